@@ -1,0 +1,33 @@
+# One component = one folder = one static library `harvel_<name>`, with its
+# tests in `<folder>/tests/*.cpp` built into `<name>_tests` and registered
+# with CTest. Sources are picked up by glob so adding a file needs no edit here.
+
+function(harvel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(HARVEL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+function(harvel_component name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/tests/")
+  add_library(harvel_${name} STATIC ${sources})
+  target_include_directories(harvel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(harvel_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  harvel_warnings(harvel_${name})
+
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(test_sources)
+    add_executable(${name}_tests ${test_sources})
+    target_link_libraries(${name}_tests PRIVATE harvel_${name} ${ARG_TEST_DEPS}
+                          GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_tests PRIVATE
+      HARVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+    harvel_warnings(${name}_tests)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
