@@ -1,0 +1,74 @@
+#pragma once
+// Failures of the engine's lower layers, in the shape the error conversions
+// read: an HTTP client's failure (plain or browser-like), a file operation's
+// failure, and an FTP client's failure.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "engine/net/route_error.h"
+#include "engine/tls/certificate_problem.h"
+
+namespace harvel::engine {
+
+// A failure of one of the HTTP clients.
+struct ClientError {
+    // Where in the exchange it failed.
+    enum class Category : std::uint8_t {
+        Build,     // making the client or the request
+        Connect,   // opening the connection (name look-up, TCP, proxy)
+        Tls,       // the secure channel
+        Request,   // sending the request
+        Redirect,  // following a redirect
+        Status,    // an HTTP status the client treats as failure
+        Body,      // reading the body
+        Decode,    // decoding the body
+        Upgrade,   // upgrading the connection
+        Other,
+    };
+
+    Category category = Category::Other;
+    bool timed_out = false;             // a time-out anywhere in the chain
+    std::vector<std::string> causes;    // outermost first
+    std::optional<RouteError> route;    // an adapter refusal inside the chain
+    // Set when the peer's certificate failed verification for a known reason.
+    std::optional<CertificateProblem> certificate;
+};
+
+// A failed file or disk operation: the system's code and its message.
+struct IoError {
+    std::error_code code;
+    std::string message;
+
+    // The message of `errno`-style code `value`, shown as
+    // "No space left on device (os error 28)".
+    static IoError from_errno(int value);
+    // From a code with its own message: "<message> (os error N)" for system
+    // codes, the message alone otherwise.
+    static IoError from_code(std::error_code code);
+};
+
+// A failure of the FTP client, as the conversion distinguishes them.
+struct FtpFailure {
+    struct Io {  // the connection failed with a system error
+        IoError error;
+    };
+    struct Secure {  // the TLS channel failed
+        std::string text;
+    };
+    struct Reply {  // the server answered something unexpected
+        std::uint32_t code = 0;
+        std::string body;
+    };
+    struct Other {  // a malformed reply, a bad address
+        std::string text;
+    };
+    std::variant<Io, Secure, Reply, Other> what;
+};
+
+}  // namespace harvel::engine

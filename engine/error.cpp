@@ -1,0 +1,278 @@
+#include "engine/error.h"
+
+#include <array>
+#include <cerrno>
+
+#include "engine/texts.h"
+
+namespace harvel::engine {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> connection_texts{
+    "cannot connect to the server",
+    "the server did not answer in time",
+    "the connection was lost while receiving data",
+    "the secure connection failed",
+};
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The innermost cause of a chain, cleaned, or empty when it would show an
+// address (a cause that quotes a URL is never shown).
+std::string shown_cause(const std::vector<std::string>& causes) {
+    if (causes.empty()) return {};
+    std::string cause = strip_os_error(causes.back());
+    if (contains(cause, "://")) return {};
+    return cause;
+}
+
+std::string with_detail(std::string_view summary, const std::string& detail) {
+    std::string text(summary);
+    if (!detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
+std::string network_text(const ClientError& error) {
+    using Category = ClientError::Category;
+    std::string_view summary = "network error";
+    if (error.timed_out)
+        summary = connection_texts[1];
+    else if (error.category == Category::Connect)
+        summary = connection_texts[0];
+    else if (error.category == Category::Body || error.category == Category::Decode)
+        summary = connection_texts[2];
+    else if (error.category == Category::Redirect)
+        summary = "too many redirects";
+    return with_detail(summary, shown_cause(error.causes));
+}
+
+bool has_missing_roots(const std::vector<std::string>& causes) {
+    for (const auto& cause : causes)
+        if (cause == missing_roots_text) return true;
+    return false;
+}
+
+// An FTP reply body reduced to the text after its code, first line only:
+// "550-File not found\r\n550 End" gives "File not found".
+std::string ftp_reply_text(std::uint32_t code, std::string_view body) {
+    constexpr std::string_view space = " \t\r\n\v\f";
+    auto trim = [&](std::string_view t) {
+        const auto first = t.find_first_not_of(space);
+        if (first == std::string_view::npos) return std::string_view{};
+        return t.substr(first, t.find_last_not_of(space) - first + 1);
+    };
+    std::string_view rest = trim(body);
+    const std::string digits = std::to_string(code);
+    if (rest.starts_with(digits)) {
+        rest.remove_prefix(digits.size());
+        while (!rest.empty() && (rest.front() == '-' || rest.front() == ' ')) rest.remove_prefix(1);
+    }
+    if (auto newline = rest.find('\n'); newline != std::string_view::npos) {
+        rest = rest.substr(0, newline);
+        if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    }
+    return std::string(trim(rest));
+}
+
+}  // namespace
+
+std::string_view text(ConnectionFailure reason) {
+    return connection_texts[static_cast<std::size_t>(reason)];
+}
+
+std::string DownloadError::text() const {
+    struct Visitor {
+        std::string operator()(const Network& e) const { return network_text(*e.error); }
+        std::string operator()(const HttpStatus& e) const {
+            return "server answered " + status_text(e.status);
+        }
+        std::string operator()(const BotCheck&) const {
+            return "the site's bot check refused the download";
+        }
+        std::string operator()(const ServerBusy& e) const {
+            return "server busy (" + status_text(e.status) + ")";
+        }
+        std::string operator()(const BadRange& e) const {
+            return "server sent an unexpected range: " + e.detail;
+        }
+        std::string operator()(const ShortSegment&) const {
+            return "connection closed before the segment was complete";
+        }
+        std::string operator()(const FileChanged&) const { return "the file changed on the server"; }
+        std::string operator()(const NoRanges&) const {
+            return "the server does not support ranges";
+        }
+        std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
+        std::string operator()(const Disk& e) const { return "disk: " + e.error->message; }
+        std::string operator()(const NoSpace& e) const {
+            return "not enough disk space: " + format_size(e.needed) + " needed, " +
+                   format_size(e.free) + " free";
+        }
+        std::string operator()(const DiskFull&) const { return "the disk is full"; }
+        std::string operator()(const TooBig& e) const {
+            return format_size(e.size) + " is too big for this " + e.file_system +
+                   " drive (files up to 4 GB)";
+        }
+        std::string operator()(const Cancelled&) const { return "cancelled"; }
+        std::string operator()(const Route& e) const { return e.error.text(); }
+        std::string operator()(const AlreadyDownloading& e) const {
+            return "already being downloaded: " + e.path.string();
+        }
+        std::string operator()(const FolderUnavailable& e) const {
+            return "the folder " + e.path.string() +
+                   " is not available (drive removed or network share offline?)";
+        }
+        std::string operator()(const DriveGone&) const {
+            return "the drive or network share is no longer available";
+        }
+        std::string operator()(const PathTooLong& e) const {
+            return "the path is too long for Windows: " + e.path.string();
+        }
+        std::string operator()(const WebPage&) const {
+            return "the site sent a web page instead of the file (a waiting page, a captcha or a "
+                   "sign-in): open the link in your browser, finish there, and the download "
+                   "comes back to Harvel";
+        }
+        std::string operator()(const MissingPart&) const {
+            return "the server did not send the requested part";
+        }
+        std::string operator()(const LinkExpired&) const {
+            return "the download link has expired (refresh the download address)";
+        }
+        std::string operator()(const TooSlow&) const {
+            return "much slower than the other connections; reconnecting";
+        }
+        std::string operator()(const ChecksumMismatch& e) const {
+            return "the file's " + std::string(e.algorithm) +
+                   " checksum doesn't match (the data is kept; redownload it)";
+        }
+        std::string operator()(const FtpReply& e) const {
+            return "the FTP server answered " + std::to_string(e.code) + " " + e.text;
+        }
+        std::string operator()(const Connection& e) const {
+            return with_detail(engine::text(e.reason), e.detail);
+        }
+        std::string operator()(const Site& e) const { return e.error.text(); }
+        std::string operator()(const NoRoots&) const { return std::string(missing_roots_text); }
+        std::string operator()(const Certificate& e) const {
+            return std::string(engine::text(e.problem));
+        }
+    };
+    return std::visit(Visitor{}, value_);
+}
+
+bool DownloadError::is_transient() const {
+    using Category = ClientError::Category;
+    if (const auto* e = get<Network>()) {
+        const auto c = e->error->category;
+        return e->error->timed_out || c == Category::Connect || c == Category::Request ||
+               c == Category::Body;
+    }
+    if (const auto* e = get<HttpStatus>())
+        return e->status == 500 || e->status == 502 || e->status == 504;
+    if (is<ServerBusy>() || is<ShortSegment>()) return true;
+    if (const auto* e = get<FtpReply>())
+        return e->code == 421 || e->code == 425 || e->code == 426 || e->code == 450 ||
+               e->code == 451;
+    if (const auto* e = get<Connection>()) return e->reason != ConnectionFailure::SecureFailed;
+    if (const auto* e = get<Site>()) return e->error.retry_wait().has_value();
+    return false;
+}
+
+bool DownloadError::is_permanent() const {
+    if (const auto* e = get<HttpStatus>())
+        return e->status == 401 || e->status == 403 || e->status == 404 || e->status == 410 ||
+               e->status == 416;
+    if (is<BotCheck>() || is<WebPage>() || is<LinkExpired>()) return true;
+    if (const auto* e = get<FtpReply>())
+        return e->code == 530 || e->code == 532 || e->code == 550 || e->code == 553;
+    if (const auto* e = get<Site>()) return !e->error.retry_wait().has_value();
+    return false;
+}
+
+bool DownloadError::suggests_connection_limit() const {
+    if (const auto* e = get<Network>()) return e->error->category == ClientError::Category::Connect;
+    if (const auto* e = get<HttpStatus>()) return e->status == 403;
+    if (is<ServerBusy>()) return true;
+    if (const auto* e = get<FtpReply>()) return e->code == 421 || e->code == 530;
+    if (const auto* e = get<Connection>()) return e->reason == ConnectionFailure::CannotConnect;
+    return false;
+}
+
+DownloadError DownloadError::from_io(const IoError& error) {
+    if (error.code.category() == std::system_category() ||
+        error.code.category() == std::generic_category()) {
+        switch (error.code.value()) {
+            case ENOSPC:
+            case EDQUOT: return DiskFull{};
+            case ENODEV:
+            case ENXIO:
+            case ENOMEDIUM:
+            case ESTALE:
+            case ENOTCONN:
+            case EHOSTDOWN: return DriveGone{};
+            default: break;
+        }
+    }
+    return Disk{std::make_shared<const IoError>(error)};
+}
+
+DownloadError DownloadError::from_io(std::error_code code) {
+    return from_io(IoError::from_code(code));
+}
+
+DownloadError DownloadError::from_client(ClientError error) {
+    if (has_missing_roots(error.causes)) return NoRoots{};
+    if (error.certificate) return Certificate{*error.certificate};
+    return Network{std::make_shared<const ClientError>(std::move(error))};
+}
+
+DownloadError DownloadError::from_browser_error(const ClientError& error) {
+    using Category = ClientError::Category;
+    if (error.route) return Route{*error.route};
+    ConnectionFailure reason = ConnectionFailure::CannotConnect;
+    if (error.category == Category::Tls)
+        reason = ConnectionFailure::SecureFailed;
+    else if (error.timed_out)
+        reason = ConnectionFailure::TimedOut;
+    else if (error.category == Category::Body || error.category == Category::Decode)
+        reason = ConnectionFailure::Lost;
+    return Connection{reason, shown_cause(error.causes)};
+}
+
+DownloadError DownloadError::from_io_chain(ConnectionFailure reason, const ClientError& error) {
+    if (error.route) return Route{*error.route};
+    return Connection{reason, shown_cause(error.causes)};
+}
+
+DownloadError DownloadError::from_ftp_error(const FtpFailure& failure,
+                                            ConnectionFailure plain_reason) {
+    struct Visitor {
+        ConnectionFailure plain_reason;
+        DownloadError operator()(const FtpFailure::Io& f) const {
+            if (f.error.code == std::errc::timed_out)
+                return Connection{ConnectionFailure::TimedOut, {}};
+            return tls_error_from_text(plain_reason, f.error.message);
+        }
+        DownloadError operator()(const FtpFailure::Secure& f) const {
+            return tls_error_from_text(ConnectionFailure::SecureFailed, f.text);
+        }
+        DownloadError operator()(const FtpFailure::Reply& f) const {
+            return FtpReply{f.code, ftp_reply_text(f.code, f.body)};
+        }
+        DownloadError operator()(const FtpFailure::Other& f) const {
+            return tls_error_from_text(plain_reason, f.text);
+        }
+    };
+    return std::visit(Visitor{plain_reason}, failure.what);
+}
+
+DownloadError DownloadError::tls_error_from_text(ConnectionFailure reason, std::string_view text) {
+    if (contains(text, missing_roots_text)) return NoRoots{};
+    return Connection{reason, strip_os_error(text)};
+}
+
+}  // namespace harvel::engine

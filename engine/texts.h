@@ -1,0 +1,21 @@
+#pragma once
+// Small text helpers shared by the engine's log lines and error texts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace harvel::engine {
+
+// "512 bytes", "1.50 KB", "15.0 MB", "150 GB"; PB is the largest unit.
+std::string format_size(std::uint64_t bytes);
+
+// Cuts a system text's trailing " (os error N)", surrounding white space and
+// trailing full stops: "Connection reset by peer. (os error 104)" gives
+// "Connection reset by peer".
+std::string strip_os_error(std::string_view text);
+
+// "404 Not Found"; a code without a standard phrase gets "<unknown status code>".
+std::string status_text(std::uint16_t status);
+
+}  // namespace harvel::engine

@@ -1,0 +1,36 @@
+#include "engine/web/site_error.h"
+
+namespace harvel::engine {
+
+std::string SiteError::text() const {
+    struct Visitor {
+        std::string operator()(const Drive& e) const {
+            return "Google Drive won't give this file now: " + e.message;
+        }
+        std::string operator()(const SignIn&) const {
+            return "this Google Drive file needs you to sign in: sign in to Google in your "
+                   "browser, then download it from there";
+        }
+        std::string operator()(const NoAccess&) const {
+            return "your Google account has no access to this file, or its owner turned off "
+                   "downloading";
+        }
+        std::string operator()(const Folder&) const {
+            return "this is a Google Drive folder, not a file";
+        }
+        std::string operator()(const NeedsBrowser& e) const {
+            return "this " + e.site +
+                   " link is a web page, not the file: open it in your browser and download "
+                   "from there";
+        }
+        std::string operator()(const Service& e) const { return e.service + ": " + e.fault; }
+    };
+    return std::visit(Visitor{}, reason);
+}
+
+std::optional<std::chrono::seconds> SiteError::retry_wait() const {
+    if (const auto* service = std::get_if<Service>(&reason)) return service->wait;
+    return std::nullopt;
+}
+
+}  // namespace harvel::engine
