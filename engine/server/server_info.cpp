@@ -1,0 +1,36 @@
+#include "engine/server/server_info.h"
+
+namespace harvel::engine {
+
+void ServerInfo::set_proxied(bool proxied) {
+    std::lock_guard lock(mutex_);
+    proxied_ = proxied;
+}
+
+void ServerInfo::note_connect_time(std::chrono::nanoseconds duration) {
+    std::lock_guard lock(mutex_);
+    if (!fastest_ || duration < *fastest_) fastest_ = duration;
+}
+
+void ServerInfo::note_answer_facts(std::optional<std::string> address, bool https,
+                                   std::optional<std::string> cdn) {
+    std::lock_guard lock(mutex_);
+    if (address) address_ = std::move(address);
+    https_ = https;
+    identified_ = true;
+    if (cdn) cdn_ = std::move(cdn);
+}
+
+std::optional<ServerSnapshot> ServerInfo::snapshot() const {
+    std::lock_guard lock(mutex_);
+    if (!identified_ || (!fastest_ && !address_)) return std::nullopt;
+    ServerSnapshot copy;
+    // Over TLS the set-up takes two round trips (TCP, then the handshake).
+    if (fastest_) copy.rtt = https_ ? *fastest_ / 2 : *fastest_;
+    copy.cdn = cdn_;
+    copy.proxied = proxied_;
+    copy.address = address_;
+    return copy;
+}
+
+}  // namespace harvel::engine

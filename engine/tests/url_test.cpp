@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "engine/url.h"
+
+using harvel::engine::Url;
+
+TEST(Url, ParsesPartsOnce) {
+    auto url = Url::parse("HTTPS://user:secret@Example.COM:8443/a/b.zip?x=1#frag");
+    ASSERT_TRUE(url) << url.error();
+    EXPECT_EQ(url->scheme(), "https");
+    EXPECT_EQ(url->host(), "example.com");
+    EXPECT_EQ(url->port(), 8443);
+    EXPECT_EQ(url->path(), "/a/b.zip");
+    EXPECT_EQ(url->query(), "x=1");
+    EXPECT_EQ(url->user(), "user");
+    EXPECT_EQ(url->password(), "secret");
+
+    auto v6 = Url::parse("ftp://[::1]/file");
+    ASSERT_TRUE(v6);
+    EXPECT_EQ(v6->host(), "::1");
+    EXPECT_EQ(v6->port_or_default(), 21);
+    EXPECT_EQ(Url::parse("ftpes://h/x")->port_or_default(), 21);
+}
+
+TEST(Url, RefusesWhatIsNotAnAbsoluteAddress) {
+    for (const char* text : {"", "example.com/file", "/relative", "http://"})
+        EXPECT_FALSE(Url::parse(text)) << text;
+}
+
+TEST(Url, PasswordNeverSurvivesWithoutPassword) {
+    auto url = Url::parse("ftp://anna:p%40ss@files.example/x");
+    ASSERT_TRUE(url);
+    const auto clean = url->without_password();
+    EXPECT_EQ(clean.text(), "ftp://anna@files.example/x");
+    EXPECT_FALSE(clean.password());
+}
+
+TEST(Url, JoinsRelativeReferences) {
+    auto base = Url::parse("http://127.0.0.1:8080/dir/page.html");
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->join("../file.bin")->text(), "http://127.0.0.1:8080/file.bin");
+    EXPECT_EQ(base->join("//other.example/x")->text(), "http://other.example/x");
+}

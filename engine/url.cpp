@@ -1,0 +1,101 @@
+#include "engine/url.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace harvel::engine {
+
+namespace {
+
+struct UrlHandleDeleter {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags = 0) {
+    char* value = nullptr;
+    if (curl_url_get(handle, which, &value, flags) != CURLUE_OK || value == nullptr)
+        return std::nullopt;
+    std::string text(value);
+    curl_free(value);
+    return text;
+}
+
+}  // namespace
+
+std::uint16_t default_port(std::string_view scheme) {
+    if (scheme == "http") return 80;
+    if (scheme == "https") return 443;
+    if (scheme == "ftp" || scheme == "ftpes") return 21;
+    if (scheme == "ftps") return 990;
+    return 0;
+}
+
+std::expected<Url, std::string> Url::parse(std::string_view text) {
+    UrlHandle handle(curl_url());
+    if (!handle) return std::unexpected("out of memory");
+    const std::string owned(text);
+    // Non-standard schemes (ftpes) must still parse; spaces are a caller's
+    // mistake and are refused rather than silently encoded.
+    const auto rc = curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(),
+                                 CURLU_NON_SUPPORT_SCHEME);
+    if (rc != CURLUE_OK) return std::unexpected(std::string(curl_url_strerror(rc)));
+    return from_handle(handle.get());
+}
+
+std::expected<Url, std::string> Url::join(std::string_view reference) const {
+    UrlHandle handle(curl_url());
+    if (!handle) return std::unexpected("out of memory");
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    const std::string owned(reference);
+    const auto rc = curl_url_set(handle.get(), CURLUPART_URL, owned.c_str(),
+                                 CURLU_NON_SUPPORT_SCHEME);
+    if (rc != CURLUE_OK) return std::unexpected(std::string(curl_url_strerror(rc)));
+    return from_handle(handle.get());
+}
+
+std::uint16_t Url::port_or_default() const { return port_ ? *port_ : default_port(scheme_); }
+
+Url Url::without_password() const {
+    if (!password_) return *this;
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
+std::expected<Url, std::string> Url::from_handle(void* opaque) {
+    auto* handle = static_cast<CURLU*>(opaque);
+    // Host names compare without case; keep them in lower case everywhere.
+    if (auto raw = part(handle, CURLUPART_HOST)) {
+        std::string lower = *raw;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (lower != *raw) curl_url_set(handle, CURLUPART_HOST, lower.c_str(), 0);
+    }
+    auto text = part(handle, CURLUPART_URL);
+    auto scheme = part(handle, CURLUPART_SCHEME);
+    auto host = part(handle, CURLUPART_HOST, CURLU_URLDECODE);
+    if (!text || !scheme || !host || host->empty())
+        return std::unexpected(std::string("not an absolute address"));
+    Url url;
+    url.text_ = std::move(*text);
+    url.scheme_ = std::move(*scheme);
+    url.host_ = std::move(*host);
+    if (url.host_.size() > 2 && url.host_.front() == '[' && url.host_.back() == ']')
+        url.host_ = url.host_.substr(1, url.host_.size() - 2);
+    if (auto port = part(handle, CURLUPART_PORT)) {
+        const int value = std::stoi(*port);
+        if (value < 0 || value > 65535) return std::unexpected(std::string("bad port"));
+        url.port_ = static_cast<std::uint16_t>(value);
+    }
+    url.path_ = part(handle, CURLUPART_PATH).value_or("/");
+    url.query_ = part(handle, CURLUPART_QUERY);
+    url.user_ = part(handle, CURLUPART_USER);
+    url.password_ = part(handle, CURLUPART_PASSWORD);
+    return url;
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,56 @@
+#pragma once
+// An absolute URL, parsed once. The text is curl's normalised form; the
+// parts are kept beside it so callers never parse again.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harvel::engine {
+
+class Url {
+public:
+    // Parses an absolute URL ("scheme://host/..."); the error is a short
+    // reason such as "not an absolute address".
+    static std::expected<Url, std::string> parse(std::string_view text);
+    // Resolves `reference` (absolute, or relative to this address).
+    std::expected<Url, std::string> join(std::string_view reference) const;
+
+    const std::string& text() const { return text_; }
+    const std::string& scheme() const { return scheme_; }  // lower case
+    const std::string& host() const { return host_; }      // IPv6 without brackets
+    std::optional<std::uint16_t> port() const { return port_; }
+    // The explicit port, else the scheme's default (0 when it has none).
+    std::uint16_t port_or_default() const;
+    const std::string& path() const { return path_; }
+    const std::optional<std::string>& query() const { return query_; }
+    const std::optional<std::string>& user() const { return user_; }
+    const std::optional<std::string>& password() const { return password_; }
+
+    // The same address with the userinfo password removed (the user name
+    // stays), for anything that is stored or shown.
+    Url without_password() const;
+
+    bool operator==(const Url& other) const { return text_ == other.text_; }
+
+private:
+    // Reads the parts of a curl URL handle (CURLU*).
+    static std::expected<Url, std::string> from_handle(void* handle);
+
+    std::string text_;
+    std::string scheme_;
+    std::string host_;
+    std::optional<std::uint16_t> port_;
+    std::string path_;
+    std::optional<std::string> query_;
+    std::optional<std::string> user_;
+    std::optional<std::string> password_;
+};
+
+// The default port of a scheme (http 80, https 443, ftp and ftpes 21,
+// ftps 990), 0 for others.
+std::uint16_t default_port(std::string_view scheme);
+
+}  // namespace harvel::engine
