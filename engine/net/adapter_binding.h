@@ -2,6 +2,7 @@
 // The network adapter that new connections must go through, as the user
 // chose it in the "Network adapter:" setting.
 
+#include <asio/ip/address.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include <asio/ip/address.hpp>
 
 #include "engine/net/ip_rules.h"
 #include "engine/net/net_adapter.h"

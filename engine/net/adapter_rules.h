@@ -3,13 +3,12 @@
 // targets it can reach, which DNS servers stay usable, and which local
 // address a client is bound to.
 
+#include <asio/ip/address.hpp>
 #include <expected>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <asio/ip/address.hpp>
 
 #include "engine/net/adapter_binding.h"
 #include "engine/net/route_error.h"

@@ -1,10 +1,9 @@
 #pragma once
 // Sockets that go out through the bound adapter.
 
+#include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <expected>
-
-#include <asio/ip/tcp.hpp>
 
 #include "engine/net/adapter_binding.h"
 #include "engine/net/socket_error.h"

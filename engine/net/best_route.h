@@ -2,9 +2,8 @@
 // The system's preferred source address for its best route toward a
 // destination. Start-up installs it as the local-address hook.
 
-#include <optional>
-
 #include <asio/ip/address.hpp>
+#include <optional>
 
 namespace harvel::engine {
 

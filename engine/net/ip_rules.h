@@ -1,11 +1,10 @@
 #pragma once
 // Small facts about IP addresses that the adapter rules are built on.
 
+#include <asio/ip/address.hpp>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include <asio/ip/address.hpp>
 
 namespace harvel::engine {
 

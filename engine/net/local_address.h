@@ -2,11 +2,10 @@
 // Which of this computer's addresses leads toward a destination (the proxy
 // script's myIpAddress asks this).
 
+#include <asio/ip/address.hpp>
 #include <functional>
 #include <optional>
 #include <span>
-
-#include <asio/ip/address.hpp>
 
 #include "engine/net/net_adapter.h"
 

@@ -1,13 +1,12 @@
 #pragma once
 // The computer's network adapters as the user can choose among them.
 
+#include <asio/ip/address.hpp>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <asio/ip/address.hpp>
 
 namespace harvel::engine {
 

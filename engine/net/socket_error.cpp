@@ -13,6 +13,8 @@ SocketError SocketError::refused(AdapterError reason) {
     return error;
 }
 
-std::string SocketError::text() const { return message.empty() ? code.message() : message; }
+std::string SocketError::text() const {
+    return message.empty() ? code.message() : message;
+}
 
 }  // namespace harvel::engine

@@ -4,7 +4,7 @@
 namespace harvel::engine {
 
 class SocketHandle {
-public:
+  public:
     SocketHandle() = default;
     explicit SocketHandle(int fd) : fd_(fd) {}
     SocketHandle(SocketHandle&& other) noexcept : fd_(other.release()) {}
@@ -18,7 +18,7 @@ public:
     // Hands the descriptor over; the handle no longer closes it.
     int release();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -1,9 +1,10 @@
+#include "engine/net/adapter_binding.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/net/adapter_binding.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/local_address.h"
 #include "engine/net/net_adapter.h"
@@ -13,9 +14,15 @@ using namespace harvel::engine;
 
 namespace {
 
-asio::ip::address ip(const char* text) { return asio::ip::make_address(text); }
-asio::ip::address_v4 v4(const char* text) { return asio::ip::make_address_v4(text); }
-asio::ip::address_v6 v6(const char* text) { return asio::ip::make_address_v6(text); }
+asio::ip::address ip(const char* text) {
+    return asio::ip::make_address(text);
+}
+asio::ip::address_v4 v4(const char* text) {
+    return asio::ip::make_address_v4(text);
+}
+asio::ip::address_v6 v6(const char* text) {
+    return asio::ip::make_address_v6(text);
+}
 
 InterfaceAddress entry(std::string name, std::uint32_t index, const char* address = nullptr) {
     InterfaceAddress item{.name = std::move(name), .index = index};
@@ -56,11 +63,17 @@ std::string outcome(const std::expected<void, AdapterError>& result) {
 
 TEST(AdapterListing, SortsAddressesAndSkipsWhatCannotBeBound) {
     const std::vector<InterfaceAddress> listing = {
-        entry("lo", 1), entry("lo", 1, "127.0.0.1"), entry("Ethernet", 4),
-        entry("empty", 5), entry("Ethernet", 4, "192.168.1.5"),
-        entry("Ethernet", 4, "169.254.3.4"), entry("Ethernet", 4, "fe80::1%4"),
-        entry("Ethernet", 4, "2001:db8::5"), entry("Ethernet", 4, "127.0.0.9"),
-        entry("Ethernet", 4, "0.0.0.0"), entry("Ethernet", 4, "::"),
+        entry("lo", 1),
+        entry("lo", 1, "127.0.0.1"),
+        entry("Ethernet", 4),
+        entry("empty", 5),
+        entry("Ethernet", 4, "192.168.1.5"),
+        entry("Ethernet", 4, "169.254.3.4"),
+        entry("Ethernet", 4, "fe80::1%4"),
+        entry("Ethernet", 4, "2001:db8::5"),
+        entry("Ethernet", 4, "127.0.0.9"),
+        entry("Ethernet", 4, "0.0.0.0"),
+        entry("Ethernet", 4, "::"),
         entry("Ethernet", 4, "::1"),
         // A second adapter under the same name joins the first, which
         // keeps its index.
@@ -98,12 +111,11 @@ TEST(FindAdapter, TurnsTheChoiceIntoABinding) {
         AdapterBinding expected;
     };
     const Case cases[] = {
-        {"  ethernet\t",
-         AdapterBinding::bound({.label = "Ethernet",
-                                .name = "Ethernet",
-                                .index = 4,
-                                .ipv4 = v4("192.168.1.5"),
-                                .ipv6 = v6("2001:db8::5")})},
+        {"  ethernet\t", AdapterBinding::bound({.label = "Ethernet",
+                                                .name = "Ethernet",
+                                                .index = 4,
+                                                .ipv4 = v4("192.168.1.5"),
+                                                .ipv6 = v6("2001:db8::5")})},
         {"2001:db8::5", AdapterBinding::bound({.label = "Ethernet (2001:db8::5)",
                                                .name = "Ethernet",
                                                .index = 4,
@@ -120,10 +132,8 @@ TEST(FindAdapter, TurnsTheChoiceIntoABinding) {
         // named as the system spells it.
         {"WI-FI", AdapterBinding::missing("Wi-Fi")},
         // A global IPv6 address wins over a unique local one listed first.
-        {"WG0", AdapterBinding::bound({.label = "wg0",
-                                       .name = "wg0",
-                                       .index = 9,
-                                       .ipv6 = v6("2001:db8:9::1")})},
+        {"WG0", AdapterBinding::bound(
+                    {.label = "wg0", .name = "wg0", .index = 9, .ipv6 = v6("2001:db8:9::1")})},
         {"Ethernett ", AdapterBinding::missing("Ethernett")},
         {"192.168.1.6", AdapterBinding::missing("192.168.1.6")},
         // Case folding is ASCII only.
@@ -149,11 +159,10 @@ TEST(AdapterBindingEquality, ComparesRecordsByTheirFields) {
     EXPECT_EQ(copy, first);
     EXPECT_EQ(bound_v4("192.0.2.2"), first);
     EXPECT_NE(bound_v4("192.0.2.3"), first);
-    EXPECT_NE(AdapterBinding::bound({.label = "eth0 (192.0.2.2)",
-                                     .name = "eth0",
-                                     .index = 2,
-                                     .ipv4 = v4("192.0.2.2")}),
-              first);
+    EXPECT_NE(
+        AdapterBinding::bound(
+            {.label = "eth0 (192.0.2.2)", .name = "eth0", .index = 2, .ipv4 = v4("192.0.2.2")}),
+        first);
     EXPECT_NE(AdapterBinding::missing("eth0"), AdapterBinding::missing("ETH0"));
     EXPECT_NE(AdapterBinding::missing(""), AdapterBinding::none());
 }
@@ -193,8 +202,7 @@ TEST(AdapterBindingForIp, LetsThroughOnlyTheLocalFamilyAndLoopback) {
         {AdapterBinding::none(), "2001:db8::1", "allowed"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(outcome(adapter_binding_for_ip(c.binding, ip(c.target))), c.expected)
-            << c.target;
+        EXPECT_EQ(outcome(adapter_binding_for_ip(c.binding, ip(c.target))), c.expected) << c.target;
     }
 }
 
@@ -251,11 +259,21 @@ TEST(IsLoopbackHost, KnowsOnlyThisComputersOwnNames) {
         bool loopback;
     };
     const Case cases[] = {
-        {"[::1]", true},        {"::1", true},          {"LOCALHOST", true},
-        {"localhost", true},    {"127.8.9.10", true},   {"[[127.0.0.1]]", true},
-        {"localhost.", false},  {"my.localhost", false}, {"0.0.0.0", false},
-        {"::", false},          {"::ffff:127.0.0.1", false}, {"128.0.0.1", false},
-        {"127.1", false},       {"", false},            {"[]", false},
+        {"[::1]", true},
+        {"::1", true},
+        {"LOCALHOST", true},
+        {"localhost", true},
+        {"127.8.9.10", true},
+        {"[[127.0.0.1]]", true},
+        {"localhost.", false},
+        {"my.localhost", false},
+        {"0.0.0.0", false},
+        {"::", false},
+        {"::ffff:127.0.0.1", false},
+        {"128.0.0.1", false},
+        {"127.1", false},
+        {"", false},
+        {"[]", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_loopback_host(c.host), c.loopback) << c.host;
 }

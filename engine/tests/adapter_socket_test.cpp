@@ -1,13 +1,13 @@
+#include "engine/net/adapter_socket.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <gtest/gtest.h>
-
 #include <asio/ip/tcp.hpp>
 
-#include "engine/net/adapter_socket.h"
 #include "engine/net/best_route.h"
 
 using namespace harvel::engine;
@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::chrono::milliseconds generous{10'000};
 
-asio::ip::address ip(const char* text) { return asio::ip::make_address(text); }
+asio::ip::address ip(const char* text) {
+    return asio::ip::make_address(text);
+}
 
 std::optional<tcp::endpoint> local_name(int fd, bool peer = false) {
     tcp::endpoint endpoint;
@@ -55,10 +57,13 @@ struct LoopbackPort {
     }
 };
 
-bool loopback_ipv6_works() { return LoopbackPort("::1").socket ? true : false; }
+bool loopback_ipv6_works() {
+    return LoopbackPort("::1").socket ? true : false;
+}
 
 BoundAdapter loopback_adapter(const char* ipv4) {
-    return BoundAdapter{.label = "lo", .name = "lo", .index = if_nametoindex("lo"), .ipv4 = ip(ipv4).to_v4()};
+    return BoundAdapter{
+        .label = "lo", .name = "lo", .index = if_nametoindex("lo"), .ipv4 = ip(ipv4).to_v4()};
 }
 
 }  // namespace
@@ -71,7 +76,8 @@ TEST(BindToAdapter, ConnectsFromTheAdaptersAddress) {
     const SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     ASSERT_TRUE(socket);
 
-    const auto bound = bind_to_adapter(loopback_adapter("127.0.0.2"), socket.fd(), listener.endpoint);
+    const auto bound =
+        bind_to_adapter(loopback_adapter("127.0.0.2"), socket.fd(), listener.endpoint);
     ASSERT_TRUE(bound) << bound.error().text();
     ASSERT_EQ(::connect(socket.fd(), listener.endpoint.data(),
                         static_cast<socklen_t>(listener.endpoint.size())),
@@ -127,7 +133,8 @@ TEST(ConnectThroughAdapter, FailsBeforeConnectingWhenTheBindingRefuses) {
          "IPv6)"},
     };
     for (const Case& c : cases) {
-        const auto stream = connect_through_adapter(c.binding, tcp::endpoint(ip(c.target), 9), generous);
+        const auto stream =
+            connect_through_adapter(c.binding, tcp::endpoint(ip(c.target), 9), generous);
         ASSERT_FALSE(stream) << c.target;
         EXPECT_EQ(stream.error().code, std::errc::network_unreachable);
         EXPECT_EQ(stream.error().text(), c.text);

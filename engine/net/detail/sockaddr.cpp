@@ -2,9 +2,8 @@
 
 #include <netinet/in.h>
 
-#include <cstring>
-
 #include <asio/ip/tcp.hpp>
+#include <cstring>
 
 namespace harvel::engine::detail {
 

@@ -3,9 +3,8 @@
 
 #include <sys/socket.h>
 
-#include <optional>
-
 #include <asio/ip/address.hpp>
+#include <optional>
 
 namespace harvel::engine::detail {
 
