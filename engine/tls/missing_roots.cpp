@@ -1,0 +1,12 @@
+#include "engine/tls/missing_roots.h"
+
+namespace harvel::engine {
+
+bool is_missing_roots_error(std::span<const std::string> chain) {
+    for (const std::string& text : chain) {
+        if (text.find(missing_roots_text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace harvel::engine
