@@ -49,12 +49,6 @@ std::string network_text(const ClientError& error) {
     return with_detail(summary, shown_cause(error.causes));
 }
 
-bool has_missing_roots(const std::vector<std::string>& causes) {
-    for (const auto& cause : causes)
-        if (cause == missing_roots_text) return true;
-    return false;
-}
-
 // An FTP reply body reduced to the text after its code, first line only:
 // "550-File not found\r\n550 End" gives "File not found".
 std::string ftp_reply_text(std::uint32_t code, std::string_view body) {
@@ -225,7 +219,7 @@ DownloadError DownloadError::from_io(std::error_code code) {
 }
 
 DownloadError DownloadError::from_client(ClientError error) {
-    if (has_missing_roots(error.causes)) return NoRoots{};
+    if (is_missing_roots_error(error.causes)) return NoRoots{};
     if (error.certificate) return Certificate{*error.certificate};
     return Network{std::make_shared<const ClientError>(std::move(error))};
 }

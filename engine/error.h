@@ -16,6 +16,7 @@
 #include "engine/client_error.h"
 #include "engine/net/route_error.h"
 #include "engine/tls/certificate_problem.h"
+#include "engine/tls/missing_roots.h"
 #include "engine/web/site_error.h"
 
 namespace harvel::engine {
@@ -149,10 +150,5 @@ public:
 private:
     Value value_;
 };
-
-// Shared texts that other layers compare against.
-inline constexpr std::string_view missing_roots_text =
-    "this system has no trusted certificates to check the server with (install the "
-    "ca-certificates package)";
 
 }  // namespace harvel::engine

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/error.h"
+#include "engine/net/route_error_debug.h"
 
 namespace harvel::engine {
 
@@ -26,11 +27,6 @@ constexpr std::array<std::string_view, 7> problem_names{
     "Expired", "NotYetValid", "Untrusted", "WrongName", "Revoked", "WrongPurpose", "Refused"};
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string route_name(const RouteError& error) {
-    constexpr std::array<std::string_view, 4> names{"Down", "Family", "Unbound", "NotSupported"};
-    return std::string(names[error.reason.index()]) + "(" + in_quotes(error.text()) + ")";
-}
 
 std::string site_name(const SiteError& error) {
     constexpr std::array<std::string_view, 6> names{"Drive", "SignIn", "NoAccess", "Folder",
@@ -70,7 +66,7 @@ struct DiagnosticVisitor {
                ", file_system: " + in_quotes(e.file_system) + " }";
     }
     std::string operator()(const DownloadError::Route& e) const {
-        return name + "(" + route_name(e.error) + ")";
+        return name + "(" + debug_text(e.error) + ")";
     }
     std::string operator()(const DownloadError::AlreadyDownloading& e) const {
         return name + "(" + in_quotes(e.path.string()) + ")";
