@@ -3,6 +3,8 @@
 // engine/verify/.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,14 @@ std::string_view label(HashAlgo algo);
 struct Hash {
     HashAlgo algo = HashAlgo::Sha256;
     std::vector<std::uint8_t> value;  // the expected digest bytes
+
+    // A checksum as users type or paste it: "sha256:ab12...", "SHA-1=...",
+    // a bare digest (the algorithm told by its length), or a line as
+    // sha256sum prints it. Hex digits of either case. None when malformed.
+    // Defined in engine/verify/hash_text.cpp.
+    static std::optional<Hash> parse(std::string_view text);
+    // "sha256:" and lower-case hex; `parse` reads it back.
+    std::string to_text() const;
 
     bool operator==(const Hash&) const = default;
 };

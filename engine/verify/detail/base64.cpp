@@ -1,0 +1,41 @@
+#include "engine/verify/detail/base64.h"
+
+namespace harvel::engine::detail {
+namespace {
+
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> decode_base64_strict(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    const std::size_t data_chars = text.size() - padding;
+    std::uint32_t bits = 0;
+    int bit_count = 0;
+    for (std::size_t i = 0; i < data_chars; ++i) {
+        const int value = sextet(text[i]);
+        if (value < 0) return std::nullopt;  // also a '=' inside
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        bit_count += 6;
+        if (bit_count >= 8) {
+            bit_count -= 8;
+            bytes.push_back(static_cast<std::uint8_t>(bits >> bit_count));
+            bits &= (1u << bit_count) - 1;
+        }
+    }
+    if (bits != 0) return std::nullopt;  // leftover bits must be zero
+    return bytes;
+}
+
+}  // namespace harvel::engine::detail
