@@ -1,0 +1,49 @@
+#include <algorithm>
+#include <cctype>
+
+#include "engine/download.h"
+#include "engine/web/user_agent.h"
+
+namespace harvel::engine {
+
+namespace {
+
+// The agent earlier versions stored as their built-in choice: a user who has
+// it did not pick it.
+constexpr std::string_view legacy_builtin_agent =
+    "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
+
+}  // namespace
+
+bool HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](unsigned char x, unsigned char y) {
+                                            return std::tolower(x) < std::tolower(y);
+                                        });
+}
+
+DownloadOptions DownloadOptions::defaults() {
+    DownloadOptions options;
+    options.user_agent = current_user_agent();
+    return options;
+}
+
+void DownloadOptions::set_user_agent(std::string agent) {
+    user_agent = std::move(agent);
+    agent_automatic = false;
+}
+
+bool DownloadOptions::agent_is_automatic() const {
+    return agent_automatic || user_agent == legacy_builtin_agent;
+}
+
+std::uint32_t DownloadOptions::connection_count() const {
+    return std::clamp<std::uint32_t>(connections, 1, 128);
+}
+
+std::optional<std::filesystem::path> path_if_nonempty(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return std::filesystem::path(text);
+}
+
+}  // namespace harvel::engine
