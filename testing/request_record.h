@@ -12,8 +12,8 @@ namespace harvel::testing {
 struct RequestRecord {
     std::size_t connection = 0;             // connection index, in accept order from 0
     std::size_t request_on_connection = 0;  // 0 for a connection's first request
-    RequestHead head;
-    std::string raw_head;  // request line and headers exactly as received
+    RequestHead head{};
+    std::string raw_head{};  // request line and headers exactly as received
     std::uint64_t body_size = 0;
     int status = 0;  // status answered; 0 when the connection was reset instead
 };

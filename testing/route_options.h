@@ -45,24 +45,28 @@ enum class LocationForm : std::uint8_t {
     OtherHost,  // absolute, with 127.0.0.1 and localhost swapped: a cross-host hop
 };
 
+// Every member has an initialiser so that designated initialisers such as
+// RouteOptions{.etag = "\"x\""} stay quiet under -Wextra.
+
 struct Redirect {
     int status = 302;
-    int hops = 1;        // redirects before the content (or `target`) is reached
-    std::string target;  // where the last hop points: a path or an absolute URL; empty = same path
+    int hops = 1;  // redirects before the content (or `target`) is reached
+    // Where the last hop points: a path or an absolute URL; empty = the same path.
+    std::string target{};
     LocationForm form = LocationForm::Path;
     bool loop = false;  // every answer redirects to the request's own target
 };
 
 struct Refresh {
     std::chrono::seconds delay{0};
-    std::string url;
+    std::string url{};
 };
 
 struct DigestHeaders {
-    std::optional<DigestAlgo> digest;       // Digest: <ALG>=<base64>
-    std::optional<DigestAlgo> repr_digest;  // Repr-Digest: <alg>=:<base64>:
-    bool content_md5 = false;               // Content-MD5 of the body sent (the part for a 206)
-    bool wrong = false;                     // every digest above deliberately wrong
+    std::optional<DigestAlgo> digest{};       // Digest: <ALG>=<base64>
+    std::optional<DigestAlgo> repr_digest{};  // Repr-Digest: <alg>=:<base64>:
+    bool content_md5 = false;                 // Content-MD5 of the body sent (the part for a 206)
+    bool wrong = false;                       // every digest above deliberately wrong
 };
 
 enum class ChangeWhat : std::uint8_t { Validators, Content, Both };
@@ -77,7 +81,8 @@ struct ContentChange {
 
 enum class Refusal : std::uint8_t { Forbidden, Unavailable, Reset };  // 403, 503, RST
 
-// Requests arriving while more than `max` connections are open are refused.
+// A request is refused when `max` connections accepted before its own are
+// still open and were not refused themselves: the earliest `max` are served.
 struct ConnectionLimit {
     std::size_t max = 1;
     Refusal refusal = Refusal::Unavailable;
@@ -89,31 +94,31 @@ struct RouteOptions {
     // What is sent
     bool ranges = true;  // false: Range is ignored, no Accept-Ranges
     Framing framing = Framing::Length;
-    int status = 0;           // non-zero: answer this status with a short text body
-    std::string retry_after;  // Retry-After value, sent with any status
-    std::optional<Redirect> redirect;
-    std::optional<Refresh> refresh;       // Refresh header on the answer
-    std::optional<Refresh> meta_refresh;  // body replaced by an HTML page with a meta refresh
+    int status = 0;             // non-zero: answer this status with a short text body
+    std::string retry_after{};  // Retry-After value, sent with any status
+    std::optional<Redirect> redirect{};
+    std::optional<Refresh> refresh{};       // Refresh header on the answer
+    std::optional<Refresh> meta_refresh{};  // body replaced by an HTML page with a meta refresh
     Echo echo = Echo::None;
 
     // Chosen headers (empty = not sent)
-    std::string etag;  // the header value as sent, quotes included
-    std::optional<std::chrono::sys_seconds> last_modified;
-    std::string content_type;
-    std::string content_disposition;
-    DigestHeaders digests;
-    std::vector<Header> extra_headers;
+    std::string etag{};  // the header value as sent, quotes included
+    std::optional<std::chrono::sys_seconds> last_modified{};
+    std::string content_type{};
+    std::string content_disposition{};
+    DigestHeaders digests{};
+    std::vector<Header> extra_headers{};
 
     // Behaviour over time and connections
-    std::optional<ContentChange> change;
-    std::optional<ConnectionLimit> limit;
+    std::optional<ContentChange> change{};
+    std::optional<ConnectionLimit> limit{};
 
     // Transfer faults
-    std::uint64_t rate = 0;                      // bytes per second, 0 = unthrottled
-    std::optional<std::size_t> rate_connection;  // throttle only this connection index
-    std::optional<Cut> cut;
-    std::optional<std::chrono::milliseconds> stall_head;  // before the status line
-    std::optional<Stall> stall_body;
+    std::uint64_t rate = 0;                        // bytes per second, 0 = unthrottled
+    std::optional<std::size_t> rate_connection{};  // throttle only this connection index
+    std::optional<Cut> cut{};
+    std::optional<std::chrono::milliseconds> stall_head{};  // before the status line
+    std::optional<Stall> stall_body{};
 };
 
 }  // namespace harvel::testing

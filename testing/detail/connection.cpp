@@ -13,6 +13,7 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -155,9 +156,17 @@ asio::awaitable<bool> Connection::respond(const ResponsePlan& plan) {
         reset();
         co_return false;
     }
-    if (plan.stall_head && !co_await pause_until(deadline_after(*plan.stall_head))) co_return false;
+    // g++ 12 miscompiles a co_await in the right operand of && (the frame is
+    // resumed in a state it never saved), hence the plain ifs.
+    if (plan.stall_head) {
+        bool peer_waited = co_await pause_until(deadline_after(*plan.stall_head));
+        if (!peer_waited) co_return false;
+    }
     co_await asio::async_write(socket_, asio::buffer(plan.head), asio::use_awaitable);
-    if (plan.send_body && !co_await send_body(plan)) co_return false;
+    if (plan.send_body) {
+        bool complete = co_await send_body(plan);
+        if (!complete) co_return false;
+    }
     if (!plan.keep_alive) {
         co_await close_gracefully();
         co_return false;

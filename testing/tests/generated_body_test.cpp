@@ -1,8 +1,9 @@
+#include "testing/generated_body.h"
+
 #include <gtest/gtest.h>
 
 #include "testing/body.h"
 #include "testing/digest.h"
-#include "testing/generated_body.h"
 
 namespace harvel::testing {
 namespace {

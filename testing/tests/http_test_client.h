@@ -42,7 +42,7 @@ struct Response {
 };
 
 class Client {
-public:
+  public:
     explicit Client(std::uint16_t port, const char* address = "127.0.0.1")
         : host_(std::string(address) + ":" + std::to_string(port)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -114,7 +114,7 @@ public:
         }
     }
 
-private:
+  private:
     End read_more() {
         char buffer[64 * 1024];
         ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);

@@ -67,9 +67,10 @@ TEST(RequestParser, KeepsHeadersAsSentAndRejectsBrokenLines) {
 
 TEST(QueryOptions, KnownKeysSetOptionsAndBadValuesNameTheKey) {
     RouteOptions options;
-    ASSERT_TRUE(apply_query(
-        "refresh_delay=4&refresh=%2Fnext&cut=10&cut_with=rst&stall=forever&header=X-A%3A%20b&mine=1",
-        options));
+    ASSERT_TRUE(
+        apply_query("refresh_delay=4&refresh=%2Fnext&cut=10&cut_with=rst&stall=forever&header=X-A%"
+                    "3A%20b&mine=1",
+                    options));
     ASSERT_TRUE(options.refresh);
     EXPECT_EQ(options.refresh->url, "/next");
     EXPECT_EQ(options.refresh->delay, std::chrono::seconds(4));
