@@ -85,6 +85,11 @@ TEST(ServerFaults, StallsHoldTheAnswerAndEndWhenTheClientGivesUp) {
         EXPECT_TRUE(server->wait_until([](const ServerCounters& c) { return c.open == 1; }))
             << target;
     }
+
+    // A server stopped while it stalls must still shut down cleanly.
+    patient.send(patient.request_head("/f?stall_head=forever"));
+    ASSERT_TRUE(server->wait_until([](const ServerCounters& c) { return c.requests == 4; }));
+    server.reset();
 }
 
 TEST(ServerFaults, ConnectionsBeyondTheLimitAreRefused) {
