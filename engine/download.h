@@ -21,6 +21,7 @@
 #include "engine/dns/dns_config.h"
 #include "engine/error.h"
 #include "engine/hash.h"
+#include "engine/http/headers.h"
 #include "engine/limiter.h"
 #include "engine/net/adapter_binding.h"
 #include "engine/net/proxy_choice.h"
@@ -33,12 +34,6 @@ namespace harvel::engine {
 
 class HostTable;
 class LinkResolver;
-
-// Header names compare without case; the map keeps one value per name.
-struct HeaderNameLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
-using HeaderMap = std::map<std::string, std::string, HeaderNameLess>;
 
 // Where the file goes.
 struct Destination {

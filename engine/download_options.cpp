@@ -15,13 +15,6 @@ constexpr std::string_view legacy_builtin_agent =
 
 }  // namespace
 
-bool HeaderNameLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](unsigned char x, unsigned char y) {
-                                            return std::tolower(x) < std::tolower(y);
-                                        });
-}
-
 DownloadOptions DownloadOptions::defaults() {
     DownloadOptions options;
     options.user_agent = current_user_agent();
