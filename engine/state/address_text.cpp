@@ -138,8 +138,12 @@ std::optional<std::string> address_host(std::string_view address) {
     if (!authority) return std::nullopt;
     const HostAndPort parts =
         split_host(address.substr(authority->host, authority->end - authority->host));
-    if (parts.host.empty()) return std::nullopt;
-    return lower_ascii(parts.host);
+    std::string_view host = parts.host;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    if (host.empty()) return std::nullopt;
+    return lower_ascii(host);
 }
 
 }  // namespace harvel::engine

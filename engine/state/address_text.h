@@ -20,8 +20,9 @@ std::string address_without_password(std::string_view address);
 // network schemes (http, https, ftp, ws, wss) a host and a port that fits.
 bool is_absolute_address(std::string_view address);
 
-// The host of an address with an authority ("[::1]" for IPv6), in lower
-// case; nothing when it has none.
+// The host of an address with an authority, in lower case and, for IPv6,
+// without brackets ("::1"), as the engine's parsed addresses give it;
+// nothing when it has none.
 std::optional<std::string> address_host(std::string_view address);
 
 }  // namespace harvel::engine

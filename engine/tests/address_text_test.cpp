@@ -43,7 +43,7 @@ TEST(AddressText, AbsoluteAddresses) {
 
 TEST(AddressText, HostIsLowerCase) {
     EXPECT_EQ(address_host("https://User@Mirror.Example.NET:8443/f"), "mirror.example.net");
-    EXPECT_EQ(address_host("http://[::1]:80/"), "[::1]");
+    EXPECT_EQ(address_host("http://[::1]:80/"), "::1");
     EXPECT_EQ(address_host("file:///tmp/x"), std::nullopt);
     EXPECT_EQ(address_host("mailto:x@example.com"), std::nullopt);
 }

@@ -8,12 +8,12 @@
 #include "engine/state/hash_json.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
-#include "temp_folder.h"
+#include "state_test_support.h"
 
 using namespace harvel::engine;
-using harvel::engine::test::read_file;
-using harvel::engine::test::TempFolder;
-using harvel::engine::test::write_file;
+using harvel::engine::state_test::read_file;
+using harvel::engine::state_test::TempFolder;
+using harvel::engine::state_test::write_file;
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,12 +3,12 @@
 #include <set>
 
 #include "engine/state/sidecar_paths.h"
-#include "temp_folder.h"
+#include "state_test_support.h"
 
 using namespace harvel::engine;
-using harvel::engine::test::read_file;
-using harvel::engine::test::TempFolder;
-using harvel::engine::test::write_file;
+using harvel::engine::state_test::read_file;
+using harvel::engine::state_test::TempFolder;
+using harvel::engine::state_test::write_file;
 namespace fs = std::filesystem;
 
 TEST(SidecarPaths, AppendTheSuffixToTheWholeName) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvel::engine::test {
+namespace harvel::engine::state_test {
 
 struct TempFolder {
     std::filesystem::path path;
@@ -37,4 +37,4 @@ inline void write_file(const std::filesystem::path& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-}  // namespace harvel::engine::test
+}  // namespace harvel::engine::state_test
