@@ -1,0 +1,113 @@
+#include "engine/state/hash_json.h"
+
+#include <array>
+
+namespace harvel::engine {
+
+namespace {
+
+struct StoredAlgo {
+    HashAlgo algo;
+    std::string_view name;
+};
+
+constexpr std::array<StoredAlgo, 5> stored_algos = {{
+    {HashAlgo::Crc32, "Crc32"},
+    {HashAlgo::Md5, "Md5"},
+    {HashAlgo::Sha1, "Sha1"},
+    {HashAlgo::Sha256, "Sha256"},
+    {HashAlgo::Sha512, "Sha512"},
+}};
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string unknown_variant_words(const std::string& name) {
+    std::string words = "unknown variant `" + name + "`, expected one of ";
+    for (std::size_t i = 0; i < stored_algos.size(); ++i) {
+        if (i > 0) words += ", ";
+        words += "`" + std::string(stored_algos[i].name) + "`";
+    }
+    return words;
+}
+
+JsonRead<HashAlgo> read_algo(const JsonNode& node) {
+    auto name = read_string(node, "enum HashAlgo");
+    if (!name) return std::unexpected(std::move(name.error()));
+    if (auto algo = algo_from_stored_name(*name)) return *algo;
+    return std::unexpected(JsonReadError{unknown_variant_words(*name), node.end});
+}
+
+JsonRead<std::vector<std::uint8_t>> read_digest(const JsonNode& node) {
+    auto text = read_string(node);
+    if (!text) return std::unexpected(std::move(text.error()));
+    if (auto bytes = bytes_from_hex(*text)) return std::move(*bytes);
+    return std::unexpected(invalid_value(node, "hexadecimal digits, two for each byte"));
+}
+
+constexpr std::array<FieldRule, 2> hash_fields = {{{"algo", true}, {"value", true}}};
+
+}  // namespace
+
+std::string_view stored_name(HashAlgo algo) {
+    for (const StoredAlgo& stored : stored_algos) {
+        if (stored.algo == algo) return stored.name;
+    }
+    return "Sha256";
+}
+
+std::optional<HashAlgo> algo_from_stored_name(std::string_view name) {
+    for (const StoredAlgo& stored : stored_algos) {
+        if (stored.name == name) return stored.algo;
+    }
+    return std::nullopt;
+}
+
+std::string hex_text(std::span<const std::uint8_t> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0f];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> bytes_from_hex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int high = hex_digit(text[i]);
+        const int low = hex_digit(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    return bytes;
+}
+
+nlohmann::ordered_json hash_to_json(const Hash& hash) {
+    return nlohmann::ordered_json{{"algo", stored_name(hash.algo)}, {"value", hex_text(hash.value)}};
+}
+
+JsonRead<Hash> read_hash(const JsonNode& node) {
+    Hash hash;
+    auto read = read_struct(node, "Hash", hash_fields, [&](std::size_t field, const JsonNode& value) {
+        return field == 0 ? store(hash.algo, read_algo(value)) : store(hash.value, read_digest(value));
+    });
+    if (!read) return std::unexpected(std::move(read.error()));
+    return hash;
+}
+
+std::expected<Hash, std::string> hash_from_json(const nlohmann::json& value) {
+    auto hash = read_hash(node_from_json(value));
+    if (!hash) return std::unexpected(std::move(hash.error().what));
+    return std::move(*hash);
+}
+
+}  // namespace harvel::engine

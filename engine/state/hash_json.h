@@ -1,0 +1,33 @@
+#pragma once
+// The stored form of a checksum, shared by the resume sidecar and the list
+// file: {"algo": "Sha256", "value": "<lower-case hex digest>"}.
+
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/hash.h"
+#include "engine/state/record_reader.h"
+
+namespace harvel::engine {
+
+// The stored names: "Crc32", "Md5", "Sha1", "Sha256", "Sha512".
+std::string_view stored_name(HashAlgo algo);
+std::optional<HashAlgo> algo_from_stored_name(std::string_view name);
+
+std::string hex_text(std::span<const std::uint8_t> bytes);  // lower case
+// Digits of either case, two per byte; anything else gives nothing.
+std::optional<std::vector<std::uint8_t>> bytes_from_hex(std::string_view text);
+
+nlohmann::ordered_json hash_to_json(const Hash& hash);
+JsonRead<Hash> read_hash(const JsonNode& node);
+// For a value already parsed as part of another document; the error text
+// carries no place.
+std::expected<Hash, std::string> hash_from_json(const nlohmann::json& value);
+
+}  // namespace harvel::engine

@@ -1,0 +1,59 @@
+#pragma once
+// A JSON text read into a tree that remembers where each value stands, so
+// that the reader of a stored record can point at a wrong value by line and
+// column, the way a person looks for it in the file.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel::engine {
+
+struct JsonMember {
+    std::string key;
+    std::size_t key_end = 0;  // offset just past the key's closing quote
+};
+
+struct JsonNode {
+    enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
+
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    std::int64_t integer = 0;  // numbers with a minus sign
+    std::uint64_t unsigned_number = 0;
+    double floating = 0;
+    std::string text;               // a string's value
+    std::vector<JsonNode> items;    // an array's elements, or an object's values
+    std::vector<JsonMember> members;  // an object's keys, one per item, in text order
+    // Offsets into the text, in bytes read: `at` just past the value's first
+    // token (the bracket of a container, the whole of a scalar), `end` just
+    // past its last character.
+    std::size_t at = 0;
+    std::size_t end = 0;
+};
+
+struct JsonReadError {
+    std::string what;
+    std::size_t offset = 0;  // bytes of the text read when the fault was found
+
+    bool operator==(const JsonReadError&) const = default;
+};
+
+// The error's words followed by " at line L column C" of its offset in
+// `text` (lines from 1; the column counts the bytes read on that line).
+std::string describe(const JsonReadError& error, std::string_view text);
+
+// Nesting deeper than this is refused: the tree is walked recursively.
+inline constexpr std::size_t json_depth_limit = 128;
+
+// One JSON value with nothing but white space after it.
+std::expected<JsonNode, JsonReadError> parse_located_json(std::string_view text);
+
+// A tree with every offset 0, for a value that was parsed elsewhere.
+JsonNode node_from_json(const nlohmann::json& value);
+
+}  // namespace harvel::engine

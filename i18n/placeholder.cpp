@@ -1,2 +1,0 @@
-// Keeps the library non-empty until its first source lands.
-namespace harvel::i18n {}
