@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/net/route_error.h"
+#include "i18n/io_error.h"
 #include "engine/tls/certificate_problem.h"
 
 namespace harvel::engine {
@@ -40,18 +41,8 @@ struct ClientError {
     std::optional<CertificateProblem> certificate;
 };
 
-// A failed file or disk operation: the system's code and its message.
-struct IoError {
-    std::error_code code;
-    std::string message;
-
-    // The message of `errno`-style code `value`, shown as
-    // "No space left on device (os error 28)".
-    static IoError from_errno(int value);
-    // From a code with its own message: "<message> (os error N)" for system
-    // codes, the message alone otherwise.
-    static IoError from_code(std::error_code code);
-};
+// A failed file or disk operation: the system's code and its text.
+using IoError = i18n::IoError;
 
 // A failure of the FTP client, as the conversion distinguishes them.
 struct FtpFailure {

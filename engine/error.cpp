@@ -100,7 +100,7 @@ std::string DownloadError::text() const {
             return "the server does not support ranges";
         }
         std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
-        std::string operator()(const Disk& e) const { return "disk: " + e.error->message; }
+        std::string operator()(const Disk& e) const { return "disk: " + e.error->text; }
         std::string operator()(const NoSpace& e) const {
             return "not enough disk space: " + format_size(e.needed) + " needed, " +
                    format_size(e.free) + " free";
@@ -249,7 +249,7 @@ DownloadError DownloadError::from_ftp_error(const FtpFailure& failure,
         DownloadError operator()(const FtpFailure::Io& f) const {
             if (f.error.code == std::errc::timed_out)
                 return Connection{ConnectionFailure::TimedOut, {}};
-            return tls_error_from_text(plain_reason, f.error.message);
+            return tls_error_from_text(plain_reason, f.error.text);
         }
         DownloadError operator()(const FtpFailure::Secure& f) const {
             return tls_error_from_text(ConnectionFailure::SecureFailed, f.text);

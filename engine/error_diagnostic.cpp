@@ -55,7 +55,7 @@ struct DiagnosticVisitor {
         return name + "(" + in_quotes(e.detail) + ")";
     }
     std::string operator()(const DownloadError::Disk& e) const {
-        return name + "(" + in_quotes(e.error->message) + ")";
+        return name + "(" + in_quotes(e.error->text) + ")";
     }
     std::string operator()(const DownloadError::NoSpace& e) const {
         return name + " { needed: " + std::to_string(e.needed) +

@@ -144,29 +144,7 @@ std::atomic<std::uint64_t> temp_name_counter{0};
 
 }  // namespace
 
-IoKind io_kind(std::error_code code) {
-    if (code.category() != std::generic_category() && code.category() != std::system_category()) {
-        return IoKind::Other;
-    }
-    switch (code.value()) {
-        case ENOENT: return IoKind::NotFound;
-        case EACCES:
-        case EPERM: return IoKind::PermissionDenied;
-        case EROFS: return IoKind::ReadOnlyFileSystem;
-        case EEXIST: return IoKind::AlreadyExists;
-        case ENOSPC:
-        case EDQUOT: return IoKind::StorageFull;
-        case EXDEV: return IoKind::CrossesDevices;
-        case EINVAL: return IoKind::InvalidInput;
-        default: return IoKind::Other;
-    }
-}
 
-IoError IoError::from_errno(int err) {
-    return IoError{std::error_code(err, std::generic_category()),
-                   std::generic_category().message(err) + " (os error " + std::to_string(err) +
-                       ")"};
-}
 
 std::expected<int, IoError> SystemFs::create_new(const fs::path& path, FileAccess access) {
     const mode_t mode = access == FileAccess::Private ? 0600 : 0644;
