@@ -7,14 +7,10 @@
 #include "engine/naming/detail/inside_folder.h"
 #include "engine/naming/name_parts.h"
 #include "engine/naming/sanitize.h"
+#include "engine/state/sidecar_paths.h"
 
 namespace harvel::engine {
 namespace {
-
-// The part file a download in progress keeps beside its destination.
-std::filesystem::path part_file_of(const std::filesystem::path& path) {
-    return std::filesystem::path(path.native() + ".qrv.part");
-}
 
 // Any entry counts, a dangling link too: replacing it later would be a
 // surprise. An error reading the folder counts as free; creating the file
@@ -25,7 +21,7 @@ bool entry_exists(const std::filesystem::path& path) {
 }
 
 bool is_free(const std::filesystem::path& path) {
-    return !entry_exists(path) && !entry_exists(part_file_of(path)) &&
+    return !entry_exists(path) && !entry_exists(part_path(path)) &&
            !is_destination_claimed(path);
 }
 
@@ -67,7 +63,7 @@ std::filesystem::path replaceable_destination(const std::filesystem::path& folde
     const std::filesystem::path candidate = detail::join_inside(folder, safe);
     std::error_code error;
     const bool is_folder = std::filesystem::is_directory(candidate, error);
-    if (!is_folder && !entry_exists(part_file_of(candidate)) && !is_destination_claimed(candidate)) {
+    if (!is_folder && !entry_exists(part_path(candidate)) && !is_destination_claimed(candidate)) {
         return candidate;
     }
     return numbered_search(folder, safe);

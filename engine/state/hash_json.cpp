@@ -1,5 +1,7 @@
 #include "engine/state/hash_json.h"
 
+#include "engine/verify/hash_text.h"
+
 #include <array>
 
 namespace harvel::engine {
@@ -18,13 +20,6 @@ constexpr std::array<StoredAlgo, 5> stored_algos = {{
     {HashAlgo::Sha256, "Sha256"},
     {HashAlgo::Sha512, "Sha512"},
 }};
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::string unknown_variant_words(const std::string& name) {
     std::string words = "unknown variant `" + name + "`, expected one of ";
@@ -45,7 +40,7 @@ JsonRead<HashAlgo> read_algo(const JsonNode& node) {
 JsonRead<std::vector<std::uint8_t>> read_digest(const JsonNode& node) {
     auto text = read_string(node);
     if (!text) return std::unexpected(std::move(text.error()));
-    if (auto bytes = bytes_from_hex(*text)) return std::move(*bytes);
+    if (auto bytes = from_hex(*text)) return std::move(*bytes);
     return std::unexpected(invalid_value(node, "hexadecimal digits, two for each byte"));
 }
 
@@ -67,32 +62,9 @@ std::optional<HashAlgo> algo_from_stored_name(std::string_view name) {
     return std::nullopt;
 }
 
-std::string hex_text(std::span<const std::uint8_t> bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0f];
-    }
-    return text;
-}
-
-std::optional<std::vector<std::uint8_t>> bytes_from_hex(std::string_view text) {
-    if (text.size() % 2 != 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hex_digit(text[i]);
-        const int low = hex_digit(text[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
-    }
-    return bytes;
-}
 
 nlohmann::ordered_json hash_to_json(const Hash& hash) {
-    return nlohmann::ordered_json{{"algo", stored_name(hash.algo)}, {"value", hex_text(hash.value)}};
+    return nlohmann::ordered_json{{"algo", stored_name(hash.algo)}, {"value", to_hex(hash.value)}};
 }
 
 JsonRead<Hash> read_hash(const JsonNode& node) {

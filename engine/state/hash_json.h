@@ -20,10 +20,6 @@ namespace harvel::engine {
 std::string_view stored_name(HashAlgo algo);
 std::optional<HashAlgo> algo_from_stored_name(std::string_view name);
 
-std::string hex_text(std::span<const std::uint8_t> bytes);  // lower case
-// Digits of either case, two per byte; anything else gives nothing.
-std::optional<std::vector<std::uint8_t>> bytes_from_hex(std::string_view text);
-
 nlohmann::ordered_json hash_to_json(const Hash& hash);
 JsonRead<Hash> read_hash(const JsonNode& node);
 // For a value already parsed as part of another document; the error text

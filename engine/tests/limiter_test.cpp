@@ -27,7 +27,7 @@ Clock::time_point read_fake_clock() {
     return fake_now;
 }
 
-class FakeClock : public testing::Test {
+class FakeClock : public ::testing::Test {
   protected:
     void SetUp() override { fake_now = Clock::time_point(1000h); }
     static void advance(Clock::duration by) { fake_now += by; }
@@ -43,10 +43,10 @@ std::optional<std::chrono::nanoseconds> delay_after_consume(Limiter& limiter, st
 // a caller could notice.
 testing::AssertionResult waits(std::optional<std::chrono::nanoseconds> delay,
                                std::chrono::nanoseconds expected) {
-    if (!delay) return testing::AssertionFailure() << "no wait";
+    if (!delay) return ::testing::AssertionFailure() << "no wait";
     if (*delay > expected + 1us || *delay < expected - 1us)
-        return testing::AssertionFailure() << "waits " << delay->count() << " ns";
-    return testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "waits " << delay->count() << " ns";
+    return ::testing::AssertionSuccess();
 }
 
 const std::optional<std::uint64_t> no_limit_values[] = {std::nullopt, 0};

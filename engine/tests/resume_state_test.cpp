@@ -8,12 +8,12 @@
 #include "engine/state/hash_json.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
-#include "state_test_support.h"
+#include "testing/temp_folder.h"
 
 using namespace harvel::engine;
-using harvel::engine::state_test::read_file;
-using harvel::engine::state_test::TempFolder;
-using harvel::engine::state_test::write_file;
+using harvel::testing::read_file;
+using harvel::testing::TempFolder;
+using harvel::testing::write_file;
 namespace fs = std::filesystem;
 
 namespace {
@@ -49,7 +49,7 @@ ResumeState small_record() {
 
 // Loads `content` as a sidecar; the error comes without its "path: " lead.
 std::expected<ResumeState, std::string> load_text(const TempFolder& folder, std::string_view content) {
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     write_file(sidecar, content);
     auto loaded = ResumeState::load(sidecar);
     if (!loaded) {
@@ -64,7 +64,7 @@ std::expected<ResumeState, std::string> load_text(const TempFolder& folder, std:
 
 TEST(ResumeStateText, SavesTheGoldenTextAndReadsItBack) {
     TempFolder folder;
-    const fs::path sidecar = folder.path / "ubuntu.iso.qrv.json";
+    const fs::path sidecar = folder.path() / "ubuntu.iso.qrv.json";
     ASSERT_TRUE(golden_record().save(sidecar));
     EXPECT_EQ(read_file(sidecar), read_file(golden_path));
 
@@ -75,7 +75,7 @@ TEST(ResumeStateText, SavesTheGoldenTextAndReadsItBack) {
 
 TEST(ResumeStateText, NothingKnownIsWrittenAsNullsAndNoFlags) {
     TempFolder folder;
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     ASSERT_TRUE(small_record().save(sidecar));
     EXPECT_EQ(read_file(sidecar), R"({
   "version": 1,
@@ -101,7 +101,7 @@ TEST(ResumeStateText, ControlCharactersAreEscaped) {
     TempFolder folder;
     ResumeState state = small_record();
     state.content_type = "text/plain;\tname=\"a\x01\"";
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     ASSERT_TRUE(state.save(sidecar));
     EXPECT_NE(read_file(sidecar).find(R"("content_type": "text/plain;\tname=\"a\u0001\"")"),
               std::string::npos);
@@ -189,7 +189,7 @@ TEST(ResumeStateReader, DeepNestingIsRefusedNotFollowed) {
 
 TEST(ResumeStateReader, UnreadableSidecarGivesTheSystemsText) {
     TempFolder folder;
-    const fs::path missing = folder.path / "gone.qrv.json";
+    const fs::path missing = folder.path() / "gone.qrv.json";
     auto loaded = ResumeState::load(missing);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error(), missing.string() + ": No such file or directory (os error 2)");
@@ -234,7 +234,7 @@ TEST(ResumeStateReader, UnknownKeysAreGoneAfterTheNextSave) {
                             "\"http://a.example/f\",\"dest\":\"/d/f\",\"size\":10,\"segments\":[],"
                             "\"future\":{\"x\":1},\"validator\":\"\\\"tag\\\"\"}");
     ASSERT_TRUE(loaded) << loaded.error();
-    const fs::path sidecar = folder.path / "again.qrv.json";
+    const fs::path sidecar = folder.path() / "again.qrv.json";
     ASSERT_TRUE(loaded->save(sidecar));
     const std::string text = read_file(sidecar);
     EXPECT_EQ(text.find("future"), std::string::npos);
@@ -278,7 +278,7 @@ TEST(ResumeStateSave, NeverStoresAPassword) {
     ResumeState state = small_record();
     state.url = "ftp://anna:s3cret@files.example/pub/a.iso";
     state.final_url = "https://:token@cdn.example/a.iso";
-    const fs::path sidecar = folder.path / "a.iso.qrv.json";
+    const fs::path sidecar = folder.path() / "a.iso.qrv.json";
     ASSERT_TRUE(state.save(sidecar));
     const std::string text = read_file(sidecar);
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
@@ -291,7 +291,7 @@ TEST(ResumeStateSave, NeverStoresAPassword) {
 
 TEST(ResumeStateSave, IsReadableByOthersButNotWritable) {
     TempFolder folder;
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     ASSERT_TRUE(small_record().save(sidecar));
     struct stat info {};
     ASSERT_EQ(::stat(sidecar.c_str(), &info), 0);
@@ -304,7 +304,7 @@ TEST(ResumeStateSave, ADestinationThatIsNotUtf8WritesNothing) {
     TempFolder folder;
     ResumeState state = small_record();
     state.dest = "/d/caf\xE9";
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     auto saved = state.save(sidecar);
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().text, "path contains invalid UTF-8 characters");
@@ -313,7 +313,7 @@ TEST(ResumeStateSave, ADestinationThatIsNotUtf8WritesNothing) {
 
 TEST(ResumeStateSave, AFailedSaveLeavesThePreviousSidecar) {
     TempFolder folder;
-    const fs::path sidecar = folder.path / "gone" / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "gone" / "f.qrv.json";
     auto saved = small_record().save(sidecar);
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().text.starts_with("cannot save " + sidecar.string() + ": the folder "));
@@ -321,7 +321,7 @@ TEST(ResumeStateSave, AFailedSaveLeavesThePreviousSidecar) {
 
 TEST(ResumeStateSegments, AreRecordedOnlyAfterThePartFileIsFlushed) {
     TempFolder folder;
-    const fs::path sidecar = folder.path / "f.qrv.json";
+    const fs::path sidecar = folder.path() / "f.qrv.json";
     ResumeState state = small_record();
     state.segments = {{0, 0, 10}};
     ASSERT_TRUE(state.save(sidecar));
@@ -345,7 +345,7 @@ TEST(ResumeStateSegments, AreRecordedOnlyAfterThePartFileIsFlushed) {
     ::close(pipe_ends[0]);
     ::close(pipe_ends[1]);
 
-    const int part = ::open(part_path(folder.path / "f").c_str(),
+    const int part = ::open(part_path(folder.path() / "f").c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     ASSERT_GE(part, 0);
     ASSERT_EQ(::pwrite(part, "abcdef", 6, 0), 6);

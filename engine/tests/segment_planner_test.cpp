@@ -27,7 +27,7 @@ testing::AssertionResult well_formed(const Planner& planner) {
     for (std::size_t i = 0; i < planner.segments().size(); ++i) {
         const PlannedSegment& row = planner.segments()[i];
         auto fail = [&](const char* what) {
-            return testing::AssertionFailure()
+            return ::testing::AssertionFailure()
                    << "row " << i << " [" << row.start << ", " << row.cursor << ", " << row.received
                    << ", " << row.end << "): " << what;
         };
@@ -42,9 +42,9 @@ testing::AssertionResult well_formed(const Planner& planner) {
         expected = row.end;
     }
     if (expected != planner.total())
-        return testing::AssertionFailure()
+        return ::testing::AssertionFailure()
                << "rows end at " << expected << ", total is " << planner.total();
-    return testing::AssertionSuccess();
+    return ::testing::AssertionSuccess();
 }
 
 // A table with one row [0, end) owned by worker 0 that has received `received`.
@@ -89,7 +89,7 @@ TEST(Planner, SplitPointFollowsMinimumAndPageRounding) {
         {0, 100000, 49152},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "received " << c.received << " end " << c.end);
+        SCOPED_TRACE(::testing::Message() << "received " << c.received << " end " << c.end);
         Planner planner = owned_row(c.end, c.received, 12288);
         std::optional<Assignment> got = planner.assign_segment(1, std::nullopt);
         if (!c.split_at) {
@@ -409,16 +409,16 @@ class Simulation {
         }
     }
 
-    testing::AssertionResult consistent() const {
-        testing::AssertionResult result = well_formed(planner_);
+    ::testing::AssertionResult consistent() const {
+        ::testing::AssertionResult result = well_formed(planner_);
         for (WorkerId id = 0; result && id < workers_.size(); ++id) {
             const SimWorker& w = workers_[id];
             for (const PlannedSegment& row : planner_.segments()) {
                 if (row.owner != id) continue;
                 if (!w.busy) {
-                    result = testing::AssertionFailure() << "idle worker " << id << " owns a row";
+                    result = ::testing::AssertionFailure() << "idle worker " << id << " owns a row";
                 } else if (row.cursor != w.written_to || row.received != w.stream) {
-                    result = testing::AssertionFailure()
+                    result = ::testing::AssertionFailure()
                              << "worker " << id << " wrote to " << w.written_to << " and read to "
                              << w.stream << ", its row says " << row.cursor << " and "
                              << row.received;
@@ -497,7 +497,7 @@ class Simulation {
 TEST(PlannerSimulation, WorkersRebuildTheFileByteForByte) {
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
         Simulation sim(seed);
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << sim.total() << " bytes");
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << sim.total() << " bytes");
         for (int step = 0; step < 3000; ++step) {
             sim.step(true);
             ASSERT_TRUE(sim.consistent()) << "after step " << step;

@@ -3,12 +3,12 @@
 #include <set>
 
 #include "engine/state/sidecar_paths.h"
-#include "state_test_support.h"
+#include "testing/temp_folder.h"
 
 using namespace harvel::engine;
-using harvel::engine::state_test::read_file;
-using harvel::engine::state_test::TempFolder;
-using harvel::engine::state_test::write_file;
+using harvel::testing::read_file;
+using harvel::testing::TempFolder;
+using harvel::testing::write_file;
 namespace fs = std::filesystem;
 
 TEST(SidecarPaths, AppendTheSuffixToTheWholeName) {
@@ -34,11 +34,11 @@ TEST(SidecarPaths, LegacyNamesMoveOnlyWhenNothingCurrentIsThere) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        const fs::path destination = folder.path / "f";
-        for (const std::string& suffix : c.before) write_file(folder.path / ("f" + suffix), suffix);
+        const fs::path destination = folder.path() / "f";
+        for (const std::string& suffix : c.before) write_file(folder.path() / ("f" + suffix), suffix);
         EXPECT_EQ(migrate_legacy_sidecar(destination), c.moved);
         std::set<std::string> after;
-        for (const auto& entry : fs::directory_iterator(folder.path)) {
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
             after.insert(entry.path().filename().string().substr(1));
         }
         EXPECT_EQ(after, c.after);

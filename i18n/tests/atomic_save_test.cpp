@@ -1,4 +1,5 @@
 #include "i18n/atomic_save.h"
+#include "testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,27 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string name = (fs::temp_directory_path() / "harvel-save-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_file(const fs::path& path, std::string_view text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using harvel::testing::read_file;
+using harvel::testing::TempFolder;
+using harvel::testing::write_file;
 
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
@@ -112,16 +95,16 @@ SaveResult save_through(FaultyFs& fs, const fs::path& path, std::string_view byt
 
 TEST(AtomicSave, CreatesANewFileWithNothingLeftBeside) {
     TempFolder folder;
-    const fs::path target = folder.path / "downloads.json";
+    const fs::path target = folder.path() / "downloads.json";
     ASSERT_TRUE(atomic_write(target, "{\"items\": []}"));
     EXPECT_EQ(read_file(target), "{\"items\": []}");
-    EXPECT_EQ(names_in(folder.path), std::set<std::string>{"downloads.json"});
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"downloads.json"});
     EXPECT_EQ(permissions_of(target), 0644 & ~current_umask());
 }
 
 TEST(AtomicSave, PrivateFilesAreForTheOwnerOnly) {
     TempFolder folder;
-    const fs::path target = folder.path / "ipc.json";
+    const fs::path target = folder.path() / "ipc.json";
     write_file(target, "old token");
     ::chmod(target.c_str(), 0644);
     ASSERT_TRUE(atomic_write_with(FileAccess::Private, target, "new token"));
@@ -131,23 +114,23 @@ TEST(AtomicSave, PrivateFilesAreForTheOwnerOnly) {
 
 TEST(AtomicSave, ReplacesAnExistingFileEvenWithNoBytes) {
     TempFolder folder;
-    const fs::path target = folder.path / "state.json";
+    const fs::path target = folder.path() / "state.json";
     write_file(target, "previous content");
     ASSERT_TRUE(atomic_write(target, ""));
     EXPECT_TRUE(fs::is_regular_file(target));
     EXPECT_EQ(read_file(target), "");
-    EXPECT_EQ(names_in(folder.path), std::set<std::string>{"state.json"});
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"state.json"});
 }
 
 TEST(AtomicSave, ReplacesALinkInsteadOfWritingThroughIt) {
     TempFolder folder;
-    const fs::path elsewhere = folder.path / "elsewhere";
+    const fs::path elsewhere = folder.path() / "elsewhere";
     fs::create_directory(elsewhere);
     const fs::path victim = elsewhere / "victim";
     write_file(victim, "must stay");
-    const fs::path target = folder.path / "file.qrv.json";
+    const fs::path target = folder.path() / "file.qrv.json";
     fs::create_symlink(victim, target);
-    const fs::path dangling = folder.path / "dangling.json";
+    const fs::path dangling = folder.path() / "dangling.json";
     fs::create_symlink(elsewhere / "missing" / "file", dangling);
 
     ASSERT_TRUE(atomic_write(target, "new"));
@@ -163,18 +146,18 @@ TEST(AtomicSave, ReplacesALinkInsteadOfWritingThroughIt) {
 
 TEST(AtomicSave, MissingFolderNamesTheFolder) {
     TempFolder folder;
-    const fs::path target = folder.path / "gone" / "list.json";
+    const fs::path target = folder.path() / "gone" / "list.json";
     auto result = atomic_write(target, "x");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), IoKind::NotFound);
     EXPECT_EQ(result.error().text, "cannot save " + target.string() + ": the folder " +
-                                       (folder.path / "gone").string() +
+                                       (folder.path() / "gone").string() +
                                        " does not exist (No such file or directory (os error 2))");
 }
 
 TEST(AtomicSave, AFolderAtTheTargetStaysAsItWas) {
     TempFolder folder;
-    const fs::path target = folder.path / "taken";
+    const fs::path target = folder.path() / "taken";
     fs::create_directory(target);
     write_file(target / "inside", "kept");
     auto result = atomic_write(target, "x");
@@ -183,7 +166,7 @@ TEST(AtomicSave, AFolderAtTheTargetStaysAsItWas) {
                                        ": Is a directory (os error 21); the original file was "
                                        "not changed");
     EXPECT_EQ(read_file(target / "inside"), "kept");
-    EXPECT_EQ(names_in(folder.path), std::set<std::string>{"taken"});
+    EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"taken"});
 }
 
 TEST(AtomicSave, PathsWithoutAFileNameAreRefused) {
@@ -198,12 +181,12 @@ TEST(AtomicSave, PathsWithoutAFileNameAreRefused) {
 TEST(AtomicSave, ABareNameIsSavedInTheCurrentFolder) {
     TempFolder folder;
     const fs::path before = fs::current_path();
-    fs::current_path(folder.path);
+    fs::current_path(folder.path());
     FaultyFs fs;
     auto result = save_through(fs, "bare.json", "here");
     fs::current_path(before);
     ASSERT_TRUE(result);
-    EXPECT_EQ(read_file(folder.path / "bare.json"), "here");
+    EXPECT_EQ(read_file(folder.path() / "bare.json"), "here");
     ASSERT_EQ(fs.created.size(), 1u);
     EXPECT_EQ(fs.created[0].parent_path(), ".");
 }
@@ -235,7 +218,7 @@ TEST(TempFileName, KeepsSixtyFourCharactersAndFitsAFileName) {
     EXPECT_GT(kept, 0u);
 
     TempFolder folder;
-    ASSERT_TRUE(atomic_write(folder.path / (wide + "xyz"), "fits"));
+    ASSERT_TRUE(atomic_write(folder.path() / (wide + "xyz"), "fits"));
 }
 
 TEST(AtomicSave, TemporaryFileFailuresTellWhatWentWrong) {
@@ -258,7 +241,7 @@ TEST(AtomicSave, TemporaryFileFailuresTellWhatWentWrong) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        const fs::path target = folder.path / "list.json";
+        const fs::path target = folder.path() / "list.json";
         if (c.existed) write_file(target, "old");
         FaultyFs fs;
         fs.sync_errno = c.err;
@@ -266,11 +249,11 @@ TEST(AtomicSave, TemporaryFileFailuresTellWhatWentWrong) {
         ASSERT_FALSE(result) << c.err;
         std::string expected = c.expected;
         if (auto at = expected.find("{folder}"); at != std::string::npos) {
-            expected.replace(at, 8, folder.path.string());
+            expected.replace(at, 8, folder.path().string());
         }
         EXPECT_EQ(result.error().text, "cannot save " + target.string() + ": " + expected);
         EXPECT_EQ(result.error().code, std::error_code(c.err, std::generic_category()));
-        EXPECT_EQ(names_in(folder.path).size(), c.existed ? 1u : 0u) << "temporary file left";
+        EXPECT_EQ(names_in(folder.path()).size(), c.existed ? 1u : 0u) << "temporary file left";
         if (c.existed) {
             EXPECT_EQ(read_file(target), "old");
         }
@@ -281,24 +264,24 @@ TEST(AtomicSave, CreateFailureLeavesNothing) {
     TempFolder folder;
     FaultyFs fs;
     fs.create_errno = EACCES;
-    auto result = save_through(fs, folder.path / "a.json", "x");
+    auto result = save_through(fs, folder.path() / "a.json", "x");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), IoKind::PermissionDenied);
-    EXPECT_TRUE(names_in(folder.path).empty());
+    EXPECT_TRUE(names_in(folder.path()).empty());
 }
 
 TEST(AtomicSave, TakesANewNameWhileTemporaryNamesAreTaken) {
     TempFolder folder;
     FaultyFs fs;
     fs.create_exists = temp_name_tries - 1;
-    ASSERT_TRUE(save_through(fs, folder.path / "a.json", "x"));
+    ASSERT_TRUE(save_through(fs, folder.path() / "a.json", "x"));
 
     fs.create_exists = temp_name_tries;
-    auto result = save_through(fs, folder.path / "a.json", "y");
+    auto result = save_through(fs, folder.path() / "a.json", "y");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind(), IoKind::AlreadyExists);
-    EXPECT_EQ(result.error().text, folder.path.string() + ": could not create a temporary file");
-    EXPECT_EQ(read_file(folder.path / "a.json"), "x");
+    EXPECT_EQ(result.error().text, folder.path().string() + ": could not create a temporary file");
+    EXPECT_EQ(read_file(folder.path() / "a.json"), "x");
 }
 
 TEST(AtomicSave, WritesEveryByteThroughShortAndInterruptedWrites) {
@@ -307,19 +290,19 @@ TEST(AtomicSave, WritesEveryByteThroughShortAndInterruptedWrites) {
     fs.write_chunk = 3;
     fs.interrupt_first_write = true;
     const std::string bytes = std::string("binary\0bytes", 12) + std::string(1000, 'z');
-    ASSERT_TRUE(save_through(fs, folder.path / "cert.der", bytes));
-    EXPECT_EQ(read_file(folder.path / "cert.der"), bytes);
+    ASSERT_TRUE(save_through(fs, folder.path() / "cert.der", bytes));
+    EXPECT_EQ(read_file(folder.path() / "cert.der"), bytes);
 }
 
 TEST(AtomicSave, AWriteThatTakesNothingFails) {
     TempFolder folder;
     FaultyFs fs;
     fs.write_nothing = true;
-    auto result = save_through(fs, folder.path / "a.json", "x");
+    auto result = save_through(fs, folder.path() / "a.json", "x");
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().text,
-              "cannot save " + (folder.path / "a.json").string() + ": failed to write whole buffer");
-    EXPECT_TRUE(names_in(folder.path).empty());
+              "cannot save " + (folder.path() / "a.json").string() + ": failed to write whole buffer");
+    EXPECT_TRUE(names_in(folder.path()).empty());
 }
 
 TEST(AtomicSave, RenameFailuresAreRetriedThenReported) {
@@ -342,14 +325,14 @@ TEST(AtomicSave, RenameFailuresAreRetriedThenReported) {
     };
     for (const Case& c : cases) {
         TempFolder folder;
-        const fs::path target = folder.path / "list.json";
+        const fs::path target = folder.path() / "list.json";
         write_file(target, "old");
         FaultyFs fs;
         fs.rename_errno = c.err;
         fs.rename_failures = c.failures;
         auto result = save_through(fs, target, "new");
         EXPECT_EQ(fs.renames, c.expected_renames) << c.err;
-        EXPECT_EQ(names_in(folder.path), std::set<std::string>{"list.json"});
+        EXPECT_EQ(names_in(folder.path()), std::set<std::string>{"list.json"});
         if (c.expected.empty()) {
             EXPECT_TRUE(result);
             EXPECT_EQ(read_file(target), "new");
