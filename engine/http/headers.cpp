@@ -24,6 +24,16 @@ bool HeaderNameLess::operator()(const std::string& a, const std::string& b) cons
         [](unsigned char x, unsigned char y) { return lower(x) < lower(y); });
 }
 
+bool is_header_text(std::string_view value) {
+    return std::all_of(value.begin(), value.end(),
+                       [](unsigned char c) { return c == '\t' || (c >= 0x20 && c <= 0x7E); });
+}
+
+bool is_valid_header_value(std::string_view value) {
+    return std::all_of(value.begin(), value.end(),
+                       [](unsigned char c) { return c == '\t' || (c >= 0x20 && c != 0x7F); });
+}
+
 void HeaderList::add(std::string name, std::string value) {
     lines.emplace_back(std::move(name), std::move(value));
 }

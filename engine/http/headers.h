@@ -14,6 +14,14 @@ namespace harvel::engine {
 
 bool header_name_equal(std::string_view a, std::string_view b);
 
+// Readable as text: every byte a tab or printable ASCII (0x20-0x7E). Rules
+// that read a header as text treat any other value as absent, so a stray
+// control or high byte can never reach a parser.
+bool is_header_text(std::string_view value);
+// May be sent as a value: no control byte except tab, no DEL; bytes above
+// 0x7F pass, as HTTP allows them.
+bool is_valid_header_value(std::string_view value);
+
 struct HeaderNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };
