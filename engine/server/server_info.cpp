@@ -1,5 +1,7 @@
 #include "engine/server/server_info.h"
 
+#include "engine/server/cdn.h"
+
 namespace harvel::engine {
 
 void ServerInfo::set_proxied(bool proxied) {
@@ -12,9 +14,35 @@ void ServerInfo::note_connect_time(std::chrono::nanoseconds duration) {
     if (!fastest_ || duration < *fastest_) fastest_ = duration;
 }
 
+namespace {
+
+std::optional<std::string> cdn_of(const ResponseHead& answer) {
+    if (const auto network = recognise_cdn(answer.headers)) return std::string(*network);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void ServerInfo::note_answer(const ResponseHead& answer) {
+    auto cdn = cdn_of(answer);
+    std::lock_guard lock(mutex_);
+    note_locked(answer.remote_ip, answer.url.scheme() == "https", std::move(cdn));
+}
+
+void ServerInfo::note_first_answer(const ResponseHead& answer) {
+    auto cdn = cdn_of(answer);
+    std::lock_guard lock(mutex_);
+    if (!identified_) note_locked(answer.remote_ip, answer.url.scheme() == "https", std::move(cdn));
+}
+
 void ServerInfo::note_answer_facts(std::optional<std::string> address, bool https,
                                    std::optional<std::string> cdn) {
     std::lock_guard lock(mutex_);
+    note_locked(std::move(address), https, std::move(cdn));
+}
+
+void ServerInfo::note_locked(std::optional<std::string> address, bool https,
+                             std::optional<std::string> cdn) {
     if (address) address_ = std::move(address);
     https_ = https;
     identified_ = true;

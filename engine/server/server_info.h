@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/http/response_head.h"
+
 namespace harvel::engine {
 
 // The copy readers get.
@@ -23,6 +25,13 @@ public:
     void set_proxied(bool proxied);
     // Keeps the shortest connection set-up seen.
     void note_connect_time(std::chrono::nanoseconds duration);
+    // Recognises an answer: its server's address (when it carries one),
+    // whether it came over https, and its serving network (a later answer
+    // without a sign of one keeps the network already known).
+    void note_answer(const ResponseHead& answer);
+    // The same, but only until the first answer has been recognised: the
+    // connections' many answers must not override the first answer's facts.
+    void note_first_answer(const ResponseHead& answer);
     // Records the server's address and serving network of an answer.
     void note_answer_facts(std::optional<std::string> address, bool https,
                            std::optional<std::string> cdn);
@@ -30,6 +39,9 @@ public:
     std::optional<ServerSnapshot> snapshot() const;
 
 private:
+    void note_locked(std::optional<std::string> address, bool https,
+                     std::optional<std::string> cdn);
+
     mutable std::mutex mutex_;
     std::optional<std::string> cdn_;
     bool proxied_ = false;
