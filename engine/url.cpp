@@ -45,6 +45,8 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
 }
 
 std::expected<Url, std::string> Url::join(std::string_view reference) const {
+    // An empty reference is the base itself (curl would give its folder).
+    if (reference.empty()) return *this;
     UrlHandle handle(curl_url());
     if (!handle) return std::unexpected("out of memory");
     curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
