@@ -24,9 +24,12 @@ using AddressResult = std::expected<Addresses, AddressFailure>;
 
 asio::awaitable<AddressResult> ask_built_resolver(std::shared_ptr<ResolverState> state,
                                                   std::string name, std::uint16_t port) {
-    auto built = co_await state->cell->get([state] {
+    // Named first: g++ 12 destroys a lambda twice when it is converted to a
+    // coroutine's std::function parameter inside a co_await expression.
+    ResolverCell::Build build = [state] {
         return build_resolver(state->config, state->extra_roots, state->binding, state->hooks);
-    });
+    };
+    auto built = co_await state->cell->get(std::move(build));
     if (!built) {
         co_return std::unexpected(
             LookupError{LookupError::Setup{state->config.label, "the look-up was abandoned"}});
