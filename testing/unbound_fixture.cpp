@@ -110,7 +110,8 @@ std::expected<pid_t, std::string> spawn_unbound(const std::filesystem::path& fol
     std::array<char*, 5> argv{words[0].data(), words[1].data(), words[2].data(), words[3].data(),
                               nullptr};
     pid_t child = -1;
-    const int failed = ::posix_spawn(&child, unbound_program, &actions, nullptr, argv.data(), environ);
+    const int failed =
+        ::posix_spawn(&child, unbound_program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return std::unexpected(std::string("cannot start ") + unbound_program);
     return child;
@@ -141,12 +142,13 @@ void end_child(pid_t child) {
 std::expected<std::unique_ptr<UnboundServer>, std::string> UnboundServer::start(
     UnboundOptions options) {
     std::unique_ptr<UnboundServer> server(new UnboundServer());
-    std::string pattern = (std::filesystem::temp_directory_path() / "harvel-unbound-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "harvel-unbound-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string("mkdtemp failed"));
     server->folder_ = pattern;
 
-    auto credentials = detail::make_server_credentials("DNS:" + options.tls_name +
-                                                       ",DNS:localhost,IP:127.0.0.1");
+    auto credentials =
+        detail::make_server_credentials("DNS:" + options.tls_name + ",DNS:localhost,IP:127.0.0.1");
     if (!credentials) return std::unexpected(credentials.error());
     server->ca_der_ = credentials->ca_der;
     server->ca_pem_ = credentials->ca_pem;
@@ -159,8 +161,9 @@ std::expected<std::unique_ptr<UnboundServer>, std::string> UnboundServer::start(
         const std::array<std::uint16_t, 3> ports{free_loopback_port(), free_loopback_port(),
                                                  free_loopback_port()};
         if (ports[0] == ports[1] || ports[1] == ports[2] || ports[0] == ports[2]) continue;
-        if (!write_file(server->folder_ / "unbound.conf",
-                        config_text(server->folder_, ports[0], ports[1], ports[2], options.records))) {
+        if (!write_file(
+                server->folder_ / "unbound.conf",
+                config_text(server->folder_, ports[0], ports[1], ports[2], options.records))) {
             return std::unexpected(std::string("cannot write unbound.conf"));
         }
         auto child = spawn_unbound(server->folder_);

@@ -23,7 +23,7 @@ struct UnboundOptions {
 };
 
 class UnboundServer {
-public:
+  public:
     // Waits until every port accepts connections.
     static std::expected<std::unique_ptr<UnboundServer>, std::string> start(UnboundOptions options);
     ~UnboundServer();  // stops the server and removes its folder
@@ -40,7 +40,7 @@ public:
     // Ends the server now; its ports refuse connections afterwards.
     void stop();
 
-private:
+  private:
     UnboundServer() = default;
 
     std::filesystem::path folder_;

@@ -1,8 +1,8 @@
 #include "engine/dns/build_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <algorithm>
 
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/system_lookup.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
@@ -25,8 +25,11 @@ std::vector<NameServer> over_stream(const std::vector<SocketAddress>& servers,
     std::vector<NameServer> kept;
     for (const SocketAddress& server : servers) {
         if (!adapter_binding_for_ip(binding, server.ip)) continue;
-        kept.push_back(NameServer{.ip = server.ip, .transport = transport, .port = server.port,
-                                  .tls_name = tls_name, .http_path = {}});
+        kept.push_back(NameServer{.ip = server.ip,
+                                  .transport = transport,
+                                  .port = server.port,
+                                  .tls_name = tls_name,
+                                  .http_path = {}});
     }
     return kept;
 }
@@ -64,8 +67,11 @@ asio::awaitable<Servers> over_https(const DnsConfig& config, const DnsConfig::Ht
     const std::string path = url->path().empty() ? "/" : url->path();
     std::vector<NameServer> kept;
     for (const auto& address : servers_for_adapter(binding, addresses)) {
-        kept.push_back(NameServer{.ip = address, .transport = DnsTransport::Https, .port = port,
-                                  .tls_name = tls_name, .http_path = path});
+        kept.push_back(NameServer{.ip = address,
+                                  .transport = DnsTransport::Https,
+                                  .port = port,
+                                  .tls_name = tls_name,
+                                  .http_path = path});
     }
     co_return kept;
 }
@@ -86,8 +92,8 @@ asio::awaitable<Servers> name_servers(const DnsConfig& config, const AdapterBind
 
 LookupError no_server_left(const DnsConfig& config, const AdapterBinding& binding) {
     if (std::holds_alternative<AdapterBinding::Missing>(binding.state)) {
-        return LookupError{LookupError::Adapter{
-            AdapterError{AdapterError::Down{binding.name().value_or("")}}}};
+        return LookupError{
+            LookupError::Adapter{AdapterError{AdapterError::Down{binding.name().value_or("")}}}};
     }
     if (const BoundAdapter* adapter = binding.bound_adapter()) {
         return setup(config, "none of its servers can be reached through " + adapter->label +
@@ -112,7 +118,8 @@ asio::awaitable<std::expected<DnsResolver, LookupError>> build_resolver(
 
     DohExchange doh = hooks.doh_exchange ? hooks.doh_exchange : installed_doh_exchange();
     if (std::holds_alternative<DnsConfig::Https>(config.mode) && !doh) {
-        co_return std::unexpected(setup(config, "DNS over HTTPS has no HTTPS transport to go through"));
+        co_return std::unexpected(
+            setup(config, "DNS over HTTPS has no HTTPS transport to go through"));
     }
     co_return DnsResolver(DnsResolver::Parts{.servers = std::move(*servers),
                                              .tls = std::move(*tls),

@@ -1,11 +1,11 @@
 #include "engine/dns/client_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <cstdio>
 #include <system_error>
 #include <variant>
 
 #include "engine/dns/build_resolver.h"
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/within.h"
 #include "engine/dns/name_lookup.h"
 #include "engine/dns/reachability.h"
@@ -45,7 +45,8 @@ asio::awaitable<AddressResult> address_lookup(std::shared_ptr<ResolverState> sta
                                               std::string name, std::optional<Addresses> pinned,
                                               bool system_path, std::uint16_t port) {
     if (pinned) co_return std::move(*pinned);
-    if (!system_path) co_return co_await ask_built_resolver(std::move(state), std::move(name), port);
+    if (!system_path)
+        co_return co_await ask_built_resolver(std::move(state), std::move(name), port);
     auto found = co_await system_lookup(std::move(name), port);
     if (!found) co_return std::unexpected(found.error());
     co_return std::move(*found);
@@ -53,7 +54,8 @@ asio::awaitable<AddressResult> address_lookup(std::shared_ptr<ResolverState> sta
 
 ResolveError resolve_error(const AddressFailure& failure) {
     if (const auto* lookup = std::get_if<LookupError>(&failure)) return to_resolve_error(*lookup);
-    return ResolveError{.text = std::get<std::error_code>(failure).message(), .timed_out = false, .route = {}};
+    return ResolveError{
+        .text = std::get<std::error_code>(failure).message(), .timed_out = false, .route = {}};
 }
 
 }  // namespace
@@ -63,8 +65,8 @@ ClientResolver::ClientResolver(std::map<std::string, std::vector<asio::ip::addre
                                std::shared_ptr<ResolverState> state)
     : pinned_(std::move(pinned)), port_(port), deadline_(deadline), state_(std::move(state)) {}
 
-asio::awaitable<std::expected<std::vector<asio::ip::address>, ResolveError>> ClientResolver::resolve(
-    std::string host, std::uint16_t) {
+asio::awaitable<std::expected<std::vector<asio::ip::address>, ResolveError>>
+ClientResolver::resolve(std::string host, std::uint16_t) {
     std::string name = ascii_lower(host);
     std::optional<Addresses> pinned;
     if (const auto found = pinned_.find(name); found != pinned_.end()) pinned = found->second;
@@ -81,8 +83,8 @@ asio::awaitable<std::expected<std::vector<asio::ip::address>, ResolveError>> Cli
 
     std::optional<detail::Limit::value_type> limit;
     if (deadline) limit = *deadline;
-    auto looked = co_await detail::within(limit, address_lookup(state, name, std::move(pinned),
-                                                                system_path, port));
+    auto looked = co_await detail::within(
+        limit, address_lookup(state, name, std::move(pinned), system_path, port));
     if (!looked && looked.error() == detail::Cut::Abandoned) {
         co_return std::unexpected(
             ResolveError{.text = "the look-up was abandoned", .timed_out = false, .route = {}});
@@ -106,7 +108,8 @@ ClientResolver make_client_resolver(const std::vector<PinnedHost>& pinned, std::
                                     std::optional<std::chrono::nanoseconds> connect_timeout,
                                     DnsHooks hooks) {
     std::map<std::string, std::vector<asio::ip::address>> pinned_map;
-    for (const auto& [host, addresses] : pinned) pinned_map.insert_or_assign(ascii_lower(host), addresses);
+    for (const auto& [host, addresses] : pinned)
+        pinned_map.insert_or_assign(ascii_lower(host), addresses);
 
     std::optional<std::chrono::nanoseconds> deadline;
     if (connect_timeout) {

@@ -43,9 +43,9 @@ struct ResolverState {
 using PinnedHost = std::pair<std::string, std::vector<asio::ip::address>>;
 
 class ClientResolver final : public NameResolver {
-public:
-    ClientResolver(std::map<std::string, std::vector<asio::ip::address>> pinned,
-                   std::uint16_t port, std::optional<std::chrono::nanoseconds> deadline,
+  public:
+    ClientResolver(std::map<std::string, std::vector<asio::ip::address>> pinned, std::uint16_t port,
+                   std::optional<std::chrono::nanoseconds> deadline,
                    std::shared_ptr<ResolverState> state);
 
     // The addresses to try for `host`, in order. The port the resolver was
@@ -60,7 +60,7 @@ public:
     std::optional<std::chrono::nanoseconds> deadline() const { return deadline_; }
     const std::shared_ptr<ResolverState>& state() const { return state_; }
 
-private:
+  private:
     std::map<std::string, std::vector<asio::ip::address>> pinned_;  // keys in ASCII lower case
     std::uint16_t port_;
     std::optional<std::chrono::nanoseconds> deadline_;

@@ -34,21 +34,21 @@ DnsConfig DnsConfig::from_provider(const DnsProvider& row, DnsProtocol protocol,
 
     DnsConfig config{.mode = System{}, .label = std::move(label), .fallback = fallback};
     switch (protocol) {
-    case DnsProtocol::Plain:
-        config.mode = Plain{on_port(addresses, plain_dns_port)};
-        break;
-    case DnsProtocol::Tls: {
-        std::string name = id_in_use ? std::string(id) + "." + std::string(row.tls_name)
-                                     : std::string(row.tls_name);
-        config.mode = Tls{std::move(name), on_port(addresses, dns_over_tls_port)};
-        break;
-    }
-    case DnsProtocol::Https: {
-        std::string url = id_in_use ? std::string(row.doh_url) + "/" + std::string(id)
-                                    : std::string(row.doh_url);
-        config.mode = Https{std::move(url), addresses};
-        break;
-    }
+        case DnsProtocol::Plain:
+            config.mode = Plain{on_port(addresses, plain_dns_port)};
+            break;
+        case DnsProtocol::Tls: {
+            std::string name = id_in_use ? std::string(id) + "." + std::string(row.tls_name)
+                                         : std::string(row.tls_name);
+            config.mode = Tls{std::move(name), on_port(addresses, dns_over_tls_port)};
+            break;
+        }
+        case DnsProtocol::Https: {
+            std::string url = id_in_use ? std::string(row.doh_url) + "/" + std::string(id)
+                                        : std::string(row.doh_url);
+            config.mode = Https{std::move(url), addresses};
+            break;
+        }
     }
     return config;
 }

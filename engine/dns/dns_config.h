@@ -4,7 +4,6 @@
 // it lives beside this file.
 
 #include <asio/ip/address.hpp>
-#include <asio/ip/tcp.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,7 +26,6 @@ struct SocketAddress {
     asio::ip::address ip{};
     std::uint16_t port = 0;
 
-    asio::ip::tcp::endpoint endpoint() const { return {ip, port}; }
     bool operator==(const SocketAddress&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/dns/dns_connector.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/tcp_connect.h"
 #include "engine/dns/detail/within.h"
 
@@ -20,8 +20,8 @@ asio::awaitable<std::expected<asio::ip::tcp::socket, SocketError>> DnsConnector:
             SocketError{.code = std::make_error_code(std::errc::operation_canceled)});
     }
     if (!connected) {
-        co_return std::unexpected(SocketError{
-            .code = std::make_error_code(std::errc::timed_out), .message = "TCP connect timed out"});
+        co_return std::unexpected(SocketError{.code = std::make_error_code(std::errc::timed_out),
+                                              .message = "TCP connect timed out"});
     }
     if (!*connected) co_return std::unexpected(std::move(connected->error()));
     asio::ip::tcp::socket socket = std::move(***connected);
@@ -34,8 +34,9 @@ asio::awaitable<std::expected<asio::ip::tcp::socket, SocketError>> DnsConnector:
 
 std::expected<asio::ip::udp::socket, SocketError> DnsConnector::bind_udp(
     const asio::ip::udp::endpoint&) const {
-    return std::unexpected(SocketError{.code = std::make_error_code(std::errc::operation_not_supported),
-                                       .message = "Harvel asks DNS over TCP only"});
+    return std::unexpected(
+        SocketError{.code = std::make_error_code(std::errc::operation_not_supported),
+                    .message = "Harvel asks DNS over TCP only"});
 }
 
 }  // namespace harvel::engine

@@ -15,7 +15,7 @@
 namespace harvel::engine {
 
 class DnsConnector {
-public:
+  public:
     explicit DnsConnector(AdapterBinding binding) : binding_(std::move(binding)) {}
 
     // Connects within `timeout` (10 s when none is given) through the
@@ -32,7 +32,7 @@ public:
 
     const AdapterBinding& binding() const { return binding_; }
 
-private:
+  private:
     AdapterBinding binding_;
 };
 

@@ -62,7 +62,8 @@ const DnsProvider* find_dns_provider(std::string_view id) {
 
 bool is_nextdns_id(std::string_view text) {
     const std::string_view id = trim_white_space(text);
-    return id.empty() || (id.size() == 6 && std::all_of(id.begin(), id.end(), is_hex_letter_or_digit));
+    return id.empty() ||
+           (id.size() == 6 && std::all_of(id.begin(), id.end(), is_hex_letter_or_digit));
 }
 
 }  // namespace harvel::engine

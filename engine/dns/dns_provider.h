@@ -10,11 +10,11 @@
 namespace harvel::engine {
 
 struct DnsProvider {
-    std::string_view id;            // lower case; stored in the settings and typed on the command line
-    std::string_view display_name;  // shown to the user
+    std::string_view id;  // lower case; stored in the settings and typed on the command line
+    std::string_view display_name;              // shown to the user
     std::array<std::string_view, 4> addresses;  // two IPv4, then two IPv6
-    std::string_view tls_name;      // what the DNS-over-TLS certificate shows
-    std::string_view doh_url;       // "https://" host and path
+    std::string_view tls_name;                  // what the DNS-over-TLS certificate shows
+    std::string_view doh_url;                   // "https://" host and path
 
     // False only for NextDNS asked in plain DNS: its plain servers cannot
     // tell one user's configuration from another's.

@@ -1,11 +1,12 @@
 #include "engine/dns/dns_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <array>
+#include <asio/this_coro.hpp>
 #include <optional>
 #include <random>
 
 #include "engine/dns/detail/answer_cache.h"
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/dns_message.h"
 #include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/within.h"
@@ -76,17 +77,17 @@ asio::awaitable<detail::Exchanged> exchange_with(SharedParts shared, NameServer 
     const DnsResolver::Parts& parts = *shared;
     const asio::ip::tcp::endpoint endpoint(server.ip, server.port);
     switch (server.transport) {
-    case DnsTransport::Tcp:
-        co_return co_await detail::exchange_over_tcp(DnsConnector(parts.binding), endpoint,
-                                                     std::move(queries), dns_request_timeout);
-    case DnsTransport::Tls:
-        co_return co_await detail::exchange_over_tls(DnsConnector(parts.binding), parts.tls,
-                                                     server.tls_name, endpoint, std::move(queries),
-                                                     dns_request_timeout);
-    case DnsTransport::Https:
-        if (!parts.doh_exchange) co_return std::unexpected(std::string("no HTTPS transport"));
-        co_return co_await detail::exchange_over_https(parts.doh_exchange, doh_request(parts, server),
-                                                       std::move(queries));
+        case DnsTransport::Tcp:
+            co_return co_await detail::exchange_over_tcp(DnsConnector(parts.binding), endpoint,
+                                                         std::move(queries), dns_request_timeout);
+        case DnsTransport::Tls:
+            co_return co_await detail::exchange_over_tls(DnsConnector(parts.binding), parts.tls,
+                                                         server.tls_name, endpoint,
+                                                         std::move(queries), dns_request_timeout);
+        case DnsTransport::Https:
+            if (!parts.doh_exchange) co_return std::unexpected(std::string("no HTTPS transport"));
+            co_return co_await detail::exchange_over_https(
+                parts.doh_exchange, doh_request(parts, server), std::move(queries));
     }
     co_return std::unexpected(std::string("unknown transport"));
 }
@@ -102,8 +103,8 @@ asio::awaitable<Asked> ask_server(SharedParts shared, NameServer server, std::st
         if (!query) co_return std::unexpected(std::move(query.error()));
         queries.push_back(std::move(*query));
     }
-    auto exchanged = co_await detail::within(dns_request_timeout,
-                                             exchange_with(shared, server, queries));
+    auto exchanged =
+        co_await detail::within(dns_request_timeout, exchange_with(shared, server, queries));
     if (!exchanged) {
         co_return std::unexpected(std::string(exchanged.error() == detail::Cut::TimedOut
                                                   ? "no answer within 4 s"
@@ -198,10 +199,12 @@ asio::awaitable<std::expected<std::vector<asio::ip::address>, QueryFailure>> Dns
                                         .addresses = std::move(*cached)};
         }
     }
+    const asio::cancellation_state cancellation = co_await asio::this_coro::cancellation_state;
     std::vector<std::string> failures;
     for (const NameServer& server : shared->parts.servers) {
         const std::vector<RecordType> types = unanswered(states);
         if (types.empty() || is_final(states)) break;
+        if (cancellation.cancelled() != asio::cancellation_type::none) break;
         auto asked = co_await ask_server(SharedParts(shared, &shared->parts), server, name, types);
         if (!asked) {
             failures.push_back(server_text(server) + ": " + asked.error());

@@ -44,7 +44,7 @@ struct QueryFailure {
 };
 
 class DnsResolver {
-public:
+  public:
     struct Parts {
         std::vector<NameServer> servers;
         TlsClientConfig tls;
@@ -64,7 +64,7 @@ public:
 
     const std::vector<NameServer>& servers() const;
 
-private:
+  private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
 };

@@ -51,8 +51,8 @@ std::string_view without_brackets(std::string_view piece) {
 
 }  // namespace
 
-std::expected<std::vector<SocketAddress>, std::string> parse_dns_servers(std::string_view text,
-                                                                         std::uint16_t default_port) {
+std::expected<std::vector<SocketAddress>, std::string> parse_dns_servers(
+    std::string_view text, std::uint16_t default_port) {
     std::vector<SocketAddress> servers;
     while (!text.empty()) {
         const auto end = text.find_first_of(separators);

@@ -16,7 +16,7 @@ namespace harvel::engine {
 // gets `default_port`. The error is the first piece that is neither, as
 // typed. A blank text gives an empty list; the caller decides whether that
 // is enough.
-std::expected<std::vector<SocketAddress>, std::string> parse_dns_servers(std::string_view text,
-                                                                         std::uint16_t default_port);
+std::expected<std::vector<SocketAddress>, std::string> parse_dns_servers(
+    std::string_view text, std::uint16_t default_port);
 
 }  // namespace harvel::engine

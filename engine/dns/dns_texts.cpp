@@ -4,9 +4,12 @@ namespace harvel::engine {
 
 std::string dns_protocol_text(DnsProtocol protocol) {
     switch (protocol) {
-    case DnsProtocol::Plain: return "plain DNS";
-    case DnsProtocol::Tls: return "DNS over TLS";
-    case DnsProtocol::Https: return "DNS over HTTPS";
+        case DnsProtocol::Plain:
+            return "plain DNS";
+        case DnsProtocol::Tls:
+            return "DNS over TLS";
+        case DnsProtocol::Https:
+            return "DNS over HTTPS";
     }
     return "plain DNS";
 }

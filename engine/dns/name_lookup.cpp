@@ -1,9 +1,9 @@
 #include "engine/dns/name_lookup.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <array>
 
 #include "engine/dns/build_resolver.h"
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/system_lookup.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
@@ -68,15 +68,15 @@ asio::awaitable<std::expected<std::vector<asio::ip::address>, LookupError>> ask_
     }
     auto found = co_await system_lookup(host, port);
     if (!found) {
-        co_return std::unexpected(LookupError{
-            LookupError::Unreachable{config.label, host, found.error().message()}});
+        co_return std::unexpected(
+            LookupError{LookupError::Unreachable{config.label, host, found.error().message()}});
     }
     co_return std::move(*found);
 }
 
 asio::awaitable<std::expected<std::vector<asio::ip::address>, LookupError>> resolve_host(
-    std::string host, std::uint16_t port, DnsConfig config,
-    std::vector<DerCertificate> extra_roots, AdapterBinding binding, DnsHooks hooks) {
+    std::string host, std::uint16_t port, DnsConfig config, std::vector<DerCertificate> extra_roots,
+    AdapterBinding binding, DnsHooks hooks) {
     if (const auto literal = parse_ip(without_brackets(host))) {
         if (auto allowed = adapter_binding_for_ip(binding, *literal); !allowed) {
             co_return std::unexpected(LookupError{LookupError::Adapter{allowed.error()}});
@@ -91,7 +91,8 @@ asio::awaitable<std::expected<std::vector<asio::ip::address>, LookupError>> reso
         auto found = co_await ask_system(std::move(host), port, std::move(binding));
         co_return found;
     }
-    auto resolver = co_await build_resolver(config, std::move(extra_roots), binding, std::move(hooks));
+    auto resolver =
+        co_await build_resolver(config, std::move(extra_roots), binding, std::move(hooks));
     if (!resolver) co_return std::unexpected(std::move(resolver.error()));
     auto found = co_await ask_dns_servers(std::move(*resolver), std::move(config), host, port);
     if (!found) co_return std::unexpected(std::move(found.error()));

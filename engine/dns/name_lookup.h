@@ -43,7 +43,7 @@ asio::awaitable<std::expected<std::vector<asio::ip::address>, LookupError>> ask_
 // else through a resolver built for this call alone. No time limit, no
 // pinned names, no reordering.
 asio::awaitable<std::expected<std::vector<asio::ip::address>, LookupError>> resolve_host(
-    std::string host, std::uint16_t port, DnsConfig config,
-    std::vector<DerCertificate> extra_roots, AdapterBinding binding, DnsHooks hooks = {});
+    std::string host, std::uint16_t port, DnsConfig config, std::vector<DerCertificate> extra_roots,
+    AdapterBinding binding, DnsHooks hooks = {});
 
 }  // namespace harvel::engine

@@ -1,20 +1,20 @@
 #include "engine/dns/reachability.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
-#include <asio/experimental/as_tuple.hpp>
+#include <algorithm>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/tcp_connect.h"
 #include "engine/dns/detail/within.h"
 #include "engine/net/adapter_rules.h"
@@ -66,14 +66,14 @@ void start_probe(const std::shared_ptr<ProbeRace>& race, std::size_t position,
                  const AdapterBinding& binding, const ConnectAttempt& attempt) {
     race->stops.push_back(std::make_unique<asio::cancellation_signal>());
     race->running.push_back(true);
-    asio::co_spawn(race->wake.get_executor(), probe(address, port, binding, attempt),
-                   asio::bind_cancellation_slot(
-                       race->stops.back()->slot(),
-                       [race, position](std::exception_ptr failure, bool accepted) {
-                           race->running[position] = false;
-                           race->ended.emplace_back(position, !failure && accepted);
-                           race->wake.cancel();
-                       }));
+    asio::co_spawn(
+        race->wake.get_executor(), probe(address, port, binding, attempt),
+        asio::bind_cancellation_slot(race->stops.back()->slot(),
+                                     [race, position](std::exception_ptr failure, bool accepted) {
+                                         race->running[position] = false;
+                                         race->ended.emplace_back(position, !failure && accepted);
+                                         race->wake.cancel();
+                                     }));
 }
 
 // The position of the first address to accept a connection, if any does in
@@ -135,7 +135,8 @@ std::optional<asio::ip::address> last_good_address(const std::string& host) {
     const std::lock_guard lock(table.mutex);
     const auto found = table.entries.find(host);
     if (found == table.entries.end()) return std::nullopt;
-    const auto age = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - found->second.stored);
+    const auto age =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - found->second.stored);
     if (age >= last_good_lifetime) return std::nullopt;
     return found->second.address;
 }
@@ -160,8 +161,8 @@ asio::awaitable<std::vector<asio::ip::address>> order_by_reachability(
         if (found != addresses.end()) winner = static_cast<std::size_t>(found - addresses.begin());
     }
     if (!winner) {
-        auto raced = co_await detail::within(std::nullopt,
-                                             race_probes(addresses, port, binding, attempt));
+        auto raced =
+            co_await detail::within(std::nullopt, race_probes(addresses, port, binding, attempt));
         if (raced) winner = *raced;
     }
     if (!winner) co_return addresses;

@@ -1,11 +1,12 @@
 #include "engine/dns/resolver_cell.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
-#include <asio/experimental/as_tuple.hpp>
 #include <asio/co_spawn.hpp>
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+
+#include "engine/dns/detail/coroutine_frames.h"
 
 namespace harvel::engine {
 
@@ -42,7 +43,8 @@ asio::awaitable<std::optional<ResolverCell::Built>> ResolverCell::get(Build buil
                            });
         }
     }
-    auto [ec, sent] = co_await waiter->woken.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
+    auto [ec, sent] =
+        co_await waiter->woken.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
     if (ec) co_return std::nullopt;
     const std::lock_guard lock(mutex_);
     co_return *built_;

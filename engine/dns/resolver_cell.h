@@ -18,14 +18,14 @@
 namespace harvel::engine {
 
 class ResolverCell : public std::enable_shared_from_this<ResolverCell> {
-public:
+  public:
     using Built = std::expected<DnsResolver, LookupError>;
     using Build = std::function<asio::awaitable<Built>()>;
 
     // The build's result; none when the caller was cancelled while waiting.
     asio::awaitable<std::optional<Built>> get(Build build);
 
-private:
+  private:
     struct Waiter;
 
     void finish(Built built);

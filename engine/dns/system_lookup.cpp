@@ -1,10 +1,11 @@
 #include "engine/dns/system_lookup.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/ip/tcp.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
+
+#include "engine/dns/detail/coroutine_frames.h"
 
 namespace harvel::engine {
 

@@ -63,8 +63,8 @@ TEST(DnsProviders, NextDnsIdIsBlankOrSixHexCharacters) {
         bool valid;
     };
     const Case cases[] = {
-        {"", true},          {"   ", true},      {" A0b1C2 ", true}, {"abcdef", true},
-        {"abcde", false},    {"abcdeg", false},  {"abcdef0", false}, {"ab cd1", false},
+        {"", true},       {"   ", true},     {" A0b1C2 ", true}, {"abcdef", true},
+        {"abcde", false}, {"abcdeg", false}, {"abcdef0", false}, {"ab cd1", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_nextdns_id(c.text), c.valid) << "'" << c.text << "'";
 }
@@ -111,7 +111,8 @@ TEST(DnsProviders, ConfigurationIdCountsForNextDnsOnly) {
     for (const Case& c : cases) {
         const DnsConfig tls = DnsConfig::from_provider(nextdns, DnsProtocol::Tls, c.id, false, "");
         EXPECT_EQ(std::get<DnsConfig::Tls>(tls.mode).tls_name, c.tls_name);
-        const DnsConfig https = DnsConfig::from_provider(nextdns, DnsProtocol::Https, c.id, false, "");
+        const DnsConfig https =
+            DnsConfig::from_provider(nextdns, DnsProtocol::Https, c.id, false, "");
         EXPECT_EQ(std::get<DnsConfig::Https>(https.mode).url, c.url);
     }
     const DnsConfig other =
@@ -140,7 +141,10 @@ TEST(DnsServers, TypedListsParseOrNameTheBadPiece) {
           {ip("2001:db8::1"), 853},
           {ip("198.51.100.7"), 5353}},
          ""},
-        {"[2001:db8::2]:5300\n2001:db8::3", 53, {{ip("2001:db8::2"), 5300}, {ip("2001:db8::3"), 53}}, ""},
+        {"[2001:db8::2]:5300\n2001:db8::3",
+         53,
+         {{ip("2001:db8::2"), 5300}, {ip("2001:db8::3"), 53}},
+         ""},
         {"192.0.2.1 resolver", 53, {}, "resolver"},
         {"192.0.2.1:99999", 53, {}, "192.0.2.1:99999"},
         {"[192.0.2.1]:53", 53, {}, "[192.0.2.1]:53"},

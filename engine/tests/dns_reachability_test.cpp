@@ -28,7 +28,7 @@ asio::ip::address ip(const char* text) {
 // Listens on 127.0.0.1 only, so that the same port on 127.0.0.2 and
 // 127.0.0.3 refuses at once. Counts the connections it was offered.
 class Listener {
-public:
+  public:
     Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -46,18 +46,20 @@ public:
     std::uint16_t port() const { return port_; }
     int take_connections() {
         int count = 0;
-        for (int fd; (fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count) ::close(fd);
+        for (int fd; (fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++count)
+            ::close(fd);
         return count;
     }
 
-private:
+  private:
     int fd_;
     std::uint16_t port_ = 0;
 };
 
 Addresses resolve_pinned(const std::string& host, const Addresses& addresses, std::uint16_t port,
                          DnsHooks hooks = {}) {
-    ClientResolver resolver = make_client_resolver({{host, addresses}}, port, {}, {}, {}, {}, std::move(hooks));
+    ClientResolver resolver =
+        make_client_resolver({{host, addresses}}, port, {}, {}, {}, {}, std::move(hooks));
     auto found = run_async(resolver.resolve(host, port));
     EXPECT_TRUE(found.has_value()) << (found ? "" : found.error().text);
     return found.value_or(Addresses{});
@@ -82,7 +84,8 @@ TEST(Reachability, NoWinnerKeepsTheAnswersOrderAndRemembersNothing) {
     EXPECT_EQ(resolve_pinned("refused.test", refusing, listener.port()), refusing);
     EXPECT_FALSE(last_good_address("refused.test").has_value());
 
-    EXPECT_EQ(resolve_pinned("single.test", {ip("127.0.0.1")}, listener.port()), Addresses{ip("127.0.0.1")});
+    EXPECT_EQ(resolve_pinned("single.test", {ip("127.0.0.1")}, listener.port()),
+              Addresses{ip("127.0.0.1")});
     EXPECT_EQ(listener.take_connections(), 0);  // one address is never probed
 }
 
@@ -98,7 +101,8 @@ TEST(Reachability, SlowFirstAddressDoesNotHoldBackTheNext) {
     DnsHooks hooks;
     hooks.connect_attempt = first_hangs;
     const Addresses answer{ip("127.0.0.1"), ip("192.0.2.1")};
-    EXPECT_EQ(resolve_pinned("slow.test", answer, 443, hooks), (Addresses{ip("192.0.2.1"), ip("127.0.0.1")}));
+    EXPECT_EQ(resolve_pinned("slow.test", answer, 443, hooks),
+              (Addresses{ip("192.0.2.1"), ip("127.0.0.1")}));
 }
 
 }  // namespace

@@ -28,17 +28,27 @@ TEST(LocalNames, SingleLabelsAndLocalSuffixesStayWithTheSystem) {
         bool local;
     };
     const Case cases[] = {
-        {"nas", true},           {"printer.local", true}, {"router.lan", true},
-        {"box.home.arpa.", true}, {"app.internal", true}, {"localhost", true},
-        {"nas.", true},          {"", true},              {"localhost.x", false},
-        {"x.mylan", false},      {"printer.locals", false}, {"files.corp", false},
-        {"home.arpa", true},     {"arpa.example", false},
+        {"nas", true},
+        {"printer.local", true},
+        {"router.lan", true},
+        {"box.home.arpa.", true},
+        {"app.internal", true},
+        {"localhost", true},
+        {"nas.", true},
+        {"", true},
+        {"localhost.x", false},
+        {"x.mylan", false},
+        {"printer.locals", false},
+        {"files.corp", false},
+        {"home.arpa", true},
+        {"arpa.example", false},
     };
     for (const Case& c : cases) EXPECT_EQ(is_local_name(c.name), c.local) << c.name;
 }
 
 TEST(AdapterFilter, KeepsReachableAddressesOrNamesTheFirstRefused) {
-    const auto mixed = filter_for_adapter({ip("2001:db8::1"), ip("192.0.2.1"), ip("::1")}, bound_ipv4());
+    const auto mixed =
+        filter_for_adapter({ip("2001:db8::1"), ip("192.0.2.1"), ip("::1")}, bound_ipv4());
     ASSERT_TRUE(mixed.has_value());
     EXPECT_EQ(*mixed, (std::vector{ip("192.0.2.1"), ip("::1")}));
 
@@ -51,7 +61,8 @@ TEST(AdapterFilter, KeepsReachableAddressesOrNamesTheFirstRefused) {
     const auto empty = filter_for_adapter({}, bound_ipv4());
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->empty());
-    EXPECT_EQ(filter_for_adapter({ip("2001:db8::1")}, AdapterBinding::missing("wlan0"))->size(), 1u);
+    EXPECT_EQ(filter_for_adapter({ip("2001:db8::1")}, AdapterBinding::missing("wlan0"))->size(),
+              1u);
 }
 
 TEST(HostsFile, NamesMapToAddressesInFileOrder) {

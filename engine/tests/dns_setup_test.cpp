@@ -33,7 +33,8 @@ DnsHooks with_doh() {
 
 std::expected<DnsResolver, LookupError> build(DnsConfig config, AdapterBinding binding = {},
                                               std::vector<DerCertificate> roots = {}) {
-    return run_async(build_resolver(std::move(config), std::move(roots), std::move(binding), with_doh()));
+    return run_async(
+        build_resolver(std::move(config), std::move(roots), std::move(binding), with_doh()));
 }
 
 std::string failure_text(const std::expected<DnsResolver, LookupError>& built) {
@@ -41,11 +42,12 @@ std::string failure_text(const std::expected<DnsResolver, LookupError>& built) {
 }
 
 TEST(DnsSetup, StreamServersAreFilteredByTheAdapterAndIpv4ComesFirst) {
-    const DnsConfig plain{.mode = DnsConfig::Plain{{{ip("192.0.2.1"), 53}, {ip("2001:db8::1"), 53}}},
-                          .label = "L"};
+    const DnsConfig plain{
+        .mode = DnsConfig::Plain{{{ip("192.0.2.1"), 53}, {ip("2001:db8::1"), 53}}}, .label = "L"};
     const auto bound = build(plain, bound_ipv4());
     ASSERT_TRUE(bound.has_value()) << failure_text(bound);
-    EXPECT_EQ(bound->servers(), (std::vector<NameServer>{{ip("192.0.2.1"), DnsTransport::Tcp, 53, "", ""}}));
+    EXPECT_EQ(bound->servers(),
+              (std::vector<NameServer>{{ip("192.0.2.1"), DnsTransport::Tcp, 53, "", ""}}));
 
     const DnsConfig tls{.mode = DnsConfig::Tls{"dns.test",
                                                {{ip("2001:db8::1"), 853},
@@ -79,24 +81,30 @@ TEST(DnsSetup, HttpsAddressGivesPortPathAndCertificateName) {
          {ip("2001:db8::5"), ip("192.0.2.5")},
          {{ip("192.0.2.5"), DnsTransport::Https, 443, "doh.test", "/dns-query"},
           {ip("2001:db8::5"), DnsTransport::Https, 443, "doh.test", "/dns-query"}}},
-        {"https://[2001:db8::9]", {}, {{ip("2001:db8::9"), DnsTransport::Https, 443, "2001:db8::9", "/"}}},
+        {"https://[2001:db8::9]",
+         {},
+         {{ip("2001:db8::9"), DnsTransport::Https, 443, "2001:db8::9", "/"}}},
         // No servers given: the host is asked of the system's resolver once.
         {"https://localhost:8443/dns-query",
          {},
          {{ip("127.0.0.1"), DnsTransport::Https, 8443, "localhost", "/dns-query"}}},
     };
     for (const Case& c : cases) {
-        const auto built = build(DnsConfig{.mode = DnsConfig::Https{c.url, c.servers}, .label = "L"});
+        const auto built =
+            build(DnsConfig{.mode = DnsConfig::Https{c.url, c.servers}, .label = "L"});
         ASSERT_TRUE(built.has_value()) << c.url << ": " << failure_text(built);
         std::vector<NameServer> servers = built->servers();
-        if (c.url.find("localhost") != std::string::npos) std::erase_if(servers, [](const auto& s) { return s.ip.is_v6(); });
+        if (c.url.find("localhost") != std::string::npos)
+            std::erase_if(servers, [](const auto& s) { return s.ip.is_v6(); });
         EXPECT_EQ(servers, c.expected) << c.url;
     }
 }
 
 TEST(DnsSetup, FailuresNameTheChoice) {
-    const DnsConfig v6_only{.mode = DnsConfig::Plain{{{ip("2001:db8::1"), 53}}}, .label = "Quad9 (plain DNS)"};
-    const DnsConfig none{.mode = DnsConfig::Tls{"dns.test", {}}, .label = "your DNS (DNS over TLS)"};
+    const DnsConfig v6_only{.mode = DnsConfig::Plain{{{ip("2001:db8::1"), 53}}},
+                            .label = "Quad9 (plain DNS)"};
+    const DnsConfig none{.mode = DnsConfig::Tls{"dns.test", {}},
+                         .label = "your DNS (DNS over TLS)"};
     struct Case {
         DnsConfig config;
         AdapterBinding binding;
@@ -111,7 +119,8 @@ TEST(DnsSetup, FailuresNameTheChoice) {
         {{.mode = DnsConfig::Https{"http://doh.test/dns-query", {ip("192.0.2.1")}}, .label = "D"},
          {},
          "D: http://doh.test/dns-query: not an https:// address"},
-        {{.mode = DnsConfig::System{}, .label = ""}, {},
+        {{.mode = DnsConfig::System{}, .label = ""},
+         {},
          ": the system's DNS is not asked through the DNS resolver"},
     };
     for (const Case& c : cases) EXPECT_EQ(failure_text(build(c.config, c.binding)), c.text);
@@ -121,9 +130,10 @@ TEST(DnsSetup, FailuresNameTheChoice) {
 }
 
 TEST(DnsSetup, HttpsBuildsUnderAMissingAdapter) {
-    const auto built = build({.mode = DnsConfig::Https{"https://doh.test/q", {ip("2001:db8::1"), ip("192.0.2.1")}},
-                              .label = "D"},
-                             AdapterBinding::missing("wlan0"));
+    const auto built =
+        build({.mode = DnsConfig::Https{"https://doh.test/q", {ip("2001:db8::1"), ip("192.0.2.1")}},
+               .label = "D"},
+              AdapterBinding::missing("wlan0"));
     ASSERT_TRUE(built.has_value()) << failure_text(built);
     EXPECT_EQ(built->servers().size(), 2u);
 }
@@ -141,14 +151,16 @@ TEST(DnsSetup, UnusableExtraRootsFailEvenPlainDnsUnlessNoServerIsLeft) {
 
 TEST(ClientResolvers, DeadlineIsNineTenthsOfTheConnectTimeOutAndPinnedNamesAreLowerCased) {
     using namespace std::chrono_literals;
-    const auto resolver = make_client_resolver({{"Files.Test", {ip("192.0.2.1")}}, {"FILES.test", {ip("192.0.2.2")}}},
-                                               8080, {}, {}, {}, 10s);
+    const auto resolver =
+        make_client_resolver({{"Files.Test", {ip("192.0.2.1")}}, {"FILES.test", {ip("192.0.2.2")}}},
+                             8080, {}, {}, {}, 10s);
     EXPECT_EQ(resolver.deadline(), std::chrono::nanoseconds(9s));
     EXPECT_EQ(resolver.pinned().size(), 1u);
     EXPECT_EQ(resolver.pinned().at("files.test"), std::vector{ip("192.0.2.2")});
     EXPECT_EQ(resolver.port(), 8080);
 
-    EXPECT_EQ(no_answer_text(*make_client_resolver({}, 443, {}, {}, {}, 3s).deadline()), "no answer in 2.7 s");
+    EXPECT_EQ(no_answer_text(*make_client_resolver({}, 443, {}, {}, {}, 3s).deadline()),
+              "no answer in 2.7 s");
     EXPECT_EQ(no_answer_text(9s), "no answer in 9.0 s");
     EXPECT_FALSE(make_client_resolver({}, 443, {}, {}, {}, std::nullopt).deadline().has_value());
     const auto shared = client_resolver_for_clients({}, {});

@@ -19,15 +19,18 @@ std::string host_part(const asio::ip::address& address) {
     return address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
 }
 
-std::expected<DohAnswer, std::string> post_now(const DohRequest& request, const std::string& ca_pem) {
+std::expected<DohAnswer, std::string> post_now(const DohRequest& request,
+                                               const std::string& ca_pem) {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return std::unexpected(std::string("curl_easy_init failed"));
     // The request names where to connect: curl must not resolve the host.
-    const std::string connect_to = "::" + host_part(request.server) + ":" + std::to_string(request.port);
+    const std::string connect_to =
+        "::" + host_part(request.server) + ":" + std::to_string(request.port);
     curl_slist* connect_list = curl_slist_append(nullptr, connect_to.c_str());
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/dns-message");
     headers = curl_slist_append(headers, "Accept: application/dns-message");
-    curl_blob ca{.data = const_cast<char*>(ca_pem.data()), .len = ca_pem.size(), .flags = CURL_BLOB_COPY};
+    curl_blob ca{
+        .data = const_cast<char*>(ca_pem.data()), .len = ca_pem.size(), .flags = CURL_BLOB_COPY};
     DohAnswer answer;
 
     CURL* handle = curl.get();

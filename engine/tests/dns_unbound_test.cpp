@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio/awaitable.hpp>
 
 #include "dns_test_support.h"
@@ -29,7 +30,7 @@ asio::ip::address ip(const char* text) {
 // A loopback TCP socket: listening (connections complete but are never
 // served), or bound only, so that connections are refused.
 class LoopbackPort {
-public:
+  public:
     explicit LoopbackPort(bool listening) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -45,7 +46,7 @@ public:
     ~LoopbackPort() { ::close(fd_); }
     std::uint16_t port() const { return port_; }
 
-private:
+  private:
     int fd_;
     std::uint16_t port_ = 0;
 };
@@ -57,17 +58,18 @@ asio::awaitable<bool> never_reached(asio::ip::address, std::uint16_t, AdapterBin
 }
 
 class Unbound : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        auto started = UnboundServer::start({.records = {
-                                                 "a.dns.test. 3600 IN A 127.0.0.5",
-                                                 "a.dns.test. 3600 IN AAAA ::1",
-                                                 "mixed.dns.test. 3600 IN A 127.0.0.6",
-                                                 "mixed.dns.test. 3600 IN AAAA 2001:db8::6",
-                                                 "six.dns.test. 3600 IN AAAA 2001:db8::7",
-                                                 kept_name + ". 3600 IN A 127.0.0.8",
-                                                 brief_name + ". 0 IN A 127.0.0.9",
-                                             },
+        auto started = UnboundServer::start({.records =
+                                                 {
+                                                     "a.dns.test. 3600 IN A 127.0.0.5",
+                                                     "a.dns.test. 3600 IN AAAA ::1",
+                                                     "mixed.dns.test. 3600 IN A 127.0.0.6",
+                                                     "mixed.dns.test. 3600 IN AAAA 2001:db8::6",
+                                                     "six.dns.test. 3600 IN AAAA 2001:db8::7",
+                                                     kept_name + ". 3600 IN A 127.0.0.8",
+                                                     brief_name + ". 0 IN A 127.0.0.9",
+                                                 },
                                              .tls_name = "dns.test"});
         ASSERT_TRUE(started.has_value()) << started.error();
         server = std::move(*started);
@@ -76,7 +78,8 @@ protected:
     }
 
     DnsConfig plain(std::uint16_t port, bool fallback = false) const {
-        return {.mode = DnsConfig::Plain{{{ip("127.0.0.1"), port}}}, .label = "Test (plain DNS)",
+        return {.mode = DnsConfig::Plain{{{ip("127.0.0.1"), port}}},
+                .label = "Test (plain DNS)",
                 .fallback = fallback};
     }
     DnsConfig tls(std::string name = "dns.test") const {
@@ -84,16 +87,16 @@ protected:
                 .label = "Test (DNS over TLS)"};
     }
     DnsConfig https() const {
-        return {.mode = DnsConfig::Https{"https://dns.test:" + std::to_string(server->https_port()) +
-                                             "/dns-query",
+        return {.mode = DnsConfig::Https{"https://dns.test:" +
+                                             std::to_string(server->https_port()) + "/dns-query",
                                          {ip("127.0.0.1")}},
                 .label = "Test (DNS over HTTPS)"};
     }
 
     ClientResolver client(DnsConfig config, std::optional<std::chrono::nanoseconds> timeout = {},
                           AdapterBinding binding = {}) const {
-        return make_client_resolver({}, 443, std::move(config), {server->ca_der()}, std::move(binding),
-                                    timeout, hooks);
+        return make_client_resolver({}, 443, std::move(config), {server->ca_der()},
+                                    std::move(binding), timeout, hooks);
     }
 
     std::unique_ptr<UnboundServer> server;
@@ -106,6 +109,13 @@ protected:
 
 std::expected<Addresses, ResolveError> resolve(ClientResolver& resolver, std::string host) {
     return run_async(resolver.resolve(std::move(host), 443));
+}
+
+// "localhost" as the system answers it: loopback addresses, whichever
+// families this computer's hosts file lists.
+bool all_loopback(const Addresses& addresses) {
+    return !addresses.empty() && std::all_of(addresses.begin(), addresses.end(),
+                                             [](const auto& a) { return a.is_loopback(); });
 }
 
 std::string text_of(const std::expected<Addresses, ResolveError>& result) {
@@ -129,18 +139,19 @@ TEST_F(Unbound, MissingNameIsFinalEvenWithFallback) {
     EXPECT_EQ(text_of(resolve(resolver, "nowhere.dns.test")),
               "Test (DNS over TLS) says nowhere.dns.test doesn't exist");
 
-    auto direct = run_async(resolve_host("nowhere.dns.test", 21, plain(server->tcp_port(), true),
-                                         {}, {}, hooks));
+    auto direct = run_async(
+        resolve_host("nowhere.dns.test", 21, plain(server->tcp_port(), true), {}, {}, hooks));
     ASSERT_FALSE(direct.has_value());
-    EXPECT_EQ(lookup_error_text(direct.error()), "Test (plain DNS) says nowhere.dns.test doesn't exist");
+    EXPECT_EQ(lookup_error_text(direct.error()),
+              "Test (plain DNS) says nowhere.dns.test doesn't exist");
 }
 
 TEST_F(Unbound, CertificateMustShowTheConfiguredName) {
     ClientResolver resolver = client(tls("other.test"));
     const std::string text = text_of(resolve(resolver, "a.dns.test"));
-    EXPECT_TRUE(text.starts_with("couldn't look up a.dns.test with Test (DNS over TLS): 127.0.0.1:" +
-                                 std::to_string(server->tls_port()) +
-                                 ": the server's certificate was refused"))
+    EXPECT_TRUE(text.starts_with(
+        "couldn't look up a.dns.test with Test (DNS over TLS): 127.0.0.1:" +
+        std::to_string(server->tls_port()) + ": the server's certificate was refused"))
         << text;
 }
 
@@ -149,7 +160,8 @@ TEST_F(Unbound, SilentServerEndsAtTheDeadline) {
     ClientResolver resolver = client(plain(stalled.port()), 1s);
     const auto found = resolve(resolver, "a.dns.test");
     ASSERT_FALSE(found.has_value());
-    EXPECT_EQ(found.error().text, "couldn't look up a.dns.test with Test (plain DNS): no answer in 0.9 s");
+    EXPECT_EQ(found.error().text,
+              "couldn't look up a.dns.test with Test (plain DNS): no answer in 0.9 s");
     EXPECT_TRUE(found.error().timed_out);
 }
 
@@ -164,7 +176,7 @@ TEST_F(Unbound, DeadServerFallsBackToTheSystemOnlyWhenAsked) {
         const auto found = run_async(ask_dns_servers(*resolver, config, "localhost", 80));
         if (fallback) {
             ASSERT_TRUE(found.has_value()) << lookup_error_text(found.error());
-            EXPECT_NE(std::find(found->begin(), found->end(), ip("127.0.0.1")), found->end());
+            EXPECT_TRUE(all_loopback(*found));
         } else {
             ASSERT_FALSE(found.has_value());
             EXPECT_EQ(lookup_error_text(found.error()),
@@ -179,11 +191,11 @@ TEST_F(Unbound, LocalNamesGoToTheSystemWhateverTheChoice) {
     ClientResolver resolver = client(plain(dead.port()));
     const auto found = resolve(resolver, "LocalHost");
     ASSERT_TRUE(found.has_value()) << text_of(found);
-    EXPECT_EQ(found->front(), ip("127.0.0.1"));
+    EXPECT_TRUE(all_loopback(*found));
 
     const auto direct = run_async(resolve_host("localhost", 21, plain(dead.port()), {}, {}, hooks));
     ASSERT_TRUE(direct.has_value()) << lookup_error_text(direct.error());
-    EXPECT_EQ(direct->front(), ip("127.0.0.1"));
+    EXPECT_TRUE(all_loopback(*direct));
 }
 
 TEST_F(Unbound, AnswersAreCachedPerClientForTheirTimeToLive) {
@@ -199,22 +211,26 @@ TEST_F(Unbound, AnswersAreCachedPerClientForTheirTimeToLive) {
 }
 
 TEST_F(Unbound, BoundAdapterKeepsOnlyAddressesOfItsFamily) {
-    const AdapterBinding bound = AdapterBinding::bound(BoundAdapter{
-        .label = "eth9", .name = "eth9", .index = 9,
-        .ipv4 = asio::ip::make_address_v4("192.0.2.10"), .ipv6 = std::nullopt});
+    const AdapterBinding bound =
+        AdapterBinding::bound(BoundAdapter{.label = "eth9",
+                                           .name = "eth9",
+                                           .index = 9,
+                                           .ipv4 = asio::ip::make_address_v4("192.0.2.10"),
+                                           .ipv6 = std::nullopt});
     ClientResolver resolver = client(plain(server->tcp_port()), {}, bound);
     EXPECT_EQ(resolve(resolver, "mixed.dns.test"), Addresses{ip("127.0.0.6")});
     const auto six = resolve(resolver, "six.dns.test");
     ASSERT_FALSE(six.has_value());
-    EXPECT_EQ(six.error().text,
-              "2001:db8::7 can't be reached through eth9: it has no address of that kind (IPv4 or IPv6)");
+    EXPECT_EQ(
+        six.error().text,
+        "2001:db8::7 can't be reached through eth9: it has no address of that kind (IPv4 or IPv6)");
     EXPECT_TRUE(six.error().route.has_value());
 }
 
 TEST_F(Unbound, MissingAdapterFailsBeforeAnyQuestionPinnedNamesIncluded) {
-    ClientResolver resolver = make_client_resolver({{"files.test", {ip("127.0.0.7")}}}, 443,
-                                                   plain(server->tcp_port()), {},
-                                                   AdapterBinding::missing("wlan0"), {}, hooks);
+    ClientResolver resolver =
+        make_client_resolver({{"files.test", {ip("127.0.0.7")}}}, 443, plain(server->tcp_port()),
+                             {}, AdapterBinding::missing("wlan0"), {}, hooks);
     const auto found = resolve(resolver, "Files.Test");
     ASSERT_FALSE(found.has_value());
     EXPECT_EQ(found.error().text, "the network adapter wlan0 is not connected");
@@ -230,8 +246,10 @@ TEST_F(Unbound, PinnedNamesAreAnsweredWithoutAsking) {
 
 TEST_F(Unbound, FailedSetUpIsKeptForTheClient) {
     ClientResolver resolver = client({.mode = DnsConfig::Https{"http://dns.test/dns-query", {}},
-                                      .label = "Test (DNS over HTTPS)", .fallback = true});
-    const std::string expected = "Test (DNS over HTTPS): http://dns.test/dns-query: not an https:// address";
+                                      .label = "Test (DNS over HTTPS)",
+                                      .fallback = true});
+    const std::string expected =
+        "Test (DNS over HTTPS): http://dns.test/dns-query: not an https:// address";
     EXPECT_EQ(text_of(resolve(resolver, "a.dns.test")), expected);
     EXPECT_EQ(text_of(resolve(resolver, "mixed.dns.test")), expected);
 }

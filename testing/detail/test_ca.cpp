@@ -61,7 +61,8 @@ std::string key_pem(EVP_PKEY* key) {
 
 }  // namespace
 
-std::expected<ServerCredentials, std::string> make_server_credentials(const std::string& alt_names) {
+std::expected<ServerCredentials, std::string> make_server_credentials(
+    const std::string& alt_names) {
     const Key ca_key(EVP_EC_gen("P-256"));
     const Key server_key(EVP_EC_gen("P-256"));
     if (!ca_key || !server_key) return std::unexpected(std::string("cannot make keys"));

@@ -17,7 +17,7 @@
 namespace harvel::engine::detail {
 
 class AnswerCache {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     explicit AnswerCache(std::size_t capacity) : capacity_(capacity) {}
@@ -29,7 +29,7 @@ public:
     void store(const std::string& name, RecordType type, std::vector<asio::ip::address> addresses,
                std::chrono::seconds ttl, Clock::time_point now);
 
-private:
+  private:
     struct Entry {
         std::string key;
         std::vector<asio::ip::address> addresses;

@@ -22,9 +22,12 @@ enum Rcode : int { no_error = 0, server_failure = 2, no_such_name = 3, refused =
 
 std::string rcode_text(int rcode) {
     switch (rcode) {
-    case server_failure: return "the server failed to answer (SERVFAIL)";
-    case refused: return "the server refused the question (REFUSED)";
-    default: return "the server answered with error code " + std::to_string(rcode);
+        case server_failure:
+            return "the server failed to answer (SERVFAIL)";
+        case refused:
+            return "the server refused the question (REFUSED)";
+        default:
+            return "the server answered with error code " + std::to_string(rcode);
     }
 }
 
@@ -51,7 +54,8 @@ std::expected<RecordAnswer, std::string> read_records(std::span<const std::uint8
         status = ares_parse_a_reply(answer.data(), size, nullptr, found.data(), &count);
         if (status == ARES_SUCCESS) {
             records = addresses_of<ares_addrttl>(
-                std::span(found.data(), static_cast<std::size_t>(count)), [](const ares_addrttl& r) {
+                std::span(found.data(), static_cast<std::size_t>(count)),
+                [](const ares_addrttl& r) {
                     asio::ip::address_v4::bytes_type bytes;
                     std::memcpy(bytes.data(), &r.ipaddr, bytes.size());
                     return asio::ip::address(asio::ip::address_v4(bytes));
@@ -62,7 +66,8 @@ std::expected<RecordAnswer, std::string> read_records(std::span<const std::uint8
         status = ares_parse_aaaa_reply(answer.data(), size, nullptr, found.data(), &count);
         if (status == ARES_SUCCESS) {
             records = addresses_of<ares_addr6ttl>(
-                std::span(found.data(), static_cast<std::size_t>(count)), [](const ares_addr6ttl& r) {
+                std::span(found.data(), static_cast<std::size_t>(count)),
+                [](const ares_addr6ttl& r) {
                     asio::ip::address_v6::bytes_type bytes;
                     std::memcpy(bytes.data(), &r.ip6addr, bytes.size());
                     return asio::ip::address(asio::ip::address_v6(bytes));
@@ -73,7 +78,8 @@ std::expected<RecordAnswer, std::string> read_records(std::span<const std::uint8
         return RecordAnswer{.kind = RecordAnswer::Kind::NoData};
     }
     if (status != ARES_SUCCESS) {
-        return std::unexpected(std::string("the answer cannot be read (") + ares_strerror(status) + ")");
+        return std::unexpected(std::string("the answer cannot be read (") + ares_strerror(status) +
+                               ")");
     }
     return records;
 }
@@ -85,8 +91,8 @@ std::expected<DnsMessage, std::string> make_query(std::string_view name, RecordT
     const std::string text(name);
     unsigned char* bytes = nullptr;
     int size = 0;
-    const int status = ares_create_query(text.c_str(), internet_class, static_cast<int>(type), id, 1,
-                                         &bytes, &size, 0);
+    const int status = ares_create_query(text.c_str(), internet_class, static_cast<int>(type), id,
+                                         1, &bytes, &size, 0);
     if (status != ARES_SUCCESS) {
         return std::unexpected(text + " can't be asked in DNS (" + ares_strerror(status) + ")");
     }

@@ -3,12 +3,12 @@
 // length in two bytes ahead of it (RFC 1035 4.2.2). All questions go out at
 // once; answers may come back in any order and are matched by their id.
 
-#include <asio/experimental/as_tuple.hpp>
+#include <array>
 #include <asio/buffer.hpp>
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/read.hpp>
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
-#include <array>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -30,8 +30,8 @@ asio::awaitable<Exchanged> framed_exchange(Stream& stream, const std::vector<Dns
         out.push_back(static_cast<std::uint8_t>(query.size() & 0xff));
         out.insert(out.end(), query.begin(), query.end());
     }
-    auto [write_error, written] =
-        co_await asio::async_write(stream, asio::buffer(out), asio::experimental::as_tuple(asio::use_awaitable));
+    auto [write_error, written] = co_await asio::async_write(
+        stream, asio::buffer(out), asio::experimental::as_tuple(asio::use_awaitable));
     if (write_error) co_return std::unexpected(stream_error_text(write_error));
 
     std::vector<DnsMessage> answers(queries.size());
@@ -55,7 +55,8 @@ asio::awaitable<Exchanged> framed_exchange(Stream& stream, const std::vector<Dns
                 break;
             }
         }
-        if (!matched) co_return std::unexpected(std::string("the server answered a question not asked"));
+        if (!matched)
+            co_return std::unexpected(std::string("the server answered a question not asked"));
     }
     co_return answers;
 }

@@ -1,5 +1,5 @@
-#include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/coroutine_frames.h"
+#include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/within.h"
 #include "engine/naming/unicode_text.h"
 
@@ -20,8 +20,8 @@ std::expected<DnsMessage, std::string> message_of(Posted posted) {
                                std::to_string(posted->status));
     }
     if (!is_dns_message(posted->content_type)) {
-        return std::unexpected("the server's answer is not a DNS message (" +
-                               posted->content_type + ")");
+        return std::unexpected("the server's answer is not a DNS message (" + posted->content_type +
+                               ")");
     }
     return std::move(posted->body);
 }

@@ -1,5 +1,4 @@
 #include "engine/dns/detail/tcp_connect.h"
-#include "engine/dns/detail/coroutine_frames.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +8,7 @@
 #include <asio/use_awaitable.hpp>
 #include <cerrno>
 
+#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/adapter_socket.h"
 #include "engine/net/ip_rules.h"

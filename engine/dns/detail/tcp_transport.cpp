@@ -1,5 +1,5 @@
-#include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/coroutine_frames.h"
+#include "engine/dns/detail/transports.h"
 
 namespace harvel::engine::detail {
 

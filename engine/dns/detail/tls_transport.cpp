@@ -46,8 +46,8 @@ asio::awaitable<Exchanged> exchange_over_tls(DnsConnector connector, TlsClientCo
     if (!expect_name(stream.native_handle(), tls_name)) {
         co_return std::unexpected("\"" + tls_name + "\" can't be checked in a certificate");
     }
-    auto [handshake_error] = co_await stream.async_handshake(asio::ssl::stream_base::client,
-                                                             asio::experimental::as_tuple(asio::use_awaitable));
+    auto [handshake_error] = co_await stream.async_handshake(
+        asio::ssl::stream_base::client, asio::experimental::as_tuple(asio::use_awaitable));
     if (handshake_error) {
         co_return std::unexpected(handshake_error_text(stream.native_handle(), handshake_error));
     }

@@ -10,11 +10,11 @@
 // Its result type must be default-constructible (co_spawn asks for that).
 
 #include <asio/any_io_executor.hpp>
-#include <asio/experimental/as_tuple.hpp>
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
@@ -37,9 +37,11 @@ using Limit = std::optional<std::chrono::steady_clock::duration>;
 
 template <typename T>
 struct Race {
-    Race(const asio::any_io_executor& strand, const asio::any_io_executor& caller, std::size_t works)
+    Race(const asio::any_io_executor& strand, const asio::any_io_executor& caller,
+         std::size_t works)
         : timer(strand), values(works), ended(works, false), done(caller, 1) {
-        for (std::size_t i = 0; i < works; ++i) stops.push_back(std::make_unique<asio::cancellation_signal>());
+        for (std::size_t i = 0; i < works; ++i)
+            stops.push_back(std::make_unique<asio::cancellation_signal>());
     }
 
     bool all_ended() const { return finished == values.size(); }
@@ -80,7 +82,8 @@ asio::awaitable<void> run_race(std::shared_ptr<Race<T>> race, Limit limit,
                            }));
     }
     while (!race->all_ended() && !race->abandoned) {
-        auto [ec] = co_await race->timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+        auto [ec] =
+            co_await race->timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
         if (!ec) break;  // the limit passed
     }
     // An ended work's slot is never signalled: its handlers are gone.
@@ -93,14 +96,15 @@ asio::awaitable<void> run_race(std::shared_ptr<Race<T>> race, Limit limit,
 // Every work's result in their order, once all have ended; TimedOut when the
 // limit passes first, Abandoned when the caller is cancelled.
 template <typename T>
-asio::awaitable<std::expected<std::vector<T>, Cut>> all_within(Limit limit,
-                                                               std::vector<asio::awaitable<T>> works) {
+asio::awaitable<std::expected<std::vector<T>, Cut>> all_within(
+    Limit limit, std::vector<asio::awaitable<T>> works) {
     const asio::any_io_executor caller = co_await asio::this_coro::executor;
     const asio::any_io_executor strand = asio::make_strand(caller);
     auto race = std::make_shared<Race<T>>(strand, caller, works.size());
     asio::co_spawn(strand, run_race<T>(race, limit, std::move(works)), asio::detached);
 
-    auto [ec, sent] = co_await race->done.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
+    auto [ec, sent] =
+        co_await race->done.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
     if (ec) {
         asio::post(strand, [race] {
             if (race->all_ended()) return;
