@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <asio/awaitable.hpp>
+#include <asio/experimental/deferred.hpp>
+#include <asio/experimental/parallel_group.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 
 #include "dns_test_support.h"
 #include "engine/dns/build_resolver.h"
@@ -163,6 +168,23 @@ TEST_F(Unbound, SilentServerEndsAtTheDeadline) {
     EXPECT_EQ(found.error().text,
               "couldn't look up a.dns.test with Test (plain DNS): no answer in 0.9 s");
     EXPECT_TRUE(found.error().timed_out);
+}
+
+TEST_F(Unbound, AbandonedLookUpEndsAtOnce) {
+    const LoopbackPort stalled(true);
+    ClientResolver resolver = client(plain(stalled.port()));
+    auto abandon = [&resolver]() -> asio::awaitable<std::string> {
+        const auto executor = co_await asio::this_coro::executor;
+        asio::steady_timer soon(executor, 50ms);
+        auto [order, failure, found, waited] =
+            co_await asio::experimental::make_parallel_group(
+                asio::co_spawn(executor, resolver.resolve("a.dns.test", 443),
+                               asio::experimental::deferred),
+                soon.async_wait(asio::experimental::deferred))
+                .async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
+        co_return found ? "answered" : found.error().text;
+    };
+    EXPECT_EQ(run_async(abandon()), "the look-up was abandoned");
 }
 
 TEST_F(Unbound, DeadServerFallsBackToTheSystemOnlyWhenAsked) {
