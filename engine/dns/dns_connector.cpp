@@ -1,0 +1,42 @@
+#include "engine/dns/dns_connector.h"
+
+#include "engine/dns/detail/coroutine_frames.h"
+#include "engine/dns/detail/tcp_connect.h"
+#include "engine/dns/detail/within.h"
+
+namespace harvel::engine {
+namespace {
+
+constexpr std::chrono::seconds default_connect_timeout{10};
+
+}  // namespace
+
+asio::awaitable<std::expected<asio::ip::tcp::socket, SocketError>> DnsConnector::connect_tcp(
+    asio::ip::tcp::endpoint server, std::optional<std::chrono::milliseconds> timeout) const {
+    auto connected = co_await detail::within(timeout.value_or(default_connect_timeout),
+                                             detail::connect_through_binding(binding_, server));
+    if (!connected && connected.error() == detail::Cut::Abandoned) {
+        co_return std::unexpected(
+            SocketError{.code = std::make_error_code(std::errc::operation_canceled)});
+    }
+    if (!connected) {
+        co_return std::unexpected(SocketError{.code = std::make_error_code(std::errc::timed_out),
+                                              .message = "TCP connect timed out"});
+    }
+    if (!*connected) co_return std::unexpected(std::move(connected->error()));
+    asio::ip::tcp::socket socket = std::move(***connected);
+    asio::error_code error;
+    // Queries are small and wait for their answer: coalescing only delays them.
+    socket.set_option(asio::ip::tcp::no_delay(true), error);
+    if (error) co_return std::unexpected(SocketError{.code = error});
+    co_return socket;
+}
+
+std::expected<asio::ip::udp::socket, SocketError> DnsConnector::bind_udp(
+    const asio::ip::udp::endpoint&) const {
+    return std::unexpected(
+        SocketError{.code = std::make_error_code(std::errc::operation_not_supported),
+                    .message = "Harvel asks DNS over TCP only"});
+}
+
+}  // namespace harvel::engine

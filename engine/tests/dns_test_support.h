@@ -1,0 +1,34 @@
+#pragma once
+// Shared by the DNS tests: running a coroutine to its end, and a DNS-over-
+// HTTPS exchange for tests (unbound serves DoH over HTTP/2 only, so it goes
+// through curl rather than a hand-made HTTP/1.1 client).
+
+#include <gtest/gtest.h>
+
+#include <asio/awaitable.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/dns/doh_exchange.h"
+
+namespace harvel::engine::test {
+
+// Runs the coroutine on a two-thread runtime until it ends.
+template <typename T>
+T run_async(asio::awaitable<T> work) {
+    asio::io_context context;
+    auto result = asio::co_spawn(context, std::move(work), asio::use_future);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) threads.emplace_back([&context] { context.run(); });
+    for (auto& thread : threads) thread.join();
+    return result.get();
+}
+
+// POSTs over HTTP/2 to the request's server, trusting `ca_pem` alone.
+DohExchange curl_doh_exchange(std::string ca_pem);
+
+}  // namespace harvel::engine::test
