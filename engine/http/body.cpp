@@ -36,3 +36,9 @@ std::size_t Body::peak_queued_bytes() const {
 }
 
 }  // namespace harvel::engine
+
+namespace harvel::engine {
+
+std::size_t Body::pauses() const { return transfer_ ? transfer_->queue().pauses() : 0; }
+
+}  // namespace harvel::engine

@@ -38,9 +38,11 @@ class Body {
     // Ends the transfer now; later reads answer cancelled_error().
     void cancel();
 
-    // The bound of the body's queue, and the most it ever held.
+    // The bound of the body's queue, the most it ever held, and how often
+    // the transfer waited for the reader.
     std::size_t queue_limit() const;
     std::size_t peak_queued_bytes() const;
+    std::size_t pauses() const;
 
   private:
     std::shared_ptr<CurlTransfer> transfer_;

@@ -22,6 +22,7 @@ bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
     std::unique_lock lock(mutex_);
     if (end_) return true;
     if (bytes_ + bytes.size() > limit_) {
+        if (!refused_) ++pauses_;
         refused_ = true;
         return false;
     }
@@ -90,6 +91,11 @@ void BodyQueue::subscribe(detail::Wake wake) {
 std::size_t BodyQueue::peak_bytes() const {
     std::lock_guard lock(mutex_);
     return peak_;
+}
+
+std::size_t BodyQueue::pauses() const {
+    std::lock_guard lock(mutex_);
+    return pauses_;
 }
 
 bool BodyQueue::ready_locked() const { return !chunks_.empty() || end_.has_value(); }

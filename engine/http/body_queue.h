@@ -44,8 +44,10 @@ class BodyQueue {
     void subscribe(detail::Wake wake);
 
     std::size_t limit() const { return limit_; }
-    // The most bytes held at any one time.
+    // The most bytes held at any one time, and how often the transfer had
+    // to pause.
     std::size_t peak_bytes() const;
+    std::size_t pauses() const;
 
   private:
     std::optional<ChunkResult> take_locked(bool& resume);
@@ -60,6 +62,7 @@ class BodyQueue {
     std::deque<Chunk> chunks_;
     std::size_t bytes_ = 0;
     std::size_t peak_ = 0;
+    std::size_t pauses_ = 0;
     bool refused_ = false;  // the transfer paused on us and waits for a resume
     std::optional<std::expected<void, ClientError>> end_;
     detail::Wake waiter_;

@@ -103,10 +103,13 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     error.causes.push_back(without_password(std::move(detail), url));
     error.route = failure.route;
     if (error.category == Category::Tls) {
-        error.certificate = certificate_problem(failure.verify_result);
-        // curl checks the server's name itself: such a mismatch leaves
-        // OpenSSL's result at "ok" and is known by curl's text only.
-        if (!error.certificate) error.certificate = cert_problem_of(error.causes);
+        // curl checks the server's name itself: such a mismatch is known by
+        // curl's text only, and OpenSSL's result says nothing useful then.
+        const auto from_text = cert_problem_of(error.causes);
+        const auto from_result = certificate_problem(failure.verify_result);
+        error.certificate = from_text && *from_text != CertificateProblem::Refused
+                                ? from_text
+                                : (from_result ? from_result : from_text);
     }
     return error;
 }

@@ -220,10 +220,12 @@ void CurlTransfer::deliver_head(std::expected<TransferHead, ClientError> head) {
     if (wake) wake();
 }
 
-asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
-    CancellationToken cancel) {
-    const auto id = cancel.on_cancel([self = shared_from_this()] { self->abort(); });
-    co_await detail::suspend_until_woken([this](detail::Wake wake) {
+std::uint64_t CurlTransfer::abort_when_cancelled(const CancellationToken& cancel) {
+    return cancel.on_cancel([self = shared_from_this()] { self->abort(); });
+}
+
+std::move_only_function<void(detail::Wake)> CurlTransfer::head_subscriber() {
+    return [this](detail::Wake wake) {
         std::unique_lock lock(head_mutex_);
         if (!head_) {
             head_waiter_ = std::move(wake);
@@ -231,7 +233,17 @@ asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
         }
         lock.unlock();
         wake();
-    });
+    };
+}
+
+std::move_only_function<void(detail::Wake)> CurlTransfer::body_subscriber() {
+    return [this](detail::Wake wake) { queue_.subscribe(std::move(wake)); };
+}
+
+asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
+    CancellationToken cancel) {
+    const auto id = abort_when_cancelled(cancel);
+    co_await detail::suspend_until_woken(head_subscriber());
     cancel.forget(id);
     std::lock_guard lock(head_mutex_);
     co_return std::move(*head_);
@@ -244,9 +256,8 @@ asio::awaitable<ChunkResult> CurlTransfer::next_chunk(CancellationToken cancel) 
             co_return std::unexpected(cancelled_error());
         }
         if (auto taken = queue_.try_take()) co_return std::move(*taken);
-        const auto id = cancel.on_cancel([self = shared_from_this()] { self->abort(); });
-        co_await detail::suspend_until_woken(
-            [this](detail::Wake wake) { queue_.subscribe(std::move(wake)); });
+        const auto id = abort_when_cancelled(cancel);
+        co_await detail::suspend_until_woken(body_subscriber());
         cancel.forget(id);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,6 +87,12 @@ class CurlTransfer final : public Transfer, public std::enable_shared_from_this<
     TransferHead read_head();
     void deliver_head(std::expected<TransferHead, ClientError> head);
     void header_line(std::string_view line);
+
+    // Callables for the coroutines above, made outside them (detail/wake.h
+    // says why).
+    std::uint64_t abort_when_cancelled(const CancellationToken& cancel);
+    std::move_only_function<void(detail::Wake)> head_subscriber();
+    std::move_only_function<void(detail::Wake)> body_subscriber();
 
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t on_write(char* data, std::size_t size, std::size_t count, void* self);

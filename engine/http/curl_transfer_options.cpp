@@ -174,6 +174,10 @@ std::expected<void, ClientError> CurlTransfer::set_tls() {
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_PROXY_CAPATH, nullptr);
+    // curl 7.87 and later keep a store in the multi handle for reuse by the
+    // next connection, which is shared by every client: a client's store
+    // (with its extra roots) must never land there.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     if (!secure) return {};
     if (!client_->roots) {
         return std::unexpected(client_failure(

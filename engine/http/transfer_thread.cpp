@@ -1,8 +1,12 @@
 #include "engine/http/transfer_thread.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "engine/http/curl_global.h"
@@ -14,6 +18,29 @@ namespace {
 // timers shorten the wait further (curl_multi_poll honours them).
 constexpr int idle_poll_ms = 1000;
 
+std::set<int> open_descriptors() {
+    std::set<int> open;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) return open;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (entry->d_name[0] != '.') open.insert(std::atoi(entry->d_name));
+    }
+    ::closedir(folder);
+    return open;
+}
+
+// curl 7.88 makes the multi handle's wake-up socket pair without
+// SOCK_CLOEXEC, and offers no way to reach it: whatever appeared while the
+// handle was made is marked here. Marking a descriptor another thread
+// opened meanwhile does no harm, since every descriptor should be.
+void close_on_exec_since(const std::set<int>& before) {
+    for (const int fd : open_descriptors()) {
+        if (before.contains(fd)) continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
 }  // namespace
 
 TransferThread& TransferThread::instance() {
@@ -23,7 +50,9 @@ TransferThread& TransferThread::instance() {
 
 TransferThread::TransferThread() {
     ensure_curl_initialized();
+    const std::set<int> before = open_descriptors();
     multi_ = curl_multi_init();
+    close_on_exec_since(before);
     // Every worker gets a connection of its own: no HTTP/2 multiplexing,
     // so one stalled or paused stream never holds up another download.
     curl_multi_setopt(multi_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
