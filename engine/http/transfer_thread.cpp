@@ -22,8 +22,11 @@ std::set<int> open_descriptors() {
     std::set<int> open;
     DIR* folder = ::opendir("/proc/self/fd");
     if (folder == nullptr) return open;
+    // The listing's own descriptor is closed again at once: curl may get it.
+    const int listing = ::dirfd(folder);
     while (const dirent* entry = ::readdir(folder)) {
-        if (entry->d_name[0] != '.') open.insert(std::atoi(entry->d_name));
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd != listing) open.insert(fd);
     }
     ::closedir(folder);
     return open;

@@ -113,5 +113,36 @@ TEST(HttpExchange, SendsTheRequestAsGivenAndNothingOfCurlsOwn) {
     EXPECT_FALSE(head.header("Accept-Encoding"));
 }
 
+TEST(HttpExchange, AMissingAdapterRefusesEveryRequestWithItsRoute) {
+    auto server = start_server();
+    server->put("/f", Body::bytes("unreachable"));
+    Runtime runtime;
+    ClientSettings settings = settings_with(loopback_names());
+    settings.adapter = AdapterBinding::missing("wlan9");
+    auto client = make_client(std::move(settings));
+    auto response = runtime.run([&]() -> asio::awaitable<std::expected<Response, ClientError>> {
+        co_return co_await client.send(get(server->url("/f")));
+    }());
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error().category, ClientError::Category::Connect);
+    ASSERT_TRUE(response.error().route.has_value());
+    EXPECT_TRUE(std::holds_alternative<RouteError::Down>(response.error().route->reason));
+    EXPECT_TRUE(server->requests().empty());
+}
+
+TEST(HttpExchange, PasswordsInAddressesNeverReachAnErrorText) {
+    Runtime runtime;
+    auto client = make_client(settings_with(loopback_names()));
+    auto response = runtime.run([&]() -> asio::awaitable<std::expected<Response, ClientError>> {
+        // Port 1 on loopback refuses the connection.
+        co_return co_await client.send(get("http://user:hunter2@127.0.0.1:1/f"));
+    }());
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error().category, ClientError::Category::Connect);
+    for (const auto& cause : response.error().causes) {
+        EXPECT_EQ(cause.find("hunter2"), std::string::npos) << cause;
+    }
+}
+
 }  // namespace
 }  // namespace harvel::engine

@@ -3,6 +3,11 @@
 // reader that keeps the transfer paused most of the time.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+
+#include <set>
+
 #include "engine/tests/http_test_support.h"
 #include "testing/generated_body.h"
 #include "testing/nginx_server.h"
@@ -120,6 +125,38 @@ TEST_F(HttpTls, Http2DownloadIsByteExactUnderAPauseHeavyReader) {
     EXPECT_GT(read.pauses, 10u);  // the stream really was held back, again and again
     EXPECT_EQ(read.bytes.size(), expected.size());
     EXPECT_TRUE(read.bytes == expected);
+}
+
+// Descriptors that a child process would inherit, except those in `before`
+// (the test's own, from whoever started it).
+std::vector<int> inheritable_descriptors(const std::set<int>& before = {}) {
+    std::vector<int> found;
+    DIR* folder = ::opendir("/proc/self/fd");
+    const int own = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] == '.' || fd == own) continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0 && !before.contains(fd)) found.push_back(fd);
+    }
+    ::closedir(folder);
+    return found;
+}
+
+TEST_F(HttpTls, EveryDescriptorOfATransferIsCloseOnExec) {
+    // nginx runs in a process of its own: whatever is open here is the
+    // client's, its runtime's, or curl's.
+    std::set<int> before;
+    for (const int fd : inheritable_descriptors()) before.insert(fd);
+    auto client = client_trusting_test_ca();
+    auto left_open = runtime_.run([&]() -> asio::awaitable<std::vector<int>> {
+        auto response = co_await client.send(get(nginx_->https_url("/file.bin")));
+        EXPECT_TRUE(response.has_value());
+        if (!response) co_return std::vector<int>();
+        co_await response->body.next_chunk();
+        co_return inheritable_descriptors(before);
+    }());
+    EXPECT_TRUE(left_open.empty()) << left_open.size() << " descriptors without close-on-exec";
 }
 
 }  // namespace
