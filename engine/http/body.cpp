@@ -22,7 +22,8 @@ asio::awaitable<ChunkResult> Body::next_chunk() { return next_chunk(Cancellation
 
 asio::awaitable<ChunkResult> Body::next_chunk(CancellationToken cancel) {
     if (!transfer_) co_return ChunkResult(std::optional<Chunk>());
-    co_return co_await transfer_->next_chunk(std::move(cancel));
+    auto reading = transfer_->next_chunk(std::move(cancel));
+    co_return co_await std::move(reading);
 }
 
 void Body::cancel() {

@@ -66,7 +66,10 @@ asio::awaitable<std::expected<Response, ClientError>> HttpClient::send(Request r
     const ClientSettings& settings = core_->settings;
     std::vector<Url> visited{request.url};
     for (;;) {
-        auto response = co_await exchange(core_, request, cancel);
+        // Built apart from the co_await: g++ 12 mishandles temporaries that
+        // live across a suspension (detail/wake.h).
+        auto hop = exchange(core_, request, cancel);
+        auto response = co_await std::move(hop);
         if (!response) co_return std::move(response);
         response->visited = visited;
         const ResponseHead& head = response->head;

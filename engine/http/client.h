@@ -32,7 +32,9 @@ class HttpClient {
 
     // Sends the request and follows redirects as the policy says, until an
     // answer's head has arrived. A cancellation answers cancelled_error()
-    // (curl_error.h) and ends the transfer at once.
+    // (curl_error.h) and ends the transfer at once. Build the request in a
+    // statement of its own: g++ 12 mishandles an aggregate built inside a
+    // co_await expression.
     asio::awaitable<std::expected<Response, ClientError>> send(Request request);
     asio::awaitable<std::expected<Response, ClientError>> send(Request request,
                                                                CancellationToken cancel);

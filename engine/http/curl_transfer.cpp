@@ -243,7 +243,8 @@ std::move_only_function<void(detail::Wake)> CurlTransfer::body_subscriber() {
 asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
     CancellationToken cancel) {
     const auto id = abort_when_cancelled(cancel);
-    co_await detail::suspend_until_woken(head_subscriber());
+    auto woken = detail::suspend_until_woken(head_subscriber());
+    co_await std::move(woken);
     cancel.forget(id);
     std::lock_guard lock(head_mutex_);
     co_return std::move(*head_);
@@ -257,7 +258,8 @@ asio::awaitable<ChunkResult> CurlTransfer::next_chunk(CancellationToken cancel) 
         }
         if (auto taken = queue_.try_take()) co_return std::move(*taken);
         const auto id = abort_when_cancelled(cancel);
-        co_await detail::suspend_until_woken(body_subscriber());
+        auto woken = detail::suspend_until_woken(body_subscriber());
+        co_await std::move(woken);
         cancel.forget(id);
     }
 }

@@ -59,8 +59,8 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     const CancellationToken& cancel) {
     using Pin = std::expected<std::optional<std::string>, ClientError>;
     if (parse_ip(host)) co_return Pin(std::nullopt);
-    const auto& resolver = client.settings.resolver;
-    auto found = co_await detail::or_cancelled(resolver->resolve(host, port), cancel);
+    auto looking_up = detail::or_cancelled(client.settings.resolver->resolve(host, port), cancel);
+    auto found = co_await std::move(looking_up);
     if (!found) co_return std::unexpected(cancelled_error());
     if (!*found) {
         ResolveError& failure = found->error();
@@ -113,13 +113,15 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
 
     std::vector<std::string> pins;
     if (*proxy) {
-        auto pinned = co_await pin(*client, url, (*proxy)->host, (*proxy)->port, cancel);
+        auto pinning = pin(*client, url, (*proxy)->host, (*proxy)->port, cancel);
+        auto pinned = co_await std::move(pinning);
         if (!pinned) co_return std::unexpected(std::move(pinned.error()));
         if (*pinned) pins.push_back(std::move(**pinned));
     }
     if (!*proxy || (*proxy)->resolves_target_here()) {
         const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
-        auto pinned = co_await pin(*client, url, ascii_host(url), port, cancel);
+        auto pinning = pin(*client, url, ascii_host(url), port, cancel);
+        auto pinned = co_await std::move(pinning);
         if (!pinned) co_return std::unexpected(std::move(pinned.error()));
         if (*pinned) pins.push_back(std::move(**pinned));
     }
@@ -136,12 +138,15 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
         .http_version = request.http_version.value_or(settings.http_version),
     };
     auto transfer = CurlTransfer::start(client, std::move(spec));
-    auto head = co_await transfer->head(cancel);
+    auto heading = transfer->head(cancel);
+    auto head = co_await std::move(heading);
     if (!head) co_return std::unexpected(std::move(head.error()));
-    co_return Response{.head = std::move(head->head),
-                       .visited = {url},
-                       .connection = head->connection,
-                       .body = Body(std::move(transfer), head->content_length)};
+    Response response;
+    response.head = std::move(head->head);
+    response.visited = {url};
+    response.connection = head->connection;
+    response.body = Body(std::move(transfer), head->content_length);
+    co_return response;
 }
 
 }  // namespace harvel::engine

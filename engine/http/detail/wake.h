@@ -6,8 +6,11 @@
 // blocks and the transfer thread never runs the coroutine itself.
 //
 // g++ 12 destroys what a capturing lambda written inside a coroutine holds
-// more than once. Coroutines of the transport therefore write no capturing
-// lambda: callables are made by plain functions (as here) and handed in.
+// more than once, and mishandles temporaries that live across a suspension
+// (an argument built inside a co_await expression). Coroutines of the
+// transport therefore write no capturing lambda (callables are made by
+// plain functions, as here) and build every awaitable in a statement of its
+// own before awaiting it.
 
 #include <asio/associated_executor.hpp>
 #include <asio/async_result.hpp>
