@@ -1,0 +1,45 @@
+#include "engine/http/body.h"
+
+#include "engine/http/curl_transfer.h"
+
+namespace harvel::engine {
+
+Body::Body(std::shared_ptr<CurlTransfer> transfer, std::optional<std::uint64_t> content_length)
+    : transfer_(std::move(transfer)), content_length_(content_length) {}
+
+Body& Body::operator=(Body&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        transfer_ = std::move(other.transfer_);
+        content_length_ = other.content_length_;
+    }
+    return *this;
+}
+
+Body::~Body() { cancel(); }
+
+asio::awaitable<ChunkResult> Body::next_chunk() { return next_chunk(CancellationToken()); }
+
+asio::awaitable<ChunkResult> Body::next_chunk(CancellationToken cancel) {
+    if (!transfer_) co_return ChunkResult(std::optional<Chunk>());
+    auto reading = transfer_->next_chunk(std::move(cancel));
+    co_return co_await std::move(reading);
+}
+
+void Body::cancel() {
+    if (transfer_) transfer_->abort();
+}
+
+std::size_t Body::queue_limit() const { return transfer_ ? transfer_->queue().limit() : 0; }
+
+std::size_t Body::peak_queued_bytes() const {
+    return transfer_ ? transfer_->queue().peak_bytes() : 0;
+}
+
+}  // namespace harvel::engine
+
+namespace harvel::engine {
+
+std::size_t Body::pauses() const { return transfer_ ? transfer_->queue().pauses() : 0; }
+
+}  // namespace harvel::engine

@@ -1,0 +1,193 @@
+// The curl options of one transfer: everything curl would otherwise take
+// from its defaults or the environment is set explicitly.
+
+#include <openssl/ssl.h>
+
+#include <string_view>
+
+#include "engine/http/curl_error.h"
+#include "engine/http/curl_transfer.h"
+
+namespace harvel::engine {
+namespace {
+
+using Category = ClientError::Category;
+
+// Larger reads than curl's 16 KiB default: fewer system calls per byte.
+constexpr long receive_buffer_bytes = 128 * 1024;
+
+ClientError build_error(std::string text) {
+    return client_failure(Category::Build, {std::move(text)});
+}
+
+bool is_token_char(char c) {
+    constexpr std::string_view extra = "!#$%&'*+-.^_`|~";
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           extra.find(c) != std::string_view::npos;
+}
+
+bool is_header_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (const char c : name) {
+        if (!is_token_char(c)) return false;
+    }
+    return true;
+}
+
+// A value may not end the line it stands on.
+bool is_header_value(std::string_view value) {
+    return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+CURLcode install_roots(CURL*, void* ssl_context, void* roots) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<X509_STORE*>(roots));
+    return CURLE_OK;
+}
+
+bool append(curl_slist*& list, const std::string& line) {
+    curl_slist* longer = curl_slist_append(list, line.c_str());
+    if (longer == nullptr) return false;
+    list = longer;
+    return true;
+}
+
+}  // namespace
+
+std::expected<void, ClientError> CurlTransfer::set_options() {
+    const ClientSettings& settings = client_->settings;
+    CURL* easy = easy_;
+    curl_easy_setopt(easy, CURLOPT_URL, spec_.url.text().c_str());
+    curl_easy_setopt(easy, CURLOPT_SHARE, client_->share.handle());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text_);
+
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::on_prereq);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::on_progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
+
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings.connect_timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, static_cast<long>(settings.idle_connections));
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, static_cast<long>(settings.idle_lifetime.count()));
+
+    const bool http2 = spec_.http_version == HttpVersion::Http2OverTls;
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
+                     http2 ? static_cast<long>(CURL_HTTP_VERSION_2TLS)
+                           : static_cast<long>(CURL_HTTP_VERSION_1_1));
+    // The engine wants the bytes as served; a page read may ask for any
+    // encoding curl can undo.
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, spec_.decode_content ? 1L : 0L);
+    if (spec_.decode_content) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+
+    if (auto done = set_method_and_headers(); !done) return done;
+    if (auto done = set_route(); !done) return done;
+    return set_tls();
+}
+
+std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
+    CURL* easy = easy_;
+    const std::string& method = spec_.method;
+    if (!is_header_name(method)) return std::unexpected(build_error("invalid method"));
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (spec_.body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(spec_.body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec_.body->data());
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    const HeaderMap& headers = spec_.headers;
+    for (const auto& [name, value] : headers) {
+        if (!is_header_name(name) || !is_header_value(value)) {
+            return std::unexpected(build_error("invalid header " + name));
+        }
+        // "Name;" is curl's way to send a header with an empty value.
+        if (!append(header_list_, value.empty() ? name + ";" : name + ": " + value)) {
+            return std::unexpected(build_error("out of memory"));
+        }
+    }
+    if (spec_.body) {
+        // curl would add a form type of its own and wait for "100 Continue"
+        // before a large body; the engine sends neither.
+        if (!headers.contains("Content-Type")) append(header_list_, "Content-Type:");
+        if (!headers.contains("Expect")) append(header_list_, "Expect:");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list_);
+    const std::string& agent = client_->settings.user_agent;
+    if (!agent.empty() && !headers.contains("User-Agent")) {
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
+    }
+    return {};
+}
+
+std::expected<void, ClientError> CurlTransfer::set_route() {
+    CURL* easy = easy_;
+    for (const std::string& pin : spec_.pins) {
+        if (!append(pin_list_, pin)) return std::unexpected(build_error("out of memory"));
+    }
+    curl_easy_setopt(easy, CURLOPT_RESOLVE, pin_list_);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &open_bound_socket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &binding_);
+
+    // Both always set: an unset CURLOPT_PROXY makes curl read http_proxy and
+    // friends, an unset CURLOPT_NOPROXY makes it read no_proxy.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
+    if (!spec_.proxy) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        return {};
+    }
+    const ProxyEndpoint& proxy = *spec_.proxy;
+    curl_easy_setopt(easy, CURLOPT_PROXY, proxy.curl_text().c_str());
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    if (proxy.login) {
+        curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.login->user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.login->password.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+    }
+    return {};
+}
+
+std::expected<void, ClientError> CurlTransfer::set_tls() {
+    CURL* easy = easy_;
+    const bool secure = spec_.url.scheme() == "https" ||
+                        (spec_.proxy && spec_.proxy->scheme == "https");
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(easy, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    // curl loads no bundle of its own: the client's store, which holds the
+    // system's roots and this client's extra ones, is put into every TLS
+    // context it makes (the proxy's included).
+    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO, nullptr);
+    curl_easy_setopt(easy, CURLOPT_PROXY_CAPATH, nullptr);
+    // curl 7.87 and later keep a store in the multi handle for reuse by the
+    // next connection, which is shared by every client: a client's store
+    // (with its extra roots) must never land there.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    if (!secure) return {};
+    if (!client_->roots) {
+        return std::unexpected(client_failure(
+            Category::Tls,
+            {"error sending request for url (" + spec_.url.without_password().text() + ")",
+             client_->roots.error().text}));
+    }
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &install_roots);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, client_->roots->get());
+    return {};
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,152 @@
+#include "engine/http/exchange.h"
+
+#include <curl/curl.h>
+
+#include "engine/http/curl_error.h"
+#include "engine/http/curl_transfer.h"
+#include "engine/http/detail/race.h"
+#include "engine/net/adapter_rules.h"
+#include "engine/net/ip_rules.h"
+
+// g++ 12 reports asio's own frame allocation and its sized delete in the
+// ramp of exchange() as mismatched: a false positive of its coroutine
+// lowering (the pair is asio's, and matches).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+namespace {
+
+using Category = ClientError::Category;
+
+// The port assumed for a scheme without a default of its own.
+constexpr std::uint16_t fallback_port = 443;
+
+ClientError connect_error(const Url& url, std::string detail,
+                          std::optional<RouteError> route = std::nullopt, bool timed_out = false) {
+    ClientError error = client_failure(
+        Category::Connect,
+        {"error sending request for url (" + url.without_password().text() + ")", std::move(detail)});
+    error.timed_out = timed_out;
+    error.route = std::move(route);
+    return error;
+}
+
+// The host as curl looks it up: international names in their ASCII form.
+std::string ascii_host(const Url& url) {
+    CURLU* handle = curl_url();
+    std::string host = url.host();
+    if (handle == nullptr) return host;
+    char* text = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.text().c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+            CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &text, CURLU_PUNYCODE) == CURLUE_OK) {
+        host = text;
+        if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+        curl_free(text);
+    }
+    curl_url_cleanup(handle);
+    return host;
+}
+
+std::string address_text(const asio::ip::address& address) {
+    return address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+}
+
+// "host:port:addr,addr" for CURLOPT_RESOLVE, or nothing for an IP literal,
+// which curl never looks up.
+asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
+    const detail::ClientCore& client, const Url& url, std::string host, std::uint16_t port,
+    const CancellationToken& cancel) {
+    using Pin = std::expected<std::optional<std::string>, ClientError>;
+    if (parse_ip(host)) co_return Pin(std::nullopt);
+    auto looking_up = detail::or_cancelled(client.settings.resolver->resolve(host, port), cancel);
+    auto found = co_await std::move(looking_up);
+    if (!found) co_return std::unexpected(cancelled_error());
+    if (!*found) {
+        ResolveError& failure = found->error();
+        co_return std::unexpected(connect_error(url, "dns error: " + failure.text,
+                                                std::move(failure.route), failure.timed_out));
+    }
+    std::string addresses;
+    std::optional<RouteError> refusal;
+    for (const asio::ip::address& address : **found) {
+        if (auto allowed = adapter_binding_for_ip(client.settings.adapter, address); !allowed) {
+            if (!refusal) refusal = std::move(allowed.error());
+            continue;
+        }
+        if (!addresses.empty()) addresses += ',';
+        addresses += address_text(address);
+    }
+    if (addresses.empty()) {
+        if (refusal) co_return std::unexpected(connect_error(url, refusal->text(), refusal));
+        co_return std::unexpected(connect_error(url, "dns error: no address for " + host));
+    }
+    co_return Pin(host + ":" + std::to_string(port) + ":" + addresses);
+}
+
+std::expected<std::optional<ProxyEndpoint>, ClientError> proxy_for(const ClientSettings& settings,
+                                                                    const Url& url) {
+    if (!settings.proxy_for) return std::nullopt;
+    auto route = settings.proxy_for(url);
+    if (!route) return std::unexpected(std::move(route.error()));
+    if (!*route) return std::nullopt;
+    auto endpoint = proxy_endpoint(**route);
+    if (!endpoint) return std::unexpected(std::move(endpoint.error()));
+    return std::move(*endpoint);
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<Response, ClientError>> exchange(
+    std::shared_ptr<const detail::ClientCore> client, Request request, CancellationToken cancel) {
+    const ClientSettings& settings = client->settings;
+    const Url& url = request.url;
+    if (url.scheme() != "http" && url.scheme() != "https") {
+        co_return std::unexpected(
+            client_failure(Category::Build, {"unsupported address " + url.without_password().text()}));
+    }
+    if (auto allowed = adapter_binding_for_url(settings.adapter, url.host()); !allowed) {
+        co_return std::unexpected(connect_error(url, allowed.error().text(), allowed.error()));
+    }
+    auto proxy = proxy_for(settings, url);
+    if (!proxy) co_return std::unexpected(std::move(proxy.error()));
+
+    std::vector<std::string> pins;
+    if (*proxy) {
+        auto pinning = pin(*client, url, (*proxy)->host, (*proxy)->port, cancel);
+        auto pinned = co_await std::move(pinning);
+        if (!pinned) co_return std::unexpected(std::move(pinned.error()));
+        if (*pinned) pins.push_back(std::move(**pinned));
+    }
+    if (!*proxy || (*proxy)->resolves_target_here()) {
+        const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
+        auto pinning = pin(*client, url, ascii_host(url), port, cancel);
+        auto pinned = co_await std::move(pinning);
+        if (!pinned) co_return std::unexpected(std::move(pinned.error()));
+        if (*pinned) pins.push_back(std::move(**pinned));
+    }
+
+    TransferSpec spec{
+        .method = request.method,
+        .url = url,
+        .headers = std::move(request.headers),
+        .body = std::move(request.body),
+        .proxy = std::move(*proxy),
+        .pins = std::move(pins),
+        .read_timeout = request.read_timeout ? request.read_timeout : settings.read_timeout,
+        .decode_content = request.decode_content.value_or(settings.decode_content),
+        .http_version = request.http_version.value_or(settings.http_version),
+    };
+    auto transfer = CurlTransfer::start(client, std::move(spec));
+    auto heading = transfer->head(cancel);
+    auto head = co_await std::move(heading);
+    if (!head) co_return std::unexpected(std::move(head.error()));
+    Response response;
+    response.head = std::move(head->head);
+    response.visited = {url};
+    response.connection = head->connection;
+    response.body = Body(std::move(transfer), head->content_length);
+    co_return response;
+}
+
+}  // namespace harvel::engine

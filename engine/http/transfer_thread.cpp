@@ -1,0 +1,159 @@
+#include "engine/http/transfer_thread.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "engine/http/curl_global.h"
+
+namespace harvel::engine {
+namespace {
+
+// With no deadline pending the thread still wakes now and then; curl's own
+// timers shorten the wait further (curl_multi_poll honours them).
+constexpr int idle_poll_ms = 1000;
+
+std::set<int> open_descriptors() {
+    std::set<int> open;
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) return open;
+    // The listing's own descriptor is closed again at once: curl may get it.
+    const int listing = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd != listing) open.insert(fd);
+    }
+    ::closedir(folder);
+    return open;
+}
+
+// curl 7.88 makes the multi handle's wake-up socket pair without
+// SOCK_CLOEXEC, and offers no way to reach it: whatever appeared while the
+// handle was made is marked here. Marking a descriptor another thread
+// opened meanwhile does no harm, since every descriptor should be.
+void close_on_exec_since(const std::set<int>& before) {
+    for (const int fd : open_descriptors()) {
+        if (before.contains(fd)) continue;
+        const int flags = ::fcntl(fd, F_GETFD);
+        if (flags >= 0 && (flags & FD_CLOEXEC) == 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+}
+
+}  // namespace
+
+TransferThread& TransferThread::instance() {
+    static TransferThread thread;
+    return thread;
+}
+
+TransferThread::TransferThread() {
+    ensure_curl_initialized();
+    const std::set<int> before = open_descriptors();
+    multi_ = curl_multi_init();
+    close_on_exec_since(before);
+    // Every worker gets a connection of its own: no HTTP/2 multiplexing,
+    // so one stalled or paused stream never holds up another download.
+    curl_multi_setopt(multi_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
+    thread_ = std::thread([this] { run(); });
+}
+
+TransferThread::~TransferThread() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    thread_.join();
+    for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
+}
+
+void TransferThread::post(Command command) {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+bool TransferThread::add(CURL* easy, std::shared_ptr<Transfer> transfer) {
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+    transfers_.emplace(easy, std::move(transfer));
+    return true;
+}
+
+void TransferThread::remove(CURL* easy) {
+    const auto found = transfers_.find(easy);
+    if (found == transfers_.end()) return;
+    curl_multi_remove_handle(multi_, easy);
+    // The caller may be a method of this very Transfer: its owner keeps it
+    // alive until the call returns (see finish_done_transfers).
+    transfers_.erase(found);
+}
+
+void TransferThread::run() {
+    pthread_setname_np(pthread_self(), "qrv-transfer");
+    for (;;) {
+        run_commands();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+        }
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        finish_done_transfers();
+        end_silent_transfers();
+        curl_multi_poll(multi_, nullptr, 0, poll_timeout_ms(), nullptr);
+    }
+}
+
+void TransferThread::run_commands() {
+    std::deque<Command> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(commands_);
+    }
+    // Outside the lock: a command may post further commands.
+    for (Command& command : batch) command();
+}
+
+void TransferThread::finish_done_transfers() {
+    std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> done;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        const auto found = transfers_.find(message->easy_handle);
+        if (found != transfers_.end()) done.emplace_back(found->second, message->data.result);
+    }
+    for (auto& [transfer, result] : done) transfer->on_done(result);
+}
+
+void TransferThread::end_silent_transfers() {
+    const auto now = Transfer::Clock::now();
+    std::vector<std::shared_ptr<Transfer>> silent;
+    for (const auto& [easy, transfer] : transfers_) {
+        const auto deadline = transfer->deadline();
+        if (deadline && *deadline <= now) silent.push_back(transfer);
+    }
+    for (const auto& transfer : silent) transfer->on_deadline();
+}
+
+int TransferThread::poll_timeout_ms() const {
+    auto wait = std::chrono::milliseconds(idle_poll_ms);
+    const auto now = Transfer::Clock::now();
+    for (const auto& [easy, transfer] : transfers_) {
+        if (const auto deadline = transfer->deadline()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+            wait = std::clamp(left, std::chrono::milliseconds(0), wait);
+        }
+    }
+    return static_cast<int>(wait.count());
+}
+
+}  // namespace harvel::engine

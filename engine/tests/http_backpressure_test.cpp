@@ -1,0 +1,195 @@
+// A reader that falls behind holds the transfer back: memory stays bounded
+// whatever the body's size, a held-back transfer never times out while a
+// silent server does, and cancellation ends a read at once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/tests/http_test_support.h"
+#include "testing/digest.h"
+#include "testing/generated_body.h"
+#include "testing/http_server.h"
+
+namespace harvel::engine {
+namespace {
+
+using namespace test;
+using harvel::testing::HttpServer;
+
+std::unique_ptr<HttpServer> start_server() {
+    auto server = HttpServer::start({});
+    EXPECT_TRUE(server.has_value());
+    return std::move(*server);
+}
+
+std::size_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+struct BoundedRead {
+    std::vector<std::uint8_t> sha256;
+    std::uint64_t bytes = 0;
+    std::size_t peak_queued = 0;
+    std::size_t queue_limit = 0;
+    std::size_t rss_growth = 0;
+    std::optional<ClientError> error;
+};
+
+// Reads nothing for a while, then slowly, then as fast as it can.
+asio::awaitable<BoundedRead> read_slowly_then_fast(HttpClient& client, std::string address) {
+    BoundedRead read;
+    auto response = co_await client.send(get(address));
+    if (!response) {
+        read.error = response.error();
+        co_return read;
+    }
+    engine::Body& body = response->body;
+    harvel::testing::Digester digester(harvel::testing::DigestAlgo::Sha256);
+    const std::size_t baseline = resident_bytes();
+    co_await sleep_for(std::chrono::milliseconds(500));
+    for (std::size_t chunks = 0;; ++chunks) {
+        auto chunk = co_await body.next_chunk();
+        if (!chunk) {
+            read.error = chunk.error();
+            break;
+        }
+        if (!*chunk) break;
+        digester.update(std::string_view(reinterpret_cast<const char*>((*chunk)->data()), (*chunk)->size()));
+        read.bytes += (*chunk)->size();
+        if (chunks < 100) co_await sleep_for(std::chrono::milliseconds(5));
+        if (chunks % 1024 == 0) {
+            read.rss_growth = std::max(read.rss_growth, resident_bytes() - std::min(baseline, resident_bytes()));
+        }
+    }
+    read.sha256 = digester.finish();
+    read.peak_queued = body.peak_queued_bytes();
+    read.queue_limit = body.queue_limit();
+    co_return read;
+}
+
+TEST(HttpBackpressure, AGibibyteUnderASlowReaderKeepsMemoryBounded) {
+    constexpr std::uint64_t size = std::uint64_t(1) << 30;
+    auto server = start_server();
+    server->put("/big", harvel::testing::Body::generated(21, size));
+    Runtime runtime;
+    auto client = make_client(settings_with(loopback_names()));
+    auto read = runtime.run(read_slowly_then_fast(client, server->url("/big")));
+    ASSERT_FALSE(read.error) << describe(*read.error);
+    EXPECT_EQ(read.bytes, size);
+    EXPECT_LE(read.peak_queued, read.queue_limit);
+    EXPECT_GT(read.peak_queued, 0u);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer keeps freed memory in quarantine, so the
+    // resident size says nothing under it.
+    EXPECT_LT(read.rss_growth, std::size_t(64) << 20);
+#endif
+    const auto expected = harvel::testing::generated_sha256(21, size);
+    EXPECT_EQ(read.sha256, std::vector<std::uint8_t>(expected.begin(), expected.end()));
+}
+
+ClientSettings with_read_timeout(std::chrono::milliseconds timeout) {
+    ClientSettings settings = settings_with(loopback_names());
+    settings.read_timeout = timeout;
+    return settings;
+}
+
+TEST(HttpBackpressure, AHeldBackTransferOutlastsTheReadTimeout) {
+    constexpr std::uint64_t size = 8 * 1024 * 1024;
+    auto server = start_server();
+    server->put("/f", harvel::testing::Body::generated(5, size));
+    Runtime runtime;
+    auto client = make_client(with_read_timeout(std::chrono::milliseconds(300)));
+    auto read = runtime.run([&]() -> asio::awaitable<ReadBody> {
+        auto response = co_await client.send(get(server->url("/f")));
+        EXPECT_TRUE(response.has_value());
+        if (!response) co_return ReadBody{};
+        // Five read time-outs without reading: the queue fills and the
+        // transfer waits for us, which is no silence of the server's.
+        co_await sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_GT(response->body.pauses(), 0u);
+        co_return co_await read_all(response->body);
+    }());
+    EXPECT_FALSE(read.error) << describe(*read.error);
+    EXPECT_TRUE(read.bytes == harvel::testing::generated_bytes(5, 0, size));
+}
+
+TEST(HttpBackpressure, ASilentServerTimesOut) {
+    auto server = start_server();
+    server->put("/f", harvel::testing::Body::generated(6, 100000));
+    Runtime runtime;
+    auto client = make_client(with_read_timeout(std::chrono::milliseconds(300)));
+    struct Case {
+        std::string query;
+        ClientError::Category category;
+    };
+    const Case cases[] = {
+        {"?stall_head=forever", ClientError::Category::Request},
+        {"?stall_at=5000&stall=forever", ClientError::Category::Body},
+    };
+    for (const Case& c : cases) {
+        auto error = runtime.run([&]() -> asio::awaitable<std::optional<ClientError>> {
+            auto response = co_await client.send(get(server->url("/f" + c.query)));
+            if (!response) co_return response.error();
+            auto read = co_await read_all(response->body);
+            EXPECT_EQ(read.bytes, harvel::testing::generated_bytes(6, 0, 5000));
+            co_return read.error;
+        }());
+        ASSERT_TRUE(error.has_value()) << c.query;
+        EXPECT_TRUE(error->timed_out) << describe(*error);
+        EXPECT_EQ(error->category, c.category) << describe(*error);
+    }
+}
+
+TEST(HttpBackpressure, CancellationEndsAReadAndItsConnectionAtOnce) {
+    auto server = start_server();
+    server->put("/slow", harvel::testing::Body::generated(7, 10 * 1024 * 1024));
+    Runtime runtime;
+    auto client = make_client(settings_with(loopback_names()));
+    CancellationToken cancel;
+    const auto started = std::chrono::steady_clock::now();
+    auto outcome = runtime.run([&]() -> asio::awaitable<std::pair<std::size_t, ChunkResult>> {
+        auto response = co_await client.send(get(server->url("/slow?rate=65536")), cancel);
+        EXPECT_TRUE(response.has_value());
+        if (!response) co_return std::pair<std::size_t, ChunkResult>(0, ChunkResult());
+        std::size_t read = 0;
+        for (;;) {
+            auto chunk = co_await response->body.next_chunk(cancel);
+            if (!chunk || !*chunk) co_return std::pair{read, std::move(chunk)};
+            read += (*chunk)->size();
+            // At 64 KiB/s the whole body would take minutes.
+            if (read > 0) cancel.cancel();
+        }
+    }());
+    EXPECT_GT(outcome.first, 0u);
+    ASSERT_FALSE(outcome.second.has_value());
+    EXPECT_TRUE(is_cancelled_error(outcome.second.error()));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_TRUE(server->wait_until([](const auto& counters) { return counters.open == 0; }));
+}
+
+TEST(HttpBackpressure, CancellationEndsAWaitForTheHead) {
+    auto server = start_server();
+    server->put("/f", harvel::testing::Body::bytes("late"));
+    Runtime runtime;
+    auto client = make_client(settings_with(loopback_names()));
+    CancellationToken cancel;
+    std::thread canceller([&] {
+        server->wait_until([](const auto& counters) { return counters.requests > 0; });
+        cancel.cancel();
+    });
+    auto response = runtime.run([&]() -> asio::awaitable<std::expected<Response, ClientError>> {
+        co_return co_await client.send(get(server->url("/f?stall_head=forever")), cancel);
+    }());
+    canceller.join();
+    ASSERT_FALSE(response.has_value());
+    EXPECT_TRUE(is_cancelled_error(response.error())) << describe(response.error());
+}
+
+}  // namespace
+}  // namespace harvel::engine

@@ -1,0 +1,52 @@
+#pragma once
+// Test peers that run as programs of their own (nginx, tinyproxy,
+// microsocks): started with posix_spawn and an argument vector, their
+// output in a log file, stopped (and reaped) when the handle goes.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel::testing {
+
+class ChildProcess {
+  public:
+    // `arguments[0]` is the program's path. Standard input is /dev/null;
+    // standard output and error go to `log`.
+    static std::expected<ChildProcess, std::string> spawn(std::vector<std::string> arguments,
+                                                          const std::filesystem::path& log);
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    bool running();
+    // SIGTERM, then SIGKILL when it is still there after a few seconds.
+    void stop();
+
+  private:
+    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    pid_t pid_ = -1;
+};
+
+// The program's path in the system folders or on PATH; nothing when absent.
+std::optional<std::filesystem::path> find_program(std::string_view name);
+
+// A loopback port that was free a moment ago: a peer started on it may
+// still lose it to another process, so starters retry.
+std::uint16_t free_loopback_port();
+
+// Until a connection to 127.0.0.1:`port` succeeds, the child exits, or
+// `limit` passes.
+bool wait_until_accepting(std::uint16_t port, ChildProcess& child,
+                          std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+}  // namespace harvel::testing

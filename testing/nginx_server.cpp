@@ -1,0 +1,146 @@
+#include "testing/nginx_server.h"
+
+#include <array>
+
+#include "testing/test_pki.h"
+
+namespace harvel::testing {
+namespace {
+
+constexpr std::array faults = {
+    CertificateFault::None,        CertificateFault::Expired,    CertificateFault::NotYetValid,
+    CertificateFault::WrongName,   CertificateFault::SelfSigned,
+};
+
+// A port picked as free may be taken before nginx binds it.
+constexpr int start_attempts = 4;
+
+std::string name_of(CertificateFault fault) {
+    switch (fault) {
+        case CertificateFault::None: return "valid";
+        case CertificateFault::Expired: return "expired";
+        case CertificateFault::NotYetValid: return "not-yet-valid";
+        case CertificateFault::WrongName: return "wrong-name";
+        case CertificateFault::SelfSigned: return "self-signed";
+    }
+    return "valid";
+}
+
+PemPair certificate_for(CertificateFault fault, const TestCa& ca) {
+    LeafSpec spec;
+    switch (fault) {
+        case CertificateFault::None: break;
+        case CertificateFault::Expired:
+            spec.valid_from_days = -30;
+            spec.valid_until_days = -1;
+            break;
+        case CertificateFault::NotYetValid:
+            spec.valid_from_days = 1;
+            spec.valid_until_days = 30;
+            break;
+        case CertificateFault::WrongName:
+            spec.dns_names = {"elsewhere.test"};
+            spec.ip_addresses = {};
+            break;
+        case CertificateFault::SelfSigned: return self_signed(spec);
+    }
+    return ca.issue(spec);
+}
+
+std::string server_block(std::uint16_t port, const std::filesystem::path& root,
+                         const std::string& tls) {
+    std::string block = "  server {\n    listen 127.0.0.1:" + std::to_string(port) + tls + ";\n";
+    block += "    root " + root.string() + ";\n";
+    return block + "  }\n";
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<NginxServer>, std::string> NginxServer::start(
+    std::filesystem::path root) {
+    std::unique_ptr<NginxServer> server(new NginxServer());
+    std::string failure;
+    for (int attempt = 0; attempt < start_attempts; ++attempt) {
+        if (auto written = server->write_files(root); !written) return std::unexpected(written.error());
+        auto ran = server->run();
+        if (ran) return server;
+        failure = ran.error();
+    }
+    return std::unexpected(failure);
+}
+
+NginxServer::~NginxServer() = default;
+
+std::uint16_t NginxServer::https_port(CertificateFault fault) const {
+    return https_ports_.at(fault);
+}
+
+std::string NginxServer::http_url(std::string_view path) const {
+    return "http://127.0.0.1:" + std::to_string(http_port_) + std::string(path);
+}
+
+std::string NginxServer::https_url(std::string_view path, CertificateFault fault,
+                                   std::string_view host) const {
+    return "https://" + std::string(host) + ":" + std::to_string(https_port(fault)) +
+           std::string(path);
+}
+
+std::expected<void, std::string> NginxServer::write_files(const std::filesystem::path& root) {
+    const auto& base = prefix_.path();
+    std::filesystem::create_directories(base / "temp");
+    TestCa ca("Harvel test CA");
+    ca_der_ = ca.der();
+
+    http_port_ = free_loopback_port();
+    std::string servers = server_block(http_port_, root, "");
+    for (const CertificateFault fault : faults) {
+        const std::uint16_t port = free_loopback_port();
+        https_ports_[fault] = port;
+        const PemPair pem = certificate_for(fault, ca);
+        const auto certificate = prefix_.write(name_of(fault) + ".crt", pem.certificate);
+        const auto key = prefix_.write(name_of(fault) + ".key", pem.key);
+        servers += server_block(port, root,
+                                " ssl http2;\n    ssl_certificate " + certificate.string() +
+                                    ";\n    ssl_certificate_key " + key.string());
+    }
+    const std::string temp = (base / "temp").string();
+    const std::string config =
+        "daemon off;\n"
+        "master_process off;\n"
+        "pid " + (base / "nginx.pid").string() + ";\n"
+        "error_log " + (base / "error.log").string() + " warn;\n"
+        "events { worker_connections 1024; }\n"
+        "http {\n"
+        "  access_log off;\n"
+        "  default_type application/octet-stream;\n"
+        "  sendfile on;\n"
+        "  keepalive_requests 100000;\n"
+        "  client_body_temp_path " + temp + "/body;\n"
+        "  proxy_temp_path " + temp + "/proxy;\n"
+        "  fastcgi_temp_path " + temp + "/fastcgi;\n"
+        "  uwsgi_temp_path " + temp + "/uwsgi;\n"
+        "  scgi_temp_path " + temp + "/scgi;\n" +
+        servers + "}\n";
+    prefix_.write("nginx.conf", config);
+    return {};
+}
+
+std::expected<void, std::string> NginxServer::run() {
+    const auto nginx = find_program("nginx");
+    if (!nginx) return std::unexpected(std::string("nginx is not installed"));
+    const auto& base = prefix_.path();
+    auto child = ChildProcess::spawn({nginx->string(), "-p", base.string(), "-e",
+                                      (base / "error.log").string(), "-c",
+                                      (base / "nginx.conf").string()},
+                                     base / "output.log");
+    if (!child) return std::unexpected(child.error());
+    process_ = std::make_unique<ChildProcess>(std::move(*child));
+    bool up = wait_until_accepting(http_port_, *process_);
+    for (const auto& [fault, port] : https_ports_) up = up && wait_until_accepting(port, *process_);
+    if (up) return {};
+    process_.reset();
+    return std::unexpected("nginx did not start: " + read_file(base / "error.log") +
+                           read_file(base / "output.log"));
+}
+
+}  // namespace harvel::testing

@@ -1,0 +1,59 @@
+#pragma once
+// nginx on loopback as a test peer: serves the files of one folder over
+// HTTP/1.1 and over TLS with HTTP/2, plus one TLS server per certificate
+// fault, each on a free port, all with certificates of a test CA made for
+// this run. A child process with its own private prefix; stopped when the
+// handle goes.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/child_process.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::testing {
+
+enum class CertificateFault : std::uint8_t {
+    None,         // valid for "localhost" and 127.0.0.1, signed by the test CA
+    Expired,
+    NotYetValid,
+    WrongName,    // valid, but for another host name only
+    SelfSigned,   // not signed by the test CA
+};
+
+class NginxServer {
+  public:
+    // The error is the reason, with nginx's own log when it did not start.
+    static std::expected<std::unique_ptr<NginxServer>, std::string> start(
+        std::filesystem::path root);
+    ~NginxServer();
+
+    std::uint16_t http_port() const { return http_port_; }
+    std::uint16_t https_port(CertificateFault fault = CertificateFault::None) const;
+    // "http://127.0.0.1:PORT" + path
+    std::string http_url(std::string_view path) const;
+    // "https://HOST:PORT" + path: the certificates name "localhost".
+    std::string https_url(std::string_view path, CertificateFault fault = CertificateFault::None,
+                          std::string_view host = "localhost") const;
+    // The test CA, DER-encoded, for a client's extra roots.
+    const std::vector<std::uint8_t>& ca_der() const { return ca_der_; }
+
+  private:
+    NginxServer() = default;
+    std::expected<void, std::string> write_files(const std::filesystem::path& root);
+    std::expected<void, std::string> run();
+
+    TempFolder prefix_;
+    std::uint16_t http_port_ = 0;
+    std::map<CertificateFault, std::uint16_t> https_ports_;
+    std::vector<std::uint8_t> ca_der_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+}  // namespace harvel::testing
