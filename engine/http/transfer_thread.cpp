@@ -69,8 +69,13 @@ TransferThread::~TransferThread() {
     }
     curl_multi_wakeup(multi_);
     thread_.join();
+    // Commands posted after the thread's last turn (a client's share clean-up
+    // among them) still run, and so do those the dropped transfers post:
+    // otherwise a share handle still in use at exit would never be freed.
+    drain_commands();
     for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
     transfers_.clear();
+    drain_commands();
     curl_multi_cleanup(multi_);
 }
 
@@ -121,6 +126,16 @@ void TransferThread::run_commands() {
     }
     // Outside the lock: a command may post further commands.
     for (Command& command : batch) command();
+}
+
+void TransferThread::drain_commands() {
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (commands_.empty()) return;
+        }
+        run_commands();
+    }
 }
 
 void TransferThread::finish_done_transfers() {

@@ -53,6 +53,7 @@ class TransferThread {
     TransferThread();
     void run();
     void run_commands();
+    void drain_commands();  // until none is left, for the destructor
     void finish_done_transfers();
     void end_silent_transfers();
     int poll_timeout_ms() const;
