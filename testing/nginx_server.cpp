@@ -26,7 +26,7 @@ std::string name_of(CertificateFault fault) {
     return "valid";
 }
 
-PemPair certificate_for(CertificateFault fault, const TestCa& ca) {
+TestCertificate certificate_for(CertificateFault fault, const TestCa& ca) {
     LeafSpec spec;
     switch (fault) {
         case CertificateFault::None: break;
@@ -96,9 +96,9 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
     for (const CertificateFault fault : faults) {
         const std::uint16_t port = free_loopback_port();
         https_ports_[fault] = port;
-        const PemPair pem = certificate_for(fault, ca);
-        const auto certificate = prefix_.write(name_of(fault) + ".crt", pem.certificate);
-        const auto key = prefix_.write(name_of(fault) + ".key", pem.key);
+        const TestCertificate leaf = certificate_for(fault, ca);
+        const auto certificate = prefix_.write(name_of(fault) + ".crt", leaf.certificate_pem());
+        const auto key = prefix_.write(name_of(fault) + ".key", leaf.key_pem());
         servers += server_block(port, root,
                                 " ssl http2;\n    ssl_certificate " + certificate.string() +
                                     ";\n    ssl_certificate_key " + key.string());

@@ -7,18 +7,18 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace harvel::testing {
 namespace {
 
-struct Free {
-    void operator()(X509* certificate) const { X509_free(certificate); }
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+using CertificatePtr = std::unique_ptr<X509, TestCertificate::Free>;
+using KeyPtr = std::unique_ptr<EVP_PKEY, TestCertificate::Free>;
+
+struct BioFree {
     void operator()(BIO* bio) const { BIO_free(bio); }
 };
-using CertificatePtr = std::unique_ptr<X509, Free>;
-using KeyPtr = std::unique_ptr<EVP_PKEY, Free>;
-using BioPtr = std::unique_ptr<BIO, Free>;
+using BioPtr = std::unique_ptr<BIO, BioFree>;
 
 std::atomic<long> next_serial{1};
 
@@ -41,7 +41,7 @@ void add_extension(X509* certificate, X509* issuer, int nid, const std::string& 
     X509V3_set_ctx(&context, issuer, certificate, nullptr, nullptr, 0);
     X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value.c_str());
     check(extension != nullptr, "X509V3_EXT_conf_nid");
-    X509_add_ext(certificate, extension, -1);
+    check(X509_add_ext(certificate, extension, -1) == 1, "X509_add_ext");
     X509_EXTENSION_free(extension);
 }
 
@@ -73,13 +73,10 @@ std::string pem_text(BIO* bio) {
     return std::string(data, static_cast<std::size_t>(size));
 }
 
-PemPair pem_of(X509* certificate, EVP_PKEY* key) {
-    BioPtr certificate_bio(BIO_new(BIO_s_mem()));
-    BioPtr key_bio(BIO_new(BIO_s_mem()));
-    check(PEM_write_bio_X509(certificate_bio.get(), certificate) == 1, "PEM_write_bio_X509");
-    check(PEM_write_bio_PrivateKey(key_bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
-          "PEM_write_bio_PrivateKey");
-    return {pem_text(certificate_bio.get()), pem_text(key_bio.get())};
+BioPtr memory_bio() {
+    BioPtr bio(BIO_new(BIO_s_mem()));
+    check(bio != nullptr, "BIO_new");
+    return bio;
 }
 
 CertificatePtr leaf(const LeafSpec& spec, EVP_PKEY* key, X509* issuer) {
@@ -89,53 +86,64 @@ CertificatePtr leaf(const LeafSpec& spec, EVP_PKEY* key, X509* issuer) {
     X509* signer = issuer != nullptr ? issuer : certificate.get();
     X509_set_issuer_name(certificate.get(), X509_get_subject_name(signer));
     add_extension(certificate.get(), signer, NID_subject_alt_name, alt_names(spec));
-    add_extension(certificate.get(), signer, NID_ext_key_usage, "serverAuth");
+    add_extension(certificate.get(), signer, NID_ext_key_usage,
+                  spec.for_servers ? "serverAuth" : "clientAuth");
     return certificate;
 }
 
 }  // namespace
 
-struct TestCa::Keys {
-    KeyPtr key;
-    CertificatePtr certificate;
-};
+void TestCertificate::Free::operator()(X509* certificate) const { X509_free(certificate); }
 
-TestCa::TestCa(const std::string& name) : keys_(std::make_unique<Keys>()) {
-    keys_->key = new_key();
-    keys_->certificate = new_certificate(name, keys_->key.get(), -1, 365);
-    X509* certificate = keys_->certificate.get();
-    X509_set_issuer_name(certificate, X509_get_subject_name(certificate));
-    add_extension(certificate, certificate, NID_basic_constraints, "critical,CA:TRUE");
-    add_extension(certificate, certificate, NID_key_usage, "critical,keyCertSign,cRLSign");
-    add_extension(certificate, certificate, NID_subject_key_identifier, "hash");
-    check(X509_sign(certificate, keys_->key.get(), EVP_sha256()) > 0, "sign CA");
-}
+void TestCertificate::Free::operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
 
-TestCa::~TestCa() = default;
-
-PemPair TestCa::issue(const LeafSpec& spec) const {
-    KeyPtr key = new_key();
-    CertificatePtr certificate = leaf(spec, key.get(), keys_->certificate.get());
-    add_extension(certificate.get(), keys_->certificate.get(), NID_authority_key_identifier,
-                  "keyid:always");
-    check(X509_sign(certificate.get(), keys_->key.get(), EVP_sha256()) > 0, "sign leaf");
-    return pem_of(certificate.get(), key.get());
-}
-
-std::vector<std::uint8_t> TestCa::der() const {
+std::vector<std::uint8_t> TestCertificate::der() const {
     unsigned char* bytes = nullptr;
-    const int size = i2d_X509(keys_->certificate.get(), &bytes);
+    const int size = i2d_X509(certificate.get(), &bytes);
     check(size > 0, "i2d_X509");
     std::vector<std::uint8_t> der(bytes, bytes + size);
     OPENSSL_free(bytes);
     return der;
 }
 
-PemPair self_signed(const LeafSpec& spec) {
+std::string TestCertificate::certificate_pem() const {
+    const BioPtr bio = memory_bio();
+    check(PEM_write_bio_X509(bio.get(), certificate.get()) == 1, "PEM_write_bio_X509");
+    return pem_text(bio.get());
+}
+
+std::string TestCertificate::key_pem() const {
+    const BioPtr bio = memory_bio();
+    const int written =
+        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    check(written == 1, "PEM_write_bio_PrivateKey");
+    return pem_text(bio.get());
+}
+
+TestCa::TestCa(const std::string& name) {
+    key = new_key();
+    certificate = new_certificate(name, key.get(), -1, 365);
+    X509* own = certificate.get();
+    X509_set_issuer_name(own, X509_get_subject_name(own));
+    add_extension(own, own, NID_basic_constraints, "critical,CA:TRUE");
+    add_extension(own, own, NID_key_usage, "critical,keyCertSign,cRLSign");
+    add_extension(own, own, NID_subject_key_identifier, "hash");
+    check(X509_sign(own, key.get(), EVP_sha256()) > 0, "sign CA");
+}
+
+TestCertificate TestCa::issue(const LeafSpec& spec) const {
+    KeyPtr leaf_key = new_key();
+    CertificatePtr issued = leaf(spec, leaf_key.get(), certificate.get());
+    add_extension(issued.get(), certificate.get(), NID_authority_key_identifier, "keyid:always");
+    check(X509_sign(issued.get(), key.get(), EVP_sha256()) > 0, "sign leaf");
+    return {std::move(issued), std::move(leaf_key)};
+}
+
+TestCertificate self_signed(const LeafSpec& spec) {
     KeyPtr key = new_key();
     CertificatePtr certificate = leaf(spec, key.get(), nullptr);
     check(X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0, "sign self-signed");
-    return pem_of(certificate.get(), key.get());
+    return {std::move(certificate), std::move(key)};
 }
 
 }  // namespace harvel::testing

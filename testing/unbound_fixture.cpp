@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "testing/detail/test_ca.h"
+#include "testing/test_pki.h"
 
 extern char** environ;
 
@@ -147,13 +147,13 @@ std::expected<std::unique_ptr<UnboundServer>, std::string> UnboundServer::start(
     if (::mkdtemp(pattern.data()) == nullptr) return std::unexpected(std::string("mkdtemp failed"));
     server->folder_ = pattern;
 
-    auto credentials =
-        detail::make_server_credentials("DNS:" + options.tls_name + ",DNS:localhost,IP:127.0.0.1");
-    if (!credentials) return std::unexpected(credentials.error());
-    server->ca_der_ = credentials->ca_der;
-    server->ca_pem_ = credentials->ca_pem;
-    if (!write_file(server->folder_ / "server.key", credentials->key_pem) ||
-        !write_file(server->folder_ / "server.pem", credentials->certificate_pem)) {
+    const TestCa ca("Harvel test CA");
+    const TestCertificate leaf =
+        ca.issue({.dns_names = {options.tls_name, "localhost"}, .ip_addresses = {"127.0.0.1"}});
+    server->ca_der_ = ca.der();
+    server->ca_pem_ = ca.certificate_pem();
+    if (!write_file(server->folder_ / "server.key", leaf.key_pem()) ||
+        !write_file(server->folder_ / "server.pem", leaf.certificate_pem())) {
         return std::unexpected(std::string("cannot write the server's certificate"));
     }
 

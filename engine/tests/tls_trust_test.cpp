@@ -13,15 +13,23 @@
 #include "engine/tls/client_config.h"
 #include "engine/tls/missing_roots.h"
 #include "engine/tls/trust_store.h"
-#include "test_certificates.h"
+#include "testing/test_pki.h"
 
 using namespace harvel::engine;
+using harvel::testing::LeafSpec;
+using harvel::testing::TestCa;
+using harvel::testing::TestCertificate;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<DerCertificate> roots_of(const TestCertificate& ca) {
-    return {der_of(ca.certificate.get())};
+std::vector<DerCertificate> roots_of(const TestCa& ca) { return {ca.der()}; }
+
+// Names "files.test" only, as a file server's certificate would.
+TestCertificate files_test_leaf(const TestCa& ca, LeafSpec spec = {}) {
+    spec.dns_names = {"files.test"};
+    spec.ip_addresses = {};
+    return ca.issue(spec);
 }
 
 std::optional<CertificateProblem> verify(X509_STORE* store, X509* leaf,
@@ -53,13 +61,14 @@ class SystemRoots {
         fs::remove_all(folder_);
     }
 
-    void put_in_bundle(const X509* root) { std::ofstream(folder_ / "bundle.pem") << pem_of(root); }
+    void put_in_bundle(const TestCa& root) {
+        std::ofstream(folder_ / "bundle.pem") << root.certificate_pem();
+    }
     // Under its subject hash, as OpenSSL looks roots up in a folder.
-    void put_in_folder(const X509* root) {
+    void put_in_folder(const TestCa& root) {
         char name[16];
-        std::snprintf(name, sizeof name, "%08lx.0",
-                      X509_subject_name_hash(const_cast<X509*>(root)));
-        std::ofstream(folder_ / "certs" / name) << pem_of(root);
+        std::snprintf(name, sizeof name, "%08lx.0", X509_subject_name_hash(root.certificate.get()));
+        std::ofstream(folder_ / "certs" / name) << root.certificate_pem();
     }
 
   private:
@@ -119,12 +128,12 @@ Handshake handshake(const TlsClientConfig& config, const TestCertificate& leaf,
 }  // namespace
 
 TEST(TrustStore, ChecksALeafAgainstTheExtraRoot) {
-    const auto ca = make_test_ca("Harvel Test CA");
-    const auto other_ca = make_test_ca("Another Test CA");
-    const auto good = make_test_leaf(ca);
-    const auto expired = make_test_leaf(ca, {.valid_from_days = -30, .valid_until_days = -1});
-    const auto early = make_test_leaf(ca, {.valid_from_days = 2, .valid_until_days = 30});
-    const auto client_only = make_test_leaf(ca, {.for_servers = false});
+    const TestCa ca("Harvel Test CA");
+    const TestCa other_ca("Another Test CA");
+    const auto good = files_test_leaf(ca);
+    const auto expired = files_test_leaf(ca, {.valid_from_days = -30, .valid_until_days = -1});
+    const auto early = files_test_leaf(ca, {.valid_from_days = 2, .valid_until_days = 30});
+    const auto client_only = files_test_leaf(ca, {.for_servers = false});
     const auto trusting = trust_store(roots_of(ca));
     const auto not_trusting = trust_store(roots_of(other_ca));
     ASSERT_TRUE(trusting) << trusting.error().text;
@@ -156,15 +165,15 @@ TEST(TrustStore, ChecksALeafAgainstTheExtraRoot) {
 }
 
 TEST(TrustStore, OneUnusableExtraRootFailsTheWholeList) {
-    const auto ca = make_test_ca("Harvel Test CA");
-    DerCertificate with_trailing_byte = der_of(ca.certificate.get());
+    const TestCa ca("Harvel Test CA");
+    DerCertificate with_trailing_byte = ca.der();
     with_trailing_byte.push_back(0);
     struct Case {
         std::vector<DerCertificate> roots;
         std::string text;
     };
     const Case cases[] = {
-        {{der_of(ca.certificate.get()), {0x30, 0x03, 0x02, 0x01}},
+        {{ca.der(), {0x30, 0x03, 0x02, 0x01}},
          "extra root certificate 2 is not a DER-encoded X.509 certificate"},
         {{with_trailing_byte}, "extra root certificate 1 is not a DER-encoded X.509 certificate"},
         {{{}}, "extra root certificate 1 is not a DER-encoded X.509 certificate"},
@@ -178,7 +187,7 @@ TEST(TrustStore, OneUnusableExtraRootFailsTheWholeList) {
 
 TEST(TrustStore, ASystemWithoutRootsIsToldInItsOwnWords) {
     const SystemRoots empty_system;
-    const auto ca = make_test_ca("Harvel Test CA");
+    const TestCa ca("Harvel Test CA");
     EXPECT_FALSE(system_has_roots());
 
     const auto config = tls_client_config({});
@@ -190,14 +199,14 @@ TEST(TrustStore, ASystemWithoutRootsIsToldInItsOwnWords) {
 }
 
 TEST(TrustStore, TakesTheSystemsRootsFromTheBundleOrTheFolder) {
-    const auto ca = make_test_ca("Harvel Test CA");
-    const auto leaf = make_test_leaf(ca);
+    const TestCa ca("Harvel Test CA");
+    const auto leaf = files_test_leaf(ca);
     for (const bool in_bundle : {true, false}) {
         SystemRoots system;
         if (in_bundle) {
-            system.put_in_bundle(ca.certificate.get());
+            system.put_in_bundle(ca);
         } else {
-            system.put_in_folder(ca.certificate.get());
+            system.put_in_folder(ca);
         }
         EXPECT_TRUE(system_has_roots()) << in_bundle;
         const auto store = trust_store({});
@@ -207,8 +216,8 @@ TEST(TrustStore, TakesTheSystemsRootsFromTheBundleOrTheFolder) {
 }
 
 TEST(TlsClientConfig, TrustsTheExtraRootInAHandshake) {
-    const auto ca = make_test_ca("Harvel Test CA");
-    const auto leaf = make_test_leaf(ca);
+    const TestCa ca("Harvel Test CA");
+    const auto leaf = files_test_leaf(ca);
     const auto trusting = tls_client_config(roots_of(ca));
     ASSERT_TRUE(trusting) << trusting.error().text;
 
@@ -223,9 +232,9 @@ TEST(TlsClientConfig, TrustsTheExtraRootInAHandshake) {
 }
 
 TEST(TlsClientConfig, RefusesAServerNoRootVouchesFor) {
-    const auto ca = make_test_ca("Harvel Test CA");
-    const auto other_ca = make_test_ca("Another Test CA");
-    const auto leaf = make_test_leaf(ca);
+    const TestCa ca("Harvel Test CA");
+    const TestCa other_ca("Another Test CA");
+    const auto leaf = files_test_leaf(ca);
     // Another client's extra root never reaches this one.
     ASSERT_TRUE(tls_client_config(roots_of(ca)));
     const auto config = tls_client_config(roots_of(other_ca));
