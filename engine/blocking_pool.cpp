@@ -1,0 +1,16 @@
+#include "engine/blocking_pool.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace harvel::engine {
+
+asio::thread_pool& blocking_pool() {
+    // Writers of several downloads and a slow save may block at once; a few
+    // threads more than the cores keep one stuck drive from holding up the
+    // others.
+    static asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency() + 2));
+    return pool;
+}
+
+}  // namespace harvel::engine
