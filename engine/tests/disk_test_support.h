@@ -21,6 +21,7 @@
 #include "engine/download_context.h"
 #include "engine/part_file.h"
 #include "engine/response_body.h"
+#include "testing/temp_folder.h"
 
 namespace harvel::engine::test {
 
@@ -86,6 +87,18 @@ inline Chunk pattern(std::uint64_t from, std::uint64_t count) {
     Chunk bytes(count);
     for (std::uint64_t i = 0; i < count; ++i) bytes[i] = pattern_byte(from + i);
     return bytes;
+}
+
+// Where the file stops holding the pattern from `from` on: the offset of the
+// first wrong byte, or of the end when it is too short; none when it holds
+// exactly `count` bytes of it.
+inline std::optional<std::uint64_t> pattern_mismatch(const std::filesystem::path& path,
+                                                     std::uint64_t from, std::uint64_t count) {
+    const std::string bytes = harvel::testing::read_file(path);
+    for (std::uint64_t i = from; i < from + count; ++i) {
+        if (i >= bytes.size() || static_cast<std::uint8_t>(bytes[i]) != pattern_byte(i)) return i;
+    }
+    return std::nullopt;
 }
 
 inline std::shared_ptr<PartFile> open_part(const std::filesystem::path& path,
