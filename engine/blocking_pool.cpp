@@ -13,4 +13,13 @@ asio::thread_pool& blocking_pool() {
     return pool;
 }
 
+bool blocking_jobs_done() { return detail::blocking_jobs().load() == 0; }
+
+namespace detail {
+std::atomic<std::size_t>& blocking_jobs() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+}  // namespace detail
+
 }  // namespace harvel::engine

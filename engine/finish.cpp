@@ -57,8 +57,7 @@ RenameResult move_without_rename_flag(const std::filesystem::path& from,
 }
 
 RenameResult rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return {};
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno == EINVAL || errno == ENOSYS) return move_without_rename_flag(from, to);
     return std::unexpected(IoError::from_errno(errno));
 }
@@ -124,8 +123,8 @@ std::expected<std::filesystem::path, IoError> move_into_place(
 }
 
 DownloadError still_in_use() {
-    return DownloadError::Disk{std::make_shared<const IoError>(
-        IoError{std::make_error_code(std::errc::device_or_resource_busy), "part file still in use"})};
+    return DownloadError::Disk{std::make_shared<const IoError>(IoError{
+        std::make_error_code(std::errc::device_or_resource_busy), "part file still in use"})};
 }
 
 }  // namespace
@@ -136,7 +135,8 @@ std::expected<void, IoError> rename_with_retry(const std::filesystem::path& from
     for (int retry = 0;; ++retry) {
         auto renamed =
             mode == RenameMode::Replace ? rename_replacing(from, to) : rename_no_replace(from, to);
-        if (renamed || !is_access_denied(renamed.error()) || retry == rename_retries) return renamed;
+        if (renamed || !is_access_denied(renamed.error()) || retry == rename_retries)
+            return renamed;
         std::this_thread::sleep_for(wait);
         wait = std::min(wait * 2, longest_retry_wait);
     }

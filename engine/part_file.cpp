@@ -18,9 +18,12 @@ IoError last_error() { return IoError::from_errno(errno); }
 
 int open_flags(PartFile::Open how) {
     switch (how) {
-        case PartFile::Open::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
-        case PartFile::Open::CreateOrEmpty: return O_RDWR | O_CREAT | O_TRUNC;
-        case PartFile::Open::Existing: return O_RDWR;
+        case PartFile::Open::CreateNew:
+            return O_RDWR | O_CREAT | O_EXCL;
+        case PartFile::Open::CreateOrEmpty:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case PartFile::Open::Existing:
+            return O_RDWR;
     }
     return O_RDWR;
 }

@@ -23,9 +23,9 @@ using IoResult = std::expected<void, i18n::IoError>;
 class PartFile {
 public:
     enum class Open : std::uint8_t {
-        CreateNew,       // fails when anything is at the path
-        CreateOrEmpty,   // made when missing, emptied when present
-        Existing,        // read and written as it is (a resume)
+        CreateNew,      // fails when anything is at the path
+        CreateOrEmpty,  // made when missing, emptied when present
+        Existing,       // read and written as it is (a resume)
     };
 
     static std::expected<std::shared_ptr<PartFile>, i18n::IoError> open(
@@ -56,8 +56,8 @@ public:
     IoResult set_times(std::chrono::system_clock::time_point when) const;
 
     // Runs once before every write call (a batch of buffers counts as one)
-    // with its offset and length, on the thread that writes. Tests use it to stand in for a slow disk or to watch the
-    // batches; it is not for production code.
+    // with its offset and length, on the thread that writes. Tests use it to stand in for a slow
+    // disk or to watch the batches; it is not for production code.
     using WriteHook = std::function<void(std::uint64_t offset, std::uint64_t length)>;
     void set_write_hook(WriteHook hook);
 

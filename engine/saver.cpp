@@ -41,12 +41,9 @@ asio::awaitable<Side> next_end(Race& race) {
 
 }  // namespace
 
-asio::awaitable<std::optional<DownloadError>> saver_loop(std::chrono::nanoseconds save_every,
-                                                         CancellationToken stop,
-                                                         DownloadContext& context,
-                                                         ResumeState& state,
-                                                         std::filesystem::path sidecar,
-                                                         SavePacing& pacing) {
+asio::awaitable<std::optional<DownloadError>> saver_loop(
+    std::chrono::nanoseconds save_every, CancellationToken stop, DownloadContext& context,
+    ResumeState& state, std::filesystem::path sidecar, SavePacing& pacing) {
     for (;;) {
         if (!co_await cancellable_sleep(save_every, stop)) co_return std::nullopt;
         auto saved = co_await write_state(sidecar, context, state, pacing, false);
@@ -67,14 +64,14 @@ asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
     auto transfer_signal = std::make_shared<asio::cancellation_signal>();
     CancellationToken stop;
 
-    asio::co_spawn(executor, std::move(transfer),
-                   asio::bind_cancellation_slot(
-                       transfer_signal->slot(),
-                       [race](std::exception_ptr failure, TransferResult result) {
-                           race->transfer_failure = failure;
-                           race->transfer = std::move(result);
-                           race->ended.try_send(std::error_code(), Side::Transfer);
-                       }));
+    asio::co_spawn(
+        executor, std::move(transfer),
+        asio::bind_cancellation_slot(transfer_signal->slot(),
+                                     [race](std::exception_ptr failure, TransferResult result) {
+                                         race->transfer_failure = failure;
+                                         race->transfer = std::move(result);
+                                         race->ended.try_send(std::error_code(), Side::Transfer);
+                                     }));
     asio::co_spawn(executor,
                    saver_loop(context->options.save_every, stop, *context, state, sidecar, pacing),
                    [race](std::exception_ptr failure, std::optional<DownloadError> error) {

@@ -36,11 +36,8 @@ asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
 // Saves every `save_every` (counted from the end of one save to the start
 // of the next) until `stop` fires; answers the error of a failed save, or
 // none when stopped.
-asio::awaitable<std::optional<DownloadError>> saver_loop(std::chrono::nanoseconds save_every,
-                                                         CancellationToken stop,
-                                                         DownloadContext& context,
-                                                         ResumeState& state,
-                                                         std::filesystem::path sidecar,
-                                                         SavePacing& pacing);
+asio::awaitable<std::optional<DownloadError>> saver_loop(
+    std::chrono::nanoseconds save_every, CancellationToken stop, DownloadContext& context,
+    ResumeState& state, std::filesystem::path sidecar, SavePacing& pacing);
 
 }  // namespace harvel::engine

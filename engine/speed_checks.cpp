@@ -24,9 +24,7 @@ constexpr std::uint64_t slow_factor = 4;
 constexpr double slow_remaining_seconds = 2.0;
 constexpr std::uint64_t speed_ceiling = std::uint64_t{1} << 62;
 
-double seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
+double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 std::uint64_t saturating_rate(double bytes, double secs) {
     if (secs <= 0) return std::numeric_limits<std::uint64_t>::max();
@@ -77,7 +75,8 @@ void note_speed(DownloadContext& context, const ConnectionStats& stats, Clock::t
     DownloadShared& shared = *context.shared;
     const auto running = now - stats.started;
     if (stats.bytes >= speed_sample_bytes && running >= speed_sample_time)
-        raise_best_speed(shared, saturating_rate(static_cast<double>(stats.bytes), seconds(running)));
+        raise_best_speed(shared,
+                         saturating_rate(static_cast<double>(stats.bytes), seconds(running)));
 
     const std::uint64_t received = shared.received.load();
     const auto slow_at = disk_slow_at(shared);
@@ -94,8 +93,8 @@ void note_speed(DownloadContext& context, const ConnectionStats& stats, Clock::t
         if (disk_fine) {
             const std::uint64_t moved =
                 received > sample.sampled_received ? received - sample.sampled_received : 0;
-            sample.peak = std::max(sample.peak,
-                                   saturating_rate(static_cast<double>(moved), seconds(span)));
+            sample.peak =
+                std::max(sample.peak, saturating_rate(static_cast<double>(moved), seconds(span)));
         }
     }
     sample.sampled_at = now;
@@ -121,13 +120,12 @@ bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionS
     }
     const auto [remaining, active_rows] = shared.planner.remaining_and_active(worker, position);
     std::uint64_t reference = shared.best_speed.load();
-    if (peak != 0)
-        reference = std::min(reference, peak / std::max<std::uint64_t>(active_rows, 1));
+    if (peak != 0) reference = std::min(reference, peak / std::max<std::uint64_t>(active_rows, 1));
 
     if (mine >= speed_ceiling) return false;
     if (slow_factor * mine >= reference) return false;
-    const double left = static_cast<double>(remaining) /
-                        static_cast<double>(std::max<std::uint64_t>(mine, 1));
+    const double left =
+        static_cast<double>(remaining) / static_cast<double>(std::max<std::uint64_t>(mine, 1));
     return left > slow_remaining_seconds;
 }
 

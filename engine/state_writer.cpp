@@ -18,16 +18,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::uint64_t headroom_total = 268'435'456;  // the download's memory bound, 256 MiB
-constexpr std::uint64_t threshold_floor = 1'048'576;    // 1 MiB
+constexpr std::uint64_t headroom_total = 268'435'456;    // the download's memory bound, 256 MiB
+constexpr std::uint64_t threshold_floor = 1'048'576;     // 1 MiB
 constexpr std::uint64_t threshold_ceiling = 67'108'864;  // 64 MiB
 // Past this a save goes out whatever the amount, so a slow download still
 // records its progress now and then.
 constexpr auto quiet_limit = std::chrono::seconds(30);
 
-double seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
+double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 std::uint64_t bytes_done(const std::vector<SavedSegment>& segments) {
     std::uint64_t done = 0;
@@ -92,8 +90,10 @@ std::shared_ptr<PartFile> require_part_file(const DownloadContext& context) {
 }
 
 asio::awaitable<std::expected<void, DownloadError>> save_record(ResumeState copy,
-                                                               std::filesystem::path sidecar) {
-    auto job = [copy = std::move(copy), sidecar = std::move(sidecar)] { return copy.save(sidecar); };
+                                                                std::filesystem::path sidecar) {
+    auto job = [copy = std::move(copy), sidecar = std::move(sidecar)] {
+        return copy.save(sidecar);
+    };
     auto saved = co_await run_save(std::move(job));
     if (!saved) co_return std::unexpected(DownloadError::from_io(saved.error()));
     co_return std::expected<void, DownloadError>();
@@ -160,9 +160,9 @@ asio::awaitable<std::expected<void, DownloadError>> write_state(
     LiveValues live = read_live(context);
     const bool changed = differs(live, state);
     const std::uint64_t done = bytes_done(live.segments);
-    const bool save = forced || should_save(pacing, done, context.size,
-                                            Clock::now() - pacing.last_saved_at,
-                                            write_headroom(*context.shared));
+    const bool save =
+        forced || should_save(pacing, done, context.size, Clock::now() - pacing.last_saved_at,
+                              write_headroom(*context.shared));
     if (save) {
         if (!changed && live.segments == state.segments && sidecar_exists(sidecar)) {
             pacing = SavePacing{done, 0, Clock::now(), Clock::duration::zero()};

@@ -53,7 +53,9 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
 
         const std::uint64_t offset = written;
         const std::uint64_t length = chunk.size();
-        auto job = [file, offset, chunk = std::move(chunk)] { return file->write_all_at(offset, chunk); };
+        auto job = [file, offset, chunk = std::move(chunk)] {
+            return file->write_all_at(offset, chunk);
+        };
         IoResult result = co_await run_blocking(std::move(job));
         if (!result) co_return std::unexpected(DownloadError::from_io(result.error()));
 

@@ -42,7 +42,8 @@ bool answer_matches_validators(DownloadContext& context, const ResponseHead& hea
 }
 
 bool etag_changed_same_file(DownloadContext& context, std::optional<std::string_view> expected_etag,
-                            const ResponseHead& head, std::optional<std::uint64_t> announced_length) {
+                            const ResponseHead& head,
+                            std::optional<std::uint64_t> announced_length) {
     std::lock_guard lock(context.validators_mutex);
     const bool strong = expected_etag && expected_etag->starts_with('"');
     if (!context.ranges_announced) {
@@ -61,7 +62,8 @@ bool etag_changed_same_file(DownloadContext& context, std::optional<std::string_
 
 asio::awaitable<std::expected<std::size_t, DownloadError>> OverlapCheck::check(
     std::span<const std::uint8_t> chunk) {
-    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(left_, chunk.size()));
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left_, chunk.size()));
     if (count == 0) co_return std::size_t{0};
     std::expected<std::vector<std::uint8_t>, i18n::IoError> on_disk;
     auto job = [file = file_, offset = next_, count] { return file->read_exact_at(offset, count); };

@@ -30,7 +30,8 @@ bool answer_matches_validators(DownloadContext& context, const ResponseHead& hea
 // file. The saved tag is then forgotten, so later requests send the
 // Last-Modified text instead.
 bool etag_changed_same_file(DownloadContext& context, std::optional<std::string_view> expected_etag,
-                            const ResponseHead& head, std::optional<std::uint64_t> announced_length);
+                            const ResponseHead& head,
+                            std::optional<std::uint64_t> announced_length);
 
 // The overlap of one job: the first bytes a connection receives repeat bytes
 // already in the part file, and must equal them.

@@ -17,7 +17,8 @@ std::chrono::steady_clock::duration ConnectionStats::active(
 bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
                        std::uint32_t connection_count) {
     // The same clamp as DownloadOptions::connection_count.
-    const std::uint64_t share = download_memory_bound / std::clamp<std::uint32_t>(connection_count, 1, 128);
+    const std::uint64_t share =
+        download_memory_bound / std::clamp<std::uint32_t>(connection_count, 1, 128);
     const std::uint64_t held =
         static_cast<std::uint64_t>(blocks_held) * write_block_size + filling_capacity;
     return held >= share;
@@ -47,7 +48,8 @@ void WriteQueue::push(std::span<const std::uint8_t> bytes) {
         if (!block_) block_ = take_block();
         const std::size_t room = write_block_size - block_->size();
         const std::size_t taken = std::min(room, bytes.size());
-        block_->insert(block_->end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        block_->insert(block_->end(), bytes.begin(),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(taken));
         bytes = bytes.subspan(taken);
         if (block_->size() == write_block_size) seal();
     }
@@ -156,7 +158,8 @@ WriteQueue::Completion WriteQueue::take_in(Written written, std::uint64_t count)
     return shared_->planner.finish_written(worker_, position_);
 }
 
-void WriteQueue::note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited) {
+void WriteQueue::note_disk_wait(ConnectionStats& stats,
+                                std::chrono::steady_clock::duration waited) {
     stats.excluded += waited;
     if (waited < slow_disk_wait) return;
     const auto now = now_();

@@ -35,9 +35,9 @@ struct ConnectionStats {
     std::chrono::steady_clock::duration active(std::chrono::steady_clock::time_point now) const;
 };
 
-inline constexpr std::size_t write_block_size = 262'144;         // 256 KiB
+inline constexpr std::size_t write_block_size = 262'144;  // 256 KiB
 inline constexpr std::size_t spare_blocks_kept = 16;
-inline constexpr std::uint64_t write_batch_limit = 4'194'304;    // 4 MiB
+inline constexpr std::uint64_t write_batch_limit = 4'194'304;        // 4 MiB
 inline constexpr std::uint64_t download_memory_bound = 268'435'456;  // 256 MiB
 // A disk wait this long marks the disk as slow for the speed rules.
 inline constexpr std::chrono::milliseconds slow_disk_wait{50};

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/blocking_pool.h"
 #include "engine/download.h"
 #include "engine/download_context.h"
 #include "engine/part_file.h"
@@ -36,6 +37,7 @@ struct Runtime {
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
     ~Runtime() {
+        while (!blocking_jobs_done()) std::this_thread::yield();
         work.reset();
         io.stop();
         for (auto& thread : threads) thread.join();

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/finish.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "disk_test_support.h"
-#include "engine/finish.h"
 #include "engine/state/sidecar_paths.h"
 #include "test_support.h"
 
@@ -52,9 +52,9 @@ TEST(FinishPartFile, MovesThePartFileIntoPlaceOrBesideIt) {
         SCOPED_TRACE(test.name);
         Finishing finishing(test.at, 5000);
         Runtime runtime;
-        auto finished =
-            runtime.run(finish_part_file(finishing.shared, std::move(finishing.file),
-                                         finishing.destination, 6000, std::nullopt, test.may_replace));
+        auto finished = runtime.run(finish_part_file(finishing.shared, std::move(finishing.file),
+                                                     finishing.destination, 6000, std::nullopt,
+                                                     test.may_replace));
         ASSERT_TRUE(finished) << finished.error().text();
         const auto expected = finishing.folder.path() / test.final_name;
         EXPECT_EQ(finished->path, expected);

@@ -1,8 +1,9 @@
+#include "engine/part_file.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/error.h"
-#include "engine/part_file.h"
 #include "disk_test_support.h"
+#include "engine/error.h"
 #include "test_support.h"
 
 using namespace harvel::engine;
@@ -31,7 +32,8 @@ TEST(PartFile, OpeningModes) {
     TempFolder folder;
     const auto path = folder.write("f.qrv.part", "old bytes");
     EXPECT_EQ(PartFile::open(path, PartFile::Open::CreateNew).error().code, std::errc::file_exists);
-    EXPECT_EQ(*open_part(path, PartFile::Open::Existing)->read_exact_at(0, 3), Chunk({'o', 'l', 'd'}));
+    EXPECT_EQ(*open_part(path, PartFile::Open::Existing)->read_exact_at(0, 3),
+              Chunk({'o', 'l', 'd'}));
     open_part(path, PartFile::Open::CreateOrEmpty);
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     EXPECT_FALSE(PartFile::open(folder.path() / "missing", PartFile::Open::Existing));

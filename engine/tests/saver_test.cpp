@@ -1,10 +1,11 @@
+#include "engine/saver.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "disk_test_support.h"
 #include "engine/cancellable_waits.h"
-#include "engine/saver.h"
 #include "engine/state/sidecar_paths.h"
 #include "test_support.h"
 
@@ -31,9 +32,9 @@ void break_sidecar(const std::filesystem::path& sidecar) {
 }
 
 // Stands in for the worker pool: some progress, then the planned ending.
-asio::awaitable<std::expected<void, DownloadError>> transfer(std::shared_ptr<DownloadContext> context,
-                                                             std::filesystem::path sidecar, Plan plan,
-                                                             std::atomic<bool>& started) {
+asio::awaitable<std::expected<void, DownloadError>> transfer(
+    std::shared_ptr<DownloadContext> context, std::filesystem::path sidecar, Plan plan,
+    std::atomic<bool>& started) {
     started = true;
     auto& planner = context->shared->planner;
     planner.assign_first();
@@ -41,9 +42,12 @@ asio::awaitable<std::expected<void, DownloadError>> transfer(std::shared_ptr<Dow
     planner.finish_written(0, progress);
     if (plan.break_sidecar) break_sidecar(sidecar);
     switch (plan.ending) {
-        case Ending::Success: co_return std::expected<void, DownloadError>();
-        case Ending::Cancelled: co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-        case Ending::NoRanges: co_return std::unexpected(DownloadError(DownloadError::NoRanges{}));
+        case Ending::Success:
+            co_return std::expected<void, DownloadError>();
+        case Ending::Cancelled:
+            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+        case Ending::NoRanges:
+            co_return std::unexpected(DownloadError(DownloadError::NoRanges{}));
         case Ending::ShortSegment:
             co_return std::unexpected(DownloadError(DownloadError::ShortSegment{}));
         case Ending::WaitForCancel:
@@ -61,22 +65,35 @@ TEST(Saver, SavesAroundTheTransferAndKeepsItsOutcome) {
         Plan plan;
         std::chrono::milliseconds save_every;
         std::optional<std::uint8_t> error_kind;  // none: success
-        bool sidecar_kept;                        // a sidecar with the progress remains
+        bool sidecar_kept;                       // a sidecar with the progress remains
         bool logged_failed_save = false;
     };
     const auto disk = DownloadError(DownloadError::Disk{}).kind();
     const Case cases[] = {
         {"finished", {Ending::Success}, 3'600'000ms, {}, true},
-        {"cancelled", {Ending::Cancelled}, 3'600'000ms, DownloadError(DownloadError::Cancelled{}).kind(),
+        {"cancelled",
+         {Ending::Cancelled},
+         3'600'000ms,
+         DownloadError(DownloadError::Cancelled{}).kind(),
          true},
-        {"no ranges", {Ending::NoRanges}, 3'600'000ms, DownloadError(DownloadError::NoRanges{}).kind(),
+        {"no ranges",
+         {Ending::NoRanges},
+         3'600'000ms,
+         DownloadError(DownloadError::NoRanges{}).kind(),
          false},
         // The periodic save fails: the transfer is stopped and that error
         // stands (the last save fails the same way).
         {"save fails during the transfer", {Ending::WaitForCancel, true}, 1ms, disk, false},
-        {"last save fails after a finished transfer", {Ending::Success, true}, 3'600'000ms, {}, false,
+        {"last save fails after a finished transfer",
+         {Ending::Success, true},
+         3'600'000ms,
+         {},
+         false,
          true},
-        {"last save fails after a failed transfer", {Ending::ShortSegment, true}, 3'600'000ms, disk,
+        {"last save fails after a failed transfer",
+         {Ending::ShortSegment, true},
+         3'600'000ms,
+         disk,
          false},
     };
     for (const Case& test : cases) {
@@ -112,8 +129,9 @@ TEST(Saver, SavesAroundTheTransferAndKeepsItsOutcome) {
         }
 
         const auto log = context->shared->progress.log;
-        const bool logged = !log.empty() && log.back().text.starts_with(
-                                                "Could not save the resume state after the transfer: disk: ");
+        const bool logged =
+            !log.empty() && log.back().text.starts_with(
+                                "Could not save the resume state after the transfer: disk: ");
         EXPECT_EQ(logged, test.logged_failed_save);
     }
 }

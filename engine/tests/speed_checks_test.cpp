@@ -1,10 +1,11 @@
+#include "engine/speed_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
 
 #include "disk_test_support.h"
-#include "engine/speed_checks.h"
 #include "engine/write_queue.h"
 #include "test_support.h"
 
@@ -69,8 +70,8 @@ TEST(SpeedChecks, BestSpeedRisesOnlyOnEnoughData) {
     const Case cases[] = {
         {MiB, 1000ms, MiB},
         {262'144, 500ms, 524'288},
-        {262'143, 1000ms, 0},    // too little data
-        {MiB, 99ms, 0},          // too short a time
+        {262'143, 1000ms, 0},  // too little data
+        {MiB, 99ms, 0},        // too short a time
         {4 * MiB, 2000ms, 2 * MiB},
     };
     asio::io_context io;
@@ -125,21 +126,25 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
     // with most of its 50 MiB row left.
     const Case cases[] = {
         {"a quarter of the best speed or less", [](auto&, auto&, auto&) {}, true},
-        {"own speed limit", [](auto& c, auto&, auto&) { c.shared->limiter.set_rate(10 * MiB); }, false},
+        {"own speed limit", [](auto& c, auto&, auto&) { c.shared->limiter.set_rate(10 * MiB); },
+         false},
         {"global speed limit",
-         [](auto& c, auto&, auto&) { c.options.global_limiter = std::make_shared<Limiter>(10 * MiB); },
+         [](auto& c, auto&, auto&) {
+             c.options.global_limiter = std::make_shared<Limiter>(10 * MiB);
+         },
          false},
-        {"dropping switched off", [](auto& c, auto&, auto&) { c.options.drop_slow_connections = false; },
+        {"dropping switched off",
+         [](auto& c, auto&, auto&) { c.options.drop_slow_connections = false; }, false},
+        {"first bytes cap in force", [](auto& c, auto&, auto&) { c.options.first_bytes = MiB; },
          false},
-        {"first bytes cap in force", [](auto& c, auto&, auto&) { c.options.first_bytes = MiB; }, false},
         {"first bytes cap with a body",
          [](auto& c, auto&, auto&) {
              c.options.first_bytes = MiB;
              c.options.body = std::vector<std::uint8_t>{'x'};
          },
          true},
-        {"disk slow 1.9 s ago", [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 4s - 1900ms; },
-         false},
+        {"disk slow 1.9 s ago",
+         [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 4s - 1900ms; }, false},
         {"disk slow 2 s ago", [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 2s; }, true},
         {"active under 2 s",
          [](auto&, auto& s, auto&) {
@@ -147,10 +152,12 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
              s.bytes = 190'000;
          },
          false},
-        {"disk waits do not count as activity", [](auto&, auto& s, auto&) { s.excluded = 2500ms; }, false},
+        {"disk waits do not count as activity", [](auto&, auto& s, auto&) { s.excluded = 2500ms; },
+         false},
         {"exactly a quarter", [](auto&, auto& s, auto&) { s.bytes = 1'000'000; }, false},
         {"just under a quarter", [](auto&, auto& s, auto&) { s.bytes = 999'996; }, true},
-        {"under 2 s of its row left", [](auto&, auto&, auto& p) { p = 100 * MiB - 150'000; }, false},
+        {"under 2 s of its row left", [](auto&, auto&, auto& p) { p = 100 * MiB - 150'000; },
+         false},
         {"the download-wide peak lowers the reference",
          [](auto& c, auto&, auto&) { c.shared->speed_sample.peak = 600'000; }, false},
         {"a higher peak leaves the best speed",
@@ -171,7 +178,8 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
 namespace {
 std::atomic<std::int64_t> clock_ns{T.time_since_epoch().count()};
 std::chrono::steady_clock::time_point test_clock() {
-    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(clock_ns.load()));
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(clock_ns.load()));
 }
 }  // namespace
 

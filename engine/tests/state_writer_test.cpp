@@ -1,3 +1,5 @@
+#include "engine/state_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include "disk_test_support.h"
 #include "engine/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/state_writer.h"
 #include "engine/write_queue.h"
 #include "test_support.h"
 
@@ -27,7 +28,7 @@ struct SavedDownload {
 };
 
 SavedDownload new_download(Runtime& runtime, const TempFolder& folder, std::uint64_t size,
-                      std::shared_ptr<PartFile> file = nullptr) {
+                           std::shared_ptr<PartFile> file = nullptr) {
     SavedDownload download;
     download.destination = folder.path() / "file.bin";
     if (!file) file = open_part(part_path(download.destination));

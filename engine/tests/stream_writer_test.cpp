@@ -1,9 +1,10 @@
+#include "engine/stream_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "disk_test_support.h"
-#include "engine/stream_writer.h"
 #include "test_support.h"
 
 using namespace harvel::engine;
@@ -49,7 +50,10 @@ TEST(WriteStream, WritesTheBodyAndItsCounts) {
         {"exact length", {a, b, c}, abc.size(), {}, abc},
         {"empty body", {}, {}, {}, ""},
         {"empty body of length 0", {}, 0, {}, ""},
-        {"ends early", {a, b}, abc.size(), DownloadError(DownloadError::ShortSegment{}).kind(),
+        {"ends early",
+         {a, b},
+         abc.size(),
+         DownloadError(DownloadError::ShortSegment{}).kind(),
          text_of(a) + text_of(b)},
         {"body error", {a, lost(), c}, {}, lost().kind(), text_of(a)},
     };

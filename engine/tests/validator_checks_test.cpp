@@ -1,7 +1,8 @@
+#include "engine/validator_checks.h"
+
 #include <gtest/gtest.h>
 
 #include "disk_test_support.h"
-#include "engine/validator_checks.h"
 #include "test_support.h"
 
 using namespace harvel::engine;
@@ -111,8 +112,10 @@ TEST(ValidatorChecks, TheOverlapMustRepeatThePartFile) {
     differs[63] ^= 0xff;
     const Case cases[] = {
         {"one chunk holding the overlap and more", {pattern(first, 100)}, {64}, false},
-        {"overlap across chunks", {pattern(first, 40), pattern(first + 40, 60), pattern(1036, 10)},
-         {40, 24, 0}, false},
+        {"overlap across chunks",
+         {pattern(first, 40), pattern(first + 40, 60), pattern(1036, 10)},
+         {40, 24, 0},
+         false},
         {"exactly the overlap", {pattern(first, 64)}, {64}, false},
         {"last overlap byte differs", {differs}, {}, true},
         {"differs in a later chunk", {pattern(first, 10), Chunk(20, 0)}, {10}, true},

@@ -1,3 +1,5 @@
+#include "engine/write_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <mutex>
 
 #include "disk_test_support.h"
-#include "engine/write_queue.h"
 #include "test_support.h"
 
 using namespace harvel::engine;
@@ -63,13 +64,10 @@ TEST(WriteQueue, BudgetIsTheDownloadBoundSharedByItsConnections) {
         bool over;
     };
     const Case cases[] = {
-        {127, block, 8, true},    // 128 x 256 KiB = 32 MiB
-        {126, block, 8, false},
-        {128, 0, 8, true},
-        {1023, block, 1, true},   // 256 MiB
-        {1022, block, 1, false},
-        {1023, block, 0, true},   // 0 counts as 1
-        {7, block, 500, true},    // clamped to 128: 2 MiB
+        {127, block, 8, true},  // 128 x 256 KiB = 32 MiB
+        {126, block, 8, false},  {128, 0, 8, true},      {1023, block, 1, true},  // 256 MiB
+        {1022, block, 1, false}, {1023, block, 0, true},                          // 0 counts as 1
+        {7, block, 500, true},  // clamped to 128: 2 MiB
         {6, block, 500, false},
     };
     for (const Case& test : cases) {
