@@ -24,7 +24,7 @@
 #include "engine/response_body.h"
 #include "testing/temp_folder.h"
 
-namespace harvel::engine::test {
+namespace harvel::engine::disk_test {
 
 struct Runtime {
     asio::io_context io;
@@ -122,4 +122,4 @@ inline std::shared_ptr<DownloadContext> new_context(asio::io_context& io, std::u
     return context;
 }
 
-}  // namespace harvel::engine::test
+}  // namespace harvel::engine::disk_test

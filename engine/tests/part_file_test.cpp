@@ -7,7 +7,8 @@
 #include "test_support.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::test;
+using namespace harvel::engine::disk_test;
+using harvel::testing::TempFolder;
 
 TEST(PartFile, PositionalWritesLandAtTheirOffsets) {
     TempFolder folder;
