@@ -92,11 +92,10 @@ asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
         if (race->saver_failure) std::rethrow_exception(race->saver_failure);
         if (!race->saver_error) throw std::logic_error("the saver only stops when told to");
         // The transfer is abandoned: its workers stop, and what it answers
-        // no longer matters.
+        // (an aborted wait may even throw) no longer matters.
         context->cancel.cancel();
         transfer_signal->emit(asio::cancellation_type::terminal);
         co_await next_end(*race);
-        if (race->transfer_failure) std::rethrow_exception(race->transfer_failure);
         result = std::unexpected(std::move(*race->saver_error));
     }
 
