@@ -1,0 +1,148 @@
+#include "engine/part_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+namespace harvel::engine {
+
+namespace {
+
+using i18n::IoError;
+
+IoError last_error() { return IoError::from_errno(errno); }
+
+int open_flags(PartFile::Open how) {
+    switch (how) {
+        case PartFile::Open::CreateNew:
+            return O_RDWR | O_CREAT | O_EXCL;
+        case PartFile::Open::CreateOrEmpty:
+            return O_RDWR | O_CREAT | O_TRUNC;
+        case PartFile::Open::Existing:
+            return O_RDWR;
+    }
+    return O_RDWR;
+}
+
+// Offsets beyond off_t would wrap into negative positions.
+bool fits_off_t(std::uint64_t offset, std::uint64_t length) {
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    return offset <= largest && length <= largest - offset;
+}
+
+IoError too_far() { return IoError::from_errno(EFBIG); }
+
+}  // namespace
+
+std::expected<std::shared_ptr<PartFile>, IoError> PartFile::open(const std::filesystem::path& path,
+                                                                 Open how) {
+    // Not a secret: the umask decides who may read a download.
+    const int fd = ::open(path.c_str(), open_flags(how) | O_CLOEXEC, 0666);
+    if (fd < 0) return std::unexpected(last_error());
+    return std::shared_ptr<PartFile>(new PartFile(fd, path));
+}
+
+PartFile::~PartFile() { ::close(fd_); }
+
+void PartFile::set_write_hook(WriteHook hook) {
+    auto shared = hook ? std::make_shared<const WriteHook>(std::move(hook)) : nullptr;
+    std::lock_guard lock(hook_mutex_);
+    hook_ = std::move(shared);
+}
+
+void PartFile::before_write(std::uint64_t offset, std::uint64_t length) const {
+    std::shared_ptr<const WriteHook> hook;
+    {
+        std::lock_guard lock(hook_mutex_);
+        hook = hook_;
+    }
+    if (hook) (*hook)(offset, length);
+}
+
+IoResult PartFile::write_all_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+    before_write(offset, bytes.size());
+    return write_bytes_at(offset, bytes);
+}
+
+IoResult PartFile::write_bytes_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+    if (!fits_off_t(offset, bytes.size())) return std::unexpected(too_far());
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        if (written == 0) {
+            return std::unexpected(
+                IoError{std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
+        }
+        offset += static_cast<std::uint64_t>(written);
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return {};
+}
+
+IoResult PartFile::write_chunks_at(std::uint64_t offset,
+                                   std::span<const std::vector<std::uint8_t>> buffers) const {
+    std::uint64_t total = 0;
+    for (const auto& buffer : buffers) total += buffer.size();
+    before_write(offset, total);
+    for (const auto& buffer : buffers) {
+        if (auto written = write_bytes_at(offset, buffer); !written) return written;
+        offset += buffer.size();
+    }
+    return {};
+}
+
+std::expected<std::vector<std::uint8_t>, IoError> PartFile::read_exact_at(std::uint64_t offset,
+                                                                          std::size_t count) const {
+    if (!fits_off_t(offset, count)) return std::unexpected(too_far());
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = ::pread(fd_, bytes.data() + filled, count - filled,
+                                    static_cast<off_t>(offset + filled));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        if (got == 0) {
+            return std::unexpected(
+                IoError{std::make_error_code(std::errc::io_error), "failed to fill whole buffer"});
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return bytes;
+}
+
+IoResult PartFile::set_len(std::uint64_t length) const {
+    if (!fits_off_t(0, length)) return std::unexpected(too_far());
+    while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        if (errno != EINTR) return std::unexpected(last_error());
+    }
+    return {};
+}
+
+IoResult PartFile::sync_data() const {
+    if (::fdatasync(fd_) != 0) return std::unexpected(last_error());
+    return {};
+}
+
+IoResult PartFile::set_times(std::chrono::system_clock::time_point when) const {
+    const auto since_epoch = when.time_since_epoch();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch);
+    timespec stamp{};
+    stamp.tv_sec = static_cast<time_t>(seconds.count());
+    stamp.tv_nsec = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch - seconds).count());
+    const timespec times[2] = {stamp, stamp};
+    if (::futimens(fd_, times) != 0) return std::unexpected(last_error());
+    return {};
+}
+
+}  // namespace harvel::engine
