@@ -40,9 +40,9 @@ TEST(OpenWithRedirects, AnOrdinaryPageIsAskedTwiceAndReturnedUnread) {
     server->put("/links", Body::bytes(page));
     server->set_route("/links", RouteOptions{.content_type = "text/html; charset=utf-8",
                                              .extra_headers = {Header{"Set-Cookie", "seen=1"}}});
-    Runtime runtime;
+    StepRig rig;
     const Opened opened =
-        run_on_strand(runtime, open_page(step_client(), url_of(server->url("/links"))));
+        run_on_strand(*rig.runtime, open_page(*rig.client, url_of(server->url("/links"))));
     ASSERT_TRUE(opened.answer) << opened.answer.error().diagnostic();
     EXPECT_EQ(opened.answer->response.head.status, 200);
     EXPECT_EQ(opened.body, page);

@@ -49,11 +49,10 @@ TEST(PageBody, APageIsReadUpToItsLimitExactly) {
         {"/page", 1000, 1000},
         {"/small", 262'144, 1000},
     };
-    Runtime runtime;
-    const HttpClient client = step_client();
+    StepRig rig;
     for (const Case& c : cases) {
-        const PageRead read =
-            run_on_strand(runtime, open_and_read(client, url_of(server->url(c.path)), c.limit));
+        const PageRead read = run_on_strand(
+            *rig.runtime, open_and_read(*rig.client, url_of(server->url(c.path)), c.limit));
         ASSERT_TRUE(read.bytes) << read.bytes.error().diagnostic();
         EXPECT_EQ(read.bytes->size(), c.read) << c.path;
         EXPECT_TRUE(std::string(read.bytes->begin(), read.bytes->end()) ==

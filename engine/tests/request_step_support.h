@@ -9,10 +9,12 @@
 #include <asio/co_spawn.hpp>
 #include <asio/strand.hpp>
 #include <asio/use_future.hpp>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/error.h"
+#include "engine/http/transfer_thread.h"
 #include "engine/tests/http_test_support.h"
 #include "engine/web/gdrive_hosts.h"
 #include "testing/http_server.h"
@@ -64,6 +66,40 @@ template <typename T>
 T run_on_strand(Runtime& runtime, asio::awaitable<T> task) {
     return spawn_on_strand(runtime, std::move(task)).get();
 }
+
+// A dropped client closes its pool through a command on the transfer thread,
+// and a dropped body ends its transfer the same way; commands still queued
+// when the process ends never run, and LeakSanitizer then reports curl's
+// handles. Call once every client of the test is gone: two rounds, since a
+// transfer ended by the first may let go of the last hold on its client.
+inline void settle_transfer_thread() {
+    for (int round = 0; round < 2; ++round) {
+        std::promise<void> done;
+        auto ran = done.get_future();
+        TransferThread::instance().post([&done] { done.set_value(); });
+        ran.wait();
+    }
+}
+
+// The runtime and client of one test. Going, it lets the transfer thread
+// finish with the test's transfers while the runtime can still take the
+// wake-ups they post, then stops the runtime (every coroutine frame, and the
+// client copies they hold, gone) and lets the transfer thread run what the
+// frames and the client left behind.
+struct StepRig {
+    std::optional<Runtime> runtime{std::in_place};
+    std::optional<HttpClient> client{step_client()};
+
+    StepRig() = default;
+    StepRig(const StepRig&) = delete;
+    StepRig& operator=(const StepRig&) = delete;
+    ~StepRig() {
+        settle_transfer_thread();
+        runtime.reset();
+        client.reset();
+        settle_transfer_thread();
+    }
+};
 
 inline Url url_of(const std::string& text) {
     auto url = Url::parse(text);

@@ -57,7 +57,7 @@ asio::awaitable<Stepped> step_and_read(HttpClient client, StepCall call) {
 class RequestStep : public ::testing::Test {
 protected:
     Stepped step(StepCall call) {
-        return run_on_strand(runtime, step_and_read(client, std::move(call)));
+        return run_on_strand(*rig.runtime, step_and_read(*rig.client, std::move(call)));
     }
     Stepped step(const std::string& target) {
         return step(StepCall{.url = url_of(server->url(target))});
@@ -73,8 +73,7 @@ protected:
     }
 
     std::unique_ptr<HttpServer> server = start_server();
-    Runtime runtime;
-    HttpClient client = step_client();
+    StepRig rig;
 };
 
 std::string error_of(const Stepped& stepped) {
@@ -237,7 +236,7 @@ TEST_F(RequestStep, CancellingDuringARefreshWaitSendsNothingMore) {
                                    .content_type = "text/html"});
     StepCall call{.url = url_of(server->url("/slow"))};
     const CancellationToken cancel = call.cancel;
-    auto stepping = spawn_on_strand(runtime, step_and_read(client, std::move(call)));
+    auto stepping = spawn_on_strand(*rig.runtime, step_and_read(*rig.client, std::move(call)));
     ASSERT_TRUE(server->wait_until([](const auto& counters) { return counters.requests >= 1; }));
     // Most likely inside the wait by now; a cancellation that comes sooner
     // ends the step the same way.
