@@ -9,6 +9,7 @@
 #include "engine/http/client_request.h"
 #include "engine/http/request_build.h"
 #include "engine/page_body.h"
+#include "engine/web/gdrive_hosts.h"
 
 // g++ 12 reports asio's own coroutine frame allocation and its sized delete
 // as mismatched in optimised builds: a false positive of its coroutine
@@ -45,8 +46,11 @@ asio::awaitable<std::expected<AskNext, DownloadError>> judge_body(StepState& sta
         detail::ask_again(state, final_url);
         co_return AskNext{};
     }
-    auto parsing = detail::parse_gdrive_page_on_pool(final_url, *bytes);
-    const GdrivePage drive_page = co_await std::move(parsing);
+    GdrivePage drive_page = NotGdrivePage{};
+    if (is_gdrive_url(final_url)) {
+        auto parsing = detail::parse_gdrive_page_on_pool(final_url, *bytes);
+        drive_page = co_await std::move(parsing);
+    }
     const detail::PageVerdict verdict =
         detail::judge_page(state, final_url, read, *bytes, drive_page);
     if (const auto* error = std::get_if<DownloadError>(&verdict)) co_return std::unexpected(*error);
