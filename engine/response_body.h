@@ -5,10 +5,12 @@
 // owned by one reader at a time.
 
 #include <asio/awaitable.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/cancellation.h"
@@ -47,6 +49,9 @@ public:
     std::optional<std::uint64_t> exact_length() const override { return inner_->exact_length(); }
     asio::awaitable<void> release(bool ended, const CancellationToken& cancel) override;
 
+    // The bytes still kept in front; empty once they were read.
+    std::span<const std::uint8_t> kept() const;
+
 private:
     std::optional<Chunk> kept_;
     std::unique_ptr<ResponseBody> inner_;
@@ -54,5 +59,17 @@ private:
 
 // Every reader of a transfer's body reads through this.
 asio::awaitable<BodyRead> next_chunk_or_cancel(ResponseBody& body, const CancellationToken& cancel);
+
+// Reads whole chunks while fewer than `limit` bytes are held and the body
+// goes on (so the last chunk may carry it past the limit), and keeps them in
+// front of the rest. A cancellation answers the Cancelled kind; a read
+// error is answered as it came.
+asio::awaitable<std::expected<std::unique_ptr<PrefixedBody>, DownloadError>> read_body_prefix(
+    std::unique_ptr<ResponseBody> body, std::size_t limit, const CancellationToken& cancel);
+
+// Lets go of a body the way its kind keeps the connection reusable; an
+// already cancelled download drops it at once.
+asio::awaitable<void> release_body(std::unique_ptr<ResponseBody> body, bool ended,
+                                   const CancellationToken& cancel);
 
 }  // namespace harvel::engine
