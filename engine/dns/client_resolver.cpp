@@ -22,14 +22,18 @@ using Addresses = std::vector<asio::ip::address>;
 using AddressFailure = std::variant<LookupError, std::error_code>;
 using AddressResult = std::expected<Addresses, AddressFailure>;
 
-asio::awaitable<AddressResult> ask_built_resolver(std::shared_ptr<ResolverState> state,
-                                                  std::string name, std::uint16_t port) {
-    // Named first: g++ 12 destroys a lambda twice when it is converted to a
-    // coroutine's std::function parameter inside a co_await expression.
-    ResolverCell::Build build = [state] {
+// Made outside the coroutine and passed in a statement of its own: g++ 12
+// can destroy the captures of a lambda written inside a coroutine twice.
+ResolverCell::Build build_of(std::shared_ptr<ResolverState> state) {
+    return [state = std::move(state)] {
         return build_resolver(state->config, state->extra_roots, state->binding, state->hooks);
     };
-    auto built = co_await state->cell->get(std::move(build));
+}
+
+asio::awaitable<AddressResult> ask_built_resolver(std::shared_ptr<ResolverState> state,
+                                                  std::string name, std::uint16_t port) {
+    auto getting = state->cell->get(build_of(state));
+    auto built = co_await std::move(getting);
     if (!built) {
         co_return std::unexpected(
             LookupError{LookupError::Setup{state->config.label, "the look-up was abandoned"}});

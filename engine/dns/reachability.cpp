@@ -123,7 +123,8 @@ asio::awaitable<std::optional<std::size_t>> race_probes(std::vector<asio::ip::ad
 
 asio::awaitable<bool> tcp_connect_attempt(asio::ip::address address, std::uint16_t port,
                                           AdapterBinding binding) {
-    auto socket = co_await detail::connect_through_binding(std::move(binding), {address, port});
+    const asio::ip::tcp::endpoint target(address, port);
+    auto socket = co_await detail::connect_through_binding(std::move(binding), target);
     if (!socket) co_return false;
     asio::error_code ignored;
     (*socket)->close(ignored);
@@ -147,19 +148,31 @@ void remember_good_address(const std::string& host, const asio::ip::address& add
     table.entries.insert_or_assign(host, LastGood::Entry{address, Clock::now()});
 }
 
+namespace {
+
+// The position of the host's last good address among `addresses`. Not
+// written inside the coroutine below: g++ 12 can destroy the captures of a
+// lambda written in a coroutine twice.
+std::optional<std::size_t> remembered_position(const std::string& host,
+                                               const std::vector<asio::ip::address>& addresses) {
+    const auto remembered = last_good_address(host);
+    if (!remembered) return std::nullopt;
+    const auto found = std::find_if(addresses.begin(), addresses.end(), [&](const auto& a) {
+        return same_address(a, *remembered);
+    });
+    if (found == addresses.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - addresses.begin());
+}
+
+}  // namespace
+
 asio::awaitable<std::vector<asio::ip::address>> order_by_reachability(
     std::string host, std::vector<asio::ip::address> addresses, std::uint16_t port,
     AdapterBinding binding, ConnectAttempt attempt) {
     if (addresses.size() < 2) co_return addresses;
     if (!attempt) attempt = tcp_connect_attempt;
 
-    std::optional<std::size_t> winner;
-    if (const auto remembered = last_good_address(host)) {
-        const auto found = std::find_if(addresses.begin(), addresses.end(), [&](const auto& a) {
-            return same_address(a, *remembered);
-        });
-        if (found != addresses.end()) winner = static_cast<std::size_t>(found - addresses.begin());
-    }
+    std::optional<std::size_t> winner = remembered_position(host, addresses);
     if (!winner) {
         auto raced =
             co_await detail::within(std::nullopt, race_probes(addresses, port, binding, attempt));

@@ -15,6 +15,19 @@ struct ResolverCell::Waiter {
     asio::experimental::concurrent_channel<void(asio::error_code, bool)> woken;
 };
 
+// The build's completion handler; a function object rather than a lambda
+// inside get(), where g++ 12 can destroy a lambda's captures twice.
+struct ResolverCell::Finish {
+    std::shared_ptr<ResolverCell> cell;
+
+    void operator()(std::exception_ptr failure, Built built) const {
+        if (failure) {
+            built = std::unexpected(LookupError{LookupError::Setup{"", "the DNS set-up failed"}});
+        }
+        cell->finish(std::move(built));
+    }
+};
+
 namespace {
 
 // Keeps its copy of the build function until the build ends.
@@ -27,21 +40,19 @@ asio::awaitable<ResolverCell::Built> run_build(ResolverCell::Build build) {
 asio::awaitable<std::optional<ResolverCell::Built>> ResolverCell::get(Build build) {
     const asio::any_io_executor executor = co_await asio::this_coro::executor;
     auto waiter = std::make_shared<Waiter>(executor);
+    bool starts = false;
     {
         const std::lock_guard lock(mutex_);
         if (built_) co_return *built_;
         waiters_.push_back(waiter);
-        if (!started_) {
-            started_ = true;
-            asio::co_spawn(executor, run_build(std::move(build)),
-                           [cell = shared_from_this()](std::exception_ptr failure, Built built) {
-                               if (failure) {
-                                   built = std::unexpected(LookupError{
-                                       LookupError::Setup{"", "the DNS set-up failed"}});
-                               }
-                               cell->finish(std::move(built));
-                           });
-        }
+        starts = !started_;
+        started_ = true;
+    }
+    // Outside the lock: the build runs at once, up to its first wait.
+    if (starts) {
+        Finish finished{shared_from_this()};
+        auto building = run_build(std::move(build));
+        asio::co_spawn(executor, std::move(building), std::move(finished));
     }
     auto [ec, sent] =
         co_await waiter->woken.async_receive(asio::experimental::as_tuple(asio::use_awaitable));

@@ -27,6 +27,7 @@ class ResolverCell : public std::enable_shared_from_this<ResolverCell> {
 
   private:
     struct Waiter;
+    struct Finish;
 
     void finish(Built built);
 

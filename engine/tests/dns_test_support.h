@@ -8,6 +8,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
+#include <asio/strand.hpp>
 #include <asio/use_future.hpp>
 #include <string>
 #include <thread>
@@ -17,11 +18,14 @@
 
 namespace harvel::engine::test {
 
-// Runs the coroutine on a two-thread runtime until it ends.
+// Runs the coroutine on a two-thread runtime until it ends, on a strand as
+// downloads run. Off a strand, a coroutine that cancels its own operations
+// (a parallel group) can be resumed, and its frame freed, on one thread
+// while the other still signals the cancellation to the frame's timer.
 template <typename T>
 T run_async(asio::awaitable<T> work) {
     asio::io_context context;
-    auto result = asio::co_spawn(context, std::move(work), asio::use_future);
+    auto result = asio::co_spawn(asio::make_strand(context), std::move(work), asio::use_future);
     std::vector<std::thread> threads;
     for (int i = 0; i < 2; ++i) threads.emplace_back([&context] { context.run(); });
     for (auto& thread : threads) thread.join();

@@ -36,6 +36,9 @@ enum class Cut : std::uint8_t { TimedOut, Abandoned };
 using Limit = std::optional<std::chrono::steady_clock::duration>;
 
 template <typename T>
+using Outcome = std::expected<std::vector<T>, Cut>;
+
+template <typename T>
 struct Race {
     Race(const asio::any_io_executor& strand, const asio::any_io_executor& caller,
          std::size_t works)
@@ -46,9 +49,8 @@ struct Race {
 
     bool all_ended() const { return finished == values.size(); }
 
-    // Touched on the strand only; `done` hands the outcome to the caller.
-    // (Its signature carries a flag because Asio 1.22 cannot tell which
-    // channel traits fit a bare error code.)
+    // Touched on the strand only, also by works that end after the caller
+    // went on.
     asio::steady_timer timer;
     std::vector<std::unique_ptr<asio::cancellation_signal>> stops;
     std::vector<std::optional<T>> values;
@@ -56,8 +58,65 @@ struct Race {
     std::exception_ptr failure;
     std::size_t finished = 0;
     bool abandoned = false;
+
+    // Written once on the strand before `done` is sent, and read by the
+    // caller only once it has received `done`: the caller may run on another
+    // thread, so it reads nothing else. (The channel's signature carries a
+    // flag because Asio 1.22 cannot tell which channel traits fit a bare
+    // error code.)
+    Outcome<T> outcome = std::unexpected(Cut::TimedOut);
+    std::exception_ptr thrown;
     asio::experimental::concurrent_channel<void(asio::error_code, bool)> done;
 };
+
+// The handlers are function objects, not lambdas written inside the
+// coroutines: g++ 12 can destroy a capturing lambda's captures twice there.
+
+// A work's completion handler; runs on the strand.
+template <typename T>
+struct WorkEnded {
+    std::shared_ptr<Race<T>> race;
+    std::size_t index;
+
+    void operator()(std::exception_ptr failure, T value) const {
+        race->ended[index] = true;
+        ++race->finished;
+        if (failure) {
+            race->failure = failure;
+        } else {
+            race->values[index].emplace(std::move(value));
+        }
+        if (race->all_ended()) race->timer.cancel();
+    }
+};
+
+// Posted to the strand by a caller that was cancelled: the race ends there,
+// where its timer and the works' signals live.
+template <typename T>
+struct WalkAway {
+    std::shared_ptr<Race<T>> race;
+
+    void operator()() const {
+        if (race->all_ended()) return;
+        race->abandoned = true;
+        race->timer.cancel();
+    }
+};
+
+// On the strand, as the race ends: what the caller is handed.
+template <typename T>
+void settle(Race<T>& race) {
+    if (race.abandoned) {
+        race.outcome = std::unexpected(Cut::Abandoned);
+    } else if (race.failure) {
+        race.thrown = race.failure;
+    } else if (race.all_ended()) {
+        std::vector<T> results;
+        results.reserve(race.values.size());
+        for (auto& value : race.values) results.push_back(std::move(*value));
+        race.outcome = std::move(results);
+    }
+}
 
 template <typename T>
 asio::awaitable<void> run_race(std::shared_ptr<Race<T>> race, Limit limit,
@@ -68,18 +127,9 @@ asio::awaitable<void> run_race(std::shared_ptr<Race<T>> race, Limit limit,
         race->timer.expires_at(asio::steady_timer::time_point::max());
     }
     for (std::size_t i = 0; i < works.size(); ++i) {
+        WorkEnded<T> ended{race, i};
         asio::co_spawn(race->timer.get_executor(), std::move(works[i]),
-                       asio::bind_cancellation_slot(
-                           race->stops[i]->slot(), [race, i](std::exception_ptr failure, T value) {
-                               race->ended[i] = true;
-                               ++race->finished;
-                               if (failure) {
-                                   race->failure = failure;
-                               } else {
-                                   race->values[i].emplace(std::move(value));
-                               }
-                               if (race->all_ended()) race->timer.cancel();
-                           }));
+                       asio::bind_cancellation_slot(race->stops[i]->slot(), std::move(ended)));
     }
     while (!race->all_ended() && !race->abandoned) {
         auto [ec] =
@@ -90,42 +140,37 @@ asio::awaitable<void> run_race(std::shared_ptr<Race<T>> race, Limit limit,
     for (std::size_t i = 0; i < works.size(); ++i) {
         if (!race->ended[i]) race->stops[i]->emit(asio::cancellation_type::terminal);
     }
+    settle(*race);
     race->done.try_send(asio::error_code{}, true);
 }
 
 // Every work's result in their order, once all have ended; TimedOut when the
 // limit passes first, Abandoned when the caller is cancelled.
 template <typename T>
-asio::awaitable<std::expected<std::vector<T>, Cut>> all_within(
-    Limit limit, std::vector<asio::awaitable<T>> works) {
+asio::awaitable<Outcome<T>> all_within(Limit limit, std::vector<asio::awaitable<T>> works) {
     const asio::any_io_executor caller = co_await asio::this_coro::executor;
     const asio::any_io_executor strand = asio::make_strand(caller);
     auto race = std::make_shared<Race<T>>(strand, caller, works.size());
-    asio::co_spawn(strand, run_race<T>(race, limit, std::move(works)), asio::detached);
+    auto running = run_race<T>(race, limit, std::move(works));
+    asio::co_spawn(strand, std::move(running), asio::detached);
 
     auto [ec, sent] =
         co_await race->done.async_receive(asio::experimental::as_tuple(asio::use_awaitable));
     if (ec) {
-        asio::post(strand, [race] {
-            if (race->all_ended()) return;
-            race->abandoned = true;
-            race->timer.cancel();
-        });
+        WalkAway<T> walk_away{race};
+        asio::post(strand, std::move(walk_away));
         co_return std::unexpected(Cut::Abandoned);
     }
-    if (race->failure) std::rethrow_exception(race->failure);
-    if (!race->all_ended()) co_return std::unexpected(Cut::TimedOut);
-    std::vector<T> results;
-    results.reserve(race->values.size());
-    for (auto& value : race->values) results.push_back(std::move(*value));
-    co_return results;
+    if (race->thrown) std::rethrow_exception(race->thrown);
+    co_return std::move(race->outcome);
 }
 
 template <typename T>
 asio::awaitable<std::expected<T, Cut>> within(Limit limit, asio::awaitable<T> work) {
     std::vector<asio::awaitable<T>> works;
     works.push_back(std::move(work));
-    auto results = co_await all_within<T>(limit, std::move(works));
+    auto all = all_within<T>(limit, std::move(works));
+    auto results = co_await std::move(all);
     if (!results) co_return std::unexpected(results.error());
     co_return std::move(results->front());
 }
