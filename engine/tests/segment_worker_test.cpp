@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/generated_body.h"
@@ -207,6 +210,55 @@ TEST_F(SegmentWorker, MuchSlowerConnectionIsDroppedAfterItsWritesLand) {
     EXPECT_GT(written, job_from);
     EXPECT_EQ(written, job_from + context->shared->received.load());
     expect_file_to(*context, written);
+}
+
+TEST_F(SegmentWorker, CancelledJobFlushesWhatItAccepted) {
+    auto context = download("/big.bin?rate=65536", big_size);
+    WorkerJob job{nullptr, context, current_request_copy(*context), job_from, big_size, job_overlap,
+                  0,       false};
+    auto running = runtime.spawn(segment_worker(std::move(job)));
+    while (context->shared->received.load() == 0 &&
+           running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    }
+    context->cancel.cancel();
+    const WorkerOutcome outcome = running.get();
+    ASSERT_FALSE(outcome.has_value());
+    EXPECT_TRUE(outcome.error().is<DownloadError::Cancelled>()) << outcome.error().diagnostic();
+    EXPECT_EQ(cursor(*context), job_from + context->shared->received.load());
+    expect_file_to(*context, cursor(*context));
+}
+
+// The first answer's body runs on past the first connection's row once a
+// second connection took the row's second half: the worker stops at its
+// row's end and sends no request of its own.
+TEST_F(SegmentWorker, FirstAnswerStopsAtItsRowsEnd) {
+    auto context = download("/file.bin", file_size);
+    context->shared->planner.remove();
+    context->shared->planner.install(Planner(file_size, 12'288));
+    ASSERT_TRUE(context->shared->planner.assign_first());
+    std::optional<std::uint64_t> none;
+    ASSERT_TRUE(context->shared->planner.assign_next(1, none));
+    const std::uint64_t row_end = context->shared->planner.saved_segments()[0].end;
+    ASSERT_LT(row_end, file_size);
+
+    std::vector<disk_test::ScriptedBody::Step> steps;
+    for (std::uint64_t at = 0; at < file_size; at += 50'000)
+        steps.emplace_back(bytes_of(generated_bytes(seed, at, 50'000)));
+    WorkerJob job{std::make_unique<disk_test::ScriptedBody>(std::move(steps)),
+                  context,
+                  current_request_copy(*context),
+                  0,
+                  row_end,
+                  0,
+                  0,
+                  true};
+    context->range_support = RangeSupport::Confirmed;  // the table may not grow
+    const WorkerOutcome outcome = runtime.run(segment_worker(std::move(job)));
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().diagnostic();
+    EXPECT_EQ(outcome->continue_at, row_end);
+    EXPECT_EQ(context->shared->received.load(), row_end);
+    expect_file_to(*context, row_end);
+    EXPECT_TRUE(server->requests().empty());
 }
 
 }  // namespace
