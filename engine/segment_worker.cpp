@@ -174,7 +174,9 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
         const Clock::time_point now = Clock::now();
         if (now - last_speed_check >= speed_check_every) {
             last_speed_check = now;
-            shared.set_connection_speed(job.worker, stats.bytes, stats.active(now));
+            // The row shows the pace the user sees, disk waits included; only
+            // the slowness verdict leaves them out.
+            shared.set_connection_speed(job.worker, stats.bytes, now - stats.started);
             note_speed(context, stats, now);
             if (is_much_slower(context, job.worker, stats, position, now)) {
                 auto flushing = queue.flush(stats);
