@@ -10,6 +10,7 @@
 #include "engine/http/curl_error.h"
 #include "engine/http/headers.h"
 #include "engine/http/request_build.h"
+#include "engine/plain_body.h"
 #include "engine/http/web_page.h"
 #include "engine/segment_answer.h"
 
@@ -21,31 +22,6 @@
 namespace harvel::engine {
 
 namespace {
-
-// The plain client's body as a ResponseBody.
-class PlainBody final : public ResponseBody {
-public:
-    explicit PlainBody(Body body) : body_(std::move(body)) {}
-
-    Kind kind() const override { return Kind::Plain; }
-    std::optional<std::uint64_t> exact_length() const override { return body_.content_length(); }
-
-    asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) override {
-        auto reading = body_.next_chunk(cancel);
-        ChunkResult read = co_await std::move(reading);
-        if (read) co_return BodyRead(std::move(*read));
-        if (is_cancelled_error(read.error()))
-            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-        co_return std::unexpected(DownloadError::from_client(std::move(read.error())));
-    }
-
-    // A body read to its end has already given its connection back to the
-    // pool; any other is ended when it is dropped.
-    asio::awaitable<void> release(bool, const CancellationToken&) override { co_return; }
-
-private:
-    Body body_;
-};
 
 // A site that replaces a changed file by a page says so in its first bytes.
 constexpr std::size_t page_sniff_bytes = 1024;
