@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/http/curl_error.h"
+#include "engine/http/detail/cancel_hook.h"
 
 namespace harvel::engine {
 namespace {
@@ -54,6 +55,23 @@ std::optional<std::chrono::microseconds> elapsed(CURL* easy, CURLINFO what) {
     if (curl_easy_getinfo(easy, what, &micros) != CURLE_OK || micros <= 0) return std::nullopt;
     return std::chrono::microseconds(micros);
 }
+
+// A wait for the head given up before the head came (its runtime torn down
+// under it) leaves no one to take the body: the transfer ends with it.
+class AbortUnlessHeaded {
+  public:
+    explicit AbortUnlessHeaded(CurlTransfer& transfer) : transfer_(transfer) {}
+    AbortUnlessHeaded(const AbortUnlessHeaded&) = delete;
+    AbortUnlessHeaded& operator=(const AbortUnlessHeaded&) = delete;
+    ~AbortUnlessHeaded() {
+        if (!headed_) transfer_.abort();
+    }
+    void headed() { headed_ = true; }
+
+  private:
+    CurlTransfer& transfer_;
+    bool headed_ = false;
+};
 
 }  // namespace
 
@@ -220,8 +238,8 @@ void CurlTransfer::deliver_head(std::expected<TransferHead, ClientError> head) {
     if (wake) wake();
 }
 
-std::uint64_t CurlTransfer::abort_when_cancelled(const CancellationToken& cancel) {
-    return cancel.on_cancel([self = shared_from_this()] { self->abort(); });
+std::function<void()> CurlTransfer::abort_on_cancel() {
+    return [self = shared_from_this()] { self->abort(); };
 }
 
 std::move_only_function<void(detail::Wake)> CurlTransfer::head_subscriber() {
@@ -242,10 +260,11 @@ std::move_only_function<void(detail::Wake)> CurlTransfer::body_subscriber() {
 
 asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
     CancellationToken cancel) {
-    const auto id = abort_when_cancelled(cancel);
+    const detail::CancelHook hook(cancel, abort_on_cancel());
+    AbortUnlessHeaded headless(*this);
     auto woken = detail::suspend_until_woken(head_subscriber());
     co_await std::move(woken);
-    cancel.forget(id);
+    headless.headed();
     std::lock_guard lock(head_mutex_);
     co_return std::move(*head_);
 }
@@ -257,10 +276,9 @@ asio::awaitable<ChunkResult> CurlTransfer::next_chunk(CancellationToken cancel) 
             co_return std::unexpected(cancelled_error());
         }
         if (auto taken = queue_.try_take()) co_return std::move(*taken);
-        const auto id = abort_when_cancelled(cancel);
+        const detail::CancelHook hook(cancel, abort_on_cancel());
         auto woken = detail::suspend_until_woken(body_subscriber());
         co_await std::move(woken);
-        cancel.forget(id);
     }
 }
 

@@ -90,7 +90,7 @@ class CurlTransfer final : public Transfer, public std::enable_shared_from_this<
 
     // Callables for the coroutines above, made outside them (detail/wake.h
     // says why).
-    std::uint64_t abort_when_cancelled(const CancellationToken& cancel);
+    std::function<void()> abort_on_cancel();
     std::move_only_function<void(detail::Wake)> head_subscriber();
     std::move_only_function<void(detail::Wake)> body_subscriber();
 

@@ -73,8 +73,12 @@ TransferThread::~TransferThread() {
     // among them) still run, and so do those the dropped transfers post:
     // otherwise a share handle still in use at exit would never be freed.
     drain_commands();
-    for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+    // Taken out of the map before they go: a Transfer whose last owner is
+    // the map frees its handle in its destructor, and that calls remove().
+    auto dropped = std::move(transfers_);
     transfers_.clear();
+    for (auto& [easy, transfer] : dropped) curl_multi_remove_handle(multi_, easy);
+    dropped.clear();
     drain_commands();
     curl_multi_cleanup(multi_);
 }

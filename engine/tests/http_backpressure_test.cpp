@@ -1,11 +1,16 @@
 // A reader that falls behind holds the transfer back: memory stays bounded
 // whatever the body's size, a held-back transfer never times out while a
-// silent server does, and cancellation ends a read at once.
+// silent server does, cancellation ends a read at once, and so does the end
+// of the runtime the read waits on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
+
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
 
 #include "engine/tests/http_test_support.h"
 #include "testing/digest.h"
@@ -143,6 +148,69 @@ TEST(HttpBackpressure, ASilentServerTimesOut) {
         ASSERT_TRUE(error.has_value()) << c.query;
         EXPECT_TRUE(error->timed_out) << describe(*error);
         EXPECT_EQ(error->category, c.category) << describe(*error);
+    }
+}
+
+std::function<void()> fulfil(std::promise<void>& promise) {
+    return [&promise] { promise.set_value(); };
+}
+
+enum class Stall { Head, Body };
+
+// Sends and reads, from a server that stalls the head or the body forever.
+// `asleep` is set once the coroutine has gone to sleep waiting for what is
+// stalled: on a runtime of one thread a post runs only after the coroutine
+// has suspended, and before the head wait nothing suspends (the address is
+// an IP, looked up by no one). Only a read time-out may end the wait, and
+// only under a load that holds the teardown back past it.
+asio::awaitable<void> wait_on_a_stalling_server(HttpClient& client, std::string address,
+                                                Stall stall, std::promise<void>& asleep) {
+    const auto executor = co_await asio::this_coro::executor;
+    if (stall == Stall::Head) asio::post(executor, fulfil(asleep));
+    auto response = co_await client.send(get(address));
+    if (!response) {
+        EXPECT_TRUE(response.error().timed_out) << describe(response.error());
+        if (stall == Stall::Body) asleep.set_value();
+        co_return;
+    }
+    EXPECT_EQ(stall, Stall::Body) << "the stalled head came";
+    if (stall == Stall::Body) asio::post(executor, fulfil(asleep));
+    auto read = co_await read_all(response->body);
+    EXPECT_TRUE(read.error && read.error->timed_out) << "the stalled body ended";
+}
+
+// A runtime torn down under a waiting exchange or reader takes it along: the
+// transfer ends at once, and a read time-out that would come later wakes no
+// one on the dead runtime.
+TEST(HttpBackpressure, ARuntimeTornDownUnderAWaitEndsItsTransfer) {
+    auto server = start_server();
+    server->put("/f", harvel::testing::Body::generated(8, 100000));
+    struct Case {
+        std::string query;
+        Stall stall;
+        std::optional<std::chrono::milliseconds> read_timeout;
+    };
+    const Case cases[] = {
+        {"?stall_at=0&stall=forever", Stall::Body, std::chrono::milliseconds(300)},
+        {"?stall_at=0&stall=forever", Stall::Body, std::nullopt},
+        {"?stall_head=forever", Stall::Head, std::chrono::milliseconds(300)},
+        {"?stall_head=forever", Stall::Head, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ClientSettings settings = settings_with(loopback_names());
+        settings.read_timeout = c.read_timeout;
+        auto client = make_client(std::move(settings));
+        std::promise<void> asleep;
+        {
+            Runtime runtime(1);
+            asio::co_spawn(
+                runtime.io(),
+                wait_on_a_stalling_server(client, server->url("/f" + c.query), c.stall, asleep),
+                asio::detached);
+            asleep.get_future().get();
+        }
+        EXPECT_TRUE(server->wait_until([](const auto& counters) { return counters.open == 0; }))
+            << c.query << (c.read_timeout ? " with" : " without") << " a read time-out";
     }
 }
 

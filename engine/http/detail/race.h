@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/cancellation.h"
+#include "engine/http/detail/cancel_hook.h"
 #include "engine/http/detail/wake.h"
 
 namespace harvel::engine::detail {
@@ -77,10 +78,9 @@ asio::awaitable<std::optional<T>> or_cancelled(asio::awaitable<T> operation,
     // Kept apart: g++ 12 mishandles co_await inside a call's arguments.
     const auto executor = co_await asio::this_coro::executor;
     asio::co_spawn(executor, settle_with_answer(state, std::move(operation)), asio::detached);
-    const std::uint64_t id = cancel.on_cancel(settle_on_cancel(state));
+    const CancelHook hook(cancel, settle_on_cancel(state));
     auto woken = suspend_until_woken(wait_for_settling(state));
     co_await std::move(woken);
-    cancel.forget(id);
     std::lock_guard lock(state->mutex);
     co_return std::move(state->answer);
 }
