@@ -21,6 +21,13 @@ asio::awaitable<bool> sleep_for(std::chrono::nanoseconds delay) {
 
 }  // namespace
 
+std::function<void()> cancel_through(asio::any_io_executor executor,
+                                     std::shared_ptr<asio::cancellation_signal> signal) {
+    return [executor, signal] {
+        asio::post(executor, [signal] { signal->emit(asio::cancellation_type::terminal); });
+    };
+}
+
 asio::awaitable<bool> cancellable_sleep(std::chrono::nanoseconds delay,
                                         const CancellationToken& token) {
     if (token.is_cancelled()) co_return false;

@@ -12,6 +12,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,6 +24,12 @@ namespace harvel::engine {
 class DownloadShared;
 struct DownloadOptions;
 
+// The token's callback for one wait: terminal cancellation, sent through
+// the wait's own executor (made outside any coroutine: g++ 12 mishandles
+// lambdas written inside one).
+std::function<void()> cancel_through(asio::any_io_executor executor,
+                                     std::shared_ptr<asio::cancellation_signal> signal);
+
 // Runs `operation` until it ends or `token` is cancelled; a cancelled token
 // sends the operation asio's terminal cancellation and answers nothing.
 // The operation must end promptly when cancelled.
@@ -31,13 +38,12 @@ asio::awaitable<std::optional<T>> or_cancel(asio::awaitable<T> operation,
                                             const CancellationToken& token) {
     auto executor = co_await asio::this_coro::executor;
     auto signal = std::make_shared<asio::cancellation_signal>();
-    const auto id = token.on_cancel([executor, signal] {
-        asio::post(executor, [signal] { signal->emit(asio::cancellation_type::terminal); });
-    });
-    T result = co_await asio::co_spawn(
-        executor, std::move(operation),
-        asio::bind_cancellation_slot(signal->slot(), asio::use_awaitable));
-    token.forget(id);
+    // The hook goes with this frame however it ends, so a wait whose
+    // runtime is torn down leaves no callback behind on the token.
+    CancelHook hook(token, cancel_through(executor, signal));
+    auto spawned = asio::co_spawn(executor, std::move(operation),
+                                  asio::bind_cancellation_slot(signal->slot(), asio::use_awaitable));
+    T result = co_await std::move(spawned);
     if (token.is_cancelled()) co_return std::nullopt;
     co_return std::optional<T>(std::move(result));
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/http/curl_error.h"
-#include "engine/http/detail/cancel_hook.h"
+#include "engine/cancellation.h"
 
 namespace harvel::engine {
 namespace {
@@ -260,7 +260,7 @@ std::move_only_function<void(detail::Wake)> CurlTransfer::body_subscriber() {
 
 asio::awaitable<std::expected<TransferHead, ClientError>> CurlTransfer::head(
     CancellationToken cancel) {
-    const detail::CancelHook hook(cancel, abort_on_cancel());
+    const CancelHook hook(cancel, abort_on_cancel());
     AbortUnlessHeaded headless(*this);
     auto woken = detail::suspend_until_woken(head_subscriber());
     co_await std::move(woken);
@@ -276,7 +276,7 @@ asio::awaitable<ChunkResult> CurlTransfer::next_chunk(CancellationToken cancel) 
             co_return std::unexpected(cancelled_error());
         }
         if (auto taken = queue_.try_take()) co_return std::move(*taken);
-        const detail::CancelHook hook(cancel, abort_on_cancel());
+        const CancelHook hook(cancel, abort_on_cancel());
         auto woken = detail::suspend_until_woken(body_subscriber());
         co_await std::move(woken);
     }

@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "engine/cancellation.h"
-#include "engine/http/detail/cancel_hook.h"
+#include "engine/cancellation.h"
 #include "engine/http/detail/wake.h"
 
 namespace harvel::engine::detail {
