@@ -21,13 +21,13 @@ RangeAnswer resolve_range(std::string_view value, std::uint64_t size) {
     if (equals == std::string_view::npos || !iequals(trim(value.substr(0, equals)), "bytes")) {
         return {};
     }
-    std::string_view spec = trim(value.substr(equals + 1));
-    auto dash = spec.find('-');
+    std::string_view ranges_text = trim(value.substr(equals + 1));
+    auto dash = ranges_text.find('-');
     // Several ranges would need multipart/byteranges; ignoring the header is
     // the answer the standard allows instead.
-    if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return {};
-    std::string_view first_text = trim(spec.substr(0, dash));
-    std::string_view last_text = trim(spec.substr(dash + 1));
+    if (dash == std::string_view::npos || ranges_text.find(',') != std::string_view::npos) return {};
+    std::string_view first_text = trim(ranges_text.substr(0, dash));
+    std::string_view last_text = trim(ranges_text.substr(dash + 1));
     auto first = parse_uint(first_text);
     auto last = parse_uint(last_text);
     if ((!first_text.empty() && !first) || (!last_text.empty() && !last)) return {};

@@ -27,24 +27,24 @@ std::string name_of(CertificateFault fault) {
 }
 
 TestCertificate certificate_for(CertificateFault fault, const TestCa& ca) {
-    LeafSpec spec;
+    LeafOptions wanted;
     switch (fault) {
         case CertificateFault::None: break;
         case CertificateFault::Expired:
-            spec.valid_from_days = -30;
-            spec.valid_until_days = -1;
+            wanted.valid_from_days = -30;
+            wanted.valid_until_days = -1;
             break;
         case CertificateFault::NotYetValid:
-            spec.valid_from_days = 1;
-            spec.valid_until_days = 30;
+            wanted.valid_from_days = 1;
+            wanted.valid_until_days = 30;
             break;
         case CertificateFault::WrongName:
-            spec.dns_names = {"elsewhere.test"};
-            spec.ip_addresses = {};
+            wanted.dns_names = {"elsewhere.test"};
+            wanted.ip_addresses = {};
             break;
-        case CertificateFault::SelfSigned: return self_signed(spec);
+        case CertificateFault::SelfSigned: return self_signed(wanted);
     }
-    return ca.issue(spec);
+    return ca.issue(wanted);
 }
 
 std::string server_block(std::uint16_t port, const std::filesystem::path& root,

@@ -60,10 +60,10 @@ CertificatePtr new_certificate(const std::string& subject, EVP_PKEY* key, long f
     return certificate;
 }
 
-std::string alt_names(const LeafSpec& spec) {
+std::string alt_names(const LeafOptions& wanted) {
     std::string names;
-    for (const auto& dns : spec.dns_names) names += (names.empty() ? "DNS:" : ",DNS:") + dns;
-    for (const auto& ip : spec.ip_addresses) names += (names.empty() ? "IP:" : ",IP:") + ip;
+    for (const auto& dns : wanted.dns_names) names += (names.empty() ? "DNS:" : ",DNS:") + dns;
+    for (const auto& ip : wanted.ip_addresses) names += (names.empty() ? "IP:" : ",IP:") + ip;
     return names;
 }
 
@@ -79,15 +79,15 @@ BioPtr memory_bio() {
     return bio;
 }
 
-CertificatePtr leaf(const LeafSpec& spec, EVP_PKEY* key, X509* issuer) {
-    const std::string subject = spec.dns_names.empty() ? "test leaf" : spec.dns_names.front();
+CertificatePtr leaf(const LeafOptions& wanted, EVP_PKEY* key, X509* issuer) {
+    const std::string subject = wanted.dns_names.empty() ? "test leaf" : wanted.dns_names.front();
     CertificatePtr certificate =
-        new_certificate(subject, key, spec.valid_from_days, spec.valid_until_days);
+        new_certificate(subject, key, wanted.valid_from_days, wanted.valid_until_days);
     X509* signer = issuer != nullptr ? issuer : certificate.get();
     X509_set_issuer_name(certificate.get(), X509_get_subject_name(signer));
-    add_extension(certificate.get(), signer, NID_subject_alt_name, alt_names(spec));
+    add_extension(certificate.get(), signer, NID_subject_alt_name, alt_names(wanted));
     add_extension(certificate.get(), signer, NID_ext_key_usage,
-                  spec.for_servers ? "serverAuth" : "clientAuth");
+                  wanted.for_servers ? "serverAuth" : "clientAuth");
     return certificate;
 }
 
@@ -131,17 +131,17 @@ TestCa::TestCa(const std::string& name) {
     check(X509_sign(own, key.get(), EVP_sha256()) > 0, "sign CA");
 }
 
-TestCertificate TestCa::issue(const LeafSpec& spec) const {
+TestCertificate TestCa::issue(const LeafOptions& wanted) const {
     KeyPtr leaf_key = new_key();
-    CertificatePtr issued = leaf(spec, leaf_key.get(), certificate.get());
+    CertificatePtr issued = leaf(wanted, leaf_key.get(), certificate.get());
     add_extension(issued.get(), certificate.get(), NID_authority_key_identifier, "keyid:always");
     check(X509_sign(issued.get(), key.get(), EVP_sha256()) > 0, "sign leaf");
     return {std::move(issued), std::move(leaf_key)};
 }
 
-TestCertificate self_signed(const LeafSpec& spec) {
+TestCertificate self_signed(const LeafOptions& wanted) {
     KeyPtr key = new_key();
-    CertificatePtr certificate = leaf(spec, key.get(), nullptr);
+    CertificatePtr certificate = leaf(wanted, key.get(), nullptr);
     check(X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0, "sign self-signed");
     return {std::move(certificate), std::move(key)};
 }

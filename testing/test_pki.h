@@ -13,7 +13,7 @@
 
 namespace harvel::testing {
 
-struct LeafSpec {
+struct LeafOptions {
     std::vector<std::string> dns_names{"localhost"};  // the first is also the subject
     std::vector<std::string> ip_addresses{"127.0.0.1"};
     long valid_from_days = -1;  // relative to now
@@ -40,9 +40,9 @@ class TestCa : public TestCertificate {
   public:
     explicit TestCa(const std::string& name);
 
-    TestCertificate issue(const LeafSpec& spec) const;
+    TestCertificate issue(const LeafOptions& wanted) const;
 };
 
-TestCertificate self_signed(const LeafSpec& spec);
+TestCertificate self_signed(const LeafOptions& wanted);
 
 }  // namespace harvel::testing

@@ -76,15 +76,15 @@ class AbortUnlessHeaded {
 }  // namespace
 
 std::shared_ptr<CurlTransfer> CurlTransfer::start(std::shared_ptr<const detail::ClientCore> client,
-                                                  TransferSpec spec) {
-    std::shared_ptr<CurlTransfer> transfer(new CurlTransfer(std::move(client), std::move(spec)));
+                                                  TransferPlan plan) {
+    std::shared_ptr<CurlTransfer> transfer(new CurlTransfer(std::move(client), std::move(plan)));
     TransferThread::instance().post([transfer] { transfer->begin(); });
     return transfer;
 }
 
-CurlTransfer::CurlTransfer(std::shared_ptr<const detail::ClientCore> client, TransferSpec spec)
+CurlTransfer::CurlTransfer(std::shared_ptr<const detail::ClientCore> client, TransferPlan plan)
     : client_(std::move(client)),
-      spec_(std::move(spec)),
+      plan_(std::move(plan)),
       queue_(client_->settings.body_queue_bytes,
              [this] {
                  // Called by the reader, who holds the transfer alive.
@@ -145,16 +145,16 @@ void CurlTransfer::on_done(CURLcode result) {
                         .route = binding_.refusal,
                         .socket_failure = binding_.failure};
     curl_easy_getinfo(easy_, CURLINFO_SSL_VERIFYRESULT, &failure.verify_result);
-    end(std::unexpected(client_error(failure, spec_.url)), false);
+    end(std::unexpected(client_error(failure, plan_.url)), false);
 }
 
 std::optional<Transfer::Clock::time_point> CurlTransfer::deadline() const {
-    if (ended_ || paused_ || !connected_ || !spec_.read_timeout) return std::nullopt;
-    return last_activity_ + *spec_.read_timeout;
+    if (ended_ || paused_ || !connected_ || !plan_.read_timeout) return std::nullopt;
+    return last_activity_ + *plan_.read_timeout;
 }
 
 void CurlTransfer::on_deadline() {
-    end(std::unexpected(read_timeout_error(spec_.url, head_sent_)), false);
+    end(std::unexpected(read_timeout_error(plan_.url, head_sent_)), false);
 }
 
 void CurlTransfer::end(std::expected<void, ClientError> outcome, bool drop_queued) {
@@ -189,7 +189,7 @@ void CurlTransfer::release_handle() {
 TransferHead CurlTransfer::read_head() {
     TransferHead result;
     result.head.status = status_;
-    result.head.url = spec_.url;
+    result.head.url = plan_.url;
     result.head.headers = std::move(lines_);
     lines_ = {};
     if (result.head.status == 0) {
@@ -207,18 +207,18 @@ TransferHead CurlTransfer::read_head() {
 
     long new_connections = 0;
     curl_easy_getinfo(easy_, CURLINFO_NUM_CONNECTS, &new_connections);
-    result.connection.proxied = spec_.proxy.has_value();
+    result.connection.proxied = plan_.proxy.has_value();
     result.connection.reused = new_connections == 0;
     result.connection.connect_time = elapsed(easy_, CURLINFO_CONNECT_TIME_T);
     result.connection.secure_time = elapsed(easy_, CURLINFO_APPCONNECT_TIME_T);
 
     const auto status = result.head.status;
-    const bool no_body = spec_.method == "HEAD" || status == 204 || status == 304;
+    const bool no_body = plan_.method == "HEAD" || status == 204 || status == 304;
     const auto& headers = result.head.headers;
     if (no_body) {
         result.content_length = 0;
     } else if (headers.contains("Transfer-Encoding") ||
-               (spec_.decode_content && headers.contains("Content-Encoding"))) {
+               (plan_.decode_content && headers.contains("Content-Encoding"))) {
         result.content_length = std::nullopt;
     } else {
         result.content_length = announced_length(headers);

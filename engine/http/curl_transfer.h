@@ -34,7 +34,7 @@
 
 namespace harvel::engine {
 
-struct TransferSpec {
+struct TransferPlan {
     std::string method{};
     Url url{};
     HeaderMap headers{};
@@ -56,7 +56,7 @@ class CurlTransfer final : public Transfer, public std::enable_shared_from_this<
   public:
     // The transfer starts at once; its head (or failure) arrives through head().
     static std::shared_ptr<CurlTransfer> start(std::shared_ptr<const detail::ClientCore> client,
-                                               TransferSpec spec);
+                                               TransferPlan plan);
     ~CurlTransfer() override;
 
     // Awaited once. Cancellation ends the transfer.
@@ -73,7 +73,7 @@ class CurlTransfer final : public Transfer, public std::enable_shared_from_this<
     void on_deadline() override;
 
   private:
-    CurlTransfer(std::shared_ptr<const detail::ClientCore> client, TransferSpec spec);
+    CurlTransfer(std::shared_ptr<const detail::ClientCore> client, TransferPlan plan);
 
     // Transfer thread.
     void begin();
@@ -101,7 +101,7 @@ class CurlTransfer final : public Transfer, public std::enable_shared_from_this<
                            curl_off_t ul_now);
 
     const std::shared_ptr<const detail::ClientCore> client_;
-    const TransferSpec spec_;
+    const TransferPlan plan_;
     BodyQueue queue_;
 
     // Transfer thread only.

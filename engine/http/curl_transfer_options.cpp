@@ -56,7 +56,7 @@ bool append(curl_slist*& list, const std::string& line) {
 std::expected<void, ClientError> CurlTransfer::set_options() {
     const ClientSettings& settings = client_->settings;
     CURL* easy = easy_;
-    curl_easy_setopt(easy, CURLOPT_URL, spec_.url.text().c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, plan_.url.text().c_str());
     curl_easy_setopt(easy, CURLOPT_SHARE, client_->share.handle());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -79,14 +79,14 @@ std::expected<void, ClientError> CurlTransfer::set_options() {
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, static_cast<long>(settings.idle_connections));
     curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, static_cast<long>(settings.idle_lifetime.count()));
 
-    const bool http2 = spec_.http_version == HttpVersion::Http2OverTls;
+    const bool http2 = plan_.http_version == HttpVersion::Http2OverTls;
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                      http2 ? static_cast<long>(CURL_HTTP_VERSION_2TLS)
                            : static_cast<long>(CURL_HTTP_VERSION_1_1));
     // The engine wants the bytes as served; a page read may ask for any
     // encoding curl can undo.
-    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, spec_.decode_content ? 1L : 0L);
-    if (spec_.decode_content) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, plan_.decode_content ? 1L : 0L);
+    if (plan_.decode_content) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     if (auto done = set_method_and_headers(); !done) return done;
     if (auto done = set_route(); !done) return done;
@@ -95,14 +95,14 @@ std::expected<void, ClientError> CurlTransfer::set_options() {
 
 std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
     CURL* easy = easy_;
-    const std::string& method = spec_.method;
+    const std::string& method = plan_.method;
     if (!is_header_name(method)) return std::unexpected(build_error("invalid method"));
     if (method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else if (spec_.body) {
+    } else if (plan_.body) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(spec_.body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec_.body->data());
+                         static_cast<curl_off_t>(plan_.body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, plan_.body->data());
         if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
@@ -110,7 +110,7 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    const HeaderMap& headers = spec_.headers;
+    const HeaderMap& headers = plan_.headers;
     for (const auto& [name, value] : headers) {
         if (!is_header_name(name) || !is_header_value(value)) {
             return std::unexpected(build_error("invalid header " + name));
@@ -120,7 +120,7 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
             return std::unexpected(build_error("out of memory"));
         }
     }
-    if (spec_.body) {
+    if (plan_.body) {
         // curl would add a form type of its own and wait for "100 Continue"
         // before a large body; the engine sends neither.
         if (!headers.contains("Content-Type")) append(header_list_, "Content-Type:");
@@ -136,7 +136,7 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
 
 std::expected<void, ClientError> CurlTransfer::set_route() {
     CURL* easy = easy_;
-    for (const std::string& pin : spec_.pins) {
+    for (const std::string& pin : plan_.pins) {
         if (!append(pin_list_, pin)) return std::unexpected(build_error("out of memory"));
     }
     curl_easy_setopt(easy, CURLOPT_RESOLVE, pin_list_);
@@ -146,11 +146,11 @@ std::expected<void, ClientError> CurlTransfer::set_route() {
     // Both always set: an unset CURLOPT_PROXY makes curl read http_proxy and
     // friends, an unset CURLOPT_NOPROXY makes it read no_proxy.
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-    if (!spec_.proxy) {
+    if (!plan_.proxy) {
         curl_easy_setopt(easy, CURLOPT_PROXY, "");
         return {};
     }
-    const ProxyEndpoint& proxy = *spec_.proxy;
+    const ProxyEndpoint& proxy = *plan_.proxy;
     curl_easy_setopt(easy, CURLOPT_PROXY, proxy.curl_text().c_str());
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     if (proxy.login) {
@@ -163,8 +163,8 @@ std::expected<void, ClientError> CurlTransfer::set_route() {
 
 std::expected<void, ClientError> CurlTransfer::set_tls() {
     CURL* easy = easy_;
-    const bool secure = spec_.url.scheme() == "https" ||
-                        (spec_.proxy && spec_.proxy->scheme == "https");
+    const bool secure = plan_.url.scheme() == "https" ||
+                        (plan_.proxy && plan_.proxy->scheme == "https");
     curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(easy, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     // curl loads no bundle of its own: the client's store, which holds the
@@ -182,7 +182,7 @@ std::expected<void, ClientError> CurlTransfer::set_tls() {
     if (!client_->roots) {
         return std::unexpected(client_failure(
             Category::Tls,
-            {"error sending request for url (" + spec_.url.without_password().text() + ")",
+            {"error sending request for url (" + plan_.url.without_password().text() + ")",
              client_->roots.error().text}));
     }
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &install_roots);

@@ -126,7 +126,7 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
         if (*pinned) pins.push_back(std::move(**pinned));
     }
 
-    TransferSpec spec{
+    TransferPlan plan{
         .method = request.method,
         .url = url,
         .headers = std::move(request.headers),
@@ -137,7 +137,7 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
         .decode_content = request.decode_content.value_or(settings.decode_content),
         .http_version = request.http_version.value_or(settings.http_version),
     };
-    auto transfer = CurlTransfer::start(client, std::move(spec));
+    auto transfer = CurlTransfer::start(client, std::move(plan));
     auto heading = transfer->head(cancel);
     auto head = co_await std::move(heading);
     if (!head) co_return std::unexpected(std::move(head.error()));

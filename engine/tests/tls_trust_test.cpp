@@ -16,7 +16,7 @@
 #include "testing/test_pki.h"
 
 using namespace harvel::engine;
-using harvel::testing::LeafSpec;
+using harvel::testing::LeafOptions;
 using harvel::testing::TestCa;
 using harvel::testing::TestCertificate;
 namespace fs = std::filesystem;
@@ -26,10 +26,10 @@ namespace {
 std::vector<DerCertificate> roots_of(const TestCa& ca) { return {ca.der()}; }
 
 // Names "files.test" only, as a file server's certificate would.
-TestCertificate files_test_leaf(const TestCa& ca, LeafSpec spec = {}) {
-    spec.dns_names = {"files.test"};
-    spec.ip_addresses = {};
-    return ca.issue(spec);
+TestCertificate files_test_leaf(const TestCa& ca, LeafOptions wanted = {}) {
+    wanted.dns_names = {"files.test"};
+    wanted.ip_addresses = {};
+    return ca.issue(wanted);
 }
 
 std::optional<CertificateProblem> verify(X509_STORE* store, X509* leaf,
