@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/address_refresh.h"
 #include "engine/cancellable_waits.h"
 #include "engine/http/retry_rules.h"
 #include "engine/segment_worker.h"
@@ -20,6 +21,7 @@ struct Supervision {
     WorkerId worker = 0;
     std::uint32_t failures = 0;
     std::uint64_t progress_mark = 0;
+    std::uint64_t generation = 0;  // of the request the last job used
 
     std::uint32_t number() const { return worker + 1; }
     DownloadShared& shared() const { return *context->shared; }
@@ -86,7 +88,16 @@ asio::awaitable<Verdict> after_failure(Supervision& s, DownloadError error) {
     if (is_fatal(error)) co_return Verdict{Next::Fail, std::move(error)};
     const bool others_owned = s.planner().segment_counts().owned != 0;
     if (stopped_by_limit(s, error, others_owned)) co_return Verdict{Next::Done, std::nullopt};
-    if (error.is_permanent()) co_return permanent_failure(s, std::move(error), others_owned);
+    if (error.is_permanent()) {
+        if (!error.is<DownloadError::LinkExpired>()) {
+            const bool refreshed = co_await refresh_address(*s.context, s.generation);
+            if (refreshed) {
+                s.shared().set_connecting(s.worker);
+                co_return Verdict{Next::Again, std::nullopt};
+            }
+        }
+        co_return permanent_failure(s, std::move(error), others_owned);
+    }
     Verdict verdict = co_await transient_failure(s, std::move(error));
     co_return verdict;
 }
@@ -97,6 +108,7 @@ std::expected<WorkerJob, DownloadError> job_for(Supervision& s, const Assignment
     WorkerJob job;
     job.context = s.context;
     job.request = current_request_copy(*s.context);
+    s.generation = job.request.generation;
     job.worker = s.worker;
     if (held_answer) {
         std::unique_ptr<ResponseBody> answer = std::move(held_answer);

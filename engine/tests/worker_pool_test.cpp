@@ -126,6 +126,41 @@ TEST_F(WorkerPool, RefusalsBeyondALimitTeachTheHostTable) {
     EXPECT_TRUE(logged);
 }
 
+bool logged(DownloadContext& context, const std::string& line) {
+    std::lock_guard lock(context.shared->progress_mutex);
+    for (const auto& entry : context.shared->progress.log)
+        if (entry.text == line) return true;
+    return false;
+}
+
+TEST_F(WorkerPool, AStaleAddressIsRefreshedFromTheOriginalOne) {
+    server->put("/gone.bin", Body::bytes("gone"));
+    auto context = download("/gone.bin?status=404", 4);
+    context->refresh_address = ConnectionTarget{test::url_of(server->url("/file.bin")), {}};
+    const PoolResult result = run(context);
+    ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
+    expect_whole_file(*context);
+    EXPECT_TRUE(logged(*context,
+                       "The address stopped working; the original address now leads to 127.0.0.1"));
+    EXPECT_EQ(current_request_copy(*context).generation, 1u);
+}
+
+TEST_F(WorkerPool, AnAddressThatStaysGoneHasExpired) {
+    auto context = download("/gone.bin?status=404", 1);
+    context->refresh_address = ConnectionTarget{test::url_of(server->url("/gone.bin?status=404")), {}};
+    const PoolResult result = run(context);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is<DownloadError::LinkExpired>()) << result.error().diagnostic();
+    EXPECT_TRUE(rows(*context).at(0).state.is<ConnectionState::Failed>());
+}
+
+TEST_F(WorkerPool, ASlowConnectionsRestIsTakenOverByTheOthers) {
+    auto context = download("/file.bin?rate=40000&rate_conn=0", 4);
+    const PoolResult result = run(context);
+    ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
+    expect_whole_file(*context);
+}
+
 TEST_F(WorkerPool, CancellingTheDownloadEndsThePool) {
     auto context = download("/file.bin?rate=20000", 4);
     auto pool = runtime.spawn(run_workers(context, nullptr));
