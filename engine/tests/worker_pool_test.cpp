@@ -161,6 +161,28 @@ TEST_F(WorkerPool, ASlowConnectionsRestIsTakenOverByTheOthers) {
     expect_whole_file(*context);
 }
 
+TEST_F(WorkerPool, ALastConnectionOutOfRetriesFailsTheDownload) {
+    auto context = download("/file.bin?status=500", 1);
+    context->options.retries = 2;
+    const PoolResult result = run(context);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is<DownloadError::HttpStatus>()) << result.error().diagnostic();
+    EXPECT_EQ(server->requests().size(), 3u);
+    EXPECT_TRUE(rows(*context).at(0).state.is<ConnectionState::Failed>());
+    const std::string retrying = "Connection 1: " + result.error().text() + "; retrying";
+    EXPECT_TRUE(logged(*context, retrying));
+}
+
+TEST_F(WorkerPool, OneConnectionUntilRangesAreProvenThenTheOthers) {
+    auto context = download("/file.bin?rate=400000&rate_conn=0", 4);
+    context->single = true;
+    const PoolResult result = run(context);
+    ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
+    expect_whole_file(*context);
+    EXPECT_EQ(context->range_support.load(), RangeSupport::Confirmed);
+    EXPECT_GT(rows(*context).size(), 1u);
+}
+
 TEST_F(WorkerPool, CancellingTheDownloadEndsThePool) {
     auto context = download("/file.bin?rate=20000", 4);
     auto pool = runtime.spawn(run_workers(context, nullptr));
