@@ -183,6 +183,17 @@ TEST_F(WorkerPool, OneConnectionUntilRangesAreProvenThenTheOthers) {
     EXPECT_GT(rows(*context).size(), 1u);
 }
 
+TEST_F(WorkerPool, TheFirstAnswerIsReadByTheFirstConnection) {
+    auto context = download("/file.bin", 1);
+    const std::string bytes = generated_bytes(seed, 0, file_size);
+    std::vector<disk_test::ScriptedBody::Step> steps{Chunk(bytes.begin(), bytes.end())};
+    auto answer = std::make_unique<disk_test::ScriptedBody>(std::move(steps), file_size);
+    const PoolResult result = runtime.run(run_workers(context, std::move(answer)));
+    ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
+    expect_whole_file(*context);
+    EXPECT_TRUE(server->requests().empty());
+}
+
 TEST_F(WorkerPool, CancellingTheDownloadEndsThePool) {
     auto context = download("/file.bin?rate=20000", 4);
     auto pool = runtime.spawn(run_workers(context, nullptr));
