@@ -1,3 +1,4 @@
+#include "engine/tests/test_support.h"
 #include "engine/net/adapter_binding.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,10 @@
 #include "engine/net/route_error_debug.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
 
 namespace {
 
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
 asio::ip::address_v4 v4(const char* text) {
     return asio::ip::make_address_v4(text);
 }

@@ -1,3 +1,4 @@
+#include "engine/tests/test_support.h"
 #include "engine/net/adapter_socket.h"
 
 #include <fcntl.h>
@@ -11,15 +12,12 @@
 #include "engine/net/best_route.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
 using asio::ip::tcp;
 
 namespace {
 
 constexpr std::chrono::milliseconds generous{10'000};
-
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
 
 std::optional<tcp::endpoint> local_name(int fd, bool peer = false) {
     tcp::endpoint endpoint;

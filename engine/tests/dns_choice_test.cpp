@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/tests/test_support.h"
 #include "engine/dns/dns_config.h"
 #include "engine/dns/dns_provider.h"
 #include "engine/dns/dns_servers.h"
 #include "engine/dns/dns_texts.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
 
 namespace {
-
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
 
 const DnsProvider& row(std::string_view id) {
     const DnsProvider* found = find_dns_provider(id);

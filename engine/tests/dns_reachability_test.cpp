@@ -11,19 +11,17 @@
 #include <atomic>
 
 #include "dns_test_support.h"
+#include "engine/tests/test_support.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/reachability.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
 using harvel::engine::test::run_async;
 
 namespace {
 
 using Addresses = std::vector<asio::ip::address>;
-
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
 
 // Listens on 127.0.0.1 only, so that the same port on 127.0.0.2 and
 // 127.0.0.3 refuses at once. Counts the connections it was offered.

@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "engine/tests/test_support.h"
+#include "engine/tests/dns_test_support.h"
 #include "engine/dns/detail/answer_cache.h"
 #include "engine/dns/detail/dns_message.h"
 #include "engine/dns/detail/hosts_file.h"
 #include "engine/dns/name_lookup.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
+using harvel::engine::test::bound_ipv4;
 using namespace harvel::engine::detail;
 
 namespace {
-
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
-
-AdapterBinding bound_ipv4() {
-    return AdapterBinding::bound(BoundAdapter{.label = "eth9 (192.0.2.10)",
-                                              .name = "eth9",
-                                              .index = 9,
-                                              .ipv4 = asio::ip::make_address_v4("192.0.2.10"),
-                                              .ipv6 = std::nullopt});
-}
 
 TEST(LocalNames, SingleLabelsAndLocalSuffixesStayWithTheSystem) {
     struct Case {

@@ -1,26 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "dns_test_support.h"
+#include "engine/tests/test_support.h"
 #include "engine/dns/build_resolver.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/tls/client_config.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::ip;
+using harvel::engine::test::bound_ipv4;
 using harvel::engine::test::run_async;
 
 namespace {
-
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
-
-AdapterBinding bound_ipv4() {
-    return AdapterBinding::bound(BoundAdapter{.label = "eth9 (192.0.2.10)",
-                                              .name = "eth9",
-                                              .index = 9,
-                                              .ipv4 = asio::ip::make_address_v4("192.0.2.10"),
-                                              .ipv6 = std::nullopt});
-}
 
 // Never asked: the set-up only needs one to exist.
 DnsHooks with_doh() {

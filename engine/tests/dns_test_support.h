@@ -14,9 +14,19 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/adapter_binding.h"
 #include "engine/dns/doh_exchange.h"
 
 namespace harvel::engine::test {
+
+// A binding to an adapter that has an IPv4 address only.
+inline AdapterBinding bound_ipv4() {
+    return AdapterBinding::bound(BoundAdapter{.label = "eth9 (192.0.2.10)",
+                                              .name = "eth9",
+                                              .index = 9,
+                                              .ipv4 = asio::ip::make_address_v4("192.0.2.10"),
+                                              .ipv6 = std::nullopt});
+}
 
 // Runs the coroutine on a two-thread runtime until it ends, on a strand as
 // downloads run. Off a strand, a coroutine that cancels its own operations

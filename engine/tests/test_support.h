@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the engine tests.
 
+#include <asio/ip/address.hpp>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 namespace harvel::engine::test {
 
 using harvel::testing::TempFolder;
+
+// An address from its text, for tables of cases.
+inline asio::ip::address ip(const char* text) {
+    return asio::ip::make_address(text);
+}
 
 // Restores the process-wide long-path switch when a test changed it.
 class LongPaths {
