@@ -34,6 +34,7 @@ namespace harvel::engine {
 
 class HostTable;
 class LinkResolver;
+class TaskJoin;
 
 // Where the file goes.
 struct Destination {
@@ -256,6 +257,7 @@ using TaskResult = std::expected<Finished, DownloadError>;
 struct DownloadHandle {
     std::shared_ptr<DownloadShared> shared;
     CancellationToken cancel;
+    std::shared_ptr<TaskJoin> task;  // yields the task's result once it has ended
 };
 
 namespace Download {

@@ -8,7 +8,7 @@ namespace {
 
 DownloadHandle new_handle() {
     auto url = Url::parse("http://127.0.0.1/file.bin");
-    return DownloadHandle{std::make_shared<DownloadShared>(*url), CancellationToken{}};
+    return DownloadHandle{std::make_shared<DownloadShared>(*url), CancellationToken{}, nullptr};
 }
 
 }  // namespace
