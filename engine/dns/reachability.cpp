@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/dns/connect_attempt.h"
 #include "engine/dns/detail/coroutine_frames.h"
-#include "engine/dns/detail/tcp_connect.h"
 #include "engine/dns/detail/within.h"
 #include "engine/net/adapter_rules.h"
 
@@ -123,12 +123,9 @@ asio::awaitable<std::optional<std::size_t>> race_probes(std::vector<asio::ip::ad
 
 asio::awaitable<bool> tcp_connect_attempt(asio::ip::address address, std::uint16_t port,
                                           AdapterBinding binding) {
-    const asio::ip::tcp::endpoint target(address, port);
-    auto socket = co_await detail::connect_through_binding(std::move(binding), target);
-    if (!socket) co_return false;
-    asio::error_code ignored;
-    (*socket)->close(ignored);
-    co_return true;
+    auto attempt = connect_attempt(std::move(binding), asio::ip::tcp::endpoint(address, port), 0);
+    const std::optional<std::uint64_t> accepted = co_await std::move(attempt);
+    co_return accepted.has_value();
 }
 
 std::optional<asio::ip::address> last_good_address(const std::string& host) {
