@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/client_waits.h"
+#include "engine/http/web_page.h"
 
 // g++ 12 reports asio's own coroutine frame allocation and its sized delete
 // as mismatched in optimised builds: a false positive of its coroutine
@@ -49,6 +50,20 @@ asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
     peeked.body = std::make_unique<PrefixedBody>(bytes, std::move(body));
     peeked.bytes = std::move(bytes);
     co_return std::move(peeked);
+}
+
+asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> reject_web_page(
+    std::unique_ptr<ResponseBody> body, CancellationToken cancel) {
+    // Enough for a page's doctype, comments and opening tags before the
+    // first bytes a file would show.
+    constexpr std::size_t page_check_bytes = 1024;
+    auto reading = read_body_prefix(std::move(body), page_check_bytes, cancel);
+    auto prefixed = co_await std::move(reading);
+    if (!prefixed) co_return std::unexpected(std::move(prefixed.error()));
+    if (looks_like_html((*prefixed)->kept()))
+        co_return std::unexpected(DownloadError(DownloadError::WebPage{}));
+    std::unique_ptr<ResponseBody> kept = std::move(*prefixed);
+    co_return std::move(kept);
 }
 
 }  // namespace harvel::engine

@@ -33,4 +33,11 @@ struct PeekedBody {
 asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
     std::unique_ptr<ResponseBody> body, CancellationToken cancel, std::size_t count);
 
+// Reads the first 1024 bytes and keeps them in front of the rest of the
+// body; when they begin like a web page the body is dropped (its connection
+// is not kept) and the answer is the WebPage kind. A read failure is
+// returned unchanged.
+asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> reject_web_page(
+    std::unique_ptr<ResponseBody> body, CancellationToken cancel);
+
 }  // namespace harvel::engine

@@ -1,6 +1,7 @@
 #include "engine/part_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -16,16 +17,32 @@ using i18n::IoError;
 
 IoError last_error() { return IoError::from_errno(errno); }
 
-int open_flags(PartFile::Open how) {
+// A locked open empties the file itself, after the lock: truncating at
+// open would wipe a file another process is still writing.
+int open_flags(PartFile::Open how, PartFile::Lock lock) {
     switch (how) {
         case PartFile::Open::CreateNew:
             return O_RDWR | O_CREAT | O_EXCL;
         case PartFile::Open::CreateOrEmpty:
-            return O_RDWR | O_CREAT | O_TRUNC;
+            return O_RDWR | O_CREAT | (lock == PartFile::Lock::None ? O_TRUNC : 0);
         case PartFile::Open::Existing:
             return O_RDWR;
     }
     return O_RDWR;
+}
+
+int lock_exclusive(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+int empty_file(int fd) {
+    for (;;) {
+        if (::ftruncate(fd, 0) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
 }
 
 // Offsets beyond off_t would wrap into negative positions.
@@ -39,11 +56,23 @@ IoError too_far() { return IoError::from_errno(EFBIG); }
 }  // namespace
 
 std::expected<std::shared_ptr<PartFile>, IoError> PartFile::open(const std::filesystem::path& path,
-                                                                 Open how) {
+                                                                 Open how, Lock lock) {
     // Not a secret: the umask decides who may read a download.
-    const int fd = ::open(path.c_str(), open_flags(how) | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), open_flags(how, lock) | O_CLOEXEC, 0666);
     if (fd < 0) return std::unexpected(last_error());
+    if (lock == Lock::Exclusive) {
+        int failed = lock_exclusive(fd);
+        if (failed == 0 && how == Open::CreateOrEmpty) failed = empty_file(fd);
+        if (failed != 0) {
+            ::close(fd);
+            return std::unexpected(IoError::from_errno(failed));
+        }
+    }
     return std::shared_ptr<PartFile>(new PartFile(fd, path));
+}
+
+bool is_held_elsewhere(const IoError& error) {
+    return error.code == std::errc::operation_would_block;
 }
 
 PartFile::~PartFile() { ::close(fd_); }

@@ -3,6 +3,10 @@
 // writers and the state writer. Every read and write names its own offset,
 // so any number of writers may fill disjoint ranges through it at once.
 // The calls block; the engine makes them on the blocking pool.
+//
+// A download's part file can also be held against other processes (the
+// command-line program runs an engine of its own beside the window's): an
+// exclusive flock on the descriptor, kept for as long as the file is open.
 
 #include <chrono>
 #include <cstdint>
@@ -27,9 +31,16 @@ public:
         CreateOrEmpty,  // made when missing, emptied when present
         Existing,       // read and written as it is (a resume)
     };
+    enum class Lock : std::uint8_t {
+        None,
+        // Held by no other open file: otherwise the open fails with
+        // EWOULDBLOCK (is_held_elsewhere) and the file is left as it was,
+        // so CreateOrEmpty empties it only once the lock is taken.
+        Exclusive,
+    };
 
     static std::expected<std::shared_ptr<PartFile>, i18n::IoError> open(
-        const std::filesystem::path& path, Open how);
+        const std::filesystem::path& path, Open how, Lock lock = Lock::None);
 
     PartFile(const PartFile&) = delete;
     PartFile& operator=(const PartFile&) = delete;
@@ -71,5 +82,9 @@ private:
     mutable std::mutex hook_mutex_;
     std::shared_ptr<const WriteHook> hook_;
 };
+
+// The open failed because another open file (another process's download)
+// holds the part file's lock.
+bool is_held_elsewhere(const i18n::IoError& error);
 
 }  // namespace harvel::engine

@@ -48,3 +48,23 @@ TEST(PartFile, AFullDeviceIsTheDiskFullError) {
     EXPECT_TRUE(error.is<DownloadError::DiskFull>()) << error.diagnostic();
     EXPECT_EQ(error.text(), "the disk is full");
 }
+
+TEST(PartFile, AnExclusiveLockKeepsEveryOtherOpenOut) {
+    TempFolder folder;
+    const auto path = folder.write("f.qrv.part", "another download's bytes");
+    auto holder = PartFile::open(path, PartFile::Open::Existing, PartFile::Lock::Exclusive);
+    ASSERT_TRUE(holder.has_value());
+
+    // Refused before anything is emptied.
+    auto second = PartFile::open(path, PartFile::Open::CreateOrEmpty, PartFile::Lock::Exclusive);
+    ASSERT_FALSE(second.has_value());
+    EXPECT_TRUE(is_held_elsewhere(second.error()));
+    EXPECT_EQ(harvel::testing::read_file(path), "another download's bytes");
+    // An open that asks for no lock is not held off (a resume reads its own).
+    EXPECT_TRUE(PartFile::open(path, PartFile::Open::Existing).has_value());
+
+    holder->reset();
+    auto after = PartFile::open(path, PartFile::Open::CreateOrEmpty, PartFile::Lock::Exclusive);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
