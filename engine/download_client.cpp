@@ -186,32 +186,28 @@ ScriptChoice choose_script_entry(std::span<const ScriptEntry> entries) {
     return {};
 }
 
-std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& options,
-                                                       const Url& url,
-                                                       std::shared_ptr<GetSet> get_set,
-                                                       std::shared_ptr<ServerInfo> server,
-                                                       bool follow_redirects) {
-    if (!get_set) get_set = std::make_shared<GetSet>();
-    if (!server) server = std::make_shared<ServerInfo>();
+std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& options,
+                                                     const Url& url) {
     const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
     if (auto allowed = adapter_binding_for_url(options.adapter, url.host()); !allowed) {
         return std::unexpected(route_error(std::move(allowed.error())));
     }
 
-    ClientSettings settings;
+    ClientBase base;
+    ClientSettings& settings = base.settings;
     settings.extra_roots = usable_roots(options.extra_roots);
     auto plan = proxy_plan(options, url);
     if (!plan) return std::unexpected(std::move(plan.error()));
     settings.proxy_for = std::move(plan->route);
+    base.proxied = plan->proxied;
+    base.loopback_proxy = plan->loopback_proxy;
 
-    const bool skip_binding =
+    base.left_unbound =
         plan->loopback_proxy || (is_loopback_host(url.host()) && none_or_system(options.proxy));
-    if (auto bound = bind_builder_to_adapter(settings, options.adapter, skip_binding); !bound) {
+    if (auto bound = bind_builder_to_adapter(settings, options.adapter, base.left_unbound);
+        !bound) {
         return std::unexpected(route_error(std::move(bound.error())));
     }
-    settings.redirect_policy =
-        redirect_rule(options, get_set, follow_redirects, skip_binding && !plan->loopback_proxy);
-    server->set_proxied(plan->proxied);
 
     settings.resolver = std::make_shared<ClientResolver>(
         make_client_resolver(pinned_hosts(options), port, options.dns, settings.extra_roots,
@@ -221,6 +217,22 @@ std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& op
     settings.read_timeout = options.read_timeout;
     settings.idle_lifetime = idle_lifetime;
     settings.idle_connections = options.connection_count();
+    return base;
+}
+
+std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& options,
+                                                       const Url& url,
+                                                       std::shared_ptr<GetSet> get_set,
+                                                       std::shared_ptr<ServerInfo> server,
+                                                       bool follow_redirects) {
+    if (!get_set) get_set = std::make_shared<GetSet>();
+    if (!server) server = std::make_shared<ServerInfo>();
+    auto base = client_base(options, url);
+    if (!base) return std::unexpected(std::move(base.error()));
+    ClientSettings settings = std::move(base->settings);
+    settings.redirect_policy = redirect_rule(options, get_set, follow_redirects,
+                                             base->left_unbound && !base->loopback_proxy);
+    server->set_proxied(base->proxied);
 
     auto client = HttpClient::create(std::move(settings));
     if (!client) return std::unexpected(DownloadError::from_client(std::move(client.error())));

@@ -14,6 +14,7 @@
 
 #include "engine/download.h"
 #include "engine/error.h"
+#include "engine/http/client_settings.h"
 #include "engine/net/proxy_choice.h"
 #include "engine/plain_client.h"
 #include "engine/server/server_info.h"
@@ -22,6 +23,21 @@
 namespace harvel::engine {
 
 class GetSet;
+
+// What every client of a download starts from for requests to `url`: the
+// proxy for that address, the adapter binding (never breaking a first hop
+// to this computer), the extra roots, the engine's name resolver, the
+// time-outs, the idle pool and the options' User-Agent. Each client adds
+// its own redirect rule. Fails with a Route error when the binding refuses
+// the address or the proxy, else with the proxy's error.
+struct ClientBase {
+    ClientSettings settings;
+    bool proxied = false;         // requests to `url` go through a proxy
+    bool loopback_proxy = false;  // a proxy on this computer is in use
+    bool left_unbound = false;    // the first hop is this computer: no adapter bind
+};
+std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& options,
+                                                     const Url& url);
 
 // `get_set` is the download's (kept up to date by the rule of a download
 // with a body); `server` learns whether a proxy is in between and every

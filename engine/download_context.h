@@ -25,7 +25,7 @@
 namespace harvel::engine {
 
 class HttpClient;
-class BrowserClient;
+struct BrowserClient;
 struct FtpTarget;
 class PartFile;
 

@@ -6,15 +6,6 @@
 
 namespace harvel::engine {
 
-namespace {
-
-// The agent earlier versions stored as their built-in choice: a user who has
-// it did not pick it.
-constexpr std::string_view legacy_builtin_agent =
-    "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
-
-}  // namespace
-
 DownloadOptions DownloadOptions::defaults() {
     DownloadOptions options;
     options.user_agent = current_user_agent();
@@ -27,7 +18,7 @@ void DownloadOptions::set_user_agent(std::string agent) {
 }
 
 bool DownloadOptions::agent_is_automatic() const {
-    return agent_automatic || user_agent == legacy_builtin_agent;
+    return agent_automatic || user_agent == legacy_browser_agent;
 }
 
 std::uint32_t DownloadOptions::connection_count() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/http/browser_profile.h"
 #include "engine/http/name_resolver.h"
 #include "engine/http/proxy_options.h"
 #include "engine/http/redirect_policy.h"
@@ -41,6 +42,9 @@ struct ClientSettings {
     bool decode_content = false;           // false: the bytes as served, no Accept-Encoding
     HttpVersion http_version = HttpVersion::Http2OverTls;
     std::size_t body_queue_bytes = 256 * 1024;  // body bytes held per response at most
+    // Set for the browser-like client: its requests carry the profile's
+    // headers in the profile's order and its TLS offer.
+    std::optional<BrowserProfile> browser;
 };
 
 }  // namespace harvel::engine

@@ -4,7 +4,10 @@
 #include <openssl/ssl.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/http/browser_profile.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/curl_transfer.h"
 
@@ -111,7 +114,14 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
     }
 
     const HeaderMap& headers = plan_.headers;
-    for (const auto& [name, value] : headers) {
+    const std::string& agent = client_->settings.user_agent;
+    const auto& browser = client_->settings.browser;
+    // The browser's order holds the agent in its place; the plain client
+    // lets curl put it in front of the request's headers.
+    const auto lines =
+        browser ? browser_header_lines(*browser, headers, agent, plan_.decode_content)
+                : std::vector<std::pair<std::string, std::string>>(headers.begin(), headers.end());
+    for (const auto& [name, value] : lines) {
         if (!is_header_name(name) || !is_header_value(value)) {
             return std::unexpected(build_error("invalid header " + name));
         }
@@ -127,8 +137,7 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
         if (!headers.contains("Expect")) append(header_list_, "Expect:");
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, header_list_);
-    const std::string& agent = client_->settings.user_agent;
-    if (!agent.empty() && !headers.contains("User-Agent")) {
+    if (!browser && !agent.empty() && !headers.contains("User-Agent")) {
         curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
     }
     return {};
@@ -187,6 +196,16 @@ std::expected<void, ClientError> CurlTransfer::set_tls() {
     }
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &install_roots);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, client_->roots->get());
+    if (const auto& browser = client_->settings.browser) {
+        // The offer a site reads in the handshake: the browser's suites and
+        // groups in its order, and ALPN with h2 before http/1.1 (curl sends
+        // that pair whenever HTTP/2 over TLS is asked for).
+        curl_easy_setopt(easy, CURLOPT_SSL_CIPHER_LIST, browser->tls12_ciphers.c_str());
+        curl_easy_setopt(easy, CURLOPT_TLS13_CIPHERS, browser->tls13_ciphers.c_str());
+        curl_easy_setopt(easy, CURLOPT_SSL_EC_CURVES, browser->groups.c_str());
+        curl_easy_setopt(easy, CURLOPT_SSL_ENABLE_ALPN, 1L);
+        curl_easy_setopt(easy, CURLOPT_STREAM_WEIGHT, browser->stream_weight);
+    }
     return {};
 }
 

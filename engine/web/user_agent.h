@@ -11,6 +11,12 @@ inline constexpr std::string_view default_browser_agent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
     "Chrome/140.0.0.0 Safari/537.36";
 
+// The agent earlier versions stored as their built-in choice (a user who
+// has it did not pick it), and the agent of last resort when no other is a
+// valid header value.
+inline constexpr std::string_view legacy_browser_agent =
+    "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
+
 std::string current_user_agent();
 // An empty text goes back to the default.
 void set_current_user_agent(std::string agent);

@@ -1,0 +1,82 @@
+#include "engine/first_request.h"
+
+#include <chrono>
+#include <utility>
+
+#include "engine/cancellable_waits.h"
+#include "engine/download_client.h"
+#include "engine/http/retry_rules.h"
+
+// g++ 12 reports asio's own coroutine frame allocation and its sized delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+namespace {
+
+constexpr std::string_view program_agent_line =
+    "The server refused the browser's User-Agent; asking as Harvel";
+
+std::expected<PlainClient, DownloadError> first_client(const DownloadOptions& options,
+                                                       const Url& url,
+                                                       const FirstRequestScope& scope) {
+    return build_client(options, url, scope.get_set, scope.server, true);
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<RequestOutcome, DownloadError>> send_first_request(
+    PlainClient client, Url url, HeaderMap headers, const DownloadOptions& options,
+    FirstRequestScope scope) {
+    DownloadShared& shared = *scope.shared;
+    for (std::uint32_t retries = 0;;) {
+        const auto started = std::chrono::steady_clock::now();
+        auto stepping = request_step(client.http(), scope.cancel, url, headers, options.body,
+                                     options.agent_is_automatic(), scope.file_expected);
+        auto outcome = co_await std::move(stepping);
+        if (outcome) {
+            outcome->elapsed = std::chrono::steady_clock::now() - started;
+            co_return std::move(*outcome);
+        }
+        DownloadError error = std::move(outcome.error());
+        if (!error.is_transient() || retries >= options.retries) co_return std::unexpected(error);
+        ++retries;
+        shared.log_line("Connection 1: " + error.text() + "; retrying");
+        shared.set_retrying(0, error);
+        if (const auto wait = retry_wait(options, retries, error)) {
+            auto sleeping = cancellable_sleep(*wait, scope.cancel);
+            const bool slept = co_await std::move(sleeping);
+            if (!slept) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+        }
+        shared.set_connecting(0);
+    }
+}
+
+asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback(
+    DownloadOptions& options, Url url, HeaderMap headers, FirstRequestScope scope) {
+    auto client = first_client(options, url, scope);
+    if (!client) co_return std::unexpected(std::move(client.error()));
+    auto sending = send_first_request(*client, url, headers, options, scope);
+    auto outcome = co_await std::move(sending);
+    const bool refused = !outcome && is_forbidden(outcome.error());
+    if (!refused || !options.fallback_agent) {
+        AgentFallback first{.outcome = std::move(outcome), .client = std::move(*client)};
+        co_return first;
+    }
+
+    options.user_agent = std::move(*options.fallback_agent);
+    options.fallback_agent.reset();
+    scope.shared->log_text(program_agent_line);
+    auto second = first_client(options, url, scope);
+    if (!second) co_return std::unexpected(std::move(second.error()));
+    auto resending =
+        send_first_request(*second, std::move(url), std::move(headers), options, scope);
+    auto again = co_await std::move(resending);
+    AgentFallback asked{
+        .outcome = std::move(again), .client = std::move(*second), .asked_as_program = true};
+    co_return asked;
+}
+
+}  // namespace harvel::engine
