@@ -60,7 +60,7 @@ protected:
         EXPECT_TRUE(file->set_len(size));
         EXPECT_TRUE(file->write_all_at(0, bytes_of(generated_bytes(prefix_seed, 0, job_from))));
         auto context = disk_test::new_context(runtime.io, size, file);
-        context->plain_client = std::make_shared<HttpClient>(test::step_client());
+        context->plain_client.emplace(test::step_client(), std::make_shared<ServerInfo>());
         context->current_request.final_url = test::url_of(server->url(target));
         context->shared->planner.install(Planner(size, 12'288));
         EXPECT_TRUE(context->shared->planner.assign_first());
