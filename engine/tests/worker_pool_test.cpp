@@ -1,6 +1,7 @@
 // A pool of connections filling a real part file from the loopback server:
 // byte-exact under cut answers, learning a host's connection limit from its
-// refusals, and ending promptly when the download is cancelled.
+// refusals, and ending promptly when the download is cancelled or the disk
+// is full.
 #include "engine/worker_pool.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,17 @@ TEST_F(WorkerPool, CancellingTheDownloadEndsThePool) {
     const PoolResult result = pool.get();
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().is<DownloadError::Cancelled>()) << result.error().diagnostic();
+}
+
+TEST_F(WorkerPool, AFullDiskEndsTheDownload) {
+    auto full = PartFile::open("/dev/full", PartFile::Open::Existing);
+    if (!full) GTEST_SKIP() << "no /dev/full here";
+    auto context = download_into(*full, "/file.bin", 4, file_size);
+    const PoolResult result = run(context);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is<DownloadError::DiskFull>()) << result.error().diagnostic();
+    EXPECT_TRUE(context->cancel.is_cancelled());
+    EXPECT_FALSE(context->shared->planner.all_written());
 }
 
 }  // namespace
