@@ -93,20 +93,30 @@ void download_as_child(const std::string& url, const fs::path& dest) {
     const auto result = runtime->run(run_with_saver(std::move(transfer), context, state));
     EXPECT_TRUE(result.has_value()) << result.error().diagnostic();
 
-    // Leaves nothing for LeakSanitizer: the transfers end, then the frames
-    // and the client copies they hold.
+    // Leaves nothing for LeakSanitizer: the transfers end, then the context
+    // (its lock lives on the runtime) and the runtime, then what the client
+    // left to the transfer thread.
     test::settle_transfer_thread();
-    runtime.reset();
     context.reset();
+    runtime.reset();
     test::settle_transfer_thread();
 }
 
-// The sidecar of a killed download tells the truth about the part file.
-void expect_truthful_sidecar(const fs::path& dest) {
+// The part file in one read: byte by byte takes seconds under the sanitizers.
+std::string part_bytes(const fs::path& dest) {
+    auto file = disk_test::open_part(part_path(dest), PartFile::Open::Existing);
+    auto bytes = file->read_exact_at(0, file_size);
+    if (!bytes) return {};
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// The sidecar of a killed download tells the truth about the part file,
+// whose bytes should be those of `source`.
+void expect_truthful_sidecar(const fs::path& dest, const std::string& source) {
     auto loaded = ResumeState::load(state_path(dest));
     ASSERT_TRUE(loaded.has_value()) << loaded.error();
     EXPECT_EQ(loaded->size, file_size);
-    const std::string on_disk = harvel::testing::read_file(part_path(dest));
+    const std::string on_disk = part_bytes(dest);
     ASSERT_EQ(on_disk.size(), file_size);
     std::uint64_t next = 0;
     for (const SavedSegment& row : loaded->segments) {
@@ -117,8 +127,7 @@ void expect_truthful_sidecar(const fs::path& dest) {
         ASSERT_LE(row.end, file_size);
         next = row.end;
         const std::uint64_t claimed = row.cursor - row.start;
-        EXPECT_TRUE(on_disk.compare(row.start, claimed,
-                                    generated_bytes(seed, row.start, claimed)) == 0)
+        EXPECT_TRUE(on_disk.compare(row.start, claimed, source, row.start, claimed) == 0)
             << "bytes " << row.start << ".." << row.cursor << " claimed but not on the disk";
     }
     EXPECT_EQ(next, file_size);
@@ -147,6 +156,7 @@ TEST(InterruptedDownload, TheSidecarNeverClaimsBytesThatAreNotOnTheDisk) {
     server->put("/file.bin", harvel::testing::Body::generated(seed, file_size));
     const std::string url = server->url("/file.bin?rate=1500000");
     const fs::path dest = folder.path() / "file.bin";
+    const std::string source = generated_bytes(seed, 0, file_size);
     const fs::path log = folder.path() / "child.log";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::vector<std::string> command = {
@@ -172,21 +182,23 @@ TEST(InterruptedDownload, TheSidecarNeverClaimsBytesThatAreNotOnTheDisk) {
         ASSERT_NE(sidecar_text(dest), before) << harvel::testing::read_file(log);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms(random)));
         child->kill();
-        expect_truthful_sidecar(dest);
+        expect_truthful_sidecar(dest, source);
         if (::testing::Test::HasFailure()) return;
     }
 
     auto last = harvel::testing::ChildProcess::spawn(command, log);
     ASSERT_TRUE(last.has_value()) << last.error();
     EXPECT_EQ(last->wait_for_exit(std::chrono::seconds(120)), 0) << harvel::testing::read_file(log);
-    expect_truthful_sidecar(dest);
+    expect_truthful_sidecar(dest, source);
     const auto done = ResumeState::load(state_path(dest));
     ASSERT_TRUE(done.has_value());
     EXPECT_EQ(done->saved_bytes(), file_size);
-    const std::string on_disk = harvel::testing::read_file(part_path(dest));
-    EXPECT_EQ(harvel::testing::to_hex(
-                  harvel::testing::digest_of(harvel::testing::DigestAlgo::Sha256, on_disk)),
-              harvel::testing::to_hex(harvel::testing::generated_sha256(seed, file_size)));
+    const std::string on_disk = part_bytes(dest);
+    const auto sha256 = [](const std::string& bytes) {
+        return harvel::testing::to_hex(
+            harvel::testing::digest_of(harvel::testing::DigestAlgo::Sha256, bytes));
+    };
+    EXPECT_EQ(sha256(on_disk), sha256(source));
 }
 
 }  // namespace
