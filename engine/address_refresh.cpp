@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/http/request_build.h"
-#include "engine/http/client.h"
 #include "engine/range_probe.h"
 
 // g++ 12 warns falsely on asio's coroutine frame delete.

@@ -18,6 +18,7 @@
 #include "engine/download.h"
 #include "engine/http/headers.h"
 #include "engine/http/redirect_headers.h"
+#include "engine/plain_client.h"
 #include "engine/state/validators.h"
 #include "engine/url.h"
 #include "engine/wake_notification.h"
@@ -58,7 +59,9 @@ struct DownloadContext {
         : refresh_lock(executor), current_request(std::move(first_request)) {}
 
     DownloadOptions options;
-    std::shared_ptr<HttpClient> plain_client;
+    // Every later plain request goes through it, so each answer reaches the
+    // download's server record; none for an FTP download.
+    std::optional<PlainClient> plain_client;
     std::shared_ptr<BrowserClient> browser_client;  // when the site asked for a browser
     std::shared_ptr<FtpTarget> ftp_target;           // FTP downloads only
     std::shared_ptr<DownloadShared> shared;

@@ -26,7 +26,7 @@ bool is_expected_partial(const Response& response, std::uint64_t expected_size) 
 
 asio::awaitable<std::optional<ProbeResult>> probe_range(
     std::optional<std::vector<std::uint8_t>> body, std::uint64_t expected_size,
-    std::shared_ptr<LinkResolver> resolver, HttpClient client, Url url, HeaderMap headers,
+    std::shared_ptr<LinkResolver> resolver, PlainClient client, Url url, HeaderMap headers,
     CancellationToken cancel, std::shared_ptr<DownloadShared> shared, bool automatic_agent) {
     // The link resolver has no interface yet: until it has, the probe checks
     // the address it was given, as it does for a download with a body.
@@ -34,10 +34,11 @@ asio::awaitable<std::optional<ProbeResult>> probe_range(
     (void)shared;
 
     headers.insert_or_assign("Range", "bytes=0-0");
-    auto stepping = request_step(std::move(client), std::move(cancel), std::move(url),
+    auto stepping = request_step(client.http(), std::move(cancel), std::move(url),
                                  std::move(headers), std::move(body), automatic_agent, false);
     auto outcome = co_await std::move(stepping);
     if (!outcome) co_return std::nullopt;
+    if (client.server()) note_connection(*client.server(), outcome->response.connection);
     if (!is_expected_partial(outcome->response, expected_size)) co_return std::nullopt;
 
     outcome->headers.erase("Range");

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/cancellation.h"
-#include "engine/http/client.h"
 #include "engine/http/headers.h"
+#include "engine/plain_client.h"
 #include "engine/url.h"
 
 namespace harvel::engine {
@@ -30,10 +30,11 @@ struct ProbeResult {
 
 // With a body the probe is a POST and the resolver is not asked. Only a 206
 // whose Content-Range states a total equal to `expected_size` passes; the
-// answer's body is never read.
+// answer's body is never read. The answer is noted in the client's server
+// record as every other answer of the download is.
 asio::awaitable<std::optional<ProbeResult>> probe_range(
     std::optional<std::vector<std::uint8_t>> body, std::uint64_t expected_size,
-    std::shared_ptr<LinkResolver> resolver, HttpClient client, Url url, HeaderMap headers,
+    std::shared_ptr<LinkResolver> resolver, PlainClient client, Url url, HeaderMap headers,
     CancellationToken cancel, std::shared_ptr<DownloadShared> shared, bool automatic_agent);
 
 }  // namespace harvel::engine

@@ -52,7 +52,7 @@ asio::awaitable<std::optional<DownloadError>> saver_loop(
 }
 
 asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
-    Transfer transfer, std::shared_ptr<DownloadContext> context, ResumeState& state) {
+    TransferTask transfer, std::shared_ptr<DownloadContext> context, ResumeState& state) {
     const std::filesystem::path sidecar = state_path(state.dest);
     SavePacing pacing = SavePacing::starting_now();
 

@@ -23,15 +23,16 @@ struct SavePacing;
 
 // The transfer of the download's workers (the worker pool, or a test's
 // stand-in): it ends when every worker has stopped. It must end promptly
-// once the context's cancellation token fires.
-using Transfer = asio::awaitable<std::expected<void, DownloadError>>;
+// once the context's cancellation token fires. Not `Transfer`: that is the
+// transport's record of one curl transfer.
+using TransferTask = asio::awaitable<std::expected<void, DownloadError>>;
 
 // First save, then the transfer beside the periodic saves, then the last
 // save. A failed first save prevents the transfer; a failed save during it
 // stops the transfer and is the result. A transfer that ends with NoRanges
 // leaves no sidecar behind, so the caller can fall back to one stream.
 asio::awaitable<std::expected<void, DownloadError>> run_with_saver(
-    Transfer transfer, std::shared_ptr<DownloadContext> context, ResumeState& state);
+    TransferTask transfer, std::shared_ptr<DownloadContext> context, ResumeState& state);
 
 // Saves every `save_every` (counted from the end of one save to the start
 // of the next) until `stop` fires; answers the error of a failed save, or

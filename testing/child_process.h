@@ -31,6 +31,12 @@ class ChildProcess {
     bool running();
     // SIGTERM, then SIGKILL when it is still there after a few seconds.
     void stop();
+    // SIGKILL at once, the end a crash or a power cut gives, and reaped.
+    void kill();
+    // The exit code once the child has ended (128 + the signal when a signal
+    // ended it); none while it still runs after `limit`, or when running()
+    // already reaped it.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
 
   private:
     explicit ChildProcess(pid_t pid) : pid_(pid) {}

@@ -57,8 +57,9 @@ std::string server_block(std::uint16_t port, const std::filesystem::path& root,
 }  // namespace
 
 std::expected<std::unique_ptr<NginxServer>, std::string> NginxServer::start(
-    std::filesystem::path root) {
+    std::filesystem::path root, NginxOptions options) {
     std::unique_ptr<NginxServer> server(new NginxServer());
+    server->options_ = options;
     std::string failure;
     for (int attempt = 0; attempt < start_attempts; ++attempt) {
         if (auto written = server->write_files(root); !written) return std::unexpected(written.error());
@@ -115,6 +116,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  keepalive_requests 100000;\n"
+        "  limit_rate " + std::to_string(options_.limit_rate) + ";\n"
         "  client_body_temp_path " + temp + "/body;\n"
         "  proxy_temp_path " + temp + "/proxy;\n"
         "  fastcgi_temp_path " + temp + "/fastcgi;\n"

@@ -27,11 +27,17 @@ enum class CertificateFault : std::uint8_t {
     SelfSigned,   // not signed by the test CA
 };
 
+struct NginxOptions {
+    // Bytes per second of every answer (nginx's limit_rate, which counts per
+    // request); 0 sends as fast as the client reads.
+    std::uint64_t limit_rate = 0;
+};
+
 class NginxServer {
   public:
     // The error is the reason, with nginx's own log when it did not start.
     static std::expected<std::unique_ptr<NginxServer>, std::string> start(
-        std::filesystem::path root);
+        std::filesystem::path root, NginxOptions options = {});
     ~NginxServer();
 
     std::uint16_t http_port() const { return http_port_; }
@@ -50,6 +56,7 @@ class NginxServer {
     std::expected<void, std::string> run();
 
     TempFolder prefix_;
+    NginxOptions options_;
     std::uint16_t http_port_ = 0;
     std::map<CertificateFault, std::uint16_t> https_ports_;
     std::vector<std::uint8_t> ca_der_;

@@ -34,7 +34,8 @@ protected:
 
     std::unique_ptr<harvel::testing::HttpServer> server = start_server();
     Runtime runtime;
-    HttpClient client = step_client();
+    std::shared_ptr<ServerInfo> record = std::make_shared<ServerInfo>();
+    PlainClient client{step_client(), record};
 };
 
 TEST_F(RangeProbe, AcceptsOnlyAPartialAnswerOfTheExpectedSize) {
@@ -57,8 +58,11 @@ TEST_F(RangeProbe, AcceptsOnlyAPartialAnswerOfTheExpectedSize) {
         EXPECT_FALSE(result->headers.contains("Range"));
         EXPECT_EQ(result->headers.at("X-Kept"), "yes");
     }
-    for (const auto& record : server->requests())
-        EXPECT_EQ(record.head.header("Range"), "bytes=0-0") << record.head.target;
+    for (const auto& request : server->requests())
+        EXPECT_EQ(request.head.header("Range"), "bytes=0-0") << request.head.target;
+    // The probe's connection reached the download's server record.
+    record->note_answer_facts("127.0.0.1", false, std::nullopt);
+    EXPECT_TRUE(record->snapshot()->rtt.has_value());
 }
 
 TEST_F(RangeProbe, ResultCarriesTheFinalAddressOfARedirect) {

@@ -1,13 +1,16 @@
 // One connection filling one job of a real part file from the loopback
 // server: the asked range written byte-exact after its overlap is checked,
 // and the answers that must end a job instead (a cut body, the whole file
-// instead of the range, a wrong range, a changed file, a slow connection).
+// instead of the range, a wrong range, a changed file, a slow connection),
+// while a stalled disk never passes for a slow connection.
 #include "engine/segment_worker.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"
@@ -60,7 +63,7 @@ protected:
         EXPECT_TRUE(file->set_len(size));
         EXPECT_TRUE(file->write_all_at(0, bytes_of(generated_bytes(prefix_seed, 0, job_from))));
         auto context = disk_test::new_context(runtime.io, size, file);
-        context->plain_client = std::make_shared<HttpClient>(test::step_client());
+        context->plain_client.emplace(test::step_client(), std::make_shared<ServerInfo>());
         context->current_request.final_url = test::url_of(server->url(target));
         context->shared->planner.install(Planner(size, 12'288));
         EXPECT_TRUE(context->shared->planner.assign_first());
@@ -210,6 +213,32 @@ TEST_F(SegmentWorker, MuchSlowerConnectionIsDroppedAfterItsWritesLand) {
     EXPECT_GT(written, job_from);
     EXPECT_EQ(written, job_from + context->shared->received.load());
     expect_file_to(*context, written);
+}
+
+TEST_F(SegmentWorker, ADiskThatStallsDoesNotMakeTheConnectionLookSlow) {
+    // The same pace of other connections as above, and a memory share small
+    // enough (2 MiB with 128 connections) that the stalled write holds the
+    // network back: the connection waits for the disk for longer than a
+    // connection is given before it is judged.
+    constexpr std::uint64_t size = 8'000'000;
+    server->put("/huge.bin", Body::generated(seed, size));
+    auto context = download("/huge.bin", size);
+    context->options.connections = 128;
+    context->shared->best_speed = std::uint64_t{1} << 30;
+    {
+        std::lock_guard lock(context->shared->speed_sample_mutex);
+        context->shared->speed_sample.peak = std::uint64_t{1} << 30;
+    }
+    auto stalled = std::make_shared<std::atomic<bool>>(false);
+    context->part_file->set_write_hook([stalled](std::uint64_t, std::uint64_t) {
+        if (!stalled->exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(2'500));
+    });
+    const WorkerOutcome outcome = run(context);
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().diagnostic();
+    EXPECT_EQ(outcome->continue_at, size);
+    expect_file_to(*context, size);
+    std::lock_guard lock(context->shared->disk_slow_mutex);
+    EXPECT_TRUE(context->shared->disk_slow_at.has_value());
 }
 
 TEST_F(SegmentWorker, CancelledJobFlushesWhatItAccepted) {

@@ -1,16 +1,15 @@
 // A pool of connections filling a real part file from the loopback server:
 // byte-exact under cut answers, learning a host's connection limit from its
-// refusals, and ending promptly when the download is cancelled.
+// refusals, and ending promptly when the download is cancelled or the disk
+// is full.
 #include "engine/worker_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/pool_test_support.h"
 #include "engine/web/host_table.h"
-#include "testing/generated_body.h"
 
 namespace harvel::engine {
 namespace {
@@ -18,46 +17,7 @@ namespace {
 using harvel::testing::Body;
 using harvel::testing::generated_bytes;
 
-constexpr std::uint64_t seed = 11;
-constexpr std::uint64_t file_size = 1'000'000;
-
-class WorkerPool : public ::testing::Test {
-protected:
-    WorkerPool() { server->put("/file.bin", Body::generated(seed, file_size)); }
-
-    std::shared_ptr<DownloadContext> download(const std::string& target,
-                                              std::uint32_t connections) {
-        auto file = disk_test::open_part(folder.path() / "file.bin.qrv.part");
-        EXPECT_TRUE(file->set_len(file_size));
-        auto context = disk_test::new_context(runtime.io, file_size, file);
-        context->plain_client = std::make_shared<HttpClient>(test::step_client());
-        context->current_request.final_url = test::url_of(server->url(target));
-        context->options.connections = connections;
-        context->options.retry_delay = std::chrono::milliseconds(1);
-        context->shared->planner.install(Planner(file_size, 12'288));
-        return context;
-    }
-
-    PoolResult run(const std::shared_ptr<DownloadContext>& context) {
-        return runtime.run(run_workers(context, nullptr));
-    }
-
-    void expect_whole_file(const DownloadContext& context) const {
-        EXPECT_TRUE(context.shared->planner.all_written());
-        const std::string on_disk = harvel::testing::read_file(context.part_file->path());
-        ASSERT_EQ(on_disk.size(), file_size);
-        EXPECT_TRUE(on_disk == generated_bytes(seed, 0, file_size));
-    }
-
-    std::vector<ConnectionInfo> rows(DownloadContext& context) const {
-        std::lock_guard lock(context.shared->progress_mutex);
-        return context.shared->progress.connections;
-    }
-
-    harvel::testing::TempFolder folder;
-    std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
-    disk_test::Runtime runtime;
-};
+class WorkerPool : public pool_test::PoolRig {};
 
 TEST_F(WorkerPool, FillsTheFileByteExactOverSeveralConnections) {
     struct Case {
@@ -75,13 +35,19 @@ TEST_F(WorkerPool, FillsTheFileByteExactOverSeveralConnections) {
         auto context = download(c.target, c.connections);
         const PoolResult result = run(context);
         ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-        expect_whole_file(*context);
+        expect_source_file(*context);
         EXPECT_TRUE(context->cancel.is_cancelled());
         EXPECT_GE(server->requests().size(), 2u);
         for (const ConnectionInfo& row : rows(*context))
             EXPECT_FALSE(row.state.is<ConnectionState::Failed>()) << row.id;
         std::filesystem::remove(context->part_file->path());
     }
+    // The connections' answers reached the download's server record: the
+    // server's address and how long a connection took to set up.
+    const auto noted = record->snapshot();
+    ASSERT_TRUE(noted.has_value());
+    EXPECT_EQ(noted->address, "127.0.0.1");
+    EXPECT_TRUE(noted->rtt.has_value());
 }
 
 TEST_F(WorkerPool, TargetFollowsTheCapAndTheFileSize) {
@@ -100,7 +66,7 @@ TEST_F(WorkerPool, RefusalsBeyondALimitTeachTheHostTable) {
     context->options.host_table = std::make_shared<HostTable>();
     const PoolResult result = run(context);
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-    expect_whole_file(*context);
+    expect_source_file(*context);
     EXPECT_TRUE(context->options.host_table->lookup("127.0.0.1").has_value());
     bool limited = false;
     for (const ConnectionInfo& row : rows(*context))
@@ -113,7 +79,7 @@ TEST_F(WorkerPool, RefusalsBeyondALimitTeachTheHostTable) {
     auto again = download("/file.bin", 6);
     again->options.host_table = context->options.host_table;
     ASSERT_TRUE(run(again).has_value());
-    expect_whole_file(*again);
+    expect_source_file(*again);
     EXPECT_LE(rows(*again).size(), learned);
     const std::string line = "127.0.0.1 allows " + std::to_string(learned) +
                              " connection(s) (learned)";
@@ -126,20 +92,13 @@ TEST_F(WorkerPool, RefusalsBeyondALimitTeachTheHostTable) {
     EXPECT_TRUE(logged);
 }
 
-bool logged(DownloadContext& context, const std::string& line) {
-    std::lock_guard lock(context.shared->progress_mutex);
-    for (const auto& entry : context.shared->progress.log)
-        if (entry.text == line) return true;
-    return false;
-}
-
 TEST_F(WorkerPool, AStaleAddressIsRefreshedFromTheOriginalOne) {
     server->put("/gone.bin", Body::bytes("gone"));
     auto context = download("/gone.bin?status=404", 4);
     context->refresh_address = ConnectionTarget{test::url_of(server->url("/file.bin")), {}};
     const PoolResult result = run(context);
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-    expect_whole_file(*context);
+    expect_source_file(*context);
     EXPECT_TRUE(logged(*context,
                        "The address stopped working; the original address now leads to 127.0.0.1"));
     EXPECT_EQ(current_request_copy(*context).generation, 1u);
@@ -158,7 +117,7 @@ TEST_F(WorkerPool, ASlowConnectionsRestIsTakenOverByTheOthers) {
     auto context = download("/file.bin?rate=40000&rate_conn=0", 4);
     const PoolResult result = run(context);
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-    expect_whole_file(*context);
+    expect_source_file(*context);
 }
 
 TEST_F(WorkerPool, ALastConnectionOutOfRetriesFailsTheDownload) {
@@ -178,7 +137,7 @@ TEST_F(WorkerPool, OneConnectionUntilRangesAreProvenThenTheOthers) {
     context->single = true;
     const PoolResult result = run(context);
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-    expect_whole_file(*context);
+    expect_source_file(*context);
     EXPECT_EQ(context->range_support.load(), RangeSupport::Confirmed);
     EXPECT_GT(rows(*context).size(), 1u);
 }
@@ -190,7 +149,7 @@ TEST_F(WorkerPool, TheFirstAnswerIsReadByTheFirstConnection) {
     auto answer = std::make_unique<disk_test::ScriptedBody>(std::move(steps), file_size);
     const PoolResult result = runtime.run(run_workers(context, std::move(answer)));
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
-    expect_whole_file(*context);
+    expect_source_file(*context);
     EXPECT_TRUE(server->requests().empty());
 }
 
@@ -202,6 +161,17 @@ TEST_F(WorkerPool, CancellingTheDownloadEndsThePool) {
     const PoolResult result = pool.get();
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().is<DownloadError::Cancelled>()) << result.error().diagnostic();
+}
+
+TEST_F(WorkerPool, AFullDiskEndsTheDownload) {
+    auto full = PartFile::open("/dev/full", PartFile::Open::Existing);
+    if (!full) GTEST_SKIP() << "no /dev/full here";
+    auto context = download_into(*full, "/file.bin", 4, file_size);
+    const PoolResult result = run(context);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().is<DownloadError::DiskFull>()) << result.error().diagnostic();
+    EXPECT_TRUE(context->cancel.is_cancelled());
+    EXPECT_FALSE(context->shared->planner.all_written());
 }
 
 }  // namespace
