@@ -37,24 +37,6 @@ DownloadError cancelled() { return DownloadError::Cancelled{}; }
 // Addresses go to the log without their password.
 std::string shown(const Url& url) { return url.without_password().text(); }
 
-// The destination's file name when the request names a file.
-std::optional<std::string> named_file(const Destination& destination) {
-    if (const auto* exact = std::get_if<Destination::ExactFile>(&destination.where))
-        return exact->path.filename().string();
-    if (const auto* named = std::get_if<Destination::NamedFile>(&destination.where))
-        return named->path.filename().string();
-    return std::nullopt;
-}
-
-bool file_expected_for(const DownloadRequest& request, const DownloadOptions& options) {
-    const std::optional<std::string> name = named_file(request.destination);
-    std::optional<std::string_view> name_view;
-    if (name) name_view = *name;
-    std::optional<std::string_view> type;
-    if (options.reported_type) type = *options.reported_type;
-    return expects_file(type, options.reported_size, name_view, request.url);
-}
-
 std::shared_ptr<ServerInfo> server_of(DownloadShared& shared) {
     if (auto server = shared.server()) return server;
     shared.set_server(std::make_shared<ServerInfo>());
@@ -153,6 +135,28 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> ask_as_browser(
 }
 
 }  // namespace
+
+namespace {
+
+// The destination's file name when the request names a file.
+std::optional<std::string> named_file(const Destination& destination) {
+    if (const auto* exact = std::get_if<Destination::ExactFile>(&destination.where))
+        return exact->path.filename().string();
+    if (const auto* named = std::get_if<Destination::NamedFile>(&destination.where))
+        return named->path.filename().string();
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool file_expected_for(const DownloadRequest& request, const DownloadOptions& options) {
+    const std::optional<std::string> name = named_file(request.destination);
+    std::optional<std::string_view> name_view;
+    if (name) name_view = *name;
+    std::optional<std::string_view> type;
+    if (options.reported_type) type = *options.reported_type;
+    return expects_file(type, options.reported_size, name_view, request.url);
+}
 
 bool prefetched_fits(const PrefetchedAnswer& answer, const Url& address, bool file_expected,
                      Clock::time_point now) {

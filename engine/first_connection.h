@@ -31,6 +31,10 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> first_connection(
     DownloadRequest request, DownloadOptions& options, std::optional<PrefetchedAnswer> prefetched,
     std::shared_ptr<DownloadShared> shared, CancellationToken cancel);
 
+// Whether the download is expected to be a file rather than a web page,
+// from the browser's report and the destination's name (else the address's).
+bool file_expected_for(const DownloadRequest& request, const DownloadOptions& options);
+
 // A prefetched answer stands for the first request only for the very
 // address text it was asked for, while it is under 900 s old, and unless it
 // is a web page without Content-Disposition where a file is expected.

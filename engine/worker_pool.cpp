@@ -38,6 +38,9 @@ struct JoinSet {
     asio::steady_timer timer;
     std::deque<Ended> ended;
     std::size_t running = 0;
+    // The range watch holds the download's context (and with it the part
+    // file) until it sees the end: the pool waits for it as for a worker.
+    bool watching = false;
     bool ranges_confirmed = false;
 
     void wake() { timer.cancel(); }
@@ -53,7 +56,7 @@ asio::awaitable<void> wait_for_event(JoinSet& set) {
 
 // Waits for each remaining task and drops its result.
 asio::awaitable<void> drain_join_set(JoinSet& set) {
-    while (set.running > 0) {
+    while (set.running > 0 || set.watching) {
         co_await wait_for_event(set);
         while (!set.ended.empty()) {
             set.ended.pop_front();
@@ -108,7 +111,12 @@ public:
         bool single = context_->single;
         if (single) {
             auto watch = await_ranges(context_, set_);
-            asio::co_spawn(executor_, std::move(watch), asio::detached);
+            set_->watching = true;
+            auto on_end = [set = set_](std::exception_ptr) {
+                set->watching = false;
+                set->wake();
+            };
+            asio::co_spawn(executor_, std::move(watch), asio::bind_executor(executor_, on_end));
         }
         spawn_up_to(single ? 1 : target);
 

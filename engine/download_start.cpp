@@ -1,0 +1,107 @@
+#include "engine/download_start.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <chrono>
+#include <exception>
+
+#include "engine/http_download.h"
+#include "engine/task_join.h"
+
+// g++ 12 reports asio's coroutine frame allocation and its sized delete as
+// mismatched: a false positive of its coroutine lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+namespace {
+
+constexpr auto poll_every = std::chrono::milliseconds(150);
+
+// Spawns `task` on a strand of its own; its result or exception reaches the
+// handle's join.
+template <typename Task>
+DownloadHandle spawn(const asio::any_io_executor& runtime, std::shared_ptr<DownloadShared> shared,
+                     CancellationToken cancel, Task task) {
+    auto join = std::make_shared<TaskJoin>();
+    asio::co_spawn(asio::make_strand(runtime), std::move(task),
+                   [join](std::exception_ptr failure, TaskResult result) {
+                       if (failure) {
+                           join->fail(failure);
+                       } else {
+                           join->finish(std::move(result));
+                       }
+                   });
+    return DownloadHandle{std::move(shared), std::move(cancel), std::move(join)};
+}
+
+}  // namespace
+
+void record_task_result(DownloadShared& shared, const TaskResult& result) {
+    const bool cancelled = !result && result.error().is<DownloadError::Cancelled>();
+    if (result) {
+        shared.log_line("Complete: " + result->path.string());
+    } else if (cancelled) {
+        shared.log_line("Stopped");
+    } else {
+        shared.log_line("Failed: " + result.error().text());
+    }
+    std::lock_guard lock(shared.progress_mutex);
+    if (result) {
+        shared.progress.path = result->path;
+        shared.progress.status = DownloadStatus::Complete;
+    } else if (cancelled) {
+        shared.progress.status = DownloadStatus::Stopped;
+    } else {
+        shared.progress.error_text = result.error().text();
+        shared.progress.error = result.error();
+        shared.progress.status = DownloadStatus::Failed;
+    }
+}
+
+asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadOptions options,
+                                              std::optional<PrefetchedAnswer> answer,
+                                              std::shared_ptr<DownloadShared> shared,
+                                              CancellationToken cancel) {
+    auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
+                                   shared, std::move(cancel));
+    TaskResult result = co_await std::move(inner);
+    record_task_result(*shared, result);
+    co_return result;
+}
+
+namespace Download {
+
+DownloadHandle start(const asio::any_io_executor& runtime, DownloadRequest request,
+                     DownloadOptions options) {
+    return start_with_answer(runtime, std::move(request), std::move(options), std::nullopt);
+}
+
+DownloadHandle start_with_answer(const asio::any_io_executor& runtime, DownloadRequest request,
+                                 DownloadOptions options, std::optional<PrefetchedAnswer> answer) {
+    auto shared = std::make_shared<DownloadShared>(request.url);
+    CancellationToken cancel;
+    auto task = run_download_task(std::move(request), std::move(options), std::move(answer),
+                                  shared, cancel);
+    return spawn(runtime, shared, cancel, std::move(task));
+}
+
+asio::awaitable<TaskResult> wait(DownloadHandle handle, WaitCounters counters) {
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (;;) {
+        const DownloadSnapshot now = snapshot(handle);
+        if (counters.downloaded) counters.downloaded->store(now.downloaded);
+        if (counters.total) counters.total->store(now.size.value_or(0));
+        if (has_ended(now.status)) break;
+        timer.expires_after(poll_every);
+        co_await timer.async_wait(asio::use_awaitable);
+    }
+    co_return co_await handle.task->join();
+}
+
+}  // namespace Download
+
+}  // namespace harvel::engine

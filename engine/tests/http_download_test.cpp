@@ -1,0 +1,221 @@
+// A fresh download from Download::start to the finished file, against the
+// loopback server and nginx: segments, one stream, the fall-back when the
+// server refuses ranges after all, names, checksums and stopping.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/download_start.h"
+#include "engine/naming/destination_claim.h"
+#include "engine/runtime.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/task_join.h"
+#include "engine/tests/request_step_support.h"
+#include "testing/digest.h"
+#include "testing/generated_body.h"
+#include "testing/http_server.h"
+#include "testing/nginx_server.h"
+#include "testing/temp_folder.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+namespace {
+
+using harvel::testing::Body;
+
+constexpr std::uint64_t seed = 5;
+constexpr std::uint64_t file_size = 1'500'000;
+
+std::string sha256_hex(const std::string& bytes) {
+    return harvel::testing::to_hex(
+        harvel::testing::digest_of(harvel::testing::DigestAlgo::Sha256, bytes));
+}
+
+std::string source_sha256(std::uint64_t size = file_size) {
+    return harvel::testing::to_hex(harvel::testing::generated_sha256(seed, size));
+}
+
+class HttpDownload : public ::testing::Test {
+protected:
+    HttpDownload() { server->put("/file.bin", Body::generated(seed, file_size)); }
+
+    ~HttpDownload() override {
+        test::settle_transfer_thread();
+        runtime.reset();
+        test::settle_transfer_thread();
+    }
+
+    DownloadOptions options() const {
+        DownloadOptions options = DownloadOptions::defaults();
+        options.retry_delay = std::chrono::milliseconds(1);
+        options.save_every = std::chrono::milliseconds(50);
+        return options;
+    }
+
+    DownloadRequest into_folder(const std::string& address) const {
+        return DownloadRequest{test::url_of(address), Destination{Destination::Folder{folder.path()}},
+                               {}};
+    }
+
+    DownloadHandle start(DownloadRequest request, DownloadOptions options) {
+        return Download::start(runtime->executor(), std::move(request), std::move(options));
+    }
+
+    TaskResult wait(const DownloadHandle& handle) {
+        return runtime->block_on(Download::wait(handle));
+    }
+
+    static std::vector<std::string> log_of(const DownloadHandle& handle) {
+        std::vector<std::string> lines;
+        for (const auto& line : Download::snapshot(handle).log) lines.push_back(line.text);
+        return lines;
+    }
+
+    harvel::testing::TempFolder folder;
+    std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
+    std::optional<Runtime> runtime{std::in_place, 4};
+};
+
+TEST_F(HttpDownload, SegmentsFillTheFileAndTheTaskRecordsTheEnd) {
+    auto handle = start(into_folder(server->url("/file.bin")), options());
+    const DownloadSnapshot first = Download::snapshot(handle);
+    EXPECT_EQ(first.status, DownloadStatus::Starting);
+    EXPECT_FALSE(first.size.has_value());
+    EXPECT_EQ(first.resumable, 2);
+
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->path, folder.path() / "file.bin");
+    EXPECT_EQ(result->size, file_size);
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+    EXPECT_FALSE(std::filesystem::exists(part_path(result->path)));
+    EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
+    EXPECT_FALSE(is_destination_claimed(result->path));
+
+    const DownloadSnapshot last = Download::snapshot(handle);
+    EXPECT_EQ(last.status, DownloadStatus::Complete);
+    EXPECT_EQ(last.path, result->path);
+    EXPECT_EQ(last.resumable, 1);
+    EXPECT_EQ(log_of(handle).back(), "Complete: " + result->path.string());
+}
+
+// Each answer ends the way the case says; the file is the source in every
+// case.
+TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
+    struct Case {
+        std::string query;
+        std::uint8_t resumable;  // 0 no, 1 yes
+        bool planner;            // a segment table was installed
+    };
+    const Case cases[] = {
+        {"?framing=chunked", 0, false},        // no length: one stream, no sidecar
+        {"?ranges=0", 0, true},                // 200 to every range: the first answer fills it
+        {"?cut=400000", 1, true},              // connections cut: retried
+        {"?rate_conn=1&rate=200000", 1, true}, // one slow connection
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const std::string name = "file" + std::to_string(&c - cases) + ".bin";
+        auto request = DownloadRequest{test::url_of(server->url("/file.bin" + c.query)),
+                                       Destination{Destination::ExactFile{folder.path() / name}},
+                                       {}};
+        auto handle = start(std::move(request), options());
+        const TaskResult result = wait(handle);
+        ASSERT_TRUE(result) << result.error().text();
+        EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+        const DownloadSnapshot last = Download::snapshot(handle);
+        EXPECT_EQ(last.resumable, c.resumable);
+        EXPECT_EQ(handle.shared->planner.installed(), c.planner);
+        EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
+    }
+}
+
+TEST_F(HttpDownload, ContentDispositionNamesTheFileInAFolder) {
+    auto handle = start(
+        into_folder(server->url("/file.bin?content_disposition=attachment%3B%20filename%3D%22"
+                                "report%202026.pdf%22")),
+        options());
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->path, folder.path() / "report 2026.pdf");
+}
+
+TEST_F(HttpDownload, DigestHeadersAreChecked) {
+    {
+        auto handle = start(into_folder(server->url("/file.bin?repr_digest=sha-256")), options());
+        const TaskResult result = wait(handle);
+        ASSERT_TRUE(result) << result.error().text();
+        const auto log = log_of(handle);
+        EXPECT_NE(std::find(log.begin(), log.end(), "Checksum verified (SHA-256)"), log.end());
+    }
+    auto handle = start(
+        DownloadRequest{test::url_of(server->url("/file.bin?repr_digest=sha-256&wrong_digest=1")),
+                        Destination{Destination::ExactFile{folder.path() / "wrong.bin"}},
+                        {}},
+        options());
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "the file's SHA-256 checksum doesn't match (the data is kept; redownload it)");
+    const std::filesystem::path destination = folder.path() / "wrong.bin";
+    EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
+    EXPECT_TRUE(std::filesystem::exists(state_path(destination)));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+    const DownloadSnapshot last = Download::snapshot(handle);
+    EXPECT_EQ(last.status, DownloadStatus::Failed);
+    EXPECT_EQ(log_of(handle).back(), "Failed: " + *last.error_text);
+}
+
+TEST_F(HttpDownload, StoppingLeavesThePartFileAndSidecarForAResume) {
+    const std::filesystem::path destination = folder.path() / "slow.bin";
+    auto handle = start(DownloadRequest{test::url_of(server->url("/file.bin?rate=100000")),
+                                        Destination{Destination::ExactFile{destination}},
+                                        {}},
+                        options());
+    while (Download::snapshot(handle).downloaded == 0) std::this_thread::yield();
+    Download::cancel(handle);
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is<DownloadError::Cancelled>());
+    const DownloadSnapshot last = Download::snapshot(handle);
+    EXPECT_EQ(last.status, DownloadStatus::Stopped);
+    EXPECT_FALSE(last.error.has_value());
+    EXPECT_EQ(log_of(handle).back(), "Stopped");
+    EXPECT_FALSE(is_destination_claimed(destination));
+    EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
+    EXPECT_TRUE(std::filesystem::exists(state_path(destination)));
+}
+
+TEST_F(HttpDownload, StoppedBeforeAnyAnswer) {
+    auto handle = start(into_folder(server->url("/file.bin?stall_head=forever")), options());
+    Download::cancel(handle);
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is<DownloadError::Cancelled>());
+    EXPECT_EQ(Download::snapshot(handle).status, DownloadStatus::Stopped);
+}
+
+TEST_F(HttpDownload, HttpsOverHttp2FromNginx) {
+    constexpr std::uint64_t size = 6'000'000;
+    harvel::testing::TempFolder www;
+    harvel::testing::write_file(www.path() / "golden.bin",
+                                harvel::testing::generated_bytes(seed, 0, size));
+    auto nginx = harvel::testing::NginxServer::start(www.path());
+    ASSERT_TRUE(nginx) << nginx.error();
+    DownloadOptions with_roots = options();
+    with_roots.extra_roots.push_back((*nginx)->ca_der());
+    auto handle = start(
+        into_folder((*nginx)->https_url("/golden.bin", harvel::testing::CertificateFault::None,
+                                        "127.0.0.1")),
+        with_roots);
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256(size));
+}
+
+}  // namespace
+}  // namespace harvel::engine
