@@ -1,0 +1,24 @@
+// The `harvel` program. With "--cli" (or "--cli=PID" from harvel-cli) as its
+// first argument it runs the command line and exits with its code; the
+// window program is not part of this build yet.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/entry.h"
+#include "cli/launcher_watch.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    auto cli = harvel::cli::take_cli_arguments(std::move(arguments));
+    if (!cli) {
+        std::fputs(
+            "harvel: the window program is not part of this build yet; run harvel-cli, or harvel "
+            "--cli followed by a command\n",
+            stderr);
+        return 2;
+    }
+    if (cli->launcher_pid) harvel::cli::watch_launcher(*cli->launcher_pid);
+    return harvel::cli::run_cli(std::move(cli->args), nullptr);
+}
