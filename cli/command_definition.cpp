@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/cli_record.h"
 #include "engine/download.h"
 
 namespace harvel::cli {
@@ -324,6 +325,10 @@ const ArgDefinition* CommandDefinition::find_arg(std::string_view id) const {
 const CommandDefinition* CliDefinition::find_command(std::string_view wanted) const {
     const auto found = std::ranges::find(commands, wanted, &CommandDefinition::name);
     return found == commands.end() ? nullptr : &*found;
+}
+
+std::string_view command_name(const CliCommand& command) {
+    return cli_definition().commands.at(command.value.index()).name;
 }
 
 const CliDefinition& cli_definition() {

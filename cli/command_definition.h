@@ -22,7 +22,7 @@ enum class ArgForm : std::uint8_t {
 struct ArgDefinition {
     std::string_view id{};  // the field it fills
     ArgForm form = ArgForm::Option;
-    char short_name = 0;         // 'o' for -o; 0 for none
+    char short_name = 0;           // 'o' for -o; 0 for none
     std::string_view long_name{};  // "output" for --output
     std::string_view value_name{};
     std::string help{};

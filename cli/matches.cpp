@@ -207,10 +207,6 @@ const std::array<Builder, command_count>& builders() {
 
 }  // namespace
 
-std::string_view command_name(const CliCommand& command) {
-    return cli_definition().commands.at(command.value.index()).name;
-}
-
 std::expected<CliCommand, ParseFailure> command_from_matches(CommandMatches matches) {
     const auto& commands = cli_definition().commands;
     for (std::size_t i = 0; i < commands.size() && i < command_count; ++i) {

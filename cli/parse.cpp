@@ -4,6 +4,7 @@
 
 #include "cli/command_definition.h"
 #include "cli/detail/cli11_parser.h"
+#include "cli/detail/first_letter.h"
 #include "cli/help.h"
 #include "cli/matches.h"
 #include "engine/naming/unicode_text.h"
@@ -13,6 +14,7 @@ namespace {
 
 using detail::Cli11Command;
 using detail::Cli11Parser;
+using detail::lower_first;
 
 // The global switch, as errors name it.
 const ArgDefinition& json_switch() {
@@ -74,11 +76,6 @@ const ArgDefinition* named_in(const CommandDefinition* command, std::string_view
         }
     }
     return nullptr;
-}
-
-std::string lower_first(std::string text) {
-    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() += 'a' - 'A';
-    return text;
 }
 
 ParseExit cli11_failure(const Cli11Parser& parser, const CLI::ParseError& error) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "cli/checksum_arg.h"
+#include "cli/detail/first_letter.h"
 #include "cli/dns_arg.h"
 #include "engine/naming/unicode_text.h"
 
@@ -10,6 +11,9 @@ namespace harvel::cli {
 namespace {
 
 constexpr std::uint32_t most_connections = 128;
+
+// The schemes the engine downloads; `get` refuses the others.
+bool is_download_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
 
 std::string number_reason(NumberProblem problem) {
     switch (problem) {
@@ -46,12 +50,6 @@ std::string leading_scheme(std::string_view text) {
     return engine::ascii_lower(text.substr(0, colon));
 }
 
-// The URL parser's reasons begin with a capital ("Bad hostname").
-std::string lower_first(std::string text) {
-    if (!text.empty() && text.front() >= 'A' && text.front() <= 'Z') text.front() += 'a' - 'A';
-    return text;
-}
-
 std::string scheme_refusal(std::string_view scheme) {
     return "only http and https addresses can be downloaded (this one is `" + std::string(scheme) +
            ":`)";
@@ -63,15 +61,13 @@ std::string scheme_refusal(std::string_view scheme) {
 std::expected<ArgValue, std::string> check_url(std::string_view text) {
     if (!engine::is_valid_utf8(text)) return std::unexpected(std::string("not valid UTF-8 text"));
     const std::string scheme = leading_scheme(text);
-    if (!scheme.empty() && !is_download_scheme(scheme)) {
-        return std::unexpected(scheme_refusal(scheme));
-    }
     if (scheme.empty()) {
         return std::unexpected(
             std::string("not an absolute address (one that begins with http:// or https://)"));
     }
+    if (!is_download_scheme(scheme)) return std::unexpected(scheme_refusal(scheme));
     auto url = engine::Url::parse(text);
-    if (!url) return std::unexpected(lower_first(std::move(url.error())));
+    if (!url) return std::unexpected(detail::lower_first(std::move(url.error())));
     if (!is_download_scheme(url->scheme())) return std::unexpected(scheme_refusal(url->scheme()));
     return ArgValue(std::move(*url));
 }
@@ -135,8 +131,6 @@ std::expected<std::uint64_t, NumberProblem> parse_whole_number(std::string_view 
     if (too_large) return std::unexpected(NumberProblem::TooLarge);
     return value;
 }
-
-bool is_download_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
 
 std::expected<ArgValue, std::string> check_value(ValueCheck check, std::string_view text) {
     switch (check) {

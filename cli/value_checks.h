@@ -44,7 +44,4 @@ enum class NumberProblem : std::uint8_t { Empty, NotDecimal, TooLarge };
 
 std::expected<std::uint64_t, NumberProblem> parse_whole_number(std::string_view text);
 
-// Whether `get` can download addresses of this scheme (lower case).
-bool is_download_scheme(std::string_view scheme);
-
 }  // namespace harvel::cli

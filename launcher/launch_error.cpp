@@ -38,7 +38,7 @@ std::size_t utf8_sequence(std::string_view text) {
 
 }  // namespace
 
-std::string valid_utf8(std::string_view text) {
+std::string lossy_utf8(std::string_view text) {
     std::string out;
     while (!text.empty()) {
         const std::size_t size = utf8_sequence(text);

@@ -21,7 +21,7 @@ std::string launch_error_line(bool json, std::string_view message);
 std::string system_error_text(int error_number);
 
 // The text with each invalid UTF-8 sequence replaced by U+FFFD.
-std::string valid_utf8(std::string_view text);
+std::string lossy_utf8(std::string_view text);
 
 // Writes launch_error_line and ends the process with exit code 1.
 [[noreturn]] void print_launch_error(bool json, std::string_view message);

@@ -2,6 +2,8 @@
 // first argument it runs the command line and exits with its code; the
 // window program is not part of this build yet.
 
+#include <signal.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
+    // Output to a reader that has gone is lost, and the exit code stays the
+    // command's: a closed pipe must not end the process with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
     if (cli->launcher_pid) harvel::cli::watch_launcher(*cli->launcher_pid);
     return harvel::cli::run_cli(std::move(cli->args), nullptr);
 }

@@ -124,6 +124,8 @@ TEST(CliParse, ValuesTakeTheirTypesAndKeepTheirOrder) {
     EXPECT_EQ(get.dns.label, "Quad9 (tls)");
     EXPECT_TRUE(get.direct);
 
+    EXPECT_EQ(parsed<CliCommand::Get>({"get", "http://a.example/", "--dns", ""}).dns.mode.index(),
+              0u);
     EXPECT_EQ(parsed<CliCommand::Pause>({"pause", "3", "1", "3"}).ids,
               (std::vector<std::uint64_t>{3, 1, 3}));
     EXPECT_EQ(parsed<CliCommand::TorrentGet>({"torrent-get", "s", "--files", "0,2"}).files,

@@ -23,7 +23,7 @@ namespace {
     if (!program) print_launch_error(json, not_beside_message);
     const auto code = run_app_cli(*program, args);
     if (!code) {
-        print_launch_error(json, "can't start " + valid_utf8(program->native()) + " (" +
+        print_launch_error(json, "can't start " + lossy_utf8(program->native()) + " (" +
                                      system_error_text(code.error()) + ")");
     }
     std::exit(*code);

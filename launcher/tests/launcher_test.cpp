@@ -136,6 +136,8 @@ TEST(Launcher, SaysSoWhenNoAppIsBesideIt) {
     const Case cases[] = {
         {{"--json", "get"}, "{\"error\":\"" + message + "\"}\n", ""},
         {{"get", "x", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get", "--", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get", "-o", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
         {{"get"}, "", "Error: " + message + "\n"},
         {{"--JSON"}, "", "Error: " + message + "\n"},
         {{"--json=1"}, "", "Error: " + message + "\n"},
@@ -289,6 +291,24 @@ TEST(Launcher, RunsTheRealAppsCommandLine) {
             EXPECT_EQ(finished.err, "") << line;
         }
     }
+}
+
+TEST(AppProgram, KeepsItsExitCodeWhenNobodyReadsItsOutput) {
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    close(output[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    Args texts{HARVEL_APP_PROGRAM, "--cli", "--version"};
+    auto argv = argument_vector(texts);
+    pid_t app = 0;
+    ASSERT_EQ(posix_spawn(&app, HARVEL_APP_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(app, &status, 0), app);
+    EXPECT_EQ(exit_code(status), 0);
 }
 
 TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
