@@ -193,8 +193,9 @@ std::expected<Cli, ParseExit> chosen_command(const CliDefinition& definition,
 
 std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args) {
     const CliDefinition& definition = cli_definition();
-    if (args.empty())
+    if (args.empty()) {
         return std::unexpected(ParseExit{2, {Stream::Err, top_help(definition, HelpForm::Short)}});
+    }
     Cli11Parser parser;
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
