@@ -1,0 +1,29 @@
+#include "cli/command_frame.h"
+
+#include <exception>
+#include <string>
+
+namespace harvel::cli {
+
+const CommandExecutor* CommandTable::find(const CliCommand& command) const {
+    const CommandExecutor& executor = executors_.at(command.value.index());
+    return executor ? &executor : nullptr;
+}
+
+asio::awaitable<CommandOutcome> run_cli_command(Cli cli, const DebridHook* debrid,
+                                                const CommandTable& table) {
+    const CommandExecutor* executor = table.find(cli.command);
+    if (executor == nullptr) {
+        co_return std::unexpected(CommandError("`" + std::string(command_name(cli.command)) +
+                                               "` is not available in this build yet"));
+    }
+    const CommandContext context{.json = cli.json, .debrid = debrid};
+    try {
+        auto task = (*executor)(std::move(cli.command), context);
+        co_return co_await std::move(task);
+    } catch (const std::exception& failure) {
+        co_return std::unexpected(CommandError(failure.what()));
+    }
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,52 @@
+#include "cli/download_inputs.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/naming/unicode_text.h"
+
+namespace harvel::cli {
+namespace {
+
+// Sites that refuse the browser's agent often let this one through.
+constexpr std::string_view fallback_agent =
+    "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
+
+// A token: letters, digits and the marks "!#$%&'*+-.^_`|~".
+bool is_header_name(std::string_view name) {
+    constexpr std::string_view marks = "!#$%&'*+-.^_`|~";
+    return !name.empty() && std::ranges::all_of(name, [&](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               marks.find(c) != std::string_view::npos;
+    });
+}
+
+}  // namespace
+
+engine::DownloadOptions cli_download_options(std::uint32_t connections) {
+    engine::DownloadOptions options = engine::DownloadOptions::defaults();
+    options.connections = connections;
+    options.fallback_agent = std::string(fallback_agent);
+    return options;
+}
+
+std::expected<engine::HeaderMap, std::string> parse_headers(std::span<const std::string> headers) {
+    engine::HeaderMap map;
+    for (const std::string& text : headers) {
+        const std::size_t colon = text.find(':');
+        if (colon == std::string::npos) {
+            return std::unexpected("header `" + text + "` needs `Name: value`");
+        }
+        const std::string_view line(text);
+        const std::string_view name = engine::trim_white_space(line.substr(0, colon));
+        const std::string_view value = engine::trim_white_space(line.substr(colon + 1));
+        if (!is_header_name(name)) return std::unexpected(std::string("invalid HTTP header name"));
+        if (!engine::is_valid_header_value(value)) {
+            return std::unexpected(std::string("failed to parse header value"));
+        }
+        map.insert_or_assign(engine::ascii_lower(name), std::string(value));
+    }
+    return map;
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,24 @@
+#pragma once
+// What `get` and `resume` hand the engine besides the address: the
+// download options and the extra request headers of the command line.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+
+#include "engine/download.h"
+#include "engine/http/headers.h"
+
+namespace harvel::cli {
+
+// The engine's defaults with this connection count, and the program's old
+// built-in agent as the fallback the engine asks with after a 403.
+engine::DownloadOptions cli_download_options(std::uint32_t connections);
+
+// "Name: value" texts, split at the first colon, both sides trimmed. A later
+// header replaces an earlier one of the same name (in any letter case).
+// The error names the first text that is not a header.
+std::expected<engine::HeaderMap, std::string> parse_headers(std::span<const std::string> headers);
+
+}  // namespace harvel::cli

@@ -1,0 +1,66 @@
+#include "cli/entry.h"
+
+#include <limits>
+
+#include "cli/failure_output.h"
+#include "cli/output.h"
+#include "cli/parse.h"
+#include "cli/runtime.h"
+#include "cli/value_checks.h"
+#include "engine/naming/unicode_text.h"
+
+namespace harvel::cli {
+namespace {
+
+constexpr std::string_view cli_switch = "--cli";
+constexpr int fatal_exit = 101;
+
+std::optional<std::uint32_t> launcher_pid(std::string_view text) {
+    const auto number = parse_whole_number(text);
+    if (!number || *number > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(*number);
+}
+
+}  // namespace
+
+std::optional<CliArguments> take_cli_arguments(std::vector<std::string> arguments) {
+    if (arguments.size() < 2) return std::nullopt;
+    const std::string& first = arguments[1];
+    if (!engine::is_valid_utf8(first)) return std::nullopt;
+    CliArguments taken;
+    if (first != cli_switch) {
+        const std::string joined = std::string(cli_switch) + "=";
+        if (!first.starts_with(joined) || first.size() == joined.size()) return std::nullopt;
+        taken.launcher_pid = launcher_pid(std::string_view(first).substr(joined.size()));
+        if (!taken.launcher_pid) return std::nullopt;
+    }
+    taken.args.assign(std::make_move_iterator(arguments.begin() + 2),
+                      std::make_move_iterator(arguments.end()));
+    return taken;
+}
+
+int run_cli(std::vector<std::string> args, const DebridHook* debrid) {
+    return run_cli(std::move(args), debrid, built_commands());
+}
+
+int run_cli(std::vector<std::string> args, const DebridHook* debrid, const CommandTable& table) {
+    auto cli = parse_cli(args);
+    if (!cli) {
+        write_console(cli.error().output);
+        return cli.error().code;
+    }
+    auto runtime = CliRuntime::start();
+    if (!runtime) {
+        write_console(
+            {Stream::Err, "fatal: the async runtime can't start: " + runtime.error() + "\n"});
+        return fatal_exit;
+    }
+    const bool json = cli->json;
+    auto task = run_cli_command(std::move(*cli), debrid, table);
+    const CommandOutcome outcome = (*runtime)->run(std::move(task));
+    if (!outcome) write_console(failure_output(outcome.error(), json));
+    runtime->reset();
+    return outcome ? 0 : 1;
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,47 @@
+#include "cli/failure_output.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace harvel::cli {
+namespace {
+
+// The cause's lines, the first after `lead`, the others under it.
+std::string cause_lines(std::string_view lead, std::string_view cause) {
+    const std::string indent(lead.size(), ' ');
+    std::string text(lead);
+    for (;;) {
+        const std::size_t end = cause.find('\n');
+        text += std::string(cause.substr(0, end)) + "\n";
+        if (end == std::string_view::npos) break;
+        cause.remove_prefix(end + 1);
+        text += indent;
+    }
+    return text;
+}
+
+std::string number_lead(std::size_t number) {
+    char lead[32];
+    std::snprintf(lead, sizeof lead, "%5zu: ", number);
+    return lead;
+}
+
+}  // namespace
+
+ConsoleText failure_output(const CommandError& error, bool json) {
+    if (error.is_reported()) return {Stream::Err, {}};
+    if (json) {
+        std::string text = error.message();
+        for (const std::string& cause : error.causes()) text += ": " + cause;
+        return {Stream::Out, json_line(nlohmann::json{{"error", text}})};
+    }
+    std::string text = "Error: " + error.message() + "\n";
+    const auto& causes = error.causes();
+    if (causes.empty()) return {Stream::Err, text};
+    text += "\nCaused by:\n";
+    if (causes.size() == 1) return {Stream::Err, text + cause_lines("    ", causes.front())};
+    for (std::size_t i = 0; i < causes.size(); ++i) text += cause_lines(number_lead(i), causes[i]);
+    return {Stream::Err, text};
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The command line's two streams. Results and JSON lines go to standard
+// output, messages to standard error; a line is written whole, under the
+// standard-output lock, and flushed at once.
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace harvel::cli {
+
+enum class Stream : std::uint8_t { Out, Err };
+
+// Text bound for one stream, as the parser and the entry produce it.
+struct ConsoleText {
+    Stream stream = Stream::Out;
+    std::string text;
+
+    bool operator==(const ConsoleText&) const = default;
+};
+
+// Held by whoever writes to standard output, so lines never interleave.
+std::mutex& standard_output_lock();
+
+// Failures to write are ignored: the command's outcome does not change.
+void write_console(const ConsoleText& output);
+
+// Compact JSON, keys in ascending byte order, invalid UTF-8 replaced, and
+// a line feed.
+std::string json_line(const nlohmann::json& value);
+
+// json_line on standard output, flushed.
+void print_json(nlohmann::json value);
+
+}  // namespace harvel::cli

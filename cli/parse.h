@@ -1,0 +1,28 @@
+#pragma once
+// Reading the arguments that follow `--cli` into `Cli`.
+
+#include <expected>
+#include <span>
+#include <string>
+
+#include "cli/cli_record.h"
+#include "cli/output.h"
+
+namespace harvel::cli {
+
+// How a parse ends without a command to run: help and version (code 0, on
+// standard output), or refused arguments (code 2, on standard error, with
+// the usage line and a hint to the help). `--json` changes none of these.
+struct ParseExit {
+    int code = 2;
+    ConsoleText output;
+};
+
+// Prints nothing; the entry shows the exit's text.
+std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args);
+
+// Whether the arguments parse into `get` or `resume`, the commands that
+// download with the browser's user agent. Prints nothing.
+bool needs_browser_agent(std::span<const std::string> args);
+
+}  // namespace harvel::cli

@@ -1,0 +1,67 @@
+#include "cli/download_inputs.h"
+
+#include <gtest/gtest.h>
+
+namespace harvel::cli {
+namespace {
+
+TEST(CliDownloadOptions, DifferFromTheDefaultsOnlyInCountAndFallbackAgent) {
+    const engine::DownloadOptions defaults = engine::DownloadOptions::defaults();
+    for (const std::uint32_t connections : {8u, 16u}) {
+        const engine::DownloadOptions options = cli_download_options(connections);
+        EXPECT_EQ(options.connections, connections);
+        EXPECT_EQ(options.fallback_agent,
+                  "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko");
+        EXPECT_EQ(options.fallback_agent->size(), 61u);
+        EXPECT_EQ(options.user_agent, defaults.user_agent);
+        EXPECT_EQ(options.agent_automatic, defaults.agent_automatic);
+        EXPECT_EQ(options.dns, defaults.dns);
+        EXPECT_EQ(options.adapter, defaults.adapter);
+        EXPECT_EQ(options.retries, defaults.retries);
+    }
+}
+
+TEST(ParseHeaders, ReadsNameAndValueAtTheFirstColon) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"Referer: https://a.example:8080/x"}, {{"referer", "https://a.example:8080/x"}}},
+        {{"X-Empty:"}, {{"x-empty", ""}}},
+        {{"  Cookie  :\t id=1 \u00a0"}, {{"cookie", "id=1"}}},
+        {{"Accept: a", "ACCEPT: b"}, {{"accept", "b"}}},
+        {{"A: 1", "B: caf\u00e9"}, {{"a", "1"}, {"b", "caf\u00e9"}}},
+    };
+    for (const Case& c : cases) {
+        const auto map = parse_headers(c.texts);
+        ASSERT_TRUE(map.has_value()) << map.error();
+        const std::vector<std::pair<std::string, std::string>> got(map->begin(), map->end());
+        EXPECT_EQ(got, c.headers);
+    }
+}
+
+TEST(ParseHeaders, TheFirstBadTextEndsTheCall) {
+    struct Case {
+        std::vector<std::string> texts;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"A: 1", "no colon here"}, "header `no colon here` needs `Name: value`"},
+        {{": value"}, "invalid HTTP header name"},
+        {{"Two words: x"}, "invalid HTTP header name"},
+        {{"X(y): x"}, "invalid HTTP header name"},
+        {{"X: a\x01z"}, "failed to parse header value"},
+        {{"X: a\x7fz"}, "failed to parse header value"},
+        {{"X: a\nY: b"}, "failed to parse header value"},
+    };
+    for (const Case& c : cases) {
+        const auto map = parse_headers(c.texts);
+        ASSERT_FALSE(map.has_value()) << c.message;
+        EXPECT_EQ(map.error(), c.message);
+    }
+}
+
+}  // namespace
+}  // namespace harvel::cli

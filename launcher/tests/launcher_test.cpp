@@ -1,0 +1,338 @@
+// The launcher as a built program: copies of it in test folders, beside a
+// stand-in `harvel` (tests/fake_app) or the real one.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/temp_folder.h"
+
+extern char** environ;
+
+namespace harvel::launcher {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct Finished {
+    pid_t pid = 0;
+    int code = -1;  // the exit code, or 128 and the signal
+    std::string out;
+    std::string err;
+};
+
+int exit_code(int status) {
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+std::vector<char*> argument_vector(Args& texts) {
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs `program` (started as `argv0`) to its end, output into files.
+Finished run(const fs::path& program, Args args, std::string argv0 = {}) {
+    const testing::TempFolder outputs;
+    const fs::path out = outputs.path() / "out";
+    const fs::path err = outputs.path() / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Args texts{argv0.empty() ? program.native() : argv0};
+    texts.insert(texts.end(), args.begin(), args.end());
+    auto argv = argument_vector(texts);
+    Finished finished;
+    const int failure =
+        posix_spawn(&finished.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(failure, 0) << program;
+    if (failure != 0) return finished;
+    int status = 0;
+    while (waitpid(finished.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    finished.code = exit_code(status);
+    finished.out = testing::read_file(out);
+    finished.err = testing::read_file(err);
+    return finished;
+}
+
+// A folder with a copy of the launcher and, unless told not to, the
+// stand-in app beside it.
+class LauncherCopy {
+public:
+    explicit LauncherCopy(bool with_app = true, std::string_view subfolder = {}) {
+        folder_ = subfolder.empty() ? temp_.path() : temp_.path() / subfolder;
+        fs::create_directories(folder_);
+        fs::copy_file(HARVEL_LAUNCHER_PROGRAM, launcher());
+        if (with_app) fs::copy_file(HARVEL_FAKE_APP, app());
+    }
+
+    const fs::path& folder() const { return folder_; }
+    fs::path launcher() const { return folder_ / "harvel-cli"; }
+    fs::path app() const { return folder_ / "harvel"; }
+
+private:
+    testing::TempFolder temp_;
+    fs::path folder_;
+};
+
+std::vector<std::string> split_at_nul(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    return parts;
+}
+
+TEST(Launcher, PassesTheArgumentsUnchangedAfterItsProcessId) {
+    const LauncherCopy copy;
+    const Args args{"echo",      "",       "two words", "say \"hi\"", "ends\\\\", "\\\"",
+                    "caf\u00e9", "--json", "--",        "-x",         "tab\there"};
+    const Finished finished = run(copy.launcher(), args);
+    ASSERT_EQ(finished.code, 0) << finished.err;
+    Args expected{copy.app().native(), "--cli=" + std::to_string(finished.pid)};
+    expected.insert(expected.end(), args.begin(), args.end());
+    EXPECT_EQ(split_at_nul(finished.out), expected);
+    EXPECT_EQ(finished.err, "");
+}
+
+TEST(Launcher, EndsWithTheAppsExitCode) {
+    struct Case {
+        Args args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"exit", "0"}, 0},         {{"exit", "1"}, 1},     {{"exit", "2"}, 2},
+        {{"exit", "101"}, 101},     {{"exit", "255"}, 255}, {{"signal", "15"}, 128 + 15},
+        {{"signal", "9"}, 128 + 9},
+    };
+    const LauncherCopy copy;
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(copy.launcher(), c.args).code, c.code) << c.args[0] << " " << c.args[1];
+    }
+}
+
+TEST(Launcher, SaysSoWhenNoAppIsBesideIt) {
+    const std::string message = "the app's program (harvel) isn't next to harvel-cli";
+    struct Case {
+        Args args;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--json", "get"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get", "x", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get", "--", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get", "-o", "--json"}, "{\"error\":\"" + message + "\"}\n", ""},
+        {{"get"}, "", "Error: " + message + "\n"},
+        {{"--JSON"}, "", "Error: " + message + "\n"},
+        {{"--json=1"}, "", "Error: " + message + "\n"},
+        {{"-json"}, "", "Error: " + message + "\n"},
+    };
+    const LauncherCopy missing(false);
+    const LauncherCopy folder_instead(false);
+    fs::create_directory(folder_instead.app());
+    for (const LauncherCopy* copy : {&missing, &folder_instead}) {
+        for (const Case& c : cases) {
+            const Finished finished = run(copy->launcher(), c.args);
+            EXPECT_EQ(finished.code, 1) << c.args[0];
+            EXPECT_EQ(finished.out, c.out) << c.args[0];
+            EXPECT_EQ(finished.err, c.err) << c.args[0];
+        }
+    }
+}
+
+TEST(Launcher, NamesTheProgramItCannotStart) {
+    // A folder name with a quote, a backslash, an escape character and a
+    // byte that is no UTF-8.
+    const LauncherCopy copy(false, "q\"b\\c\x1b\xff");
+    testing::write_file(copy.app(), "not a program");
+    fs::permissions(copy.app(), fs::perms::owner_read | fs::perms::owner_write);
+    const std::string base = copy.folder().parent_path().native();
+    const std::string problem = " (Permission denied (os error 13))";
+
+    const Finished text = run(copy.launcher(), {"get"});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(text.err,
+              "Error: can't start " + base + "/q\"b\\c\x1b\uFFFD/harvel" + problem + "\n");
+    EXPECT_EQ(text.out, "");
+
+    const Finished json = run(copy.launcher(), {"--json", "get"});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_EQ(json.out, "{\"error\":\"can't start " + base + "/q\\\"b\\\\c\\u001b\uFFFD/harvel" +
+                            problem + "\"}\n");
+    EXPECT_EQ(json.err, "");
+}
+
+TEST(Launcher, PrefersTheFolderItWasStartedFromOverItsOwnFile) {
+    // `linked` holds a link to the launcher in `real`; the system reports
+    // the launcher's file in `real`.
+    struct Case {
+        bool app_in_linked;
+        bool app_in_real;
+        std::string_view used;  // the folder whose app runs
+    };
+    const Case cases[] = {
+        {true, false, "linked"},
+        {false, true, "real"},
+        {true, true, "linked"},
+    };
+    for (const Case& c : cases) {
+        const LauncherCopy real(c.app_in_real, "real");
+        const fs::path linked = real.folder().parent_path() / "linked";
+        fs::create_directory(linked);
+        fs::create_symlink(real.launcher(), linked / "harvel-cli");
+        if (c.app_in_linked) fs::copy_file(HARVEL_FAKE_APP, linked / "harvel");
+        const fs::path started = linked / "harvel-cli";
+        const Finished finished = run(started, {"echo"}, started.native());
+        ASSERT_EQ(finished.code, 0) << c.used << ": " << finished.err;
+        const auto argv = split_at_nul(finished.out);
+        ASSERT_FALSE(argv.empty());
+        EXPECT_EQ(fs::path(argv.front()).parent_path().filename(), c.used);
+    }
+}
+
+// Ctrl+C in a terminal reaches both programs; the launcher must outlive it
+// and leave the decision to the app, which gets the default dispositions
+// even when the launcher was started with the signals ignored.
+TEST(Launcher, IgnoresInterruptsWhileTheAppRunsAndTheAppGetsTheDefaults) {
+    for (const bool started_ignoring : {false, true}) {
+        const LauncherCopy copy;
+        int to_app[2];
+        int from_app[2];
+        ASSERT_EQ(pipe2(to_app, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(from_app, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_app[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, from_app[1], 1);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGQUIT);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, started_ignoring ? 0 : POSIX_SPAWN_SETSIGDEF);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction old_int {};
+        struct sigaction old_quit {};
+        sigaction(SIGINT, &ignore, &old_int);
+        sigaction(SIGQUIT, &ignore, &old_quit);
+        Args texts{copy.launcher().native(), "hold"};
+        auto argv = argument_vector(texts);
+        pid_t launcher = 0;
+        const int failure = posix_spawn(&launcher, copy.launcher().c_str(), &actions, &attributes,
+                                        argv.data(), environ);
+        sigaction(SIGINT, &old_int, nullptr);
+        sigaction(SIGQUIT, &old_quit, nullptr);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        close(to_app[0]);
+        close(from_app[1]);
+        ASSERT_EQ(failure, 0);
+
+        std::FILE* app_output = fdopen(from_app[0], "r");
+        char line[64] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, app_output), nullptr);
+        EXPECT_STREQ(line, "ready default default\n") << started_ignoring;
+        EXPECT_EQ(kill(launcher, SIGINT), 0);
+        EXPECT_EQ(kill(launcher, SIGQUIT), 0);
+        ASSERT_EQ(write(to_app[1], "7\n", 2), 2);
+        close(to_app[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(launcher, &status, 0), launcher);
+        EXPECT_EQ(exit_code(status), 7) << started_ignoring;
+        std::fclose(app_output);
+    }
+}
+
+TEST(Launcher, RunsTheRealAppsCommandLine) {
+    struct Case {
+        Args args;
+        int code;
+        std::string out;
+        std::string err_start;
+    };
+    const std::string not_built = "`get` is not available in this build yet";
+    const Case cases[] = {
+        {{"-V"}, 0, "qrv-cli 0.5.3\n", ""},
+        {{"get", "https://a.example/f"}, 1, "", "Error: " + not_built + "\n"},
+        {{"--json", "get", "https://a.example/f"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
+        {{"--json", "nosuch"}, 2, "", "error: unrecognized subcommand 'nosuch'\n"},
+        {{}, 2, "", "Harvel command line\n\nUsage: harvel-cli [OPTIONS] <COMMAND>\n"},
+        {{"get", "file:///etc/passwd"},
+         2,
+         "",
+         "error: invalid value 'file:///etc/passwd' for '<URL>': "},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = run(HARVEL_LAUNCHER_PROGRAM, c.args);
+        const std::string line = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(finished.code, c.code) << line;
+        EXPECT_EQ(finished.out, c.out) << line;
+        EXPECT_TRUE(finished.err.starts_with(c.err_start)) << line << ": " << finished.err;
+        if (c.err_start.empty()) {
+            EXPECT_EQ(finished.err, "") << line;
+        }
+    }
+}
+
+TEST(AppProgram, KeepsItsExitCodeWhenNobodyReadsItsOutput) {
+    int output[2];
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    close(output[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    Args texts{HARVEL_APP_PROGRAM, "--cli", "--version"};
+    auto argv = argument_vector(texts);
+    pid_t app = 0;
+    ASSERT_EQ(posix_spawn(&app, HARVEL_APP_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(app, &status, 0), app);
+    EXPECT_EQ(exit_code(status), 0);
+}
+
+TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
+    struct Case {
+        Args args;
+        int code;
+        std::string err_start;
+    };
+    const std::string notice = "harvel: the window program is not part of this build yet";
+    const Case cases[] = {
+        {{}, 2, notice},
+        {{"status", "--cli"}, 2, notice},
+        {{"--cli=-1", "status"}, 2, notice},
+        {{"--cli"}, 2, "Harvel command line\n"},
+        {{"--cli=812", "-V"}, 0, ""},
+        {{"--cli", "pair"}, 1, "Error: `pair` is not available in this build yet\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = run(HARVEL_APP_PROGRAM, c.args);
+        const std::string line = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(finished.code, c.code) << line;
+        EXPECT_TRUE(finished.err.starts_with(c.err_start)) << line << ": " << finished.err;
+    }
+}
+
+}  // namespace
+}  // namespace harvel::launcher
