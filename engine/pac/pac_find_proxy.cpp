@@ -28,8 +28,7 @@ public:
 
     PacAnswer operator()() const {
         detail::name_script_thread();
-        auto answer =
-            detail::evaluate_script(*script_, address_.url, address_.host, environment_);
+        auto answer = detail::evaluate_script(*script_, address_.url, address_.host, environment_);
         if (!answer) return std::unexpected(std::move(answer.error()));
         std::vector<PacProxy> entries = parse_pac_result(*answer);
         cache_of(environment_).insert(script_hash_, address_.url, entries);
@@ -64,8 +63,8 @@ Prepared prepare(std::shared_ptr<const std::string> script, const Url& url,
     if (detail::script_threads_stopping()) {
         return {.ready = PacAnswer(std::unexpected(std::string("the program is closing")))};
     }
-    return {.evaluate = Evaluate(std::move(script), std::move(address), hash,
-                                 std::move(environment))};
+    return {.evaluate =
+                Evaluate(std::move(script), std::move(address), hash, std::move(environment))};
 }
 
 }  // namespace

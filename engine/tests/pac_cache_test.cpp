@@ -1,6 +1,8 @@
 // Proxy-script answers are kept per script and address for a minute, shared
 // by https addresses of one origin, dropped when the network changes, and
 // never kept for a script that failed.
+#include "engine/pac/pac_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/pac/pac_cache.h"
 #include "engine/tests/pac_test_support.h"
 
 namespace harvel::engine {

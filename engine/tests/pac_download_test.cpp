@@ -23,8 +23,8 @@ using harvel::testing::TinyProxy;
 
 DownloadOptions script_choice(const std::string& answer) {
     DownloadOptions options = DownloadOptions::defaults();
-    options.proxy.mode = ProxyChoice::Script{test::pac_script(
-        "function FindProxyForURL(url, host) { return \"" + answer + "\"; }")};
+    options.proxy.mode = ProxyChoice::Script{
+        test::pac_script("function FindProxyForURL(url, host) { return \"" + answer + "\"; }")};
     return options;
 }
 

@@ -3,8 +3,11 @@
 // runs as if nothing had happened.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/tests/pac_test_support.h"
 
@@ -32,8 +35,7 @@ TEST(PacLimits, RunawayScriptsFailWithTheirTextsAndTheNextScriptRuns) {
              for (;;) { try { while (true) {} } catch (e) {} }
          })",
          std::chrono::milliseconds(100), "interrupted"},
-        {"endless loop at load", "while (true) {}", std::chrono::milliseconds(100),
-         "interrupted"},
+        {"endless loop at load", "while (true) {}", std::chrono::milliseconds(100), "interrupted"},
         // A generous budget: the heap limit must be what stops it.
         {"memory bomb", R"(function FindProxyForURL(url, host) {
              var kept = [];
@@ -68,6 +70,28 @@ TEST(PacLimits, NothingAScriptSetsSurvivesIntoTheNextEvaluation) {
     const PacEnvironment environment = quiet_environment();
     EXPECT_EQ(ask_pac(script, "http://a.example.com/", environment), "http://fresh.test:1");
     EXPECT_EQ(ask_pac(script, "http://b.example.com/", environment), "http://fresh.test:1");
+}
+
+// The script engine's own clean-up at exit crashes while a runtime is left;
+// a script still looping when the program closes must not keep it open.
+TEST(PacLimitsDeathTest, TheProgramExitsCleanlyWhileAScriptStillRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto exit_while_looping = [] {
+        std::atomic<bool> looping{false};
+        PacEnvironment environment = quiet_environment();
+        environment.limits.budget = std::chrono::minutes(5);
+        environment.clock = [&looping] {
+            looping = true;
+            return PacTime{};
+        };
+        std::thread([environment] {
+            ask_pac("function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }",
+                    "http://www.example.com/", environment);
+        }).detach();
+        while (!looping) std::this_thread::yield();
+        std::exit(0);
+    };
+    EXPECT_EXIT(exit_while_looping(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

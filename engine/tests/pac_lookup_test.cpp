@@ -34,10 +34,9 @@ protected:
 
     PacEnvironment plain_dns() const {
         const auto loopback = asio::ip::make_address("127.0.0.1");
-        return PacEnvironment{
-            .dns = {.mode = DnsConfig::Plain{{{loopback, server_->tcp_port()}}},
-                    .label = "Test (plain DNS)"},
-            .cache = std::make_shared<PacCache>()};
+        return PacEnvironment{.dns = {.mode = DnsConfig::Plain{{{loopback, server_->tcp_port()}}},
+                                      .label = "Test (plain DNS)"},
+                              .cache = std::make_shared<PacCache>()};
     }
 
     PacEnvironment tls_dns() const {
@@ -53,10 +52,13 @@ protected:
 };
 
 std::string decide(const std::string& condition, const PacEnvironment& environment) {
-    return ask_pac("function FindProxyForURL(url, host) {\n"
-                   "    return (" + condition + ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
-                   "}\n",
-                   "http://www.example.com/", environment);
+    return ask_pac(
+        "function FindProxyForURL(url, host) {\n"
+        "    return (" +
+            condition +
+            ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
+            "}\n",
+        "http://www.example.com/", environment);
 }
 
 TEST_F(PacLookup, NamesResolveThroughTheChosenServers) {
@@ -77,8 +79,7 @@ TEST_F(PacLookup, NamesResolveThroughTheChosenServers) {
     };
     for (const PacEnvironment& environment : {plain_dns(), tls_dns()}) {
         for (const Case& c : cases) {
-            EXPECT_EQ(decide(c.condition, environment),
-                      c.holds ? "http://yes.test:1" : "DIRECT")
+            EXPECT_EQ(decide(c.condition, environment), c.holds ? "http://yes.test:1" : "DIRECT")
                 << environment.dns.label << ": " << c.condition;
         }
     }
@@ -87,8 +88,7 @@ TEST_F(PacLookup, NamesResolveThroughTheChosenServers) {
 TEST_F(PacLookup, AnAdapterThatIsMissingAnswersNoName) {
     PacEnvironment environment = plain_dns();
     environment.adapter = AdapterBinding::missing("eth9");
-    EXPECT_EQ(decide(R"(dnsResolve("proxy.pac.test") === null)", environment),
-              "http://yes.test:1");
+    EXPECT_EQ(decide(R"(dnsResolve("proxy.pac.test") === null)", environment), "http://yes.test:1");
 }
 
 TEST_F(PacLookup, TheAwaitingFormAnswersAsTheBlockingOne) {
@@ -96,8 +96,8 @@ TEST_F(PacLookup, TheAwaitingFormAnswersAsTheBlockingOne) {
         return "PROXY " + dnsResolve("proxy.pac.test") + ":3128; DIRECT";
     })";
     test::Runtime runtime;
-    auto asking = pac_find_proxy(test::pac_script(script), test::pac_url("http://a.test/"),
-                                 plain_dns());
+    auto asking =
+        pac_find_proxy(test::pac_script(script), test::pac_url("http://a.test/"), plain_dns());
     const PacAnswer answer = runtime.run(std::move(asking));
     EXPECT_EQ(test::pac_text(answer), "http://127.0.0.9:3128; DIRECT");
     EXPECT_EQ(ask_pac(script, "http://a.test/", plain_dns()), "http://127.0.0.9:3128; DIRECT");

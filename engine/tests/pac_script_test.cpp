@@ -22,10 +22,13 @@ PacEnvironment fixed_clock() {
 
 // Each condition runs as FindProxyForURL's whole decision.
 std::string decide(const std::string& condition, std::string_view url) {
-    return ask_pac("function FindProxyForURL(url, host) {\n"
-                   "    return (" + condition + ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
-                   "}\n",
-                   url, fixed_clock());
+    return ask_pac(
+        "function FindProxyForURL(url, host) {\n"
+        "    return (" +
+            condition +
+            ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
+            "}\n",
+        url, fixed_clock());
 }
 
 TEST(PacScript, HelperFunctionsAnswerAsScriptsExpect) {
@@ -140,10 +143,9 @@ TEST(PacScript, ReturnValueIsReadAsText) {
         {"Symbol(\"s\")", "error: TypeError"},
     };
     for (const Case& c : cases) {
-        const std::string answer =
-            ask_pac(std::string("function FindProxyForURL(url, host) { return ") + c.returned +
-                        "; }",
-                    "http://www.example.com/");
+        const std::string answer = ask_pac(
+            std::string("function FindProxyForURL(url, host) { return ") + c.returned + "; }",
+            "http://www.example.com/");
         EXPECT_EQ(answer.substr(0, std::string_view(c.entries).size()), c.entries) << c.returned;
     }
 }

@@ -15,18 +15,18 @@
 
 #include <string_view>
 
+#include "engine/pac/detail/rooting.h"
 #include "engine/pac/detail/script_errors.h"
 #include "engine/pac/detail/script_hooks.h"
 #include "engine/pac/detail/script_prelude.h"
-#include "engine/pac/detail/rooting.h"
 
 namespace harvel::engine::detail {
 namespace {
 
 using Ran = std::expected<std::string, std::string>;
 
-const JSClass global_class = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
-                              nullptr, nullptr, nullptr};
+const JSClass global_class = {
+    "global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
 // Strict mode: a script that needs sloppy mode fails here rather than
 // leaking assignments to undeclared names into the global.
@@ -47,7 +47,9 @@ JSString* new_text(JSContext* cx, const std::string& text) {
 
 Ran run_pac_script(JSContext* cx, Evaluation& evaluation, const std::string& script,
                    const std::string& url, const std::string& host) {
-    auto failed = [&] { return Ran(std::unexpected(script_error_text(cx, evaluation.interrupted))); };
+    auto failed = [&] {
+        return Ran(std::unexpected(script_error_text(cx, evaluation.interrupted)));
+    };
 
     JS::RealmOptions realm;
     JS::RootedObject global(

@@ -8,7 +8,9 @@
 #include <js/Stack.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -65,9 +67,12 @@ void stop_script_engine() {
 void DropContext::operator()(JSContext* cx) const { JS_DestroyContext(cx); }
 
 std::expected<ScriptContext, std::string> new_script_context(const PacLimits& limits) {
-    ScriptContext cx(JS_NewContext(static_cast<std::uint32_t>(limits.memory_bytes)));
+    // The engine takes the limit as 32 bits.
+    const auto heap = static_cast<std::uint32_t>(
+        std::min<std::size_t>(limits.memory_bytes, std::numeric_limits<std::uint32_t>::max()));
+    ScriptContext cx(JS_NewContext(heap));
     if (!cx) return std::unexpected(std::string("out of memory: no script runtime"));
-    JS_SetGCParameter(cx.get(), JSGC_MAX_BYTES, static_cast<std::uint32_t>(limits.memory_bytes));
+    JS_SetGCParameter(cx.get(), JSGC_MAX_BYTES, heap);
     JS_SetNativeStackQuota(cx.get(), limits.stack_bytes);
     JS::ContextOptionsRef(cx.get()).setWasm(false).setAsmJS(false);
     const auto& cache = self_hosted_cache();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string_view>
+
 #include "engine/pac/detail/rooting.h"
 
 namespace harvel::engine::detail {

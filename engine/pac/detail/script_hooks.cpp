@@ -14,13 +14,15 @@
 
 #include "engine/net/local_address.h"
 #include "engine/pac/detail/evaluation.h"
-#include "engine/pac/detail/script_lookup.h"
 #include "engine/pac/detail/rooting.h"
+#include "engine/pac/detail/script_lookup.h"
 
 namespace harvel::engine::detail {
 namespace {
 
-Evaluation& evaluation_of(JSContext* cx) { return *static_cast<Evaluation*>(JS_GetContextPrivate(cx)); }
+Evaluation& evaluation_of(JSContext* cx) {
+    return *static_cast<Evaluation*>(JS_GetContextPrivate(cx));
+}
 
 bool return_text(JSContext* cx, JS::CallArgs& args, const std::string& text) {
     JSString* string = JS_NewStringCopyN(cx, text.data(), text.size());

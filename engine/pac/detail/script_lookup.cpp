@@ -29,10 +29,11 @@ public:
     }
 
 private:
-    LookupThread() : work_(asio::make_work_guard(io_)), thread_([this] {
-        pthread_setname_np(pthread_self(), "qrv-pac-dns");
-        io_.run();
-    }) {}
+    LookupThread()
+        : work_(asio::make_work_guard(io_)), thread_([this] {
+              pthread_setname_np(pthread_self(), "qrv-pac-dns");
+              io_.run();
+          }) {}
 
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> work_;
@@ -85,8 +86,14 @@ std::string first_ipv4(const std::string& host, const PacEnvironment& environmen
     if (const auto literal = parse_ip(host)) {
         return literal->is_v4() ? literal->to_string() : std::string();
     }
+    // The look-up rules (which names stay with the system) compare names
+    // byte for byte in lower case.
+    std::string name = host;
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     auto slot = std::make_shared<Slot>();
-    start_lookup(slot, host, environment);
+    start_lookup(slot, std::move(name), environment);
     if (Watchdog::get().wait([&] { return slot->done; }, until)) return slot->answer;
     asio::post(LookupThread::io(),
                [slot] { slot->signal.emit(asio::cancellation_type::terminal); });
