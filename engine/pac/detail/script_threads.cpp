@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/pac/detail/script_engine.h"
 #include "engine/pac/detail/watchdog.h"
@@ -29,19 +30,18 @@ void stop_at_exit() {
     stop_script_engine();
 }
 
-asio::thread_pool* make_pool() {
-    // Never destroyed: stop_at_exit ends its threads.
-    auto* made = new asio::thread_pool(thread_count);
-    pool = made;
+// Never destroyed: stop_at_exit ends its threads.
+void make_pool() {
+    pool = new asio::thread_pool(thread_count);
     std::atexit(stop_at_exit);
-    return made;
 }
 
 }  // namespace
 
 asio::thread_pool& script_threads() {
-    static asio::thread_pool* made = make_pool();
-    return *made;
+    static std::once_flag made;
+    std::call_once(made, make_pool);
+    return *pool;
 }
 
 bool script_threads_stopping() { return stopping; }
