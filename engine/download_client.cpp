@@ -9,6 +9,7 @@
 #include "engine/net/client_builder.h"
 #include "engine/net/ip_rules.h"
 #include "engine/net/system_proxy.h"
+#include "engine/pac/pac_find_proxy.h"
 #include "engine/redirect_rules.h"
 #include "engine/tls/trust_store.h"
 
@@ -171,9 +172,19 @@ bool none_or_system(const ProxyChoice& choice) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptEntry>> script_proxy_answer(const ProxyChoice::Script&,
-                                                            const Url&) {
-    return std::nullopt;
+std::optional<std::vector<ScriptEntry>> script_proxy_answer(const ProxyChoice::Script& script,
+                                                            const Url& url) {
+    // The build is synchronous, so it waits here for the script thread; the
+    // script's look-ups go to the system's DNS, as nothing of the
+    // download's own choice reaches this far.
+    auto answer = pac_find_proxy_blocking(script.text, url);
+    if (!answer) return std::nullopt;
+    std::vector<ScriptEntry> entries;
+    for (const PacProxy& entry : *answer) {
+        const std::string* address = entry.proxy_address();
+        entries.push_back(address ? ScriptEntry(*address) : std::nullopt);
+    }
+    return entries;
 }
 
 ScriptChoice choose_script_entry(std::span<const ScriptEntry> entries) {

@@ -1,0 +1,90 @@
+#include "engine/pac/pac_find_proxy.h"
+
+#include <asio/post.hpp>
+#include <future>
+#include <utility>
+
+#include "engine/blocking_pool.h"
+#include "engine/pac/detail/evaluate_script.h"
+#include "engine/pac/detail/script_threads.h"
+#include "engine/pac/pac_address.h"
+
+// g++ 12 takes asio's recycling frame allocator and the frame's sized
+// delete for a mismatch; the pair is asio's own and matches.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+namespace {
+
+// An evaluation to run on a script thread; it stores a success in the cache.
+class Evaluate {
+public:
+    Evaluate(std::shared_ptr<const std::string> script, PacAddress address,
+             std::uint64_t script_hash, PacEnvironment environment)
+        : script_(std::move(script)),
+          address_(std::move(address)),
+          script_hash_(script_hash),
+          environment_(std::move(environment)) {}
+
+    PacAnswer operator()() const {
+        detail::name_script_thread();
+        auto answer = detail::evaluate_script(*script_, address_.url, address_.host, environment_);
+        if (!answer) return std::unexpected(std::move(answer.error()));
+        std::vector<PacProxy> entries = parse_pac_result(*answer);
+        cache_of(environment_).insert(script_hash_, address_.url, entries);
+        return entries;
+    }
+
+    static PacCache& cache_of(const PacEnvironment& environment) {
+        return environment.cache ? *environment.cache : pac_cache();
+    }
+
+private:
+    std::shared_ptr<const std::string> script_;
+    PacAddress address_;
+    std::uint64_t script_hash_;
+    PacEnvironment environment_;
+};
+
+// The cached answer, a reason not to evaluate, or the evaluation to run.
+struct Prepared {
+    std::optional<PacAnswer> ready = std::nullopt;
+    std::optional<Evaluate> evaluate = std::nullopt;
+};
+
+Prepared prepare(std::shared_ptr<const std::string> script, const Url& url,
+                 PacEnvironment environment) {
+    if (!script) return {.ready = PacAnswer(std::unexpected(std::string("there is no script")))};
+    PacAddress address = pac_address(url);
+    const std::uint64_t hash = pac_script_hash(*script);
+    if (auto cached = Evaluate::cache_of(environment).find(hash, address.url)) {
+        return {.ready = PacAnswer(std::move(*cached))};
+    }
+    if (detail::script_threads_stopping()) {
+        return {.ready = PacAnswer(std::unexpected(std::string("the program is closing")))};
+    }
+    return {.evaluate =
+                Evaluate(std::move(script), std::move(address), hash, std::move(environment))};
+}
+
+}  // namespace
+
+asio::awaitable<PacAnswer> pac_find_proxy(std::shared_ptr<const std::string> script, Url url,
+                                          PacEnvironment environment) {
+    Prepared prepared = prepare(std::move(script), url, std::move(environment));
+    if (prepared.ready) co_return std::move(*prepared.ready);
+    Evaluate job = std::move(*prepared.evaluate);
+    co_return co_await run_blocking(detail::script_threads(), std::move(job));
+}
+
+PacAnswer pac_find_proxy_blocking(std::shared_ptr<const std::string> script, const Url& url,
+                                  PacEnvironment environment) {
+    Prepared prepared = prepare(std::move(script), url, std::move(environment));
+    if (prepared.ready) return std::move(*prepared.ready);
+    std::packaged_task<PacAnswer()> task(std::move(*prepared.evaluate));
+    auto answer = task.get_future();
+    asio::post(detail::script_threads(), std::move(task));
+    return answer.get();
+}
+
+}  // namespace harvel::engine

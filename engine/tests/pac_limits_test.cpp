@@ -1,0 +1,98 @@
+// A proxy script is code from outside: one that loops, eats memory or
+// recurses without end is stopped with its own error, and the next script
+// runs as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "engine/tests/pac_test_support.h"
+
+namespace harvel::engine {
+namespace {
+
+using test::ask_pac;
+using test::quiet_environment;
+
+constexpr const char* healthy = R"(function FindProxyForURL(url, host) {
+    return shExpMatch(host, "*.example.com") ? "PROXY after.test:1" : "DIRECT";
+})";
+
+TEST(PacLimits, RunawayScriptsFailWithTheirTextsAndTheNextScriptRuns) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::chrono::milliseconds budget;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"endless loop", "function FindProxyForURL(url, host) { while (true) {} }",
+         std::chrono::milliseconds(100), "interrupted"},
+        {"endless loop that catches", R"(function FindProxyForURL(url, host) {
+             for (;;) { try { while (true) {} } catch (e) {} }
+         })",
+         std::chrono::milliseconds(100), "interrupted"},
+        {"endless loop at load", "while (true) {}", std::chrono::milliseconds(100), "interrupted"},
+        // A generous budget: the heap limit must be what stops it.
+        {"memory bomb", R"(function FindProxyForURL(url, host) {
+             var kept = [];
+             while (true) kept.push("x".repeat(1 << 20) + kept.length);
+         })",
+         std::chrono::seconds(60), "out of memory"},
+        {"deep recursion", R"(function FindProxyForURL(url, host) {
+             function deeper(n) { return deeper(n + 1) + 1; }
+             return deeper(0);
+         })",
+         std::chrono::seconds(60), "too much recursion"},
+    };
+    for (const Case& c : cases) {
+        PacEnvironment environment = quiet_environment();
+        environment.limits.budget = c.budget;
+        const std::string answer = ask_pac(c.script, "http://www.example.com/", environment);
+        EXPECT_EQ(answer.rfind("error: ", 0), 0u) << c.name << " -> " << answer;
+        EXPECT_NE(answer.find(c.text), std::string::npos) << c.name << " -> " << answer;
+
+        EXPECT_EQ(ask_pac(healthy, "http://www.example.com/"), "http://after.test:1") << c.name;
+    }
+}
+
+TEST(PacLimits, NothingAScriptSetsSurvivesIntoTheNextEvaluation) {
+    const std::string script = R"(
+        var seen = typeof Object.prototype.leftOver;
+        Object.prototype.leftOver = 1;
+        globalThis.marker = 1;
+        function FindProxyForURL(url, host) {
+            return seen === "undefined" ? "PROXY fresh.test:1" : "PROXY stale.test:1";
+        })";
+    const PacEnvironment environment = quiet_environment();
+    EXPECT_EQ(ask_pac(script, "http://a.example.com/", environment), "http://fresh.test:1");
+    EXPECT_EQ(ask_pac(script, "http://b.example.com/", environment), "http://fresh.test:1");
+}
+
+// The script engine's own clean-up at exit crashes while a runtime is left;
+// a script still looping when the program closes must not keep it open.
+TEST(PacLimitsDeathTest, TheProgramExitsCleanlyWhileAScriptStillRuns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto exit_while_looping = [] {
+        std::atomic<bool> looping{false};
+        PacEnvironment environment = quiet_environment();
+        environment.limits.budget = std::chrono::minutes(5);
+        environment.clock = [&looping] {
+            looping = true;
+            return PacTime{};
+        };
+        std::thread([environment] {
+            ask_pac("function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }",
+                    "http://www.example.com/", environment);
+        }).detach();
+        while (!looping) std::this_thread::yield();
+        std::exit(0);
+    };
+    EXPECT_EXIT(exit_while_looping(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace harvel::engine
