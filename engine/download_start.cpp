@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "engine/http_download.h"
+#include "engine/resume_download.h"
 #include "engine/task_join.h"
 
 // g++ 12 reports asio's coroutine frame allocation and its sized delete as
@@ -73,6 +74,17 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
     co_return result;
 }
 
+asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, HeaderMap headers,
+                                            DownloadOptions options, ResumeState state,
+                                            std::shared_ptr<DownloadShared> shared,
+                                            CancellationToken cancel) {
+    auto inner = resume_download(std::move(options), std::move(headers), std::move(state),
+                                 std::move(sidecar), shared, std::move(cancel));
+    TaskResult result = co_await std::move(inner);
+    record_task_result(*shared, result);
+    co_return result;
+}
+
 namespace Download {
 
 DownloadHandle start(const asio::any_io_executor& runtime, DownloadRequest request,
@@ -86,6 +98,24 @@ DownloadHandle start_with_answer(const asio::any_io_executor& runtime, DownloadR
     CancellationToken cancel;
     auto task = run_download_task(std::move(request), std::move(options), std::move(answer),
                                   shared, cancel);
+    return spawn(runtime, shared, cancel, std::move(task));
+}
+
+std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor& runtime,
+                                                    std::filesystem::path sidecar,
+                                                    HeaderMap headers, DownloadOptions options) {
+    const std::filesystem::path folder = sidecar.parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return std::unexpected(DownloadError::FolderUnavailable{folder});
+    auto state = ResumeState::load(sidecar);
+    if (!state) return std::unexpected(DownloadError::CannotResume{state.error()});
+    auto url = Url::parse(state->url);
+    if (!url) return std::unexpected(DownloadError::CannotResume{sidecar.string() + ": bad address"});
+    auto shared = std::make_shared<DownloadShared>(*url);
+    CancellationToken cancel;
+    auto task = run_resume_task(std::move(sidecar), std::move(headers), std::move(options),
+                                std::move(*state), shared, cancel);
     return spawn(runtime, shared, cancel, std::move(task));
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/download.h"
 #include "engine/prefetched_answer.h"
+#include "engine/state/resume_state.h"
 
 namespace harvel::engine {
 
@@ -27,6 +28,13 @@ DownloadHandle start(const asio::any_io_executor& runtime, DownloadRequest reque
                      DownloadOptions options);
 DownloadHandle start_with_answer(const asio::any_io_executor& runtime, DownloadRequest request,
                                  DownloadOptions options, std::optional<PrefetchedAnswer> answer);
+
+// Loads the sidecar and spawns the resume; fails only when the sidecar's
+// folder is missing (FolderUnavailable) or the sidecar cannot be read
+// (CannotResume with the reader's text).
+std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor& runtime,
+                                                    std::filesystem::path sidecar,
+                                                    HeaderMap headers, DownloadOptions options);
 
 // Counters a waiting caller reads for its own progress display.
 struct WaitCounters {
@@ -45,6 +53,12 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
                                               std::optional<PrefetchedAnswer> answer,
                                               std::shared_ptr<DownloadShared> shared,
                                               CancellationToken cancel);
+
+// The resumed task's body: the resume, then the closing line and status.
+asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, HeaderMap headers,
+                                            DownloadOptions options, ResumeState state,
+                                            std::shared_ptr<DownloadShared> shared,
+                                            CancellationToken cancel);
 
 // Writes the closing log line, then the final path or error and status.
 void record_task_result(DownloadShared& shared, const TaskResult& result);

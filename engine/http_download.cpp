@@ -14,13 +14,12 @@
 #include "engine/part_file.h"
 #include "engine/plain_body.h"
 #include "engine/request_step.h"
-#include "engine/saver.h"
+#include "engine/segmented_transfer.h"
 #include "engine/settle_download.h"
 #include "engine/state/resume_state.h"
 #include "engine/stream_writer.h"
 #include "engine/verify_download.h"
 #include "engine/web/file_host.h"
-#include "engine/worker_pool.h"
 
 // g++ 12 reports asio's coroutine frame allocation and its sized delete as
 // mismatched: a false positive of its coroutine lowering.
@@ -79,9 +78,6 @@ std::shared_ptr<DownloadContext> segment_context(const asio::any_io_executor& ex
     return context;
 }
 
-// The workers beside the sidecar saves. The context's token is the
-// download's as long as the transfer runs; the pool cancels it alone when it
-// ends.
 asio::awaitable<std::expected<void, DownloadError>> run_segments(
     const DownloadRequest& request, const DownloadOptions& options, SettledDownload& settled,
     std::shared_ptr<DownloadShared> shared, const CancellationToken& cancel) {
@@ -91,11 +87,10 @@ asio::awaitable<std::expected<void, DownloadError>> run_segments(
 
     auto executor = co_await asio::this_coro::executor;
     auto context = segment_context(executor, request, options, settled, shared);
-    const CancelHook follow(cancel, [token = context->cancel] { token.cancel(); });
     ResumeState state = first_state(request, settled);
-    auto workers = run_workers(context, std::move(settled.body));
-    auto outcome = co_await run_with_saver(std::move(workers), context, state);
-    co_return outcome;
+    auto transfer =
+        run_segmented_transfer(std::move(context), state, std::move(settled.body), cancel);
+    co_return co_await std::move(transfer);
 }
 
 // The file once more from byte 0, on the connection kind the download uses.

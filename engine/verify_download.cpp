@@ -44,6 +44,12 @@ AsyncSemaphore& verification_turns() {
 asio::awaitable<VerifyResult> verify_download(std::filesystem::path destination,
                                               std::optional<Hash> checksum,
                                               std::shared_ptr<DownloadShared> shared) {
+    auto verifying = verify_file(part_path(destination), std::move(checksum), std::move(shared));
+    co_return co_await std::move(verifying);
+}
+
+asio::awaitable<VerifyResult> verify_file(std::filesystem::path file, std::optional<Hash> checksum,
+                                          std::shared_ptr<DownloadShared> shared) {
     shared->finish_all_connections();
     if (!checksum) co_return VerifyResult{};
     shared->set_status(DownloadStatus::Verifying);
@@ -52,7 +58,7 @@ asio::awaitable<VerifyResult> verify_download(std::filesystem::path destination,
     const AsyncSemaphore::Permit turn = co_await std::move(waiting);
     shared->verified.store(0);
     const HashAlgo algo = checksum->algo;
-    HashJob job{part_path(destination), std::move(*checksum), shared};
+    HashJob job{std::move(file), std::move(*checksum), shared};
     std::expected<bool, std::error_code> matched;
     try {
         auto hashing = run_blocking(std::move(job));

@@ -30,4 +30,8 @@ asio::awaitable<VerifyResult> verify_download(std::filesystem::path destination,
                                               std::optional<Hash> checksum,
                                               std::shared_ptr<DownloadShared> shared);
 
+// The same for a file at `file` itself (a finished download found in place).
+asio::awaitable<VerifyResult> verify_file(std::filesystem::path file, std::optional<Hash> checksum,
+                                          std::shared_ptr<DownloadShared> shared);
+
 }  // namespace harvel::engine

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/download_start.h"
+#include "engine/tests/download_rig.h"
 #include "engine/naming/destination_claim.h"
 #include "engine/runtime.h"
 #include "engine/state/sidecar_paths.h"
@@ -26,59 +26,13 @@ namespace harvel::engine {
 namespace {
 
 using harvel::testing::Body;
+using download_test::log_of;
+using download_test::sha256_hex;
+using download_test::source_sha256;
+using download_test::seed;
+using download_test::file_size;
 
-constexpr std::uint64_t seed = 5;
-constexpr std::uint64_t file_size = 1'500'000;
-
-std::string sha256_hex(const std::string& bytes) {
-    return harvel::testing::to_hex(
-        harvel::testing::digest_of(harvel::testing::DigestAlgo::Sha256, bytes));
-}
-
-std::string source_sha256(std::uint64_t size = file_size) {
-    return harvel::testing::to_hex(harvel::testing::generated_sha256(seed, size));
-}
-
-class HttpDownload : public ::testing::Test {
-protected:
-    HttpDownload() { server->put("/file.bin", Body::generated(seed, file_size)); }
-
-    ~HttpDownload() override {
-        test::settle_transfer_thread();
-        runtime.reset();
-        test::settle_transfer_thread();
-    }
-
-    DownloadOptions options() const {
-        DownloadOptions options = DownloadOptions::defaults();
-        options.retry_delay = std::chrono::milliseconds(1);
-        options.save_every = std::chrono::milliseconds(50);
-        return options;
-    }
-
-    DownloadRequest into_folder(const std::string& address) const {
-        return DownloadRequest{test::url_of(address), Destination{Destination::Folder{folder.path()}},
-                               {}};
-    }
-
-    DownloadHandle start(DownloadRequest request, DownloadOptions options) {
-        return Download::start(runtime->executor(), std::move(request), std::move(options));
-    }
-
-    TaskResult wait(const DownloadHandle& handle) {
-        return runtime->block_on(Download::wait(handle));
-    }
-
-    static std::vector<std::string> log_of(const DownloadHandle& handle) {
-        std::vector<std::string> lines;
-        for (const auto& line : Download::snapshot(handle).log) lines.push_back(line.text);
-        return lines;
-    }
-
-    harvel::testing::TempFolder folder;
-    std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
-    std::optional<Runtime> runtime{std::in_place, 4};
-};
+using HttpDownload = download_test::DownloadRig;
 
 TEST_F(HttpDownload, SegmentsFillTheFileAndTheTaskRecordsTheEnd) {
     auto handle = start(into_folder(server->url("/file.bin")), options());

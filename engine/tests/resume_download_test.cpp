@@ -1,0 +1,129 @@
+// A stopped download resumed from its sidecar: the checks that the sidecar
+// and part file still belong to the destination, the finished file found in
+// place, a changed file on the server, and a resume that completes the file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/naming/destination_claim.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/tests/download_rig.h"
+#include "testing/route_options.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+namespace {
+
+using download_test::file_size;
+using download_test::log_of;
+using download_test::sha256_hex;
+using download_test::source_sha256;
+
+class ResumeDownload : public download_test::DownloadRig {
+protected:
+    // A download of the served file stopped once some of it is on disk;
+    // answers the destination.
+    std::filesystem::path stopped_download(const std::string& target = "/file.bin?rate=200000") {
+        const std::filesystem::path destination = folder.path() / "file.bin";
+        auto handle = start(DownloadRequest{test::url_of(server->url(target)),
+                                            Destination{Destination::ExactFile{destination}},
+                                            {}},
+                            options());
+        while (Download::snapshot(handle).downloaded < 100'000) std::this_thread::yield();
+        Download::cancel(handle);
+        const TaskResult stopped = wait(handle);
+        EXPECT_FALSE(stopped);
+        EXPECT_TRUE(std::filesystem::exists(state_path(destination)));
+        return destination;
+    }
+
+    std::expected<DownloadHandle, DownloadError> resume(const std::filesystem::path& sidecar) {
+        return Download::resume(runtime->executor(), sidecar, {}, options());
+    }
+
+    // The resume's end: its result's error text, or "" on success.
+    std::string resume_failure(const std::filesystem::path& sidecar) {
+        auto handle = resume(sidecar);
+        if (!handle) return handle.error().text();
+        const TaskResult result = wait(*handle);
+        return result ? std::string() : result.error().text();
+    }
+};
+
+TEST_F(ResumeDownload, CompletesTheFileWithTheSourceBytes) {
+    const std::filesystem::path destination = stopped_download();
+    auto handle = resume(state_path(destination));
+    ASSERT_TRUE(handle) << handle.error().text();
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->path, destination);
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+    EXPECT_FALSE(std::filesystem::exists(state_path(destination)));
+    const auto log = log_of(*handle);
+    ASSERT_FALSE(log.empty());
+    EXPECT_TRUE(log.front().starts_with("Resuming: ")) << log.front();
+    EXPECT_TRUE(log.front().ends_with(" on disk, from 127.0.0.1")) << log.front();
+    EXPECT_EQ(Download::snapshot(*handle).status, DownloadStatus::Complete);
+}
+
+TEST_F(ResumeDownload, ASidecarAwayFromItsFileDoesNotBelong) {
+    const std::filesystem::path destination = stopped_download();
+    const std::filesystem::path moved = folder.path() / "other.bin.qrv.json";
+    std::filesystem::rename(state_path(destination), moved);
+    EXPECT_EQ(resume_failure(moved),
+              "cannot resume: " + moved.string() + ": does not belong to the file it names");
+}
+
+TEST_F(ResumeDownload, ThePartFileMustBeThereAtItsFullSize) {
+    const std::filesystem::path destination = stopped_download();
+    const std::filesystem::path sidecar = state_path(destination);
+    std::filesystem::resize_file(part_path(destination), file_size + 1);
+    EXPECT_EQ(resume_failure(sidecar),
+              "cannot resume: " + sidecar.string() + ": part file has the wrong size");
+    std::filesystem::remove(part_path(destination));
+    EXPECT_TRUE(resume_failure(sidecar).starts_with("cannot resume: " + sidecar.string() +
+                                                    ": part file: "));
+}
+
+TEST_F(ResumeDownload, AFileAlreadyInPlaceIsCompleteWithoutARequest) {
+    const std::filesystem::path destination = stopped_download();
+    std::filesystem::rename(part_path(destination), destination);
+    const std::size_t requests = server->counters().requests;
+    auto handle = resume(state_path(destination));
+    ASSERT_TRUE(handle);
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->size, file_size);
+    EXPECT_EQ(server->counters().requests, requests);
+    EXPECT_FALSE(std::filesystem::exists(state_path(destination)));
+}
+
+TEST_F(ResumeDownload, AFileChangedOnTheServerIsRefused) {
+    harvel::testing::RouteOptions first;
+    first.etag = "\"one\"";
+    server->set_route("/file.bin", first);
+    const std::filesystem::path destination = stopped_download();
+    harvel::testing::RouteOptions changed;
+    changed.etag = "\"two\"";
+    server->set_route("/file.bin", changed);
+    EXPECT_EQ(resume_failure(state_path(destination)), "the file changed on the server");
+    EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
+}
+
+TEST_F(ResumeDownload, TheSidecarMustBeReadable) {
+    const std::filesystem::path sidecar = folder.path() / "broken.bin.qrv.json";
+    harvel::testing::write_file(sidecar, "{ not json");
+    EXPECT_TRUE(resume_failure(sidecar).starts_with("cannot resume: " + sidecar.string()));
+    const std::filesystem::path nowhere = folder.path() / "gone" / "x.bin.qrv.json";
+    const auto handle = resume(nowhere);
+    ASSERT_FALSE(handle);
+    const auto* unavailable = handle.error().get<DownloadError::FolderUnavailable>();
+    ASSERT_NE(unavailable, nullptr);
+    EXPECT_EQ(unavailable->path, folder.path() / "gone");
+}
+
+}  // namespace
+}  // namespace harvel::engine
