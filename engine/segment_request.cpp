@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/browserlike_request.h"
 #include "engine/download_context.h"
+#include "engine/net/browser_client_for_download.h"
 #include "engine/http/client.h"
 #include "engine/http/client_request.h"
 #include "engine/http/curl_error.h"
@@ -52,6 +54,31 @@ std::optional<std::string> if_range_for(DownloadContext& context, const Url& url
     return std::string(*value);
 }
 
+// On the browser-like client the download follows the redirects itself,
+// asking for the bytes as stored: a decoded body would not fit the range.
+asio::awaitable<std::expected<Response, DownloadError>> send_segment_request(
+    DownloadContext& context, const CurrentRequest& request, HeaderMap headers) {
+    if (context.browser_client) {
+        headers.insert_or_assign("Accept-Encoding", "identity");
+        auto asking = browserlike_request(*context.browser_client, request.final_url,
+                                          std::move(headers), context.cancel);
+        auto answer = co_await std::move(asking);
+        if (!answer) co_return std::unexpected(std::move(answer.error()));
+        co_return std::move(answer->response);
+    }
+    PreparedRequest prepared = prepare_request(request.final_url, request.body, headers,
+                                               context.options.agent_is_automatic());
+    Request sent = client_request(std::move(prepared));
+    auto sending = context.plain_client->send(std::move(sent), context.cancel);
+    auto answer = co_await std::move(sending);
+    if (!answer) {
+        if (is_cancelled_error(answer.error()))
+            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+        co_return std::unexpected(DownloadError::from_client(std::move(answer.error())));
+    }
+    co_return std::move(*answer);
+}
+
 }  // namespace
 
 asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> open_segment(
@@ -65,16 +92,9 @@ asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> ope
     else
         headers.erase("If-Range");
 
-    PreparedRequest prepared = prepare_request(request.final_url, request.body, headers,
-                                               context.options.agent_is_automatic());
-    Request sent = client_request(std::move(prepared));
-    auto sending = context.plain_client->send(std::move(sent), context.cancel);
+    auto sending = send_segment_request(context, request, std::move(headers));
     auto answer = co_await std::move(sending);
-    if (!answer) {
-        if (is_cancelled_error(answer.error()))
-            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-        co_return std::unexpected(DownloadError::from_client(std::move(answer.error())));
-    }
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
 
     const std::optional<std::uint64_t> length = answer->body.content_length();
     auto verdict = check_segment_answer(context, answer->head, length, asked);
