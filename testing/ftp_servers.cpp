@@ -28,6 +28,7 @@ parser.add_argument("--no-size", action="store_true")
 parser.add_argument("--no-epsv", action="store_true")
 parser.add_argument("--busy-logins", type=int, default=0)
 parser.add_argument("--mdtm-step", type=int, default=0)
+parser.add_argument("--silent-quit", action="store_true")
 options = parser.parse_args()
 
 log = open(options.commands, "a", buffering=1)
@@ -57,6 +58,11 @@ class Handler(FTPHandler):
             self.close_when_done()
             return
         return FTPHandler.ftp_USER(self, line)
+
+    def ftp_QUIT(self, line):
+        if options.silent_quit:
+            return
+        return FTPHandler.ftp_QUIT(self, line)
 
     def ftp_REST(self, line):
         if options.rest_refusal:
@@ -226,6 +232,7 @@ std::expected<std::unique_ptr<FtpFaultServer>, std::string> FtpFaultServer::star
     }
     if (faults.no_size) options.push_back("--no-size");
     if (faults.no_epsv) options.push_back("--no-epsv");
+    if (faults.silent_quit) options.push_back("--silent-quit");
     options.push_back("--busy-logins");
     options.push_back(std::to_string(faults.busy_logins));
     options.push_back("--mdtm-step");

@@ -5,8 +5,8 @@
 //    ("AUTH TLS") or implicit TLS, passive (EPSV or PASV) and active, with a
 //    certificate of a test CA made for this run;
 //  - FtpFaultServer: pyftpdlib with scripted faults (REST refused, no SIZE,
-//    no EPSV, 421 at the first logins, MDTM moving on per connection) and
-//    optionally one user with a password.
+//    no EPSV, 421 at the first logins, MDTM moving on per connection, QUIT
+//    unanswered) and optionally one user with a password.
 // Both record the commands they receive, by session.
 
 #include <cstdint>
@@ -79,6 +79,7 @@ struct FtpFaults {
     bool no_epsv = false;               // EPSV neither listed nor known
     int busy_logins = 0;                // the first logins answered 421
     int mdtm_step = 0;                  // seconds MDTM's answer moves on per connection
+    bool silent_quit = false;           // QUIT gets no answer
 };
 
 class FtpFaultServer : public FtpFiles {

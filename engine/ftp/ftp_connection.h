@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ftp/control_socket.h"
 #include "engine/http/client_share.h"
 
 namespace harvel::engine {
@@ -20,14 +21,19 @@ class FtpConnection {
     // `pins`: the CURLOPT_RESOLVE entries for the server's name (none for an
     // IP address), should curl have to connect.
     explicit FtpConnection(std::vector<std::string> pins);
+    FtpConnection(const FtpConnection&) = delete;
+    FtpConnection& operator=(const FtpConnection&) = delete;
+    ~FtpConnection();
 
     // Kept alive by each transfer that uses it, so the share outlives their
     // handles.
     const std::shared_ptr<ClientShare>& share() const { return share_; }
     const std::vector<std::string>& pins() const { return pins_; }
+    const std::shared_ptr<ControlSocket>& socket() const { return socket_; }
 
   private:
     std::shared_ptr<ClientShare> share_;
+    std::shared_ptr<ControlSocket> socket_;
     std::vector<std::string> pins_;
 };
 

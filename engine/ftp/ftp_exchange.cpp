@@ -17,6 +17,9 @@ using Kind = FtpCommands::Kind;
 
 // Reads of up to 64 KiB: fewer system calls per byte than curl's 16 KiB.
 constexpr long receive_buffer_bytes = 64 * 1024;
+// How often curl runs while a retrieval waits for the replies before its
+// data: a few round trips at most.
+constexpr std::chrono::milliseconds command_poll{20};
 // As much as the HTTP client's bodies hold.
 constexpr std::size_t queue_bytes = 256 * 1024;
 
@@ -65,6 +68,7 @@ FtpExchange::FtpExchange(std::shared_ptr<const FtpTarget> target, const FtpConne
     : StreamedTransfer(queue_bytes, target->read_timeout),
       target_(std::move(target)),
       share_(connection.share()),
+      socket_(connection.socket()),
       pins_(connection.pins()),
       commands_(commands),
       epsv_(target_->epsv.load()),
@@ -131,6 +135,8 @@ std::expected<void, ClientError> FtpExchange::set_options(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &FtpExchange::prepare_socket);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &ControlSocket::close);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, nullptr);
     // An unset CURLOPT_PROXY makes curl read ftp_proxy and friends.
     curl_easy_setopt(easy, CURLOPT_PROXY, "");
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
@@ -192,19 +198,22 @@ std::expected<void, ClientError> FtpExchange::set_tls(CURL* easy) {
 }
 
 void FtpExchange::header_data(std::string_view data) {
-    const FtpReply* reply = replies_.add_line(data);
-    // curl 7.88 sets up a passive data connection whose reply it read within
-    // the step that sent PASV or EPSV, and then waits on the control
-    // connection alone, which stays silent: the connect would only start
-    // at the loop's next idle wake-up. A command wakes the loop at once.
-    if (reply != nullptr && (reply->code == 227 || reply->code == 229)) {
-        TransferThread::instance().post([] {});
-    }
+    replies_.add_line(data);
     // The server accepted the retrieval: the data connection is about to
     // open. A refused REST or RETR never gets this far.
     if (commands_.kind == Kind::Retrieval && !head_sent() && replies_.transfer_opened()) {
         deliver_head(read_head());
     }
+}
+
+std::optional<Transfer::Clock::time_point> FtpExchange::rerun_at() const {
+    // Once curl has a data connection under way it watches that connection
+    // alone until it is fully up; but a TLS data connection only completes
+    // once RETR is sent, and an active one once the server connects after
+    // it. The replies to the commands before RETR wake no one: curl is run
+    // again every so often until the retrieval has started.
+    if (commands_.kind != Kind::Retrieval || !connected() || head_sent()) return std::nullopt;
+    return Clock::now() + command_poll;
 }
 
 TransferHead FtpExchange::read_head() {
@@ -288,15 +297,21 @@ void FtpExchange::on_released() {
 
 curl_socket_t FtpExchange::open_socket(void* self, curlsocktype purpose, curl_sockaddr* address) {
     auto& exchange = *static_cast<FtpExchange*>(self);
-    // In active mode, once the control connection is up, the one socket
-    // curl opens is the one it listens on, at the control connection's own
-    // local address: there is no peer to apply the adapter rules to.
-    if (!exchange.target_->passive && exchange.connected()) {
-        const int fd =
-            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-        return fd < 0 ? CURL_SOCKET_BAD : fd;
+    // Until curl has its control connection (connected() turns true once it
+    // is up and logged in) every socket it opens is for that connection.
+    const bool control = !exchange.connected();
+    curl_socket_t fd = CURL_SOCKET_BAD;
+    if (!exchange.target_->passive && !control) {
+        // In active mode the one socket curl opens after that is the one it
+        // listens on, at the control connection's own local address: there
+        // is no peer to apply the adapter rules to.
+        fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (fd < 0) fd = CURL_SOCKET_BAD;
+    } else {
+        fd = open_bound_socket(&exchange.binding_, purpose, address);
     }
-    return open_bound_socket(&exchange.binding_, purpose, address);
+    if (fd != CURL_SOCKET_BAD) exchange.socket_->opened(fd, control);
+    return fd;
 }
 
 int FtpExchange::prepare_socket(void*, curl_socket_t socket, curlsocktype purpose) {

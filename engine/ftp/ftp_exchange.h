@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/error.h"
+#include "engine/ftp/control_socket.h"
 #include "engine/ftp/ftp_fault.h"
 #include "engine/ftp/ftp_replies.h"
 #include "engine/http/client_share.h"
@@ -73,6 +74,7 @@ class FtpExchange final : public StreamedTransfer {
     void set_data_mode(CURL* easy);
     std::expected<void, ClientError> set_tls(CURL* easy);
     void header_data(std::string_view data) override;
+    std::optional<Clock::time_point> rerun_at() const override;
     TransferHead read_head() override;
     ClientError failure(CURLcode result) override;
     ClientError silence_failure() override;
@@ -86,6 +88,7 @@ class FtpExchange final : public StreamedTransfer {
 
     const std::shared_ptr<const FtpTarget> target_;
     const std::shared_ptr<ClientShare> share_;
+    const std::shared_ptr<ControlSocket> socket_;
     const std::vector<std::string> pins_;
     const FtpCommands commands_;
     const bool epsv_;

@@ -301,6 +301,25 @@ TEST(FtpTransfer, FactsComeFromTheConnectionAsked) {
     EXPECT_EQ(other->size, content.size());
 }
 
+// curl would say QUIT to a kept connection it closes and wait for the
+// answer, holding up every transfer: a dropped connection is cut off
+// instead, and the next exchange runs at once.
+TEST(FtpTransfer, DroppedConnectionsAreCutOff) {
+    auto server = faulty({.silent_quit = true});
+    ASSERT_TRUE(server);
+    server->put("f.bin", content);
+    Runtime runtime;
+    {
+        auto target = ftp_target(server->url("/f.bin"));
+        auto facts = runtime.run(ftp_file_facts(target, CancellationToken()));
+        ASSERT_TRUE(facts.has_value()) << facts.error().diagnostic();
+        EXPECT_EQ(target->pool.size(), 1u);
+    }
+    auto again = runtime.run(ftp_file_facts(ftp_target(server->url("/f.bin")), CancellationToken()));
+    ASSERT_TRUE(again.has_value()) << again.error().diagnostic();
+    EXPECT_TRUE(commands_named(server->commands(), "QUIT").empty());
+}
+
 TEST(FtpTransfer, ConnectionFailures) {
     auto secure = vsftpd(ServerSecurity::ImplicitTls);
     ASSERT_TRUE(secure);
