@@ -8,6 +8,8 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/ftp/ftp_target.h"
+#include "engine/ftp_download.h"
 #include "engine/http_download.h"
 #include "engine/resume_download.h"
 #include "engine/task_join.h"
@@ -67,9 +69,17 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
                                               std::optional<PrefetchedAnswer> answer,
                                               std::shared_ptr<DownloadShared> shared,
                                               CancellationToken cancel) {
-    auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
-                                   shared, std::move(cancel));
-    TaskResult result = co_await std::move(inner);
+    TaskResult result;
+    if (is_ftp_url(request.url)) {
+        // An answer got earlier is an HTTP one: it has nothing to give here.
+        auto inner = run_ftp_download(std::move(request), std::move(options), shared,
+                                      std::move(cancel));
+        result = co_await std::move(inner);
+    } else {
+        auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
+                                       shared, std::move(cancel));
+        result = co_await std::move(inner);
+    }
     record_task_result(*shared, result);
     co_return result;
 }

@@ -43,15 +43,23 @@ asio::awaitable<std::expected<RequestOutcome, DownloadError>> send_first_request
         DownloadError error = std::move(outcome.error());
         if (!error.is_transient() || retries >= options.retries) co_return std::unexpected(error);
         ++retries;
-        shared.log_line("Connection 1: " + error.text() + "; retrying");
-        shared.set_retrying(0, error);
-        if (const auto wait = retry_wait(options, retries, error)) {
-            auto sleeping = cancellable_sleep(*wait, scope.cancel);
-            const bool slept = co_await std::move(sleeping);
-            if (!slept) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-        }
-        shared.set_connecting(0);
+        auto pausing = pause_before_retry(shared, options, retries, error, scope.cancel);
+        if (!co_await std::move(pausing))
+            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
     }
+}
+
+asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadOptions& options,
+                                         std::uint32_t retries, const DownloadError& error,
+                                         const CancellationToken& cancel) {
+    shared.log_line("Connection 1: " + error.text() + "; retrying");
+    shared.set_retrying(0, error);
+    if (const auto wait = retry_wait(options, retries, error)) {
+        auto sleeping = cancellable_sleep(*wait, cancel);
+        if (!co_await std::move(sleeping)) co_return false;
+    }
+    shared.set_connecting(0);
+    co_return true;
 }
 
 asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback(

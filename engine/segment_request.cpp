@@ -6,6 +6,7 @@
 
 #include "engine/browserlike_request.h"
 #include "engine/download_context.h"
+#include "engine/ftp/ftp_client.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/http/client.h"
 #include "engine/http/client_request.h"
@@ -79,11 +80,39 @@ asio::awaitable<std::expected<Response, DownloadError>> send_segment_request(
     co_return std::move(*answer);
 }
 
+bool refuses_restart(const DownloadError& error) {
+    const auto* reply = error.get<DownloadError::FtpReply>();
+    return reply && (reply->code == 500 || reply->code == 501 || reply->code == 502 ||
+                     reply->code == 504);
+}
+
+// A retrieval from `first` to the end of the file. A server that cannot
+// restart past byte 0 serves no ranges, unless a restart worked before.
+asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> open_ftp_segment(
+    DownloadContext& context, std::uint64_t first) {
+    auto starting = ftp_start_at(context.ftp_target, first, context.size, context.cancel);
+    auto transfer = co_await std::move(starting);
+    if (!transfer) {
+        if (first != 0 && refuses_restart(transfer.error()) &&
+            context.range_support.load() != RangeSupport::Confirmed) {
+            record_range_support(context, RangeSupport::Refused);
+            co_return std::unexpected(DownloadError(DownloadError::NoRanges{}));
+        }
+        co_return std::unexpected(std::move(transfer.error()));
+    }
+    if (first != 0) record_range_support(context, RangeSupport::Confirmed);
+    co_return std::unique_ptr<ResponseBody>(std::move(*transfer));
+}
+
 }  // namespace
 
 asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> open_segment(
     DownloadContext& context, const CurrentRequest& request, std::uint64_t first,
     std::uint64_t requested_end) {
+    if (context.ftp_target) {
+        auto starting = open_ftp_segment(context, first);
+        co_return co_await std::move(starting);
+    }
     AskedRange asked{first, requested_end - 1, if_range_for(context, request.final_url)};
     HeaderMap headers = request.headers;
     headers.insert_or_assign("Range", range_header(first, requested_end - first));
