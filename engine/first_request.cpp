@@ -21,8 +21,9 @@ constexpr std::string_view program_agent_line =
 
 std::expected<PlainClient, DownloadError> first_client(const DownloadOptions& options,
                                                        const Url& url,
-                                                       const FirstRequestScope& scope) {
-    return build_client(options, url, scope.get_set, scope.server, true);
+                                                       const FirstRequestScope& scope,
+                                                       const ScriptAnswer& asked) {
+    return build_client(options, url, scope.get_set, scope.server, true, asked);
 }
 
 }  // namespace
@@ -64,7 +65,10 @@ asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadO
 
 asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback(
     DownloadOptions& options, Url url, HeaderMap headers, FirstRequestScope scope) {
-    auto client = first_client(options, url, scope);
+    // Both clients are for `url`: one answer of the proxy script serves both.
+    auto asking = ask_proxy_script(options, url);
+    const ScriptAnswer script_answer = co_await std::move(asking);
+    auto client = first_client(options, url, scope, script_answer);
     if (!client) co_return std::unexpected(std::move(client.error()));
     auto sending = send_first_request(*client, url, headers, options, scope);
     auto outcome = co_await std::move(sending);
@@ -77,7 +81,7 @@ asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback
     options.user_agent = std::move(*options.fallback_agent);
     options.fallback_agent.reset();
     scope.shared->log_text(program_agent_line);
-    auto second = first_client(options, url, scope);
+    auto second = first_client(options, url, scope, script_answer);
     if (!second) co_return std::unexpected(std::move(second.error()));
     auto resending =
         send_first_request(*second, std::move(url), std::move(headers), options, scope);
