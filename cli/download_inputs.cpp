@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/net/net_adapter.h"
 
 namespace harvel::cli {
 namespace {
@@ -47,6 +49,12 @@ std::expected<engine::HeaderMap, std::string> parse_headers(std::span<const std:
         map.insert_or_assign(engine::ascii_lower(name), std::string(value));
     }
     return map;
+}
+
+engine::AdapterBinding adapter_from_arg(const std::optional<std::string>& adapter) {
+    if (!adapter) return engine::AdapterBinding::none();
+    const std::vector<engine::NetAdapter> adapters = engine::list_adapters();
+    return engine::find_adapter(*adapter, adapters);
 }
 
 }  // namespace harvel::cli

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/download.h"
 #include "engine/http/headers.h"
+#include "engine/net/adapter_binding.h"
 
 namespace harvel::cli {
 
@@ -20,5 +22,11 @@ engine::DownloadOptions cli_download_options(std::uint32_t connections);
 // header replaces an earlier one of the same name (in any letter case).
 // The error names the first text that is not a header.
 std::expected<engine::HeaderMap, std::string> parse_headers(std::span<const std::string> headers);
+
+// `--adapter`: no binding without it; otherwise the adapter the text names
+// by one of its addresses or by its name (any letter case). A text that
+// names none gives the missing binding, with which the engine sends nothing
+// and fails the download. Lists the system's adapters (a blocking call).
+engine::AdapterBinding adapter_from_arg(const std::optional<std::string>& adapter);
 
 }  // namespace harvel::cli

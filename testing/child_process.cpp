@@ -106,6 +106,8 @@ void ChildProcess::kill() {
     pid_ = -1;
 }
 
+bool ChildProcess::send_signal(int signal) { return pid_ >= 0 && ::kill(pid_, signal) == 0; }
+
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (pid_ >= 0) {

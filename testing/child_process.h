@@ -34,6 +34,9 @@ class ChildProcess {
     void stop();
     // SIGKILL at once, the end a crash or a power cut gives, and reaped.
     void kill();
+    // Sends `signal` (e.g. SIGINT, a user's Ctrl+C) and leaves the child
+    // running; false when it has already been reaped.
+    bool send_signal(int signal);
     // The exit code once the child has ended (128 + the signal when a signal
     // ended it); none while it still runs after `limit`, or when running()
     // already reaped it.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/net/net_adapter.h"
+
 namespace harvel::cli {
 namespace {
 
@@ -61,6 +65,23 @@ TEST(ParseHeaders, TheFirstBadTextEndsTheCall) {
         ASSERT_FALSE(map.has_value()) << c.message;
         EXPECT_EQ(map.error(), c.message);
     }
+}
+
+TEST(AdapterFromArg, BindsTheNamedAdapterOrNamesTheMissingOne) {
+    EXPECT_EQ(adapter_from_arg(std::nullopt), engine::AdapterBinding::none());
+    EXPECT_EQ(adapter_from_arg("no-such-nic"), engine::AdapterBinding::missing("no-such-nic"));
+    const auto adapters = engine::list_adapters();
+    const auto usable = std::ranges::find_if(adapters, [](const engine::NetAdapter& adapter) {
+        return !adapter.ipv4.empty() || !adapter.ipv6.empty();
+    });
+    if (usable == adapters.end()) return;  // nothing but loopback here
+    std::string shouted = usable->name;
+    std::ranges::transform(shouted, shouted.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    const engine::AdapterBinding bound = adapter_from_arg(shouted);
+    ASSERT_NE(bound.bound_adapter(), nullptr);
+    EXPECT_EQ(bound.bound_adapter()->name, usable->name);
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "cli/download_progress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace harvel::cli {
+namespace {
+
+constexpr double bytes_per_megabyte = 1'048'576.0;
+// Two passes closer than this would give a rate out of all proportion.
+constexpr double shortest_pass_seconds = 0.001;
+constexpr double newest_weight = 0.3;
+
+std::uint64_t whole_speed(double speed) {
+    if (!(speed > 0)) return 0;  // also NaN
+    if (speed >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
+        return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(speed);
+}
+
+std::string percentage(std::uint64_t downloaded, std::uint64_t size) {
+    const double whole = static_cast<double>(std::max<std::uint64_t>(size, 1));
+    char text[32];
+    std::snprintf(text, sizeof text, "%5.1f%% ", static_cast<double>(downloaded) * 100.0 / whole);
+    return text;
+}
+
+}  // namespace
+
+double SpeedGauge::measure(std::uint64_t downloaded, Clock::time_point now) {
+    const double elapsed =
+        std::max(std::chrono::duration<double>(now - previous_).count(), shortest_pass_seconds);
+    const std::uint64_t added = downloaded > previous_bytes_ ? downloaded - previous_bytes_ : 0;
+    const double rate = static_cast<double>(added) / elapsed;
+    shown_ = shown_ == 0 ? rate : newest_weight * rate + (1 - newest_weight) * shown_;
+    previous_ = now;
+    previous_bytes_ = downloaded;
+    return shown_;
+}
+
+ProgressFigures progress_figures(const engine::DownloadSnapshot& snapshot, double shown_speed) {
+    ProgressFigures figures;
+    figures.downloaded = snapshot.downloaded;
+    figures.size = snapshot.size;
+    figures.speed = whole_speed(shown_speed);
+    figures.connections = static_cast<std::size_t>(
+        std::ranges::count_if(snapshot.connections, [](const engine::ConnectionInfo& connection) {
+            return connection.state.is<engine::ConnectionState::Receiving>();
+        }));
+    figures.segments = snapshot.segments.size();
+    return figures;
+}
+
+std::string megabytes(std::uint64_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / bytes_per_megabyte);
+    return text;
+}
+
+std::string progress_line(const ProgressFigures& figures) {
+    std::string line = "\r";
+    if (figures.size) line += percentage(figures.downloaded, *figures.size);
+    line += megabytes(figures.downloaded) + " / " + (figures.size ? megabytes(*figures.size) : "?");
+    line += "  " + megabytes(figures.speed) + "/s";
+    line += "  conns " + std::to_string(figures.connections);
+    line += "  segs " + std::to_string(figures.segments) + "   ";
+    return line;
+}
+
+nlohmann::json progress_event(const ProgressFigures& figures) {
+    nlohmann::json event = {
+        {"event", "progress"},
+        {"connections", figures.connections},
+        {"downloaded", figures.downloaded},
+        {"segments", figures.segments},
+        {"size", nullptr},
+        {"speed", figures.speed},
+    };
+    if (figures.size) event["size"] = *figures.size;
+    return event;
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,164 @@
+#include "cli/follow_download.h"
+
+#include <signal.h>
+
+#include <asio/experimental/deferred.hpp>
+#include <asio/experimental/parallel_group.hpp>
+#include <asio/signal_set.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "cli/download_progress.h"
+#include "cli/output.h"
+#include "engine/download_start.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/task_join.h"
+
+// g++ 12 reports asio's coroutine frame allocation and its sized delete as
+// mismatched: a false positive of its coroutine lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto pass_every = std::chrono::milliseconds(500);
+
+enum class Wake : std::uint8_t { Tick, Interrupt };
+
+// Starting, Downloading and Finishing: every other status means the
+// transfer is over (Verifying included: the task's end is awaited after the
+// loop).
+bool under_way(engine::DownloadStatus status) {
+    return status == engine::DownloadStatus::Starting ||
+           status == engine::DownloadStatus::Downloading ||
+           status == engine::DownloadStatus::Finishing;
+}
+
+bool coin_toss() {
+    thread_local std::minstd_rand generator{std::random_device{}()};
+    return (generator() & 1u) != 0;
+}
+
+void print(std::string text) { write_console({Stream::Out, std::move(text)}); }
+
+struct Woken {
+    bool ticked = false;
+    bool interrupted = false;
+};
+
+// Waits for the tick or Ctrl+C, whichever comes first, and tells which are
+// there: the one that lost the race is cancelled unless it had completed
+// too.
+asio::awaitable<Woken> wait_for_wake(asio::steady_timer& timer, asio::signal_set& interrupt) {
+    auto group = asio::experimental::make_parallel_group(
+        timer.async_wait(asio::experimental::deferred),
+        interrupt.async_wait(asio::experimental::deferred));
+    auto waiting = group.async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
+    const auto woken = co_await std::move(waiting);
+    co_return Woken{.ticked = !std::get<1>(woken), .interrupted = !std::get<2>(woken)};
+}
+
+// Both there: either, at random.
+Wake chosen(const Woken& woken) {
+    if (woken.ticked && woken.interrupted) return coin_toss() ? Wake::Tick : Wake::Interrupt;
+    return woken.interrupted ? Wake::Interrupt : Wake::Tick;
+}
+
+std::string seconds_text(double seconds) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+CommandOutcome report_end(const engine::TaskResult& result,
+                          const std::optional<std::filesystem::path>& destination, bool json,
+                          double seconds) {
+    if (result) {
+        const std::string path = result->path.string();
+        if (json) {
+            print_json({{"event", "done"}, {"path", path}, {"seconds", seconds},
+                        {"size", result->size}});
+        } else {
+            print("saved " + path + " (" + megabytes(result->size) + ") in " +
+                  seconds_text(seconds) + "s\n");
+        }
+        return {};
+    }
+    if (!result.error().is<engine::DownloadError::Cancelled>()) {
+        return std::unexpected(CommandError(result.error().text()));
+    }
+    std::optional<std::string> state;
+    if (destination) state = engine::state_path(*destination).string();
+    if (json) {
+        nlohmann::json paused = {{"event", "paused"}, {"state", nullptr}};
+        if (state) paused["state"] = *state;
+        print_json(std::move(paused));
+    } else if (state) {
+        print("paused. continue with:\n  harvel-cli resume \"" + *state + "\"\n");
+    }
+    return {};
+}
+
+}  // namespace
+
+asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json) {
+    const auto executor = co_await asio::this_coro::executor;
+    const Clock::time_point started = Clock::now();
+    SpeedGauge gauge(started);
+    asio::steady_timer timer(executor);
+    Clock::time_point next_tick = started;
+    // A Ctrl+C that came with a tick and lost the draw to it: the next pass
+    // takes it rather than dropping it.
+    bool interrupt_kept = false;
+    auto interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
+    for (;;) {
+        Woken woken{.ticked = false, .interrupted = true};
+        if (!interrupt_kept) {
+            timer.expires_at(next_tick);
+            auto waiting = wait_for_wake(timer, *interrupt);
+            woken = co_await std::move(waiting);
+        }
+        const Wake wake = chosen(woken);
+        interrupt_kept = woken.interrupted && wake == Wake::Tick;
+        // Each pass watches afresh; the next watch is in place before this
+        // one goes, so a Ctrl+C while this pass prints is not lost and does
+        // not end the process.
+        auto next_interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
+        if (wake == Wake::Interrupt) {
+            engine::Download::cancel(handle);
+            if (!json) print("\npausing…\n");
+        } else {
+            next_tick += pass_every;
+        }
+        const engine::DownloadSnapshot snapshot = engine::Download::snapshot(handle);
+        const double speed = gauge.measure(snapshot.downloaded, Clock::now());
+        const ProgressFigures figures = progress_figures(snapshot, speed);
+        if (json) {
+            print_json(progress_event(figures));
+        } else {
+            print(progress_line(figures));
+        }
+        if (!under_way(snapshot.status)) break;
+        interrupt = std::move(next_interrupt);
+    }
+    interrupt.reset();
+    if (!json) print("\n");
+    const std::optional<std::filesystem::path> destination =
+        engine::Download::snapshot(handle).path;
+    auto ending = engine::Download::wait(handle);
+    const engine::TaskResult result = co_await std::move(ending);
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    co_return report_end(result, destination, json, seconds);
+}
+
+}  // namespace harvel::cli

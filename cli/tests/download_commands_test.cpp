@@ -1,0 +1,257 @@
+// `get` and `resume` as a user runs them: the built harvel-cli (or harvel
+// --cli) against loopback servers, its output and its exit code.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/state/resume_state.h"
+#include "engine/state/sidecar_paths.h"
+#include "testing/child_process.h"
+#include "testing/digest.h"
+#include "testing/generated_body.h"
+#include "testing/http_server.h"
+#include "testing/nginx_server.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+// A safety net for a program that hangs, not a measure of speed.
+constexpr auto run_limit = std::chrono::minutes(3);
+
+constexpr std::uint64_t seed = 7;
+constexpr std::uint64_t file_size = 1'500'000;
+
+struct Ran {
+    int code = -1;
+    std::string output;  // standard output and error, as written
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string sha256_of(const fs::path& file) {
+    return harvel::testing::to_hex(harvel::testing::digest_of(
+        harvel::testing::DigestAlgo::Sha256, harvel::testing::read_file(file)));
+}
+
+// The keys of a JSON line in the order written; fails the test when the
+// line is not one JSON object.
+std::vector<std::string> keys_of(const std::string& line) {
+    std::vector<std::string> keys;
+    if (!nlohmann::ordered_json::accept(line)) {
+        ADD_FAILURE() << "not JSON: " << line;
+        return keys;
+    }
+    const auto object = nlohmann::ordered_json::parse(line);
+    EXPECT_TRUE(object.is_object()) << line;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+class DownloadCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto started = harvel::testing::HttpServer::start();
+        ASSERT_TRUE(started) << started.error().message();
+        server = std::move(*started);
+        server->put("/file.bin", harvel::testing::Body::generated(seed, file_size));
+    }
+
+    harvel::testing::ChildProcess spawn(Args args) {
+        args.insert(args.begin(), HARVEL_CLI_PROGRAM);
+        return spawn_program(std::move(args));
+    }
+
+    harvel::testing::ChildProcess spawn_program(Args args) {
+        auto child = harvel::testing::ChildProcess::spawn(std::move(args), log);
+        EXPECT_TRUE(child) << child.error();
+        return std::move(*child);
+    }
+
+    Ran finish(harvel::testing::ChildProcess& child) {
+        const std::optional<int> code = child.wait_for_exit(run_limit);
+        EXPECT_TRUE(code) << "still running: " << harvel::testing::read_file(log);
+        Ran ran{code.value_or(-1), harvel::testing::read_file(log)};
+        fs::remove(log);
+        return ran;
+    }
+
+    Ran run(Args args) {
+        auto child = spawn(std::move(args));
+        return finish(child);
+    }
+
+    // Until the program's output holds `text`; false when it ended first.
+    bool wait_for_output(harvel::testing::ChildProcess& child, const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + run_limit;
+        while (harvel::testing::read_file(log).find(text) == std::string::npos) {
+            if (!child.running() || std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    static std::string source_sha256() {
+        return harvel::testing::to_hex(harvel::testing::generated_sha256(seed, file_size));
+    }
+
+    harvel::testing::TempFolder folder;
+    harvel::testing::TempFolder logs;
+    fs::path log = logs.path() / "output";
+    std::unique_ptr<harvel::testing::HttpServer> server;
+};
+
+TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
+    harvel::testing::TempFolder served;
+    harvel::testing::write_file(
+        served.path() / "file.bin",
+        harvel::testing::generated_bytes(seed, 0, static_cast<std::size_t>(file_size)));
+    auto nginx = harvel::testing::NginxServer::start(served.path());
+    ASSERT_TRUE(nginx) << nginx.error();
+    struct Case {
+        std::string url;
+        fs::path output;
+        fs::path saved;
+    };
+    const fs::path into = folder.path() / "into";
+    fs::create_directories(into);
+    const Case cases[] = {
+        {server->url("/file.bin"), folder.path(), folder.path() / "file.bin"},
+        {(*nginx)->http_url("/file.bin"), into, into / "file.bin"},
+        {server->url("/file.bin"), folder.path() / "named.dat", folder.path() / "named.dat"},
+    };
+    for (const Case& c : cases) {
+        const Ran ran = run({"get", c.url, "-o", c.output});
+        EXPECT_EQ(ran.code, 0) << c.url << ": " << ran.output;
+        EXPECT_EQ(sha256_of(c.saved), source_sha256()) << c.saved;
+        const std::string saved = "\nsaved " + c.saved.string() + " (1.43 MB) in ";
+        EXPECT_NE(ran.output.find(saved), std::string::npos) << ran.output;
+        EXPECT_TRUE(ran.output.starts_with("\r")) << ran.output;
+        EXPECT_TRUE(ran.output.ends_with("s\n")) << ran.output;
+        EXPECT_FALSE(fs::exists(engine::state_path(c.saved))) << c.saved;
+    }
+}
+
+TEST_F(DownloadCommands, GetWithJsonPrintsSortedProgressEventsThenOneDone) {
+    const Ran ran = run({"--json", "get", server->url("/file.bin"), "-o", folder.path()});
+    ASSERT_EQ(ran.code, 0) << ran.output;
+    const auto lines = lines_of(ran.output);
+    ASSERT_GE(lines.size(), 2u) << ran.output;
+    const std::vector<std::string> progress_keys = {"connections", "downloaded", "event",
+                                                    "segments",    "size",       "speed"};
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(keys_of(lines[i]), progress_keys) << lines[i];
+        EXPECT_EQ(nlohmann::json::parse(lines[i]).value("event", ""), "progress");
+    }
+    const auto last = lines.back();
+    EXPECT_EQ(keys_of(last), (std::vector<std::string>{"event", "path", "seconds", "size"}));
+    const auto done = nlohmann::json::parse(last);
+    EXPECT_EQ(done["event"], "done");
+    EXPECT_EQ(done["path"], (folder.path() / "file.bin").string());
+    EXPECT_EQ(done["size"], file_size);
+    EXPECT_TRUE(done["seconds"].is_number_float());
+    EXPECT_EQ(nlohmann::json::parse(lines[lines.size() - 2])["downloaded"], file_size);
+}
+
+TEST_F(DownloadCommands, CtrlCPausesAndResumeFinishesTheFile) {
+    // Slow enough that the signal comes while the download runs.
+    const std::string url = server->url("/file.bin?rate=100000");
+    const fs::path destination = folder.path() / "file.bin";
+    const fs::path sidecar = engine::state_path(destination);
+    auto child =
+        spawn_program({HARVEL_APP_PROGRAM, "--cli", "get", url, "-o", folder.path(), "-c", "2"});
+    // A percentage shows once the engine knows the size and the file.
+    ASSERT_TRUE(wait_for_output(child, "%")) << harvel::testing::read_file(log);
+    ASSERT_TRUE(child.send_signal(SIGINT));
+    const Ran paused = finish(child);
+    EXPECT_EQ(paused.code, 0) << paused.output;
+    EXPECT_NE(paused.output.find("\npausing…\n"), std::string::npos) << paused.output;
+    EXPECT_TRUE(paused.output.ends_with("   \npaused. continue with:\n  harvel-cli resume \"" +
+                                        sidecar.string() + "\"\n"))
+        << paused.output;
+    ASSERT_TRUE(fs::exists(sidecar));
+    ASSERT_FALSE(fs::exists(destination));
+
+    const Ran resumed = run({"resume", sidecar.string()});
+    EXPECT_EQ(resumed.code, 0) << resumed.output;
+    EXPECT_NE(resumed.output.find("\nsaved " + destination.string() + " (1.43 MB) in "),
+              std::string::npos)
+        << resumed.output;
+    EXPECT_EQ(sha256_of(destination), source_sha256());
+    EXPECT_FALSE(fs::exists(sidecar));
+}
+
+TEST_F(DownloadCommands, FailuresExitWithOneAndTheirText) {
+    using engine::DownloadError;
+    using engine::RouteError;
+    struct Case {
+        Args args;
+        std::string failure;  // the last line
+        bool only_line;       // nothing printed before it
+    };
+    const std::string wrong_digest = "sha256:" + std::string(64, '0');
+    const fs::path broken = folder.path() / "broken.bin.qrv.json";
+    harvel::testing::write_file(broken, "{ not json");
+    const std::string unreadable =
+        DownloadError(DownloadError::CannotResume{engine::ResumeState::load(broken).error()})
+            .text();
+    const std::string not_found = DownloadError(DownloadError::HttpStatus{404}).text();
+    const std::string missing_adapter =
+        DownloadError(DownloadError::Route{RouteError{RouteError::Down{"no-such-nic"}}}).text();
+    const Case cases[] = {
+        {{"get", server->url("/file.bin"), "-o", folder.path(), "--checksum", wrong_digest},
+         "Error: " + DownloadError(DownloadError::ChecksumMismatch{"SHA-256"}).text(), false},
+        {{"get", server->url("/file.bin"), "-o", folder.path(), "-H", "x"},
+         "Error: header `x` needs `Name: value`", true},
+        {{"resume", broken.string(), "-H", "x"}, "Error: header `x` needs `Name: value`", true},
+        {{"resume", broken.string()}, "Error: " + unreadable, true},
+        {{"--json", "get", server->url("/none.bin"), "-o", folder.path()},
+         nlohmann::json{{"error", not_found}}.dump(), false},
+        {{"--json", "get", server->url("/file.bin"), "-o", folder.path() / "a.bin", "--adapter",
+          "no-such-nic"},
+         nlohmann::json{{"error", missing_adapter}}.dump(), false},
+    };
+    for (const Case& c : cases) {
+        const Ran ran = run(c.args);
+        const std::string line = c.args[0] == "--json" ? c.args[2] : c.args.back();
+        EXPECT_EQ(ran.code, 1) << line << ": " << ran.output;
+        const auto lines = lines_of(ran.output);
+        ASSERT_FALSE(lines.empty()) << line;
+        EXPECT_EQ(lines.back(), c.failure) << line;
+        if (c.only_line) {
+            EXPECT_EQ(lines.size(), 1u) << line << ": " << ran.output;
+        }
+        if (c.args[0] != "--json") continue;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            EXPECT_EQ(nlohmann::json::parse(lines[i]).value("event", ""), "progress") << lines[i];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace harvel::cli
