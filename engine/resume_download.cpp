@@ -9,6 +9,8 @@
 #include "engine/download_client.h"
 #include "engine/download_context.h"
 #include "engine/finish.h"
+#include "engine/ftp/ftp_client.h"
+#include "engine/ftp/ftp_target.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/http/request_build.h"
 #include "engine/http/web_page.h"
@@ -58,6 +60,16 @@ bool finished_earlier(const ResumeState& state) {
 bool same_server(const Url& a, const Url& b) {
     return a.scheme() == b.scheme() && a.host() == b.host() &&
            a.port_or_default() == b.port_or_default();
+}
+
+// What an FTP server says of the file against what the sidecar saved: the
+// time compared as the HTTP date it was saved as.
+bool same_file(const FtpFileFacts& facts, const ResumeState& state,
+               const DownloadOptions& options) {
+    if (facts.modified && !options.ignore_modified && state.validators.last_modified &&
+        format_http_date(*facts.modified) != *state.validators.last_modified)
+        return false;
+    return !facts.size || *facts.size == state.size;
 }
 
 std::expected<std::uint64_t, DownloadError> part_length(const PartFile& file) {
@@ -173,6 +185,23 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
     if (*length != state.size)
         co_return std::unexpected(cannot_resume(sidecar, "part file has the wrong size"));
 
+    std::shared_ptr<FtpTarget> ftp;
+    if (is_ftp_url(current)) {
+        auto made = ftp_target_from_url(current, headers, options);
+        if (!made) co_return std::unexpected(made.error());
+        ftp = std::move(*made);
+        auto asking = ftp_file_facts(ftp, cancel);
+        auto facts = co_await std::move(asking);
+        if (facts) {
+            if (!same_file(*facts, state, options))
+                co_return std::unexpected(DownloadError(DownloadError::FileChanged{}));
+        } else if (facts.error().is<DownloadError::Cancelled>() ||
+                   !facts.error().is_transient()) {
+            // A server that is only busy now says nothing either way.
+            co_return std::unexpected(facts.error());
+        }
+    }
+
     shared->log_line(resuming_line(state, current));
 
     auto planner = Planner::from_saved(state.size, options.min_split, state.segments);
@@ -203,7 +232,8 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
     if (options.ignore_modified) context->validators.last_modified.reset();
     context->range_support = RangeSupport::Confirmed;
     context->ranges_announced = true;
-    context->single = body.has_value();
+    context->ftp_target = ftp;
+    context->single = body.has_value() && !ftp;
     const std::string name = state.dest.filename().string();
     std::optional<std::string_view> content_type;
     if (state.content_type) content_type = *state.content_type;

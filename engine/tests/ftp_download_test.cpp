@@ -1,0 +1,84 @@
+// Fresh FTP downloads from Download::start to the finished file: segments
+// over restarted retrievals, one stream when the server gives no size or
+// cannot restart, retries of a busy server and the log that explains them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/state/sidecar_paths.h"
+#include "engine/tests/download_rig.h"
+#include "testing/ftp_servers.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+namespace {
+
+using download_test::file_size;
+using download_test::log_of;
+using download_test::seed;
+using download_test::sha256_hex;
+using download_test::source_sha256;
+using harvel::testing::FtpFaults;
+using harvel::testing::FtpFaultServer;
+using harvel::testing::FtpSecurity;
+using harvel::testing::VsftpdServer;
+
+using FtpDownload = download_test::DownloadRig;
+
+std::string source() { return harvel::testing::generated_bytes(seed, 0, file_size); }
+
+TEST_F(FtpDownload, EveryKindOfServerGivesTheFile) {
+    for (const FtpSecurity security :
+         {FtpSecurity::Plain, FtpSecurity::ExplicitTls, FtpSecurity::ImplicitTls}) {
+        SCOPED_TRACE(static_cast<int>(security));
+        auto server = VsftpdServer::start(security);
+        ASSERT_TRUE(server) << server.error();
+        (*server)->put("file.bin", source());
+        DownloadOptions with_roots = options();
+        with_roots.extra_roots.push_back((*server)->ca_der());
+        auto handle = start(into_folder((*server)->url("/file.bin")), with_roots);
+        const TaskResult result = wait(handle);
+        ASSERT_TRUE(result) << result.error().text();
+        EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+        const auto log = log_of(handle);
+        const std::string kind = security == FtpSecurity::Plain ? "FTP" : "FTPS";
+        EXPECT_NE(std::find(log.begin(), log.end(),
+                            "Connected to 127.0.0.1 (" + kind + "), size 1.43 MB"),
+                  log.end());
+        std::filesystem::remove(result->path);
+    }
+}
+
+TEST_F(FtpDownload, ServersThatDoNotHelpStillGiveTheFile) {
+    struct Case {
+        const char* name;
+        FtpFaults faults;
+        std::optional<std::uint8_t> resumable;  // none: as the timing goes
+    };
+    const Case cases[] = {
+        // The server still restarts retrievals, so the download can resume.
+        {"no size: one stream", FtpFaults{.no_size = true}, 1},
+        // The first retrieval may fill the file before a restart is tried.
+        {"no restart", FtpFaults{.rest_refusal = 502}, std::nullopt},
+        {"busy at first", FtpFaults{.busy_logins = 2}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = FtpFaultServer::start(c.faults);
+        ASSERT_TRUE(server) << server.error();
+        (*server)->put("file.bin", source());
+        auto handle = start(into_folder((*server)->url("/file.bin")), options());
+        const TaskResult result = wait(handle);
+        ASSERT_TRUE(result) << result.error().text();
+        EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+        if (c.resumable) EXPECT_EQ(Download::snapshot(handle).resumable, *c.resumable);
+        EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
+        std::filesystem::remove(result->path);
+    }
+}
+
+}  // namespace
+}  // namespace harvel::engine
