@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/download_rig.h"
 #include "testing/ftp_servers.h"
@@ -78,6 +79,50 @@ TEST_F(FtpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
         std::filesystem::remove(result->path);
     }
+}
+
+// A download stopped half-way: the first half of the part file is written
+// and the sidecar says so.
+std::filesystem::path half_done(const std::filesystem::path& folder, const std::string& address,
+                                std::uint64_t saved_size) {
+    const std::filesystem::path destination = folder / "file.bin";
+    std::string part = source().substr(0, file_size / 2);
+    part.resize(file_size, '\0');
+    harvel::testing::write_file(part_path(destination), part);
+    ResumeState state;
+    state.url = address;
+    state.final_url = address;
+    state.dest = destination;
+    state.size = saved_size;
+    state.segments = {SavedSegment{0, file_size / 2, file_size / 2},
+                      SavedSegment{file_size / 2, file_size / 2, file_size}};
+    EXPECT_TRUE(state.save(state_path(destination)));
+    return destination;
+}
+
+TEST_F(FtpDownload, AResumeRestartsWhatIsLeftAndRefusesAChangedFile) {
+    auto server = FtpFaultServer::start({});
+    ASSERT_TRUE(server) << server.error();
+    (*server)->put("file.bin", source());
+    const std::string address = (*server)->url("/file.bin");
+
+    const std::filesystem::path destination = half_done(folder.path(), address, file_size);
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, options());
+    ASSERT_TRUE(handle) << handle.error().text();
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+    EXPECT_FALSE(commands_named((*server)->commands(), "REST").empty());
+
+    std::filesystem::remove(destination);
+    // The server's file is no longer the size the sidecar saved.
+    const std::filesystem::path changed = half_done(folder.path(), address, file_size + 1);
+    std::filesystem::resize_file(part_path(changed), file_size + 1);
+    auto again = Download::resume(runtime->executor(), state_path(changed), {}, options());
+    ASSERT_TRUE(again);
+    const TaskResult refused = wait(*again);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text(), "the file changed on the server");
 }
 
 }  // namespace
