@@ -8,6 +8,7 @@
 #include "engine/ftp/ftp_connection.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/http/curl_error.h"
+#include "engine/http/curl_slist.h"
 #include "engine/http/curl_tls.h"
 
 namespace harvel::engine {
@@ -39,13 +40,6 @@ std::string encoded_path(std::string_view path) {
         }
     }
     return encoded;
-}
-
-bool append(curl_slist*& list, const std::string& line) {
-    curl_slist* longer = curl_slist_append(list, line.c_str());
-    if (longer == nullptr) return false;
-    list = longer;
-    return true;
 }
 
 ClientError build_error(std::string text) {

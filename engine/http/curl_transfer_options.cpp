@@ -7,6 +7,7 @@
 
 #include "engine/http/browser_profile.h"
 #include "engine/http/curl_error.h"
+#include "engine/http/curl_slist.h"
 #include "engine/http/curl_tls.h"
 #include "engine/http/curl_transfer.h"
 
@@ -39,13 +40,6 @@ bool is_header_name(std::string_view name) {
 // A value may not end the line it stands on.
 bool is_header_value(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
-
-bool append(curl_slist*& list, const std::string& line) {
-    curl_slist* longer = curl_slist_append(list, line.c_str());
-    if (longer == nullptr) return false;
-    list = longer;
-    return true;
 }
 
 }  // namespace

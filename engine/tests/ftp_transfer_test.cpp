@@ -301,6 +301,33 @@ TEST(FtpTransfer, FactsComeFromTheConnectionAsked) {
     EXPECT_EQ(other->size, content.size());
 }
 
+// The link probe's steps: a login at one address, then the features and
+// the size on that connection, which then serves a retrieval.
+TEST(FtpTransfer, ConnectThenProbeTheSize) {
+    auto server = vsftpd();
+    ASSERT_TRUE(server);
+    server->put("pub/f.bin", content);
+    auto target = ftp_target("ftp://localhost:" + std::to_string(server->port()) + "/pub/f.bin");
+    Runtime runtime;
+    CancellationToken cancel;
+
+    auto control = runtime.run(ftp_connect(target, asio::ip::make_address("127.0.0.1"), cancel));
+    ASSERT_TRUE(control.has_value()) << control.error().diagnostic();
+    auto size = runtime.run(ftp_probe_size(target, **control, cancel));
+    ASSERT_TRUE(size.has_value()) << size.error().diagnostic();
+    EXPECT_EQ(*size, content.size());
+    EXPECT_TRUE(target->epsv.load());
+    target->pool.put_back(std::move(*control));
+    auto started = runtime.run(ftp_start_at(target, 0, *size, cancel));
+    ASSERT_TRUE(started.has_value()) << started.error().diagnostic();
+    EXPECT_TRUE(runtime.run(read_and_release(std::move(*started))).bytes == content);
+    EXPECT_EQ(logins(server->commands()), 1u);
+
+    auto refused = runtime.run(ftp_connect(target, asio::ip::make_address("127.0.0.2"), cancel));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().text(), "cannot connect to the server (Connection refused)");
+}
+
 // curl would say QUIT to a kept connection it closes and wait for the
 // answer, holding up every transfer: a dropped connection is cut off
 // instead, and the next exchange runs at once.
