@@ -121,7 +121,7 @@ asio::awaitable<CommandOutcome> throw_runtime_error() {
 }
 
 TEST(CommandFrame, CommandsWithoutAnExecutorFailClearly) {
-    const CommandTable none = built_commands();
+    const CommandTable none;
     for (const Args& args : {Args{"get", "https://a.example/"}, Args{"--json", "status"},
                              Args{"resume", "f.qrv.json"}, Args{"pause", "1"}}) {
         const CommandOutcome outcome = run(args, none);

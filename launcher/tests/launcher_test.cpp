@@ -269,11 +269,11 @@ TEST(Launcher, RunsTheRealAppsCommandLine) {
         std::string out;
         std::string err_start;
     };
-    const std::string not_built = "`get` is not available in this build yet";
+    const std::string not_built = "`status` is not available in this build yet";
     const Case cases[] = {
         {{"-V"}, 0, "qrv-cli 0.5.3\n", ""},
-        {{"get", "https://a.example/f"}, 1, "", "Error: " + not_built + "\n"},
-        {{"--json", "get", "https://a.example/f"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
+        {{"status"}, 1, "", "Error: " + not_built + "\n"},
+        {{"--json", "status"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
         {{"--json", "nosuch"}, 2, "", "error: unrecognized subcommand 'nosuch'\n"},
         {{}, 2, "", "Harvel command line\n\nUsage: harvel-cli [OPTIONS] <COMMAND>\n"},
         {{"get", "file:///etc/passwd"},
