@@ -91,12 +91,18 @@ auto start_blocking(asio::thread_pool& pool, Job job) {
     using Channel = typename BlockingTask<T>::Channel;
     auto channel = std::make_shared<Channel>(pool.get_executor(), 1);
     detail::blocking_jobs().fetch_add(1);
-    asio::post(pool, [channel, job = std::move(job)]() mutable {
+    asio::post(pool, [channel, job = std::optional<Job>(std::move(job))]() mutable {
+        std::optional<T> value;
+        std::exception_ptr failure;
         try {
-            channel->try_send(std::error_code(), nullptr, std::optional<T>(job()));
+            value.emplace((*job)());
         } catch (...) {
-            channel->try_send(std::error_code(), std::current_exception(), std::optional<T>());
+            failure = std::current_exception();
         }
+        // What the job holds goes before the result is handed over: the
+        // awaiting task may rely on being the last holder of a file.
+        job.reset();
+        channel->try_send(std::error_code(), failure, std::move(value));
         detail::blocking_jobs().fetch_sub(1);
     });
     return BlockingTask<T>(std::move(channel));

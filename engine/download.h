@@ -77,6 +77,9 @@ struct DownloadOptions {
     ProxyChoice proxy;
     std::chrono::milliseconds connect_timeout{30'000};
     std::chrono::milliseconds read_timeout{30'000};
+    // FTP: logging in, each command, and the wait for the server's data
+    // connection in active mode.
+    std::chrono::milliseconds command_timeout{30'000};
     std::chrono::milliseconds retry_delay{1'000};
     std::chrono::milliseconds save_every{2'000};
     std::uint64_t min_split = 12'288;
@@ -93,6 +96,7 @@ struct DownloadOptions {
     bool ignore_modified = false;
     bool server_time = false;
     bool replace_existing = false;
+    bool passive_ftp = true;  // FTP data connections opened by us, not by the server
 
     // The defaults, with the process's current user agent.
     static DownloadOptions defaults();

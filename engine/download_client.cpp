@@ -13,6 +13,11 @@
 #include "engine/redirect_rules.h"
 #include "engine/tls/trust_store.h"
 
+// g++ 12 reports asio's own coroutine frame allocation and its sized delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace harvel::engine {
 namespace {
 
@@ -109,23 +114,25 @@ Planned manual_plan(const ProxyChoice::Manual& manual, const std::optional<Proxy
 }
 
 // A script that fails or answers nothing usable leaves the System rule.
-Planned script_plan(const ProxyChoice::Script& script, const Url& url,
-                    const AdapterBinding& binding) {
-    if (const auto answer = script_proxy_answer(script, url)) {
-        const ScriptChoice choice = choose_script_entry(*answer);
+// The route chosen here holds for every hop (see client_base).
+Planned script_plan(const ScriptAnswer& answer, const Url& url, const AdapterBinding& binding) {
+    if (answer.entries) {
+        const ScriptChoice choice = choose_script_entry(*answer.entries);
         if (choice.kind == ScriptChoice::Kind::Direct) return ProxyPlan{};
         if (choice.kind == ScriptChoice::Kind::Proxy) return single_proxy(choice.proxy, binding);
     }
     return system_plan(url, binding);
 }
 
-Planned proxy_plan(const DownloadOptions& options, const Url& url) {
+Planned proxy_plan(const DownloadOptions& options, const Url& url,
+                   const std::optional<ScriptAnswer>& asked) {
     const ProxyChoice& choice = options.proxy;
     if (const auto* manual = std::get_if<ProxyChoice::Manual>(&choice.mode)) {
         return manual_plan(*manual, choice.login, url, options.adapter);
     }
-    if (const auto* script = std::get_if<ProxyChoice::Script>(&choice.mode)) {
-        return script_plan(*script, url, options.adapter);
+    if (std::holds_alternative<ProxyChoice::Script>(choice.mode)) {
+        if (asked) return script_plan(*asked, url, options.adapter);
+        return script_plan(script_proxy_answer(options, url), url, options.adapter);
     }
     if (std::holds_alternative<ProxyChoice::System>(choice.mode)) {
         return system_plan(url, options.adapter);
@@ -165,6 +172,38 @@ RedirectPolicy redirect_rule(const DownloadOptions& options, std::shared_ptr<Get
     return bound_redirect_policy(std::move(base), options.adapter, loopback_only);
 }
 
+// The script's look-ups go where the download's own would: its DNS
+// choice, through its adapter, trusting its extra roots.
+PacEnvironment script_environment(const DownloadOptions& options) {
+    return PacEnvironment{.dns = options.dns,
+                          .adapter = options.adapter,
+                          .extra_roots = usable_roots(options.extra_roots)};
+}
+
+ScriptAnswer answer_of(const PacAnswer& answer) {
+    if (!answer) return {};
+    std::vector<ScriptEntry> entries;
+    for (const PacProxy& entry : *answer) {
+        const std::string* address = entry.proxy_address();
+        entries.push_back(address ? ScriptEntry(*address) : std::nullopt);
+    }
+    return {.entries = std::move(entries)};
+}
+
+asio::awaitable<ScriptAnswer> no_script() {
+    ScriptAnswer none;
+    co_return none;
+}
+
+// Takes everything by value: the caller's options may be gone by the time
+// the answer is awaited.
+asio::awaitable<ScriptAnswer> asked_script(std::shared_ptr<const std::string> script, Url url,
+                                           PacEnvironment environment) {
+    auto asking = pac_find_proxy(std::move(script), std::move(url), std::move(environment));
+    const PacAnswer answer = co_await std::move(asking);
+    co_return answer_of(answer);
+}
+
 bool none_or_system(const ProxyChoice& choice) {
     return std::holds_alternative<ProxyChoice::None>(choice.mode) ||
            std::holds_alternative<ProxyChoice::System>(choice.mode);
@@ -172,19 +211,16 @@ bool none_or_system(const ProxyChoice& choice) {
 
 }  // namespace
 
-std::optional<std::vector<ScriptEntry>> script_proxy_answer(const ProxyChoice::Script& script,
-                                                            const Url& url) {
-    // The build is synchronous, so it waits here for the script thread; the
-    // script's look-ups go to the system's DNS, as nothing of the
-    // download's own choice reaches this far.
-    auto answer = pac_find_proxy_blocking(script.text, url);
-    if (!answer) return std::nullopt;
-    std::vector<ScriptEntry> entries;
-    for (const PacProxy& entry : *answer) {
-        const std::string* address = entry.proxy_address();
-        entries.push_back(address ? ScriptEntry(*address) : std::nullopt);
-    }
-    return entries;
+asio::awaitable<ScriptAnswer> ask_proxy_script(const DownloadOptions& options, const Url& url) {
+    const auto* script = std::get_if<ProxyChoice::Script>(&options.proxy.mode);
+    if (!script) return no_script();
+    return asked_script(script->text, url, script_environment(options));
+}
+
+ScriptAnswer script_proxy_answer(const DownloadOptions& options, const Url& url) {
+    const auto* script = std::get_if<ProxyChoice::Script>(&options.proxy.mode);
+    if (!script) return {};
+    return answer_of(pac_find_proxy_blocking(script->text, url, script_environment(options)));
 }
 
 ScriptChoice choose_script_entry(std::span<const ScriptEntry> entries) {
@@ -197,8 +233,8 @@ ScriptChoice choose_script_entry(std::span<const ScriptEntry> entries) {
     return {};
 }
 
-std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& options,
-                                                     const Url& url) {
+std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& options, const Url& url,
+                                                     const std::optional<ScriptAnswer>& asked) {
     const std::uint16_t port = url.port_or_default() != 0 ? url.port_or_default() : fallback_port;
     if (auto allowed = adapter_binding_for_url(options.adapter, url.host()); !allowed) {
         return std::unexpected(route_error(std::move(allowed.error())));
@@ -207,7 +243,7 @@ std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& opti
     ClientBase base;
     ClientSettings& settings = base.settings;
     settings.extra_roots = usable_roots(options.extra_roots);
-    auto plan = proxy_plan(options, url);
+    auto plan = proxy_plan(options, url, asked);
     if (!plan) return std::unexpected(std::move(plan.error()));
     settings.proxy_for = std::move(plan->route);
     base.proxied = plan->proxied;
@@ -235,10 +271,11 @@ std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& op
                                                        const Url& url,
                                                        std::shared_ptr<GetSet> get_set,
                                                        std::shared_ptr<ServerInfo> server,
-                                                       bool follow_redirects) {
+                                                       bool follow_redirects,
+                                                       const std::optional<ScriptAnswer>& asked) {
     if (!get_set) get_set = std::make_shared<GetSet>();
     if (!server) server = std::make_shared<ServerInfo>();
-    auto base = client_base(options, url);
+    auto base = client_base(options, url, asked);
     if (!base) return std::unexpected(std::move(base.error()));
     ClientSettings settings = std::move(base->settings);
     settings.redirect_policy = redirect_rule(options, get_set, follow_redirects,

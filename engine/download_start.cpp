@@ -8,6 +8,8 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/ftp/ftp_target.h"
+#include "engine/ftp_download.h"
 #include "engine/http_download.h"
 #include "engine/resume_download.h"
 #include "engine/task_join.h"
@@ -67,9 +69,17 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
                                               std::optional<PrefetchedAnswer> answer,
                                               std::shared_ptr<DownloadShared> shared,
                                               CancellationToken cancel) {
-    auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
-                                   shared, std::move(cancel));
-    TaskResult result = co_await std::move(inner);
+    TaskResult result;
+    if (is_ftp_url(request.url)) {
+        // An answer got earlier is an HTTP one: it has nothing to give here.
+        auto inner = run_ftp_download(std::move(request), std::move(options), shared,
+                                      std::move(cancel));
+        result = co_await std::move(inner);
+    } else {
+        auto inner = run_http_download(std::move(request), std::move(options), std::move(answer),
+                                       shared, std::move(cancel));
+        result = co_await std::move(inner);
+    }
     record_task_result(*shared, result);
     co_return result;
 }
@@ -77,9 +87,9 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
 asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, HeaderMap headers,
                                             DownloadOptions options, ResumeState state,
                                             std::shared_ptr<DownloadShared> shared,
-                                            CancellationToken cancel) {
+                                            CancellationToken cancel, std::optional<Login> login) {
     auto inner = resume_download(std::move(options), std::move(headers), std::move(state),
-                                 std::move(sidecar), shared, std::move(cancel));
+                                 std::move(sidecar), shared, std::move(cancel), std::move(login));
     TaskResult result = co_await std::move(inner);
     record_task_result(*shared, result);
     co_return result;
@@ -103,7 +113,8 @@ DownloadHandle start_with_answer(const asio::any_io_executor& runtime, DownloadR
 
 std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor& runtime,
                                                     std::filesystem::path sidecar,
-                                                    HeaderMap headers, DownloadOptions options) {
+                                                    HeaderMap headers, DownloadOptions options,
+                                                    std::optional<Login> login) {
     const std::filesystem::path folder = sidecar.parent_path();
     std::error_code error;
     if (!folder.empty() && !std::filesystem::is_directory(folder, error))
@@ -115,7 +126,7 @@ std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor&
     auto shared = std::make_shared<DownloadShared>(*url);
     CancellationToken cancel;
     auto task = run_resume_task(std::move(sidecar), std::move(headers), std::move(options),
-                                std::move(*state), shared, cancel);
+                                std::move(*state), shared, cancel, std::move(login));
     return spawn(runtime, shared, cancel, std::move(task));
 }
 

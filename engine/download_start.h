@@ -32,9 +32,12 @@ DownloadHandle start_with_answer(const asio::any_io_executor& runtime, DownloadR
 // Loads the sidecar and spawns the resume; fails only when the sidecar's
 // folder is missing (FolderUnavailable) or the sidecar cannot be read
 // (CannotResume with the reader's text).
+// `login` gives back the address's user name and password, which the
+// sidecar does not keep.
 std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor& runtime,
                                                     std::filesystem::path sidecar,
-                                                    HeaderMap headers, DownloadOptions options);
+                                                    HeaderMap headers, DownloadOptions options,
+                                                    std::optional<Login> login = std::nullopt);
 
 // Counters a waiting caller reads for its own progress display.
 struct WaitCounters {
@@ -58,7 +61,8 @@ asio::awaitable<TaskResult> run_download_task(DownloadRequest request, DownloadO
 asio::awaitable<TaskResult> run_resume_task(std::filesystem::path sidecar, HeaderMap headers,
                                             DownloadOptions options, ResumeState state,
                                             std::shared_ptr<DownloadShared> shared,
-                                            CancellationToken cancel);
+                                            CancellationToken cancel,
+                                            std::optional<Login> login = std::nullopt);
 
 // Writes the closing log line, then the final path or error and status.
 void record_task_result(DownloadShared& shared, const TaskResult& result);

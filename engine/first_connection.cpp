@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "engine/browserlike_request.h"
+#include "engine/download_client.h"
 #include "engine/download_context.h"
 #include "engine/first_request.h"
 #include "engine/http/redirect_headers.h"
@@ -101,7 +102,9 @@ bool browser_address_may_help(const DownloadError& error) {
 asio::awaitable<std::expected<FirstAnswer, DownloadError>> ask_as_browser(
     const DownloadOptions& options, Url url, HeaderMap headers, PlainClient plain,
     FirstRequestScope scope) {
-    auto built = browser_client_for_download(options, url, headers);
+    auto asking_script = ask_proxy_script(options, url);
+    const ScriptAnswer asked = co_await std::move(asking_script);
+    auto built = browser_client_for_download(options, url, headers, asked);
     if (!built) co_return std::unexpected(std::move(built.error()));
     auto client = std::make_shared<BrowserClient>(std::move(*built));
 

@@ -21,8 +21,9 @@ constexpr std::string_view program_agent_line =
 
 std::expected<PlainClient, DownloadError> first_client(const DownloadOptions& options,
                                                        const Url& url,
-                                                       const FirstRequestScope& scope) {
-    return build_client(options, url, scope.get_set, scope.server, true);
+                                                       const FirstRequestScope& scope,
+                                                       const ScriptAnswer& asked) {
+    return build_client(options, url, scope.get_set, scope.server, true, asked);
 }
 
 }  // namespace
@@ -43,20 +44,31 @@ asio::awaitable<std::expected<RequestOutcome, DownloadError>> send_first_request
         DownloadError error = std::move(outcome.error());
         if (!error.is_transient() || retries >= options.retries) co_return std::unexpected(error);
         ++retries;
-        shared.log_line("Connection 1: " + error.text() + "; retrying");
-        shared.set_retrying(0, error);
-        if (const auto wait = retry_wait(options, retries, error)) {
-            auto sleeping = cancellable_sleep(*wait, scope.cancel);
-            const bool slept = co_await std::move(sleeping);
-            if (!slept) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
-        }
-        shared.set_connecting(0);
+        auto pausing = pause_before_retry(shared, options, retries, error, scope.cancel);
+        if (!co_await std::move(pausing))
+            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
     }
+}
+
+asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadOptions& options,
+                                         std::uint32_t retries, const DownloadError& error,
+                                         const CancellationToken& cancel) {
+    shared.log_line("Connection 1: " + error.text() + "; retrying");
+    shared.set_retrying(0, error);
+    if (const auto wait = retry_wait(options, retries, error)) {
+        auto sleeping = cancellable_sleep(*wait, cancel);
+        if (!co_await std::move(sleeping)) co_return false;
+    }
+    shared.set_connecting(0);
+    co_return true;
 }
 
 asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback(
     DownloadOptions& options, Url url, HeaderMap headers, FirstRequestScope scope) {
-    auto client = first_client(options, url, scope);
+    // Both clients are for `url`: one answer of the proxy script serves both.
+    auto asking = ask_proxy_script(options, url);
+    const ScriptAnswer script_answer = co_await std::move(asking);
+    auto client = first_client(options, url, scope, script_answer);
     if (!client) co_return std::unexpected(std::move(client.error()));
     auto sending = send_first_request(*client, url, headers, options, scope);
     auto outcome = co_await std::move(sending);
@@ -69,7 +81,7 @@ asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback
     options.user_agent = std::move(*options.fallback_agent);
     options.fallback_agent.reset();
     scope.shared->log_text(program_agent_line);
-    auto second = first_client(options, url, scope);
+    auto second = first_client(options, url, scope, script_answer);
     if (!second) co_return std::unexpected(std::move(second.error()));
     auto resending =
         send_first_request(*second, std::move(url), std::move(headers), options, scope);

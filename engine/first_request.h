@@ -29,6 +29,13 @@ struct FirstRequestScope {
     bool file_expected = false;
 };
 
+// Between two attempts of a download's first connection: the log line, the
+// row shown retrying, the wait for the `retries`-th retry. False when the
+// download was cancelled during the wait.
+asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadOptions& options,
+                                         std::uint32_t retries, const DownloadError& error,
+                                         const CancellationToken& cancel);
+
 // Retries a transient failure while fewer than `options.retries` retries
 // were made, logging each on connection 1 and waiting retry_wait between
 // them. The outcome's `elapsed` covers its whole attempt, redirects

@@ -55,6 +55,11 @@ bool finished_earlier(const ResumeState& state) {
     return !error && size == state.size;
 }
 
+bool same_server(const Url& a, const Url& b) {
+    return a.scheme() == b.scheme() && a.host() == b.host() &&
+           a.port_or_default() == b.port_or_default();
+}
+
 std::expected<std::uint64_t, DownloadError> part_length(const PartFile& file) {
     struct stat facts {};
     if (::fstat(file.fd(), &facts) != 0)
@@ -86,7 +91,7 @@ std::string resuming_line(const ResumeState& state, const Url& from) {
 asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap headers,
                                             ResumeState state, std::filesystem::path sidecar,
                                             std::shared_ptr<DownloadShared> shared,
-                                            CancellationToken cancel) {
+                                            CancellationToken cancel, std::optional<Login> login) {
     if (state.asked_as_qrv && options.fallback_agent) {
         options.user_agent = *std::exchange(options.fallback_agent, std::nullopt);
     }
@@ -112,10 +117,15 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
 
     if (!shared->server()) shared->set_server(std::make_shared<ServerInfo>());
     auto get_set = std::make_shared<GetSet>();
-    const auto first_url = saved_address(state.url, sidecar);
+    auto first_url = saved_address(state.url, sidecar);
     if (!first_url) co_return std::unexpected(first_url.error());
-    const auto final_url = saved_address(state.final_url, sidecar);
+    auto final_url = saved_address(state.final_url, sidecar);
     if (!final_url) co_return std::unexpected(final_url.error());
+    if (login) {
+        if (same_server(*first_url, *final_url))
+            *final_url = final_url->with_login(login->user, login->password);
+        *first_url = first_url->with_login(login->user, login->password);
+    }
     auto plain = build_client(options, *first_url, get_set, shared->server(), true);
     if (!plain) co_return std::unexpected(plain.error());
 

@@ -16,11 +16,14 @@
 namespace harvel::engine {
 
 // `sidecar` is the path the caller named; every "cannot resume" text names
-// it. The destination stays claimed until the run ends.
+// it. The destination stays claimed until the run ends. The sidecar keeps
+// no password: `login` gives the address's own back, and it goes to the
+// address the file came from only when that is the same server.
 asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap headers,
                                             ResumeState state, std::filesystem::path sidecar,
                                             std::shared_ptr<DownloadShared> shared,
-                                            CancellationToken cancel);
+                                            CancellationToken cancel,
+                                            std::optional<Login> login = std::nullopt);
 
 // "Resuming: {} of {} on disk, from {}".
 std::string resuming_line(const ResumeState& state, const Url& from);

@@ -29,7 +29,8 @@ constexpr std::chrono::milliseconds speed_check_every{500};
 
 bool first_bytes_in_force(const DownloadContext& context, const CurrentRequest& request) {
     const auto& cap = context.options.first_bytes;
-    return cap && *cap > 0 && !request.body;
+    // An FTP retrieval runs to the end of the file whatever is asked.
+    return cap && *cap > 0 && !request.body && !context.ftp_target;
 }
 
 void give_back(DownloadContext& context, std::uint64_t bytes) {

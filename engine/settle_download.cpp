@@ -167,6 +167,8 @@ asio::awaitable<std::expected<void, DownloadError>> check_room(std::filesystem::
     co_return check_disk_room(**volume, size);
 }
 
+}  // namespace
+
 asio::awaitable<std::expected<ClaimedDestination, DownloadError>> make_destination(
     const Destination& destination, const DownloadOptions& options, std::string name,
     std::optional<std::uint64_t> size, DiskQuery disk, const CancellationToken& cancel) {
@@ -183,6 +185,8 @@ asio::awaitable<std::expected<ClaimedDestination, DownloadError>> make_destinati
     auto creating = run_blocking(std::move(claiming));
     co_return co_await std::move(creating);
 }
+
+namespace {
 
 bool page_flag_of(const std::filesystem::path& destination,
                   const std::optional<std::string>& content_type) {

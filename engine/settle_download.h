@@ -36,6 +36,14 @@ struct SettledDownload {
     bool asked_as_program = false;
 };
 
+// The destination made real under `name` (used for a folder destination):
+// the folder exists, a named path leaves room for the part file's suffix,
+// the disk has room for a known size, the name is claimed, the part file is
+// made (told to the options' hook) and given the size.
+asio::awaitable<std::expected<ClaimedDestination, DownloadError>> make_destination(
+    const Destination& destination, const DownloadOptions& options, std::string name,
+    std::optional<std::uint64_t> size, DiskQuery disk, const CancellationToken& cancel);
+
 // Fails with the download's error; a part file made before the failure
 // stays on disk, the claim is let go. On success the shared state holds the
 // destination and shows Downloading.

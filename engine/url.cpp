@@ -68,6 +68,17 @@ Url Url::without_password() const {
     return result ? *result : *this;
 }
 
+Url Url::with_login(std::string_view user, std::string_view password) const {
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    const std::string user_text(user);
+    const std::string password_text(password);
+    curl_url_set(handle.get(), CURLUPART_USER, user_text.c_str(), CURLU_URLENCODE);
+    curl_url_set(handle.get(), CURLUPART_PASSWORD, password_text.c_str(), CURLU_URLENCODE);
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
 std::expected<Url, std::string> Url::from_handle(void* opaque) {
     auto* handle = static_cast<CURLU*>(opaque);
     // Host names compare without case; keep them in lower case everywhere.

@@ -10,6 +10,13 @@
 
 namespace harvel::engine {
 
+// A user name and password that belong to an address but are never stored
+// with it (the resume sidecar keeps addresses without passwords).
+struct Login {
+    std::string user;
+    std::string password;
+};
+
 class Url {
 public:
     // Parses an absolute URL ("scheme://host/..."); the error is a short
@@ -32,6 +39,8 @@ public:
     // The same address with the userinfo password removed (the user name
     // stays), for anything that is stored or shown.
     Url without_password() const;
+    // The same address with this user name and password.
+    Url with_login(std::string_view user, std::string_view password) const;
 
     bool operator==(const Url& other) const { return text_ == other.text_; }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,5 +58,27 @@ std::uint16_t free_loopback_port();
 // `limit` passes.
 bool wait_until_accepting(std::uint16_t port, ChildProcess& child,
                           std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+// Starts `program` with `arguments_for(port)` on fresh free ports until one
+// accepts (a port picked as free may be taken before the peer binds it);
+// `port` is the one that did. The output goes to `log`.
+template <typename Arguments>
+std::expected<std::unique_ptr<ChildProcess>, std::string> start_on_free_port(
+    std::string_view program, const std::filesystem::path& log, std::uint16_t& port,
+    Arguments arguments_for) {
+    constexpr int attempts = 4;
+    const auto path = find_program(program);
+    if (!path) return std::unexpected(std::string(program) + " is not installed");
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        port = free_loopback_port();
+        std::vector<std::string> arguments = arguments_for(port);
+        arguments.insert(arguments.begin(), path->string());
+        auto child = ChildProcess::spawn(std::move(arguments), log);
+        if (!child) return std::unexpected(child.error());
+        auto process = std::make_unique<ChildProcess>(std::move(*child));
+        if (wait_until_accepting(port, *process)) return process;
+    }
+    return std::unexpected(std::string(program) + " did not start");
+}
 
 }  // namespace harvel::testing

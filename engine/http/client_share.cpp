@@ -23,7 +23,7 @@ struct ClientShare::State {
     }
 };
 
-ClientShare::ClientShare() : state_(std::make_unique<State>()) {
+ClientShare::ClientShare(bool tls_sessions) : state_(std::make_unique<State>()) {
     ensure_curl_initialized();
     state_->share = curl_share_init();
     curl_share_setopt(state_->share, CURLSHOPT_LOCKFUNC, &State::lock);
@@ -31,6 +31,7 @@ ClientShare::ClientShare() : state_(std::make_unique<State>()) {
     curl_share_setopt(state_->share, CURLSHOPT_USERDATA, state_.get());
     curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    if (tls_sessions) curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 ClientShare::~ClientShare() {

@@ -1,6 +1,7 @@
 #pragma once
 // The curl share handle of one client: its name cache (where the pinned
-// addresses live) and its connection pool. Nothing in it is seen by
+// addresses live) and its connection pool (and, on request, its TLS
+// sessions). Nothing in it is seen by
 // another client, so a pinned address never leaks into another download.
 
 #include <curl/curl.h>
@@ -11,7 +12,10 @@ namespace harvel::engine {
 
 class ClientShare {
   public:
-    ClientShare();
+    // `tls_sessions`: later connections resume the TLS sessions of earlier
+    // ones. FTP servers may insist that a data connection resumes the
+    // session of its control connection, made by another transfer.
+    explicit ClientShare(bool tls_sessions = false);
     ClientShare(const ClientShare&) = delete;
     ClientShare& operator=(const ClientShare&) = delete;
     // The handle is cleaned up on the transfer thread, after every transfer

@@ -27,6 +27,10 @@ struct CurlFailure {
     std::optional<std::string> socket_failure;
 };
 
+// curl's codes for a failed secure channel (handshake, certificate, TLS
+// required but refused).
+bool is_tls_failure(CURLcode code);
+
 // A failure with its causes, outermost first; nothing else set.
 ClientError client_failure(ClientError::Category category, std::vector<std::string> causes);
 

@@ -1,14 +1,13 @@
 // The curl options of one transfer: everything curl would otherwise take
 // from its defaults or the environment is set explicitly.
 
-#include <openssl/ssl.h>
-
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/http/browser_profile.h"
 #include "engine/http/curl_error.h"
+#include "engine/http/curl_tls.h"
 #include "engine/http/curl_transfer.h"
 
 namespace harvel::engine {
@@ -42,11 +41,6 @@ bool is_header_value(std::string_view value) {
     return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-CURLcode install_roots(CURL*, void* ssl_context, void* roots) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_context), static_cast<X509_STORE*>(roots));
-    return CURLE_OK;
-}
-
 bool append(curl_slist*& list, const std::string& line) {
     curl_slist* longer = curl_slist_append(list, line.c_str());
     if (longer == nullptr) return false;
@@ -56,25 +50,12 @@ bool append(curl_slist*& list, const std::string& line) {
 
 }  // namespace
 
-std::expected<void, ClientError> CurlTransfer::set_options() {
+std::expected<void, ClientError> CurlTransfer::set_options(CURL* easy) {
     const ClientSettings& settings = client_->settings;
-    CURL* easy = easy_;
     curl_easy_setopt(easy, CURLOPT_URL, plan_.url.text().c_str());
     curl_easy_setopt(easy, CURLOPT_SHARE, client_->share.handle());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_text_);
-
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::on_header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::on_write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CurlTransfer::on_prereq);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::on_progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
 
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -91,13 +72,12 @@ std::expected<void, ClientError> CurlTransfer::set_options() {
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, plan_.decode_content ? 1L : 0L);
     if (plan_.decode_content) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
-    if (auto done = set_method_and_headers(); !done) return done;
-    if (auto done = set_route(); !done) return done;
-    return set_tls();
+    if (auto done = set_method_and_headers(easy); !done) return done;
+    if (auto done = set_route(easy); !done) return done;
+    return set_tls(easy);
 }
 
-std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
-    CURL* easy = easy_;
+std::expected<void, ClientError> CurlTransfer::set_method_and_headers(CURL* easy) {
     const std::string& method = plan_.method;
     if (!is_header_name(method)) return std::unexpected(build_error("invalid method"));
     if (method == "HEAD") {
@@ -143,8 +123,7 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers() {
     return {};
 }
 
-std::expected<void, ClientError> CurlTransfer::set_route() {
-    CURL* easy = easy_;
+std::expected<void, ClientError> CurlTransfer::set_route(CURL* easy) {
     for (const std::string& pin : plan_.pins) {
         if (!append(pin_list_, pin)) return std::unexpected(build_error("out of memory"));
     }
@@ -170,23 +149,10 @@ std::expected<void, ClientError> CurlTransfer::set_route() {
     return {};
 }
 
-std::expected<void, ClientError> CurlTransfer::set_tls() {
-    CURL* easy = easy_;
+std::expected<void, ClientError> CurlTransfer::set_tls(CURL* easy) {
     const bool secure = plan_.url.scheme() == "https" ||
                         (plan_.proxy && plan_.proxy->scheme == "https");
-    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(easy, CURLOPT_PROXY_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    // curl loads no bundle of its own: the client's store, which holds the
-    // system's roots and this client's extra ones, is put into every TLS
-    // context it makes (the proxy's included).
-    curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO, nullptr);
-    curl_easy_setopt(easy, CURLOPT_PROXY_CAPATH, nullptr);
-    // curl 7.87 and later keep a store in the multi handle for reuse by the
-    // next connection, which is shared by every client: a client's store
-    // (with its extra roots) must never land there.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    set_tls_defaults(easy);
     if (!secure) return {};
     if (!client_->roots) {
         return std::unexpected(client_failure(
@@ -194,8 +160,7 @@ std::expected<void, ClientError> CurlTransfer::set_tls() {
             {"error sending request for url (" + plan_.url.without_password().text() + ")",
              client_->roots.error().text}));
     }
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &install_roots);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, client_->roots->get());
+    trust_only(easy, client_->roots->get());
     if (const auto& browser = client_->settings.browser) {
         // The offer a site reads in the handshake: the browser's suites and
         // groups in its order, and ALPN with h2 before http/1.1 (curl sends

@@ -5,6 +5,7 @@
 #include "engine/http/curl_error.h"
 #include "engine/http/curl_transfer.h"
 #include "engine/http/detail/race.h"
+#include "engine/http/resolve_pin.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
 
@@ -31,27 +32,6 @@ ClientError connect_error(const Url& url, std::string detail,
     return error;
 }
 
-// The host as curl looks it up: international names in their ASCII form.
-std::string ascii_host(const Url& url) {
-    CURLU* handle = curl_url();
-    std::string host = url.host();
-    if (handle == nullptr) return host;
-    char* text = nullptr;
-    if (curl_url_set(handle, CURLUPART_URL, url.text().c_str(), CURLU_NON_SUPPORT_SCHEME) ==
-            CURLUE_OK &&
-        curl_url_get(handle, CURLUPART_HOST, &text, CURLU_PUNYCODE) == CURLUE_OK) {
-        host = text;
-        if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
-        curl_free(text);
-    }
-    curl_url_cleanup(handle);
-    return host;
-}
-
-std::string address_text(const asio::ip::address& address) {
-    return address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
-}
-
 // "host:port:addr,addr" for CURLOPT_RESOLVE, or nothing for an IP literal,
 // which curl never looks up.
 asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
@@ -67,21 +47,20 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
         co_return std::unexpected(connect_error(url, "dns error: " + failure.text,
                                                 std::move(failure.route), failure.timed_out));
     }
-    std::string addresses;
+    std::vector<asio::ip::address> addresses;
     std::optional<RouteError> refusal;
     for (const asio::ip::address& address : **found) {
         if (auto allowed = adapter_binding_for_ip(client.settings.adapter, address); !allowed) {
             if (!refusal) refusal = std::move(allowed.error());
             continue;
         }
-        if (!addresses.empty()) addresses += ',';
-        addresses += address_text(address);
+        addresses.push_back(address);
     }
     if (addresses.empty()) {
         if (refusal) co_return std::unexpected(connect_error(url, refusal->text(), refusal));
         co_return std::unexpected(connect_error(url, "dns error: no address for " + host));
     }
-    co_return Pin(host + ":" + std::to_string(port) + ":" + addresses);
+    co_return Pin(resolve_pin(host, port, addresses));
 }
 
 std::expected<std::optional<ProxyEndpoint>, ClientError> proxy_for(const ClientSettings& settings,

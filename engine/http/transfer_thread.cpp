@@ -46,6 +46,8 @@ void close_on_exec_since(const std::set<int>& before) {
 
 }  // namespace
 
+std::optional<Transfer::Clock::time_point> Transfer::rerun_at() const { return std::nullopt; }
+
 TransferThread& TransferThread::instance() {
     static TransferThread thread;
     return thread;
@@ -167,8 +169,9 @@ int TransferThread::poll_timeout_ms() const {
     auto wait = std::chrono::milliseconds(idle_poll_ms);
     const auto now = Transfer::Clock::now();
     for (const auto& [easy, transfer] : transfers_) {
-        if (const auto deadline = transfer->deadline()) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+        for (const auto at : {transfer->deadline(), transfer->rerun_at()}) {
+            if (!at) continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*at - now);
             wait = std::clamp(left, std::chrono::milliseconds(0), wait);
         }
     }

@@ -28,6 +28,9 @@ class Transfer {
     // When the transfer is to be ended for silence; nothing while no limit runs.
     virtual std::optional<Clock::time_point> deadline() const = 0;
     virtual void on_deadline() = 0;
+    // When curl must run again though no socket it watches may have news;
+    // nothing: its own timers and the deadline are enough.
+    virtual std::optional<Clock::time_point> rerun_at() const;
 };
 
 class TransferThread {

@@ -21,12 +21,13 @@ std::string browser_agent_for(const DownloadOptions& options, const HeaderMap& h
 }
 
 std::expected<BrowserClient, DownloadError> browser_client_for_download(
-    const DownloadOptions& options, const Url& url, const HeaderMap& headers) {
+    const DownloadOptions& options, const Url& url, const HeaderMap& headers,
+    const std::optional<ScriptAnswer>& asked) {
     std::string agent = browser_agent_for(options, headers);
     // The builder takes the agent as text: anything beyond visible ASCII
     // and tabs would not survive as one.
     std::string agent_text = is_header_text(agent) ? agent : std::string();
-    auto built = build_browser_client(options, url, std::move(agent_text));
+    auto built = build_browser_client(options, url, std::move(agent_text), asked);
     if (!built) return std::unexpected(std::move(built.error()));
     return BrowserClient{.client = std::move(built->client),
                          .unbound_start = built->unbound_start,

@@ -3,9 +3,11 @@
 // carry and the adapter binding they must keep to.
 
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "engine/download.h"
+#include "engine/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"
@@ -31,8 +33,10 @@ struct BrowserClient {
 // agent.
 std::string browser_agent_for(const DownloadOptions& options, const HeaderMap& headers);
 
-// Only the builder can fail; its error is returned unchanged.
+// Only the builder can fail; its error is returned unchanged. `asked`: the
+// proxy script's answer for `url` (see `client_base`).
 std::expected<BrowserClient, DownloadError> browser_client_for_download(
-    const DownloadOptions& options, const Url& url, const HeaderMap& headers);
+    const DownloadOptions& options, const Url& url, const HeaderMap& headers,
+    const std::optional<ScriptAnswer>& asked = std::nullopt);
 
 }  // namespace harvel::engine

@@ -1,6 +1,7 @@
 #include "engine/state/http_date.h"
 
 #include <array>
+#include <cstdio>
 
 namespace harvel::engine {
 
@@ -145,6 +146,22 @@ std::optional<std::chrono::sys_seconds> parse_http_date(std::string_view text) {
     const sys_days midnight{date};
     if (weekday{midnight}.c_encoding() != fields->weekday) return std::nullopt;
     return midnight + hours{fields->hour} + minutes{fields->minute} + seconds{fields->second};
+}
+
+std::string format_http_date(std::chrono::system_clock::time_point when) {
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(when);
+    const auto days = std::chrono::floor<std::chrono::days>(seconds);
+    const std::chrono::year_month_day date(days);
+    const std::chrono::hh_mm_ss time(seconds - days);
+    const std::chrono::weekday weekday(days);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s, %02u %s %04d %02d:%02d:%02d GMT",
+                  short_days[weekday.c_encoding()].data(), static_cast<unsigned>(date.day()),
+                  months[static_cast<unsigned>(date.month()) - 1].data(),
+                  static_cast<int>(date.year()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
 }
 
 }  // namespace harvel::engine

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace harvel::engine {
@@ -12,5 +13,8 @@ namespace harvel::engine {
 // Nothing unless the text is one of the three forms with a real date whose
 // weekday matches, in the years 1970 to 9999; blanks around it are allowed.
 std::optional<std::chrono::sys_seconds> parse_http_date(std::string_view text);
+
+// The IMF-fixdate form, in GMT.
+std::string format_http_date(std::chrono::system_clock::time_point when);
 
 }  // namespace harvel::engine

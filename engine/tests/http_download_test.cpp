@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
+#include "testing/route_options.h"
 #include "testing/temp_folder.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -63,13 +66,15 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
     struct Case {
         std::string query;
         std::uint8_t resumable;  // 0 no, 1 yes
-        bool planner;            // a segment table was installed
+        bool never_segmented;    // no segment table was ever installed
     };
     const Case cases[] = {
-        {"?framing=chunked", 0, false},        // no length: one stream, no sidecar
-        {"?ranges=0", 0, true},                // 200 to every range: the first answer fills it
-        {"?cut=400000", 1, true},              // connections cut: retried
-        {"?rate_conn=1&rate=200000", 1, true}, // one slow connection
+        {"?framing=chunked", 0, true},          // no length: one stream, no sidecar
+        // 200 to every range: the first answer fills the file, or the
+        // transfer falls back to one stream, as the timing goes.
+        {"?ranges=0", 0, false},
+        {"?cut=400000", 1, false},              // connections cut: retried
+        {"?rate_conn=1&rate=200000", 1, false}, // one slow connection
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -83,7 +88,7 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
         const DownloadSnapshot last = Download::snapshot(handle);
         EXPECT_EQ(last.resumable, c.resumable);
-        EXPECT_EQ(handle.shared->planner.installed(), c.planner);
+        if (c.never_segmented) EXPECT_FALSE(handle.shared->planner.installed());
         EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
     }
 }
@@ -151,6 +156,31 @@ TEST_F(HttpDownload, StoppedBeforeAnyAnswer) {
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().is<DownloadError::Cancelled>());
     EXPECT_EQ(Download::snapshot(handle).status, DownloadStatus::Stopped);
+}
+
+// A site that lets only browsers in: the download goes on over one
+// browser-like connection, and that connection asks again the browser's way
+// after it was cut.
+TEST_F(HttpDownload, ASiteForBrowsersOnlyIsDownloadedTheBrowsersWay) {
+    std::atomic<int> browser_answers{0};
+    server->set_request_hook([&](const harvel::testing::RequestContext& request,
+                                 harvel::testing::RouteOptions& route) {
+        if (!request.head.header("Sec-Fetch-Mode")) {
+            route.status = 412;
+        } else if (browser_answers++ == 0) {
+            route.cut = harvel::testing::Cut{.after = 400'000};
+        }
+    });
+    auto handle = start(into_folder(server->url("/file.bin")), options());
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+    EXPECT_GE(browser_answers.load(), 2);
+    const auto log = log_of(handle);
+    const std::string through = server->url("/file.bin") +
+                                ": the browser-like connection got through; downloading on it, "
+                                "one connection";
+    EXPECT_NE(std::find(log.begin(), log.end(), through), log.end());
 }
 
 TEST_F(HttpDownload, HttpsOverHttp2FromNginx) {

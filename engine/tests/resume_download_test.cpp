@@ -26,9 +26,10 @@ class ResumeDownload : public download_test::DownloadRig {
 protected:
     // A download of the served file stopped once some of it is on disk;
     // answers the destination.
-    std::filesystem::path stopped_download(const std::string& target = "/file.bin?rate=200000") {
+    std::filesystem::path stopped_download(std::string address = {}) {
+        if (address.empty()) address = server->url("/file.bin?rate=200000");
         const std::filesystem::path destination = folder.path() / "file.bin";
-        auto handle = start(DownloadRequest{test::url_of(server->url(target)),
+        auto handle = start(DownloadRequest{test::url_of(address),
                                             Destination{Destination::ExactFile{destination}},
                                             {}},
                             options());
@@ -101,6 +102,19 @@ TEST_F(ResumeDownload, AFileAlreadyInPlaceIsCompleteWithoutARequest) {
     EXPECT_FALSE(std::filesystem::exists(state_path(destination)));
 }
 
+TEST_F(ResumeDownload, AFileAlreadyInPlaceIsCheckedAgainstAKnownChecksum) {
+    const std::filesystem::path destination = stopped_download();
+    std::filesystem::rename(part_path(destination), destination);
+    DownloadOptions wrong = options();
+    wrong.checksum = Hash::parse("sha256:" + std::string(64, '0')).value();
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, wrong);
+    ASSERT_TRUE(handle);
+    const TaskResult result = wait(*handle);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is<DownloadError::ChecksumMismatch>());
+    EXPECT_TRUE(std::filesystem::exists(state_path(destination)));
+}
+
 TEST_F(ResumeDownload, AFileChangedOnTheServerIsRefused) {
     harvel::testing::RouteOptions first;
     first.etag = "\"one\"";
@@ -111,6 +125,28 @@ TEST_F(ResumeDownload, AFileChangedOnTheServerIsRefused) {
     server->set_route("/file.bin", changed);
     EXPECT_EQ(resume_failure(state_path(destination)), "the file changed on the server");
     EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
+}
+
+// The sidecar keeps no password; the caller gives it back for the resume.
+TEST_F(ResumeDownload, ALoginIsGivenBackToTheAddress) {
+    server->set_request_hook([](const harvel::testing::RequestContext& request,
+                                harvel::testing::RouteOptions& route) {
+        // "user:secret"
+        if (request.head.header("Authorization") != "Basic dXNlcjpzZWNyZXQ=") route.status = 401;
+    });
+    std::string address = server->url("/file.bin?rate=200000");
+    address.insert(address.find("://") + 3, "user:secret@");
+    const std::filesystem::path destination = stopped_download(address);
+    const std::string sidecar_text = harvel::testing::read_file(state_path(destination));
+    EXPECT_EQ(sidecar_text.find("secret"), std::string::npos);
+
+    EXPECT_EQ(resume_failure(state_path(destination)).find("401") != std::string::npos, true);
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, options(),
+                                   Login{"user", "secret"});
+    ASSERT_TRUE(handle);
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
 }
 
 TEST_F(ResumeDownload, TheSidecarMustBeReadable) {

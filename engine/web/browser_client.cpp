@@ -15,8 +15,9 @@
 namespace harvel::engine {
 
 std::expected<BuiltBrowserClient, DownloadError> build_browser_client(
-    const DownloadOptions& options, const Url& url, std::string user_agent) {
-    auto base = client_base(options, url);
+    const DownloadOptions& options, const Url& url, std::string user_agent,
+    const std::optional<ScriptAnswer>& asked) {
+    auto base = client_base(options, url, asked);
     if (!base) return std::unexpected(std::move(base.error()));
     ClientSettings settings = std::move(base->settings);
     settings.browser = browser_profile_for(user_agent);

@@ -8,10 +8,12 @@
 
 #include <asio/awaitable.hpp>
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "engine/cancellation.h"
 #include "engine/download.h"
+#include "engine/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"
@@ -32,9 +34,11 @@ struct BuiltBrowserClient {
 // For requests of one download, presenting `user_agent` (empty: none).
 // Fails as the plain client's build does: a Route error when the binding
 // refuses the address or the proxy (a missing adapter always), else the
-// client's error.
+// client's error. `asked`: the proxy script's answer for `url`, as for
+// `client_base`.
 std::expected<BuiltBrowserClient, DownloadError> build_browser_client(
-    const DownloadOptions& options, const Url& url, std::string user_agent);
+    const DownloadOptions& options, const Url& url, std::string user_agent,
+    const std::optional<ScriptAnswer>& asked = std::nullopt);
 
 // A GET for `url` with `headers`, `user_agent` (unless empty) replacing any
 // agent in them.

@@ -1,0 +1,47 @@
+#include "engine/ftp/control_socket.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <unordered_set>
+
+namespace harvel::engine {
+namespace {
+
+// Every socket FTP transfers opened that curl has not closed yet.
+struct OpenSockets {
+    std::mutex mutex;
+    std::unordered_set<curl_socket_t> fds;
+};
+
+OpenSockets& open_sockets() {
+    static OpenSockets sockets;
+    return sockets;
+}
+
+}  // namespace
+
+void ControlSocket::opened(curl_socket_t fd, bool control) {
+    OpenSockets& sockets = open_sockets();
+    std::lock_guard lock(sockets.mutex);
+    sockets.fds.insert(fd);
+    if (control) fd_ = fd;
+}
+
+void ControlSocket::cut_off() {
+    OpenSockets& sockets = open_sockets();
+    std::lock_guard lock(sockets.mutex);
+    if (fd_ != CURL_SOCKET_BAD && sockets.fds.contains(fd_)) ::shutdown(fd_, SHUT_RDWR);
+}
+
+int ControlSocket::close(void*, curl_socket_t fd) {
+    OpenSockets& sockets = open_sockets();
+    {
+        std::lock_guard lock(sockets.mutex);
+        sockets.fds.erase(fd);
+    }
+    return ::close(fd);
+}
+
+}  // namespace harvel::engine

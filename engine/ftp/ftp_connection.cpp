@@ -1,0 +1,19 @@
+#include "engine/ftp/ftp_connection.h"
+
+#include "engine/http/transfer_thread.h"
+
+namespace harvel::engine {
+
+// TLS sessions are shared: servers may require the data connection of a
+// later transfer to resume the session of the control connection.
+FtpConnection::FtpConnection(std::vector<std::string> pins)
+    : share_(std::make_shared<ClientShare>(true)),
+      socket_(std::make_shared<ControlSocket>()),
+      pins_(std::move(pins)) {}
+
+FtpConnection::~FtpConnection() {
+    // Before the share's clean-up, which the share posts after this.
+    TransferThread::instance().post([socket = socket_] { socket->cut_off(); });
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,69 @@
+#pragma once
+// Shared by the FTP tests: targets for a server's address, and readers of
+// a retrieval.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/ftp/ftp_client.h"
+#include "engine/response_body.h"
+#include "engine/tests/http_test_support.h"
+
+namespace harvel::engine::test {
+
+inline std::shared_ptr<FtpTarget> ftp_target(std::string_view address,
+                                             DownloadOptions options = DownloadOptions::defaults()) {
+    auto url = Url::parse(address);
+    EXPECT_TRUE(url.has_value()) << address;
+    auto target = ftp_target_from_url(*url, {}, options);
+    EXPECT_TRUE(target.has_value()) << address << ": " << target.error().text();
+    return *target;
+}
+
+struct Drained {
+    std::string bytes{};
+    std::optional<DownloadError> error{};
+    bool ended = false;
+    std::size_t largest_chunk = 0;
+};
+
+// Reads until `enough` bytes arrived, the end, or a failure.
+inline asio::awaitable<Drained> drain(ResponseBody& body, CancellationToken cancel,
+                                      std::size_t enough = SIZE_MAX) {
+    Drained drained;
+    while (drained.bytes.size() < enough) {
+        auto reading = next_chunk_or_cancel(body, cancel);
+        BodyRead chunk = co_await std::move(reading);
+        if (!chunk) {
+            drained.error = chunk.error();
+            co_return drained;
+        }
+        if (!*chunk) {
+            drained.ended = true;
+            co_return drained;
+        }
+        drained.largest_chunk = std::max(drained.largest_chunk, (*chunk)->size());
+        drained.bytes.append((*chunk)->begin(), (*chunk)->end());
+    }
+    co_return drained;
+}
+
+// Reads a retrieval to its end and gives it back, as a worker does.
+inline asio::awaitable<Drained> read_and_release(std::unique_ptr<FtpTransfer> transfer) {
+    CancellationToken cancel;
+    auto reading = drain(*transfer, cancel);
+    Drained drained = co_await std::move(reading);
+    auto releasing = release_body(std::move(transfer), drained.ended, cancel);
+    co_await std::move(releasing);
+    co_return drained;
+}
+
+inline std::string error_text(const std::optional<DownloadError>& error) {
+    return error ? error->diagnostic() : "no error";
+}
+
+}  // namespace harvel::engine::test
