@@ -121,8 +121,9 @@ asio::awaitable<CommandOutcome> throw_runtime_error() {
 }
 
 TEST(CommandFrame, CommandsWithoutAnExecutorFailClearly) {
-    const CommandTable none = built_commands();
-    for (const Args& args : {Args{"--json", "status"}, Args{"pause", "1"}}) {
+    const CommandTable none;
+    for (const Args& args : {Args{"get", "https://a.example/"}, Args{"--json", "status"},
+                             Args{"resume", "f.qrv.json"}, Args{"pause", "1"}}) {
         const CommandOutcome outcome = run(args, none);
         ASSERT_FALSE(outcome.has_value()) << args.back();
         const std::string name = args.front() == "--json" ? args[1] : args.front();
