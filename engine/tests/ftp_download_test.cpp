@@ -75,7 +75,9 @@ TEST_F(FtpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         const TaskResult result = wait(handle);
         ASSERT_TRUE(result) << result.error().text();
         EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
-        if (c.resumable) EXPECT_EQ(Download::snapshot(handle).resumable, *c.resumable);
+        if (c.resumable) {
+            EXPECT_EQ(Download::snapshot(handle).resumable, *c.resumable);
+        }
         EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
         std::filesystem::remove(result->path);
     }

@@ -11,6 +11,7 @@
 
 #include "engine/ftp/ftp_client.h"
 #include "engine/response_body.h"
+#include "engine/tests/body_test_support.h"
 #include "engine/tests/http_test_support.h"
 
 namespace harvel::engine::test {
@@ -24,33 +25,6 @@ inline std::shared_ptr<FtpTarget> ftp_target(std::string_view address,
     return *target;
 }
 
-struct Drained {
-    std::string bytes{};
-    std::optional<DownloadError> error{};
-    bool ended = false;
-    std::size_t largest_chunk = 0;
-};
-
-// Reads until `enough` bytes arrived, the end, or a failure.
-inline asio::awaitable<Drained> drain(ResponseBody& body, CancellationToken cancel,
-                                      std::size_t enough = SIZE_MAX) {
-    Drained drained;
-    while (drained.bytes.size() < enough) {
-        auto reading = next_chunk_or_cancel(body, cancel);
-        BodyRead chunk = co_await std::move(reading);
-        if (!chunk) {
-            drained.error = chunk.error();
-            co_return drained;
-        }
-        if (!*chunk) {
-            drained.ended = true;
-            co_return drained;
-        }
-        drained.largest_chunk = std::max(drained.largest_chunk, (*chunk)->size());
-        drained.bytes.append((*chunk)->begin(), (*chunk)->end());
-    }
-    co_return drained;
-}
 
 // Reads a retrieval to its end and gives it back, as a worker does.
 inline asio::awaitable<Drained> read_and_release(std::unique_ptr<FtpTransfer> transfer) {

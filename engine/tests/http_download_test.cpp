@@ -87,8 +87,12 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         ASSERT_TRUE(result) << result.error().text();
         EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
         const DownloadSnapshot last = Download::snapshot(handle);
-        if (c.resumable) EXPECT_EQ(last.resumable, *c.resumable);
-        if (c.never_segmented) EXPECT_FALSE(handle.shared->planner.installed());
+        if (c.resumable) {
+            EXPECT_EQ(last.resumable, *c.resumable);
+        }
+        if (c.never_segmented) {
+            EXPECT_FALSE(handle.shared->planner.installed());
+        }
         EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
     }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/plain_body.h"
 #include "engine/response_body.h"
+#include "engine/tests/body_test_support.h"
 #include "engine/tests/http_test_support.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
@@ -37,31 +38,6 @@ asio::awaitable<Opened> open_body(HttpClient client, Request request) {
                      response->connection.reused};
 }
 
-struct Drained {
-    std::string bytes{};
-    std::optional<DownloadError> error{};
-    bool ended = false;
-};
-
-// Reads until `enough` bytes arrived, the end, or a failure.
-asio::awaitable<Drained> drain(ResponseBody& body, CancellationToken cancel,
-                               std::size_t enough = SIZE_MAX) {
-    Drained drained;
-    while (drained.bytes.size() < enough) {
-        auto reading = next_chunk_or_cancel(body, cancel);
-        BodyRead chunk = co_await std::move(reading);
-        if (!chunk) {
-            drained.error = chunk.error();
-            co_return drained;
-        }
-        if (!*chunk) {
-            drained.ended = true;
-            co_return drained;
-        }
-        drained.bytes.append((*chunk)->begin(), (*chunk)->end());
-    }
-    co_return drained;
-}
 
 // Reads `read_first` bytes (at least one chunk), releases, and tells
 // whether the next request found the connection in the pool.
