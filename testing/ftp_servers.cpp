@@ -41,7 +41,7 @@ if options.no_epsv:
 class Handler(FTPHandler):
     sessions = 0
     busy_left = options.busy_logins
-    proto_cmds = {name: spec for name, spec in FTPHandler.proto_cmds.items() if name not in hidden}
+    proto_cmds = {name: entry for name, entry in FTPHandler.proto_cmds.items() if name not in hidden}
 
     def on_connect(self):
         Handler.sessions += 1
