@@ -72,7 +72,7 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         {"?framing=chunked", 0, true},          // no length: one stream, no sidecar
         // 200 to every range: the first answer fills the file, or the
         // transfer falls back to one stream, as the timing goes.
-        {"?ranges=0", 0, false},
+        {"?ranges=0", std::nullopt, false},
         {"?cut=400000", std::nullopt, false},              // connections cut: retried
         {"?rate_conn=1&rate=200000", std::nullopt, false}, // one slow connection
     };
