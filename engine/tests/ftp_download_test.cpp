@@ -83,6 +83,34 @@ TEST_F(FtpDownload, ServersThatDoNotHelpStillGiveTheFile) {
     }
 }
 
+TEST_F(FtpDownload, ABusyServerIsAskedAgainWhileRetriesAreLeft) {
+    for (const std::uint32_t retries : {5u, 2u}) {
+        SCOPED_TRACE(retries);
+        auto server = FtpFaultServer::start(FtpFaults{.busy_logins = 3});
+        ASSERT_TRUE(server) << server.error();
+        (*server)->put("file.bin", source());
+        DownloadOptions few = options();
+        few.retries = retries;
+        auto handle = start(into_folder((*server)->url("/file.bin")), few);
+        const TaskResult result = wait(handle);
+        const auto log = log_of(handle);
+        const auto retried = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.starts_with("Connection 1: ") && line.ends_with("; retrying");
+        });
+        if (retries == 5) {
+            ASSERT_TRUE(result) << result.error().text();
+            EXPECT_EQ(retried, 3);
+            std::filesystem::remove(result->path);
+        } else {
+            ASSERT_FALSE(result);
+            const auto* reply = result.error().get<DownloadError::FtpReply>();
+            ASSERT_NE(reply, nullptr) << result.error().text();
+            EXPECT_EQ(reply->code, 421u);
+            EXPECT_EQ(retried, 2);
+        }
+    }
+}
+
 // A download stopped half-way: the first half of the part file is written
 // and the sidecar says so.
 std::filesystem::path half_done(const std::filesystem::path& folder, const std::string& address,
