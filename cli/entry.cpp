@@ -49,7 +49,7 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
         write_console(cli.error().output);
         return cli.error().code;
     }
-    auto runtime = CliRuntime::start();
+    auto runtime = command_runtime();
     if (!runtime) {
         write_console(
             {Stream::Err, "fatal: the async runtime can't start: " + runtime.error() + "\n"});
@@ -57,7 +57,7 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
     }
     const bool json = cli->json;
     auto task = run_cli_command(std::move(*cli), debrid, table);
-    const CommandOutcome outcome = (*runtime)->run(std::move(task));
+    const CommandOutcome outcome = (*runtime)->block_on(std::move(task));
     if (!outcome) write_console(failure_output(outcome.error(), json));
     runtime->reset();
     return outcome ? 0 : 1;

@@ -100,11 +100,7 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> one_stream_again(
     std::shared_ptr<FtpTarget> target, std::uint64_t size, const DownloadOptions& options,
     const ClaimedDestination& destination, const std::shared_ptr<DownloadShared>& shared,
     const CancellationToken& cancel) {
-    shared->planner.remove();
-    {
-        std::lock_guard lock(shared->progress_mutex);
-        shared->progress.resumable = 0;
-    }
+    give_up_segments(*shared);
     auto starting = ftp_start_at(std::move(target), 0, size, cancel);
     auto transfer = co_await std::move(starting);
     if (!transfer) co_return std::unexpected(std::move(transfer.error()));

@@ -124,11 +124,7 @@ asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDo
 asio::awaitable<std::expected<std::uint64_t, DownloadError>> fall_back_to_one_stream(
     const DownloadOptions& options, SettledDownload& settled, bool file_expected,
     const std::shared_ptr<DownloadShared>& shared, const CancellationToken& cancel) {
-    shared->planner.remove();
-    {
-        std::lock_guard lock(shared->progress_mutex);
-        shared->progress.resumable = 0;
-    }
+    give_up_segments(*shared);
     auto body = co_await ask_again(options, settled, file_expected, cancel);
     if (!body) co_return std::unexpected(body.error());
     auto written = co_await write_stream(**body, settled.destination.file, shared,

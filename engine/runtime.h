@@ -10,6 +10,8 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
+#include <expected>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,8 +20,12 @@ namespace harvel::engine {
 
 class Runtime {
 public:
-    // `threads` 0: one per processor, at most 8.
+    // `threads` 0: one per processor, at most 8. Throws std::system_error
+    // when a worker cannot be started (the ones already started are stopped).
     explicit Runtime(unsigned threads = 0, std::string thread_name = "qrv-runtime");
+    // The same, with the system's reason as the error instead of a throw.
+    static std::expected<std::unique_ptr<Runtime>, std::string> start(
+        unsigned threads = 0, std::string thread_name = "qrv-runtime");
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
     // Waits for the blocking pool's hand-overs, then stops the workers;
@@ -39,6 +45,8 @@ public:
     }
 
 private:
+    void stop();
+
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     std::vector<std::thread> threads_;

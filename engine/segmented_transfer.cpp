@@ -20,4 +20,10 @@ asio::awaitable<std::expected<void, DownloadError>> run_segmented_transfer(
     co_return outcome;
 }
 
+void give_up_segments(DownloadShared& shared) {
+    shared.planner.remove();
+    std::lock_guard lock(shared.progress_mutex);
+    shared.progress.resumable = 0;
+}
+
 }  // namespace harvel::engine

@@ -12,6 +12,7 @@
 
 namespace harvel::engine {
 
+class DownloadShared;
 struct DownloadContext;
 struct ResumeState;
 
@@ -22,5 +23,9 @@ struct ResumeState;
 asio::awaitable<std::expected<void, DownloadError>> run_segmented_transfer(
     std::shared_ptr<DownloadContext> context, ResumeState& state,
     std::unique_ptr<ResponseBody> first, CancellationToken cancel);
+
+// The server serves no ranges after all: the download goes on in one
+// stream, without a segment table, and can no longer be resumed.
+void give_up_segments(DownloadShared& shared);
 
 }  // namespace harvel::engine

@@ -91,10 +91,10 @@ Cli parsed(const Args& args) {
 }
 
 CommandOutcome run(const Args& args, const CommandTable& table) {
-    auto runtime = CliRuntime::start();
+    auto runtime = command_runtime();
     EXPECT_TRUE(runtime.has_value());
     auto task = run_cli_command(parsed(args), nullptr, table);
-    return (*runtime)->run(std::move(task));
+    return (*runtime)->block_on(std::move(task));
 }
 
 struct SeenGet {
