@@ -27,6 +27,8 @@ struct FirstRequestHint {
     std::optional<std::string> suggested_name;
     // Connections the server was seen to allow; none when not learned.
     std::optional<std::uint32_t> connection_limit;
+    // The file's size as the resolver's service knows it.
+    std::optional<std::uint64_t> size{};
 };
 
 struct FirstAnswer {

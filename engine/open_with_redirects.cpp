@@ -18,7 +18,9 @@ asio::awaitable<std::expected<OpenedAnswer, DownloadError>> open_with_redirects(
                      std::move(post_body), agent_is_automatic, expects_file);
     auto outcome = co_await std::move(stepping);
     if (!outcome) co_return std::unexpected(std::move(outcome.error()));
-    OpenedAnswer opened{.response = std::move(outcome->response), .elapsed = outcome->elapsed};
+    OpenedAnswer opened{.response = std::move(outcome->response),
+                        .headers = std::move(outcome->headers),
+                        .elapsed = outcome->elapsed};
     co_return std::move(opened);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opening an address the way a download's first request does, for callers
 // outside a download task (the link probe, the link grabber's page fetch):
-// the request step, with the headers it ends with left to it.
+// the request step, with the headers it ends with.
 
 #include <asio/awaitable.hpp>
 #include <chrono>
@@ -21,6 +21,7 @@ namespace harvel::engine {
 
 struct OpenedAnswer {
     Response response;  // status 200 or 206, body unread; head.url is the final address
+    HeaderMap headers;  // as the last request went out (see RequestOutcome)
     std::chrono::nanoseconds elapsed{0};  // last request sent to its head received
 };
 

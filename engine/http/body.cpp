@@ -12,6 +12,8 @@ Body& Body::operator=(Body&& other) noexcept {
         cancel();
         transfer_ = std::move(other.transfer_);
         content_length_ = other.content_length_;
+        front_ = std::move(other.front_);
+        other.front_.reset();
     }
     return *this;
 }
@@ -21,10 +23,17 @@ Body::~Body() { cancel(); }
 asio::awaitable<ChunkResult> Body::next_chunk() { return next_chunk(CancellationToken()); }
 
 asio::awaitable<ChunkResult> Body::next_chunk(CancellationToken cancel) {
+    if (front_) {
+        std::optional<Chunk> front = std::move(front_);
+        front_.reset();
+        if (!front->empty()) co_return ChunkResult(std::move(front));
+    }
     if (!transfer_) co_return ChunkResult(std::optional<Chunk>());
     auto reading = transfer_->next_chunk(std::move(cancel));
     co_return co_await std::move(reading);
 }
+
+void Body::put_back(Chunk bytes) { front_ = std::move(bytes); }
 
 void Body::cancel() {
     if (transfer_) transfer_->abort();

@@ -38,6 +38,11 @@ class Body {
     // Ends the transfer now; later reads answer cancelled_error().
     void cancel();
 
+    // Puts bytes already read back in front: the next read answers them
+    // before anything the transfer still delivers. Bytes put back earlier
+    // must have been read again first (they are replaced).
+    void put_back(Chunk bytes);
+
     // The bound of the body's queue, the most it ever held, and how often
     // the transfer waited for the reader.
     std::size_t queue_limit() const;
@@ -47,6 +52,7 @@ class Body {
   private:
     std::shared_ptr<CurlTransfer> transfer_;
     std::optional<std::uint64_t> content_length_ = 0;
+    std::optional<Chunk> front_;
 };
 
 }  // namespace harvel::engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
@@ -109,6 +110,27 @@ TEST_F(FtpDownload, ABusyServerIsAskedAgainWhileRetriesAreLeft) {
             EXPECT_EQ(retried, 2);
         }
     }
+}
+
+TEST_F(FtpDownload, AStopDuringTheRetryPauseEndsTheDownload) {
+    auto server = FtpFaultServer::start(FtpFaults{.busy_logins = 100});
+    ASSERT_TRUE(server) << server.error();
+    (*server)->put("file.bin", source());
+    DownloadOptions patient = options();
+    // Far longer than the test: only the stop can end the pause.
+    patient.retry_delay = std::chrono::hours(1);
+    auto handle = start(into_folder((*server)->url("/file.bin")), patient);
+    const auto retrying = [&] {
+        const auto log = log_of(handle);
+        return std::any_of(log.begin(), log.end(),
+                           [](const std::string& line) { return line.ends_with("; retrying"); });
+    };
+    while (!retrying()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Download::cancel(handle);
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is<DownloadError::Cancelled>()) << result.error().text();
+    EXPECT_EQ(Download::snapshot(handle).status, DownloadStatus::Stopped);
 }
 
 // A download stopped half-way: the first half of the part file is written

@@ -10,6 +10,7 @@
 #include "engine/naming/destination_claim.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/download_rig.h"
+#include "testing/nginx_server.h"
 #include "testing/route_options.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -26,13 +27,14 @@ class ResumeDownload : public download_test::DownloadRig {
 protected:
     // A download of the served file stopped once some of it is on disk;
     // answers the destination.
-    std::filesystem::path stopped_download(std::string address = {}) {
+    std::filesystem::path stopped_download(std::string address = {},
+                                           std::optional<DownloadOptions> with = std::nullopt) {
         if (address.empty()) address = server->url("/file.bin?rate=200000");
         const std::filesystem::path destination = folder.path() / "file.bin";
         auto handle = start(DownloadRequest{test::url_of(address),
                                             Destination{Destination::ExactFile{destination}},
                                             {}},
-                            options());
+                            with.value_or(options()));
         while (Download::snapshot(handle).downloaded < 100'000) std::this_thread::yield();
         Download::cancel(handle);
         const TaskResult stopped = wait(handle);
@@ -147,6 +149,25 @@ TEST_F(ResumeDownload, ALoginIsGivenBackToTheAddress) {
     const TaskResult result = wait(*handle);
     ASSERT_TRUE(result) << result.error().text();
     EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+}
+
+TEST_F(ResumeDownload, AnHttpsDownloadFromNginxResumes) {
+    harvel::testing::TempFolder www;
+    harvel::testing::write_file(www.path() / "file.bin",
+                                harvel::testing::generated_bytes(download_test::seed, 0, file_size));
+    auto nginx = harvel::testing::NginxServer::start(www.path(), {.limit_rate = 200'000});
+    ASSERT_TRUE(nginx) << nginx.error();
+    DownloadOptions with_roots = options();
+    with_roots.extra_roots.push_back((*nginx)->ca_der());
+    const std::filesystem::path destination =
+        stopped_download((*nginx)->https_url("/file.bin"), with_roots);
+
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, with_roots);
+    ASSERT_TRUE(handle) << handle.error().text();
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+    EXPECT_FALSE(std::filesystem::exists(state_path(destination)));
 }
 
 TEST_F(ResumeDownload, TheSidecarMustBeReadable) {
