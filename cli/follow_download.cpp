@@ -5,7 +5,7 @@
 #include <asio/experimental/deferred.hpp>
 #include <asio/experimental/parallel_group.hpp>
 #include <asio/signal_set.hpp>
-#include <asio/steady_timer.hpp>
+#include <asio/co_spawn.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
@@ -56,16 +56,20 @@ struct Woken {
     bool interrupted = false;
 };
 
-// Waits for the tick or Ctrl+C, whichever comes first, and tells which are
-// there: the one that lost the race is cancelled unless it had completed
-// too.
-asio::awaitable<Woken> wait_for_wake(asio::steady_timer& timer, asio::signal_set& interrupt) {
+// Waits for the tick (brought forward by the download's end) or Ctrl+C,
+// whichever comes first, and tells which are there: the one that lost the
+// race is cancelled unless it had completed too.
+asio::awaitable<Woken> wait_for_wake(const engine::DownloadHandle& handle,
+                                     Clock::time_point tick, asio::signal_set& interrupt) {
+    const auto executor = co_await asio::this_coro::executor;
     auto group = asio::experimental::make_parallel_group(
-        timer.async_wait(asio::experimental::deferred),
+        asio::co_spawn(executor, handle.task->ended_or(tick), asio::experimental::deferred),
         interrupt.async_wait(asio::experimental::deferred));
     auto waiting = group.async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
     const auto woken = co_await std::move(waiting);
-    co_return Woken{.ticked = !std::get<1>(woken), .interrupted = !std::get<2>(woken)};
+    const auto& [order, failure, ticked, interrupt_error, signal] = woken;
+    if (failure) std::rethrow_exception(failure);
+    co_return Woken{.ticked = ticked, .interrupted = !interrupt_error};
 }
 
 // Both there: either, at random.
@@ -115,7 +119,6 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
     const auto executor = co_await asio::this_coro::executor;
     const Clock::time_point started = Clock::now();
     SpeedGauge gauge(started);
-    asio::steady_timer timer(executor);
     Clock::time_point next_tick = started;
     // A Ctrl+C that came with a tick and lost the draw to it: the next pass
     // takes it rather than dropping it.
@@ -124,8 +127,7 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
     for (;;) {
         Woken woken{.ticked = false, .interrupted = true};
         if (!interrupt_kept) {
-            timer.expires_at(next_tick);
-            auto waiting = wait_for_wake(timer, *interrupt);
+            auto waiting = wait_for_wake(handle, next_tick, *interrupt);
             woken = co_await std::move(waiting);
         }
         const Wake wake = chosen(woken);

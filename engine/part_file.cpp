@@ -121,10 +121,19 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
     std::uint64_t total = 0;
     for (const auto& buffer : buffers) total += buffer.size();
     before_write(offset, total);
+    const std::uint64_t start = offset;
     for (const auto& buffer : buffers) {
         if (auto written = write_bytes_at(offset, buffer); !written) return written;
         offset += buffer.size();
     }
+    // Starts writing the batch out without waiting for it. Left to the
+    // kernel, a fast download piles up dirty pages until the writers are
+    // throttled and the final flush has the whole file to write; this way
+    // the disk keeps pace and the flushes find little left to do. It
+    // promises nothing: the flushes before a sidecar save and at the end
+    // still make the bytes durable.
+    (void)::sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(total),
+                            SYNC_FILE_RANGE_WRITE);
     return {};
 }
 

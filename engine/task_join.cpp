@@ -43,6 +43,14 @@ asio::awaitable<TaskResult> TaskJoin::join() {
     }
 }
 
+asio::awaitable<bool> TaskJoin::ended_or(std::chrono::steady_clock::time_point deadline) {
+    const auto armed = wake_.arm();
+    const auto now = std::chrono::steady_clock::now();
+    if (finished() || deadline <= now) co_return true;
+    auto sleeping = wake_.sleep_or_woken(armed, deadline - now);
+    co_return co_await std::move(sleeping) != WakeNotification::Wake::Cancelled;
+}
+
 TaskResult TaskJoin::join_blocking() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return result_.has_value() || failure_; });

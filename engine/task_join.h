@@ -4,6 +4,7 @@
 // task on the runtime or from a plain thread.
 
 #include <asio/awaitable.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -22,6 +23,10 @@ public:
     void fail(std::exception_ptr failure);
 
     bool finished() const;
+    // Returns once the task has ended or at `deadline`, whichever comes
+    // first: true, or false when the calling task's cancellation slot
+    // fired first.
+    asio::awaitable<bool> ended_or(std::chrono::steady_clock::time_point deadline);
     // The result; an exception that ended the task is thrown again here.
     asio::awaitable<TaskResult> join();
     TaskResult join_blocking();

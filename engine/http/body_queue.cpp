@@ -32,8 +32,12 @@ bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
     chunks_.back().insert(chunks_.back().end(), bytes.begin(), bytes.end());
     bytes_ += bytes.size();
     peak_ = std::max(peak_, bytes_);
-    wake_locked(lock);
     return true;
+}
+
+void BodyQueue::announce() {
+    std::unique_lock lock(mutex_);
+    if (ready_locked()) wake_locked(lock);
 }
 
 void BodyQueue::finish(std::expected<void, ClientError> end) {

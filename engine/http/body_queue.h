@@ -32,7 +32,12 @@ class BodyQueue {
     BodyQueue(std::size_t limit, std::function<void()> resume);
 
     // Transfer thread. False: nothing was taken, the transfer must pause.
+    // The reader is not woken yet: curl hands over one socket read in many
+    // small writes, and one wake for all of them is enough.
     bool offer(std::span<const std::uint8_t> bytes);
+    // Transfer thread, after curl's round: wakes the reader when offered
+    // bytes wait for it.
+    void announce();
     // The end of the body (or its failure); later offers are ignored.
     void finish(std::expected<void, ClientError> end);
     // Cancellation: what is queued is dropped and the end is `error`.

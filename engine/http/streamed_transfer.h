@@ -53,6 +53,7 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     void on_done(CURLcode result) override;
     std::optional<Clock::time_point> deadline() const override;
     void on_deadline() override;
+    void after_round() override { queue_.announce(); }
 
   protected:
     StreamedTransfer(std::size_t queue_bytes, std::optional<std::chrono::milliseconds> read_timeout);

@@ -118,6 +118,7 @@ void TransferThread::run() {
         }
         int running = 0;
         curl_multi_perform(multi_, &running);
+        for (auto& [easy, transfer] : transfers_) transfer->after_round();
         finish_done_transfers();
         end_silent_transfers();
         curl_multi_poll(multi_, nullptr, 0, poll_timeout_ms(), nullptr);

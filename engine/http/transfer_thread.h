@@ -31,6 +31,8 @@ class Transfer {
     // When curl must run again though no socket it watches may have news;
     // nothing: its own timers and the deadline are enough.
     virtual std::optional<Clock::time_point> rerun_at() const;
+    // After each of curl's rounds, for what the round's callbacks left to do.
+    virtual void after_round() {}
 };
 
 class TransferThread {

@@ -215,6 +215,26 @@ TEST(TrustStore, TakesTheSystemsRootsFromTheBundleOrTheFolder) {
     }
 }
 
+// The bundle is read once and kept: a bundle replaced while the program runs
+// must be read again, and the old roots must go with it.
+TEST(TrustStore, ABundleChangedOnDiskIsReadAgain) {
+    const TestCa first("First Test CA");
+    const TestCa second("Second Test CA");
+    const auto first_leaf = files_test_leaf(first);
+    const auto second_leaf = files_test_leaf(second);
+    SystemRoots system;
+    system.put_in_bundle(first);
+    const auto before = trust_store({});
+    ASSERT_TRUE(before) << before.error().text;
+    EXPECT_EQ(verify(before->get(), first_leaf.certificate.get()), std::nullopt);
+
+    system.put_in_bundle(second);
+    const auto after = trust_store({});
+    ASSERT_TRUE(after) << after.error().text;
+    EXPECT_EQ(verify(after->get(), second_leaf.certificate.get()), std::nullopt);
+    EXPECT_NE(verify(after->get(), first_leaf.certificate.get()), std::nullopt);
+}
+
 TEST(TlsClientConfig, TrustsTheExtraRootInAHandshake) {
     const TestCa ca("Harvel Test CA");
     const auto leaf = files_test_leaf(ca);
