@@ -1,6 +1,8 @@
 #include "engine/part_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/uio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -121,10 +123,40 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
     std::uint64_t total = 0;
     for (const auto& buffer : buffers) total += buffer.size();
     before_write(offset, total);
-    const std::uint64_t start = offset;
+    if (!fits_off_t(offset, total)) return std::unexpected(too_far());
+
+    std::vector<iovec> pieces;
+    pieces.reserve(buffers.size());
     for (const auto& buffer : buffers) {
-        if (auto written = write_bytes_at(offset, buffer); !written) return written;
-        offset += buffer.size();
+        if (!buffer.empty())
+            pieces.push_back(iovec{const_cast<std::uint8_t*>(buffer.data()), buffer.size()});
+    }
+    // One writer at a time: the kernel serialises writes to a file anyway,
+    // and waiting here sleeps where waiting there spins.
+    std::lock_guard lock(write_mutex_);
+    std::span<iovec> left(pieces);
+    std::uint64_t position = offset;
+    while (!left.empty()) {
+        const int count = static_cast<int>(std::min<std::size_t>(left.size(), IOV_MAX));
+        const ssize_t written = ::pwritev(fd_, left.data(), count, static_cast<off_t>(position));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        if (written == 0) {
+            return std::unexpected(
+                IoError{std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
+        }
+        position += static_cast<std::uint64_t>(written);
+        auto done = static_cast<std::size_t>(written);
+        while (!left.empty() && done >= left.front().iov_len) {
+            done -= left.front().iov_len;
+            left = left.subspan(1);
+        }
+        if (done != 0) {
+            left.front().iov_base = static_cast<std::uint8_t*>(left.front().iov_base) + done;
+            left.front().iov_len -= done;
+        }
     }
     // Starts writing the batch out without waiting for it. Left to the
     // kernel, a fast download piles up dirty pages until the writers are
@@ -132,7 +164,7 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
     // the disk keeps pace and the flushes find little left to do. It
     // promises nothing: the flushes before a sidecar save and at the end
     // still make the bytes durable.
-    (void)::sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(total),
+    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(total),
                             SYNC_FILE_RANGE_WRITE);
     return {};
 }

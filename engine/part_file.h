@@ -81,6 +81,7 @@ private:
     std::filesystem::path path_;
     mutable std::mutex hook_mutex_;
     std::shared_ptr<const WriteHook> hook_;
+    mutable std::mutex write_mutex_;  // held for one batch write
 };
 
 // The open failed because another open file (another process's download)
