@@ -1,12 +1,10 @@
 #include "cli/runtime.h"
 
-#include <algorithm>
-#include <thread>
-
 namespace harvel::cli {
 
 std::expected<std::unique_ptr<engine::Runtime>, std::string> command_runtime() {
-    return engine::Runtime::start(std::max(1u, std::thread::hardware_concurrency()), "qrv-cli");
+    // The engine's own choice of worker count: a command runs one download.
+    return engine::Runtime::start(0, "qrv-cli");
 }
 
 }  // namespace harvel::cli

@@ -133,7 +133,7 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
     }
     // One writer at a time: the kernel serialises writes to a file anyway,
     // and waiting here sleeps where waiting there spins.
-    std::lock_guard lock(write_mutex_);
+    std::unique_lock lock(write_mutex_);
     std::span<iovec> left(pieces);
     std::uint64_t position = offset;
     while (!left.empty()) {
@@ -158,6 +158,7 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
             left.front().iov_len -= done;
         }
     }
+    lock.unlock();
     // Starts writing the batch out without waiting for it. Left to the
     // kernel, a fast download piles up dirty pages until the writers are
     // throttled and the final flush has the whole file to write; this way
