@@ -96,26 +96,10 @@ void PartFile::before_write(std::uint64_t offset, std::uint64_t length) const {
 
 IoResult PartFile::write_all_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
     before_write(offset, bytes.size());
-    return write_bytes_at(offset, bytes);
-}
-
-IoResult PartFile::write_bytes_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
     if (!fits_off_t(offset, bytes.size())) return std::unexpected(too_far());
-    while (!bytes.empty()) {
-        const ssize_t written =
-            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(last_error());
-        }
-        if (written == 0) {
-            return std::unexpected(
-                IoError{std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
-        }
-        offset += static_cast<std::uint64_t>(written);
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return {};
+    iovec piece{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+    std::lock_guard lock(write_mutex_);
+    return write_pieces_at(offset, std::span(&piece, 1));
 }
 
 IoResult PartFile::write_chunks_at(std::uint64_t offset,
@@ -131,14 +115,28 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
         if (!buffer.empty())
             pieces.push_back(iovec{const_cast<std::uint8_t*>(buffer.data()), buffer.size()});
     }
-    // One writer at a time: the kernel serialises writes to a file anyway,
-    // and waiting here sleeps where waiting there spins.
-    std::unique_lock lock(write_mutex_);
-    std::span<iovec> left(pieces);
-    std::uint64_t position = offset;
+    {
+        std::lock_guard lock(write_mutex_);
+        if (auto written = write_pieces_at(offset, pieces); !written) return written;
+    }
+    // Starts writing the batch out without waiting for it. Left to the
+    // kernel, a fast download piles up dirty pages until the writers are
+    // throttled and the final flush has the whole file to write; this way
+    // the disk keeps pace and the flushes find little left to do. It
+    // promises nothing: the flushes before a sidecar save and at the end
+    // still make the bytes durable.
+    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(total),
+                            SYNC_FILE_RANGE_WRITE);
+    return {};
+}
+
+// The caller holds write_mutex_: one writer at a time, since the kernel
+// serialises writes to a file anyway and waiting on the mutex sleeps where
+// waiting in the kernel spins.
+IoResult PartFile::write_pieces_at(std::uint64_t offset, std::span<iovec> left) const {
     while (!left.empty()) {
         const int count = static_cast<int>(std::min<std::size_t>(left.size(), IOV_MAX));
-        const ssize_t written = ::pwritev(fd_, left.data(), count, static_cast<off_t>(position));
+        const ssize_t written = ::pwritev(fd_, left.data(), count, static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(last_error());
@@ -147,7 +145,7 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
             return std::unexpected(
                 IoError{std::make_error_code(std::errc::io_error), "failed to write whole buffer"});
         }
-        position += static_cast<std::uint64_t>(written);
+        offset += static_cast<std::uint64_t>(written);
         auto done = static_cast<std::size_t>(written);
         while (!left.empty() && done >= left.front().iov_len) {
             done -= left.front().iov_len;
@@ -158,15 +156,6 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
             left.front().iov_len -= done;
         }
     }
-    lock.unlock();
-    // Starts writing the batch out without waiting for it. Left to the
-    // kernel, a fast download piles up dirty pages until the writers are
-    // throttled and the final flush has the whole file to write; this way
-    // the disk keeps pace and the flushes find little left to do. It
-    // promises nothing: the flushes before a sidecar save and at the end
-    // still make the bytes durable.
-    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(total),
-                            SYNC_FILE_RANGE_WRITE);
     return {};
 }
 

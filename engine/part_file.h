@@ -1,12 +1,15 @@
 #pragma once
 // The part file: one open descriptor shared by the download task, its
 // writers and the state writer. Every read and write names its own offset,
-// so any number of writers may fill disjoint ranges through it at once.
+// so any number of writers may fill disjoint ranges through it; their
+// writes take turns.
 // The calls block; the engine makes them on the blocking pool.
 //
 // A download's part file can also be held against other processes (the
 // command-line program runs an engine of its own beside the window's): an
 // exclusive flock on the descriptor, kept for as long as the file is open.
+
+#include <sys/uio.h>
 
 #include <chrono>
 #include <cstdint>
@@ -75,13 +78,13 @@ public:
 private:
     PartFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     void before_write(std::uint64_t offset, std::uint64_t length) const;
-    IoResult write_bytes_at(std::uint64_t offset, std::span<const std::uint8_t> bytes) const;
+    IoResult write_pieces_at(std::uint64_t offset, std::span<iovec> pieces) const;
 
     int fd_;
     std::filesystem::path path_;
     mutable std::mutex hook_mutex_;
     std::shared_ptr<const WriteHook> hook_;
-    mutable std::mutex write_mutex_;  // held for one batch write
+    mutable std::mutex write_mutex_;  // held for one write
 };
 
 // The open failed because another open file (another process's download)

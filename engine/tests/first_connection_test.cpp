@@ -11,6 +11,7 @@
 #include "engine/download_context.h"
 #include "engine/http/retry_rules.h"
 #include "engine/link_resolver.h"
+#include "engine/tests/link_resolver_support.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/tests/http_test_support.h"
 #include "engine/tests/request_step_support.h"
@@ -25,23 +26,6 @@ using harvel::testing::RequestContext;
 using harvel::testing::RouteOptions;
 
 constexpr std::string_view program_agent = "Harvel/1.0";
-
-// Answers what it was given, after one report.
-class ScriptedLinkResolver final : public LinkResolver {
-public:
-    explicit ScriptedLinkResolver(Answer answer) : answer_(std::move(answer)) {}
-    std::string name() const override { return "Service"; }
-    asio::awaitable<Answer> ask(Url, ReportSink report, CancellationToken) override {
-        report("Service: looking the link up", 0.5f);
-        co_return answer_;
-    }
-    std::string describe(const FirstRequestHint& hint) const override {
-        return "Service: the file is at " + hint.url.text();
-    }
-
-private:
-    Answer answer_;
-};
 
 struct Outcome {
     std::expected<FirstAnswer, DownloadError> answer;

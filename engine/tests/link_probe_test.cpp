@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/link_resolver.h"
+#include "engine/tests/link_resolver_support.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/tests/download_rig.h"
 #include "engine/tests/http_test_support.h"
@@ -29,25 +30,12 @@ using harvel::testing::Body;
 using harvel::testing::Header;
 using harvel::testing::RequestContext;
 using harvel::testing::RouteOptions;
+using test::ScriptedLinkResolver;
 using test::url_of;
 
 using Probed = std::expected<LinkAnswer, DownloadError>;
 
 constexpr std::string_view program_agent = "Harvel/1.0";
-
-class ScriptedLinkResolver final : public LinkResolver {
-public:
-    explicit ScriptedLinkResolver(Answer answer) : answer_(std::move(answer)) {}
-    std::string name() const override { return "Service"; }
-    asio::awaitable<Answer> ask(Url, ReportSink report, CancellationToken) override {
-        report("Service: looking the link up", 0.5f);
-        co_return answer_;
-    }
-    std::string describe(const FirstRequestHint&) const override { return {}; }
-
-private:
-    Answer answer_;
-};
 
 std::string kind_of(const Probed& probed) {
     return probed ? std::string("answer") : probed.error().diagnostic();
