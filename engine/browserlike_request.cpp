@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/download_client.h"
 #include "engine/http/bot_check.h"
 #include "engine/http/cookies.h"
 #include "engine/http/redirect_headers.h"
@@ -110,6 +111,27 @@ std::expected<void, DownloadError> check_browser_answer(const ResponseHead& head
     if (is_bot_check(status, head.headers))
         return std::unexpected(DownloadError(DownloadError::BotCheck{}));
     return std::unexpected(DownloadError(DownloadError::HttpStatus{status}));
+}
+
+asio::awaitable<std::expected<BrowserOpening, DownloadError>> open_on_browser_client(
+    const DownloadOptions& options, Url url, HeaderMap headers, bool file_expected,
+    CancellationToken cancel) {
+    auto asking_script = ask_proxy_script(options, url);
+    const ScriptAnswer asked = co_await std::move(asking_script);
+    auto built = browser_client_for_download(options, url, headers, asked);
+    if (!built) co_return std::unexpected(std::move(built.error()));
+    auto client = std::make_shared<BrowserClient>(std::move(*built));
+
+    const auto started = std::chrono::steady_clock::now();
+    auto asking = browserlike_request(*client, std::move(url), std::move(headers), cancel);
+    auto answer = co_await std::move(asking);
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
+    auto accepted = check_browser_answer(answer->response.head, file_expected);
+    if (!accepted) co_return std::unexpected(std::move(accepted.error()));
+    BrowserOpening opening{.client = std::move(client),
+                           .answer = std::move(*answer),
+                           .elapsed = std::chrono::steady_clock::now() - started};
+    co_return std::move(opening);
 }
 
 }  // namespace harvel::engine

@@ -5,6 +5,8 @@
 // than the host, port and security they were given for.
 
 #include <asio/awaitable.hpp>
+#include <chrono>
+#include <memory>
 #include <expected>
 #include <optional>
 
@@ -48,6 +50,18 @@ std::optional<Url> browser_redirect_target(const ResponseHead& head, const Url& 
 // hosts on one port) unless the move leaves "https".
 HeaderMap headers_after_redirect(const HeaderMap& headers, const HeaderList& answer,
                                  const Url& from, const Url& to);
+
+// A download's first request on a browser-like client made for it: the
+// client (built after the options' proxy script was asked about `url`),
+// the checked answer, and the time from the request to its answer.
+struct BrowserOpening {
+    std::shared_ptr<BrowserClient> client;
+    BrowserAnswer answer;
+    std::chrono::nanoseconds elapsed{0};
+};
+asio::awaitable<std::expected<BrowserOpening, DownloadError>> open_on_browser_client(
+    const DownloadOptions& options, Url url, HeaderMap headers, bool file_expected,
+    CancellationToken cancel);
 
 // Whether an answer of the browser-like client is the file: a 200 or 206
 // that is no web page without Content-Disposition (when a file is expected

@@ -102,23 +102,10 @@ bool browser_address_may_help(const DownloadError& error) {
 asio::awaitable<std::expected<FirstAnswer, DownloadError>> ask_as_browser(
     const DownloadOptions& options, Url url, HeaderMap headers, PlainClient plain,
     FirstRequestScope scope) {
-    auto asking_script = ask_proxy_script(options, url);
-    const ScriptAnswer asked = co_await std::move(asking_script);
-    auto built = browser_client_for_download(options, url, headers, asked);
-    if (!built) co_return std::unexpected(std::move(built.error()));
-    auto client = std::make_shared<BrowserClient>(std::move(*built));
-
-    const auto started = Clock::now();
-    auto asking = browserlike_request(*client, url, headers, scope.cancel);
-    auto answer = co_await std::move(asking);
-    std::expected<void, DownloadError> verdict;
-    if (answer) {
-        verdict = check_browser_answer(answer->response.head, scope.file_expected);
-    } else {
-        verdict = std::unexpected(std::move(answer.error()));
-    }
-    if (!verdict) {
-        const DownloadError& error = verdict.error();
+    auto opening = open_on_browser_client(options, url, headers, scope.file_expected, scope.cancel);
+    auto opened = co_await std::move(opening);
+    if (!opened) {
+        const DownloadError& error = opened.error();
         if (!error.is<DownloadError::Cancelled>() && !error.is<DownloadError::Route>())
             scope.shared->log_line(shown(url) +
                                    ", asked the way a browser connects: " + error.text());
@@ -127,11 +114,11 @@ asio::awaitable<std::expected<FirstAnswer, DownloadError>> ask_as_browser(
     scope.shared->log_line(shown(url) +
                            ": the browser-like connection got through; downloading on it, one "
                            "connection");
-    FirstAnswer first{.response = std::move(answer->response),
-                      .request_headers = std::move(answer->headers),
-                      .elapsed = Clock::now() - started,
+    FirstAnswer first{.response = std::move(opened->answer.response),
+                      .request_headers = std::move(opened->answer.headers),
+                      .elapsed = opened->elapsed,
                       .plain_client = std::move(plain),
-                      .browser_client = std::move(client),
+                      .browser_client = std::move(opened->client),
                       .hint = std::nullopt,
                       .get_set = scope.get_set};
     co_return first;

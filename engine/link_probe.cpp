@@ -119,24 +119,15 @@ asio::awaitable<Probed<Opened>> open_as_browser(const DownloadOptions& options,
                                                 const Start& start, PlainClient plain,
                                                 bool file_expected,
                                                 const CancellationToken& cancel) {
-    auto asking_script = ask_proxy_script(options, start.url);
-    const ScriptAnswer asked = co_await std::move(asking_script);
-    auto built = browser_client_for_download(options, start.url, start.headers, asked);
-    if (!built) co_return std::unexpected(std::move(built.error()));
-    auto browser = std::make_shared<BrowserClient>(std::move(*built));
-
-    const auto started = Clock::now();
-    auto asking = browserlike_request(*browser, start.url, start.headers, cancel);
-    auto answer = co_await std::move(asking);
-    if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto accepted = check_browser_answer(answer->response.head, file_expected);
-    if (!accepted) co_return std::unexpected(std::move(accepted.error()));
-    Opened opened{.response = std::move(answer->response),
-                  .headers = std::move(answer->headers),
-                  .elapsed = Clock::now() - started,
+    auto opening = open_on_browser_client(options, start.url, start.headers, file_expected, cancel);
+    auto opened = co_await std::move(opening);
+    if (!opened) co_return std::unexpected(std::move(opened.error()));
+    Opened answer{.response = std::move(opened->answer.response),
+                  .headers = std::move(opened->answer.headers),
+                  .elapsed = opened->elapsed,
                   .client = std::move(plain),
-                  .browser = std::move(browser)};
-    co_return std::move(opened);
+                  .browser = std::move(opened->client)};
+    co_return std::move(answer);
 }
 
 // The opening with its two fall-backs: once more with the fallback agent
