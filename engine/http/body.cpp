@@ -36,6 +36,7 @@ asio::awaitable<ChunkResult> Body::next_chunk(CancellationToken cancel) {
 void Body::put_back(Chunk bytes) { front_ = std::move(bytes); }
 
 void Body::cancel() {
+    front_.reset();
     if (transfer_) transfer_->abort();
 }
 
