@@ -38,7 +38,9 @@ using download_test::file_size;
 using HttpDownload = download_test::DownloadRig;
 
 TEST_F(HttpDownload, SegmentsFillTheFileAndTheTaskRecordsTheEnd) {
-    auto handle = start(into_folder(server->url("/file.bin")), options());
+    // Slow enough per connection that the other connections' ranges are
+    // answered before the first connection alone could bring the file.
+    auto handle = start(into_folder(server->url("/file.bin?rate=3000000")), options());
     const DownloadSnapshot first = Download::snapshot(handle);
     EXPECT_EQ(first.status, DownloadStatus::Starting);
     EXPECT_FALSE(first.size.has_value());
