@@ -119,15 +119,24 @@ IoResult PartFile::write_chunks_at(std::uint64_t offset,
         std::lock_guard lock(write_mutex_);
         if (auto written = write_pieces_at(offset, pieces); !written) return written;
     }
-    // Starts writing the batch out without waiting for it. Left to the
-    // kernel, a fast download piles up dirty pages until the writers are
-    // throttled and the final flush has the whole file to write; this way
-    // the disk keeps pace and the flushes find little left to do. It
-    // promises nothing: the flushes before a sidecar save and at the end
-    // still make the bytes durable.
-    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(total),
-                            SYNC_FILE_RANGE_WRITE);
+    start_writeback(total);
     return {};
+}
+
+// Once enough was written since the last time, starts writing the file's
+// dirty pages out without waiting for them. Left to the kernel, a fast
+// download piles up dirty pages and the final flush has most of the file
+// to write; this way the disk keeps pace and the flushes find little left
+// to do. It promises nothing: the flushes before a sidecar save and at the
+// end still make the bytes durable. Asked in steps of several MiB, since
+// each request walks the file's pages and small ones cost more than they
+// save.
+void PartFile::start_writeback(std::uint64_t written) const {
+    constexpr std::uint64_t writeback_step = 16 * 1024 * 1024;
+    const std::uint64_t before = unstarted_.fetch_add(written);
+    if (before + written < writeback_step) return;
+    unstarted_.fetch_sub(before + written);
+    (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 // The caller holds write_mutex_: one writer at a time, since the kernel

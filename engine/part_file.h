@@ -11,6 +11,7 @@
 
 #include <sys/uio.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -79,12 +80,14 @@ private:
     PartFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
     void before_write(std::uint64_t offset, std::uint64_t length) const;
     IoResult write_pieces_at(std::uint64_t offset, std::span<iovec> pieces) const;
+    void start_writeback(std::uint64_t written) const;
 
     int fd_;
     std::filesystem::path path_;
     mutable std::mutex hook_mutex_;
     std::shared_ptr<const WriteHook> hook_;
     mutable std::mutex write_mutex_;  // held for one write
+    mutable std::atomic<std::uint64_t> unstarted_{0};  // written since the last writeback
 };
 
 // The open failed because another open file (another process's download)
