@@ -13,6 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+#include <sstream>
+#include <fstream>
 
 extern char** environ;
 
@@ -78,6 +83,46 @@ bool ChildProcess::running() {
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The inodes of the sockets listening on `port` (any local address), from
+// the kernel's socket tables.
+std::vector<std::string> listening_inodes(std::uint16_t port) {
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, ":%04X", port);
+    std::vector<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream lines(table);
+        std::string line;
+        std::getline(lines, line);  // the column titles
+        while (std::getline(lines, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+                timeout >> inode;
+            if (state == "0A" && local.ends_with(wanted)) inodes.push_back(inode);
+        }
+    }
+    return inodes;
+}
+
+}  // namespace
+
+bool ChildProcess::listens_on(std::uint16_t port) const {
+    if (pid_ < 0) return false;
+    const std::vector<std::string> inodes = listening_inodes(port);
+    std::error_code error;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid_) + "/fd";
+    for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error);
+        if (error) continue;
+        for (const std::string& inode : inodes) {
+            if (target.string() == "socket:[" + inode + "]") return true;
+        }
+    }
+    return false;
 }
 
 void ChildProcess::stop() {

@@ -30,6 +30,8 @@ class ChildProcess {
     ~ChildProcess();
 
     bool running();
+    // The child itself holds a socket listening on `port`.
+    bool listens_on(std::uint16_t port) const;
     // SIGTERM, then SIGKILL when it is still there after a few seconds.
     void stop();
     // SIGKILL at once, the end a crash or a power cut gives, and reaped.
@@ -76,7 +78,9 @@ std::expected<std::unique_ptr<ChildProcess>, std::string> start_on_free_port(
         auto child = ChildProcess::spawn(std::move(arguments), log);
         if (!child) return std::unexpected(child.error());
         auto process = std::make_unique<ChildProcess>(std::move(*child));
-        if (wait_until_accepting(port, *process)) return process;
+        // What accepts may be another process that took the port first;
+        // the child then fails to bind it and ends.
+        if (wait_until_accepting(port, *process) && process->listens_on(port)) return process;
     }
     return std::unexpected(std::string(program) + " did not start");
 }
