@@ -6,7 +6,6 @@
 #include <variant>
 
 #include "engine/browserlike_request.h"
-#include "engine/client_waits.h"
 #include "engine/detail/link_probe_ftp.h"
 #include "engine/download_client.h"
 #include "engine/download_context.h"
@@ -19,6 +18,7 @@
 #include "engine/naming/sniff.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/open_with_redirects.h"
+#include "engine/page_body.h"
 
 // g++ 12 reports asio's own coroutine frame allocation and its sized delete
 // as mismatched in optimised builds: a false positive of its coroutine
@@ -38,25 +38,6 @@ constexpr std::size_t sniff_bytes = 64;
 
 template <typename T>
 using Probed = std::expected<T, DownloadError>;
-
-// Reads whole chunks until `count` bytes are in hand or the body ends, and
-// puts them back in front of the body.
-asio::awaitable<Probed<Chunk>> peek(Body& body, std::size_t count,
-                                    const CancellationToken& cancel) {
-    Chunk bytes;
-    while (bytes.size() < count) {
-        auto reading = await_body_chunk(body, cancel);
-        auto chunk = co_await std::move(reading);
-        if (!chunk) {
-            body.put_back(std::move(bytes));
-            co_return std::unexpected(std::move(chunk.error()));
-        }
-        if (!*chunk) break;
-        bytes.insert(bytes.end(), (*chunk)->begin(), (*chunk)->end());
-    }
-    body.put_back(bytes);
-    co_return std::move(bytes);
-}
 
 // Where the probe asks, after the link resolver had its say.
 struct Start {
@@ -184,13 +165,13 @@ asio::awaitable<Probed<std::string>> inspect(Response& response, const DownloadO
                                              std::optional<std::string_view> suggested_name,
                                              std::string name, const CancellationToken& cancel) {
     if (expects_binary_body(options.reported_type, name)) {
-        auto peeking = peek(response.body, page_check_bytes, cancel);
+        auto peeking = peek_body(response.body, cancel, page_check_bytes);
         auto bytes = co_await std::move(peeking);
         if (!bytes) co_return std::unexpected(std::move(bytes.error()));
         if (looks_like_html(*bytes)) co_return std::unexpected(DownloadError(DownloadError::WebPage{}));
     }
     if (needs_type_sniff(response.head, suggested_name)) {
-        auto peeking = peek(response.body, sniff_bytes, cancel);
+        auto peeking = peek_body(response.body, cancel, sniff_bytes);
         auto bytes = co_await std::move(peeking);
         if (!bytes) co_return std::unexpected(std::move(bytes.error()));
         if (const auto extension = sniff_extension(*bytes))

@@ -52,6 +52,24 @@ asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
     co_return std::move(peeked);
 }
 
+asio::awaitable<std::expected<Chunk, DownloadError>> peek_body(Body& body,
+                                                               const CancellationToken& cancel,
+                                                               std::size_t count) {
+    Chunk bytes;
+    while (bytes.size() < count) {
+        auto reading = await_body_chunk(body, cancel);
+        auto chunk = co_await std::move(reading);
+        if (!chunk) {
+            body.put_back(std::move(bytes));
+            co_return std::unexpected(std::move(chunk.error()));
+        }
+        if (!*chunk) break;
+        bytes.insert(bytes.end(), (*chunk)->begin(), (*chunk)->end());
+    }
+    body.put_back(bytes);
+    co_return std::move(bytes);
+}
+
 asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> reject_web_page(
     std::unique_ptr<ResponseBody> body, CancellationToken cancel) {
     // Enough for a page's doctype, comments and opening tags before the

@@ -33,6 +33,12 @@ struct PeekedBody {
 asio::awaitable<std::expected<PeekedBody, DownloadError>> peek_body(
     std::unique_ptr<ResponseBody> body, CancellationToken cancel, std::size_t count);
 
+// The same for an answer's own body: the bytes read are put back in front
+// of it (Body::put_back), so that the answer can still be handed on whole.
+asio::awaitable<std::expected<Chunk, DownloadError>> peek_body(Body& body,
+                                                               const CancellationToken& cancel,
+                                                               std::size_t count);
+
 // Reads the first 1024 bytes and keeps them in front of the rest of the
 // body; when they begin like a web page the body is dropped (its connection
 // is not kept) and the answer is the WebPage kind. A read failure is

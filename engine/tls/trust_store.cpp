@@ -171,10 +171,9 @@ std::expected<std::vector<X509Ptr>, TlsError> parse_extra_roots(
 bool system_has_roots() {
     const X509StorePtr store(X509_STORE_new());
     if (!store) return false;
-    // Loads the bundle file at once; folders are only searched while a
-    // chain is built, so they are looked at apart.
-    X509_STORE_set_default_paths(store.get());
-    ERR_clear_error();
+    // The bundle's roots are in the store at once; folders are only
+    // searched while a chain is built, so they are looked at apart.
+    add_default_roots(store.get());
     return has_certificates(store.get()) || any_folder_has_roots();
 }
 
