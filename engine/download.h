@@ -29,6 +29,7 @@
 #include "engine/segment_planner.h"
 #include "engine/server/server_info.h"
 #include "engine/url.h"
+#include "engine/write_line.h"
 
 namespace harvel::engine {
 
@@ -213,6 +214,8 @@ public:
     SpeedSample speed_sample;
     std::mutex disk_slow_mutex;
     std::optional<std::chrono::steady_clock::time_point> disk_slow_at;
+    // The workers' write batches, written to the part file in turn.
+    WriteLine write_line;
 
     // Set once, when the download builds its first client.
     void set_server(std::shared_ptr<ServerInfo> server);

@@ -123,12 +123,7 @@ void WriteQueue::start_batch() {
         full_.pop_front();
     }
     const std::size_t block_count = blocks.size();
-    auto task = start_blocking(
-        blocking_pool(), [file = file_, offset = position_, blocks = std::move(blocks)]() mutable {
-            Written written{file->write_chunks_at(offset, blocks), {}};
-            written.blocks = std::move(blocks);
-            return written;
-        });
+    auto task = shared_->write_line.submit(file_, position_, std::move(blocks));
     in_flight_.emplace(InFlight{count, block_count, std::move(task)});
 }
 

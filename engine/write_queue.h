@@ -20,6 +20,7 @@
 #include "engine/error.h"
 #include "engine/part_file.h"
 #include "engine/segment_planner.h"
+#include "engine/write_line.h"
 
 namespace harvel::engine {
 
@@ -78,11 +79,8 @@ public:
     std::size_t blocks_made() const { return blocks_made_; }
 
 private:
-    using Block = std::vector<std::uint8_t>;
-    struct Written {
-        IoResult result;
-        std::vector<Block> blocks;
-    };
+    using Block = WriteLine::Block;
+    using Written = WriteLine::Written;
     struct InFlight {
         std::uint64_t count = 0;
         std::size_t blocks = 0;
