@@ -95,8 +95,11 @@ TEST_F(FtpDownload, ABusyServerIsAskedAgainWhileRetriesAreLeft) {
         auto handle = start(into_folder((*server)->url("/file.bin")), few);
         const TaskResult result = wait(handle);
         const auto log = log_of(handle);
+        // Only the busy answers count: a test server under load can also
+        // drop a connection, and that one is asked again too.
         const auto retried = std::count_if(log.begin(), log.end(), [](const std::string& line) {
-            return line.starts_with("Connection 1: ") && line.ends_with("; retrying");
+            return line.starts_with("Connection 1: ") && line.contains("answered 421") &&
+                   line.ends_with("; retrying");
         });
         if (retries == 5) {
             ASSERT_TRUE(result) << result.error().text();
