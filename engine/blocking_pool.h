@@ -83,14 +83,34 @@ private:
     std::optional<Outcome> outcome_;
 };
 
+namespace detail {
+
+// The channel of a job about to be started on `pool`. The job counts as
+// running until hand_over has given its result.
+template <typename T>
+std::shared_ptr<typename BlockingTask<T>::Channel> open_job(asio::thread_pool& pool) {
+    blocking_jobs().fetch_add(1);
+    return std::make_shared<typename BlockingTask<T>::Channel>(pool.get_executor(), 1);
+}
+
+// Gives a job's result, or what it threw, to its task. What the job held
+// must be gone by then: the awaiting task may rely on being the last holder
+// of a file.
+template <typename T>
+void hand_over(typename BlockingTask<T>::Channel& channel, std::exception_ptr failure,
+               std::optional<T> value) {
+    channel.try_send(std::error_code(), failure, std::move(value));
+    blocking_jobs().fetch_sub(1);
+}
+
+}  // namespace detail
+
 // Starts `job` on `pool` at once.
 template <typename Job>
 auto start_blocking(asio::thread_pool& pool, Job job) {
     using T = std::invoke_result_t<Job&>;
     static_assert(!std::is_void_v<T>, "a blocking job answers a value");
-    using Channel = typename BlockingTask<T>::Channel;
-    auto channel = std::make_shared<Channel>(pool.get_executor(), 1);
-    detail::blocking_jobs().fetch_add(1);
+    auto channel = detail::open_job<T>(pool);
     asio::post(pool, [channel, job = std::optional<Job>(std::move(job))]() mutable {
         std::optional<T> value;
         std::exception_ptr failure;
@@ -99,11 +119,8 @@ auto start_blocking(asio::thread_pool& pool, Job job) {
         } catch (...) {
             failure = std::current_exception();
         }
-        // What the job holds goes before the result is handed over: the
-        // awaiting task may rely on being the last holder of a file.
         job.reset();
-        channel->try_send(std::error_code(), failure, std::move(value));
-        detail::blocking_jobs().fetch_sub(1);
+        detail::hand_over(*channel, failure, std::move(value));
     });
     return BlockingTask<T>(std::move(channel));
 }

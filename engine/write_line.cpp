@@ -12,9 +12,7 @@ WriteLine::WriteLine() : state_(std::make_shared<State>()) {}
 BlockingTask<WriteLine::Written> WriteLine::submit(std::shared_ptr<PartFile> file,
                                                    std::uint64_t offset,
                                                    std::vector<Block> blocks) {
-    auto channel =
-        std::make_shared<BlockingTask<Written>::Channel>(blocking_pool().get_executor(), 1);
-    detail::blocking_jobs().fetch_add(1);
+    auto channel = detail::open_job<Written>(blocking_pool());
     bool start = false;
     {
         std::lock_guard lock(state_->mutex);
@@ -47,13 +45,9 @@ void WriteLine::run(const std::shared_ptr<State>& state) {
         } catch (...) {
             failure = std::current_exception();
         }
-        // The file goes before the answer: the worker that resumes may be
-        // its last holder, about to finish it.
-        batch->file.reset();
         auto channel = std::move(batch->channel);
-        batch.reset();
-        channel->try_send(std::error_code(), failure, std::move(written));
-        detail::blocking_jobs().fetch_sub(1);
+        batch.reset();  // its part file goes before the answer
+        detail::hand_over(*channel, failure, std::move(written));
     }
 }
 
