@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/limiter.h"
+#include "engine/transfer/limiter.h"
 
 using namespace harvel::engine;
 

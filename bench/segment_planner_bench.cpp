@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/segment_planner.h"
+#include "engine/transfer/segment_planner.h"
 
 using namespace harvel::engine;
 

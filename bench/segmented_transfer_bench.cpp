@@ -26,10 +26,10 @@
 #include <asio/strand.hpp>
 #include <asio/use_future.hpp>
 
-#include "engine/blocking_pool.h"
-#include "engine/download_context.h"
-#include "engine/part_file.h"
-#include "engine/worker_pool.h"
+#include "engine/async/blocking_pool.h"
+#include "engine/request/download_context.h"
+#include "engine/transfer/part_file.h"
+#include "engine/transfer/worker_pool.h"
 #include "testing/generated_body.h"
 #include "testing/nginx_server.h"
 #include "testing/temp_folder.h"

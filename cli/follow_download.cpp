@@ -20,7 +20,7 @@
 #include "cli/output.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/task_join.h"
+#include "engine/async/task_join.h"
 
 // g++ 12 reports asio's coroutine frame allocation and its sized delete as
 // mismatched: a false positive of its coroutine lowering.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/async/runtime.h"
 
 namespace harvel::cli {
 

@@ -17,19 +17,19 @@
 #include <variant>
 #include <vector>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/dns/dns_config.h"
 #include "engine/error.h"
 #include "engine/hash.h"
 #include "engine/http/headers.h"
-#include "engine/limiter.h"
+#include "engine/transfer/limiter.h"
 #include "engine/net/adapter_binding.h"
 #include "engine/net/proxy_choice.h"
-#include "engine/segment.h"
-#include "engine/segment_planner.h"
+#include "engine/transfer/segment.h"
+#include "engine/transfer/segment_planner.h"
 #include "engine/server/server_info.h"
 #include "engine/url.h"
-#include "engine/write_line.h"
+#include "engine/transfer/write_line.h"
 
 namespace harvel::engine {
 

@@ -9,10 +9,10 @@
 #include <exception>
 
 #include "engine/ftp/ftp_target.h"
-#include "engine/ftp_download.h"
-#include "engine/http_download.h"
-#include "engine/resume_download.h"
-#include "engine/task_join.h"
+#include "engine/tasks/ftp_download.h"
+#include "engine/tasks/http_download.h"
+#include "engine/tasks/resume_download.h"
+#include "engine/async/task_join.h"
 
 // g++ 12 reports asio's coroutine frame allocation and its sized delete as
 // mismatched: a false positive of its coroutine lowering.

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "engine/download.h"
-#include "engine/prefetched_answer.h"
+#include "engine/request/prefetched_answer.h"
 #include "engine/state/resume_state.h"
 
 namespace harvel::engine {

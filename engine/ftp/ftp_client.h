@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/error.h"
 #include "engine/ftp/ftp_connection.h"
 #include "engine/ftp/ftp_target.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/response_body.h"
+#include "engine/request/response_body.h"
 
 namespace harvel::engine {
 

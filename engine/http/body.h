@@ -10,7 +10,7 @@
 
 #include <asio/awaitable.hpp>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/http/body_queue.h"
 
 namespace harvel::engine {

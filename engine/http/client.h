@@ -10,7 +10,7 @@
 
 #include <asio/awaitable.hpp>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/client_error.h"
 #include "engine/http/client_settings.h"
 #include "engine/http/request.h"

@@ -8,7 +8,7 @@
 
 #include <asio/awaitable.hpp>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/client_error.h"
 #include "engine/http/detail/client_core.h"
 #include "engine/http/request.h"

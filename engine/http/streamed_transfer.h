@@ -22,7 +22,7 @@
 
 #include <asio/awaitable.hpp>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/client_error.h"
 #include "engine/http/body_queue.h"
 #include "engine/http/detail/wake.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/download.h"
-#include "engine/download_client.h"
+#include "engine/request/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"

@@ -4,7 +4,7 @@
 #include <future>
 #include <utility>
 
-#include "engine/blocking_pool.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/pac/detail/evaluate_script.h"
 #include "engine/pac/detail/script_threads.h"
 #include "engine/pac/pac_address.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/hash.h"
-#include "engine/segment.h"
+#include "engine/transfer/segment.h"
 #include "engine/state/validators.h"
 #include "i18n/atomic_save.h"
 

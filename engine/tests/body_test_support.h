@@ -8,7 +8,7 @@
 
 #include <asio/awaitable.hpp>
 
-#include "engine/response_body.h"
+#include "engine/request/response_body.h"
 
 namespace harvel::engine::test {
 

@@ -3,7 +3,7 @@
 // https, credentials only where they were given, unusable Locations taken
 // as the answer, a client left unbound for this computer kept on it,
 // cancellation; and how an answer of that client is judged.
-#include "engine/browserlike_request.h"
+#include "engine/request/browserlike_request.h"
 
 #include <gtest/gtest.h>
 

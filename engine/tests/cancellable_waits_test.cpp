@@ -6,7 +6,7 @@
 #include <asio/use_future.hpp>
 #include <thread>
 
-#include "engine/cancellable_waits.h"
+#include "engine/async/cancellable_waits.h"
 #include "engine/download.h"
 
 using namespace harvel::engine;

@@ -2,7 +2,7 @@
 // the chosen one, and the part file's lock, which keeps a second process
 // from taking over a destination another process is downloading to.
 
-#include "engine/destination_setup.h"
+#include "engine/tasks/destination_setup.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

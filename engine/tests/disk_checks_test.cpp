@@ -2,7 +2,7 @@
 // reserve, the volume found from /proc/self/mountinfo and statvfs, and the
 // time limit on the query, which counts only once a blocking thread runs it.
 
-#include "engine/disk_checks.h"
+#include "engine/tasks/disk_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -17,11 +17,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/blocking_pool.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/download.h"
-#include "engine/download_context.h"
-#include "engine/part_file.h"
-#include "engine/response_body.h"
+#include "engine/request/download_context.h"
+#include "engine/transfer/part_file.h"
+#include "engine/request/response_body.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::engine::disk_test {

@@ -2,13 +2,13 @@
 // peers: which proxy each scheme goes through and with which login, the
 // system's proxy, what a binding does to local addresses and proxies, the
 // redirect rules of each entry, and the idle pool, time-outs and agent.
-#include "engine/download_client.h"
+#include "engine/request/download_client.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/download_context.h"
+#include "engine/request/download_context.h"
 #include "engine/tests/http_test_support.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"

@@ -7,8 +7,8 @@
 #include <asio/use_awaitable.hpp>
 #include <thread>
 
-#include "engine/async_mutex.h"
-#include "engine/download_context.h"
+#include "engine/async/async_mutex.h"
+#include "engine/request/download_context.h"
 
 using namespace harvel::engine;
 

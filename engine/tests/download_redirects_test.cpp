@@ -4,9 +4,9 @@
 // sending the download off this computer.
 #include <gtest/gtest.h>
 
-#include "engine/download_context.h"
+#include "engine/request/download_context.h"
 #include "engine/net/adapter_binding.h"
-#include "engine/redirect_rules.h"
+#include "engine/request/redirect_rules.h"
 
 namespace harvel::engine {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/download_start.h"
-#include "engine/runtime.h"
-#include "engine/task_join.h"
+#include "engine/async/runtime.h"
+#include "engine/async/task_join.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"

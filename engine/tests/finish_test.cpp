@@ -1,4 +1,4 @@
-#include "engine/finish.h"
+#include "engine/transfer/finish.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,14 +3,14 @@
 // program's own agent after a 403, the address where the browser's own
 // download ended, and the browser-like client after a bot check or a 412,
 // each with the log lines that explain it.
-#include "engine/first_connection.h"
+#include "engine/tasks/first_connection.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/download_client.h"
-#include "engine/download_context.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
 #include "engine/http/retry_rules.h"
-#include "engine/link_resolver.h"
+#include "engine/request/link_resolver.h"
 #include "engine/tests/link_resolver_support.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/tests/http_test_support.h"

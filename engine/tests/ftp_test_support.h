@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "engine/ftp/ftp_client.h"
-#include "engine/response_body.h"
+#include "engine/request/response_body.h"
 #include "engine/tests/body_test_support.h"
 #include "engine/tests/http_test_support.h"
 

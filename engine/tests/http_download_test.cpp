@@ -12,9 +12,9 @@
 
 #include "engine/tests/download_rig.h"
 #include "engine/naming/destination_claim.h"
-#include "engine/runtime.h"
+#include "engine/async/runtime.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/task_join.h"
+#include "engine/async/task_join.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"

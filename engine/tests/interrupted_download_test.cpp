@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/saver.h"
+#include "engine/transfer/saver.h"
 #include "engine/server/server_info.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"
-#include "engine/worker_pool.h"
+#include "engine/transfer/worker_pool.h"
 #include "testing/child_process.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"

@@ -1,4 +1,4 @@
-#include "engine/limiter.h"
+#include "engine/transfer/limiter.h"
 
 #include <gtest/gtest.h>
 

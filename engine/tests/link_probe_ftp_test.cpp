@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/link_probe.h"
+#include "engine/tasks/link_probe.h"
 #include "engine/tests/download_rig.h"
 #include "testing/ftp_servers.h"
 

@@ -4,14 +4,14 @@
 // check), web pages standing in for files, the link resolver, and what the
 // list keeps of a failure.
 
-#include "engine/link_probe.h"
+#include "engine/tasks/link_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
-#include "engine/link_resolver.h"
+#include "engine/request/link_resolver.h"
 #include "engine/tests/link_resolver_support.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/tests/download_rig.h"

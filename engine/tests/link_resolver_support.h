@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/link_resolver.h"
+#include "engine/request/link_resolver.h"
 
 namespace harvel::engine::test {
 

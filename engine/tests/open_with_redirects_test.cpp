@@ -1,7 +1,7 @@
 // Opening a page as the link grabber does: an ordinary HTML page is read,
 // then asked for once more with its cookies, and that answer comes back with
 // its body unread.
-#include "engine/open_with_redirects.h"
+#include "engine/request/open_with_redirects.h"
 
 #include <gtest/gtest.h>
 

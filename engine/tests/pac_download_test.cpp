@@ -13,12 +13,12 @@
 #include <string>
 
 #include "engine/dns/dns_config.h"
-#include "engine/download_client.h"
-#include "engine/download_context.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
 #include "engine/download_start.h"
 #include "engine/pac/pac_address.h"
 #include "engine/pac/pac_cache.h"
-#include "engine/runtime.h"
+#include "engine/async/runtime.h"
 #include "engine/tests/pac_test_support.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"

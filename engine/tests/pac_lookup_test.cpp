@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/blocking_pool.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/tests/http_test_support.h"
 #include "engine/tests/pac_test_support.h"
 #include "testing/unbound_fixture.h"

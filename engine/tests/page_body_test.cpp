@@ -1,6 +1,6 @@
 // Reading the start of a body: a page up to its limit, and a peek whose bytes
 // the next reader still gets.
-#include "engine/page_body.h"
+#include "engine/request/page_body.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/part_file.h"
+#include "engine/transfer/part_file.h"
 
 #include <gtest/gtest.h>
 

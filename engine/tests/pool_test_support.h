@@ -15,7 +15,7 @@
 #include "engine/server/server_info.h"
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"
-#include "engine/worker_pool.h"
+#include "engine/transfer/worker_pool.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"

@@ -1,7 +1,7 @@
 // Whether an address still serves the expected file with ranges, asked of
 // the loopback server: ranged and unranged answers, a size that changed, a
 // redirect, a POST probe and a probe cancelled before it starts.
-#include "engine/range_probe.h"
+#include "engine/transfer/range_probe.h"
 
 #include <gtest/gtest.h>
 

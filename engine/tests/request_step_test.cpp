@@ -1,7 +1,7 @@
 // One request's road to the file over a loopback server: pages that lead on,
 // pages that stand in for the file, statuses, unlabelled files, body
 // requests, cookies, hops between Drive hosts, and cancellation.
-#include "engine/request_step.h"
+#include "engine/request/request_step.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <deque>
 #include <thread>
 
-#include "engine/plain_body.h"
-#include "engine/response_body.h"
+#include "engine/request/plain_body.h"
+#include "engine/request/response_body.h"
 #include "engine/tests/body_test_support.h"
 #include "engine/tests/http_test_support.h"
 #include "testing/generated_body.h"

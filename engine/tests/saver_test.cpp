@@ -1,11 +1,11 @@
-#include "engine/saver.h"
+#include "engine/transfer/saver.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "disk_test_support.h"
-#include "engine/cancellable_waits.h"
+#include "engine/async/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
 #include "test_support.h"
 

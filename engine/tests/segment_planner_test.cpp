@@ -1,4 +1,4 @@
-#include "engine/segment_planner.h"
+#include "engine/transfer/segment_planner.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and the answers that must end a job instead (a cut body, the whole file
 // instead of the range, a wrong range, a changed file, a slow connection),
 // while a stalled disk never passes for a slow connection.
-#include "engine/segment_worker.h"
+#include "engine/transfer/segment_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // what later requests send), the file's name, and the destination made real
 // (folder, disk check, claim, part file at its size).
 
-#include "engine/settle_download.h"
+#include "engine/tasks/settle_download.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <future>
 
-#include "engine/download_context.h"
+#include "engine/request/download_context.h"
 #include "engine/naming/destination_claim.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/disk_test_support.h"

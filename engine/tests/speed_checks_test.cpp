@@ -1,4 +1,4 @@
-#include "engine/speed_checks.h"
+#include "engine/transfer/speed_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "disk_test_support.h"
-#include "engine/write_queue.h"
+#include "engine/transfer/write_queue.h"
 #include "test_support.h"
 
 using namespace harvel::engine;

@@ -1,13 +1,13 @@
-#include "engine/state_writer.h"
+#include "engine/transfer/state_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "disk_test_support.h"
-#include "engine/cancellable_waits.h"
+#include "engine/async/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/write_queue.h"
+#include "engine/transfer/write_queue.h"
 #include "test_support.h"
 
 using namespace harvel::engine;

@@ -1,7 +1,7 @@
 // The request step's decisions on answers that a loopback server cannot give
 // (https Drive hosts on their own ports): the refresh cap, the cookies of a
 // Drive hop that leaves https, and the one visit of Drive's open page.
-#include "engine/detail/step_rules.h"
+#include "engine/request/detail/step_rules.h"
 
 #include <gtest/gtest.h>
 

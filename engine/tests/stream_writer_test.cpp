@@ -1,4 +1,4 @@
-#include "engine/stream_writer.h"
+#include "engine/transfer/stream_writer.h"
 
 #include <gtest/gtest.h>
 

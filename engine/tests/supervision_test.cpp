@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/plain_body.h"
+#include "engine/request/plain_body.h"
 #include "engine/tests/pool_test_support.h"
 
 // g++ 12 reports asio's frame allocator and its sized operator delete

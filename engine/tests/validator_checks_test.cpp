@@ -1,4 +1,4 @@
-#include "engine/validator_checks.h"
+#include "engine/transfer/validator_checks.h"
 
 #include <gtest/gtest.h>
 

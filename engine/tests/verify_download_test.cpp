@@ -2,7 +2,7 @@
 // against the expected checksum, and no more than two downloads hashing at
 // once, the others waiting their turn.
 
-#include "engine/verify_download.h"
+#include "engine/tasks/verify_download.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // byte-exact under cut answers, learning a host's connection limit from its
 // refusals, and ending promptly when the download is cancelled or the disk
 // is full.
-#include "engine/worker_pool.h"
+#include "engine/transfer/worker_pool.h"
 
 #include <gtest/gtest.h>
 

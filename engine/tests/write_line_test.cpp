@@ -1,4 +1,4 @@
-#include "engine/write_line.h"
+#include "engine/transfer/write_line.h"
 
 #include <gtest/gtest.h>
 

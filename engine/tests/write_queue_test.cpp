@@ -1,4 +1,4 @@
-#include "engine/write_queue.h"
+#include "engine/transfer/write_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "engine/download_client.h"
+#include "engine/request/download_client.h"
 #include "engine/http/browser_profile.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/redirect_policy.h"

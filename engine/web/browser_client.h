@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/download.h"
-#include "engine/download_client.h"
+#include "engine/request/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/cancellation.h"
-#include "engine/cancellation.h"
+#include "engine/async/cancellation.h"
+#include "engine/async/cancellation.h"
 #include "engine/http/detail/wake.h"
 
 namespace harvel::engine::detail {

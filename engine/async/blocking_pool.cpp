@@ -1,0 +1,25 @@
+#include "engine/async/blocking_pool.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace harvel::engine {
+
+asio::thread_pool& blocking_pool() {
+    // Writers of several downloads and a slow save may block at once; a few
+    // threads more than the cores keep one stuck drive from holding up the
+    // others.
+    static asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency() + 2));
+    return pool;
+}
+
+bool blocking_jobs_done() { return detail::blocking_jobs().load() == 0; }
+
+namespace detail {
+std::atomic<std::size_t>& blocking_jobs() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+}  // namespace detail
+
+}  // namespace harvel::engine

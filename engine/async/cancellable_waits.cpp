@@ -1,0 +1,55 @@
+#include "engine/async/cancellable_waits.h"
+
+#include <algorithm>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/steady_timer.hpp>
+
+#include "engine/download.h"
+
+namespace harvel::engine {
+
+namespace {
+
+// Longest wait a page's refresh instruction gets.
+constexpr std::chrono::nanoseconds refresh_cap = std::chrono::seconds(10);
+
+asio::awaitable<bool> sleep_for(std::chrono::nanoseconds delay) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, delay);
+    auto [error] = co_await timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+    co_return !error;
+}
+
+}  // namespace
+
+std::function<void()> cancel_through(asio::any_io_executor executor,
+                                     std::shared_ptr<asio::cancellation_signal> signal) {
+    return [executor, signal] {
+        asio::post(executor, [signal] { signal->emit(asio::cancellation_type::terminal); });
+    };
+}
+
+asio::awaitable<bool> cancellable_sleep(std::chrono::nanoseconds delay,
+                                        const CancellationToken& token) {
+    if (token.is_cancelled()) co_return false;
+    auto slept = co_await or_cancel(sleep_for(delay), token);
+    co_return slept.has_value();
+}
+
+asio::awaitable<bool> await_or_cancel(std::chrono::nanoseconds delay,
+                                      const CancellationToken& token) {
+    co_return co_await cancellable_sleep(std::min(delay, refresh_cap), token);
+}
+
+asio::awaitable<bool> throttle_or_cancel(DownloadShared& shared, const DownloadOptions& options,
+                                         std::uint64_t bytes, const CancellationToken& token) {
+    if (token.is_cancelled()) co_return false;
+    auto own = co_await or_cancel(shared.limiter.acquire(bytes), token);
+    if (!own || *own == AcquireOutcome::Cancelled) co_return false;
+    if (options.global_limiter) {
+        auto global = co_await or_cancel(options.global_limiter->acquire(bytes), token);
+        if (!global || *global == AcquireOutcome::Cancelled) co_return false;
+    }
+    co_return true;
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,64 @@
+#pragma once
+// The waits of a download that its cancellation token can end: sleeps and
+// the speed limiters. A download's tasks run on a strand, and the token's
+// callback (which may run on any thread) reaches the wait through that
+// strand, so no wait is touched from two threads at once.
+
+#include <asio/awaitable.hpp>
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "engine/async/cancellation.h"
+
+namespace harvel::engine {
+
+class DownloadShared;
+struct DownloadOptions;
+
+// The token's callback for one wait: terminal cancellation, sent through
+// the wait's own executor (made outside any coroutine: g++ 12 mishandles
+// lambdas written inside one).
+std::function<void()> cancel_through(asio::any_io_executor executor,
+                                     std::shared_ptr<asio::cancellation_signal> signal);
+
+// Runs `operation` until it ends or `token` is cancelled; a cancelled token
+// sends the operation asio's terminal cancellation and answers nothing.
+// The operation must end promptly when cancelled.
+template <typename T>
+asio::awaitable<std::optional<T>> or_cancel(asio::awaitable<T> operation,
+                                            const CancellationToken& token) {
+    auto executor = co_await asio::this_coro::executor;
+    auto signal = std::make_shared<asio::cancellation_signal>();
+    // The hook goes with this frame however it ends, so a wait whose
+    // runtime is torn down leaves no callback behind on the token.
+    CancelHook hook(token, cancel_through(executor, signal));
+    auto spawned = asio::co_spawn(executor, std::move(operation),
+                                  asio::bind_cancellation_slot(signal->slot(), asio::use_awaitable));
+    T result = co_await std::move(spawned);
+    if (token.is_cancelled()) co_return std::nullopt;
+    co_return std::optional<T>(std::move(result));
+}
+
+// Sleeps `delay`; false when the token ended the sleep.
+asio::awaitable<bool> cancellable_sleep(std::chrono::nanoseconds delay,
+                                        const CancellationToken& token);
+
+// The same with the delay capped at 10 s (refresh pages ask for any wait).
+asio::awaitable<bool> await_or_cancel(std::chrono::nanoseconds delay,
+                                      const CancellationToken& token);
+
+// Takes `bytes` from the download's own limiter, then from the global one
+// when the options carry it; false when the token ended the wait.
+asio::awaitable<bool> throttle_or_cancel(DownloadShared& shared, const DownloadOptions& options,
+                                         std::uint64_t bytes, const CancellationToken& token);
+
+}  // namespace harvel::engine

@@ -1,0 +1,51 @@
+#include "engine/async/runtime.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "engine/async/blocking_pool.h"
+
+namespace harvel::engine {
+
+Runtime::Runtime(unsigned threads, std::string thread_name) : work_(asio::make_work_guard(io_)) {
+    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+    // The kernel keeps 15 characters of a thread's name.
+    thread_name.resize(std::min<std::size_t>(thread_name.size(), 15));
+    try {
+        for (unsigned i = 0; i < threads; ++i) {
+            threads_.emplace_back([this, thread_name] {
+                pthread_setname_np(pthread_self(), thread_name.c_str());
+                io_.run();
+            });
+        }
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+std::expected<std::unique_ptr<Runtime>, std::string> Runtime::start(unsigned threads,
+                                                                    std::string thread_name) {
+    try {
+        return std::make_unique<Runtime>(threads, std::move(thread_name));
+    } catch (const std::system_error& failure) {
+        return std::unexpected(std::string(failure.what()));
+    }
+}
+
+void Runtime::stop() {
+    work_.reset();
+    io_.stop();
+    for (auto& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+Runtime::~Runtime() {
+    while (!blocking_jobs_done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    stop();
+}
+
+}  // namespace harvel::engine

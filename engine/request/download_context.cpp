@@ -1,0 +1,32 @@
+#include "engine/request/download_context.h"
+
+namespace harvel::engine {
+
+bool GetSet::contains(const Url& url) const {
+    std::lock_guard lock(mutex_);
+    return addresses_.contains(url.text());
+}
+
+void GetSet::insert(const Url& url) {
+    std::lock_guard lock(mutex_);
+    addresses_.insert(url.text());
+}
+
+void GetSet::erase(const Url& url) {
+    std::lock_guard lock(mutex_);
+    addresses_.erase(url.text());
+}
+
+void record_range_support(DownloadContext& context, RangeSupport verdict) {
+    RangeSupport expected = RangeSupport::Unknown;
+    if (!context.range_support.compare_exchange_strong(expected, verdict)) return;
+    std::lock_guard lock(context.shared->progress_mutex);
+    context.shared->progress.resumable = verdict == RangeSupport::Confirmed ? 1 : 0;
+}
+
+CurrentRequest current_request_copy(DownloadContext& context) {
+    std::lock_guard lock(context.current_request_mutex);
+    return context.current_request;
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,34 @@
+#include "engine/request/plain_body.h"
+
+#include "engine/http/curl_error.h"
+
+// g++ 12 reports asio's own coroutine frame allocation and its sized delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+asio::awaitable<BodyRead> PlainBody::next_chunk(const CancellationToken& cancel) {
+    for (;;) {
+        auto reading = body_.next_chunk(cancel);
+        ChunkResult chunk = co_await std::move(reading);
+        if (!chunk) {
+            if (is_cancelled_error(chunk.error()) && cancel.is_cancelled()) {
+                co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+            }
+            co_return std::unexpected(DownloadError::from_client(std::move(chunk.error())));
+        }
+        if (!*chunk || !(*chunk)->empty()) co_return std::move(*chunk);
+    }
+}
+
+asio::awaitable<void> PlainBody::release(bool ended, const CancellationToken& cancel) {
+    if (!ended) {
+        auto reading = body_.next_chunk(cancel);
+        co_await std::move(reading);
+    }
+    body_ = Body();
+}
+
+}  // namespace harvel::engine

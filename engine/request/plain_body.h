@@ -1,0 +1,31 @@
+#pragma once
+// The body of a plain HTTP client's answer as a download reads it.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/http/body.h"
+#include "engine/request/response_body.h"
+
+namespace harvel::engine {
+
+class PlainBody final : public ResponseBody {
+public:
+    explicit PlainBody(Body body) : body_(std::move(body)) {}
+
+    Kind kind() const override { return Kind::Plain; }
+    // Empty chunks are skipped. The client's failure becomes a DownloadError
+    // (from_client); a read the token ended answers the Cancelled kind.
+    asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) override;
+    // The announced length, when it is exact for the bytes delivered.
+    std::optional<std::uint64_t> exact_length() const override { return body_.content_length(); }
+    // Without `ended` one more chunk is read first and thrown away: a body
+    // that had only its end left then finishes cleanly and its connection
+    // stays in the client's pool; any other is cut off with its connection.
+    asio::awaitable<void> release(bool ended, const CancellationToken& cancel) override;
+
+private:
+    Body body_;
+};
+
+}  // namespace harvel::engine

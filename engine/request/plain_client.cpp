@@ -1,0 +1,35 @@
+#include "engine/request/plain_client.h"
+
+// g++ 12 reports asio's own coroutine frame allocation and its sized delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+PlainClient::PlainClient(HttpClient client, std::shared_ptr<ServerInfo> server)
+    : client_(std::move(client)), server_(std::move(server)) {}
+
+asio::awaitable<std::expected<Response, ClientError>> PlainClient::send(Request request,
+                                                                        CancellationToken cancel) {
+    auto sending = client_.send(std::move(request), std::move(cancel));
+    auto response = co_await std::move(sending);
+    if (response && server_) note_connection(*server_, response->connection);
+    co_return response;
+}
+
+asio::awaitable<std::expected<Response, ClientError>> PlainClient::send_once(
+    Request request, CancellationToken cancel) {
+    auto sending = client_.send_once(std::move(request), std::move(cancel));
+    auto response = co_await std::move(sending);
+    if (response && server_) note_connection(*server_, response->connection);
+    co_return response;
+}
+
+void note_connection(ServerInfo& server, const ConnectionFacts& connection) {
+    if (connection.reused) return;
+    const auto setup = connection.secure_time ? connection.secure_time : connection.connect_time;
+    if (setup) server.note_connect_time(*setup);
+}
+
+}  // namespace harvel::engine

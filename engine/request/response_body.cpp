@@ -1,0 +1,56 @@
+#include "engine/request/response_body.h"
+
+// g++ 12 reports asio's own coroutine frame allocation and its sized delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+asio::awaitable<BodyRead> PrefixedBody::next_chunk(const CancellationToken& cancel) {
+    if (kept_) {
+        Chunk kept = std::move(*kept_);
+        kept_.reset();
+        if (!kept.empty()) co_return std::optional<Chunk>(std::move(kept));
+    }
+    co_return co_await inner_->next_chunk(cancel);
+}
+
+asio::awaitable<void> PrefixedBody::release(bool ended, const CancellationToken& cancel) {
+    kept_.reset();
+    co_await inner_->release(ended, cancel);
+}
+
+std::span<const std::uint8_t> PrefixedBody::kept() const {
+    if (!kept_) return {};
+    return *kept_;
+}
+
+asio::awaitable<BodyRead> next_chunk_or_cancel(ResponseBody& body,
+                                               const CancellationToken& cancel) {
+    if (cancel.is_cancelled()) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+    co_return co_await body.next_chunk(cancel);
+}
+
+asio::awaitable<std::expected<std::unique_ptr<PrefixedBody>, DownloadError>> read_body_prefix(
+    std::unique_ptr<ResponseBody> body, std::size_t limit, const CancellationToken& cancel) {
+    Chunk kept;
+    while (kept.size() < limit) {
+        auto reading = next_chunk_or_cancel(*body, cancel);
+        BodyRead chunk = co_await std::move(reading);
+        if (!chunk) co_return std::unexpected(std::move(chunk.error()));
+        if (!*chunk) break;
+        kept.insert(kept.end(), (*chunk)->begin(), (*chunk)->end());
+    }
+    auto prefixed = std::make_unique<PrefixedBody>(std::move(kept), std::move(body));
+    co_return prefixed;
+}
+
+asio::awaitable<void> release_body(std::unique_ptr<ResponseBody> body, bool ended,
+                                   const CancellationToken& cancel) {
+    if (!body || cancel.is_cancelled()) co_return;
+    auto releasing = body->release(ended, cancel);
+    co_await std::move(releasing);
+}
+
+}  // namespace harvel::engine

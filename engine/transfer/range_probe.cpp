@@ -1,0 +1,49 @@
+#include "engine/transfer/range_probe.h"
+
+#include <utility>
+
+#include "engine/http/content_range.h"
+#include "engine/request/request_step.h"
+
+// g++ 12 reports asio's frame allocator and its sized operator delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+namespace {
+
+// Whether the answer is the first byte of a file of `expected_size`; where
+// the range starts does not matter, only that ranges work and the size holds.
+bool is_expected_partial(const Response& response, std::uint64_t expected_size) {
+    if (response.head.status != 206) return false;
+    const auto range = parse_content_range(response.head.headers);
+    return range && range->total && *range->total == expected_size;
+}
+
+}  // namespace
+
+asio::awaitable<std::optional<ProbeResult>> probe_range(
+    std::optional<std::vector<std::uint8_t>> body, std::uint64_t expected_size,
+    std::shared_ptr<LinkResolver> resolver, PlainClient client, Url url, HeaderMap headers,
+    CancellationToken cancel, std::shared_ptr<DownloadShared> shared, bool automatic_agent) {
+    // The link resolver has no interface yet: until it has, the probe checks
+    // the address it was given, as it does for a download with a body.
+    (void)resolver;
+    (void)shared;
+
+    headers.insert_or_assign("Range", "bytes=0-0");
+    auto stepping = request_step(client.http(), std::move(cancel), std::move(url),
+                                 std::move(headers), std::move(body), automatic_agent, false);
+    auto outcome = co_await std::move(stepping);
+    if (!outcome) co_return std::nullopt;
+    if (client.server()) note_connection(*client.server(), outcome->response.connection);
+    if (!is_expected_partial(outcome->response, expected_size)) co_return std::nullopt;
+
+    outcome->headers.erase("Range");
+    ProbeResult result{outcome->response.head.url, std::move(outcome->headers)};
+    co_return std::optional<ProbeResult>(std::move(result));
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,211 @@
+#include "engine/transfer/segment_worker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+#include <utility>
+
+#include "engine/async/cancellable_waits.h"
+#include "engine/transfer/segment_request.h"
+#include "engine/transfer/speed_checks.h"
+#include "engine/transfer/validator_checks.h"
+#include "engine/web/host_table.h"
+#include "engine/transfer/write_queue.h"
+
+// g++ 12 reports asio's frame allocator and its sized operator delete
+// as mismatched in optimised builds: a false positive of its coroutine
+// lowering.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace harvel::engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The speed bookkeeping runs at most this often: often enough to drop a
+// slow connection promptly, rarely enough to keep the locks quiet.
+constexpr std::chrono::milliseconds speed_check_every{500};
+
+bool first_bytes_in_force(const DownloadContext& context, const CurrentRequest& request) {
+    const auto& cap = context.options.first_bytes;
+    // An FTP retrieval runs to the end of the file whatever is asked.
+    return cap && *cap > 0 && !request.body && !context.ftp_target;
+}
+
+void give_back(DownloadContext& context, std::uint64_t bytes) {
+    if (bytes == 0) return;
+    context.shared->limiter.give_back(bytes);
+    if (context.options.global_limiter) context.options.global_limiter->give_back(bytes);
+}
+
+WorkerOutcome done_at(std::optional<std::uint64_t> position) { return WorkerDone{position}; }
+
+WorkerOutcome failed(DownloadError error) { return std::unexpected(std::move(error)); }
+
+// The error after the writes in hand were flushed: the flush's own first.
+WorkerOutcome after_flush(const WriteQueue::Completion& flushed, DownloadError error) {
+    if (!flushed) return failed(flushed.error());
+    return failed(std::move(error));
+}
+
+// A job that received its row to the end: done at the row's end. The body
+// keeps its connection only when it was read up to what was asked.
+asio::awaitable<WorkerOutcome> row_complete(ResponseBody& body, const WriteQueue& queue,
+                                            bool read_to_end, bool ended,
+                                            const CancellationToken& cancel) {
+    if (read_to_end) {
+        auto releasing = body.release(ended, cancel);
+        co_await std::move(releasing);
+    }
+    co_return done_at(queue.position());
+}
+
+}  // namespace
+
+asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
+    DownloadContext& context = *job.context;
+    DownloadShared& shared = *context.shared;
+    const CancellationToken cancel = context.cancel;
+    const bool capped = first_bytes_in_force(context, job.request);
+
+    std::uint64_t first = job.from - job.overlap;
+    std::uint64_t requested_end = job.end;
+    std::unique_ptr<ResponseBody> body = std::move(job.answer);
+    if (!body) {
+        if (capped && *context.options.first_bytes > job.overlap)
+            requested_end = std::min(requested_end, first + *context.options.first_bytes);
+        auto opening = open_segment(context, job.request, first, requested_end);
+        auto opened = co_await std::move(opening);
+        if (!opened) co_return failed(std::move(opened.error()));
+        body = std::move(*opened);
+    }
+
+    shared.set_receiving(job.worker);
+    ConnectionStats stats;
+    stats.started = Clock::now();
+    Clock::time_point last_speed_check = stats.started;
+    WriteQueue queue(context.shared, context.part_file, job.worker, job.from,
+                     context.options.connection_count());
+    OverlapCheck overlap(context.part_file, first, job.overlap);
+    std::uint64_t position = first;  // the file offset of the next byte the body brings
+    bool noted_size = false;
+
+    for (;;) {
+        auto reading = next_chunk_or_cancel(*body, cancel);
+        BodyRead read = co_await std::move(reading);
+        if (!read) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (read.error().is<DownloadError::Cancelled>())
+                co_return after_flush(flushed, std::move(read.error()));
+            if (flushed && *flushed) co_return done_at(queue.position());
+            co_return after_flush(flushed, std::move(read.error()));
+        }
+
+        if (!*read) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (!flushed) co_return failed(flushed.error());
+            const bool read_to_end = position >= requested_end;
+            if (*flushed) {
+                auto completing = row_complete(*body, queue, read_to_end, true, cancel);
+                co_return co_await std::move(completing);
+            }
+            if (!(capped && read_to_end)) co_return failed(DownloadError::ShortSegment{});
+            // The next piece of the same row, within the cap again.
+            const auto next_end = request_end(context, job.worker, position);
+            if (!next_end || *next_end <= position) co_return done_at(std::nullopt);
+            body.reset();
+            requested_end = *next_end;
+            auto opening = open_segment(context, job.request, position, requested_end);
+            auto opened = co_await std::move(opening);
+            if (!opened) co_return failed(std::move(opened.error()));
+            body = std::move(*opened);
+            continue;
+        }
+
+        Chunk chunk = std::move(**read);
+        if (!overlap.done()) {
+            auto checking = overlap.check(std::span<const std::uint8_t>(chunk));
+            auto repeated = co_await std::move(checking);
+            if (!repeated) {
+                auto flushing = queue.flush(stats);
+                WriteQueue::Completion flushed = co_await std::move(flushing);
+                co_return after_flush(flushed, std::move(repeated.error()));
+            }
+            chunk.erase(chunk.begin(), chunk.begin() + static_cast<long>(*repeated));
+            position += *repeated;
+            if (chunk.empty()) continue;
+        }
+
+        const std::uint64_t n = chunk.size();
+        auto throttling = throttle_or_cancel(shared, context.options, n, cancel);
+        const bool passed = co_await std::move(throttling);
+        if (!passed) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            co_return after_flush(flushed, DownloadError::Cancelled{});
+        }
+
+        const bool may_extend =
+            job.may_extend && context.range_support.load() != RangeSupport::Confirmed;
+        const ReceiveResult taken =
+            shared.planner.accept_received(job.worker, position, n, may_extend);
+        if (taken.outcome == ReceiveOutcome::Lost) {
+            give_back(context, n);
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (!flushed) co_return failed(flushed.error());
+            co_return done_at(std::nullopt);
+        }
+        give_back(context, n - taken.accepted);
+        if (taken.accepted > 0) {
+            if (!noted_size && context.options.host_table) {
+                context.options.host_table->note_size(job.request.final_url.host(), context.size);
+                noted_size = true;
+            }
+            queue.push(std::span<const std::uint8_t>(chunk.data(), taken.accepted));
+            stats.bytes += taken.accepted;
+            shared.received.fetch_add(taken.accepted);
+            shared.add_connection_bytes(job.worker, taken.accepted);
+        }
+        position += n;
+
+        const Clock::time_point now = Clock::now();
+        if (now - last_speed_check >= speed_check_every) {
+            last_speed_check = now;
+            // The row shows the pace the user sees, disk waits included; only
+            // the slowness verdict leaves them out.
+            shared.set_connection_speed(job.worker, stats.bytes, now - stats.started);
+            note_speed(context, stats, now);
+            if (is_much_slower(context, job.worker, stats, position, now)) {
+                auto flushing = queue.flush(stats);
+                WriteQueue::Completion flushed = co_await std::move(flushing);
+                co_return after_flush(flushed, DownloadError::TooSlow{});
+            }
+        }
+
+        if (taken.outcome == ReceiveOutcome::Finished) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (!flushed) co_return failed(flushed.error());
+            if (!*flushed) co_return done_at(std::nullopt);
+            auto completing = row_complete(*body, queue, position >= requested_end, false, cancel);
+            co_return co_await std::move(completing);
+        }
+
+        auto pushing = queue.after_push(stats);
+        WriteQueue::Completion pushed = co_await std::move(pushing);
+        if (!pushed) co_return failed(pushed.error());
+        if (*pushed) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (!flushed) co_return failed(flushed.error());
+            auto completing = row_complete(*body, queue, position >= requested_end, false, cancel);
+            co_return co_await std::move(completing);
+        }
+    }
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,39 @@
+#pragma once
+// The speed rules of a segmented download's connections: how far one
+// ranged request may reach, the download-wide speed bookkeeping, and
+// whether a connection is so much slower than the others that reconnecting
+// is worth it. Time spent waiting for the disk never counts against a
+// connection.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "engine/transfer/segment_planner.h"
+
+namespace harvel::engine {
+
+struct ConnectionStats;
+struct DownloadContext;
+
+// A connection must run this long, and the disk must have been fine for
+// this long, before the connection can be judged slow.
+inline constexpr std::chrono::seconds slow_judging_grace{2};
+
+// One past the last byte the next ranged request of `worker` from `start`
+// asks for; none when the worker owns no row. Cut to `first_bytes` when
+// that cap is in force for the download.
+std::optional<std::uint64_t> request_end(DownloadContext& context, WorkerId worker,
+                                         std::uint64_t start);
+
+// Raises the fastest-connection speed and samples the download-wide peak
+// (about once a second; a sample that spans a slow-disk moment is dropped).
+void note_speed(DownloadContext& context, const ConnectionStats& stats,
+                std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+// True when the connection should be dropped and made anew.
+bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
+                    std::uint64_t position,
+                    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+}  // namespace harvel::engine

@@ -1,0 +1,71 @@
+#include "engine/transfer/stream_writer.h"
+
+#include <mutex>
+
+#include "engine/async/blocking_pool.h"
+#include "engine/async/cancellable_waits.h"
+#include "engine/download.h"
+#include "engine/transfer/part_file.h"
+#include "engine/request/response_body.h"
+
+namespace harvel::engine {
+
+namespace {
+
+constexpr std::uint32_t only_connection = 0;
+
+void publish_written(DownloadShared& shared, std::uint64_t written) {
+    std::lock_guard lock(shared.progress_mutex);
+    shared.progress.downloaded = written;
+    for (ConnectionInfo& row : shared.progress.connections) {
+        if (row.id == only_connection) {
+            row.bytes = written;
+            break;
+        }
+    }
+}
+
+asio::awaitable<bool> throttle(DownloadShared& shared, Limiter* global, std::uint64_t bytes,
+                               const CancellationToken& cancel) {
+    if (cancel.is_cancelled()) co_return false;
+    const LimiterChain chain{&shared.limiter, global};
+    auto outcome = co_await or_cancel(chain.acquire(bytes), cancel);
+    co_return outcome.has_value() && *outcome == AcquireOutcome::Acquired;
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
+    ResponseBody& body, std::shared_ptr<PartFile> file, std::shared_ptr<DownloadShared> shared,
+    std::shared_ptr<Limiter> global_limiter, CancellationToken cancel) {
+    shared->set_receiving(only_connection);
+    const std::optional<std::uint64_t> announced = body.exact_length();
+    std::uint64_t written = 0;
+    for (;;) {
+        BodyRead read = co_await next_chunk_or_cancel(body, cancel);
+        if (!read) co_return std::unexpected(std::move(read.error()));
+        if (!*read) break;
+        Chunk chunk = std::move(**read);
+        if (chunk.empty()) continue;
+
+        const bool allowed = co_await throttle(*shared, global_limiter.get(), chunk.size(), cancel);
+        if (!allowed) co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+
+        const std::uint64_t offset = written;
+        const std::uint64_t length = chunk.size();
+        auto job = [file, offset, chunk = std::move(chunk)] {
+            return file->write_all_at(offset, chunk);
+        };
+        IoResult result = co_await run_blocking(std::move(job));
+        if (!result) co_return std::unexpected(DownloadError::from_io(result.error()));
+
+        written += length;
+        publish_written(*shared, written);
+    }
+    if (announced && *announced != written)
+        co_return std::unexpected(DownloadError(DownloadError::ShortSegment{}));
+    shared->finish_connection(only_connection);
+    co_return written;
+}
+
+}  // namespace harvel::engine

@@ -1,0 +1,54 @@
+#include "engine/transfer/write_line.h"
+
+#include <asio/post.hpp>
+#include <exception>
+#include <optional>
+#include <utility>
+
+namespace harvel::engine {
+
+WriteLine::WriteLine() : state_(std::make_shared<State>()) {}
+
+BlockingTask<WriteLine::Written> WriteLine::submit(std::shared_ptr<PartFile> file,
+                                                   std::uint64_t offset,
+                                                   std::vector<Block> blocks) {
+    auto channel = detail::open_job<Written>(blocking_pool());
+    bool start = false;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->waiting.push_back(Batch{std::move(file), offset, std::move(blocks), channel});
+        start = !std::exchange(state_->running, true);
+    }
+    // The job holds the line's state rather than the line, which goes with
+    // the download, and a part file only while writing a batch of it.
+    if (start) asio::post(blocking_pool(), [state = state_] { run(state); });
+    return BlockingTask<Written>(std::move(channel));
+}
+
+void WriteLine::run(const std::shared_ptr<State>& state) {
+    for (;;) {
+        std::optional<Batch> batch;
+        {
+            std::lock_guard lock(state->mutex);
+            if (state->waiting.empty()) {
+                state->running = false;
+                return;
+            }
+            batch.emplace(std::move(state->waiting.front()));
+            state->waiting.pop_front();
+        }
+        std::optional<Written> written;
+        std::exception_ptr failure;
+        try {
+            written.emplace(Written{batch->file->write_chunks_at(batch->offset, batch->blocks),
+                                    std::move(batch->blocks)});
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        auto channel = std::move(batch->channel);
+        batch.reset();  // its part file goes before the answer
+        detail::hand_over(*channel, failure, std::move(written));
+    }
+}
+
+}  // namespace harvel::engine

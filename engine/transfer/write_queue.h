@@ -1,0 +1,114 @@
+#pragma once
+// Between a segment worker and the part file: the bytes a worker accepted
+// are gathered into large reused blocks and written in batches on the
+// blocking pool while the worker goes on reading. Each written position is
+// reported to the planner, and the worker waits only when too much of the
+// download is held in memory. Waits for the disk are measured so that they
+// never count as slow networking.
+
+#include <asio/awaitable.hpp>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/async/blocking_pool.h"
+#include "engine/error.h"
+#include "engine/transfer/part_file.h"
+#include "engine/transfer/segment_planner.h"
+#include "engine/transfer/write_line.h"
+
+namespace harvel::engine {
+
+class DownloadShared;
+
+// What a worker keeps about its connection for one job.
+struct ConnectionStats {
+    std::uint64_t bytes = 0;  // accepted since the job started
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::duration excluded{};  // spent waiting for the disk
+
+    // Time since the start less the disk waits, never negative.
+    std::chrono::steady_clock::duration active(std::chrono::steady_clock::time_point now) const;
+};
+
+inline constexpr std::size_t write_block_size = 262'144;  // 256 KiB
+inline constexpr std::size_t spare_blocks_kept = 16;
+inline constexpr std::uint64_t write_batch_limit = 4'194'304;        // 4 MiB
+inline constexpr std::uint64_t download_memory_bound = 268'435'456;  // 256 MiB
+// A disk wait this long marks the disk as slow for the speed rules.
+inline constexpr std::chrono::milliseconds slow_disk_wait{50};
+
+// True when a worker holding `blocks_held` sealed or in-flight blocks plus a
+// block being filled of `filling_capacity` bytes has reached its share of
+// the download's memory bound. The count is clamped to 1..128.
+bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
+                       std::uint32_t connection_count);
+
+class WriteQueue {
+public:
+    using ClockNow = std::chrono::steady_clock::time_point (*)();
+    // Whether a completed write finished the worker's row, or why writing failed.
+    using Completion = std::expected<bool, DownloadError>;
+
+    // `connection_count`: the download's connections (clamped to 1..128).
+    WriteQueue(std::shared_ptr<DownloadShared> shared, std::shared_ptr<PartFile> file,
+               WorkerId worker, std::uint64_t from, std::uint32_t connection_count,
+               ClockNow now = &std::chrono::steady_clock::now);
+    WriteQueue(const WriteQueue&) = delete;
+    WriteQueue& operator=(const WriteQueue&) = delete;
+    // A batch still in flight runs to its end on its own; what the queue
+    // held no longer counts as waiting for the disk.
+    ~WriteQueue();
+
+    void push(std::span<const std::uint8_t> bytes);
+    // Run after every push: takes in a finished batch, seals a block that
+    // waited a second, waits for the disk when over budget, starts the next
+    // batch.
+    asio::awaitable<Completion> after_push(ConnectionStats& stats);
+    // Writes everything held and waits for it.
+    asio::awaitable<Completion> flush(ConnectionStats& stats);
+
+    // The part-file offset of the next byte to write.
+    std::uint64_t position() const { return position_; }
+    // Blocks made so far, for checking that a steady download reuses them.
+    std::size_t blocks_made() const { return blocks_made_; }
+
+private:
+    using Block = WriteLine::Block;
+    using Written = WriteLine::Written;
+    struct InFlight {
+        std::uint64_t count = 0;
+        std::size_t blocks = 0;
+        BlockingTask<Written> task;
+    };
+
+    Block take_block();
+    void seal();
+    void start_batch();
+    // Waits for the batch in flight and handles its end.
+    asio::awaitable<Completion> complete_batch();
+    Completion take_in(Written written, std::uint64_t count);
+    void note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited);
+
+    std::shared_ptr<DownloadShared> shared_;
+    std::shared_ptr<PartFile> file_;
+    WorkerId worker_;
+    std::uint32_t connection_count_;
+    ClockNow now_;
+
+    std::optional<Block> block_;
+    std::vector<Block> spare_;
+    std::deque<Block> full_;
+    std::optional<InFlight> in_flight_;
+    std::uint64_t position_;
+    std::uint64_t held_ = 0;  // pushed and not yet taken in as written
+    std::chrono::steady_clock::time_point sealed_at_;
+    std::size_t blocks_made_ = 0;
+};
+
+}  // namespace harvel::engine
