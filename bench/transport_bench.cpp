@@ -28,10 +28,6 @@
 #include "testing/nginx_server.h"
 #include "testing/temp_folder.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in some coroutines: a false positive.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 extern char** environ;
 
 namespace {

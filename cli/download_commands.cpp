@@ -11,10 +11,6 @@
 #include "engine/download_start.h"
 #include "engine/state/resume_state.h"
 
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::cli {
 namespace {
 

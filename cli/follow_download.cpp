@@ -18,13 +18,9 @@
 
 #include "cli/download_progress.h"
 #include "cli/output.h"
+#include "engine/async/task_join.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/async/task_join.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::cli {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/net/route_error.h"
-#include "i18n/io_error.h"
 #include "engine/tls/certificate_problem.h"
+#include "i18n/io_error.h"
 
 namespace harvel::engine {
 

@@ -22,14 +22,14 @@
 #include "engine/error.h"
 #include "engine/hash.h"
 #include "engine/http/headers.h"
-#include "engine/transfer/limiter.h"
 #include "engine/net/adapter_binding.h"
 #include "engine/net/proxy_choice.h"
+#include "engine/server/server_info.h"
+#include "engine/transfer/limiter.h"
 #include "engine/transfer/segment.h"
 #include "engine/transfer/segment_planner.h"
-#include "engine/server/server_info.h"
-#include "engine/url.h"
 #include "engine/transfer/write_line.h"
+#include "engine/url.h"
 
 namespace harvel::engine {
 

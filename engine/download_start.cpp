@@ -8,15 +8,11 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/async/task_join.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/tasks/ftp_download.h"
 #include "engine/tasks/http_download.h"
 #include "engine/tasks/resume_download.h"
-#include "engine/async/task_join.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

@@ -12,10 +12,6 @@
 #include "cli/parse.h"
 #include "cli/runtime.h"
 
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::cli {
 namespace {
 

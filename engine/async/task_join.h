@@ -10,8 +10,8 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/download.h"
 #include "engine/async/wake_notification.h"
+#include "engine/download.h"
 
 namespace harvel::engine {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/system_lookup.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"

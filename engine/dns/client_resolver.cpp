@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "engine/dns/build_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/within.h"
 #include "engine/dns/name_lookup.h"
 #include "engine/dns/reachability.h"

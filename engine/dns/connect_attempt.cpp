@@ -1,6 +1,5 @@
 #include "engine/dns/connect_attempt.h"
 
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/tcp_connect.h"
 
 namespace harvel::engine {

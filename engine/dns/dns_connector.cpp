@@ -1,6 +1,5 @@
 #include "engine/dns/dns_connector.h"
 
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/tcp_connect.h"
 #include "engine/dns/detail/within.h"
 

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "engine/dns/detail/answer_cache.h"
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/dns_message.h"
 #include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/within.h"

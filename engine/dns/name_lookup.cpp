@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/dns/build_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/system_lookup.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"

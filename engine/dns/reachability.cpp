@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "engine/dns/connect_attempt.h"
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/within.h"
 #include "engine/net/adapter_rules.h"
 

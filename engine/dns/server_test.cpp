@@ -1,7 +1,6 @@
 #include "engine/dns/server_test.h"
 
 #include "engine/dns/build_resolver.h"
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/name_lookup.h"
 #include "engine/dns/system_lookup.h"
 #include "i18n/tr.h"

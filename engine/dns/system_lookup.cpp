@@ -5,7 +5,6 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
-#include "engine/dns/detail/coroutine_frames.h"
 
 namespace harvel::engine {
 

@@ -10,11 +10,6 @@
 #include "engine/http/resolve_pin.h"
 #include "engine/net/ip_rules.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

@@ -4,11 +4,6 @@
 #include "engine/ftp/ftp_exchange.h"
 #include "engine/ftp/ftp_target.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 FtpTransfer::FtpTransfer(std::shared_ptr<FtpTarget> target, std::unique_ptr<FtpConnection> control,

@@ -9,11 +9,6 @@
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
 
-// g++ 12 reports asio's own frame allocation and its sized delete in the
-// ramp of exchange() as mismatched: a false positive of its coroutine
-// lowering (the pair is asio's, and matches).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

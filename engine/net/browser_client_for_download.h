@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/download.h"
-#include "engine/request/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"
 #include "engine/net/adapter_binding.h"
+#include "engine/request/download_client.h"
 #include "engine/url.h"
 
 namespace harvel::engine {

@@ -9,10 +9,6 @@
 #include "engine/pac/detail/script_threads.h"
 #include "engine/pac/pac_address.h"
 
-// g++ 12 takes asio's recycling frame allocator and the frame's sized
-// delete for a mismatch; the pair is asio's own and matches.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

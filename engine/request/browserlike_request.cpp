@@ -3,21 +3,16 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/request/download_client.h"
 #include "engine/http/bot_check.h"
 #include "engine/http/cookies.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/http/retry_after.h"
 #include "engine/http/web_page.h"
 #include "engine/net/adapter_rules.h"
+#include "engine/request/download_client.h"
 #include "engine/web/browser_client.h"
 #include "engine/web/gdrive_hosts.h"
 #include "engine/web/site_links.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

@@ -3,20 +3,15 @@
 #include <chrono>
 
 #include "engine/dns/client_resolver.h"
-#include "engine/request/download_context.h"
 #include "engine/http/proxy_options.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/client_builder.h"
 #include "engine/net/ip_rules.h"
 #include "engine/net/system_proxy.h"
 #include "engine/pac/pac_find_proxy.h"
+#include "engine/request/download_context.h"
 #include "engine/request/redirect_rules.h"
 #include "engine/tls/trust_store.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 namespace {

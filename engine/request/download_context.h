@@ -15,13 +15,13 @@
 
 #include "engine/async/async_mutex.h"
 #include "engine/async/cancellation.h"
+#include "engine/async/wake_notification.h"
 #include "engine/download.h"
 #include "engine/http/headers.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/request/plain_client.h"
 #include "engine/state/validators.h"
 #include "engine/url.h"
-#include "engine/async/wake_notification.h"
 
 namespace harvel::engine {
 

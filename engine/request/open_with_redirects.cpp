@@ -2,11 +2,6 @@
 
 #include "engine/request/request_step.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 asio::awaitable<std::expected<OpenedAnswer, DownloadError>> open_with_redirects(

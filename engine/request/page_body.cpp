@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/request/client_waits.h"
 #include "engine/http/web_page.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/request/client_waits.h"
 
 namespace harvel::engine {
 

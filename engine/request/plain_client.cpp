@@ -1,10 +1,5 @@
 #include "engine/request/plain_client.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 PlainClient::PlainClient(HttpClient client, std::shared_ptr<ServerInfo> server)

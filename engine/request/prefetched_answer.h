@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/request/first_answer.h"
 #include "engine/http/headers.h"
 #include "engine/http/response.h"
+#include "engine/request/first_answer.h"
 #include "engine/request/plain_client.h"
 #include "engine/server/server_info.h"
 

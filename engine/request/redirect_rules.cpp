@@ -1,8 +1,8 @@
 #include "engine/request/redirect_rules.h"
 
-#include "engine/request/download_context.h"
 #include "engine/http/curl_error.h"
 #include "engine/net/adapter_rules.h"
+#include "engine/request/download_context.h"
 #include "engine/web/gdrive_hosts.h"
 
 namespace harvel::engine {

@@ -3,18 +3,13 @@
 #include <variant>
 
 #include "engine/async/cancellable_waits.h"
+#include "engine/http/client_request.h"
+#include "engine/http/request_build.h"
 #include "engine/request/client_waits.h"
 #include "engine/request/detail/gdrive_page_on_pool.h"
 #include "engine/request/detail/step_rules.h"
-#include "engine/http/client_request.h"
-#include "engine/http/request_build.h"
 #include "engine/request/page_body.h"
 #include "engine/web/gdrive_hosts.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

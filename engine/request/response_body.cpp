@@ -1,10 +1,5 @@
 #include "engine/request/response_body.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 asio::awaitable<BodyRead> PrefixedBody::next_chunk(const CancellationToken& cancel) {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/hash.h"
-#include "engine/transfer/segment.h"
 #include "engine/state/validators.h"
+#include "engine/transfer/segment.h"
 #include "i18n/atomic_save.h"
 
 namespace harvel::engine {

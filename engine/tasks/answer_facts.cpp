@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/request/download_context.h"
 #include "engine/http/content_range.h"
 #include "engine/http/header_text.h"
 #include "engine/http/request_build.h"
 #include "engine/naming/unicode_text.h"
+#include "engine/request/download_context.h"
 #include "engine/state/address_text.h"
 #include "engine/state/http_date.h"
 #include "engine/texts.h"

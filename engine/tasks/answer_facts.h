@@ -13,9 +13,9 @@
 
 #include "engine/download.h"
 #include "engine/error.h"
-#include "engine/request/first_answer.h"
 #include "engine/hash.h"
 #include "engine/http/headers.h"
+#include "engine/request/first_answer.h"
 #include "engine/state/validators.h"
 
 namespace harvel::engine {

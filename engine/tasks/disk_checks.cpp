@@ -18,11 +18,6 @@
 #include "engine/http/detail/wake.h"
 #include "engine/naming/unicode_text.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 namespace {

@@ -4,21 +4,16 @@
 #include <utility>
 #include <variant>
 
-#include "engine/request/browserlike_request.h"
-#include "engine/request/download_client.h"
-#include "engine/request/download_context.h"
-#include "engine/tasks/first_request.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/http/request_build.h"
 #include "engine/http/retry_rules.h"
 #include "engine/http/web_page.h"
-#include "engine/request/link_resolver.h"
 #include "engine/net/browser_client_for_download.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/request/browserlike_request.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
+#include "engine/request/link_resolver.h"
+#include "engine/tasks/first_request.h"
 
 namespace harvel::engine {
 

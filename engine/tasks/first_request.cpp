@@ -4,13 +4,8 @@
 #include <utility>
 
 #include "engine/async/cancellable_waits.h"
-#include "engine/request/download_client.h"
 #include "engine/http/retry_rules.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/request/download_client.h"
 
 namespace harvel::engine {
 

@@ -4,27 +4,23 @@
 #include <chrono>
 #include <variant>
 
-#include "engine/tasks/answer_facts.h"
-#include "engine/tasks/destination_setup.h"
-#include "engine/request/download_client.h"
-#include "engine/request/download_context.h"
-#include "engine/transfer/finish.h"
-#include "engine/tasks/first_request.h"
 #include "engine/ftp/ftp_client.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/naming/file_name.h"
-#include "engine/transfer/part_file.h"
-#include "engine/transfer/segmented_transfer.h"
-#include "engine/tasks/settle_download.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
 #include "engine/state/http_date.h"
 #include "engine/state/resume_state.h"
-#include "engine/transfer/stream_writer.h"
-#include "engine/texts.h"
+#include "engine/tasks/answer_facts.h"
+#include "engine/tasks/destination_setup.h"
+#include "engine/tasks/first_request.h"
+#include "engine/tasks/settle_download.h"
 #include "engine/tasks/verify_download.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/texts.h"
+#include "engine/transfer/finish.h"
+#include "engine/transfer/part_file.h"
+#include "engine/transfer/segmented_transfer.h"
+#include "engine/transfer/stream_writer.h"
 
 namespace harvel::engine {
 

@@ -4,26 +4,22 @@
 #include <utility>
 #include <variant>
 
-#include "engine/request/browserlike_request.h"
-#include "engine/request/download_context.h"
-#include "engine/transfer/finish.h"
-#include "engine/tasks/first_connection.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/net/browser_client_for_download.h"
+#include "engine/request/browserlike_request.h"
+#include "engine/request/download_context.h"
 #include "engine/request/page_body.h"
-#include "engine/transfer/part_file.h"
 #include "engine/request/plain_body.h"
 #include "engine/request/request_step.h"
-#include "engine/transfer/segmented_transfer.h"
-#include "engine/tasks/settle_download.h"
 #include "engine/state/resume_state.h"
-#include "engine/transfer/stream_writer.h"
+#include "engine/tasks/first_connection.h"
+#include "engine/tasks/settle_download.h"
 #include "engine/tasks/verify_download.h"
+#include "engine/transfer/finish.h"
+#include "engine/transfer/part_file.h"
+#include "engine/transfer/segmented_transfer.h"
+#include "engine/transfer/stream_writer.h"
 #include "engine/web/file_host.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

@@ -5,25 +5,20 @@
 #include <utility>
 #include <variant>
 
-#include "engine/request/browserlike_request.h"
-#include "engine/tasks/detail/link_probe_ftp.h"
-#include "engine/request/download_client.h"
-#include "engine/request/download_context.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/http/content_range.h"
 #include "engine/http/response_name.h"
 #include "engine/http/retry_rules.h"
 #include "engine/http/web_page.h"
-#include "engine/request/link_resolver.h"
 #include "engine/naming/sniff.h"
 #include "engine/net/browser_client_for_download.h"
+#include "engine/request/browserlike_request.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
+#include "engine/request/link_resolver.h"
 #include "engine/request/open_with_redirects.h"
 #include "engine/request/page_body.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/tasks/detail/link_probe_ftp.h"
 
 namespace harvel::engine {
 

@@ -13,14 +13,9 @@
 #include "engine/ftp/ftp_client.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/naming/file_name.h"
+#include "engine/naming/unicode_text.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/ip_rules.h"
-#include "engine/naming/unicode_text.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine::detail {
 

@@ -6,9 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/request/download_client.h"
-#include "engine/request/download_context.h"
-#include "engine/transfer/finish.h"
 #include "engine/ftp/ftp_client.h"
 #include "engine/ftp/ftp_target.h"
 #include "engine/http/redirect_headers.h"
@@ -16,18 +13,17 @@
 #include "engine/http/web_page.h"
 #include "engine/naming/destination_claim.h"
 #include "engine/net/browser_client_for_download.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
+#include "engine/state/http_date.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/tasks/verify_download.h"
+#include "engine/texts.h"
+#include "engine/transfer/finish.h"
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/range_probe.h"
 #include "engine/transfer/segmented_transfer.h"
-#include "engine/state/http_date.h"
-#include "engine/state/sidecar_paths.h"
-#include "engine/texts.h"
-#include "engine/tasks/verify_download.h"
 #include "engine/web/file_host.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

@@ -9,15 +9,15 @@
 #include <expected>
 #include <memory>
 
-#include "engine/tasks/answer_facts.h"
 #include "engine/async/cancellation.h"
-#include "engine/tasks/destination_setup.h"
-#include "engine/tasks/disk_checks.h"
 #include "engine/download.h"
 #include "engine/error.h"
 #include "engine/request/first_answer.h"
 #include "engine/request/plain_client.h"
 #include "engine/request/response_body.h"
+#include "engine/tasks/answer_facts.h"
+#include "engine/tasks/destination_setup.h"
+#include "engine/tasks/disk_checks.h"
 
 namespace harvel::engine {
 

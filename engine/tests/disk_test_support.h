@@ -20,8 +20,8 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/download.h"
 #include "engine/request/download_context.h"
-#include "engine/transfer/part_file.h"
 #include "engine/request/response_body.h"
+#include "engine/transfer/part_file.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::engine::disk_test {

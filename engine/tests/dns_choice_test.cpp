@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/tests/test_support.h"
 #include "engine/dns/dns_config.h"
 #include "engine/dns/dns_provider.h"
 #include "engine/dns/dns_servers.h"
 #include "engine/dns/dns_texts.h"
+#include "engine/tests/test_support.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

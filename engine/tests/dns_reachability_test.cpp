@@ -11,9 +11,9 @@
 #include <atomic>
 
 #include "dns_test_support.h"
-#include "engine/tests/test_support.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/reachability.h"
+#include "engine/tests/test_support.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

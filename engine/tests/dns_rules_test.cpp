@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/tests/test_support.h"
-#include "engine/tests/dns_test_support.h"
 #include "engine/dns/detail/answer_cache.h"
 #include "engine/dns/detail/dns_message.h"
 #include "engine/dns/detail/hosts_file.h"
 #include "engine/dns/name_lookup.h"
+#include "engine/tests/dns_test_support.h"
+#include "engine/tests/test_support.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/adapter_binding.h"
 #include "engine/dns/doh_exchange.h"
+#include "engine/net/adapter_binding.h"
 
 namespace harvel::engine::test {
 

@@ -4,8 +4,8 @@
 // sending the download off this computer.
 #include <gtest/gtest.h>
 
-#include "engine/request/download_context.h"
 #include "engine/net/adapter_binding.h"
+#include "engine/request/download_context.h"
 #include "engine/request/redirect_rules.h"
 
 namespace harvel::engine {

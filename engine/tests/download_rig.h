@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/download_start.h"
 #include "engine/async/runtime.h"
 #include "engine/async/task_join.h"
+#include "engine/download_start.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/http/retry_rules.h"
+#include "engine/net/browser_client_for_download.h"
 #include "engine/request/download_client.h"
 #include "engine/request/download_context.h"
-#include "engine/http/retry_rules.h"
 #include "engine/request/link_resolver.h"
-#include "engine/tests/link_resolver_support.h"
-#include "engine/net/browser_client_for_download.h"
 #include "engine/tests/http_test_support.h"
+#include "engine/tests/link_resolver_support.h"
 #include "engine/tests/request_step_support.h"
 
 namespace harvel::engine {

@@ -13,8 +13,6 @@
 #include "engine/tests/download_rig.h"
 #include "testing/ftp_servers.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

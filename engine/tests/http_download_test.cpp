@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/tests/download_rig.h"
-#include "engine/naming/destination_claim.h"
 #include "engine/async/runtime.h"
-#include "engine/state/sidecar_paths.h"
 #include "engine/async/task_join.h"
+#include "engine/naming/destination_claim.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/tests/download_rig.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
@@ -22,8 +22,6 @@
 #include "testing/nginx_server.h"
 #include "testing/route_options.h"
 #include "testing/temp_folder.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 namespace {

@@ -27,11 +27,6 @@
 #include "engine/http/name_resolver.h"
 #include "testing/digest.h"
 
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in some coroutines: a false positive of its coroutine
-// lowering. It is silenced for the tests that include this.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine::test {
 
 // Names map to fixed addresses; every other name fails to resolve.

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/transfer/saver.h"
 #include "engine/server/server_info.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"
+#include "engine/transfer/saver.h"
 #include "engine/transfer/worker_pool.h"
 #include "testing/child_process.h"
 #include "testing/digest.h"

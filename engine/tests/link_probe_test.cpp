@@ -11,13 +11,11 @@
 #include <future>
 #include <thread>
 
-#include "engine/request/link_resolver.h"
-#include "engine/tests/link_resolver_support.h"
 #include "engine/net/browser_client_for_download.h"
+#include "engine/request/link_resolver.h"
 #include "engine/tests/download_rig.h"
 #include "engine/tests/http_test_support.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/tests/link_resolver_support.h"
 
 namespace harvel::engine {
 namespace {

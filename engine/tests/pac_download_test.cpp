@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/async/runtime.h"
 #include "engine/dns/dns_config.h"
-#include "engine/request/download_client.h"
-#include "engine/request/download_context.h"
 #include "engine/download_start.h"
 #include "engine/pac/pac_address.h"
 #include "engine/pac/pac_cache.h"
-#include "engine/async/runtime.h"
+#include "engine/request/download_client.h"
+#include "engine/request/download_context.h"
 #include "engine/tests/pac_test_support.h"
 #include "engine/tests/request_step_support.h"
 #include "testing/digest.h"

@@ -13,8 +13,6 @@
 #include "testing/nginx_server.h"
 #include "testing/route_options.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <future>
 
-#include "engine/request/download_context.h"
 #include "engine/naming/destination_claim.h"
+#include "engine/request/download_context.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/disk_test_support.h"
 #include "engine/tests/request_step_support.h"

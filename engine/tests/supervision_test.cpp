@@ -15,11 +15,6 @@
 #include "engine/request/plain_body.h"
 #include "engine/tests/pool_test_support.h"
 
-// g++ 12 reports asio's frame allocator and its sized operator delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

@@ -7,9 +7,6 @@
 #include "engine/http/request_build.h"
 #include "engine/transfer/range_probe.h"
 
-// g++ 12 warns falsely on asio's coroutine frame delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

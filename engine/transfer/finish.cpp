@@ -13,9 +13,9 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/naming/destination.h"
 #include "engine/naming/unicode_text.h"
-#include "engine/transfer/part_file.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/texts.h"
+#include "engine/transfer/part_file.h"
 
 namespace harvel::engine {
 

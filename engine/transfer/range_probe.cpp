@@ -5,11 +5,6 @@
 #include "engine/http/content_range.h"
 #include "engine/request/request_step.h"
 
-// g++ 12 reports asio's frame allocator and its sized operator delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/request/download_context.h"
 #include "engine/http/content_range.h"
 #include "engine/http/retry_after.h"
 #include "engine/http/web_page.h"
+#include "engine/request/download_context.h"
 #include "engine/server/server_info.h"
 #include "engine/transfer/validator_checks.h"
 

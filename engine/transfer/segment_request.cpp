@@ -4,23 +4,18 @@
 #include <string>
 #include <utility>
 
-#include "engine/request/browserlike_request.h"
-#include "engine/request/download_context.h"
 #include "engine/ftp/ftp_client.h"
-#include "engine/net/browser_client_for_download.h"
 #include "engine/http/client.h"
 #include "engine/http/client_request.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/headers.h"
 #include "engine/http/request_build.h"
-#include "engine/request/plain_body.h"
 #include "engine/http/web_page.h"
+#include "engine/net/browser_client_for_download.h"
+#include "engine/request/browserlike_request.h"
+#include "engine/request/download_context.h"
+#include "engine/request/plain_body.h"
 #include "engine/transfer/segment_answer.h"
-
-// g++ 12 reports asio's frame allocator and its sized operator delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

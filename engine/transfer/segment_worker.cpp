@@ -9,13 +9,8 @@
 #include "engine/transfer/segment_request.h"
 #include "engine/transfer/speed_checks.h"
 #include "engine/transfer/validator_checks.h"
-#include "engine/web/host_table.h"
 #include "engine/transfer/write_queue.h"
-
-// g++ 12 reports asio's frame allocator and its sized operator delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/web/host_table.h"
 
 namespace harvel::engine {
 

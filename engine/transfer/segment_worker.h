@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/request/download_context.h"
 #include "engine/error.h"
+#include "engine/request/download_context.h"
 #include "engine/request/response_body.h"
 #include "engine/transfer/segment_planner.h"
 

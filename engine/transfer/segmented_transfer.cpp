@@ -1,13 +1,9 @@
 #include "engine/transfer/segmented_transfer.h"
 
 #include "engine/request/download_context.h"
-#include "engine/transfer/saver.h"
 #include "engine/state/resume_state.h"
+#include "engine/transfer/saver.h"
 #include "engine/transfer/worker_pool.h"
-
-// g++ 12 reports asio's coroutine frame allocation and its sized delete as
-// mismatched: a false positive of its coroutine lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace harvel::engine {
 

@@ -9,8 +9,8 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/download.h"
 #include "engine/request/download_context.h"
-#include "engine/transfer/part_file.h"
 #include "engine/state/address_text.h"
+#include "engine/transfer/part_file.h"
 
 namespace harvel::engine {
 

@@ -5,8 +5,8 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/download.h"
-#include "engine/transfer/part_file.h"
 #include "engine/request/response_body.h"
+#include "engine/transfer/part_file.h"
 
 namespace harvel::engine {
 

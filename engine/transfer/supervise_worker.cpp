@@ -2,16 +2,13 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/transfer/address_refresh.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/http/retry_rules.h"
+#include "engine/transfer/address_refresh.h"
 #include "engine/transfer/segment_worker.h"
 #include "engine/transfer/speed_checks.h"
-#include "engine/web/host_table.h"
 #include "engine/transfer/worker_pool.h"
-
-// g++ 12 warns falsely on asio's coroutine frame delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/web/host_table.h"
 
 namespace harvel::engine {
 namespace {

@@ -16,9 +16,6 @@
 #include "engine/async/cancellable_waits.h"
 #include "engine/web/host_table.h"
 
-// g++ 12 warns falsely on asio's coroutine frame delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace harvel::engine {
 namespace {
 

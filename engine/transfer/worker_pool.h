@@ -10,8 +10,8 @@
 #include <expected>
 #include <memory>
 
-#include "engine/request/download_context.h"
 #include "engine/error.h"
+#include "engine/request/download_context.h"
 #include "engine/request/response_body.h"
 #include "engine/transfer/segment_planner.h"
 

@@ -2,15 +2,10 @@
 
 #include <variant>
 
-#include "engine/request/download_client.h"
 #include "engine/http/browser_profile.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/redirect_policy.h"
-
-// g++ 12 reports asio's own coroutine frame allocation and its sized delete
-// as mismatched in optimised builds: a false positive of its coroutine
-// lowering.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "engine/request/download_client.h"
 
 namespace harvel::engine {
 

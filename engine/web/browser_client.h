@@ -13,12 +13,12 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/download.h"
-#include "engine/request/download_client.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
 #include "engine/http/headers.h"
 #include "engine/http/request.h"
 #include "engine/http/response.h"
+#include "engine/request/download_client.h"
 #include "engine/url.h"
 
 namespace harvel::engine {

@@ -8,7 +8,6 @@
 #include <asio/use_awaitable.hpp>
 #include <cerrno>
 
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/adapter_socket.h"
 #include "engine/net/ip_rules.h"

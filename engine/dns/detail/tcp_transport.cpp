@@ -1,4 +1,3 @@
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/transports.h"
 
 namespace harvel::engine::detail {

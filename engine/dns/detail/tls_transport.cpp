@@ -3,7 +3,6 @@
 
 #include <asio/ssl.hpp>
 
-#include "engine/dns/detail/coroutine_frames.h"
 #include "engine/dns/detail/transports.h"
 #include "engine/net/ip_rules.h"
 
