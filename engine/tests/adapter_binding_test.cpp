@@ -1,4 +1,4 @@
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/net/adapter_binding.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/net/adapter_socket.h"
 
 #include <fcntl.h>
@@ -10,53 +10,19 @@
 #include <asio/ip/tcp.hpp>
 
 #include "engine/net/best_route.h"
+#include "engine/tests/rig/loopback_port.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;
+using harvel::engine::test::LoopbackPort;
 using asio::ip::tcp;
 
 namespace {
 
 constexpr std::chrono::milliseconds generous{10'000};
 
-std::optional<tcp::endpoint> local_name(int fd, bool peer = false) {
-    tcp::endpoint endpoint;
-    socklen_t size = static_cast<socklen_t>(endpoint.capacity());
-    const int done = peer ? ::getpeername(fd, endpoint.data(), &size)
-                          : ::getsockname(fd, endpoint.data(), &size);
-    if (done != 0) return std::nullopt;
-    endpoint.resize(size);
-    return endpoint;
-}
-
-// A TCP socket bound to a loopback port; listening unless asked not to, so
-// that a connect to it is refused at once.
-struct LoopbackPort {
-    SocketHandle socket;
-    tcp::endpoint endpoint;
-
-    explicit LoopbackPort(const char* address, bool listening = true) {
-        const tcp::endpoint wanted(ip(address), 0);
-        socket = SocketHandle(::socket(wanted.data()->sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (!socket) return;
-        if (::bind(socket.fd(), wanted.data(), static_cast<socklen_t>(wanted.size())) != 0 ||
-            (listening && ::listen(socket.fd(), 4) != 0)) {
-            socket = SocketHandle();
-            return;
-        }
-        endpoint = *local_name(socket.fd());
-    }
-
-    // The address the accepted connection came from.
-    asio::ip::address accepted_peer() const {
-        const SocketHandle accepted(::accept4(socket.fd(), nullptr, nullptr, SOCK_CLOEXEC));
-        const auto peer = accepted ? local_name(accepted.fd(), true) : std::nullopt;
-        return peer ? peer->address() : asio::ip::address();
-    }
-};
-
 bool loopback_ipv6_works() {
-    return LoopbackPort("::1").socket ? true : false;
+    return static_cast<bool>(LoopbackPort("::1"));
 }
 
 BoundAdapter loopback_adapter(const char* ipv4) {
@@ -68,17 +34,17 @@ BoundAdapter loopback_adapter(const char* ipv4) {
 
 TEST(BindToAdapter, ConnectsFromTheAdaptersAddress) {
     const LoopbackPort listener("127.0.0.1");
-    ASSERT_TRUE(listener.socket);
+    ASSERT_TRUE(listener);
     // 127.0.0.2 is an address of lo too, so the listener sees which one the
     // connection was bound to.
     const SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     ASSERT_TRUE(socket);
 
     const auto bound =
-        bind_to_adapter(loopback_adapter("127.0.0.2"), socket.fd(), listener.endpoint);
+        bind_to_adapter(loopback_adapter("127.0.0.2"), socket.fd(), listener.endpoint());
     ASSERT_TRUE(bound) << bound.error().text();
-    ASSERT_EQ(::connect(socket.fd(), listener.endpoint.data(),
-                        static_cast<socklen_t>(listener.endpoint.size())),
+    ASSERT_EQ(::connect(socket.fd(), listener.endpoint().data(),
+                        static_cast<socklen_t>(listener.endpoint().size())),
               0);
 
     EXPECT_EQ(listener.accepted_peer(), ip("127.0.0.2"));
@@ -91,15 +57,15 @@ TEST(BindToAdapter, RefusesAFamilyTheAdapterHasNoAddressOf) {
         bind_to_adapter(loopback_adapter("127.0.0.1"), socket.fd(), tcp::endpoint(ip("::1"), 80));
     ASSERT_FALSE(bound);
     EXPECT_EQ(bound.error().text(), "no address of that family");
-    EXPECT_EQ(local_name(socket.fd())->port(), 0);  // the socket was left alone
+    EXPECT_EQ(LoopbackPort::name_of(socket.fd(), false)->port(), 0);  // the socket was left alone
 }
 
 TEST(ConnectThroughAdapter, NeverBindsALoopbackTarget) {
     const LoopbackPort listener("127.0.0.1");
-    ASSERT_TRUE(listener.socket);
+    ASSERT_TRUE(listener);
     const auto binding = AdapterBinding::bound(loopback_adapter("127.0.0.2"));
 
-    const auto stream = connect_through_adapter(binding, listener.endpoint, generous);
+    const auto stream = connect_through_adapter(binding, listener.endpoint(), generous);
 
     ASSERT_TRUE(stream) << stream.error().text();
     EXPECT_EQ(listener.accepted_peer(), ip("127.0.0.1"));
@@ -112,7 +78,7 @@ TEST(ConnectThroughAdapter, ConnectsToLoopbackIpv6) {
     const LoopbackPort listener("::1");
     const auto binding = AdapterBinding::bound(loopback_adapter("127.0.0.2"));
 
-    const auto stream = connect_through_adapter(binding, listener.endpoint, generous);
+    const auto stream = connect_through_adapter(binding, listener.endpoint(), generous);
 
     ASSERT_TRUE(stream) << stream.error().text();
     EXPECT_EQ(listener.accepted_peer(), ip("::1"));
@@ -142,9 +108,9 @@ TEST(ConnectThroughAdapter, FailsBeforeConnectingWhenTheBindingRefuses) {
 
 TEST(ConnectThroughAdapter, ReturnsTheSystemsConnectError) {
     const LoopbackPort closed("127.0.0.1", false);
-    ASSERT_TRUE(closed.socket);
+    ASSERT_TRUE(closed);
 
-    const auto stream = connect_through_adapter(AdapterBinding::none(), closed.endpoint, generous);
+    const auto stream = connect_through_adapter(AdapterBinding::none(), closed.endpoint(), generous);
 
     ASSERT_FALSE(stream);
     EXPECT_EQ(stream.error().code, std::errc::connection_refused);

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "engine/net/browser_client_for_download.h"
-#include "engine/tests/http_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/request_step.h"
 #include "engine/web/user_agent.h"
 #include "testing/nginx_server.h"
 

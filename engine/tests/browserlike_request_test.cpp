@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/http_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/request_step.h"
 #include "engine/web/file_host.h"
 
 namespace harvel::engine {

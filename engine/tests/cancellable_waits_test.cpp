@@ -8,32 +8,11 @@
 
 #include "engine/async/cancellable_waits.h"
 #include "engine/download.h"
+#include "engine/tests/rig/runtime.h"
 
 using namespace harvel::engine;
+using harvel::engine::test::Runtime;
 using namespace std::chrono_literals;
-
-namespace {
-
-// A runtime of several threads, each task on its own strand, as downloads run.
-struct Runtime {
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
-    std::vector<std::thread> threads;
-    Runtime() {
-        for (int i = 0; i < 4; ++i) threads.emplace_back([this] { io.run(); });
-    }
-    ~Runtime() {
-        work.reset();
-        io.stop();
-        for (auto& thread : threads) thread.join();
-    }
-    template <typename T>
-    T run(asio::awaitable<T> task) {
-        return asio::co_spawn(asio::make_strand(io), std::move(task), asio::use_future).get();
-    }
-};
-
-}  // namespace
 
 TEST(CancellableWaits, ASleepEndsAtOnceWhenCancelled) {
     Runtime runtime;

@@ -13,7 +13,7 @@
 #include "engine/naming/destination.h"
 #include "engine/naming/destination_claim.h"
 #include "engine/naming/name_batch.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {

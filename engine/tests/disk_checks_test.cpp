@@ -11,8 +11,8 @@
 #include <future>
 #include <sstream>
 
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/texts.h"
 
 namespace harvel::engine {
@@ -128,7 +128,7 @@ struct BusyPool {
 };
 
 TEST(DiskVolume, TheTimeLimitStartsWhenAThreadRunsTheQuery) {
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
     const DiskSpaceInfo answer{"ext4", 42};
 
     // Queued for several limits behind other work, then answering at once:

@@ -4,7 +4,7 @@
 #include "engine/dns/dns_provider.h"
 #include "engine/dns/dns_servers.h"
 #include "engine/dns/dns_texts.h"
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

@@ -10,10 +10,10 @@
 #include <asio/use_awaitable.hpp>
 #include <atomic>
 
-#include "dns_test_support.h"
+#include "engine/tests/rig/dns.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/reachability.h"
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

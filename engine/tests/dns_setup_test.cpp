@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "dns_test_support.h"
+#include "engine/tests/rig/dns.h"
 #include "engine/dns/build_resolver.h"
 #include "engine/dns/client_resolver.h"
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/tls/client_config.h"
 
 using namespace harvel::engine;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "dns_test_support.h"
+#include "engine/tests/rig/dns.h"
 #include "engine/dns/doh_over_http.h"
 #include "engine/dns/server_test.h"
-#include "engine/tests/loopback_port.h"
-#include "engine/tests/test_support.h"
+#include "engine/tests/rig/loopback_port.h"
+#include "engine/tests/rig/basics.h"
 #include "i18n/tr.h"
 #include "testing/unbound_fixture.h"
 
@@ -33,15 +33,9 @@ std::string text_of(const DnsTestResult& result) {
 class DnsServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto started = UnboundServer::start({.records =
-                                                 {
-                                                     "a.dns.test. 3600 IN A 127.0.0.5",
-                                                     "a.dns.test. 3600 IN AAAA ::1",
-                                                     "mixed.dns.test. 3600 IN A 127.0.0.6",
-                                                     "mixed.dns.test. 3600 IN AAAA 2001:db8::6",
-                                                     kept_name + ". 3600 IN A 127.0.0.8",
-                                                 },
-                                             .tls_name = "dns.test"});
+        auto started = UnboundServer::start(
+            {.records = test::test_zone({kept_name + ". 3600 IN A 127.0.0.8"}),
+             .tls_name = "dns.test"});
         ASSERT_TRUE(started.has_value()) << started.error();
         server = std::move(*started);
         // The engine's own DNS-over-HTTPS transport, so that HTTPS servers

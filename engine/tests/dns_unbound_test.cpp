@@ -13,7 +13,8 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
-#include "dns_test_support.h"
+#include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
 #include "engine/dns/build_resolver.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/name_lookup.h"
@@ -28,9 +29,7 @@ namespace {
 using Addresses = std::vector<asio::ip::address>;
 using namespace std::chrono_literals;
 
-asio::ip::address ip(const char* text) {
-    return asio::ip::make_address(text);
-}
+using test::ip;
 
 // A loopback TCP socket: listening (connections complete but are never
 // served), or bound only, so that connections are refused.
@@ -65,17 +64,11 @@ asio::awaitable<bool> never_reached(asio::ip::address, std::uint16_t, AdapterBin
 class Unbound : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto started = UnboundServer::start({.records =
-                                                 {
-                                                     "a.dns.test. 3600 IN A 127.0.0.5",
-                                                     "a.dns.test. 3600 IN AAAA ::1",
-                                                     "mixed.dns.test. 3600 IN A 127.0.0.6",
-                                                     "mixed.dns.test. 3600 IN AAAA 2001:db8::6",
-                                                     "six.dns.test. 3600 IN AAAA 2001:db8::7",
-                                                     kept_name + ". 3600 IN A 127.0.0.8",
-                                                     brief_name + ". 0 IN A 127.0.0.9",
-                                                 },
-                                             .tls_name = "dns.test"});
+        auto started = UnboundServer::start(
+            {.records = test::test_zone({"six.dns.test. 3600 IN AAAA 2001:db8::7",
+                                         kept_name + ". 3600 IN A 127.0.0.8",
+                                         brief_name + ". 0 IN A 127.0.0.9"}),
+             .tls_name = "dns.test"});
         ASSERT_TRUE(started.has_value()) << started.error();
         server = std::move(*started);
         hooks.connect_attempt = never_reached;

@@ -8,7 +8,7 @@
 
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/detail/dns_message.h"
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/unbound_fixture.h"
 
 namespace harvel::engine {

@@ -3,13 +3,14 @@
 // system's proxy, what a binding does to local addresses and proxies, the
 // redirect rules of each entry, and the idle pool, time-outs and agent.
 #include "engine/request/download_client.h"
+#include "engine/tests/rig/basics.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/request/download_context.h"
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
@@ -29,11 +30,6 @@ using harvel::testing::TinyProxy;
 constexpr std::uint64_t body_seed = 7;
 constexpr std::uint64_t body_size = 64 * 1024;
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return *parsed;
-}
 
 AdapterBinding loopback_adapter() {
     const NetAdapter lo{.name = "lo", .ipv4 = {asio::ip::make_address_v4("127.0.0.1")}, .index = 1};
@@ -52,7 +48,7 @@ DownloadOptions manual_proxy(std::string address, bool http, bool https,
 PlainClient built(const DownloadOptions& options, std::string_view address,
                   std::shared_ptr<ServerInfo> server = std::make_shared<ServerInfo>()) {
     auto client =
-        build_client(options, url(address), std::make_shared<GetSet>(), std::move(server), true);
+        build_client(options, url_of(address), std::make_shared<GetSet>(), std::move(server), true);
     EXPECT_TRUE(client.has_value()) << address << ": " << client.error().text();
     return std::move(*client);
 }
@@ -110,9 +106,8 @@ private:
 class DownloadClient : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto server = HttpServer::start({});
-        ASSERT_TRUE(server.has_value());
-        server_ = std::move(*server);
+        server_ = test::start_server();
+        ASSERT_TRUE(server_);
         server_->put("/f", harvel::testing::Body::generated(body_seed, body_size));
     }
 
@@ -160,7 +155,7 @@ TEST_F(DownloadClient, SettingsFollowTheOptions) {
     EXPECT_EQ(server_->requests().back().head.header("User-Agent"), "HarvelTest/1.0");
 
     options.user_agent = "bad\r\nX-Injected: 1";
-    auto refused = standalone_client(options, url(server_->url("/f")));
+    auto refused = standalone_client(options, url_of(server_->url("/f")));
     ASSERT_FALSE(refused.has_value());
     ASSERT_TRUE(refused.error().is<DownloadError::Network>());
     EXPECT_EQ(refused.error().get<DownloadError::Network>()->error->category,
@@ -227,7 +222,7 @@ TEST_F(DownloadClient, ProxyTextsWithoutSchemeOrPortTakeTheDefaults) {
     };
     for (const Case& c : cases) {
         const PlainClient client = built(manual_proxy(c.text, true, true), server_->url("/f"));
-        const auto route = client.settings().proxy_for(url(server_->url("/f")));
+        const auto route = client.settings().proxy_for(url_of(server_->url("/f")));
         ASSERT_TRUE(route.has_value() && route->has_value()) << c.text;
         EXPECT_EQ((*route)->address, c.route);
     }
@@ -243,7 +238,7 @@ TEST_F(DownloadClient, ProxyTextsWithoutSchemeOrPortTakeTheDefaults) {
               std::string_view::npos);
 
     auto broken =
-        standalone_client(manual_proxy("ftp://proxy.test:21", true, true), url(server_->url("/f")));
+        standalone_client(manual_proxy("ftp://proxy.test:21", true, true), url_of(server_->url("/f")));
     ASSERT_FALSE(broken.has_value());
     EXPECT_TRUE(broken.error().is<DownloadError::Network>()) << broken.error().text();
 }
@@ -318,7 +313,7 @@ TEST_F(DownloadClient, ABindingMeetsTheProxy) {
     for (const Case& c : cases) {
         DownloadOptions options = manual_proxy(c.proxy, c.http, c.https);
         options.adapter = lo;
-        auto client = standalone_client(options, url(named_url("files.test", "/f")));
+        auto client = standalone_client(options, url_of(named_url("files.test", "/f")));
         std::string outcome;
         if (!client) {
             outcome = client.error().is<DownloadError::Route>() ? client.error().text()
@@ -331,7 +326,7 @@ TEST_F(DownloadClient, ABindingMeetsTheProxy) {
 
     DownloadOptions missing = DownloadOptions::defaults();
     missing.adapter = AdapterBinding::missing("eth9");
-    auto refused = standalone_client(missing, url(server_->url("/f")));
+    auto refused = standalone_client(missing, url_of(server_->url("/f")));
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error().text(), "the network adapter eth9 is not connected");
 }
@@ -342,13 +337,13 @@ TEST_F(DownloadClient, EachEntryFollowsRedirectsAsItSays) {
     server_->set_route("/too-many", RouteOptions{.redirect = Redirect{.hops = 21, .target = "/f"}});
     DownloadOptions options = DownloadOptions::defaults();
 
-    auto own = standalone_client_no_redirects(options, url(server_->url("/once")));
+    auto own = standalone_client_no_redirects(options, url_of(server_->url("/once")));
     ASSERT_TRUE(own.has_value());
     auto fetched = fetch(*own, server_->url("/once"));
     ASSERT_TRUE(fetched.head.has_value()) << describe(fetched.head.error());
     EXPECT_EQ(fetched.head->status, 302);
 
-    auto following = standalone_client(options, url(server_->url("/twenty")));
+    auto following = standalone_client(options, url_of(server_->url("/twenty")));
     ASSERT_TRUE(following.has_value());
     fetched = fetch(*following, server_->url("/twenty"));
     ASSERT_TRUE(fetched.head.has_value()) << describe(fetched.head.error());
@@ -371,7 +366,7 @@ TEST_F(DownloadClient, EachEntryFollowsRedirectsAsItSays) {
 
     options.body = std::vector<std::uint8_t>{'x'};
     auto get_set = std::make_shared<GetSet>();
-    auto posting = download_client(options, url(drive), get_set, std::make_shared<ServerInfo>());
+    auto posting = download_client(options, url_of(drive), get_set, std::make_shared<ServerInfo>());
     ASSERT_TRUE(posting.has_value());
     Request post = get(drive);
     post.method = "POST";
@@ -379,7 +374,7 @@ TEST_F(DownloadClient, EachEntryFollowsRedirectsAsItSays) {
     fetched = runtime_.run(fetch_with(*posting, std::move(post)));
     ASSERT_TRUE(fetched.head.has_value()) << describe(fetched.head.error());
     EXPECT_EQ(fetched.head->status, 200);
-    EXPECT_TRUE(get_set->contains(url(named_url("drive.usercontent.google.com", "/f"))));
+    EXPECT_TRUE(get_set->contains(url_of(named_url("drive.usercontent.google.com", "/f"))));
 }
 
 TEST_F(DownloadClient, NewConnectionsAreTimedInTheServerRecord) {

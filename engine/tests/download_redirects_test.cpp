@@ -7,15 +7,13 @@
 #include "engine/net/adapter_binding.h"
 #include "engine/request/download_context.h"
 #include "engine/request/redirect_rules.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return *parsed;
-}
+using test::url_of;
+
 
 RedirectAction::Kind decide(const RedirectPolicy& policy, std::uint16_t status,
                             const std::vector<Url>& visited, const Url& next) {
@@ -44,7 +42,7 @@ TEST(DownloadRedirects, TheDefaultRuleStopsOnlyBetweenDriveHostsOnOnePort) {
     };
     const RedirectPolicy policy = default_redirect_policy();
     for (const Case& c : cases) {
-        EXPECT_EQ(decide(policy, 302, {url(c.from)}, url(c.to)), c.expected)
+        EXPECT_EQ(decide(policy, 302, {url_of(c.from)}, url_of(c.to)), c.expected)
             << c.from << " -> " << c.to;
     }
 }
@@ -52,10 +50,10 @@ TEST(DownloadRedirects, TheDefaultRuleStopsOnlyBetweenDriveHostsOnOnePort) {
 TEST(DownloadRedirects, ABodyDownloadKeepsTheAddressesItReachesAsAGet) {
     auto get_set = std::make_shared<GetSet>();
     const RedirectPolicy policy = post_redirect_policy(get_set);
-    const Url a = url("http://files.test/a");
-    const Url b = url("http://files.test/b");
-    const Url c = url("http://files.test/c");
-    const Url d = url("http://files.test/d");
+    const Url a = url_of("http://files.test/a");
+    const Url b = url_of("http://files.test/b");
+    const Url c = url_of("http://files.test/c");
+    const Url d = url_of("http://files.test/d");
 
     // a 302s to b (now a GET), b 307s to c: c is still reached as a GET.
     EXPECT_EQ(decide(policy, 302, {a}, b), RedirectAction::Kind::Follow);
@@ -88,11 +86,11 @@ TEST(DownloadRedirects, ABoundClientRefusesWhatTheAdapterCannotReach) {
         {true, "http://files.test/b",
          "a server on this computer sent the download elsewhere, which would not go through lo"},
     };
-    const std::vector<Url> visited{url("http://127.0.0.1:8080/a")};
+    const std::vector<Url> visited{url_of("http://127.0.0.1:8080/a")};
     for (const Case& c : cases) {
         const RedirectPolicy policy = bound_redirect_policy(inner, lo, c.loopback_only);
         const RedirectAction action =
-            policy(RedirectStep{.status = 302, .next = url(c.next), .visited = visited});
+            policy(RedirectStep{.status = 302, .next = url_of(c.next), .visited = visited});
         if (c.error.empty()) {
             EXPECT_EQ(action.kind, RedirectAction::Kind::Follow) << c.next;
             continue;
@@ -105,7 +103,7 @@ TEST(DownloadRedirects, ABoundClientRefusesWhatTheAdapterCannotReach) {
     // The inner rule still has its say.
     const RedirectPolicy policy = bound_redirect_policy(inner, lo, false);
     EXPECT_EQ(
-        decide(policy, 302, {url("https://drive.google.com/a")}, url("https://docs.google.com/b")),
+        decide(policy, 302, {url_of("https://drive.google.com/a")}, url_of("https://docs.google.com/b")),
         RedirectAction::Kind::Stop);
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "disk_test_support.h"
+#include "engine/tests/rig/disk.h"
 #include "engine/state/sidecar_paths.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::disk_test;
+using namespace harvel::engine::test;
 using harvel::testing::TempFolder;
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/request/download_client.h"
 #include "engine/request/download_context.h"
 #include "engine/request/link_resolver.h"
-#include "engine/tests/http_test_support.h"
-#include "engine/tests/link_resolver_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/link_resolver.h"
+#include "engine/tests/rig/request_step.h"
 
 namespace harvel::engine {
 namespace {

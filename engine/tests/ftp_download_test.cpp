@@ -10,23 +10,23 @@
 
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/download_rig.h"
+#include "engine/tests/rig/download.h"
 #include "testing/ftp_servers.h"
 
 namespace harvel::engine {
 namespace {
 
-using download_test::file_size;
-using download_test::log_of;
-using download_test::seed;
-using download_test::sha256_hex;
-using download_test::source_sha256;
+using test::file_size;
+using test::log_of;
+using test::seed;
+using test::sha256_hex;
+using test::source_sha256;
 using harvel::testing::FtpFaults;
 using harvel::testing::FtpFaultServer;
 using harvel::testing::FtpSecurity;
 using harvel::testing::VsftpdServer;
 
-using FtpDownload = download_test::DownloadRig;
+using FtpDownload = test::DownloadRig;
 
 std::string source() { return harvel::testing::generated_bytes(seed, 0, file_size); }
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <future>
 
-#include "engine/tests/ftp_test_support.h"
+#include "engine/tests/rig/ftp.h"
 #include "testing/digest.h"
 #include "testing/ftp_servers.h"
 #include "testing/generated_body.h"

@@ -12,7 +12,7 @@
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
 
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
@@ -22,12 +22,6 @@ namespace {
 
 using namespace test;
 using harvel::testing::HttpServer;
-
-std::unique_ptr<HttpServer> start_server() {
-    auto server = HttpServer::start({});
-    EXPECT_TRUE(server.has_value());
-    return std::move(*server);
-}
 
 std::size_t resident_bytes() {
     std::ifstream statm("/proc/self/statm");

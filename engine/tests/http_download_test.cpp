@@ -14,8 +14,8 @@
 #include "engine/async/task_join.h"
 #include "engine/naming/destination_claim.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/download_rig.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/download.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
@@ -27,13 +27,13 @@ namespace harvel::engine {
 namespace {
 
 using harvel::testing::Body;
-using download_test::log_of;
-using download_test::sha256_hex;
-using download_test::source_sha256;
-using download_test::seed;
-using download_test::file_size;
+using test::log_of;
+using test::sha256_hex;
+using test::source_sha256;
+using test::seed;
+using test::file_size;
 
-using HttpDownload = download_test::DownloadRig;
+using HttpDownload = test::DownloadRig;
 
 TEST_F(HttpDownload, SegmentsFillTheFileAndTheTaskRecordsTheEnd) {
     // Slow enough per connection that the other connections' ranges are

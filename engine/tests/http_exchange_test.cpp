@@ -2,7 +2,7 @@
 // chunks, whatever the framing; empty bodies; request heads as sent.
 #include <gtest/gtest.h>
 
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 

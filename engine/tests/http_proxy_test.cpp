@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
@@ -49,9 +49,8 @@ Fetched fetch(Runtime& runtime, HttpClient& client, std::string address) {
 class HttpProxy : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto server = HttpServer::start({});
-        ASSERT_TRUE(server.has_value());
-        server_ = std::move(*server);
+        server_ = test::start_server();
+        ASSERT_TRUE(server_);
         server_->put("/f", harvel::testing::Body::generated(body_seed, body_size));
         server_->set_route("/echo", harvel::testing::RouteOptions{.echo = harvel::testing::Echo::Head});
     }

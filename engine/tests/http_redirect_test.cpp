@@ -3,7 +3,7 @@
 // a loop ends at the limit.
 #include <gtest/gtest.h>
 
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/http_server.h"
 
 namespace harvel::engine {

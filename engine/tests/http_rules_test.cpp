@@ -8,15 +8,13 @@
 #include "engine/http/proxy_options.h"
 #include "engine/http/redirect_policy.h"
 #include "engine/net/system_proxy.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return *parsed;
-}
+using test::url_of;
+
 
 TEST(RedirectRules, AHopLeavesItsHostOnAnyChangeOfHostPortOrFromHttps) {
     struct Case {
@@ -34,7 +32,7 @@ TEST(RedirectRules, AHopLeavesItsHostOnAnyChangeOfHostPortOrFromHttps) {
         {"https://a.test/x", "http://a.test/y", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(leaves_host(url(c.from), url(c.to)), c.leaves) << c.from << " -> " << c.to;
+        EXPECT_EQ(leaves_host(url_of(c.from), url_of(c.to)), c.leaves) << c.from << " -> " << c.to;
     }
 }
 
@@ -51,11 +49,11 @@ TEST(RedirectRules, MethodAndBodyChangeOnlyWhereBrowsersChangeThem) {
         {"PUT", 303, "GET", false},
     };
     for (const Case& c : cases) {
-        Request request{.method = c.method, .url = url("http://a.test/form")};
+        Request request{.method = c.method, .url = url_of("http://a.test/form")};
         request.body = std::vector<std::uint8_t>{'x'};
         request.headers.emplace("Content-Type", "text/plain");
         request.headers.emplace("Cookie", "a=1");
-        const Request next = redirected_request(request, c.status, url("http://a.test/done"), {});
+        const Request next = redirected_request(request, c.status, url_of("http://a.test/done"), {});
         EXPECT_EQ(next.method, c.expected_method) << c.method << " " << c.status;
         EXPECT_EQ(next.body.has_value(), c.keeps_body) << c.method << " " << c.status;
         EXPECT_EQ(next.headers.contains("Content-Type"), c.keeps_body);
@@ -66,15 +64,15 @@ TEST(RedirectRules, MethodAndBodyChangeOnlyWhereBrowsersChangeThem) {
 
 TEST(RedirectRules, SameSiteHostsMatchExactlyNeverAsASuffix) {
     const CredentialException keep = same_site_hosts({"drive.test", "files.drive.test"});
-    EXPECT_TRUE(keep(url("https://drive.test/a"), url("https://files.drive.test/b")));
-    EXPECT_FALSE(keep(url("https://drive.test/a"), url("https://evil.files.drive.test/b")));
-    EXPECT_FALSE(keep(url("https://drive.test/a"), url("https://xdrive.test/b")));
-    EXPECT_FALSE(keep(url("https://drive.test/a"), url("https://files.drive.test:8443/b")));
-    EXPECT_FALSE(keep(url("https://drive.test/a"), url("http://files.drive.test:443/b")));
+    EXPECT_TRUE(keep(url_of("https://drive.test/a"), url_of("https://files.drive.test/b")));
+    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://evil.files.drive.test/b")));
+    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://xdrive.test/b")));
+    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("https://files.drive.test:8443/b")));
+    EXPECT_FALSE(keep(url_of("https://drive.test/a"), url_of("http://files.drive.test:443/b")));
 }
 
 TEST(RedirectRules, OnlyRedirectStatusesWithAUsableLocationRedirect) {
-    const Url base = url("http://a.test/dir/page");
+    const Url base = url_of("http://a.test/dir/page");
     EXPECT_EQ(redirect_target(302, "next", base)->text(), "http://a.test/dir/next");
     EXPECT_EQ(redirect_target(308, "https://b.test/", base)->text(), "https://b.test/");
     EXPECT_FALSE(redirect_target(304, "/x", base));
@@ -136,17 +134,17 @@ class ProxyEnvironment {
 
 TEST(SystemProxy, ThePerSchemeVariableThenAllProxyDecide) {
     ProxyEnvironment environment;
-    EXPECT_FALSE(system_proxy_for_url(url("http://a.test/")));
+    EXPECT_FALSE(system_proxy_for_url(url_of("http://a.test/")));
     environment.set("HTTP_PROXY", "upper:1");
     environment.set("http_proxy", "lower:1");
     environment.set("ALL_PROXY", "socks5h://all:1080");
-    EXPECT_EQ(system_proxy_for_url(url("http://a.test/")), "lower:1");
-    EXPECT_EQ(system_proxy_for_url(url("https://a.test/")), "socks5h://all:1080");
+    EXPECT_EQ(system_proxy_for_url(url_of("http://a.test/")), "lower:1");
+    EXPECT_EQ(system_proxy_for_url(url_of("https://a.test/")), "socks5h://all:1080");
     environment.set("HTTPS_PROXY", "secure:1");
-    EXPECT_EQ(system_proxy_for_url(url("https://a.test/")), "secure:1");
+    EXPECT_EQ(system_proxy_for_url(url_of("https://a.test/")), "secure:1");
     // Under CGI a request's "Proxy:" header arrives as HTTP_PROXY.
     environment.set("REQUEST_METHOD", "GET");
-    EXPECT_EQ(system_proxy_for_url(url("http://a.test/")), "socks5h://all:1080");
+    EXPECT_EQ(system_proxy_for_url(url_of("http://a.test/")), "socks5h://all:1080");
 }
 
 TEST(SystemProxy, NoProxyExemptsHostsBySuffixPortOrEverything) {
@@ -178,8 +176,8 @@ TEST(SystemProxy, NoProxyExemptsHostsBySuffixPortOrEverything) {
     ProxyEnvironment environment;
     environment.set("https_proxy", "secure:1");
     environment.set("NO_PROXY", "a.test");
-    EXPECT_FALSE(system_proxy_for_url(url("https://www.a.test/")));
-    EXPECT_EQ(system_proxy_for_url(url("https://b.test/")), "secure:1");
+    EXPECT_FALSE(system_proxy_for_url(url_of("https://www.a.test/")));
+    EXPECT_EQ(system_proxy_for_url(url_of("https://b.test/")), "secure:1");
 }
 
 }  // namespace

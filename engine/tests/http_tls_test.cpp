@@ -8,7 +8,7 @@
 
 #include <set>
 
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "testing/generated_body.h"
 #include "testing/nginx_server.h"
 

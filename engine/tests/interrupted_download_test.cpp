@@ -18,8 +18,8 @@
 #include "engine/server/server_info.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/request_step.h"
 #include "engine/transfer/saver.h"
 #include "engine/transfer/worker_pool.h"
 #include "testing/child_process.h"
@@ -71,18 +71,18 @@ void download_as_child(const std::string& url, const fs::path& dest) {
         state = std::move(*loaded);
         planner = Planner::from_saved(file_size, min_split, state.segments);
         ASSERT_TRUE(planner.has_value());
-        file = disk_test::open_part(part_path(dest), PartFile::Open::Existing);
+        file = test::open_part(part_path(dest), PartFile::Open::Existing);
     } else {
         state.url = state.final_url = url;
         state.dest = dest;
         state.size = file_size;
         planner.emplace(file_size, min_split);
-        file = disk_test::open_part(part_path(dest));
+        file = test::open_part(part_path(dest));
         ASSERT_TRUE(file->set_len(file_size));
     }
 
-    std::optional<disk_test::Runtime> runtime(std::in_place);
-    auto context = disk_test::new_context(runtime->io, file_size, std::move(file));
+    std::optional<test::Runtime> runtime(std::in_place);
+    auto context = test::new_context(runtime->io(), file_size, std::move(file));
     context->plain_client.emplace(test::step_client(), std::make_shared<ServerInfo>());
     context->current_request.final_url = test::url_of(url);
     context->options.connections = 4;
@@ -104,7 +104,7 @@ void download_as_child(const std::string& url, const fs::path& dest) {
 
 // The part file in one read: byte by byte takes seconds under the sanitizers.
 std::string part_bytes(const fs::path& dest) {
-    auto file = disk_test::open_part(part_path(dest), PartFile::Open::Existing);
+    auto file = test::open_part(part_path(dest), PartFile::Open::Existing);
     auto bytes = file->read_exact_at(0, file_size);
     if (!bytes) return {};
     return std::string(bytes->begin(), bytes->end());

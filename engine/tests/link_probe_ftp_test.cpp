@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/tasks/link_probe.h"
-#include "engine/tests/download_rig.h"
+#include "engine/tests/rig/download.h"
 #include "testing/ftp_servers.h"
 
 namespace harvel::engine {
@@ -21,7 +21,7 @@ std::string kind_of(const Probed& probed) {
     return probed ? std::string("answer") : probed.error().diagnostic();
 }
 
-class FtpLinkProbe : public download_test::DownloadRig {
+class FtpLinkProbe : public test::DownloadRig {
 protected:
     FtpLinkProbe() {
         auto started = VsftpdServer::start(FtpSecurity::Plain);

@@ -13,17 +13,17 @@
 
 #include "engine/net/browser_client_for_download.h"
 #include "engine/request/link_resolver.h"
-#include "engine/tests/download_rig.h"
-#include "engine/tests/http_test_support.h"
-#include "engine/tests/link_resolver_support.h"
+#include "engine/tests/rig/download.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/link_resolver.h"
 
 namespace harvel::engine {
 namespace {
 
-using download_test::file_size;
-using download_test::seed;
-using download_test::sha256_hex;
-using download_test::source_sha256;
+using test::file_size;
+using test::seed;
+using test::sha256_hex;
+using test::source_sha256;
 using harvel::testing::Body;
 using harvel::testing::Header;
 using harvel::testing::RequestContext;
@@ -39,7 +39,7 @@ std::string kind_of(const Probed& probed) {
     return probed ? std::string("answer") : probed.error().diagnostic();
 }
 
-class LinkProbe : public download_test::DownloadRig {
+class LinkProbe : public test::DownloadRig {
 protected:
     LinkProbe() {
         server->set_request_hook([](const RequestContext& request, RouteOptions& route) {

@@ -14,7 +14,7 @@
 #include "engine/naming/shorten.h"
 #include "engine/naming/sniff.h"
 #include "engine/naming/url_name.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {

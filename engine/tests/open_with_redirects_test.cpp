@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/request_step.h"
 
 namespace harvel::engine {
 namespace {
@@ -25,11 +25,8 @@ asio::awaitable<Opened> open_page(HttpClient client, Url url) {
                                        true, false);
     auto answer = co_await std::move(opening);
     Opened opened;
-    if (answer) {
-        auto reading = read_all(answer->response.body);
-        ReadBody read = co_await std::move(reading);
-        opened.body = std::move(read.bytes);
-    }
+    auto reading = body_of(answer);
+    opened.body = co_await std::move(reading);
     opened.answer = std::move(answer);
     co_return opened;
 }

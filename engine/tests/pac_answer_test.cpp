@@ -4,13 +4,13 @@
 
 #include "engine/pac/pac_address.h"
 #include "engine/pac/pac_proxy.h"
-#include "engine/tests/pac_test_support.h"
+#include "engine/tests/rig/pac.h"
 
 namespace harvel::engine {
 namespace {
 
 using test::pac_text;
-using test::pac_url;
+using test::url_of;
 
 TEST(PacAnswer, PiecesBecomeEntriesInOrder) {
     struct Case {
@@ -56,7 +56,7 @@ TEST(PacAnswer, ScriptSeesHttpsAddressesOnlyUpToTheirOrigin) {
         {"http://[::1]:8080/x", "http://[::1]:8080/x", "[::1]"},
     };
     for (const Case& c : cases) {
-        const PacAddress seen = pac_address(pac_url(c.address));
+        const PacAddress seen = pac_address(url_of(c.address));
         EXPECT_EQ(seen.url, c.url) << c.address;
         EXPECT_EQ(seen.host, c.host) << c.address;
     }

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/tests/pac_test_support.h"
+#include "engine/tests/rig/pac.h"
 
 namespace harvel::engine {
 namespace {
@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using test::fixed_time;
 using test::pac_script;
 using test::pac_text;
-using test::pac_url;
+using test::url_of;
 using test::quiet_environment;
 
 const std::vector<PacProxy> direct{PacProxy::direct()};
@@ -68,7 +68,7 @@ protected:
     }
 
     std::string ask(const std::string& script, std::string_view url) {
-        return pac_text(pac_find_proxy_blocking(pac_script(script), pac_url(url), environment_));
+        return pac_text(pac_find_proxy_blocking(pac_script(script), url_of(url), environment_));
     }
 
     static constexpr const char* script = R"(function FindProxyForURL(url, host) {

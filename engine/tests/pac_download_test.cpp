@@ -19,8 +19,8 @@
 #include "engine/pac/pac_cache.h"
 #include "engine/request/download_client.h"
 #include "engine/request/download_context.h"
-#include "engine/tests/pac_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/pac.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
@@ -99,7 +99,7 @@ TEST_F(PacDownload, TheFirstUsableEntryOfTheAnswerIsTheRoute) {
         {"SOCKS 127.0.0.1:1080", "socks5://127.0.0.1:1080"},
         {"SOCKS4 127.0.0.1:1080", "socks4://127.0.0.1:1080"},
     };
-    const Url address = test::pac_url("http://files.test:8080/f");
+    const Url address = test::url_of("http://files.test:8080/f");
     for (const Case& c : cases) {
         auto client = standalone_client(script_choice(c.answer), address);
         ASSERT_TRUE(client.has_value()) << c.answer << ": " << client.error().text();

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/tests/pac_test_support.h"
+#include "engine/tests/rig/pac.h"
 
 namespace harvel::engine {
 namespace {

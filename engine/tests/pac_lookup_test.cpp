@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine/async/blocking_pool.h"
-#include "engine/tests/http_test_support.h"
-#include "engine/tests/pac_test_support.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/pac.h"
 #include "testing/unbound_fixture.h"
 
 namespace harvel::engine {
@@ -52,13 +52,7 @@ protected:
 };
 
 std::string decide(const std::string& condition, const PacEnvironment& environment) {
-    return ask_pac(
-        "function FindProxyForURL(url, host) {\n"
-        "    return (" +
-            condition +
-            ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
-            "}\n",
-        "http://www.example.com/", environment);
+    return test::decide(condition, "http://www.example.com/", environment);
 }
 
 TEST_F(PacLookup, NamesResolveThroughTheChosenServers) {
@@ -97,7 +91,7 @@ TEST_F(PacLookup, TheAwaitingFormAnswersAsTheBlockingOne) {
     })";
     test::Runtime runtime;
     auto asking =
-        pac_find_proxy(test::pac_script(script), test::pac_url("http://a.test/"), plain_dns());
+        pac_find_proxy(test::pac_script(script), test::url_of("http://a.test/"), plain_dns());
     const PacAnswer answer = runtime.run(std::move(asking));
     EXPECT_EQ(test::pac_text(answer), "http://127.0.0.9:3128; DIRECT");
     EXPECT_EQ(ask_pac(script, "http://a.test/", plain_dns()), "http://127.0.0.9:3128; DIRECT");

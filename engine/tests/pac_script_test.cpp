@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/tests/pac_test_support.h"
+#include "engine/tests/rig/pac.h"
 
 namespace harvel::engine {
 namespace {
@@ -22,13 +22,7 @@ PacEnvironment fixed_clock() {
 
 // Each condition runs as FindProxyForURL's whole decision.
 std::string decide(const std::string& condition, std::string_view url) {
-    return ask_pac(
-        "function FindProxyForURL(url, host) {\n"
-        "    return (" +
-            condition +
-            ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
-            "}\n",
-        url, fixed_clock());
+    return test::decide(condition, url, fixed_clock());
 }
 
 TEST(PacScript, HelperFunctionsAnswerAsScriptsExpect) {

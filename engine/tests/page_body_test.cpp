@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/generated_body.h"
 
 namespace harvel::engine {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {

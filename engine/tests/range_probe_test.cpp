@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/request_step.h"
 
 namespace harvel::engine {
 namespace {

@@ -2,6 +2,7 @@
 // small HTML readers they need.
 
 #include "engine/http/refresh.h"
+#include "engine/tests/rig/basics.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,10 @@
 namespace harvel::engine {
 namespace {
 
+using test::url_of;
+
 using namespace std::chrono_literals;
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed) << text;
-    return *parsed;
-}
 
 std::string fixture(const char* name) {
     std::ifstream in(std::string(HARVEL_TEST_DATA) + "/" + name, std::ios::binary);
@@ -76,7 +74,7 @@ TEST(TagAttribute, QuotedBareAndOutOfOrder) {
 }
 
 TEST(RefreshTarget, DelayAndTargetRules) {
-    const Url page = url("https://files.example/dir/page.html?x=1#part");
+    const Url page = url_of("https://files.example/dir/page.html?x=1#part");
     struct Case {
         const char* text;
         std::optional<std::string> target;
@@ -115,7 +113,7 @@ TEST(RefreshTarget, DelayAndTargetRules) {
 }
 
 TEST(MetaRefresh, FindsTheFirstUsableTagInRealPages) {
-    const Url page = url("http://downloads.example/wait/123");
+    const Url page = url_of("http://downloads.example/wait/123");
     const auto found = find_meta_refresh(fixture("meta_refresh_waiting.html"), page);
     ASSERT_TRUE(found);
     // The address keeps its letter case; the entity is decoded.
@@ -125,11 +123,11 @@ TEST(MetaRefresh, FindsTheFirstUsableTagInRealPages) {
 
     // A refresh to the page itself and one to FTP lead nowhere.
     EXPECT_FALSE(find_meta_refresh(fixture("meta_refresh_self.html"),
-                                   url("https://docs.example/notes.html")));
+                                   url_of("https://docs.example/notes.html")));
 }
 
 TEST(MetaRefresh, TagWordRules) {
-    const Url page = url("https://h/p");
+    const Url page = url_of("https://h/p");
     EXPECT_TRUE(find_meta_refresh("<meta/http-equiv=refresh content=0;url=/f>", page));
     EXPECT_TRUE(find_meta_refresh("<meta http-equiv=refresh content=0;url=/f", page));  // unclosed
     EXPECT_FALSE(find_meta_refresh("<metadata http-equiv=refresh content=0;url=/f>", page));

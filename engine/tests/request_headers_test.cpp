@@ -13,17 +13,15 @@
 #include "engine/http/request_build.h"
 #include "engine/web/gdrive_hosts.h"
 #include "engine/web/user_agent.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {
 
+using test::url_of;
+
 using namespace std::string_literals;
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed) << text;
-    return *parsed;
-}
 
 HeaderList answer(std::vector<std::pair<std::string, std::string>> lines) {
     HeaderList headers;
@@ -69,17 +67,17 @@ TEST(HeaderValue, ControlBytesCannotBeSent) {
 
 TEST(PrepareRequest, BodyMakesAPostAndDriveGetsABrowserAgent) {
     const HeaderMap headers{{"Accept", "*/*"}};
-    const auto get = prepare_request(url("https://example.com/f"), std::nullopt, headers, true);
+    const auto get = prepare_request(url_of("https://example.com/f"), std::nullopt, headers, true);
     EXPECT_EQ(get.method, RequestMethod::Get);
     EXPECT_FALSE(get.headers.contains("User-Agent"));
 
     const std::vector<std::uint8_t> body{'a', '=', '1'};
-    const auto post = prepare_request(url("https://example.com/f"), body, headers, true);
+    const auto post = prepare_request(url_of("https://example.com/f"), body, headers, true);
     EXPECT_EQ(post.method, RequestMethod::Post);
     EXPECT_EQ(post.body, body);
 
     const auto drive =
-        prepare_request(url("https://drive.google.com/uc?id=1"), std::nullopt, headers, true);
+        prepare_request(url_of("https://drive.google.com/uc?id=1"), std::nullopt, headers, true);
     EXPECT_EQ(drive.headers.at("user-agent"), default_browser_agent);
     EXPECT_EQ(drive.headers.at("Accept"), "*/*");
     // The user's own agent, or one the caller set, is never replaced.
@@ -180,28 +178,28 @@ TEST(RedirectHeaders, CredentialsStayWithTheirHostPortAndSecurity) {
         {"https://drive.google.com/uc?id=1", "https://drive.google.com.evil.example/x", false},
     };
     for (const auto& c : cases) {
-        const auto headers = strip_headers_on_redirect(sent, url(c.from), url(c.to));
+        const auto headers = strip_headers_on_redirect(sent, url_of(c.from), url_of(c.to));
         EXPECT_EQ(headers.size(), c.kept ? 4u : 1u) << c.from << " -> " << c.to;
         EXPECT_TRUE(headers.contains("Referer"));
     }
 }
 
 TEST(DriveHosts, ExactHostsWithWebSchemes) {
-    EXPECT_TRUE(is_gdrive_url(url("https://drive.google.com/file/d/x/view")));
-    EXPECT_TRUE(is_gdrive_url(url("http://DOCS.google.com/uc")));
-    EXPECT_FALSE(is_gdrive_url(url("ftp://drive.google.com/x")));
-    EXPECT_FALSE(is_gdrive_url(url("https://google.com/x")));
-    EXPECT_FALSE(is_gdrive_url(url("https://xdrive.google.com/x")));
-    EXPECT_TRUE(same_port(url("http://drive.google.com:443/"), url("https://docs.google.com/")));
-    EXPECT_FALSE(same_port(url("http://drive.google.com/"), url("https://docs.google.com/")));
-    EXPECT_FALSE(same_port(url("https://example.com/"), url("https://example.com/")));
+    EXPECT_TRUE(is_gdrive_url(url_of("https://drive.google.com/file/d/x/view")));
+    EXPECT_TRUE(is_gdrive_url(url_of("http://DOCS.google.com/uc")));
+    EXPECT_FALSE(is_gdrive_url(url_of("ftp://drive.google.com/x")));
+    EXPECT_FALSE(is_gdrive_url(url_of("https://google.com/x")));
+    EXPECT_FALSE(is_gdrive_url(url_of("https://xdrive.google.com/x")));
+    EXPECT_TRUE(same_port(url_of("http://drive.google.com:443/"), url_of("https://docs.google.com/")));
+    EXPECT_FALSE(same_port(url_of("http://drive.google.com/"), url_of("https://docs.google.com/")));
+    EXPECT_FALSE(same_port(url_of("https://example.com/"), url_of("https://example.com/")));
 }
 
 TEST(NewConnectionTarget, LaterConnectionsRepeatTheRedirectsOrAskTheFilePage) {
     const HeaderMap headers{{"Cookie", "sid=1"}, {"Accept", "*/*"}};
-    const Url first = url("https://files.example/get/abc");
-    const Url moved = url("https://cdn.example/abc.zip");
-    const Url page = url("https://www.files.example/file/abc");
+    const Url first = url_of("https://files.example/get/abc");
+    const Url moved = url_of("https://cdn.example/abc.zip");
+    const Url page = url_of("https://www.files.example/file/abc");
 
     EXPECT_FALSE(new_connection_target(first, headers, moved, true, std::nullopt));
 

@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/request_step.h"
 
 namespace harvel::engine {
 namespace {
@@ -45,11 +45,8 @@ asio::awaitable<Stepped> step_and_read(HttpClient client, StepCall call) {
                                  call.file_expected);
     auto outcome = co_await std::move(stepping);
     Stepped stepped;
-    if (outcome) {
-        auto reading = read_all(outcome->response.body);
-        ReadBody read = co_await std::move(reading);
-        stepped.body = std::move(read.bytes);
-    }
+    auto reading = body_of(outcome);
+    stepped.body = co_await std::move(reading);
     stepped.result = std::move(outcome);
     co_return stepped;
 }

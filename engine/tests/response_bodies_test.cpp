@@ -9,8 +9,8 @@
 
 #include "engine/request/plain_body.h"
 #include "engine/request/response_body.h"
-#include "engine/tests/body_test_support.h"
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/body.h"
+#include "engine/tests/rig/http.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 
@@ -77,9 +77,8 @@ asio::awaitable<Drained> read_with_prefix(HttpClient client, Request request, st
 class ResponseBodies : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto server = HttpServer::start({});
-        ASSERT_TRUE(server.has_value());
-        server_ = std::move(*server);
+        server_ = test::start_server();
+        ASSERT_TRUE(server_);
         server_->put("/small", harvel::testing::Body::generated(1, small_size));
         server_->put("/large", harvel::testing::Body::generated(2, large_size));
         server_->put("/stall", harvel::testing::Body::generated(3, small_size));

@@ -14,18 +14,16 @@
 #include "engine/http/retry_after.h"
 #include "engine/http/retry_rules.h"
 #include "engine/http/web_page.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {
 
+using test::url_of;
+
 using namespace std::chrono_literals;
 using std::chrono::nanoseconds;
 
-Url url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed) << text;
-    return *parsed;
-}
 
 HeaderList one_header(std::string name, std::string value) {
     HeaderList headers;
@@ -168,7 +166,7 @@ TEST(WebPage, ExpectsFileFromTheReportedTypeNameAndSize) {
         {std::nullopt, std::nullopt, "notes.txt", "https://h/", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(expects_file(c.type, c.size, c.name, url(c.address)), c.file)
+        EXPECT_EQ(expects_file(c.type, c.size, c.name, url_of(c.address)), c.file)
             << c.type.value_or("-") << " " << c.name.value_or(c.address);
     }
 }
@@ -219,7 +217,7 @@ TEST(BotCheck, ChallengeHeaderOrAkamaiPageOn403) {
 TEST(ResponseName, TheHintsSuggestionUnlessTheServerNamesTheFile) {
     const auto options = DownloadOptions::defaults();
     ResponseHead head;
-    head.url = url("https://h/watch.php?v=1");
+    head.url = url_of("https://h/watch.php?v=1");
     head.headers.add("Content-Type", "application/octet-stream");
 
     EXPECT_TRUE(needs_type_sniff(head, std::nullopt));
@@ -242,8 +240,8 @@ TEST(ResponseName, FileNamePartAsText) {
 
 TEST(RetryRules, SchemesAndBrowserRetries) {
     for (const char* text : {"http://h/", "HTTPS://h/", "ftp://h/", "ftps://h/", "ftpes://h/"})
-        EXPECT_TRUE(is_supported_url(url(text))) << text;
-    EXPECT_FALSE(is_supported_url(url("sftp://h/")));
+        EXPECT_TRUE(is_supported_url(url_of(text))) << text;
+    EXPECT_FALSE(is_supported_url(url_of("sftp://h/")));
 
     EXPECT_TRUE(is_forbidden(DownloadError::HttpStatus{403}));
     EXPECT_FALSE(is_forbidden(DownloadError::BotCheck{}));

@@ -9,19 +9,19 @@
 
 #include "engine/naming/destination_claim.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/download_rig.h"
+#include "engine/tests/rig/download.h"
 #include "testing/nginx_server.h"
 #include "testing/route_options.h"
 
 namespace harvel::engine {
 namespace {
 
-using download_test::file_size;
-using download_test::log_of;
-using download_test::sha256_hex;
-using download_test::source_sha256;
+using test::file_size;
+using test::log_of;
+using test::sha256_hex;
+using test::source_sha256;
 
-class ResumeDownload : public download_test::DownloadRig {
+class ResumeDownload : public test::DownloadRig {
 protected:
     // A download of the served file stopped once some of it is on disk;
     // answers the destination.
@@ -152,7 +152,7 @@ TEST_F(ResumeDownload, ALoginIsGivenBackToTheAddress) {
 TEST_F(ResumeDownload, AnHttpsDownloadFromNginxResumes) {
     harvel::testing::TempFolder www;
     harvel::testing::write_file(www.path() / "file.bin",
-                                harvel::testing::generated_bytes(download_test::seed, 0, file_size));
+                                harvel::testing::generated_bytes(test::seed, 0, file_size));
     auto nginx = harvel::testing::NginxServer::start(www.path(), {.limit_rate = 200'000});
     ASSERT_TRUE(nginx) << nginx.error();
     DownloadOptions with_roots = options();

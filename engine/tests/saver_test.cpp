@@ -4,13 +4,13 @@
 
 #include <atomic>
 
-#include "disk_test_support.h"
+#include "engine/tests/rig/disk.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::disk_test;
+using namespace harvel::engine::test;
 using harvel::testing::TempFolder;
 using namespace std::chrono_literals;
 
@@ -102,7 +102,7 @@ TEST(Saver, SavesAroundTheTransferAndKeepsItsOutcome) {
         Runtime runtime;
         TempFolder folder;
         const auto destination = folder.path() / "file.bin";
-        auto context = new_context(runtime.io, size, open_part(part_path(destination)));
+        auto context = new_context(runtime.io(), size, open_part(part_path(destination)));
         context->options.save_every = test.save_every;
         context->shared->planner.install(Planner(size, 12'288));
         ResumeState state;
@@ -141,7 +141,7 @@ TEST(Saver, AFailedFirstSaveNeverStartsTheTransfer) {
     Runtime runtime;
     TempFolder folder;
     const auto destination = folder.path() / "gone" / "file.bin";
-    auto context = new_context(runtime.io, size, open_part(folder.path() / "p"));
+    auto context = new_context(runtime.io(), size, open_part(folder.path() / "p"));
     context->shared->planner.install(Planner(size, 12'288));
     ResumeState state;
     state.dest = destination;

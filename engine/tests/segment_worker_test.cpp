@@ -12,8 +12,8 @@
 #include <future>
 #include <thread>
 
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/generated_body.h"
 
 namespace harvel::engine {
@@ -59,10 +59,10 @@ protected:
     // `from` already on disk as `prefix_seed` has them.
     std::shared_ptr<DownloadContext> download(const std::string& target, std::uint64_t size,
                                               std::uint64_t prefix_seed = seed) {
-        auto file = disk_test::open_part(folder.path() / "file.bin.qrv.part");
+        auto file = test::open_part(folder.path() / "file.bin.qrv.part");
         EXPECT_TRUE(file->set_len(size));
         EXPECT_TRUE(file->write_all_at(0, bytes_of(generated_bytes(prefix_seed, 0, job_from))));
-        auto context = disk_test::new_context(runtime.io, size, file);
+        auto context = test::new_context(runtime.io(), size, file);
         context->plain_client.emplace(test::step_client(), std::make_shared<ServerInfo>());
         context->current_request.final_url = test::url_of(server->url(target));
         context->shared->planner.install(Planner(size, 12'288));
@@ -92,7 +92,7 @@ protected:
     static constexpr std::uint64_t big_size = 4'000'000;
     harvel::testing::TempFolder folder;
     std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
 };
 
 TEST_F(SegmentWorker, FillsItsRowByteExactAfterTheOverlap) {
@@ -270,10 +270,10 @@ TEST_F(SegmentWorker, FirstAnswerStopsAtItsRowsEnd) {
     const std::uint64_t row_end = context->shared->planner.saved_segments()[0].end;
     ASSERT_LT(row_end, file_size);
 
-    std::vector<disk_test::ScriptedBody::Step> steps;
+    std::vector<test::ScriptedBody::Step> steps;
     for (std::uint64_t at = 0; at < file_size; at += 50'000)
         steps.emplace_back(bytes_of(generated_bytes(seed, at, 50'000)));
-    WorkerJob job{std::make_unique<disk_test::ScriptedBody>(std::move(steps)),
+    WorkerJob job{std::make_unique<test::ScriptedBody>(std::move(steps)),
                   context,
                   current_request_copy(*context),
                   0,

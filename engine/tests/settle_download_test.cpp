@@ -13,8 +13,8 @@
 #include "engine/naming/destination_claim.h"
 #include "engine/request/download_context.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/generated_body.h"
 
 namespace harvel::engine {
@@ -111,7 +111,7 @@ protected:
 
     harvel::testing::TempFolder folder;
     std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
-    std::optional<disk_test::Runtime> runtime{std::in_place};
+    std::optional<test::Runtime> runtime{std::in_place};
     std::optional<HttpClient> client{test::step_client()};
     std::shared_ptr<DownloadShared> shared =
         std::make_shared<DownloadShared>(*Url::parse("http://127.0.0.1/"));

@@ -1,4 +1,5 @@
 #include "engine/web/site_links.h"
+#include "engine/tests/rig/basics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,8 @@
 namespace harvel::engine {
 namespace {
 
-Url url(const std::string& text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed) << text;
-    return parsed ? *parsed : *Url::parse("http://invalid.test/");
-}
+using test::url_of;
+
 
 std::optional<std::string> text_of(const std::optional<Url>& address) {
     if (!address) return std::nullopt;
@@ -59,7 +57,7 @@ TEST(GdriveLinks, FileAndDocumentLinksLeadToTheirDownloadAddress) {
         {"https://example.com/file/d/1AbC-d_EfG/view", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text_of(gdrive_download_url(url(c.link))), c.download) << c.link;
+        EXPECT_EQ(text_of(gdrive_download_url(url_of(c.link))), c.download) << c.link;
 }
 
 TEST(GdriveLinks, OpenPageNamesTheSameFileFromAnyOfItsAddresses) {
@@ -79,7 +77,7 @@ TEST(GdriveLinks, OpenPageNamesTheSameFileFromAnyOfItsAddresses) {
         {"https://drive.google.com/drive/folders/1AbC-d_EfG", std::nullopt},
         {"https://example.com/open?id=1AbC-d_EfG", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(text_of(gdrive_open_url(url(c.link))), c.open) << c.link;
+    for (const auto& c : cases) EXPECT_EQ(text_of(gdrive_open_url(url_of(c.link))), c.open) << c.link;
 }
 
 TEST(GdriveLinks, AccessErrorsBySignInHostAndStatus) {
@@ -103,7 +101,7 @@ TEST(GdriveLinks, AccessErrorsBySignInHostAndStatus) {
         {download_of_abc, download_of_abc, 200, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(gdrive_access_error(url(c.asked), url(c.final_url), c.status), c.error)
+        EXPECT_EQ(gdrive_access_error(url_of(c.asked), url_of(c.final_url), c.status), c.error)
             << c.asked << " -> " << c.final_url << " " << c.status;
 }
 
@@ -135,8 +133,8 @@ TEST(SiteLinks, FolderAndFileHostPageLinksCannotBeDownloaded) {
         {"https://example.com/file/abc123XYZ", std::nullopt, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(site_link_error(url(c.link)), c.error) << c.link;
-        EXPECT_EQ(is_file_host_page(url(c.link)), c.page) << c.link;
+        EXPECT_EQ(site_link_error(url_of(c.link)), c.error) << c.link;
+        EXPECT_EQ(is_file_host_page(url_of(c.link)), c.page) << c.link;
     }
     EXPECT_EQ(browser.text(),
               "this Filehost link is a web page, not the file: open it in your browser and "
@@ -168,7 +166,7 @@ TEST(FileHost, DownloadServerLinksLeadBackToTheFilePage) {
         {"ftp://download1." + domain + "/abc123/r.zip", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text_of(file_host_page_address(url(c.link))), c.page) << c.link;
+        EXPECT_EQ(text_of(file_host_page_address(url_of(c.link))), c.page) << c.link;
 }
 
 }  // namespace

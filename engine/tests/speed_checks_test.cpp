@@ -5,12 +5,12 @@
 #include <atomic>
 #include <functional>
 
-#include "disk_test_support.h"
+#include "engine/tests/rig/disk.h"
 #include "engine/transfer/write_queue.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::disk_test;
+using namespace harvel::engine::test;
 using harvel::testing::TempFolder;
 using namespace std::chrono_literals;
 
@@ -187,7 +187,7 @@ std::chrono::steady_clock::time_point test_clock() {
 TEST(SpeedChecks, ASlowDiskDoesNotMakeAConnectionLookSlow) {
     Runtime runtime;
     TempFolder folder;
-    auto context = two_connections(runtime.io);
+    auto context = two_connections(runtime.io());
     context->part_file = open_part(folder.path() / "p");
     context->shared->best_speed = 1'000'000;
     // Each write takes the disk 3 s.

@@ -4,14 +4,14 @@
 
 #include <atomic>
 
-#include "disk_test_support.h"
+#include "engine/tests/rig/disk.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/transfer/write_queue.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::disk_test;
+using namespace harvel::engine::test;
 using harvel::testing::TempFolder;
 using namespace std::chrono_literals;
 
@@ -33,7 +33,7 @@ SavedDownload new_download(Runtime& runtime, const TempFolder& folder, std::uint
     SavedDownload download;
     download.destination = folder.path() / "file.bin";
     if (!file) file = open_part(part_path(download.destination));
-    download.context = new_context(runtime.io, size, std::move(file));
+    download.context = new_context(runtime.io(), size, std::move(file));
     download.context->shared->planner.install(Planner(size, 12'288));
     download.state.url = "http://127.0.0.1/file.bin";
     download.state.final_url = download.state.url;

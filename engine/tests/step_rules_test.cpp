@@ -2,17 +2,15 @@
 // (https Drive hosts on their own ports): the refresh cap, the cookies of a
 // Drive hop that leaves https, and the one visit of Drive's open page.
 #include "engine/request/detail/step_rules.h"
+#include "engine/tests/rig/basics.h"
 
 #include <gtest/gtest.h>
 
 namespace harvel::engine::detail {
 namespace {
 
-Url url_of(std::string_view text) {
-    auto url = Url::parse(text);
-    EXPECT_TRUE(url.has_value()) << text;
-    return *url;
-}
+using test::url_of;
+
 
 ResponseHead answer(std::uint16_t status, std::string_view url,
                     std::vector<std::pair<std::string, std::string>> headers = {}) {

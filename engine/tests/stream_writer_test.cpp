@@ -4,11 +4,11 @@
 
 #include <atomic>
 
-#include "disk_test_support.h"
-#include "test_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
-using namespace harvel::engine::disk_test;
+using namespace harvel::engine::test;
 using harvel::testing::TempFolder;
 using namespace std::chrono_literals;
 

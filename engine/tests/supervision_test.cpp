@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/request/plain_body.h"
-#include "engine/tests/pool_test_support.h"
+#include "engine/tests/rig/pool.h"
 
 namespace harvel::engine {
 namespace {
@@ -22,7 +22,7 @@ using harvel::testing::Body;
 using harvel::testing::RequestContext;
 using harvel::testing::RouteOptions;
 
-class Supervision : public pool_test::PoolRig {
+class Supervision : public test::PoolRig {
 protected:
     std::string text_of(DownloadError error) const { return error.text(); }
 
@@ -115,10 +115,10 @@ TEST_F(Supervision, AHeldFirstAnswerForARowThatMovedOnIsGivenUp) {
     const std::string head = harvel::testing::generated_bytes(seed, 0, done);
     ASSERT_TRUE(context->part_file->write_all_at(0, Chunk(head.begin(), head.end())));
     const SavedSegment saved[] = {{0, done, file_size}};
-    context->shared->planner.install(*Planner::from_saved(file_size, pool_test::min_split, saved));
+    context->shared->planner.install(*Planner::from_saved(file_size, test::min_split, saved));
     const std::string wrong = harvel::testing::generated_bytes(seed + 1, 0, file_size);
-    std::vector<disk_test::ScriptedBody::Step> steps{Chunk(wrong.begin(), wrong.end())};
-    auto answer = std::make_unique<disk_test::ScriptedBody>(std::move(steps), file_size);
+    std::vector<test::ScriptedBody::Step> steps{Chunk(wrong.begin(), wrong.end())};
+    auto answer = std::make_unique<test::ScriptedBody>(std::move(steps), file_size);
 
     const PoolResult result = run(context, std::move(answer));
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/disk_test_support.h"
+#include "engine/tests/rig/disk.h"
 #include "testing/digest.h"
 
 namespace harvel::engine {
@@ -35,7 +35,7 @@ std::vector<std::string> log_of(DownloadShared& shared) {
 }
 
 TEST(VerifyDownload, WithoutAChecksumOnlyTheRowsAreClosed) {
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
     auto shared = new_shared();
     const DownloadError lost = DownloadError::ShortSegment{};
     shared->set_receiving(0);
@@ -56,7 +56,7 @@ TEST(VerifyDownload, WithoutAChecksumOnlyTheRowsAreClosed) {
 }
 
 TEST(VerifyDownload, ThePartFileIsComparedWithTheChecksum) {
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
     harvel::testing::TempFolder folder;
     const std::string content = "the bytes of a finished download\n";
     const auto destination = folder.path() / "f.bin";
@@ -143,7 +143,7 @@ private:
 };
 
 TEST(VerifyDownload, AThirdVerificationWaitsWhileTwoHash) {
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
     harvel::testing::TempFolder folder;
     const std::string content = "abc";
     const Hash checksum{HashAlgo::Sha256, digest_of(DigestAlgo::Sha256, content)};

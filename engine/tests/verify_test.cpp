@@ -17,7 +17,7 @@
 #include "engine/verify/hash_file.h"
 #include "engine/verify/hash_text.h"
 #include "engine/verify/server_checksum.h"
-#include "test_support.h"
+#include "engine/tests/rig/basics.h"
 
 extern char** environ;
 

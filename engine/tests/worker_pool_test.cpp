@@ -8,7 +8,7 @@
 
 #include <thread>
 
-#include "engine/tests/pool_test_support.h"
+#include "engine/tests/rig/pool.h"
 #include "engine/web/host_table.h"
 
 namespace harvel::engine {
@@ -17,7 +17,7 @@ namespace {
 using harvel::testing::Body;
 using harvel::testing::generated_bytes;
 
-class WorkerPool : public pool_test::PoolRig {};
+class WorkerPool : public test::PoolRig {};
 
 TEST_F(WorkerPool, FillsTheFileByteExactOverSeveralConnections) {
     struct Case {
@@ -145,8 +145,8 @@ TEST_F(WorkerPool, OneConnectionUntilRangesAreProvenThenTheOthers) {
 TEST_F(WorkerPool, TheFirstAnswerIsReadByTheFirstConnection) {
     auto context = download("/file.bin", 1);
     const std::string bytes = generated_bytes(seed, 0, file_size);
-    std::vector<disk_test::ScriptedBody::Step> steps{Chunk(bytes.begin(), bytes.end())};
-    auto answer = std::make_unique<disk_test::ScriptedBody>(std::move(steps), file_size);
+    std::vector<test::ScriptedBody::Step> steps{Chunk(bytes.begin(), bytes.end())};
+    auto answer = std::make_unique<test::ScriptedBody>(std::move(steps), file_size);
     const PoolResult result = runtime.run(run_workers(context, std::move(answer)));
     ASSERT_TRUE(result.has_value()) << result.error().diagnostic();
     expect_source_file(*context);

@@ -25,7 +25,10 @@
 #include "engine/http/client.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/name_resolver.h"
+#include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/runtime.h"
 #include "testing/digest.h"
+#include "testing/http_server.h"
 
 namespace harvel::engine::test {
 
@@ -71,31 +74,13 @@ inline std::shared_ptr<FixedResolver> loopback_names() {
     });
 }
 
-// A small runtime on worker threads, like the program's.
-class Runtime {
-  public:
-    explicit Runtime(unsigned threads = 2) : work_(asio::make_work_guard(io_)) {
-        for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
-    }
-    ~Runtime() {
-        work_.reset();
-        io_.stop();
-        for (auto& thread : threads_) thread.join();
-    }
-
-    template <typename T>
-    T run(asio::awaitable<T> task) {
-        auto future = asio::co_spawn(io_, std::move(task), asio::use_future);
-        return future.get();
-    }
-
-    asio::io_context& io() { return io_; }
-
-  private:
-    asio::io_context io_;
-    asio::executor_work_guard<asio::io_context::executor_type> work_;
-    std::vector<std::thread> threads_;
-};
+// The loopback test server, started with no files; none when it cannot
+// start, which the test's own assertion then reports.
+inline std::unique_ptr<harvel::testing::HttpServer> start_server() {
+    auto server = harvel::testing::HttpServer::start();
+    EXPECT_TRUE(server.has_value());
+    return server ? std::move(*server) : nullptr;
+}
 
 inline asio::awaitable<void> sleep_for(std::chrono::milliseconds duration) {
     asio::steady_timer timer(co_await asio::this_coro::executor, duration);

@@ -11,14 +11,9 @@
 #include <string_view>
 
 #include "engine/pac/pac_find_proxy.h"
+#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine::test {
-
-inline Url pac_url(std::string_view text) {
-    auto parsed = Url::parse(text);
-    EXPECT_TRUE(parsed.has_value()) << text;
-    return parsed.value_or(*Url::parse("http://invalid.test/"));
-}
 
 // "http://a:1; DIRECT", or "error: " and the failure.
 inline std::string pac_text(const PacAnswer& answer) {
@@ -46,12 +41,24 @@ inline PacEnvironment quiet_environment() {
 
 inline std::string ask_pac(std::string script, std::string_view url,
                            PacEnvironment environment = quiet_environment()) {
-    return pac_text(pac_find_proxy_blocking(pac_script(std::move(script)), pac_url(url),
+    return pac_text(pac_find_proxy_blocking(pac_script(std::move(script)), url_of(url),
                                             std::move(environment)));
 }
 
 // Friday 15 November 2024, 23:30:15 UTC; local time two hours ahead, so
 // already Saturday 16 November, 01:30:15.
+// A script whose whole decision is `condition`: "PROXY yes.test:1" when it
+// holds, "DIRECT" when not.
+inline std::string decide(const std::string& condition, std::string_view url,
+                          const PacEnvironment& environment) {
+    return ask_pac("function FindProxyForURL(url, host) {\n"
+                   "    return (" +
+                       condition +
+                       ") ? \"PROXY yes.test:1\" : \"DIRECT\";\n"
+                       "}\n",
+                   url, environment);
+}
+
 inline PacTime fixed_time() {
     using namespace std::chrono;
     const sys_days day = year(2024) / November / 15;

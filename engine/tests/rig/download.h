@@ -12,13 +12,13 @@
 #include "engine/async/runtime.h"
 #include "engine/async/task_join.h"
 #include "engine/download_start.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/request_step.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/temp_folder.h"
 
-namespace harvel::engine::download_test {
+namespace harvel::engine::test {
 
 inline std::vector<std::string> log_of(const DownloadHandle& handle) {
     std::vector<std::string> lines;
@@ -73,7 +73,8 @@ protected:
 
     harvel::testing::TempFolder folder;
     std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
-    std::optional<Runtime> runtime{std::in_place, 4};
+    // The program's own runtime, as whole downloads run on it.
+    std::optional<harvel::engine::Runtime> runtime{std::in_place, 4};
 };
 
-}  // namespace harvel::engine::download_test
+}  // namespace harvel::engine::test

@@ -11,8 +11,8 @@
 
 #include "engine/ftp/ftp_client.h"
 #include "engine/request/response_body.h"
-#include "engine/tests/body_test_support.h"
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/body.h"
+#include "engine/tests/rig/http.h"
 
 namespace harvel::engine::test {
 

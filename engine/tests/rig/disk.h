@@ -1,7 +1,7 @@
 #pragma once
-// Shared by the tests of the disk side of a download: a multi-threaded
-// runtime with a strand per task, a scripted response body, a download
-// context over a real part file, and a byte pattern to check files against.
+// Shared by the tests of the disk side of a download: a scripted response
+// body, a download context over a real part file, and a byte pattern to check
+// files against.
 
 #include <asio/co_spawn.hpp>
 #include <asio/executor_work_guard.hpp>
@@ -18,40 +18,14 @@
 #include <vector>
 
 #include "engine/async/blocking_pool.h"
+#include "engine/tests/rig/runtime.h"
 #include "engine/download.h"
 #include "engine/request/download_context.h"
 #include "engine/request/response_body.h"
 #include "engine/transfer/part_file.h"
 #include "testing/temp_folder.h"
 
-namespace harvel::engine::disk_test {
-
-struct Runtime {
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
-    std::vector<std::thread> threads;
-
-    Runtime() {
-        for (int i = 0; i < 4; ++i) threads.emplace_back([this] { io.run(); });
-    }
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
-    ~Runtime() {
-        while (!blocking_jobs_done()) std::this_thread::yield();
-        work.reset();
-        io.stop();
-        for (auto& thread : threads) thread.join();
-    }
-
-    template <typename T>
-    std::future<T> spawn(asio::awaitable<T> task) {
-        return asio::co_spawn(asio::make_strand(io), std::move(task), asio::use_future);
-    }
-    template <typename T>
-    T run(asio::awaitable<T> task) {
-        return spawn(std::move(task)).get();
-    }
-};
+namespace harvel::engine::test {
 
 // A body that answers the steps it was given, in order, then the end.
 class ScriptedBody final : public ResponseBody {
@@ -122,4 +96,4 @@ inline std::shared_ptr<DownloadContext> new_context(asio::io_context& io, std::u
     return context;
 }
 
-}  // namespace harvel::engine::disk_test
+}  // namespace harvel::engine::test

@@ -42,6 +42,19 @@ T run_async(asio::awaitable<T> work) {
     return result.get();
 }
 
+// The names both DNS server tests look up, with `extra` records after them:
+// one name with both families, and one whose IPv6 address is not local.
+inline std::vector<std::string> test_zone(std::vector<std::string> extra) {
+    std::vector<std::string> records = {
+        "a.dns.test. 3600 IN A 127.0.0.5",
+        "a.dns.test. 3600 IN AAAA ::1",
+        "mixed.dns.test. 3600 IN A 127.0.0.6",
+        "mixed.dns.test. 3600 IN AAAA 2001:db8::6",
+    };
+    records.insert(records.end(), extra.begin(), extra.end());
+    return records;
+}
+
 // POSTs over HTTP/2 to the request's server, trusting `ca_pem` alone.
 DohExchange curl_doh_exchange(std::string ca_pem);
 

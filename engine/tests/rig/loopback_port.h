@@ -40,6 +40,13 @@ public:
         return SocketHandle(::accept4(socket_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
     }
 
+    // The address the waiting connection came from, or none.
+    asio::ip::address accepted_peer() const {
+        const SocketHandle accepted = take_waiting();
+        const auto peer = accepted ? name_of(accepted.fd(), true) : std::nullopt;
+        return peer ? peer->address() : asio::ip::address();
+    }
+
     static std::optional<asio::ip::tcp::endpoint> name_of(int fd, bool peer) {
         asio::ip::tcp::endpoint endpoint;
         socklen_t size = static_cast<socklen_t>(endpoint.capacity());

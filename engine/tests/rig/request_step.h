@@ -15,7 +15,7 @@
 
 #include "engine/error.h"
 #include "engine/http/transfer_thread.h"
-#include "engine/tests/http_test_support.h"
+#include "engine/tests/rig/http.h"
 #include "engine/web/gdrive_hosts.h"
 #include "testing/http_server.h"
 
@@ -51,20 +51,14 @@ inline HttpClient step_client() {
     return make_client(std::move(settings));
 }
 
-inline std::unique_ptr<harvel::testing::HttpServer> start_server() {
-    auto server = harvel::testing::HttpServer::start();
-    EXPECT_TRUE(server.has_value());
-    return std::move(*server);
-}
-
 template <typename T>
 std::future<T> spawn_on_strand(Runtime& runtime, asio::awaitable<T> task) {
-    return asio::co_spawn(asio::make_strand(runtime.io()), std::move(task), asio::use_future);
+    return runtime.spawn(std::move(task));
 }
 
 template <typename T>
 T run_on_strand(Runtime& runtime, asio::awaitable<T> task) {
-    return spawn_on_strand(runtime, std::move(task)).get();
+    return runtime.run(std::move(task));
 }
 
 // A dropped client closes its pool through a command on the transfer thread,
@@ -101,10 +95,13 @@ struct StepRig {
     }
 };
 
-inline Url url_of(const std::string& text) {
-    auto url = Url::parse(text);
-    EXPECT_TRUE(url.has_value()) << text;
-    return *url;
+// The whole body of an answer that came, or nothing for a failure.
+template <typename Outcome>
+asio::awaitable<std::string> body_of(Outcome& outcome) {
+    if (!outcome) co_return std::string();
+    auto reading = read_all(outcome->response.body);
+    ReadBody read = co_await std::move(reading);
+    co_return std::move(read.bytes);
 }
 
 inline std::string diagnostic_of(const DownloadError& error) { return error.diagnostic(); }

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "engine/server/server_info.h"
-#include "engine/tests/disk_test_support.h"
-#include "engine/tests/request_step_support.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/request_step.h"
 #include "engine/transfer/worker_pool.h"
 #include "testing/digest.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 
-namespace harvel::engine::pool_test {
+namespace harvel::engine::test {
 
 // Rows no smaller than this are split off for a further connection.
 inline constexpr std::uint64_t min_split = 12'288;
@@ -37,7 +37,7 @@ protected:
     // client and shared state note their answers in `record`.
     std::shared_ptr<DownloadContext> download(const std::string& target, std::uint32_t connections,
                                               std::uint64_t size = file_size) {
-        auto file = disk_test::open_part(folder.path() / "file.bin.qrv.part");
+        auto file = test::open_part(folder.path() / "file.bin.qrv.part");
         EXPECT_TRUE(file->set_len(size));
         return download_into(std::move(file), target, connections, size);
     }
@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<DownloadContext> download_into(std::shared_ptr<PartFile> file,
                                                    const std::string& target,
                                                    std::uint32_t connections, std::uint64_t size) {
-        auto context = disk_test::new_context(runtime.io, size, std::move(file));
+        auto context = test::new_context(runtime.io(), size, std::move(file));
         context->plain_client.emplace(test::step_client(), record);
         context->shared->set_server(record);
         context->current_request.final_url = test::url_of(server->url(target));
@@ -91,7 +91,7 @@ protected:
     harvel::testing::TempFolder folder;
     std::unique_ptr<harvel::testing::HttpServer> server = test::start_server();
     std::shared_ptr<ServerInfo> record = std::make_shared<ServerInfo>();
-    disk_test::Runtime runtime;
+    test::Runtime runtime;
 };
 
-}  // namespace harvel::engine::pool_test
+}  // namespace harvel::engine::test

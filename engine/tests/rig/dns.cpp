@@ -1,4 +1,4 @@
-#include "dns_test_support.h"
+#include "engine/tests/rig/dns.h"
 
 #include <curl/curl.h>
 
