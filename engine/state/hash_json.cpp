@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace harvel::json;  // the stored records' JSON reader
+
 namespace harvel::engine {
 
 namespace {

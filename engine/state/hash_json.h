@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/hash.h"
-#include "engine/state/record_reader.h"
+#include "json/record_reader.h"
 
 namespace harvel::engine {
 
@@ -21,7 +21,7 @@ std::string_view stored_name(HashAlgo algo);
 std::optional<HashAlgo> algo_from_stored_name(std::string_view name);
 
 nlohmann::ordered_json hash_to_json(const Hash& hash);
-JsonRead<Hash> read_hash(const JsonNode& node);
+json::JsonRead<Hash> read_hash(const json::JsonNode& node);
 // For a value already parsed as part of another document; the error text
 // carries no place.
 std::expected<Hash, std::string> hash_from_json(const nlohmann::json& value);

@@ -11,8 +11,10 @@
 #include "engine/state/address_text.h"
 #include "engine/state/hash_json.h"
 #include "engine/state/http_date.h"
-#include "engine/state/located_json.h"
-#include "engine/state/record_reader.h"
+#include "json/located_json.h"
+#include "json/record_reader.h"
+
+using namespace harvel::json;  // the stored records' JSON reader
 
 namespace harvel::engine {
 

@@ -1,11 +1,11 @@
-#include "engine/state/located_json.h"
+#include "json/located_json.h"
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
 #include <nlohmann/json.hpp>
 
-namespace harvel::engine {
+namespace harvel::json {
 
 namespace {
 
@@ -252,4 +252,4 @@ JsonNode node_from_json(const nlohmann::json& value) {
     return node;
 }
 
-}  // namespace harvel::engine
+}  // namespace harvel::json

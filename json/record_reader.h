@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/state/located_json.h"
+#include "json/located_json.h"
 
-namespace harvel::engine {
+namespace harvel::json {
 
 template <class T>
 using JsonRead = std::expected<T, JsonReadError>;
@@ -55,4 +55,4 @@ JsonRead<void> store(Member& member, JsonRead<Value> value) {
     return {};
 }
 
-}  // namespace harvel::engine
+}  // namespace harvel::json

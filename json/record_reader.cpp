@@ -1,11 +1,11 @@
-#include "engine/state/record_reader.h"
+#include "json/record_reader.h"
 
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-namespace harvel::engine {
+namespace harvel::json {
 
 namespace {
 
@@ -153,4 +153,4 @@ JsonRead<void> read_struct(const JsonNode& node, std::string_view name,
     }
 }
 
-}  // namespace harvel::engine
+}  // namespace harvel::json

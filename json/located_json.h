@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace harvel::engine {
+namespace harvel::json {
 
 struct JsonMember {
     std::string key;
@@ -56,4 +56,4 @@ std::expected<JsonNode, JsonReadError> parse_located_json(std::string_view text)
 // A tree with every offset 0, for a value that was parsed elsewhere.
 JsonNode node_from_json(const nlohmann::json& value);
 
-}  // namespace harvel::engine
+}  // namespace harvel::json
