@@ -1,3 +1,6 @@
+// The command table this build runs commands from: one executor for each
+// command that has been built.
+
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
 

@@ -1,3 +1,6 @@
+// Reading `--checksum` with the engine's own hash parser, so the command line
+// takes exactly the forms a download's checksum option takes.
+
 #include "cli/checksum_arg.h"
 
 namespace harvel::cli {

@@ -1,3 +1,6 @@
+// Every command and argument of the table, with its help text; a default the
+// engine also has is taken from the engine, so the two never disagree.
+
 #include "cli/command_definition.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The two ways a command error is made: with a message and its causes, or as
+// `Reported`, whose message nobody shows.
+
 #include "cli/command_error.h"
 
 #include <utility>

@@ -1,3 +1,6 @@
+// Running one parsed command: its executor looked up in the table; a missing
+// executor and an escaping exception both become a command error.
+
 #include "cli/command_frame.h"
 
 #include <exception>

@@ -1,3 +1,6 @@
+// Reading `--dns`: "system", a DNS-over-HTTPS address, a service with its
+// protocol ("quad9-tls") or a list of server addresses, tried in that order.
+
 #include "cli/dns_arg.h"
 
 #include <optional>

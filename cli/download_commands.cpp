@@ -1,3 +1,6 @@
+// The executors of `get` and `resume`: the command's values made into a
+// download request and options, then the download started and followed.
+
 #include "cli/download_commands.h"
 
 #include <asio/this_coro.hpp>

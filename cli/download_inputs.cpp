@@ -1,3 +1,6 @@
+// The command line's download options, with a fallback agent of its own, the
+// `--header` texts checked into request headers, and `--adapter` looked up.
+
 #include "cli/download_inputs.h"
 
 #include <algorithm>

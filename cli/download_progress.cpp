@@ -1,3 +1,6 @@
+// One pass's progress figures and their two forms: the speed smoothed over
+// the passes, the carriage-return line and the JSON progress event.
+
 #include "cli/download_progress.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Telling `--cli` and `--cli=<launcher pid>` from an app start, then parsing
+// the command and running it on a runtime of its own to an exit code.
+
 #include "cli/entry.h"
 
 #include <limits>

@@ -1,3 +1,6 @@
+// A failure as the user reads it: "Error:" with its numbered causes on
+// standard error, or a single JSON error line under `--json`.
+
 #include "cli/failure_output.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// The loop's one wait, for the next tick, the download's end or Ctrl+C, and
+// the saved or paused lines that close it; a Ctrl+C is never lost or fatal.
+
 #include "cli/follow_download.h"
 
 #include <signal.h>

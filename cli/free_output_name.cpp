@@ -1,3 +1,6 @@
+// The search for a free name: the folder listed once, names compared without
+// case and extension, and a name another download has claimed counted taken.
+
 #include "cli/free_output_name.h"
 
 #include <cstdint>

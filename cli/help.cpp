@@ -1,3 +1,6 @@
+// Laying the help out: sections of aligned rows, each argument's form and
+// default, and the short and long top-level help that -h and --help differ in.
+
 #include "cli/help.h"
 
 #include <algorithm>

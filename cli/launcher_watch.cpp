@@ -1,3 +1,6 @@
+// The watch is a pidfd polled on a thread of its own, which ends the process
+// at once when the launcher goes.
+
 #include "cli/launcher_watch.h"
 
 #include <poll.h>

@@ -1,3 +1,6 @@
+// One builder per command, reading its checked values by id into the
+// command's record; a missing required value fails the whole record.
+
 #include "cli/matches.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// Writing to the two streams, and the JSON line form: keys in byte order,
+// text that is not UTF-8 replaced rather than thrown on.
+
 #include "cli/output.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// The parse itself: CLI11 recognises the words, our checks read the values,
+// and every refusal, help text and version leaves in our words and exit code.
+
 #include "cli/parse.h"
 
 #include <vector>

@@ -1,3 +1,6 @@
+// This build's premium-link step, which has no accounts to consult and hands
+// the download options back as they came.
+
 #include "cli/premium_link_step.h"
 
 namespace harvel::cli {

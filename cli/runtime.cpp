@@ -1,3 +1,6 @@
+// Starting the command's runtime with the worker count the engine picks and
+// its threads named after the command line.
+
 #include "cli/runtime.h"
 
 namespace harvel::cli {

@@ -1,3 +1,6 @@
+// Each check's refusal in the user's words; addresses are held to http and
+// https here, where they are read, before the URL parser sees them.
+
 #include "cli/value_checks.h"
 
 #include <limits>

@@ -1,3 +1,6 @@
+// The shared state's server record, set once, and the snapshot: progress
+// copied under its lock, with the bytes still queued for the disk counted.
+
 #include "engine/download.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A download's options as a caller begins them: the current browser agent,
+// whether the agent is still ours to choose, the connections held to 1-128.
+
 #include <algorithm>
 #include <cctype>
 

@@ -1,3 +1,6 @@
+// Each download's task spawned on a strand of its own, FTP or HTTP chosen by
+// the address, and the result written to the shared state as its last act.
+
 #include "engine/download_start.h"
 
 #include <asio/co_spawn.hpp>

@@ -1,3 +1,6 @@
+// Each kind's user text; which failures are worth a retry, which are final
+// and which hint at a connection limit; and how other failures become one.
+
 #include "engine/error.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The algorithms' names as the user reads them.
+
 #include "engine/hash.h"
 
 namespace harvel::engine {

@@ -1,3 +1,6 @@
+// Sizes in steps of 1024 with two, one or no decimals, an OS error's tail cut
+// from a text, and the reason phrase that follows a status code.
+
 #include "engine/texts.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// Parsing and joining through curl's URL API, non-standard schemes allowed,
+// the host kept in lower case and stored without IPv6 brackets.
+
 #include "engine/url.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,6 @@
+// Every user text of a failed save built in one place, the steps of a save
+// over a replaceable file system, and retries while the target is locked.
+
 #include "i18n/atomic_save.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// The kinds an error code sorts into, and an error's text: the system's
+// message with its "(os error N)" tail.
+
 #include "i18n/io_error.h"
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// The installed catalogue behind a reader-writer lock, copied out for each
+// lookup so a replacement never pulls it away mid-use.
+
 #include "i18n/tr.h"
 
 #include <memory>

@@ -1,3 +1,6 @@
+// The tree built from the parser's events through an iterator that counts
+// what was read, and an offset turned into the line and column a person sees.
+
 #include "json/located_json.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A value shown as the error words show it, the number and text readers, and
+// a struct read from an object (unknown keys skipped) or from an array.
+
 #include "json/record_reader.h"
 
 #include <charconv>

@@ -1,3 +1,6 @@
+// The candidates for "beside itself": argv[0] when it names a folder, then
+// the launcher's real path from /proc/self/exe.
+
 #include "launcher/app_program.h"
 
 #include <limits.h>

@@ -1,3 +1,6 @@
+// The texts made safe for either form (bad UTF-8 replaced, JSON escaped),
+// the system's wording of an errno, and the exit after printing.
+
 #include "launcher/launch_error.h"
 
 #include <cstdio>

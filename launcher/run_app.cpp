@@ -1,3 +1,6 @@
+// Spawning with posix_spawn while the launcher ignores Ctrl+C and the child
+// gets the default handling back, then waiting for its exit code or signal.
+
 #include "launcher/run_app.h"
 
 #include <signal.h>

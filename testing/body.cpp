@@ -1,3 +1,6 @@
+// Generated content drawn from its seed plus the version, held bytes flipped
+// by the version's low byte, and digests cached per algorithm and version.
+
 #include "testing/body.h"
 
 #include <algorithm>

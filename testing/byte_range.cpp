@@ -1,3 +1,6 @@
+// One byte range read strictly, suffix ranges included; several ranges, or
+// a malformed one, are ignored as the standard allows.
+
 #include "testing/byte_range.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Spawning with input from /dev/null and both outputs in the log, a SIGTERM
+// stop that turns to SIGKILL, and listening sockets told from /proc.
+
 #include "testing/child_process.h"
 
 #include <arpa/inet.h>

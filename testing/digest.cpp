@@ -1,3 +1,6 @@
+// The EVP context behind a small digester, and the hex and Base64 forms
+// servers put digests in.
+
 #include "testing/digest.h"
 
 #include <openssl/evp.h>

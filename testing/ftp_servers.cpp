@@ -1,3 +1,6 @@
+// vsftpd's configuration made per run, the pyftpdlib fault script kept here
+// as text, and each server's log read back into commands by session.
+
 #include "testing/ftp_servers.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+// Words from splitmix64's finaliser over a counter, laid out little-endian,
+// and a whole body's SHA-256 computed chunk by chunk.
+
 #include "testing/generated_body.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The listener and accepted sockets made close-on-exec by hand, the accept
+// loop with its back-off, and the server's face over the shared core.
+
 #include "testing/http_server.h"
 
 #include <pthread.h>

@@ -1,3 +1,6 @@
+// The prefix written for each attempt (a CA, a certificate per fault, the
+// config), nginx run in the foreground, and a retry when a port was taken.
+
 #include "testing/nginx_server.h"
 
 #include <array>

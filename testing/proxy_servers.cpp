@@ -1,3 +1,6 @@
+// Each proxy started on a free port: tinyproxy with a config that lets
+// CONNECT reach any port, microsocks with its login on the command line.
+
 #include "testing/proxy_servers.h"
 
 namespace harvel::testing {

@@ -1,3 +1,6 @@
+// One setter per key in a table, values percent-decoded and checked, and
+// refresh_delay applied last, to whichever refresh the query set.
+
 #include "testing/query_options.h"
 
 #include <array>

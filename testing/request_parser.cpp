@@ -1,3 +1,6 @@
+// The request line and header lines read strictly; a line without a colon,
+// or a folded one, makes the head malformed rather than guessed at.
+
 #include "testing/request_parser.h"
 
 #include <algorithm>

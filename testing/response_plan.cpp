@@ -1,3 +1,6 @@
+// Redirect chains, plain statuses and content answers made into plans, with
+// validators per version, If-Range held exactly and digests right or wrong.
+
 #include "testing/response_plan.h"
 
 #include <utility>

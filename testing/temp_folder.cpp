@@ -1,3 +1,6 @@
+// The folder made from a mkdtemp pattern and removed whole, and files read
+// and written in one call, as bytes.
+
 #include "testing/temp_folder.h"
 
 #include <stdlib.h>

@@ -1,3 +1,6 @@
+// P-256 keys, serials from one counter, and the extensions each kind needs:
+// a CA's constraints, a leaf's names and usage; any failure aborts the test.
+
 #include "testing/test_pki.h"
 
 #include <openssl/evp.h>

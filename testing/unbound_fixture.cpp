@@ -1,3 +1,6 @@
+// The config written for three fresh ports, unbound run in the foreground
+// and polled until all three accept, new ports tried when one was taken.
+
 #include "testing/unbound_fixture.h"
 
 #include <fcntl.h>

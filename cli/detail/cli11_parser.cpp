@@ -1,3 +1,6 @@
+// Building the CLI11 application from the command table: every argument keeps
+// all its texts, and -h, --help, -V and --json are set up once for all.
+
 #include "cli/detail/cli11_parser.h"
 
 namespace harvel::cli::detail {

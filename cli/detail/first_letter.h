@@ -1,4 +1,6 @@
 #pragma once
+// A text helper the parser's messages share: a library's message made to
+// begin in lower case, as ours do.
 
 #include <string>
 

@@ -1,3 +1,6 @@
+// The lock as a one-slot channel: locking sends into it and waits while it
+// is full; unlocking takes the value back out.
+
 #include "engine/async/async_mutex.h"
 
 #include <asio/use_awaitable.hpp>

@@ -1,3 +1,6 @@
+// Permits go from a release straight to the oldest waiter and are put back
+// only when nobody waits: that is what keeps the order of arrival.
+
 #include "engine/async/async_semaphore.h"
 
 #include <utility>

@@ -1,3 +1,6 @@
+// The one pool, a few threads more than the cores, and the count of jobs
+// still out that a runtime waits for before it is torn down.
+
 #include "engine/async/blocking_pool.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Each wait raced against the token: a page's refresh wait is capped, and a
+// throttle passes the download's own limiter, then the global one.
+
 #include "engine/async/cancellable_waits.h"
 
 #include <algorithm>

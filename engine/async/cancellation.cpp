@@ -1,3 +1,6 @@
+// The token's shared state: callbacks kept by id under a lock and run once,
+// outside the lock, by whichever call cancels first.
+
 #include "engine/async/cancellation.h"
 
 #include <vector>

@@ -1,3 +1,6 @@
+// Starting the workers (two to eight when the caller leaves the count to us)
+// and a teardown that first waits for the blocking pool to go quiet.
+
 #include "engine/async/runtime.h"
 
 #include <pthread.h>

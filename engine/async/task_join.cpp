@@ -1,3 +1,6 @@
+// The result kept under a lock and announced twice: to blocked threads by a
+// condition variable, to waiting tasks by a wake notification.
+
 #include "engine/async/task_join.h"
 
 #include <chrono>

@@ -1,3 +1,6 @@
+// The sleepers as an intrusive list of timers under one lock, and the epoch
+// through which a wake fired just before a wait began is still seen.
+
 #include "engine/async/wake_notification.h"
 
 #include <asio/async_result.hpp>

@@ -1,3 +1,6 @@
+// Gathering the chosen servers (for DNS over HTTPS, the service's own name
+// looked up first), keeping those the adapter can reach, IPv4 first.
+
 #include "engine/dns/build_resolver.h"
 
 #include <algorithm>

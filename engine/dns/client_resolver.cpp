@@ -1,3 +1,6 @@
+// One look-up under the client's deadline, nine tenths of its connect
+// timeout, and the servers' resolver built once, on the first look-up.
+
 #include "engine/dns/client_resolver.h"
 
 #include <cstdio>

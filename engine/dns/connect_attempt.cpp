@@ -1,3 +1,6 @@
+// The attempt closes its connection at once: all that is kept is whether the
+// candidate could be reached.
+
 #include "engine/dns/connect_attempt.h"
 
 #include "engine/dns/detail/tcp_connect.h"

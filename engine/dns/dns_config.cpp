@@ -1,3 +1,6 @@
+// A public service's row made into a DNS choice, a NextDNS configuration ID
+// folded into its TLS name or its DNS-over-HTTPS address.
+
 #include "engine/dns/dns_config.h"
 
 #include "engine/dns/dns_provider.h"

@@ -1,3 +1,6 @@
+// The resolver's connections: TCP within a ten-second default limit and with
+// no delay; a UDP socket is refused, since Harvel never asks over UDP.
+
 #include "engine/dns/dns_connector.h"
 
 #include "engine/dns/detail/tcp_connect.h"

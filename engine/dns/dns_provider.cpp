@@ -1,3 +1,6 @@
+// The services' published addresses, TLS names and DNS-over-HTTPS addresses,
+// and the look-up by id; NextDNS is offered over TLS and HTTPS only.
+
 #include "engine/dns/dns_provider.h"
 
 #include <algorithm>

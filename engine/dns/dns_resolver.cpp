@@ -1,3 +1,6 @@
+// One look-up: an IP literal, the hosts file, the cache, then the servers in
+// turn, each asked only for the record types still without an answer.
+
 #include "engine/dns/dns_resolver.h"
 
 #include <array>

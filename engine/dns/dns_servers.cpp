@@ -1,3 +1,6 @@
+// Reading a typed list: addresses split at spaces, commas or semicolons, each
+// with a port of its own ("[2001:db8::1]:53") or the default one.
+
 #include "engine/dns/dns_servers.h"
 
 #include <charconv>

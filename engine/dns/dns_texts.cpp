@@ -1,3 +1,5 @@
+// The protocols' names, and a service's label as in "Quad9 (DNS over TLS)".
+
 #include "engine/dns/dns_texts.h"
 
 namespace harvel::engine {

@@ -1,3 +1,6 @@
+// The one installed exchange behind a reader-writer lock: set at start-up,
+// read by every resolver that is built.
+
 #include "engine/dns/doh_exchange.h"
 
 #include <mutex>

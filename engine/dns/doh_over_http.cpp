@@ -1,3 +1,6 @@
+// The POST through a client whose only resolver is the request's address,
+// and the answer read whole, refused when longer than a DNS message can be.
+
 #include "engine/dns/doh_over_http.h"
 
 #include <cstddef>

@@ -1,3 +1,6 @@
+// A look-up failure's two texts, the one the user reads and the debug form,
+// and how it becomes the HTTP client's resolve error.
+
 #include "engine/dns/lookup_error.h"
 
 #include "engine/net/route_error_debug.h"

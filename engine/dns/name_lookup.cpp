@@ -1,3 +1,6 @@
+// Local names (no dot, .local, .lan, ...) go to the system; so does the
+// chosen servers' silence, but only when the choice allows falling back.
+
 #include "engine/dns/name_lookup.h"
 
 #include <array>

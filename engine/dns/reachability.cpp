@@ -1,3 +1,6 @@
+// The process-wide table of last good addresses, and the race: a probe more
+// at each stagger step, the first to connect wins and the rest are stopped.
+
 #include "engine/dns/reachability.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Waiters as one-message channels, all woken when the build finishes; a
+// build that throws leaves a set-up failure as its result.
+
 #include "engine/dns/resolver_cell.h"
 
 #include <asio/co_spawn.hpp>

@@ -1,3 +1,6 @@
+// The test look-up, timed from the set-up to the answer, and its one line
+// for the user: the time it took and the first address, or why it failed.
+
 #include "engine/dns/server_test.h"
 
 #include "engine/dns/build_resolver.h"

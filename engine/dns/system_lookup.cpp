@@ -1,3 +1,6 @@
+// The look-up through asio's resolver, without the address-configured flag,
+// which would hide every answer on a computer with loopback addresses only.
+
 #include "engine/dns/system_lookup.h"
 
 #include <asio/experimental/as_tuple.hpp>

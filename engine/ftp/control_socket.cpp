@@ -1,3 +1,6 @@
+// The process-wide set of sockets curl holds open, so that a cut-off only
+// shuts a socket still curl's, never a number reused since.
+
 #include "engine/ftp/control_socket.h"
 
 #include <sys/socket.h>

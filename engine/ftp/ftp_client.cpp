@@ -1,3 +1,6 @@
+// Each operation tries a pooled connection, then a new one when the pooled
+// one may have gone stale; the name is looked up here and pinned for curl.
+
 #include "engine/ftp/ftp_client.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// The record's share keeps TLS sessions too; dropping the record cuts the
+// control socket off on the transfer thread before the share is cleaned up.
+
 #include "engine/ftp/ftp_connection.h"
 
 #include "engine/http/transfer_thread.h"

@@ -1,3 +1,6 @@
+// Setting curl up for one run (path encoding, passive or active data, TLS on
+// both connections, FEAT) and reading back what the server answered.
+
 #include "engine/ftp/ftp_exchange.h"
 
 #include <fcntl.h>

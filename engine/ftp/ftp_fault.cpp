@@ -1,3 +1,6 @@
+// Sorting curl's codes: a refusal with a reply of 400 or more, a time-out, a
+// secure-channel failure, a socket error, or anything else.
+
 #include "engine/ftp/ftp_fault.h"
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// Taking drops the connections idle for 30 s or more, which the server may
+// be about to close; a full pool closes what comes back, outside its lock.
+
 #include "engine/ftp/ftp_pool.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Reply lines read by their three-digit code, multi-line replies joined, and
+// the replies that matter noted: greeting, data opened, REST, EPSV.
+
 #include "engine/ftp/ftp_replies.h"
 
 #include "engine/naming/unicode_text.h"

@@ -1,3 +1,6 @@
+// A target made from an address: credentials from the URL, a Basic header or
+// the anonymous login, the path decoded, the port chosen by the scheme.
+
 #include "engine/ftp/ftp_target.h"
 
 #include <string_view>

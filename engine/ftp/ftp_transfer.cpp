@@ -1,3 +1,6 @@
+// Reading the data with a cancel told apart from a failure, and the end: a
+// retrieval cut short aborts its data, a completed one pools its login.
+
 #include "engine/ftp/ftp_transfer.h"
 
 #include "engine/ftp/ftp_connection.h"

@@ -1,3 +1,6 @@
+// A chunk put back in front of the transfer's queue, and the cancel that
+// every way out leads through: drop, move-over or an explicit cancel.
+
 #include "engine/http/body.h"
 
 #include "engine/http/curl_transfer.h"

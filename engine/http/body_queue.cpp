@@ -1,3 +1,6 @@
+// Writes gathered into 64 KiB chunks, a pause counted once per refusal, and
+// the reader's one wake-up given outside the lock.
+
 #include "engine/http/body_queue.h"
 
 #include <algorithm>

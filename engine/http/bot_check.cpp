@@ -1,3 +1,6 @@
+// The two checks known: Cloudflare's challenge header on a 403, and Akamai's
+// server answering a 403 with a web page.
+
 #include "engine/http/bot_check.h"
 
 #include "engine/http/header_text.h"

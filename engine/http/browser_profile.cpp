@@ -1,3 +1,6 @@
+// The Chromium and Firefox profiles, client hints taken from the agent's
+// Chrome version, and a request's headers laid out in the profile's order.
+
 #include "engine/http/browser_profile.h"
 
 #include <algorithm>

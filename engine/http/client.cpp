@@ -1,3 +1,6 @@
+// Creating a client, and the redirect loop: each hop put to the policy, a
+// short body drained so its connection is pooled, the request rewritten.
+
 #include "engine/http/client.h"
 
 #include "engine/http/curl_error.h"

@@ -1,3 +1,6 @@
+// The step from the engine's prepared request to the client's: the method
+// named, everything else moved across as it is.
+
 #include "engine/http/client_request.h"
 
 namespace harvel::engine {

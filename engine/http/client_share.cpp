@@ -1,3 +1,6 @@
+// The share set up with a lock per kind of shared data, and its clean-up
+// posted to the transfer thread, where closing pooled connections belongs.
+
 #include "engine/http/client_share.h"
 
 #include <array>

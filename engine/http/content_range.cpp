@@ -1,3 +1,6 @@
+// "bytes start-end/total" read strictly, a total of "*" left unknown;
+// anything else is a bad range carrying the header's text.
+
 #include "engine/http/content_range.h"
 
 #include "engine/http/detail/decimal.h"

@@ -1,3 +1,6 @@
+// Cookies merged into the Cookie header, a new value replacing an old one of
+// the same name, and the name=value pairs taken out of Set-Cookie lines.
+
 #include "engine/http/cookies.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// curl's codes sorted by the stage of the exchange that failed, the cause's
+// text with any password masked, and a certificate problem told by its text.
+
 #include "engine/http/curl_error.h"
 
 #include "engine/tls/cert_problem_of.h"

@@ -1,3 +1,5 @@
+// The initialisation kept to one call, however many threads reach it first.
+
 #include "engine/http/curl_global.h"
 
 #include <curl/curl.h>

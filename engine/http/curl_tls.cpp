@@ -1,3 +1,6 @@
+// Setting the options, and the callback that puts the client's store into
+// each TLS context curl makes.
+
 #include "engine/http/curl_tls.h"
 
 #include <openssl/ssl.h>

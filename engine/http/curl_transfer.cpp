@@ -1,3 +1,6 @@
+// The head read as curl hands it over, line by line: interim 1xx heads
+// dropped, folded lines joined, a body length kept only when it holds.
+
 #include "engine/http/curl_transfer.h"
 
 #include <charconv>

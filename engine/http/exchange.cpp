@@ -1,3 +1,6 @@
+// Pinning every name of the hop (the proxy's, and the target's unless the
+// proxy looks it up) to the addresses the adapter allows.
+
 #include "engine/http/exchange.h"
 
 #include <curl/curl.h>

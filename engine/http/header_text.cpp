@@ -1,3 +1,6 @@
+// A value counts as text when it is printable ASCII; one that may hold
+// anything else comes back with bytes that are not UTF-8 replaced.
+
 #include "engine/http/header_text.h"
 
 #include "engine/naming/unicode_text.h"

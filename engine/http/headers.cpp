@@ -1,3 +1,6 @@
+// Names compared by ASCII case folding, and the two tests of a value: plain
+// printable text, or anything a request may carry.
+
 #include "engine/http/headers.h"
 
 #include <algorithm>

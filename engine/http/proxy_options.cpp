@@ -1,3 +1,6 @@
+// Reading a proxy address: http:// assumed when no scheme is given, SOCKS on
+// port 1080 by default, and a login in the address percent-decoded.
+
 #include "engine/http/proxy_options.h"
 
 #include <curl/curl.h>

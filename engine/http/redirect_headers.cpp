@@ -1,3 +1,6 @@
+// Credentials kept only to the same host and port without leaving HTTPS, and
+// the address a download's next connections go to after a redirect.
+
 #include "engine/http/redirect_headers.h"
 
 #include "engine/web/gdrive_hosts.h"

@@ -1,3 +1,6 @@
+// Which statuses redirect, credentials dropped on leaving the host unless
+// both hosts are the site's own, and 301 to 303 turning a request to GET.
+
 #include "engine/http/redirect_policy.h"
 
 #include <algorithm>

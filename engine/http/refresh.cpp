@@ -1,3 +1,6 @@
+// Reading the instruction (a delay, then url=) with entities decoded, a
+// refresh to the page itself ignored, and the <meta> tag found in any case.
+
 #include "engine/http/refresh.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// POST when the options carry a body, a browser agent for Google Drive when
+// the agent is automatic, and the Range header of a segment.
+
 #include "engine/http/request_build.h"
 
 #include "engine/download.h"

@@ -1,3 +1,6 @@
+// The host in the ASCII form curl connects to (punycode, no brackets), and
+// the "host:port:addresses" line that pins it.
+
 #include "engine/http/resolve_pin.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,6 @@
+// Whose name wins: a caller's suggestion, unless the server sent its own
+// Content-Disposition; else the headers, the address and the title hint.
+
 #include "engine/http/response_name.h"
 
 #include "engine/download.h"

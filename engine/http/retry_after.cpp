@@ -1,3 +1,6 @@
+// Retry-After as seconds or as an HTTP date, saturating rather than
+// overflowing when the wait asked for is absurdly long.
+
 #include "engine/http/retry_after.h"
 
 #include "engine/http/detail/decimal.h"

@@ -1,3 +1,6 @@
+// The waits: a busy server's own, capped at five minutes, else the options'
+// delay doubled with each further attempt, capped at thirty seconds.
+
 #include "engine/http/retry_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A refusal or a failure is kept in the binding for the error curl reports
+// next, since curl itself learns only that no socket came.
+
 #include "engine/http/socket_binding.h"
 
 #include <sys/socket.h>

@@ -1,3 +1,6 @@
+// The handle's callbacks (header, write, prereq, progress) and the one end
+// that every way out goes through, which still delivers a head not yet sent.
+
 #include "engine/http/streamed_transfer.h"
 
 #include "engine/http/curl_error.h"

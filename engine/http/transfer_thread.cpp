@@ -1,3 +1,6 @@
+// The thread's loop (commands, curl's turn, finished and silent transfers, a
+// poll up to the nearest deadline) and the multi's close-on-exec fix-up.
+
 #include "engine/http/transfer_thread.h"
 
 #include <dirent.h>

@@ -1,3 +1,6 @@
+// The lists the telling rests on: page and file extensions, download media
+// types, the tags a page begins with, and a size no page reaches.
+
 #include "engine/http/web_page.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A forgiving parameter reader, filename* decoded from UTF-8 or Latin-1, and
+// a plain filename percent-decoded only when that plainly gives UTF-8.
+
 #include "engine/naming/content_disposition.h"
 
 #include <vector>

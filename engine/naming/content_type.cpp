@@ -1,3 +1,6 @@
+// The table of media types and their extensions, looked up without case and
+// with a type's parameters cut off.
+
 #include "engine/naming/content_type.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The numbered search, a name first shortened to fit the folder's path
+// limit, and the one case where an existing file may simply be replaced.
+
 #include "engine/naming/destination.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// One set of claimed paths for the process, never destroyed, keyed by a
+// spelling with repeated separators and "." steps folded away.
+
 #include "engine/naming/destination_claim.h"
 
 #include <mutex>

@@ -1,3 +1,6 @@
+// The rule's order: Content-Disposition's name, else the address's, helped by
+// a script's query name, the page title and the media type's extension.
+
 #include "engine/naming/file_name.h"
 
 #include "engine/naming/content_disposition.h"

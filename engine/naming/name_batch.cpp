@@ -1,3 +1,6 @@
+// Stems kept in lower case as the batch hands them out, numbered past both
+// the batch's own names and the paths other downloads have claimed.
+
 #include "engine/naming/name_batch.h"
 
 #include "engine/naming/destination_claim.h"

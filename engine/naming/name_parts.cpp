@@ -1,3 +1,6 @@
+// What makes a name tell nothing (a script's name, a long opaque token), and
+// a page title cleaned into a name of at most 150 characters.
+
 #include "engine/naming/name_parts.h"
 
 #include <algorithm>

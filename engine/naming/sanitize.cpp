@@ -1,3 +1,6 @@
+// The length budgets (230 of Windows' 255 for a name, room kept for the
+// engine's own suffixes) and Windows' device names, superscript digits too.
+
 #include "engine/naming/sanitize.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The cut at grapheme clusters as ICU finds them, one break iterator per
+// thread, moved back to a word's end unless that loses a quarter.
+
 #include "engine/naming/shorten.h"
 
 #include <unicode/brkiter.h>

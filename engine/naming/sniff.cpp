@@ -1,3 +1,6 @@
+// The signatures known: the MP4 family by brand, Matroska and WebM, Ogg,
+// FLAC, WAV, AVI, FLV, and MP3 or AAC by their frame sync.
+
 #include "engine/naming/sniff.h"
 
 #include <algorithm>

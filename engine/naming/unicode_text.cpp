@@ -1,3 +1,6 @@
+// ICU does the character work (decoding, white space and format classes,
+// lower case); the helpers that only touch ASCII stay plain loops.
+
 #include "engine/naming/unicode_text.h"
 
 #include <unicode/bytestream.h>

@@ -1,3 +1,6 @@
+// The address split as the WHATWG URL standard would, just far enough for
+// the last segment (dot segments resolved) and the query's form pairs.
+
 #include "engine/naming/url_name.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Finding the choice among the adapters by one of its addresses or by its
+// name without ASCII case; a global IPv6 address preferred to a local one.
+
 #include "engine/net/adapter_binding.h"
 
 #include <algorithm>

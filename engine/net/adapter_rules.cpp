@@ -1,3 +1,6 @@
+// Loopback is always reachable, any other target only in the family of the
+// adapter's address; a missing adapter refuses whatever it is asked.
+
 #include "engine/net/adapter_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A socket tied to the adapter's device (when allowed) and address, and a
+// connect of its own with a deadline, polled on a non-blocking socket.
+
 #include "engine/net/adapter_socket.h"
 
 #include <fcntl.h>

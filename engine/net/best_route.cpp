@@ -1,3 +1,6 @@
+// The kernel is asked by connecting a UDP socket, which sends nothing, and
+// reading the source address it chose.
+
 #include "engine/net/best_route.h"
 
 #include <sys/socket.h>

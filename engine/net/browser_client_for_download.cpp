@@ -1,3 +1,6 @@
+// The agent chosen: the request's own, the options', the current browser's,
+// then the legacy one; the builder gets it only when it is plain text.
+
 #include "engine/net/browser_client_for_download.h"
 
 #include <optional>

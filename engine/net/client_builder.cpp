@@ -1,3 +1,6 @@
+// The system's proxy kept only where curl could use it and the binding
+// allows it; no local address when the first hop is this computer.
+
 #include "engine/net/client_builder.h"
 
 #include "engine/dns/client_resolver.h"

@@ -1,3 +1,6 @@
+// Loopback, link-local and unique-local tests on the bytes, and a parse that
+// refuses zones and works on a stack copy instead of allocating.
+
 #include "engine/net/ip_rules.h"
 
 #include <array>

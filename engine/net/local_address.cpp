@@ -1,3 +1,6 @@
+// The hook installed once and never freed, so reads need no lock; without
+// it, the first adapter address of the destination's family answers.
+
 #include "engine/net/local_address.h"
 
 #include <atomic>

@@ -1,3 +1,6 @@
+// The getifaddrs listing grouped by interface, loopback left out, and
+// link-local addresses kept apart from the ones a user would pick.
+
 #include "engine/net/net_adapter.h"
 
 #include <ifaddrs.h>

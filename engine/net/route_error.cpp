@@ -1,3 +1,6 @@
+// The sentence the user reads for each reason a connection cannot keep to
+// the chosen adapter.
+
 #include "engine/net/route_error.h"
 
 namespace harvel::engine {

@@ -1,3 +1,5 @@
+// One arm per reason: texts quoted, addresses written bare.
+
 #include "engine/net/route_error_debug.h"
 
 namespace harvel::engine {

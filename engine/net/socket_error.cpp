@@ -1,3 +1,6 @@
+// Making one from errno or from an adapter refusal (network unreachable,
+// with the refusal's text), and its text: ours when given, else the system's.
+
 #include "engine/net/socket_error.h"
 
 namespace harvel::engine {

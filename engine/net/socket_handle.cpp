@@ -1,3 +1,6 @@
+// The close on drop and on move-over, and the release for a descriptor that
+// passes to another owner, such as an asio socket.
+
 #include "engine/net/socket_handle.h"
 
 #include <unistd.h>

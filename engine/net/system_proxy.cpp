@@ -1,3 +1,6 @@
+// The no_proxy matching (suffixes, ports, bracketed IPv6, "*") and the
+// variables asked per scheme; http_proxy is ignored under CGI.
+
 #include "engine/net/system_proxy.h"
 
 #include <cctype>

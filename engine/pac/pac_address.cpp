@@ -1,3 +1,6 @@
+// The address as curl writes it, names in punycode where curl can convert
+// them, and an https address cut to its origin, as browsers tell scripts.
+
 #include "engine/pac/pac_address.h"
 
 #include <curl/curl.h>

@@ -1,3 +1,6 @@
+// Answers keyed by the script's hash and the address, a minute each; a full
+// cache is emptied at once rather than trimmed.
+
 #include "engine/pac/pac_cache.h"
 
 namespace harvel::engine {

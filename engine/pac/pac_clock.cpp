@@ -1,3 +1,6 @@
+// The system's time with the local offset localtime_r gives, daylight saving
+// included.
+
 #include "engine/pac/pac_clock.h"
 
 #include <ctime>

@@ -1,3 +1,6 @@
+// The cache asked first, then an evaluation on a script thread, awaited by a
+// task or blocked on by a caller outside the runtime.
+
 #include "engine/pac/pac_find_proxy.h"
 
 #include <asio/post.hpp>

@@ -1,3 +1,6 @@
+// The entry kinds known and their schemes (SOCKS meaning SOCKS5); entries not
+// understood are skipped, and an answer with none left means DIRECT.
+
 #include "engine/pac/pac_proxy.h"
 
 #include <algorithm>

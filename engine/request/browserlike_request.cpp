@@ -1,3 +1,6 @@
+// The redirect loop of at most twenty hops, each held to the adapter rules,
+// and the final answer judged: a page, a busy server, a bot check.
+
 #include "engine/request/browserlike_request.h"
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// A failure the token caused counts as the cancellation, whatever the client
+// made of it; the token is also checked before each wait begins.
+
 #include "engine/request/client_waits.h"
 
 #include "engine/http/curl_error.h"

@@ -1,3 +1,6 @@
+// The proxy plan of each choice (none, system, manual, a script, a failed
+// script falling back to system) and the client settings built around it.
+
 #include "engine/request/download_client.h"
 
 #include <chrono>

@@ -1,3 +1,6 @@
+// The shared address set under its lock, the range verdict settled once by
+// whichever worker learns it first, and a copy of the current request.
+
 #include "engine/request/download_context.h"
 
 namespace harvel::engine {

@@ -1,3 +1,6 @@
+// The request step run once and its outcome repacked: the answer, the
+// headers it ended with, and the time it took.
+
 #include "engine/request/open_with_redirects.h"
 
 #include "engine/request/request_step.h"

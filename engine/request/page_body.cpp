@@ -1,3 +1,6 @@
+// The reads stop at their limit and every peek puts its bytes back; a body
+// whose first kilobyte looks like HTML is refused as a web page.
+
 #include "engine/request/page_body.h"
 
 #include <algorithm>

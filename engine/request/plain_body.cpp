@@ -1,3 +1,6 @@
+// Empty chunks skipped, a cancel told apart from a failure, and a release
+// that reads once more before it drops a body not read to its end.
+
 #include "engine/request/plain_body.h"
 
 #include "engine/http/curl_error.h"

@@ -1,3 +1,6 @@
+// Each send notes a fresh connection's set-up time, TLS included when there
+// is TLS; a reused connection tells nothing and is skipped.
+
 #include "engine/request/plain_client.h"
 
 namespace harvel::engine {

@@ -1,3 +1,6 @@
+// The default rule leaves hops between Drive hosts to the request step; the
+// POST rule notes which hops turned to GET; the bound rule keeps the adapter.
+
 #include "engine/request/redirect_rules.h"
 
 #include "engine/http/curl_error.h"

@@ -1,3 +1,6 @@
+// The step's loop: a pass sends and judges the head, reads a page body when
+// the head leaves it open, and a refresh is waited out before the next pass.
+
 #include "engine/request/request_step.h"
 
 #include <variant>

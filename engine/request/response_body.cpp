@@ -1,3 +1,6 @@
+// The prefixed body that serves its kept bytes first, the reading of such a
+// prefix, and a release that is skipped once the download is cancelled.
+
 #include "engine/request/response_body.h"
 
 namespace harvel::engine {

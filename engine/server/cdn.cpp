@@ -1,3 +1,6 @@
+// Each network's signs, a header's presence or a word in its value, tried in
+// order; the first that holds names the network.
+
 #include "engine/server/cdn.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The set-up time with the look-ups' share taken off, never below zero, and
+// its note in the server record.
+
 #include "engine/server/connect_timer.h"
 
 #include "engine/server/server_info.h"

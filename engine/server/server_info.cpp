@@ -1,3 +1,6 @@
+// Facts noted from answers, the first answer's only when asked, and the
+// snapshot's round trip: half the fastest set-up over TLS, all of it without.
+
 #include "engine/server/server_info.h"
 
 #include "engine/server/cdn.h"

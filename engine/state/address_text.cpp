@@ -1,3 +1,6 @@
+// A small reading of scheme and authority, the last "@" ending the login,
+// on which the password strip, the absoluteness test and the host all rest.
+
 #include "engine/state/address_text.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The algorithms' stored names, and reading a checksum back with the usual
+// record errors: an unknown name lists the known ones, a digest is whole hex.
+
 #include "engine/state/hash_json.h"
 
 #include "engine/verify/hash_text.h"

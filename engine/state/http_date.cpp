@@ -1,3 +1,6 @@
+// A cursor over each form's fixed layout, the weekday held to the date it
+// names, and the IMF-fixdate form written out.
+
 #include "engine/state/http_date.h"
 
 #include <array>

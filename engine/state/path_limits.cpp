@@ -1,3 +1,6 @@
+// UTF-16 units counted straight from the UTF-8 bytes, and the room a folder
+// leaves for a name under both systems' limits at once.
+
 #include "engine/state/path_limits.h"
 
 #include <algorithm>

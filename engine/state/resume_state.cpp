@@ -1,3 +1,6 @@
+// Writing the record (passwords stripped, stray bytes replaced) and reading
+// it back strictly, an older single validator moved into its new fields.
+
 #include "engine/state/resume_state.h"
 
 #include <fcntl.h>

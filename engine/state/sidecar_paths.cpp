@@ -1,3 +1,6 @@
+// The two suffixes put on a destination, and the one-time renaming of an
+// older pair, done only when no file of the new names is in the way.
+
 #include "engine/state/sidecar_paths.h"
 
 #include <system_error>

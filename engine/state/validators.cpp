@@ -1,3 +1,6 @@
+// A strong tag kept with its host, a Last-Modified kept only when the answer
+// came a second or more after it, and which of them an If-Range may send.
+
 #include "engine/state/validators.h"
 
 #include <unicode/uchar.h>

@@ -1,3 +1,6 @@
+// Reading the status (a 206 must start at 0), Accept-Ranges, the checksum
+// and the validators, and the headers and body later requests carry.
+
 #include "engine/tasks/answer_facts.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// A free name claimed and its part file created, tried again when someone
+// took the name meanwhile; an exact path is claimed once or reported taken.
+
 #include "engine/tasks/destination_setup.h"
 
 #include <mutex>

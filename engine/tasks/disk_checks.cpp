@@ -1,3 +1,6 @@
+// The volume's free room from statvfs and its file system from mountinfo,
+// the longest mount point winning; the time limit starts when the job does.
+
 #include "engine/tasks/disk_checks.h"
 
 #include <sys/statvfs.h>

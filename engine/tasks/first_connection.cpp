@@ -1,3 +1,6 @@
+// The stage's order: a fitting earlier answer, the link resolver, the first
+// request, then the browser's own end address and the browser-like client.
+
 #include "engine/tasks/first_connection.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// The retry loop of the first request (only transient failures wait and ask
+// again), and one proxy-script answer shared by both agents' clients.
+
 #include "engine/tasks/first_request.h"
 
 #include <chrono>

@@ -1,3 +1,6 @@
+// What FTP brings to the shared stages: a context that learned no HTTP
+// facts, the file's time as its one validator, and the one-stream redo.
+
 #include "engine/tasks/ftp_download.h"
 
 #include <asio/this_coro.hpp>

@@ -1,3 +1,6 @@
+// The context the segment workers share, built from the settled answer, and
+// the redo from byte 0 on the same kind of connection when ranges fail.
+
 #include "engine/tasks/http_download.h"
 
 #include <asio/this_coro.hpp>

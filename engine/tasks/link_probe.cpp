@@ -1,3 +1,6 @@
+// The HTTP probe: the resolver asked first, the link opened with its two
+// fall-backs, the start of the body peeked, and the open answer handed on.
+
 #include "engine/tasks/link_probe.h"
 
 #include <chrono>

@@ -1,3 +1,6 @@
+// The name looked up (pins and the connect time-out kept), the addresses the
+// adapter allows tried in turn until one logs in, then the size asked.
+
 #include "engine/tasks/detail/link_probe_ftp.h"
 
 #include <asio/ip/address.hpp>

@@ -1,3 +1,6 @@
+// The checks in the order they run: the sidecar's own file, a run finished
+// earlier, where the server serves it now, the part file's size, FTP's time.
+
 #include "engine/tasks/resume_download.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,6 @@
+// The folder made and the disk's room checked before the name is claimed,
+// the part file grown to full size as a hole, the body's first bytes judged.
+
 #include "engine/tasks/settle_download.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// The process's two hashing turns, never destroyed, and the hash run on the
+// blocking pool with its progress counted into the shared state.
+
 #include "engine/tasks/verify_download.h"
 
 #include <stdexcept>

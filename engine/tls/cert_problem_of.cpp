@@ -1,3 +1,6 @@
+// The problem read from a verify result, or found in an error text by
+// OpenSSL's own words or by curl's name-mismatch wording.
+
 #include "engine/tls/cert_problem_of.h"
 
 #include <openssl/x509_vfy.h>

@@ -1,3 +1,5 @@
+// One sentence per kind of problem, in the words the user reads.
+
 #include "engine/tls/certificate_problem.h"
 
 namespace harvel::engine {

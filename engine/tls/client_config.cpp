@@ -1,3 +1,6 @@
+// The context made, held to TLS 1.2 and 1.3 with the peer checked, and the
+// client's own trust store set into it.
+
 #include "engine/tls/client_config.h"
 
 #include "engine/tls/openssl_handles.h"

@@ -1,3 +1,5 @@
+// The failure found by its known text anywhere in a chain of causes.
+
 #include "engine/tls/missing_roots.h"
 
 namespace harvel::engine {

@@ -1,3 +1,5 @@
+// The library's queued errors drained into the text, each after a colon.
+
 #include "engine/tls/tls_error.h"
 
 #include <openssl/err.h>

@@ -1,3 +1,6 @@
+// The system bundle read once per version of the file and shared, the hashed
+// folders searched while chains are built, and each client's own store.
+
 #include "engine/tls/trust_store.h"
 
 #include <dirent.h>

@@ -1,3 +1,6 @@
+// Renames that never replace unless allowed (renameat2, else a hard link),
+// retried while access is denied, and a free name taken when one is needed.
+
 #include "engine/transfer/finish.h"
 
 #include <fcntl.h>

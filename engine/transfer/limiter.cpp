@@ -1,3 +1,6 @@
+// The bucket's refill (at most one second's bytes banked), tickets a change
+// of rate voids, and a wait that a new rate wakes early.
+
 #include "engine/transfer/limiter.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Opening with the lock taken before any truncation, writes gathered into
+// pwritev under one mutex, and writeback started every 16 MiB written.
+
 #include "engine/transfer/part_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// The probe as one request for byte 0 through the request step; only a 206
+// with the expected total passes, its headers handed back without Range.
+
 #include "engine/transfer/range_probe.h"
 
 #include <utility>

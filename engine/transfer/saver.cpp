@@ -1,3 +1,6 @@
+// The transfer and the save loop raced over a two-slot channel; whichever
+// ends first stops the other, and a last save follows either way.
+
 #include "engine/transfer/saver.h"
 
 #include <asio/bind_cancellation_slot.hpp>

@@ -1,3 +1,6 @@
+// A 206 confirms ranges for the whole download; a 200 is told apart, by the
+// validators it carries, as no ranges, a range not sent or a changed file.
+
 #include "engine/transfer/segment_answer.h"
 
 #include <string>

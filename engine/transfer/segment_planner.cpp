@@ -1,3 +1,6 @@
+// Assignment in order of preference (a continued row, a free one, a stalled
+// one taken over, the widest split on a page boundary) and the locked table.
+
 #include "engine/transfer/segment_planner.h"
 
 #include <algorithm>

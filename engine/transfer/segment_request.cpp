@@ -1,3 +1,6 @@
+// The Range and If-Range a request carries, the browser-like client asked for
+// bytes as stored, an FTP restart refusal read as no ranges, a page sniffed.
+
 #include "engine/transfer/segment_request.h"
 
 #include <optional>

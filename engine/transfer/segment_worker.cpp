@@ -1,3 +1,6 @@
+// The worker's read loop: re-sent bytes checked against the file, each chunk
+// throttled and offered to the planner, and a capped row asked in steps.
+
 #include "engine/transfer/segment_worker.h"
 
 #include <algorithm>

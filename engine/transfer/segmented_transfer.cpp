@@ -1,3 +1,6 @@
+// The caller's cancel passed on to the transfer's own token, and the planner
+// removed when a download falls back to one stream.
+
 #include "engine/transfer/segmented_transfer.h"
 
 #include "engine/request/download_context.h"

@@ -1,3 +1,6 @@
+// The best single speed and the download's peak (sampled only while the disk
+// keeps up), and the verdict: under a quarter, with over 2 s still to go.
+
 #include "engine/transfer/speed_checks.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The pacing: 1/16 of the file (1 to 64 MiB) or 30 s between saves, and a
+// save only when it fits in the time left before the write headroom fills.
+
 #include "engine/transfer/state_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Each chunk throttled, then written at its offset on the blocking pool; an
+// announced length not reached ends the download as a short segment.
+
 #include "engine/transfer/stream_writer.h"
 
 #include <mutex>

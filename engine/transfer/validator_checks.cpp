@@ -1,3 +1,6 @@
+// The saved tag or time compared for the answer's host, a changed tag on an
+// unchanged file forgotten, and the overlap read back from disk and compared.
+
 #include "engine/transfer/validator_checks.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The line as a queue under a lock with a flag for its running job; the job
+// drops each batch's part file before it answers that batch's task.
+
 #include "engine/transfer/write_line.h"
 
 #include <asio/post.hpp>

@@ -1,3 +1,6 @@
+// Blocks filled to size and sealed at least once a second, one batch in
+// flight at a time, written blocks kept for reuse, and disk waits timed.
+
 #include "engine/transfer/write_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// One digest over zlib's CRC-32 and OpenSSL's hashes, fed from a 1 MiB
+// buffer, the bytes read counted into the caller's progress.
+
 #include "engine/verify/hash_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// A checksum read as "name:hex", "name=hex" or bare hex (the algorithm told
+// by its length), with the file name checksum tools print after it ignored.
+
 #include "engine/verify/hash_text.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// Each header's items decoded from strict Base64 at the algorithm's length;
+// the strongest algorithm wins, and of one algorithm the last one offered.
+
 #include "engine/verify/server_checksum.h"
 
 #include <algorithm>

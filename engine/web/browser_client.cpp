@@ -1,3 +1,6 @@
+// The client built on the plain client's base with a browser's profile, no
+// redirects, decoded bodies and HTTP/2 over TLS; and its one send.
+
 #include "engine/web/browser_client.h"
 
 #include <variant>

@@ -1,3 +1,6 @@
+// The host's file pages and download servers told apart by their names, and
+// the file's page made again from a download server's address.
+
 #include "engine/web/file_host.h"
 
 #include <algorithm>

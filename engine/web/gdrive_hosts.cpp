@@ -1,3 +1,6 @@
+// The exact list of Drive hosts, compared without case, and whether two
+// addresses are both on it with the same port.
+
 #include "engine/web/gdrive_hosts.h"
 
 #include <algorithm>

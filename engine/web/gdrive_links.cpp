@@ -1,3 +1,6 @@
+// Each link form read into the file it names (a document with the export
+// that keeps it editable), and the download and open addresses made from it.
+
 #include "engine/web/gdrive_links.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The page parsed with Gumbo and walked without recursion: a GET form with a
+// confirm field gives the target, Drive's error captions give the message.
+
 #include "engine/web/gdrive_page.h"
 
 #include <gumbo.h>

@@ -1,3 +1,6 @@
+// Refusals counted as strikes within a window, a limit in force from the
+// second one on, and the largest file seen per host.
+
 #include "engine/web/host_table.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The few named references pages use and numeric ones in either base;
+// anything not understood is left as written.
+
 #include "engine/web/html_entities.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The sentence the user reads for each reason, and the wait a service asks
+// before a retry, the only reason that carries one.
+
 #include "engine/web/site_error.h"
 
 namespace harvel::engine {

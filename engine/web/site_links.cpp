@@ -1,3 +1,6 @@
+// A Drive folder and the file host's page told apart from a file, and which
+// addresses count as a site's page standing in front of a file.
+
 #include "engine/web/site_links.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// A small reader over the tag's text: the name skipped, attributes read one
+// by one with quoted or bare values, matched by name without case.
+
 #include "engine/web/tag_attribute.h"
 
 #include "engine/naming/unicode_text.h"

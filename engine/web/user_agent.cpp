@@ -1,3 +1,6 @@
+// The configured agent behind a reader-writer lock, with the built-in
+// browser agent standing in while none is configured.
+
 #include "engine/web/user_agent.h"
 
 #include <mutex>

@@ -1,3 +1,6 @@
+// The connection's loop: heads and bodies read, each plan sent with its
+// stalls, throttling and cuts, and a graceful close or a reset at the end.
+
 #include "testing/detail/connection.h"
 
 #include <linux/sockios.h>

@@ -1,4 +1,6 @@
 #pragma once
+// One connection of the test HTTP server: its requests read one after
+// another, each answered as the core plans it.
 
 #include <asio/awaitable.hpp>
 #include <asio/ip/tcp.hpp>

@@ -1,3 +1,6 @@
+// Fixed English day and month names, and the date's fields written into the
+// one layout.
+
 #include "testing/detail/http_date.h"
 
 #include <cstdio>

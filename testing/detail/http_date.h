@@ -1,4 +1,5 @@
 #pragma once
+// Dates for the test servers' headers, in the form HTTP writes them.
 
 #include <chrono>
 #include <string>

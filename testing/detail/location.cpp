@@ -1,3 +1,6 @@
+// The relative form made by climbing from the request's folder with "../",
+// guarded against references a URL parser would read otherwise.
+
 #include "testing/detail/location.h"
 
 namespace harvel::testing::detail {

@@ -1,4 +1,6 @@
 #pragma once
+// The Location of a planned redirect in whichever form a test asks for:
+// relative, a path, absolute, or on the other loopback name.
 
 #include <string>
 #include <string_view>

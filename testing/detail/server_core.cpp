@@ -1,3 +1,6 @@
+// Answering one request: the route and its options taken under the lock, the
+// query and the hook applied outside it, the connection limit, the record.
+
 #include "testing/detail/server_core.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// ASCII case folding, blank trimming, strict unsigned numbers, and a percent
+// decoder that refuses a broken escape.
+
 #include "testing/detail/text.h"
 
 #include <algorithm>

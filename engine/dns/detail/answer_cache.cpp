@@ -1,3 +1,6 @@
+// The cache as a list in order of last use with an index by name and record
+// type; an answer found past its time is dropped on the spot.
+
 #include "engine/dns/detail/answer_cache.h"
 
 namespace harvel::engine::detail {

@@ -1,3 +1,6 @@
+// Queries made by c-ares, and answers held to their question before their A
+// or AAAA records are read, with the shortest time to live kept.
+
 #include "engine/dns/detail/dns_message.h"
 
 #include <ares.h>

@@ -1,3 +1,6 @@
+// Reading the hosts file: comments cut, lines without a valid address
+// skipped, and every name on a line mapped, lower case, to its address.
+
 #include "engine/dns/detail/hosts_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// The resolver's questions put to a server over HTTPS: a POST per query, and
+// each answer held to status 200 and the DNS message content type.
+
 #include "engine/dns/detail/transports.h"
 #include "engine/dns/detail/within.h"
 #include "engine/naming/unicode_text.h"

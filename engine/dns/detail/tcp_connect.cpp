@@ -1,3 +1,6 @@
+// The socket is opened here, close-on-exec, and tied to the adapter before
+// it connects; a loopback target is never tied.
+
 #include "engine/dns/detail/tcp_connect.h"
 
 #include <netinet/in.h>

@@ -1,3 +1,6 @@
+// The resolver's questions put to a server over plain TCP, and the wording
+// of a stream's failures, which the TLS way shares.
+
 #include "engine/dns/detail/transports.h"
 
 namespace harvel::engine::detail {

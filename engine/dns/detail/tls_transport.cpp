@@ -1,3 +1,6 @@
+// The resolver's questions put to a server over TLS: the server's name or IP
+// address is held to its certificate before any query goes out.
+
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 

@@ -1,3 +1,5 @@
+// Built on from_chars, with the '-' that it would also read refused first.
+
 #include "engine/http/detail/decimal.h"
 
 #include <charconv>

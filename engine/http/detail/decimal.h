@@ -1,4 +1,6 @@
 #pragma once
+// Numbers in header values read strictly, for Content-Range and Retry-After:
+// one optional '+', then digits to the end.
 
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,6 @@
+// The board that holds each waiting coroutine's handler, and the Wake that
+// resumes or drops it under the board's lock.
+
 #include "engine/http/detail/wake.h"
 
 #include <vector>

@@ -1,3 +1,6 @@
+// The join, with "download" standing in for any name that is not one plain
+// component.
+
 #include "engine/naming/detail/inside_folder.h"
 
 namespace harvel::engine::detail {

@@ -1,4 +1,6 @@
 #pragma once
+// The last guard of every destination path: no name, whatever it holds, is
+// joined to a folder in a way that steps out of it.
 
 #include <filesystem>
 #include <string_view>

@@ -1,3 +1,6 @@
+// IPv4 and IPv6 addresses read through an asio endpoint; any other family
+// gives none.
+
 #include "engine/net/detail/sockaddr.h"
 
 #include <netinet/in.h>

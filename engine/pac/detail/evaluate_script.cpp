@@ -1,3 +1,6 @@
+// The interrupt callback that ends a script once its deadline has passed,
+// and the run set up around it on a fresh context.
+
 #include "engine/pac/detail/evaluate_script.h"
 
 #include <js/Context.h>

@@ -1,3 +1,6 @@
+// The script's global with the hooks, evaluation in strict mode, and the
+// call of FindProxyForURL with its answer turned into UTF-8 text.
+
 #include "engine/pac/detail/run_pac_script.h"
 
 #include <js/CallAndConstruct.h>

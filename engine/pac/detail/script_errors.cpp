@@ -1,3 +1,6 @@
+// The pending exception's report with its place and its innermost eight
+// stack frames, or the reason when none is pending.
+
 #include "engine/pac/detail/script_errors.h"
 
 #include <js/ErrorReport.h>

@@ -1,3 +1,6 @@
+// The three hooks: a look-up timed against the script's deadline, the
+// address toward 192.0.2.1, and the clock in UTC or shifted to local time.
+
 #include "engine/pac/detail/script_hooks.h"
 
 #include <js/CallArgs.h>

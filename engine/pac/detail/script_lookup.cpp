@@ -1,3 +1,6 @@
+// One look-up thread for the process, a slot shared with the waiting
+// evaluation, and the cancel sent when the evaluation stops waiting.
+
 #include "engine/pac/detail/script_lookup.h"
 
 #include <pthread.h>

@@ -1,3 +1,6 @@
+// The prelude's source as one raw string: address arithmetic in 32 bits,
+// shell patterns made into regular expressions, and ranges that wrap.
+
 #include "engine/pac/detail/script_prelude.h"
 
 namespace harvel::engine::detail {

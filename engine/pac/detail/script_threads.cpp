@@ -1,3 +1,6 @@
+// Four threads made on first use and never destroyed, and the exit hook that
+// stops the scripts, joins the threads and then shuts SpiderMonkey down.
+
 #include "engine/pac/detail/script_threads.h"
 
 #include <pthread.h>

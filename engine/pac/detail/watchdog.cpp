@@ -1,3 +1,6 @@
+// The watchdog's loop, which sleeps until the nearest deadline and asks each
+// late context once, and the deadline pushed back by time spent in look-ups.
+
 #include "engine/pac/detail/watchdog.h"
 
 #include <js/Interrupt.h>

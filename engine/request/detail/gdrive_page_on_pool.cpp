@@ -1,3 +1,6 @@
+// The pool of two threads, made on first use, and the hop there and back
+// that brings the parsed page home to the download's strand.
+
 #include "engine/request/detail/gdrive_page_on_pool.h"
 
 #include <asio/co_spawn.hpp>

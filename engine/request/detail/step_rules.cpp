@@ -1,3 +1,6 @@
+// The verdicts on a head and on a page body: Drive redirects and retries,
+// statuses, refresh and confirmation targets, and cookies for a page's host.
+
 #include "engine/request/detail/step_rules.h"
 
 #include <string_view>

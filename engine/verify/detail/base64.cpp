@@ -1,3 +1,6 @@
+// A decoder written out by hand: every character checked, padding only at
+// the end, and leftover bits required to be zero.
+
 #include "engine/verify/detail/base64.h"
 
 namespace harvel::engine::detail {

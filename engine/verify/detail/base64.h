@@ -1,4 +1,6 @@
 #pragma once
+// Base64 read strictly, for the digests servers send in headers and the
+// Basic credentials an FTP download may carry.
 
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,6 @@
+// Path segments split at '/' and a query value found by its key, both left
+// percent-encoded as the address has them.
+
 #include "engine/web/detail/url_parts.h"
 
 namespace harvel::engine::detail {
