@@ -74,7 +74,7 @@ std::string read_file(const std::filesystem::path& path) {
 }
 
 std::string config_text(const std::filesystem::path& folder, std::uint16_t tcp, std::uint16_t tls,
-                        std::uint16_t https, const std::vector<std::string>& records) {
+                        std::uint16_t https, const UnboundOptions& options) {
     const std::string dir = folder.string();
     std::ostringstream config;
     config << "server:\n"
@@ -96,7 +96,12 @@ std::string config_text(const std::filesystem::path& folder, std::uint16_t tcp, 
            // Everything outside the records is answered "does not exist":
            // the server never recurses to the world.
            << "  local-zone: \".\" static\n";
-    for (const std::string& record : records) config << "  local-data: \"" << record << "\"\n";
+    for (const std::string& zone : options.refused_zones) {
+        config << "  local-zone: \"" << zone << "\" refuse\n";
+    }
+    for (const std::string& record : options.records) {
+        config << "  local-data: \"" << record << "\"\n";
+    }
     return config.str();
 }
 
@@ -166,7 +171,7 @@ std::expected<std::unique_ptr<UnboundServer>, std::string> UnboundServer::start(
         if (ports[0] == ports[1] || ports[1] == ports[2] || ports[0] == ports[2]) continue;
         if (!write_file(
                 server->folder_ / "unbound.conf",
-                config_text(server->folder_, ports[0], ports[1], ports[2], options.records))) {
+                config_text(server->folder_, ports[0], ports[1], ports[2], options))) {
             return std::unexpected(std::string("cannot write unbound.conf"));
         }
         auto child = spawn_unbound(server->folder_);

@@ -18,6 +18,9 @@ namespace harvel::testing {
 struct UnboundOptions {
     // unbound local-data records: "a.dns.test. 3600 IN A 127.0.0.5".
     std::vector<std::string> records;
+    // Zones whose every name is answered REFUSED, as a server that will not
+    // serve the asker does.
+    std::vector<std::string> refused_zones{};
     // The server certificate shows this name, "localhost" and 127.0.0.1.
     std::string tls_name = "dns.test";
 };

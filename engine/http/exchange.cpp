@@ -41,9 +41,10 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     auto found = co_await std::move(looking_up);
     if (!found) co_return std::unexpected(cancelled_error());
     if (!*found) {
+        // A look-up that ran out of time is still a failure to connect: the
+        // user reads the look-up's own text, which names its deadline.
         ResolveError& failure = found->error();
-        co_return std::unexpected(connect_error(url, "dns error: " + failure.text,
-                                                std::move(failure.route), failure.timed_out));
+        co_return std::unexpected(connect_error(url, failure.text, std::move(failure.route)));
     }
     std::vector<asio::ip::address> addresses;
     std::optional<RouteError> refusal;
@@ -56,7 +57,7 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     }
     if (addresses.empty()) {
         if (refusal) co_return std::unexpected(connect_error(url, refusal->text(), refusal));
-        co_return std::unexpected(connect_error(url, "dns error: no address for " + host));
+        co_return std::unexpected(connect_error(url, "the server's name has no address"));
     }
     co_return Pin(resolve_pin(host, port, addresses));
 }
