@@ -1,3 +1,6 @@
+// What the command line turns into download inputs: its options beside the
+// defaults, -H headers read or refused, and the adapter --adapter names.
+
 #include "cli/download_inputs.h"
 
 #include <gtest/gtest.h>

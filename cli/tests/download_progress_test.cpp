@@ -1,3 +1,6 @@
+// The progress a download shows on the command line: the status line, the
+// JSON progress event, and the speed smoothed from one pass to the next.
+
 #include "cli/download_progress.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Entering the command line: when `--cli` chooses it, commands reaching their
+// executors, failures as text or JSON, exit codes, and a launcher gone.
+
 #include "cli/entry.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The output name the command line picks in a folder: the first free
+// numbered name, names a running download has claimed, and long names cut.
+
 #include "cli/free_output_name.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Reading the command line: commands and their defaults, typed values,
+// refusals with usage, help and version, and which need the browser agent.
+
 #include "cli/parse.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The --checksum and --dns values: which checksums are taken, the DNS
+// services, server lists and https addresses, and what a refusal says.
+
 #include <gtest/gtest.h>
 
 #include <asio/ip/address.hpp>

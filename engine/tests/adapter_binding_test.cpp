@@ -1,3 +1,6 @@
+// Choosing a network adapter: the system's list, a choice turned into a
+// binding, the addresses and servers it lets through, and loopback hosts.
+
 #include "engine/tests/rig/basics.h"
 #include "engine/net/adapter_binding.h"
 

@@ -1,3 +1,6 @@
+// Connections through an adapter, against listeners on loopback: the local
+// address they leave from, loopback targets never bound, and refusals.
+
 #include "engine/tests/rig/basics.h"
 #include "engine/net/adapter_socket.h"
 

@@ -1,3 +1,6 @@
+// Addresses as text: the password taken out and nothing else changed,
+// which texts are absolute addresses, and the host in lower case.
+
 #include <gtest/gtest.h>
 
 #include "engine/state/address_text.h"

@@ -1,3 +1,6 @@
+// Waits a download can be cancelled out of: a plain sleep, and the speed
+// limit's throttle while in debt, both ending at once on a cancel.
+
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>

@@ -1,3 +1,6 @@
+// Naming a certificate problem: from the TLS verify result, from the texts
+// of an error chain, and the error of a system with no trusted roots.
+
 #include <gtest/gtest.h>
 #include <openssl/x509_vfy.h>
 

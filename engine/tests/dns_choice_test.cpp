@@ -1,3 +1,6 @@
+// The DNS services a user can pick: the table of five, NextDNS's id and its
+// missing plain DNS, ports per protocol, and the server lists users type.
+
 #include <gtest/gtest.h>
 
 #include "engine/dns/dns_config.h"

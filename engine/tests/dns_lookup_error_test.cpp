@@ -1,3 +1,6 @@
+// Why a look-up failed, as the user reads it and as a debug line, and the
+// resolver error it becomes, with its time-out and adapter failure.
+
 #include <gtest/gtest.h>
 
 #include "engine/dns/lookup_error.h"

@@ -1,3 +1,6 @@
+// Racing a host's addresses against a listener on loopback: the first to
+// accept goes first and is remembered, and a slow address holds none back.
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>

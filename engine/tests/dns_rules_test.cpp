@@ -1,3 +1,6 @@
+// The resolver's rules: names left to the system, addresses an adapter can
+// reach, the hosts file, the answer cache, and headers read before records.
+
 #include <gtest/gtest.h>
 
 #include "engine/dns/detail/answer_cache.h"

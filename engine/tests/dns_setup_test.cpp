@@ -1,3 +1,6 @@
+// Building a resolver from a DNS choice: servers kept by the adapter and in
+// order, what an https:// address gives, failures, and look-up deadlines.
+
 #include <gtest/gtest.h>
 
 #include "engine/tests/rig/dns.h"

@@ -1,3 +1,6 @@
+// What a download's connections share: the first verdict on ranges, copies
+// of the current request with their generation, and the async mutex.
+
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>

@@ -1,3 +1,6 @@
+// Why a download failed, in the user's words: each kind's text, network,
+// disk and FTP causes, which failures are retried, and sizes as text.
+
 #include <gtest/gtest.h>
 
 #include <cerrno>

@@ -1,3 +1,6 @@
+// What a download shows while it runs: the last fifty log lines, the
+// connection rows, the snapshot and its counts, and the option defaults.
+
 #include <gtest/gtest.h>
 
 #include "engine/download.h"

@@ -1,3 +1,6 @@
+// Finishing a download: the part file moved into place or beside what is
+// there, the server's time kept, and no move while a writer holds the file.
+
 #include "engine/transfer/finish.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Google Drive's pages: the confirmation form that leads on to the file,
+// Drive's own error message, and what is not a Drive page.
+
 #include "engine/web/gdrive_page.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The names users see for checksum kinds, and the texts of adapter errors.
+
 #include <gtest/gtest.h>
 
 #include "engine/hash.h"

@@ -1,3 +1,6 @@
+// What is learned of a host's connection limit: taken on a second refusal
+// within ten minutes, forgotten after them, and the largest file noted.
+
 #include "engine/web/host_table.h"
 
 #include <gtest/gtest.h>

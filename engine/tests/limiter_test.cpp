@@ -1,3 +1,6 @@
+// The speed limit: its bucket on a hand-moved clock, waiters woken by rate
+// changes, clears and cancels, and the rate it delivers on real timers.
+
 #include "engine/transfer/limiter.h"
 
 #include <gtest/gtest.h>

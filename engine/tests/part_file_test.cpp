@@ -1,3 +1,6 @@
+// The part file on disk: writes at their offsets with holes read as zeros,
+// the opening modes, a full disk, and the lock that keeps others out.
+
 #include "engine/transfer/part_file.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Whether a path fits: Windows' limits in UTF-16 units, with and without
+// long paths, Linux's byte limits, and the room left in a folder.
+
 #include "engine/state/path_limits.h"
 
 #include <gtest/gtest.h>

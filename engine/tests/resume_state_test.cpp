@@ -1,3 +1,6 @@
+// The state file beside a download: saved and read back, broken files
+// refused in the reader's words, other layouts read, no password stored.
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

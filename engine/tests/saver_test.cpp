@@ -1,3 +1,6 @@
+// The state file saved before, during and after a transfer: the transfer's
+// own outcome kept, and a failed save stopping it or never starting it.
+
 #include "engine/transfer/saver.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// How a file is cut among connections: splits, take-overs, extensions and
+// collapse, saved tables, and random workers rebuilding the file exactly.
+
 #include "engine/transfer/segment_planner.h"
 
 #include <gtest/gtest.h>

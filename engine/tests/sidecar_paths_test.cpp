@@ -1,3 +1,6 @@
+// The names of a download's state and part files, and older names moved to
+// them only when nothing under the current names is there.
+
 #include <gtest/gtest.h>
 
 #include <set>

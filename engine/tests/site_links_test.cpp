@@ -1,3 +1,6 @@
+// Links to Google Drive and the file host: the download address behind a
+// link, Drive's open page and access errors, and links needing a browser.
+
 #include "engine/web/site_links.h"
 #include "engine/tests/rig/basics.h"
 

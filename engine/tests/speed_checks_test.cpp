@@ -1,3 +1,6 @@
+// When a connection is much slower than the rest and is dropped: request
+// ends under the first-bytes cap, best and peak speeds, a slow disk excused.
+
 #include "engine/transfer/speed_checks.h"
 
 #include <gtest/gtest.h>

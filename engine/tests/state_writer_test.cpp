@@ -1,3 +1,6 @@
+// When the state file is saved during a download: the pacing of saves,
+// forced saves, a failed flush, and segments never ahead of the part file.
+
 #include "engine/transfer/state_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Writing a download that comes as one stream: the body and its counts,
+// early ends and errors, a cancel while throttled, and a full disk.
+
 #include "engine/transfer/stream_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Which server certificates are trusted: checks against extra roots, the
+// system's roots or their absence, and whole handshakes in memory.
+
 #include <gtest/gtest.h>
 #include <openssl/bio.h>
 #include <openssl/ssl.h>

@@ -1,3 +1,6 @@
+// Addresses as the engine reads them: scheme, host, port and the rest, what
+// is not absolute, the password dropped, and relative references joined.
+
 #include <gtest/gtest.h>
 
 #include "engine/url.h"

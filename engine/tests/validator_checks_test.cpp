@@ -1,3 +1,6 @@
+// Whether the server still has the same file: full answers against the
+// saved tag and date, a tag changed after If-Range, and the re-read overlap.
+
 #include "engine/transfer/validator_checks.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// What proves a file unchanged on the server: the tag and date kept from an
+// answer, which one a host is asked with, strong tags, and HTTP dates.
+
 #include <gtest/gtest.h>
 
 #include "engine/state/http_date.h"

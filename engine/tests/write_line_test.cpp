@@ -1,3 +1,6 @@
+// The line of disk writes: later batches wait and follow in order, each
+// answered on its own, a failed write reaching only its own batch.
+
 #include "engine/transfer/write_line.h"
 
 #include <gtest/gtest.h>

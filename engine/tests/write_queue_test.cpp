@@ -1,3 +1,6 @@
+// A connection's write queue against a real part file: the memory budget,
+// batches and reused blocks, waits for a slow disk, and a failed write.
+
 #include "engine/transfer/write_queue.h"
 
 #include <gtest/gtest.h>

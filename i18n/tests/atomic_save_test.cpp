@@ -1,3 +1,6 @@
+// Saving a file whole or not at all: the temporary file beside it, links
+// replaced, failures in the user's words, and renames retried with backoff.
+
 #include "i18n/atomic_save.h"
 #include "testing/temp_folder.h"
 

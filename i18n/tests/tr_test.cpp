@@ -1,3 +1,6 @@
+// Translated texts: the English text stands until a catalogue holds a
+// translation of it, and again once the catalogue is taken away.
+
 #include "i18n/tr.h"
 
 #include <gtest/gtest.h>

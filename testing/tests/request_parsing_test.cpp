@@ -1,3 +1,6 @@
+// How the test server reads a request: Range values against the size,
+// request heads kept as sent or refused, and the options a query sets.
+
 #include <gtest/gtest.h>
 
 #include "testing/byte_range.h"

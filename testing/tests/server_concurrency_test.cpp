@@ -1,3 +1,6 @@
+// The test server under load: sixty-four connections served at once, each
+// with the whole body.
+
 #include <gtest/gtest.h>
 
 #include <memory>

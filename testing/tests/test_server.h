@@ -1,4 +1,5 @@
 #pragma once
+// Starting a test server for these tests, failing the test when it cannot.
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// The DNS-over-HTTPS exchange the DNS tests hand the resolver: curl posts
+// over HTTP/2 to the address the request names, trusting the test's roots.
+
 #include "engine/tests/rig/dns.h"
 
 #include <curl/curl.h>
