@@ -38,8 +38,13 @@ TEST_F(WorkerPool, FillsTheFileByteExactOverSeveralConnections) {
         expect_source_file(*context);
         EXPECT_TRUE(context->cancel.is_cancelled());
         EXPECT_GE(server->requests().size(), 2u);
-        for (const ConnectionInfo& row : rows(*context))
+        // Each byte of the file was written once, by one connection.
+        std::uint64_t written = 0;
+        for (const ConnectionInfo& row : rows(*context)) {
             EXPECT_FALSE(row.state.is<ConnectionState::Failed>()) << row.id;
+            written += row.bytes;
+        }
+        EXPECT_EQ(written, file_size);
         std::filesystem::remove(context->part_file->path());
     }
     // The connections' answers reached the download's server record: the

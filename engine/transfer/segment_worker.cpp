@@ -165,8 +165,8 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             }
             queue.push(std::span<const std::uint8_t>(chunk.data(), taken.accepted));
             stats.bytes += taken.accepted;
+            // The connection's row counts these once they are written.
             shared.received.fetch_add(taken.accepted);
-            shared.add_connection_bytes(job.worker, taken.accepted);
         }
         position += n;
 
