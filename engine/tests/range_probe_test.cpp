@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/download.h"
+#include "engine/tests/rig/link_resolver.h"
 #include "engine/tests/rig/request_step.h"
 
 namespace harvel::engine {
@@ -25,17 +27,27 @@ protected:
 
     std::optional<ProbeResult> probe(const std::string& target, std::uint64_t expected,
                                      std::optional<std::vector<std::uint8_t>> body = {},
-                                     CancellationToken cancel = {}) {
+                                     CancellationToken cancel = {},
+                                     std::shared_ptr<LinkResolver> resolver = nullptr) {
         HeaderMap headers{{"X-Kept", "yes"}, {"range", "bytes=5-9"}};
-        return run_on_strand(
-            runtime, probe_range(std::move(body), expected, nullptr, client,
-                                 url_of(server->url(target)), headers, cancel, nullptr, true));
+        return run_on_strand(runtime, probe_range(std::move(body), expected, std::move(resolver),
+                                                  client, url_of(server->url(target)), headers,
+                                                  cancel, shared, true));
+    }
+
+    std::vector<std::string> log() const {
+        std::lock_guard lock(shared->progress_mutex);
+        std::vector<std::string> lines;
+        for (const auto& line : shared->progress.log) lines.push_back(line.text);
+        return lines;
     }
 
     std::unique_ptr<harvel::testing::HttpServer> server = start_server();
     Runtime runtime;
     std::shared_ptr<ServerInfo> record = std::make_shared<ServerInfo>();
     PlainClient client{step_client(), record};
+    std::shared_ptr<DownloadShared> shared =
+        std::make_shared<DownloadShared>(url_of("http://127.0.0.1/file.bin"));
 };
 
 TEST_F(RangeProbe, AcceptsOnlyAPartialAnswerOfTheExpectedSize) {
@@ -86,6 +98,48 @@ TEST_F(RangeProbe, CancelledProbeIsNothingWithoutARequest) {
     cancel.cancel();
     EXPECT_FALSE(probe("/file.bin", file_size, {}, cancel).has_value());
     EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(RangeProbe, AResolversHintIsWhereTheProbeAsks) {
+    // The address the download knew has expired; the resolver knows the new one.
+    FirstRequestHint hint;
+    hint.url = url_of(server->url("/form"));
+    hint.headers = {{"X-Service", "1"}};
+    auto resolver = std::make_shared<ScriptedLinkResolver>(LinkResolver::Answer(hint));
+    auto result = probe("/file.bin?status=410", file_size, {}, {}, resolver);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->url.text(), server->url("/form"));
+    EXPECT_EQ(result->headers.at("X-Service"), "1");
+    // The resolver's own report, then the hint in its wording.
+    EXPECT_EQ(log(), (std::vector<std::string>{"Service: looking the link up",
+                                               "Service: the file is at " + server->url("/form")}));
+    EXPECT_FALSE(shared->progress.resolver_report.has_value());
+    const auto records = server->requests();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].head.target, "/form");
+}
+
+TEST_F(RangeProbe, AResolversRefusalOrSilenceLeavesTheAddressAsGiven) {
+    const LinkResolver::Answer answers[] = {
+        LinkResolver::Answer(std::monostate{}),
+        LinkResolver::Answer(SiteError{SiteError::Service{"Service", "the link is gone", {}}}),
+    };
+    for (const auto& answer : answers) {
+        auto resolver = std::make_shared<ScriptedLinkResolver>(answer);
+        EXPECT_TRUE(probe("/file.bin", file_size, {}, {}, resolver).has_value());
+    }
+    // Only the resolver's reports: neither answer is logged.
+    EXPECT_EQ(log(), std::vector<std::string>(2, "Service: looking the link up"));
+    for (const auto& request : server->requests()) EXPECT_EQ(request.head.target, "/file.bin");
+}
+
+TEST_F(RangeProbe, WithABodyTheResolverIsNotAsked) {
+    FirstRequestHint hint;
+    hint.url = url_of(server->url("/elsewhere"));
+    auto resolver = std::make_shared<ScriptedLinkResolver>(LinkResolver::Answer(hint));
+    const std::vector<std::uint8_t> form{'a', '=', '1'};
+    EXPECT_TRUE(probe("/form", file_size, form, {}, resolver).has_value());
+    EXPECT_TRUE(log().empty());
 }
 
 }  // namespace
