@@ -32,6 +32,7 @@ parser.add_argument("--no-epsv", action="store_true")
 parser.add_argument("--busy-logins", type=int, default=0)
 parser.add_argument("--mdtm-step", type=int, default=0)
 parser.add_argument("--silent-quit", action="store_true")
+parser.add_argument("--size-drops", action="store_true")
 options = parser.parse_args()
 
 log = open(options.commands, "a", buffering=1)
@@ -66,6 +67,12 @@ class Handler(FTPHandler):
         if options.silent_quit:
             return
         return FTPHandler.ftp_QUIT(self, line)
+
+    def ftp_SIZE(self, path):
+        if options.size_drops:
+            self.close()
+            return
+        return FTPHandler.ftp_SIZE(self, path)
 
     def ftp_REST(self, line):
         if options.rest_refusal:
@@ -236,6 +243,7 @@ std::expected<std::unique_ptr<FtpFaultServer>, std::string> FtpFaultServer::star
     if (faults.no_size) options.push_back("--no-size");
     if (faults.no_epsv) options.push_back("--no-epsv");
     if (faults.silent_quit) options.push_back("--silent-quit");
+    if (faults.size_drops) options.push_back("--size-drops");
     options.push_back("--busy-logins");
     options.push_back(std::to_string(faults.busy_logins));
     options.push_back("--mdtm-step");

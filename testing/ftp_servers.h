@@ -80,6 +80,7 @@ struct FtpFaults {
     int busy_logins = 0;                // the first logins answered 421
     int mdtm_step = 0;                  // seconds MDTM's answer moves on per connection
     bool silent_quit = false;           // QUIT gets no answer
+    bool size_drops = false;            // SIZE closes the control connection
 };
 
 class FtpFaultServer : public FtpFiles {

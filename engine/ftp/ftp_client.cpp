@@ -187,7 +187,7 @@ asio::awaitable<FtpResult<std::unique_ptr<FtpConnection>>> ftp_connect(
 asio::awaitable<FtpResult<std::optional<std::uint64_t>>> ftp_probe_size(
     std::shared_ptr<FtpTarget> target, const FtpConnection& connection, CancellationToken cancel) {
     if (cancel.is_cancelled()) co_return std::unexpected(cancelled());
-    const FtpCommands questions{.kind = Kind::Questions, .features = true};
+    const FtpCommands questions{.kind = Kind::Questions, .features = true, .after_login = true};
     auto asking = ask(target, connection, questions, cancel);
     FtpResult<FtpAnswers> answers = co_await std::move(asking);
     if (!answers) co_return std::unexpected(std::move(answers.error()));

@@ -257,7 +257,7 @@ ClientError FtpExchange::failure(CURLcode result) {
                    .reply = replies_.last(),
                    .route = binding_.refusal,
                    .socket_failure = binding_.failure,
-                   .logged_in = connected()};
+                   .logged_in = commands_.after_login || connected()};
     curl_easy_getinfo(easy(), CURLINFO_OS_ERRNO, &fault.os_errno);
     curl_easy_getinfo(easy(), CURLINFO_SSL_VERIFYRESULT, &fault.verify_result);
     ClientError error = client_failure(ClientError::Category::Other, {fault.detail});
@@ -270,7 +270,7 @@ ClientError FtpExchange::failure(CURLcode result) {
 ClientError FtpExchange::silence_failure() {
     FtpFault fault{.code = CURLE_OPERATION_TIMEDOUT,
                    .detail = "no data for longer than the read time-out",
-                   .logged_in = connected()};
+                   .logged_in = commands_.after_login || connected()};
     ClientError error = client_failure(ClientError::Category::Body, {fault.detail});
     error.timed_out = true;
     std::lock_guard lock(mutex_);

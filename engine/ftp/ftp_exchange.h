@@ -39,6 +39,9 @@ struct FtpCommands {
     std::uint64_t offset = 0;
     bool features = false;       // Questions: FEAT first
     bool modified_time = false;  // Questions: MDTM too
+    // The connection is logged in already: any failure loses it, none is a
+    // failure to connect.
+    bool after_login = false;
 };
 
 // What the server told; complete once the exchange has ended.

@@ -301,6 +301,24 @@ TEST(FtpTransfer, FactsComeFromTheConnectionAsked) {
     EXPECT_EQ(other->size, content.size());
 }
 
+// A control connection that drops during the size probe was lost after the
+// login; it is no failure to connect.
+TEST(FtpTransfer, ASizeProbeCutOffIsALostConnection) {
+    auto server = faulty({.size_drops = true});
+    ASSERT_TRUE(server);
+    server->put("f.bin", content);
+    auto target = ftp_target(server->url("/f.bin"));
+    Runtime runtime;
+    CancellationToken cancel;
+    auto control = runtime.run(ftp_connect(target, asio::ip::make_address("127.0.0.1"), cancel));
+    ASSERT_TRUE(control.has_value()) << control.error().diagnostic();
+    auto size = runtime.run(ftp_probe_size(target, **control, cancel));
+    ASSERT_FALSE(size.has_value());
+    const auto* lost = size.error().get<DownloadError::Connection>();
+    ASSERT_NE(lost, nullptr) << size.error().diagnostic();
+    EXPECT_EQ(lost->reason, ConnectionFailure::Lost) << size.error().text();
+}
+
 // The link probe's steps: a login at one address, then the features and
 // the size on that connection, which then serves a retrieval.
 TEST(FtpTransfer, ConnectThenProbeTheSize) {
