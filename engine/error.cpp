@@ -126,7 +126,8 @@ std::string DownloadError::text() const {
             return "the drive or network share is no longer available";
         }
         std::string operator()(const PathTooLong& e) const {
-            return "the path is too long for Windows: " + e.path.string();
+            return "the path is too long (a name may have 255 bytes and a whole path 4095): " +
+                   e.path.string();
         }
         std::string operator()(const WebPage&) const {
             return "the site sent a web page instead of the file (a waiting page, a captcha or a "

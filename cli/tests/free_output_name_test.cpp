@@ -79,7 +79,9 @@ TEST(FreeOutputName, LongNamesAreShortenedUnlessTheFolderLeavesTooLittleRoom) {
     EXPECT_LT(shortened.filename().native().size(), name.size());
     EXPECT_TRUE(shortened.filename().native().ends_with(".mp4"));
 
-    const auto deep = folder.path() / std::string(200, 'd');
+    // A path of nearly 4095 bytes leaves no room to fit a name into.
+    auto deep = folder.path();
+    while (deep.native().size() < 4000) deep /= std::string(200, 'd');
     EXPECT_EQ(free_path_in_folder(deep, name), deep / name);
 }
 

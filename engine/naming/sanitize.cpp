@@ -1,4 +1,4 @@
-// The length budgets (230 of Windows' 255 for a name, room kept for the
+// The length budgets (230 of a name's 255 bytes, room kept for the
 // engine's own suffixes) and Windows' device names, superscript digits too.
 
 #include "engine/naming/sanitize.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view fallback_name = "download";
 
-// Leaves 25 of Windows' 255 for " (n)" numbering and ".qrv.part".
+// Leaves 25 of a name's 255 bytes for " (n)" numbering and ".qrv.part".
 constexpr std::size_t name_max = 230;
 
 // Reserve for a fitted name: the 9-character ".qrv.part" and ".qrv.json"
@@ -105,10 +105,9 @@ bool path_fits(const std::filesystem::path& folder, std::string_view name) {
 bool path_within_limits(const std::filesystem::path& path) {
     const PathLimits limits = PathLimits::current();
     const std::string_view text = path.native();
-    if (limits.length(path) > limits.max_path || text.size() > limits.max_path_bytes) return false;
+    if (text.size() > limits.max_path_bytes) return false;
     return std::ranges::all_of(path, [&](const std::filesystem::path& component) {
-        const std::string_view part = component.native();
-        return utf16_length(part) <= limits.max_component && part.size() <= limits.max_component_bytes;
+        return component.native().size() <= limits.max_component_bytes;
     });
 }
 

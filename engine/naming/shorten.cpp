@@ -50,12 +50,10 @@ std::size_t grapheme_cut_point(std::string_view text, std::size_t largest) {
     }
     iterator->setText(&utext, status);
     std::size_t cut = 0;
-    std::size_t units = 0;
     for (int32_t next = iterator->next(); next != icu::BreakIterator::DONE && U_SUCCESS(status);
          next = iterator->next()) {
         const auto end = static_cast<std::size_t>(next);
-        units += utf16_length(text.substr(cut, end - cut));
-        if (std::max(units, end) > largest) break;  // PathLimits::measure of the prefix
+        if (end > largest) break;  // PathLimits::measure of the prefix
         cut = end;
     }
     utext_close(&utext);

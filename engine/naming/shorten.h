@@ -1,8 +1,7 @@
 #pragma once
 // Cutting names down to a length budget without breaking a character a
 // reader sees as one (a letter and its accents, an emoji sequence).
-// Lengths are `PathLimits::measure`: UTF-16 units for Windows and bytes for
-// Linux, whichever is larger.
+// Lengths are `PathLimits::measure`: bytes, as Linux counts a name.
 
 #include <cstddef>
 #include <string>

@@ -24,6 +24,8 @@ asio::awaitable<std::expected<Response, ClientError>> PlainClient::send_once(
     co_return response;
 }
 
+// curl's connect time starts after the download's own name look-up, which
+// pins the addresses before the transfer begins, so it is the set-up alone.
 void note_connection(ServerInfo& server, const ConnectionFacts& connection) {
     if (connection.reused) return;
     const auto setup = connection.secure_time ? connection.secure_time : connection.connect_time;

@@ -88,11 +88,10 @@ TEST(Destination, NamesNeverLeaveTheirFolder) {
 }
 
 TEST(Destination, DestinationInFitsTheFolder) {
-    const test::LongPaths off(false);
     const fs::path folder = "/" + std::string(99, 'f');
     EXPECT_EQ(destination_in(folder, std::string(300, 'a') + ".zip"),
-              folder / (std::string(139, 'a') + ".zip"));
-    const fs::path deep = "/" + std::string(239, 'f');  // no room: the name stays as sanitised
+              folder / (std::string(226, 'a') + ".zip"));
+    const fs::path deep = "/" + std::string(4079, 'f');  // no room: the name stays as sanitised
     EXPECT_EQ(destination_in(deep, "x:y.zip"), deep / "x_y.zip");
 }
 

@@ -52,7 +52,8 @@ TEST(DownloadError, EveryKindHasItsText) {
         {E::FolderUnavailable{"/mnt/share"}, 16,
          "the folder /mnt/share is not available (drive removed or network share offline?)"},
         {E::DriveGone{}, 17, "the drive or network share is no longer available"},
-        {E::PathTooLong{"/x/y"}, 18, "the path is too long for Windows: /x/y"},
+        {E::PathTooLong{"/x/y"}, 18,
+         "the path is too long (a name may have 255 bytes and a whole path 4095): /x/y"},
         {E::WebPage{}, 19,
          "the site sent a web page instead of the file (a waiting page, a captcha or a sign-in): "
          "open the link in your browser, finish there, and the download comes back to Harvel"},

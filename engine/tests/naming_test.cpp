@@ -20,7 +20,6 @@ namespace harvel::engine {
 namespace {
 
 using namespace std::string_literals;
-using test::LongPaths;
 using test::repeat;
 
 TEST(ContentDisposition, NamesAsServersSendThem) {
@@ -230,28 +229,26 @@ TEST(Sanitize, LongNamesKeepTheirExtension) {
 }
 
 TEST(Sanitize, NamesFitTheirFolder) {
-    const LongPaths off(false);
-    const std::string folder = "/" + std::string(99, 'f');             // 100 units
-    const std::string deep = "/" + std::string(239, 'f');              // 240 units
+    const std::string folder = "/" + std::string(99, 'f');    // 100 bytes
+    const std::string deep = "/" + std::string(4079, 'f');    // 4080 bytes
     const std::string name = std::string(300, 'a') + ".zip";
 
-    // 259 - (100 + 15 + 1) = 143
-    EXPECT_EQ(sanitize_file_name_in(folder, name), std::string(139, 'a') + ".zip");
+    // Names are held to 230 bytes, which leaves room for numbering and suffixes.
+    EXPECT_EQ(sanitize_file_name_in(folder, name), std::string(226, 'a') + ".zip");
     EXPECT_EQ(sanitize_file_name_in(folder, "short.zip"), "short.zip");
-    EXPECT_EQ(sanitize_file_name_in(deep, name), std::nullopt);          // room 3
-    // 259 - (100 + 73 + 1) = 85 for the stem; the extension comes on top.
-    EXPECT_EQ(shorten_to_fit(folder, name), std::string(85, 'a') + ".zip");
+    EXPECT_EQ(sanitize_file_name_in(deep, name), std::nullopt);  // 4095 - 4096: no room
+    // 255 - 73 = 182 for the stem; the extension comes on top.
+    EXPECT_EQ(shorten_to_fit(folder, name), std::string(182, 'a') + ".zip");
     EXPECT_EQ(shorten_to_fit(deep, name), std::nullopt);
 
-    // 100 + 1 + 91 + 67 = 259
-    EXPECT_TRUE(path_fits(folder, std::string(91, 'a')));
-    EXPECT_FALSE(path_fits(folder, std::string(92, 'a')));
-    EXPECT_TRUE(path_within_limits(folder + "/" + std::string(158, 'a')));
-    EXPECT_FALSE(path_within_limits(folder + "/" + std::string(159, 'a')));
-    EXPECT_FALSE(path_within_limits("/t/" + repeat("\u4E2D", 86)));       // 258 bytes
-
-    const LongPaths on(true);
-    EXPECT_EQ(sanitize_file_name_in(deep, name), std::string(226, 'a') + ".zip");
+    // 188 + 67 = 255
+    EXPECT_TRUE(path_fits(folder, std::string(188, 'a')));
+    EXPECT_FALSE(path_fits(folder, std::string(189, 'a')));
+    EXPECT_TRUE(path_within_limits(folder + "/" + std::string(255, 'a')));
+    EXPECT_FALSE(path_within_limits(folder + "/" + std::string(256, 'a')));
+    EXPECT_FALSE(path_within_limits("/t/" + repeat("\u4E2D", 86)));      // 258 bytes
+    EXPECT_TRUE(path_within_limits(repeat("/" + std::string(200, 'd'), 20) + "/f"));
+    EXPECT_FALSE(path_within_limits(repeat("/" + std::string(200, 'd'), 21) + "/f"));
 }
 
 TEST(Sniff, MediaTypesFromFirstBytes) {

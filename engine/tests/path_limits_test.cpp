@@ -1,5 +1,6 @@
-// Whether a path fits: Windows' limits in UTF-16 units, with and without
-// long paths, Linux's byte limits, and the room left in a folder.
+// Whether a path fits Linux's limits, counted in bytes: a name of at most
+// 255 with its suffix, a whole path of at most 4095, and the room a folder
+// leaves for a name.
 
 #include "engine/state/path_limits.h"
 
@@ -12,72 +13,48 @@
 namespace harvel::engine {
 namespace {
 
-using test::LongPaths;
 using test::repeat;
 
-TEST(PathLimits, CountsUtf16UnitsFromUtf8) {
+TEST(PathLimits, FitsCountsBytesOfTheNameAndOfThePath) {
+    struct Case {
+        std::string path;
+        std::size_t extra;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"/t/" + std::string(246, 'f'), 9, true},                // 255 bytes with ".qrv.part"
+        {"/t/" + std::string(247, 'f'), 9, false},               // 256
+        {"/t/" + repeat("\u4E2D", 82), 9, true},                 // 82 characters, 246 bytes
+        {"/t/" + repeat("\u4E2D", 83), 9, false},                // 249 bytes: over with the suffix
+        {repeat("/" + std::string(200, 'd'), 20) + "/f", 0, true},   // 4022 bytes
+        {repeat("/" + std::string(200, 'd'), 20) + "/f", 74, false}, // 4096
+        {"/", 9, true},                                           // no last name
+        {"/t/..", 250, true},                                     // ".." names no file
+    };
     const PathLimits limits = PathLimits::current();
-    EXPECT_EQ(limits.length("/a/b.txt"), 8u);
-    EXPECT_EQ(limits.length("/\u00E9\u4E2D"), 3u);          // 2- and 3-byte characters: 1 each
-    EXPECT_EQ(limits.length("/x\U0001F600.txt"), 8u);       // outside the BMP: a surrogate pair
-    EXPECT_EQ(PathLimits::measure("\U0001F600"), 4u);       // bytes are the stricter measure
-    EXPECT_EQ(PathLimits::measure("\xF0"), 2u);             // a stray lead byte still counts 2
-}
-
-TEST(PathLimits, LongPathSwitchRaisesOnlyThePathLimit) {
-    {
-        const LongPaths off(false);
-        EXPECT_EQ(PathLimits::current().max_path, 259u);
+    for (const Case& c : cases) {
+        EXPECT_EQ(limits.fits(c.path, c.extra), c.fits) << c.path.size() << " + " << c.extra;
     }
-    const LongPaths on(true);
-    EXPECT_TRUE(long_paths_enabled());
-    EXPECT_EQ(PathLimits::current().max_path, 32000u);
-    EXPECT_EQ(PathLimits::current().max_component, 255u);
-}
-
-TEST(PathLimits, FitsTheSuffixesWithinWindowsLimits) {
-    const LongPaths off(false);
-    const PathLimits limits = PathLimits::current();
-    const std::string folder = "/" + std::string(100, 'd') + "/";
-    EXPECT_TRUE(limits.fits(folder + std::string(148, 'f'), 9));   // 250 units
-    EXPECT_FALSE(limits.fits(folder + std::string(149, 'f'), 9));  // 251 units
-    EXPECT_TRUE(limits.fits("/t/" + std::string(246, 'f'), 9));
-    EXPECT_FALSE(limits.fits("/t/" + std::string(247, 'f'), 9));   // the name alone is too long
-    EXPECT_TRUE(limits.fits("/", 9));                              // no last component
-}
-
-TEST(PathLimits, FitsChecksLinuxByteLimitsToo) {
-    const LongPaths on(true);
-    const PathLimits limits = PathLimits::current();
-    // 100 units but 300 bytes: fine for Windows, over NAME_MAX.
-    EXPECT_FALSE(limits.fits("/t/" + repeat("\u4E2D", 100), 0));
-    EXPECT_TRUE(limits.fits("/t/" + repeat("\u4E2D", 82), 9));     // 246 bytes
-    // 4162 units are nothing behind the long-path switch, but over PATH_MAX.
-    EXPECT_FALSE(limits.fits(repeat("/" + std::string(207, 'd'), 20) + "/f", 0));
 }
 
 TEST(PathLimits, RoomLeftInAFolder) {
     struct Case {
-        bool long_paths;
         std::string folder;
         std::size_t reserve;
         std::optional<std::size_t> room;
     };
     const Case cases[] = {
-        {false, "/t", 15, 240},                              // the name limit less the reserve
-        {false, "/" + std::string(239, 'f'), 15, 3},         // 259 - (240 + 15 + 1)
-        {false, "/" + std::string(239, 'f'), 73, std::nullopt},
-        {false, "/t", 256, std::nullopt},                    // reserve beyond a name's length
-        {false, "/" + repeat("\u4E2D", 80), 15, 162},        // units bind: 259 - (81 + 16)
-        {true, "/" + std::string(3999, 'f'), 15, 79},        // bytes bind: 4095 - (4000 + 16)
+        {"/t", 15, 240},                                   // the name limit less the reserve
+        {"/" + std::string(3999, 'f'), 15, 79},            // 4095 - (4000 + 15 + 1)
+        {"/" + std::string(4079, 'f'), 15, std::nullopt},  // no room left
+        {"/t", 256, std::nullopt},                         // reserve beyond a name's length
+        {"/" + repeat("\u4E2D", 80), 15, 240},             // 241 bytes leave the path room
     };
     for (const Case& c : cases) {
-        const LongPaths switch_(c.long_paths);
         EXPECT_EQ(PathLimits::current().room(c.folder, c.reserve), c.room)
             << c.folder.size() << " bytes, reserve " << c.reserve;
     }
 }
 
 }  // namespace
-
 }  // namespace harvel::engine

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/server/cdn.h"
-#include "engine/server/connect_timer.h"
 
 namespace harvel::engine {
 namespace {
@@ -110,22 +109,6 @@ TEST(ServerInfo, SnapshotHalvesTheFastestSetUpOverHttps) {
     ServerInfo unknown;
     unknown.note_answer(answer("https://h/f", {{"server", "gws"}}));
     EXPECT_FALSE(unknown.snapshot());  // neither a time nor an address
-}
-
-TEST(ConnectTimer, LookupsAreNotPartOfTheSetUp) {
-    const auto start = ConnectTimer::Clock::time_point{} + 1h;
-    ConnectTimer timer(start);
-    timer.add_lookup(20ms);
-    timer.add_lookup(5ms);
-    EXPECT_EQ(timer.lookup(), 25ms);
-    EXPECT_EQ(timer.setup_time(start + 100ms), 75ms);
-    EXPECT_EQ(timer.setup_time(start + 10ms), 0ns);  // look-ups outlasted the set-up
-
-    ServerInfo server;
-    timer.finish(server, start + 100ms);
-    ConnectTimer(start).finish(server, start + 120ms);
-    server.note_answer(answer("http://h/f", {}));
-    EXPECT_EQ(server.snapshot()->rtt, 75ms);
 }
 
 }  // namespace

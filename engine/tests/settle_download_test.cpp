@@ -467,8 +467,10 @@ TEST_F(SettleDownload, ThePartFileIsMadeAtItsSizeWithoutTakingTheSpace) {
 TEST_F(SettleDownload, DestinationsThatCannotBeUsed) {
     const auto file = folder.write("a file", "x");
     const auto long_name = folder.path() / (std::string(247, 'n') + ".bin");
+    const std::string too_long =
+        "the path is too long (a name may have 255 bytes and a whole path 4095): ";
     std::filesystem::path deep = folder.path();
-    while (deep.native().size() < 245) deep /= std::string(40, 'd');
+    while (deep.native().size() < 4080) deep /= std::string(40, 'd');
     struct Case {
         std::string name;
         Destination where;
@@ -479,9 +481,9 @@ TEST_F(SettleDownload, DestinationsThatCannotBeUsed) {
          "the folder " + (file / "sub").string() +
              " is not available (drive removed or network share offline?)"},
         {"no room for the part file's suffix", {Destination::ExactFile{long_name}},
-         "the path is too long for Windows: " + long_name.string()},
+         too_long + long_name.string()},
         {"a folder that leaves no room for a name", {Destination::Folder{deep}},
-         "the path is too long for Windows: " + (deep / "file.bin").string()},
+         too_long + (deep / "file.bin").string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

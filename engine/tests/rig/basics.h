@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/state/path_limits.h"
 #include "engine/url.h"
 #include "testing/temp_folder.h"
 
@@ -27,18 +26,6 @@ inline Url url_of(std::string_view text) {
     EXPECT_TRUE(parsed.has_value()) << text;
     return parsed.value_or(*Url::parse("http://invalid.test/"));
 }
-
-// Restores the process-wide long-path switch when a test changed it.
-class LongPaths {
-public:
-    explicit LongPaths(bool enabled) : before_(long_paths_enabled()) { set_long_paths(enabled); }
-    LongPaths(const LongPaths&) = delete;
-    LongPaths& operator=(const LongPaths&) = delete;
-    ~LongPaths() { set_long_paths(before_); }
-
-private:
-    bool before_;
-};
 
 inline std::string repeat(std::string_view piece, std::size_t times) {
     std::string text;
