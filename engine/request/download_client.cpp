@@ -288,20 +288,20 @@ std::expected<PlainClient, DownloadError> build_client(const DownloadOptions& op
 std::expected<PlainClient, DownloadError> standalone_client(const DownloadOptions& options,
                                                             const Url& url) {
     return build_client(options, url, std::make_shared<GetSet>(), std::make_shared<ServerInfo>(),
-                        true);
+                        true, std::nullopt);
 }
 
 std::expected<PlainClient, DownloadError> standalone_client_no_redirects(
     const DownloadOptions& options, const Url& url) {
     return build_client(options, url, std::make_shared<GetSet>(), std::make_shared<ServerInfo>(),
-                        false);
+                        false, std::nullopt);
 }
 
 std::expected<PlainClient, DownloadError> download_client(const DownloadOptions& options,
                                                           const Url& url,
                                                           std::shared_ptr<GetSet> get_set,
                                                           std::shared_ptr<ServerInfo> server) {
-    return build_client(options, url, std::move(get_set), std::move(server), true);
+    return build_client(options, url, std::move(get_set), std::move(server), true, std::nullopt);
 }
 
 }  // namespace harvel::engine

@@ -74,9 +74,10 @@ std::expected<std::shared_ptr<DownloadContext>, DownloadError> ftp_context(
     const asio::any_io_executor& executor, const DownloadRequest& request,
     const DownloadOptions& options, std::shared_ptr<FtpTarget> target,
     const ClaimedDestination& destination, std::uint64_t size, const Validators& validators,
-    bool restart, std::shared_ptr<DownloadShared> shared) {
+    bool restart, std::shared_ptr<DownloadShared> shared, const ScriptAnswer& script_answer) {
     auto get_set = std::make_shared<GetSet>();
-    auto client = build_client(options, request.url, get_set, shared->server(), true);
+    auto client =
+        build_client(options, request.url, get_set, shared->server(), true, script_answer);
     if (!client) return std::unexpected(client.error());
     auto context =
         std::make_shared<DownloadContext>(executor, CurrentRequest{request.url, {}, {}, 0});
@@ -155,8 +156,11 @@ asio::awaitable<TaskResult> run_ftp_download(DownloadRequest request, DownloadOp
         planner.set_take_over_after(take_over_time(connected->elapsed));
         shared->planner.install(std::move(planner));
         auto executor = co_await asio::this_coro::executor;
+        // The script runs on its own threads, never on this one.
+        auto asking = ask_proxy_script(options, request.url);
+        const ScriptAnswer script_answer = co_await std::move(asking);
         auto context = ftp_context(executor, request, options, target, *destination, *size,
-                                   validators, opened.restart, shared);
+                                   validators, opened.restart, shared, script_answer);
         if (!context) co_return std::unexpected(context.error());
         ResumeState state = first_state(request, *destination, *size, validators, options);
         auto running =

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/post.hpp>
+#include <future>
+
 #include <filesystem>
 #include <thread>
 
@@ -68,6 +71,40 @@ TEST_F(ResumeDownload, CompletesTheFileWithTheSourceBytes) {
     EXPECT_TRUE(log.front().starts_with("Resuming: ")) << log.front();
     EXPECT_TRUE(log.front().ends_with(" on disk, from 127.0.0.1")) << log.front();
     EXPECT_EQ(Download::snapshot(*handle).status, DownloadStatus::Complete);
+}
+
+TEST_F(ResumeDownload, AProxyScriptIsAskedOffTheRuntimesThreads) {
+    const std::filesystem::path destination = stopped_download();
+    // One worker thread: a script evaluated on it would hold every task back.
+    test::settle_transfer_thread();
+    runtime.emplace(1);
+    DownloadOptions slow_script = options();
+    slow_script.proxy.mode = ProxyChoice::Script{std::make_shared<const std::string>(
+        "function FindProxyForURL(url, host) {\n"
+        "    var start = Date.now();\n"
+        "    while (Date.now() - start < 1500) {}\n"
+        "    return \"DIRECT\";\n"
+        "}\n")};
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, slow_script);
+    ASSERT_TRUE(handle) << handle.error().text();
+
+    // Tasks posted while the resume asks the script still get the thread:
+    // none waits anywhere near the script's 1.5 s.
+    std::chrono::steady_clock::duration longest{};
+    const auto watch_until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < watch_until) {
+        const auto posted = std::chrono::steady_clock::now();
+        std::promise<void> ran;
+        asio::post(runtime->executor(), [&] { ran.set_value(); });
+        ran.get_future().wait();
+        longest = std::max(longest, std::chrono::steady_clock::now() - posted);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LT(longest, std::chrono::milliseconds(1000));
+
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
 }
 
 TEST_F(ResumeDownload, ASidecarAwayFromItsFileDoesNotBelong) {
