@@ -156,30 +156,32 @@ std::string_view strip_isolate(std::string_view text) {
     return text.substr(isolate_bytes, text.size() - 2 * isolate_bytes);
 }
 
-bool has_rtl_letters(std::string_view text) {
+namespace {
+
+// Whether any non-ASCII character passes the test; ASCII runs cannot, and
+// are passed over without decoding.
+template <typename Test>
+bool any_beyond_ascii(std::string_view text, Test&& test) {
     std::size_t at = 0;
     if (all_ascii_from(text, at)) return false;
     Characters chars(text.substr(at));
     UChar32 c;
     std::string_view bytes;
     while (chars.next(c, bytes)) {
-        if (c >= 0x80 && is_rtl_class(c)) return true;
+        if (c >= 0x80 && test(c)) return true;
     }
     return false;
 }
 
+}  // namespace
+
+bool has_rtl_letters(std::string_view text) { return any_beyond_ascii(text, is_rtl_class); }
+
 bool has_bidi_marks(std::string_view text) {
-    std::size_t at = 0;
-    if (all_ascii_from(text, at)) return false;
-    Characters chars(text.substr(at));
-    UChar32 c;
-    std::string_view bytes;
-    while (chars.next(c, bytes)) {
-        if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
-            c == 0x200F || c == 0x061C)
-            return true;
-    }
-    return false;
+    return any_beyond_ascii(text, [](UChar32 c) {
+        return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E ||
+               c == 0x200F || c == 0x061C;
+    });
 }
 
 namespace {

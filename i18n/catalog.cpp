@@ -10,20 +10,11 @@
 #include "i18n/format_named.h"
 #include "i18n/locale_candidates.h"
 #include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 
 namespace {
-
-std::vector<std::string_view> split_forms(std::string_view text) {
-    std::vector<std::string_view> forms;
-    for (;;) {
-        const auto at = text.find(plural_separator);
-        forms.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return forms;
-        text.remove_prefix(at + 1);
-    }
-}
 
 std::unique_ptr<Catalog::Locale> built_in_locale(std::string_view code) {
     auto locale = std::make_unique<Catalog::Locale>();
@@ -167,7 +158,7 @@ std::string Catalog::plural_text(std::size_t index, const PluralOperands* operan
                                  std::string_view singular, std::string_view plural) const {
     std::string key;
     key.reserve(singular.size() + 1 + plural.size());
-    key.append(singular).append(1, plural_separator).append(plural);
+    key.append(singular).append(plural_separator).append(plural);
 
     std::optional<std::string_view> chosen;
     const std::vector<std::size_t> no_chain;
@@ -186,7 +177,7 @@ std::string Catalog::plural_text(std::size_t index, const PluralOperands* operan
         const std::size_t form = position == categories.end()
                                      ? categories.size() - 1
                                      : static_cast<std::size_t>(position - categories.begin());
-        const auto forms = split_forms(row->second);
+        const auto forms = split_at(row->second, plural_separator);
         if (form >= forms.size()) continue;
         chosen = forms[form];
         break;

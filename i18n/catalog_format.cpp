@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::i18n {
 
 namespace {
@@ -14,16 +16,6 @@ namespace {
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view ellipsis = "…";
 constexpr std::size_t catalog_columns = 3;
-
-std::vector<std::string_view> split_at(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
 
 bool is_invisible(UChar32 c) {
     return (c >= 0x00 && c <= 0x08) || (c >= 0x0A && c <= 0x1F) || (c >= 0x7F && c <= 0x9F) ||
@@ -112,7 +104,7 @@ std::string check_plural_row(std::string_view source, std::string_view translati
 
 std::expected<CatalogRow, std::string> parse_catalog_row(std::string_view line,
                                                          std::size_t plural_forms) {
-    const auto columns = split_at(line, '\t');
+    const auto columns = split_at(line, "\t");
     if (columns.size() != catalog_columns)
         return std::unexpected(std::to_string(columns.size()) + " columns; expected 3");
     if (holds_invisible(line)) return std::unexpected("invisible character in the row");
@@ -147,7 +139,7 @@ ParsedCatalog parse_catalog(std::string_view domain_text, std::size_t plural_for
     ParsedCatalog parsed;
     std::set<std::pair<std::string, std::string>> taken;
     std::size_t number = 0;
-    for (std::string_view line : split_at(domain_text, '\n')) {
+    for (std::string_view line : split_at(domain_text, "\n")) {
         ++number;
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty() || line.starts_with('#')) continue;

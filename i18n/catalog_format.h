@@ -30,7 +30,7 @@ inline constexpr std::string_view plural_context = "@plural";
 inline constexpr std::string_view id_context = "@id";
 inline constexpr std::string_view message_context = "@msg";
 // The separator of an "@plural" row's forms.
-inline constexpr char plural_separator = '|';
+inline constexpr std::string_view plural_separator = "|";
 
 ParsedCatalog parse_catalog(std::string_view domain_text, std::size_t plural_forms);
 

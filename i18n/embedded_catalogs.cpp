@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::i18n {
 
 namespace {
@@ -33,17 +35,6 @@ std::expected<void, std::string> unpack_into(std::span<const std::uint8_t> strea
         if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT) return std::unexpected("the stream is cut short");
         return std::unexpected(BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())));
     }
-}
-
-bool is_utf8(std::string_view text) {
-    if (text.size() > INT32_MAX) return false;
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(text.data(), at, length, c);
-        if (c < 0) return false;
-    }
-    return true;
 }
 
 bool on_boundary(std::string_view text, std::size_t offset) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 
@@ -25,13 +26,7 @@ constexpr std::array<DefaultScript, 5> default_scripts{{
 
 std::string_view default_script(std::string_view language) {
     for (const auto& row : default_scripts) {
-        std::string_view list = row.languages;
-        while (!list.empty()) {
-            const auto blank = list.find(' ');
-            if (list.substr(0, blank) == language) return row.script;
-            if (blank == std::string_view::npos) break;
-            list.remove_prefix(blank + 1);
-        }
+        if (in_word_list(row.languages, language)) return row.script;
     }
     return {};
 }

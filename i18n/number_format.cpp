@@ -100,6 +100,17 @@ std::optional<DecimalNumber> decimal_from_f64(double value, std::uint16_t digits
     return DecimalNumber{std::move(text)};
 }
 
+namespace {
+
+std::string_view no_number_text(double value) { return std::isnan(value) ? "NaN" : value > 0 ? "∞" : "-∞"; }
+
+}  // namespace
+
+std::string plain_decimal(double value, std::uint16_t digits) {
+    const auto number = decimal_from_f64(value, digits);
+    return number ? number->text : std::string(no_number_text(value));
+}
+
 NumberFormat::NumberFormat(const RegionalPrefs& prefs) : locale_(prefs.locale) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(prefs.locale, status);
@@ -211,7 +222,7 @@ std::string NumberFormat::format(const DecimalNumber& number) const {
 
 std::string NumberFormat::decimal(double value, std::uint16_t digits) const {
     const auto number = decimal_from_f64(value, digits);
-    if (!number) return std::isnan(value) ? "NaN" : value > 0 ? "∞" : "-∞";
+    if (!number) return std::string(no_number_text(value));
     return format(*number);
 }
 
@@ -219,8 +230,7 @@ std::string NumberFormat::percent(double fraction, std::uint16_t digits) const {
     const double value = fraction * 100;
     const auto number = decimal_from_f64(value, digits);
     if (!number) {
-        const std::string_view shown = std::isnan(value) ? "NaN" : value > 0 ? "∞" : "-∞";
-        return percent_prefix_ + std::string(shown) + percent_suffix_;
+        return percent_prefix_ + std::string(no_number_text(value)) + percent_suffix_;
     }
     NumberParts parts = format_parts(*number);
     return parts.sign + percent_prefix_ + parts.number + percent_suffix_;

@@ -32,6 +32,10 @@ struct DecimalNumber {
 // for an infinite or NaN value. A value that rounds to zero has no sign.
 std::optional<DecimalNumber> decimal_from_f64(double value, std::uint16_t digits);
 
+// The value as English writes it: plain digits, "." and no grouping; "NaN",
+// "∞" or "-∞" for a value that is no number.
+std::string plain_decimal(double value, std::uint16_t digits);
+
 class NumberFormat {
 public:
     explicit NumberFormat(const RegionalPrefs& prefs);

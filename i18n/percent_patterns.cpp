@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 
@@ -35,22 +35,12 @@ constexpr std::array<PercentRow, 11> percent_rows{{
     {false, {"", "\u00A0%"}, "dz"},
 }};
 
-bool names_hold(std::string_view names, std::string_view locale) {
-    while (!names.empty()) {
-        const auto blank = names.find(' ');
-        if (equals_ignoring_ascii_case(names.substr(0, blank), locale)) return true;
-        if (blank == std::string_view::npos) break;
-        names.remove_prefix(blank + 1);
-    }
-    return false;
-}
-
 }  // namespace
 
 PercentPattern percent_pattern(std::string_view locale, bool latin_digits) {
     for (;;) {
         for (const PercentRow& row : percent_rows) {
-            if (row.latin_digits == latin_digits && names_hold(row.names, locale))
+            if (row.latin_digits == latin_digits && in_word_list(row.names, locale))
                 return row.pattern;
         }
         const auto dash = locale.rfind('-');

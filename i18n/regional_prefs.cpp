@@ -2,10 +2,12 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
-#include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 
@@ -29,16 +31,6 @@ std::string_view first_chars(std::string_view text, std::int32_t count) {
     return text.substr(0, static_cast<std::size_t>(at));
 }
 
-std::vector<std::string_view> split_any(std::string_view text, std::string_view separators) {
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const auto at = text.find_first_of(separators);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return pieces;
-        text.remove_prefix(at + 1);
-    }
-}
-
 std::string upper(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
@@ -48,11 +40,10 @@ std::string upper(std::string_view text) {
 }
 
 bool is_alnum_ascii(std::string_view text) {
-    for (const char c : text) {
-        if (!is_ascii_letters(std::string_view(&c, 1)) && !is_ascii_digits(std::string_view(&c, 1)))
-            return false;
-    }
-    return true;
+    return std::ranges::all_of(text, [](char c) {
+        const std::string_view one(&c, 1);
+        return is_ascii_letters(one) || is_ascii_digits(one);
+    });
 }
 
 struct ParsedTag {
@@ -99,7 +90,7 @@ void read_subtags(const std::vector<std::string_view>& pieces, ParsedTag& tag,
 
 void read_modifiers(std::string_view modifiers, ParsedTag& tag, std::vector<Keyword>& keywords) {
     if (modifiers.empty()) return;
-    for (const std::string_view modifier : split_any(modifiers, ";")) {
+    for (const std::string_view modifier : split_at(modifiers, ";")) {
         if (const auto eq = modifier.find('='); eq != std::string_view::npos) {
             keywords.push_back({std::string(trim_blanks(modifier.substr(0, eq))),
                                 std::string(trim_blanks(modifier.substr(eq + 1)))});
@@ -153,7 +144,7 @@ RegionalPrefs regional_prefs_from_tag(std::string_view tag) {
     if (equals_ignoring_ascii_case(core, "c") || equals_ignoring_ascii_case(core, "posix")) {
         return RegionalPrefs{.locale = "en-US", .decimal = U'.', .group = std::u32string()};
     }
-    const auto pieces = split_any(core, "-_");
+    const auto pieces = split_at(core, "-_");
     const std::string_view language = pieces.front();
     if (language.size() < 2 || language.size() > 3 || !is_ascii_letters(language)) return {};
 

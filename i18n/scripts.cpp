@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::i18n {
 
 namespace {
@@ -88,54 +90,7 @@ constexpr std::array<UsualRow, 27> usual_rows{{
     {"syr", "syrc"},
 }};
 
-bool in_word_list(std::string_view list, std::string_view word) {
-    while (!list.empty()) {
-        const auto blank = list.find(' ');
-        if (list.substr(0, blank) == word) return true;
-        if (blank == std::string_view::npos) break;
-        list.remove_prefix(blank + 1);
-    }
-    return false;
-}
-
-std::vector<std::string_view> split_dashes(std::string_view core) {
-    std::vector<std::string_view> pieces;
-    for (;;) {
-        const auto dash = core.find('-');
-        pieces.push_back(core.substr(0, dash));
-        if (dash == std::string_view::npos) return pieces;
-        core.remove_prefix(dash + 1);
-    }
-}
-
 }  // namespace
-
-std::string ascii_lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-    constexpr std::string_view blanks = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool is_ascii_letters(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-}
-
-bool is_ascii_digits(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
-}
 
 TagParts split_locale_tag(std::string_view tag) {
     const std::string lower = ascii_lower(trim_blanks(tag));
@@ -146,7 +101,7 @@ TagParts split_locale_tag(std::string_view tag) {
     std::string core(text.substr(0, text.find_first_of(".@")));
     std::ranges::replace(core, '_', '-');
 
-    const auto pieces = split_dashes(core);
+    const auto pieces = split_at(core, "-");
     TagParts parts{.language = std::string(pieces.front())};
     if (modifier == "latin") parts.script = "latn";
     if (modifier == "cyrillic") parts.script = "cyrl";

@@ -40,11 +40,4 @@ ScriptList locale_scripts(std::string_view tag);
 
 bool is_right_to_left(Script script);
 
-// Helpers shared by the tag readers of this library.
-std::string ascii_lower(std::string_view text);
-std::string_view trim_blanks(std::string_view text);
-bool is_ascii_letters(std::string_view text);
-bool is_ascii_digits(std::string_view text);
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
-
 }  // namespace harvel::i18n

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 

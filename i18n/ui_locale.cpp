@@ -7,6 +7,7 @@
 #include "i18n/bidi.h"
 #include "i18n/embedded_catalogs.h"
 #include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "i18n/number_format.h"
 #include "i18n/ui_locale.h"
 
 namespace harvel::i18n {
@@ -9,12 +10,6 @@ namespace harvel::i18n {
 namespace {
 
 bool english_interface() { return ui_language() == "en"; }
-
-std::string plain_decimal(double value, std::uint16_t digits) {
-    const auto number = decimal_from_f64(value, digits);
-    if (number) return number->text;
-    return std::isnan(value) ? "NaN" : value > 0 ? "∞" : "-∞";
-}
 
 }  // namespace
 

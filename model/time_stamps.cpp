@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "i18n/bidi.h"
-#include "i18n/scripts.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "model/display_texts.h"
