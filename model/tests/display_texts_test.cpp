@@ -120,7 +120,7 @@ TEST(TimeStamps, WrittenAndReadInLocalTimeWithEnglishMonths) {
 TEST(TimeStamps, DatesFollowTheRegionalChoiceAndTheLanguage) {
     const LocalDateTime night{.year = 2025, .month = 3, .day = 3, .hour = 0, .minute = 5, .second = 9};
     ScopedEnvironment environment;
-    environment.locale("en_US.UTF-8");
+    environment.time_locale("en_US.UTF-8");
     const InLanguage english("en");
 
     harvel::platform::regional::set({.custom = false});
@@ -132,7 +132,7 @@ TEST(TimeStamps, DatesFollowTheRegionalChoiceAndTheLanguage) {
         {.custom = true, .order = harvel::platform::DateOrder::Ymd, .clock24 = true});
     EXPECT_EQ(date_time_text(night), isolated("2025-03-03 00:05:09"));
 
-    environment.locale("de_DE.UTF-8");
+    environment.time_locale("de_DE.UTF-8");
     harvel::platform::regional::set({.custom = false});
     EXPECT_EQ(date_time_text(night), "Mar 03 00:05:09 2025");
     const InLanguage persian("fa");

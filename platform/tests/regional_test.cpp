@@ -75,7 +75,7 @@ TEST(SystemRegional, GlibcLocalesGiveOrderClockAndFirstWeekday) {
     };
     for (const Case& c : cases) {
         ScopedEnvironment environment;
-        environment.locale(c.locale);
+        environment.time_locale(c.locale);
         EXPECT_EQ(win32::system_regional(), c.regional) << c.locale;
         EXPECT_EQ(regional::system_date_order(), c.regional) << c.locale;
         EXPECT_EQ(win32::local_date_format(december_15), c.date_format) << c.locale;
@@ -84,7 +84,7 @@ TEST(SystemRegional, GlibcLocalesGiveOrderClockAndFirstWeekday) {
 
 TEST(SystemRegional, TheCLocaleFallsBackToTheEnvironmentsGuess) {
     ScopedEnvironment environment;
-    environment.locale("C.UTF-8");
+    environment.time_locale("C.UTF-8");
     EXPECT_EQ(win32::system_regional(), std::nullopt);
     EXPECT_EQ(regional::system_date_order(),
               (Regional{.order = DateOrder::Dmy, .clock24 = true, .week_start = 1}));
@@ -101,7 +101,7 @@ TEST(SystemRegional, TheCLocaleFallsBackToTheEnvironmentsGuess) {
     };
     for (const Case& c : cases) {
         ScopedEnvironment lang;
-        lang.locale("");
+        lang.time_locale("");
         lang.set("LANG", c.lang);
         EXPECT_EQ(regional::environment_date_order(), c.guess) << c.lang;
     }

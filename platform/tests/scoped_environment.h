@@ -38,10 +38,10 @@ public:
         ::tzset();
     }
 
-    // Only LC_ALL decides the locale categories.
-    void locale(const std::string& name) {
-        set("LC_ALL", name);
-        set("LC_TIME", "");
+    // The time locale alone, as a desktop's formats choice sets it.
+    void time_locale(const std::string& name) {
+        set("LC_ALL", "");
+        set("LC_TIME", name);
         set("LANG", "");
     }
 
