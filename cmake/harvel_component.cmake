@@ -27,7 +27,9 @@ function(harvel_component name)
     target_compile_definitions(${name}_tests PRIVATE
       HARVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     harvel_warnings(${name}_tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    # Each test's name starts with its component ("i18n.CatalogRows..."), so
+    # `ctest -R i18n` runs one component's tests.
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
                          PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "i18n/tr.h"
+
 namespace harvel::i18n {
 
 namespace {
@@ -27,62 +29,72 @@ IoError error_with_text(std::errc code, std::string text) {
 }
 
 // ---- Texts the user sees. All of them are built here and nowhere else, so
-// that they can be handed to the text lookup in one place.
+// that they pass through the text lookup in one place.
 
 std::string unchanged_suffix(bool existed) {
-    return existed ? "; the original file was not changed" : "";
+    return existed ? tr("; the original file was not changed") : std::string();
 }
 
-std::string cannot_save(const fs::path& path) {
-    return "cannot save " + display_path(path) + ": ";
+std::string cannot_save(std::string_view english, const fs::path& path, const fs::path& folder,
+                        const IoError& error, bool existed) {
+    const std::string path_text = display_path(path);
+    const std::string folder_text = display_path(folder);
+    const std::string suffix = unchanged_suffix(existed);
+    return format_named(tr(english), {{"path", path_text},
+                                      {"folder", folder_text},
+                                      {"error", error.text},
+                                      {"suffix", suffix}});
 }
 
 // Creating, writing or flushing the temporary file failed.
 IoError save_error_text(const IoError& error, const fs::path& path, const fs::path& folder,
                         bool existed) {
-    std::string text = cannot_save(path);
+    std::string_view english = "cannot save {path}: {error}{suffix}";
     switch (error.kind()) {
         case IoKind::NotFound:
-            text += "the folder " + display_path(folder) + " does not exist (" + error.text + ")";
+            english = "cannot save {path}: the folder {folder} does not exist ({error}){suffix}";
             break;
         case IoKind::PermissionDenied:
         case IoKind::ReadOnlyFileSystem:
-            text += "the folder " + display_path(folder) + " is not writable (" + error.text + ")";
+            english = "cannot save {path}: the folder {folder} is not writable ({error}){suffix}";
             break;
-        case IoKind::AlreadyExists: text += "the file already exists"; break;
-        case IoKind::StorageFull: text += "the disk is full (" + error.text + ")"; break;
-        default: text += error.text; break;
+        case IoKind::AlreadyExists: english = "cannot save {path}: the file already exists{suffix}"; break;
+        case IoKind::StorageFull: english = "cannot save {path}: the disk is full ({error}){suffix}"; break;
+        default: break;
     }
-    return IoError{error.code, text + unchanged_suffix(existed)};
+    return IoError{error.code, cannot_save(english, path, folder, error, existed)};
 }
 
 // The rename over the target failed after its retries.
 IoError replace_error_text(const IoError& error, const fs::path& path, bool existed) {
-    std::string text = cannot_save(path);
+    std::string_view english = "cannot save {path}: {error}{suffix}";
     switch (error.kind()) {
         case IoKind::CrossesDevices:
-            text += "the temporary file is on a different volume than the destination (" +
-                    error.text + ")";
+            english =
+                "cannot save {path}: the temporary file is on a different volume than the "
+                "destination ({error}){suffix}";
             break;
         case IoKind::PermissionDenied:
-            text += "the file is locked or read-only (" + error.text + ")";
+            english = "cannot save {path}: the file is locked or read-only ({error}){suffix}";
             break;
-        default: text += error.text; break;
+        default: break;
     }
-    return IoError{error.code, text + unchanged_suffix(existed)};
+    return IoError{error.code, cannot_save(english, path, {}, error, existed)};
 }
 
 IoError no_temp_name_text(const fs::path& folder) {
     return error_with_text(std::errc::file_exists,
-                           display_path(folder) + ": could not create a temporary file");
+                           format_named(tr("{folder}: could not create a temporary file"),
+                                        {{"folder", display_path(folder)}}));
 }
 
 IoError not_a_file_path_text(const fs::path& path) {
-    return error_with_text(std::errc::invalid_argument, display_path(path) + ": not a file path");
+    return error_with_text(std::errc::invalid_argument,
+                           format_named(tr("{path}: not a file path"), {{"path", display_path(path)}}));
 }
 
 IoError write_zero_text() {
-    return error_with_text(std::errc::io_error, "failed to write whole buffer");
+    return error_with_text(std::errc::io_error, tr("failed to write whole buffer"));
 }
 
 // ---- The steps of a save.

@@ -3,14 +3,18 @@
 
 #include "i18n/tr.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+
+#include "i18n/ui_locale.h"
 
 namespace harvel::i18n {
 namespace {
 
 struct Installed {
+    std::atomic<bool> present{false};  // keeps the lookup free of the lock without a seam
     std::shared_mutex mutex;
     std::shared_ptr<const Catalogue> catalogue;
 };
@@ -24,6 +28,7 @@ Installed& installed() {
 // for the lookup that is using it.
 std::shared_ptr<const Catalogue> current_catalogue() {
     Installed& table = installed();
+    if (!table.present.load(std::memory_order_acquire)) return nullptr;
     const std::shared_lock lock(table.mutex);
     return table.catalogue;
 }
@@ -31,11 +36,21 @@ std::shared_ptr<const Catalogue> current_catalogue() {
 }  // namespace
 
 std::string tr(std::string_view english) {
-    const auto catalogue = current_catalogue();
-    if (catalogue) {
+    if (const auto catalogue = current_catalogue()) {
         if (auto translated = (*catalogue)(english)) return std::move(*translated);
     }
-    return std::string(english);
+    const Catalog& catalog = application_catalog();
+    return std::string(catalog.translate(ui_locale_index(), english));
+}
+
+std::string tr_ctx(std::string_view context, std::string_view english) {
+    const Catalog& catalog = application_catalog();
+    return std::string(catalog.translate_ctx(ui_locale_index(), context, english));
+}
+
+std::string tr_n(std::uint64_t count, std::string_view singular, std::string_view plural) {
+    const Catalog& catalog = application_catalog();
+    return catalog.translate_plural(ui_locale_index(), count, singular, plural);
 }
 
 void set_catalogue(Catalogue catalogue) {
@@ -43,6 +58,7 @@ void set_catalogue(Catalogue catalogue) {
         catalogue ? std::make_shared<const Catalogue>(std::move(catalogue)) : nullptr;
     Installed& table = installed();
     const std::unique_lock lock(table.mutex);
+    table.present.store(replacement != nullptr, std::memory_order_release);
     table.catalogue = std::move(replacement);
 }
 

@@ -1,24 +1,33 @@
 #pragma once
 // The text lookup. Every user text is written in English in the code and
-// looked up by that English text in the interface language's catalogue.
+// looked up by that English text in the interface language's catalogue;
+// a missing translation shows the English text.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "i18n/format_named.h"
+
 namespace harvel::i18n {
 
-// The translation of `english`, or `english` itself while no catalogue
-// holds one. Placeholders such as "{ms}" stay in the translation for the
-// caller to fill.
+// The translation of `english` in the interface language. Placeholders such
+// as "{ms}" stay in it for the caller to fill with format_named.
 std::string tr(std::string_view english);
 
-// Answers the translation of an English text, or nothing. Called from any
-// thread, with no lock of the lookup held.
-using Catalogue = std::function<std::optional<std::string>(std::string_view english)>;
+// A text that reads differently by where it stands ("menu", "column",
+// "unit", ...); falls back to the plain text's translation.
+std::string tr_ctx(std::string_view context, std::string_view english);
 
-// The catalogue every later tr asks; an empty one leaves the English texts.
+// The plural form for `count`, with "{n}" filled by the count in the
+// interface's number format.
+std::string tr_n(std::uint64_t count, std::string_view singular, std::string_view plural);
+
+// Test seam: an answer that `tr` asks before the catalogues, so a test can
+// show a translation the shipped catalogues don't have. Empty removes it.
+using Catalogue = std::function<std::optional<std::string>(std::string_view english)>;
 void set_catalogue(Catalogue catalogue);
 
 }  // namespace harvel::i18n

@@ -1,0 +1,64 @@
+#include "i18n/text_pieces.h"
+
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace harvel::i18n {
+
+std::string ascii_lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool is_ascii_letters(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+}
+
+bool is_ascii_digits(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
+}
+
+std::vector<std::string_view> split_at(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> pieces;
+    for (;;) {
+        const auto at = text.find_first_of(separators);
+        pieces.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return pieces;
+        text.remove_prefix(at + 1);
+    }
+}
+
+bool in_word_list(std::string_view list, std::string_view word) {
+    return std::ranges::any_of(split_at(list, " "), [&](std::string_view listed) {
+        return equals_ignoring_ascii_case(listed, word);
+    });
+}
+
+bool is_utf8(std::string_view text) {
+    if (text.size() > INT32_MAX) return false;
+    const auto length = static_cast<std::int32_t>(text.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c;
+        U8_NEXT(text.data(), at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+}  // namespace harvel::i18n

@@ -1,0 +1,38 @@
+#include "platform/local_time.h"
+
+namespace harvel::platform {
+
+LocalDateTime local_date_time(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return LocalDateTime{
+        .year = local.tm_year + 1900,
+        .month = static_cast<std::uint8_t>(local.tm_mon + 1),
+        .day = static_cast<std::uint8_t>(local.tm_mday),
+        .hour = static_cast<std::uint8_t>(local.tm_hour),
+        .minute = static_cast<std::uint8_t>(local.tm_min),
+        .second = static_cast<std::uint8_t>(local.tm_sec),
+    };
+}
+
+std::tm as_tm(const LocalDateTime& when) {
+    std::tm fields{};
+    fields.tm_year = when.year - 1900;
+    fields.tm_mon = when.month - 1;
+    fields.tm_mday = when.day;
+    fields.tm_hour = when.hour;
+    fields.tm_min = when.minute;
+    fields.tm_sec = when.second;
+    // The weekday of the calendar date alone: timegm neither knows nor
+    // needs a time zone.
+    std::tm copy = fields;
+    const std::time_t as_utc = timegm(&copy);
+    std::tm weekday{};
+    gmtime_r(&as_utc, &weekday);
+    fields.tm_wday = weekday.tm_wday;
+    fields.tm_yday = weekday.tm_yday;
+    fields.tm_isdst = -1;
+    return fields;
+}
+
+}  // namespace harvel::platform
