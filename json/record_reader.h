@@ -17,9 +17,6 @@
 
 namespace harvel::json {
 
-template <class T>
-using JsonRead = std::expected<T, JsonReadError>;
-
 // How a value shows in an error: "string \"abc\"", "integer `-5`",
 // "floating point `1.5`", "boolean `true`", "null", "sequence", "map".
 std::string shown_as(const JsonNode& node);
