@@ -4,196 +4,67 @@
 #include "json/located_json.h"
 
 #include <algorithm>
-#include <iterator>
-#include <optional>
+#include <memory>
 #include <nlohmann/json.hpp>
+
+#include "json/value_sink.h"
 
 namespace harvel::json {
 
 namespace {
 
-// Walks the text for the JSON parser and notes how far it has read, which
-// is the only place the parser's events can be told.
-class CountingIterator {
+// Builds the tree of one value: a container's sink adds one child per member
+// or element and reads it through one child sink, rebound for each.
+class NodeSink final : public ValueSink, public MemberSink, public ElementSink {
 public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
+    explicit NodeSink(JsonNode& node) : node_(&node) {}
 
-    CountingIterator(const char* at, const char* base, std::size_t* read)
-        : at_(at), base_(base), read_(read) {}
+    void rebind(JsonNode& node) { node_ = &node; }
 
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        ++at_;
-        *read_ = static_cast<std::size_t>(at_ - base_);
-        return *this;
+    JsonRead<void> scalar(JsonNode& value) override {
+        *node_ = std::move(value);
+        return {};
     }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
+    JsonRead<MemberSink*> open_object(const JsonNode& opening) override {
+        begin(opening);
+        return this;
     }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
+    JsonRead<ElementSink*> open_array(const JsonNode& opening) override {
+        begin(opening);
+        return this;
+    }
+    JsonRead<ValueSink*> member(const JsonMember& key) override {
+        node_->members.push_back(key);
+        return child();
+    }
+    JsonRead<void> end_object(std::size_t end) override {
+        node_->end = end;
+        return {};
+    }
+    JsonRead<ValueSink*> element(std::size_t) override { return child(); }
+    JsonRead<void> end_array(std::size_t end) override {
+        node_->end = end;
+        return {};
+    }
 
 private:
-    const char* at_;
-    const char* base_;
-    std::size_t* read_;
-};
+    void begin(const JsonNode& opening) {
+        node_->kind = opening.kind;
+        node_->at = opening.at;
+    }
 
-bool is_number_byte(char c) {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
-
-bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The parser's own message without its "[json.exception...] parse error at
-// line L, column C: " head; our caller adds the place in its own form.
-std::string parser_words(const nlohmann::json::exception& error) {
-    std::string_view words = error.what();
-    if (auto head = words.find("parse error"); head != std::string_view::npos) {
-        if (auto colon = words.find(": ", head); colon != std::string_view::npos) {
-            return std::string(words.substr(colon + 2));
-        }
-    }
-    if (auto bracket = words.find("] "); bracket != std::string_view::npos) {
-        return std::string(words.substr(bracket + 2));
-    }
-    return std::string(words);
-}
-
-class TreeBuilder {
-public:
-    TreeBuilder(std::string_view text, const std::size_t& read) : text_(text), read_(read) {}
-
-    bool null() { return add_scalar(JsonNode{}); }
-    bool boolean(bool value) {
-        JsonNode node;
-        node.kind = JsonNode::Kind::Boolean;
-        node.boolean = value;
-        return add_scalar(std::move(node));
-    }
-    bool number_integer(std::int64_t value) {
-        JsonNode node;
-        node.kind = JsonNode::Kind::Integer;
-        node.integer = value;
-        return add_number(std::move(node));
-    }
-    bool number_unsigned(std::uint64_t value) {
-        JsonNode node;
-        node.kind = JsonNode::Kind::Unsigned;
-        node.unsigned_number = value;
-        return add_number(std::move(node));
-    }
-    bool number_float(double value, const std::string&) {
-        JsonNode node;
-        node.kind = JsonNode::Kind::Float;
-        node.floating = value;
-        return add_number(std::move(node));
-    }
-    bool string(std::string& value) {
-        JsonNode node;
-        node.kind = JsonNode::Kind::String;
-        node.text = std::move(value);
-        return add_scalar(std::move(node));
-    }
-    bool binary(nlohmann::json::binary_t&) { return false; }  // never produced from JSON text
-
-    bool start_object(std::size_t) { return open(JsonNode::Kind::Object); }
-    bool key(std::string& name) {
-        pending_key_ = JsonMember{std::move(name), read_};
-        return true;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(JsonNode::Kind::Array); }
-    bool end_array() { return close(); }
-
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
-        if (root_ended_) {
-            error_ = JsonReadError{"trailing characters", first_byte_after_root() + 1};
+    ValueSink* child() {
+        JsonNode& item = node_->items.emplace_back();
+        if (child_) {
+            child_->rebind(item);
         } else {
-            error_ = JsonReadError{parser_words(error), read_};
+            child_ = std::make_unique<NodeSink>(item);
         }
-        return false;
+        return child_.get();
     }
 
-    std::expected<JsonNode, JsonReadError> result() && {
-        if (error_) return std::unexpected(std::move(*error_));
-        return std::move(root_);
-    }
-
-private:
-    // The parser reads one byte past a number before it knows the number
-    // has ended; the number ends at its last digit.
-    std::size_t number_end() const {
-        std::size_t end = read_;
-        while (end > 0 && !is_number_byte(text_[end - 1])) --end;
-        return end;
-    }
-
-    std::size_t first_byte_after_root() const {
-        std::size_t at = root_end_;
-        while (at < text_.size() && is_json_space(text_[at])) ++at;
-        return at;
-    }
-
-    bool add_scalar(JsonNode node) {
-        node.at = node.end = read_;
-        return attach(std::move(node));
-    }
-
-    bool add_number(JsonNode node) {
-        node.at = node.end = number_end();
-        return attach(std::move(node));
-    }
-
-    bool open(JsonNode::Kind kind) {
-        if (open_.size() >= json_depth_limit) {
-            error_ = JsonReadError{"recursion limit exceeded", read_};
-            return false;
-        }
-        JsonNode node;
-        node.kind = kind;
-        node.at = read_;
-        open_.push_back(std::move(node));
-        open_keys_.push_back(std::move(pending_key_));
-        return true;
-    }
-
-    bool close() {
-        JsonNode node = std::move(open_.back());
-        open_.pop_back();
-        pending_key_ = std::move(open_keys_.back());
-        open_keys_.pop_back();
-        node.end = read_;
-        return attach(std::move(node));
-    }
-
-    bool attach(JsonNode node) {
-        if (open_.empty()) {
-            root_ = std::move(node);
-            root_ended_ = true;
-            root_end_ = read_;
-            return true;
-        }
-        JsonNode& parent = open_.back();
-        if (parent.kind == JsonNode::Kind::Object) parent.members.push_back(std::move(pending_key_));
-        parent.items.push_back(std::move(node));
-        return true;
-    }
-
-    std::string_view text_;
-    const std::size_t& read_;
-    std::vector<JsonNode> open_;
-    std::vector<JsonMember> open_keys_;  // the key each open container stands under
-    JsonMember pending_key_;
-    JsonNode root_;
-    bool root_ended_ = false;
-    std::size_t root_end_ = 0;
-    std::optional<JsonReadError> error_;
+    JsonNode* node_;
+    std::unique_ptr<NodeSink> child_;
 };
 
 }  // namespace
@@ -208,12 +79,10 @@ std::string describe(const JsonReadError& error, std::string_view text) {
 }
 
 std::expected<JsonNode, JsonReadError> parse_located_json(std::string_view text) {
-    std::size_t read = 0;
-    TreeBuilder builder(text, read);
-    const char* base = text.data();
-    nlohmann::json::sax_parse(CountingIterator(base, base, &read),
-                              CountingIterator(base + text.size(), base, &read), &builder);
-    return std::move(builder).result();
+    JsonNode root;
+    NodeSink sink(root);
+    if (auto read = read_json(text, sink); !read) return std::unexpected(std::move(read.error()));
+    return root;
 }
 
 JsonNode node_from_json(const nlohmann::json& value) {

@@ -47,7 +47,11 @@ struct JsonReadError {
 // `text` (lines from 1; the column counts the bytes read on that line).
 std::string describe(const JsonReadError& error, std::string_view text);
 
-// Nesting deeper than this is refused: the tree is walked recursively.
+template <class T>
+using JsonRead = std::expected<T, JsonReadError>;
+
+// Arrays and objects nested this deep are refused (one level less reads):
+// the readers walk them recursively.
 inline constexpr std::size_t json_depth_limit = 128;
 
 // One JSON value with nothing but white space after it.

@@ -76,10 +76,23 @@ JsonRead<std::uint64_t> read_u64(const JsonNode& node) {
     return read_unsigned(node, std::numeric_limits<std::uint64_t>::max(), "u64");
 }
 
-JsonRead<std::uint32_t> read_u32(const JsonNode& node) {
-    auto value = read_unsigned(node, std::numeric_limits<std::uint32_t>::max(), "u32");
+namespace {
+
+template <class Narrow>
+JsonRead<Narrow> read_narrow(const JsonNode& node, std::string_view name) {
+    auto value = read_unsigned(node, std::numeric_limits<Narrow>::max(), name);
     if (!value) return std::unexpected(std::move(value.error()));
-    return static_cast<std::uint32_t>(*value);
+    return static_cast<Narrow>(*value);
+}
+
+}  // namespace
+
+JsonRead<std::uint32_t> read_u32(const JsonNode& node) {
+    return read_narrow<std::uint32_t>(node, "u32");
+}
+
+JsonRead<std::uint16_t> read_u16(const JsonNode& node) {
+    return read_narrow<std::uint16_t>(node, "u16");
 }
 
 JsonRead<bool> read_bool(const JsonNode& node) {

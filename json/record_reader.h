@@ -17,9 +17,6 @@
 
 namespace harvel::json {
 
-template <class T>
-using JsonRead = std::expected<T, JsonReadError>;
-
 // How a value shows in an error: "string \"abc\"", "integer `-5`",
 // "floating point `1.5`", "boolean `true`", "null", "sequence", "map".
 std::string shown_as(const JsonNode& node);
@@ -29,6 +26,7 @@ JsonReadError invalid_value(const JsonNode& node, std::string_view expected);
 
 JsonRead<std::uint64_t> read_u64(const JsonNode& node);
 JsonRead<std::uint32_t> read_u32(const JsonNode& node);
+JsonRead<std::uint16_t> read_u16(const JsonNode& node);
 JsonRead<bool> read_bool(const JsonNode& node);
 // `expected` names the wanted value in a type error.
 JsonRead<std::string> read_string(const JsonNode& node, std::string_view expected = "a string");

@@ -185,9 +185,9 @@ TEST(ResumeStateReader, DeepNestingIsRefusedNotFollowed) {
     auto loaded =
         load_text(folder, prefix + std::string(100000, '[') + std::string(100000, ']') + "}");
     ASSERT_FALSE(loaded);
-    // The root object and 127 arrays are open when the next one is refused.
+    // The root object and 126 arrays are open when the next one is refused.
     EXPECT_EQ(loaded.error(),
-              "recursion limit exceeded at line 1 column " + std::to_string(prefix.size() + 128));
+              "recursion limit exceeded at line 1 column " + std::to_string(prefix.size() + 127));
 }
 
 TEST(ResumeStateReader, UnreadableSidecarGivesTheSystemsText) {

@@ -1,0 +1,88 @@
+#include "json/record_sink.h"
+
+namespace harvel::json {
+
+JsonRead<std::string> read_text(const JsonNode& node) { return read_string(node); }
+
+JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node) {
+    if (node.kind == JsonNode::Kind::Null) return std::optional<bool>();
+    auto flag = read_bool(node);
+    if (!flag) return std::unexpected(std::move(flag.error()));
+    return std::optional<bool>(*flag);
+}
+
+JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node) {
+    if (node.kind == JsonNode::Kind::Null) return std::optional<std::uint64_t>();
+    auto number = read_u64(node);
+    if (!number) return std::unexpected(std::move(number.error()));
+    return std::optional<std::uint64_t>(*number);
+}
+
+JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node) {
+    switch (node.kind) {
+        case JsonNode::Kind::Null: return std::optional<double>();
+        case JsonNode::Kind::Integer: return static_cast<double>(node.integer);
+        case JsonNode::Kind::Unsigned: return static_cast<double>(node.unsigned_number);
+        case JsonNode::Kind::Float: return node.floating;
+        default: return std::unexpected(invalid_type(node, "f64"));
+    }
+}
+
+JsonRead<void> RecordSinkBase::scalar(JsonNode& value) {
+    return std::unexpected(invalid_type(value, "struct " + std::string(name_)));
+}
+
+JsonRead<MemberSink*> RecordSinkBase::open_object(const JsonNode&) {
+    seen_.assign(specs_.size(), false);
+    return this;
+}
+
+JsonRead<ElementSink*> RecordSinkBase::open_array(const JsonNode&) {
+    given_ = 0;
+    return this;
+}
+
+JsonRead<ValueSink*> RecordSinkBase::member(const JsonMember& key) {
+    std::size_t index = 0;
+    while (index < specs_.size() && specs_[index].key != key.key &&
+           (specs_[index].alias.empty() || specs_[index].alias != key.key)) {
+        ++index;
+    }
+    if (index == specs_.size()) return nullptr;  // not ours: skipped with its value
+    if (seen_[index]) {
+        return std::unexpected(JsonReadError{"duplicate field `" + key.key + "`", key.key_end});
+    }
+    seen_[index] = true;
+    current_ = make_member(index);
+    return current_.get();
+}
+
+JsonRead<void> RecordSinkBase::end_object(std::size_t end) {
+    for (std::size_t index = 0; index < specs_.size(); ++index) {
+        if (specs_[index].required && !seen_[index]) {
+            return std::unexpected(
+                JsonReadError{"missing field `" + std::string(specs_[index].key) + "`", end});
+        }
+    }
+    return {};
+}
+
+JsonRead<ValueSink*> RecordSinkBase::element(std::size_t at) {
+    if (given_ == specs_.size()) return std::unexpected(JsonReadError{"trailing characters", at});
+    current_ = make_member(given_++);
+    return current_.get();
+}
+
+JsonRead<void> RecordSinkBase::end_array(std::size_t end) {
+    for (std::size_t index = given_; index < specs_.size(); ++index) {
+        if (specs_[index].required) {
+            return std::unexpected(JsonReadError{
+                "invalid length " + std::to_string(given_) + ", expected struct " +
+                    std::string(name_) + " with " + std::to_string(specs_.size()) + " elements",
+                end});
+        }
+    }
+    return {};
+}
+
+}  // namespace harvel::json

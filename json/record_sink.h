@@ -1,0 +1,264 @@
+#pragma once
+// Records read straight from the text by a table of their fields: each key
+// names a member and the member's type picks its reader. Keys are matched
+// byte for byte (an alias fills the same member, so giving both is giving it
+// twice), a key given twice is refused, unknown keys are skipped with their
+// values, and a record may also be given as an array of its members in
+// declaration order.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "json/record_reader.h"
+#include "json/value_sink.h"
+
+namespace harvel::json {
+
+// How one member of a record stands in the text.
+struct FieldSpec {
+    std::string_view key;
+    std::string_view alias = {};  // read only, never written
+    bool required = false;
+    bool omitted_when_empty = false;  // the writer leaves out an empty value, key and all
+};
+
+// A record's member `Member` (a pointer to member) under its key.
+template <auto Member>
+struct Field {
+    FieldSpec spec;
+};
+
+template <auto Member>
+constexpr Field<Member> field(std::string_view key, std::string_view alias = {}) {
+    return {FieldSpec{key, alias, false, false}};
+}
+template <auto Member>
+constexpr Field<Member> required_field(std::string_view key) {
+    return {FieldSpec{key, {}, true, false}};
+}
+template <auto Member>
+constexpr Field<Member> omitted_when_empty(std::string_view key) {
+    return {FieldSpec{key, {}, false, true}};
+}
+
+// A record type is made readable and writable by a specialisation with
+//   static constexpr std::string_view name;
+//   static constexpr std::tuple fields{field<&Record::member>("key"), ...};
+// listing every member in declaration order.
+template <class Record>
+struct RecordFields;
+
+template <class Record>
+inline constexpr auto field_specs = std::apply(
+    [](auto... fields) { return std::array<FieldSpec, sizeof...(fields)>{fields.spec...}; },
+    RecordFields<Record>::fields);
+
+// The members of a record, for the array form and for missing or repeated
+// keys; `make_member` gives the sink of field `index`.
+class RecordSinkBase : public ValueSink, public MemberSink, public ElementSink {
+public:
+    JsonRead<void> scalar(JsonNode& value) override;
+    JsonRead<MemberSink*> open_object(const JsonNode& opening) override;
+    JsonRead<ElementSink*> open_array(const JsonNode& opening) override;
+    JsonRead<ValueSink*> member(const JsonMember& key) override;
+    JsonRead<void> end_object(std::size_t end) override;
+    JsonRead<ValueSink*> element(std::size_t at) override;
+    JsonRead<void> end_array(std::size_t end) override;
+
+protected:
+    RecordSinkBase(std::string_view name, std::span<const FieldSpec> specs)
+        : name_(name), specs_(specs) {}
+    virtual std::unique_ptr<ValueSink> make_member(std::size_t index) = 0;
+
+private:
+    std::string_view name_;
+    std::span<const FieldSpec> specs_;
+    std::vector<bool> seen_;
+    std::size_t given_ = 0;  // elements of the array form so far
+    std::unique_ptr<ValueSink> current_;
+};
+
+template <class T>
+std::unique_ptr<ValueSink> sink_for(T& target);
+
+template <class Record>
+class RecordSink final : public RecordSinkBase {
+public:
+    explicit RecordSink(Record& target)
+        : RecordSinkBase(RecordFields<Record>::name, field_specs<Record>), target_(target) {}
+
+protected:
+    std::unique_ptr<ValueSink> make_member(std::size_t index) override {
+        return std::apply(
+            [&](auto... fields) {
+                std::unique_ptr<ValueSink> sink;
+                std::size_t at = 0;
+                ((at++ == index ? void(sink = sink_of(fields)) : void()), ...);
+                return sink;
+            },
+            RecordFields<Record>::fields);
+    }
+
+private:
+    template <auto Member>
+    std::unique_ptr<ValueSink> sink_of(Field<Member>) {
+        return sink_for(target_.*Member);
+    }
+
+    Record& target_;
+};
+
+// ---- Sinks of single members, picked by the member's type.
+
+template <class T>
+struct SinkOf;
+
+template <class T>
+std::unique_ptr<ValueSink> sink_for(T& target) {
+    return std::make_unique<typename SinkOf<T>::type>(target);
+}
+
+// A scalar read by one of the record readers.
+template <class T, JsonRead<T> (*Read)(const JsonNode&)>
+class ScalarSink final : public ValueSink {
+public:
+    explicit ScalarSink(T& target) : target_(target) {}
+    JsonRead<void> scalar(JsonNode& value) override { return store(target_, Read(value)); }
+
+private:
+    T& target_;
+};
+
+JsonRead<std::string> read_text(const JsonNode& node);
+JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node);
+JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node);
+JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node);
+
+template <>
+struct SinkOf<std::string> {
+    using type = ScalarSink<std::string, read_text>;
+};
+template <>
+struct SinkOf<std::optional<std::string>> {
+    using type = ScalarSink<std::optional<std::string>, read_optional_string>;
+};
+template <>
+struct SinkOf<bool> {
+    using type = ScalarSink<bool, read_bool>;
+};
+template <>
+struct SinkOf<std::optional<bool>> {
+    using type = ScalarSink<std::optional<bool>, read_optional_bool>;
+};
+template <>
+struct SinkOf<std::uint64_t> {
+    using type = ScalarSink<std::uint64_t, read_u64>;
+};
+template <>
+struct SinkOf<std::optional<std::uint64_t>> {
+    using type = ScalarSink<std::optional<std::uint64_t>, read_optional_u64>;
+};
+template <>
+struct SinkOf<std::uint32_t> {
+    using type = ScalarSink<std::uint32_t, read_u32>;
+};
+template <>
+struct SinkOf<std::uint16_t> {
+    using type = ScalarSink<std::uint16_t, read_u16>;
+};
+template <>
+struct SinkOf<std::optional<double>> {
+    using type = ScalarSink<std::optional<double>, read_optional_f64>;
+};
+
+// A list: an array whose elements are read by the element type; null or any
+// other value is refused.
+template <class T>
+class ListSink final : public ValueSink, public ElementSink {
+public:
+    explicit ListSink(std::vector<T>& target) : target_(target) {}
+
+    JsonRead<void> scalar(JsonNode& value) override {
+        return std::unexpected(invalid_type(value, "a sequence"));
+    }
+    JsonRead<ElementSink*> open_array(const JsonNode&) override {
+        target_.clear();
+        return this;
+    }
+    JsonRead<ValueSink*> element(std::size_t) override {
+        current_.emplace(target_.emplace_back());
+        return &*current_;
+    }
+    JsonRead<void> end_array(std::size_t) override { return {}; }
+
+private:
+    std::vector<T>& target_;
+    std::optional<typename SinkOf<T>::type> current_;
+};
+
+template <class T>
+struct SinkOf<std::vector<T>> {
+    using type = ListSink<T>;
+};
+
+// An optional record: null gives none, an object or an array the record.
+template <class Record>
+class OptionalRecordSink final : public ValueSink {
+public:
+    explicit OptionalRecordSink(std::optional<Record>& target) : target_(target) {}
+
+    JsonRead<void> scalar(JsonNode& value) override {
+        if (value.kind != JsonNode::Kind::Null) {
+            return std::unexpected(
+                invalid_type(value, "struct " + std::string(RecordFields<Record>::name)));
+        }
+        target_.reset();
+        return {};
+    }
+    JsonRead<MemberSink*> open_object(const JsonNode& opening) override {
+        return record().open_object(opening);
+    }
+    JsonRead<ElementSink*> open_array(const JsonNode& opening) override {
+        return record().open_array(opening);
+    }
+
+private:
+    RecordSink<Record>& record() {
+        sink_.emplace(target_.emplace());
+        return *sink_;
+    }
+
+    std::optional<Record>& target_;
+    std::optional<RecordSink<Record>> sink_;
+};
+
+template <class Record>
+    requires requires { RecordFields<Record>::fields; }
+struct SinkOf<std::optional<Record>> {
+    using type = OptionalRecordSink<Record>;
+};
+
+template <class Record>
+    requires requires { RecordFields<Record>::fields; }
+struct SinkOf<Record> {
+    using type = RecordSink<Record>;
+};
+
+// The record read from a whole text, or the first fault found in it.
+template <class Record>
+JsonRead<Record> read_record(std::string_view text) {
+    Record record{};
+    RecordSink<Record> sink(record);
+    if (auto read = read_json(text, sink); !read) return std::unexpected(std::move(read.error()));
+    return record;
+}
+
+}  // namespace harvel::json

@@ -1,0 +1,71 @@
+#include "json/record_writer.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace harvel::json {
+
+void CompactWriter::before_value() {
+    if (after_key_) {
+        after_key_ = false;
+        return;
+    }
+    if (first_.empty()) return;
+    if (!first_.back()) out_ += ',';
+    first_.back() = false;
+}
+
+void CompactWriter::open(char bracket) {
+    before_value();
+    out_ += bracket;
+    first_.push_back(true);
+}
+
+void CompactWriter::close(char bracket) {
+    out_ += bracket;
+    first_.pop_back();
+}
+
+void CompactWriter::key(std::string_view name) {
+    string(name);
+    out_ += ':';
+    after_key_ = true;
+}
+
+void CompactWriter::string(std::string_view text) {
+    before_value();
+    try {
+        out_ += nlohmann::json(text).dump();
+    } catch (const nlohmann::json::exception& error) {
+        if (!fault_) fault_ = error.what();
+        out_ += "\"\"";
+    }
+}
+
+void CompactWriter::null() {
+    before_value();
+    out_ += "null";
+}
+
+void CompactWriter::boolean(bool value) {
+    before_value();
+    out_ += value ? "true" : "false";
+}
+
+void CompactWriter::number(std::uint64_t value) {
+    before_value();
+    out_ += std::to_string(value);
+}
+
+void CompactWriter::number(double value) {
+    if (!std::isfinite(value)) {
+        null();
+        return;
+    }
+    before_value();
+    char digits[32];  // the shortest form of any double fits in 24 characters
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    out_.append(digits, written.ptr);
+}
+
+}  // namespace harvel::json

@@ -1,0 +1,274 @@
+#include "json/value_sink.h"
+
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "json/record_reader.h"
+
+namespace harvel::json {
+
+JsonRead<MemberSink*> ValueSink::open_object(const JsonNode& opening) {
+    return std::unexpected(invalid_type(opening, "another value"));
+}
+
+JsonRead<ElementSink*> ValueSink::open_array(const JsonNode& opening) {
+    return std::unexpected(invalid_type(opening, "another value"));
+}
+
+namespace {
+
+// Walks the text for the JSON parser and notes how far it has read, which
+// is the only place the parser's events can be told.
+class CountingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* at, const char* base, std::size_t* read)
+        : at_(at), base_(base), read_(read) {}
+
+    reference operator*() const { return *at_; }
+    CountingIterator& operator++() {
+        ++at_;
+        *read_ = static_cast<std::size_t>(at_ - base_);
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
+
+private:
+    const char* at_;
+    const char* base_;
+    std::size_t* read_;
+};
+
+bool is_number_byte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The parser's own message without its "[json.exception...] parse error at
+// line L, column C: " head; our caller adds the place in its own form.
+std::string parser_words(const nlohmann::json::exception& error) {
+    std::string_view words = error.what();
+    if (auto head = words.find("parse error"); head != std::string_view::npos) {
+        if (auto colon = words.find(": ", head); colon != std::string_view::npos) {
+            return std::string(words.substr(colon + 2));
+        }
+    }
+    if (auto bracket = words.find("] "); bracket != std::string_view::npos) {
+        return std::string(words.substr(bracket + 2));
+    }
+    return std::string(words);
+}
+
+// One open array or object whose values go to a sink.
+struct OpenContainer {
+    MemberSink* members = nullptr;  // set for an object
+    ElementSink* elements = nullptr;  // set for an array
+};
+
+// The parser's events, routed to the sinks. A value under a key no sink
+// wants is followed only as far as telling where it ends.
+class SinkDriver {
+public:
+    SinkDriver(std::string_view text, const std::size_t& read, ValueSink& root)
+        : text_(text), read_(read), next_(&root) {}
+
+    bool null() { return add_scalar(JsonNode{}); }
+    bool boolean(bool value) {
+        JsonNode node;
+        node.kind = JsonNode::Kind::Boolean;
+        node.boolean = value;
+        return add_scalar(std::move(node));
+    }
+    bool number_integer(std::int64_t value) {
+        JsonNode node;
+        node.kind = JsonNode::Kind::Integer;
+        node.integer = value;
+        return add_number(std::move(node));
+    }
+    bool number_unsigned(std::uint64_t value) {
+        JsonNode node;
+        node.kind = JsonNode::Kind::Unsigned;
+        node.unsigned_number = value;
+        return add_number(std::move(node));
+    }
+    bool number_float(double value, const std::string&) {
+        JsonNode node;
+        node.kind = JsonNode::Kind::Float;
+        node.floating = value;
+        return add_number(std::move(node));
+    }
+    bool string(std::string& value) {
+        JsonNode node;
+        node.kind = JsonNode::Kind::String;
+        node.text = std::move(value);
+        return add_scalar(std::move(node));
+    }
+    bool binary(nlohmann::json::binary_t&) { return false; }  // never produced from JSON text
+
+    bool start_object(std::size_t) { return open(JsonNode::Kind::Object); }
+    bool key(std::string& name) {
+        if (skipping_ > 0) return true;
+        auto sink = open_.back().members->member(JsonMember{std::move(name), read_});
+        if (!sink) return fail(std::move(sink.error()));
+        next_ = *sink;
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(JsonNode::Kind::Array); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
+        if (error_) return false;  // a sink refused first; its words stand
+        if (root_ended_) {
+            error_ = JsonReadError{"trailing characters", first_byte_after_root() + 1};
+        } else {
+            error_ = JsonReadError{parser_words(error), read_};
+        }
+        return false;
+    }
+
+    JsonRead<void> result() && {
+        if (error_) return std::unexpected(std::move(*error_));
+        return {};
+    }
+
+private:
+    // The parser reads one byte past a number before it knows the number
+    // has ended; the number ends at its last digit.
+    std::size_t number_end() const {
+        std::size_t end = read_;
+        while (end > 0 && !is_number_byte(text_[end - 1])) --end;
+        return end;
+    }
+
+    std::size_t first_byte_after_root() const {
+        std::size_t at = root_end_;
+        while (at < text_.size() && is_json_space(text_[at])) ++at;
+        return at;
+    }
+
+    bool fail(JsonReadError error) {
+        error_ = std::move(error);
+        return false;
+    }
+
+    // The sink of the value that begins at `at`: the one its key named, or
+    // the next element's; none when the value is to be skipped.
+    JsonRead<ValueSink*> sink_for_value(std::size_t at) {
+        if (!open_.empty() && open_.back().elements != nullptr) {
+            return open_.back().elements->element(at);
+        }
+        ValueSink* sink = next_;
+        next_ = nullptr;
+        return sink;
+    }
+
+    bool add_number(JsonNode node) {
+        node.at = node.end = number_end();
+        return deliver(std::move(node));
+    }
+
+    bool add_scalar(JsonNode node) {
+        node.at = node.end = read_;
+        return deliver(std::move(node));
+    }
+
+    bool deliver(JsonNode node) {
+        if (skipping_ > 0) return true;
+        auto sink = sink_for_value(node.at);
+        if (!sink) return fail(std::move(sink.error()));
+        if (*sink != nullptr) {
+            if (auto taken = (*sink)->scalar(node); !taken) return fail(std::move(taken.error()));
+        }
+        if (open_.empty()) end_root();
+        return true;
+    }
+
+    bool open(JsonNode::Kind kind) {
+        if (++depth_ >= json_depth_limit) {
+            return fail(JsonReadError{"recursion limit exceeded", read_});
+        }
+        if (skipping_ > 0) {
+            ++skipping_;
+            return true;
+        }
+        JsonNode opening;
+        opening.kind = kind;
+        opening.at = opening.end = read_;
+        auto sink = sink_for_value(read_);
+        if (!sink) return fail(std::move(sink.error()));
+        if (*sink == nullptr) {
+            skipping_ = 1;
+            return true;
+        }
+        OpenContainer container;
+        if (kind == JsonNode::Kind::Object) {
+            auto members = (*sink)->open_object(opening);
+            if (!members) return fail(std::move(members.error()));
+            container.members = *members;
+        } else {
+            auto elements = (*sink)->open_array(opening);
+            if (!elements) return fail(std::move(elements.error()));
+            container.elements = *elements;
+        }
+        open_.push_back(container);
+        return true;
+    }
+
+    bool close() {
+        --depth_;
+        if (skipping_ > 0) {
+            --skipping_;
+            if (skipping_ == 0 && open_.empty()) end_root();
+            return true;
+        }
+        const OpenContainer container = open_.back();
+        open_.pop_back();
+        auto closed = container.members != nullptr ? container.members->end_object(read_)
+                                                   : container.elements->end_array(read_);
+        if (!closed) return fail(std::move(closed.error()));
+        if (open_.empty()) end_root();
+        return true;
+    }
+
+    void end_root() {
+        root_ended_ = true;
+        root_end_ = read_;
+    }
+
+    std::string_view text_;
+    const std::size_t& read_;
+    ValueSink* next_;  // the sink of the coming value inside an object, or the root's
+    std::vector<OpenContainer> open_;
+    std::size_t depth_ = 0;     // containers open, skipped ones included
+    std::size_t skipping_ = 0;  // containers open inside a skipped value
+    bool root_ended_ = false;
+    std::size_t root_end_ = 0;
+    std::optional<JsonReadError> error_;
+};
+
+}  // namespace
+
+JsonRead<void> read_json(std::string_view text, ValueSink& root) {
+    std::size_t read = 0;
+    SinkDriver driver(text, read, root);
+    const char* base = text.data();
+    nlohmann::json::sax_parse(CountingIterator(base, base, &read),
+                              CountingIterator(base + text.size(), base, &read), &driver);
+    return std::move(driver).result();
+}
+
+}  // namespace harvel::json
