@@ -7,6 +7,7 @@
 #include "engine/dns/name_lookup.h"
 #include "engine/dns/system_lookup.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 
 namespace harvel::engine {
 namespace {
@@ -28,24 +29,6 @@ asio::awaitable<DnsTestResult> ask_system(Clock::time_point start, std::string h
             std::string(system_dns_label), std::move(host), found.error().message()}});
     }
     co_return answered(start, std::move(*found));
-}
-
-// One pass over the text, so that a filled-in value is never read as a
-// placeholder itself.
-std::string fill_placeholders(std::string_view text, std::string_view ms, std::string_view ip) {
-    std::string filled;
-    for (std::size_t at = 0; at < text.size();) {
-        if (text.substr(at).starts_with("{ms}")) {
-            filled += ms;
-            at += 4;
-        } else if (text.substr(at).starts_with("{ip}")) {
-            filled += ip;
-            at += 4;
-        } else {
-            filled += text[at++];
-        }
-    }
-    return filled;
 }
 
 }  // namespace
@@ -72,14 +55,13 @@ asio::awaitable<DnsTestResult> dns_test_job(DnsConfig choice, std::string host,
 
 std::string dns_test_text(const DnsTestResult& result) {
     if (!result) return lookup_error_text(result.error());
-    // Whole milliseconds, the fraction dropped, in plain digits: the English
-    // form of a number. Other languages' number forms come with the
-    // locale's number formats, which the text lookup does not have yet.
+    // Whole milliseconds, the fraction dropped, in the interface's integer form.
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(result->elapsed);
     const std::string first =
         result->addresses.empty() ? std::string() : result->addresses.front().to_string();
-    return fill_placeholders(i18n::tr("Answered in {ms} ms: {ip}"), std::to_string(ms.count()),
-                             first);
+    const std::string count = i18n::format_integer(static_cast<std::uint64_t>(ms.count()));
+    return i18n::format_named(i18n::tr("Answered in {ms} ms: {ip}"),
+                              {{"ms", count}, {"ip", first}});
 }
 
 }  // namespace harvel::engine
