@@ -1,6 +1,7 @@
 # One component = one folder = one static library `harvel_<name>`, with its
 # tests in `<folder>/tests/*.cpp` built into `<name>_tests` and registered
-# with CTest. Sources are picked up by glob so adding a file needs no edit here.
+# with CTest (their names led by TEST_PREFIX when given). Sources are picked
+# up by glob so adding a file needs no edit here.
 
 function(harvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -10,7 +11,7 @@ function(harvel_warnings target)
 endfunction()
 
 function(harvel_component name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_PREFIX" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
@@ -27,7 +28,7 @@ function(harvel_component name)
     target_compile_definitions(${name}_tests PRIVATE
       HARVEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     harvel_warnings(${name}_tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_TEST_PREFIX}"
                          PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
