@@ -1,6 +1,7 @@
 # One component = one folder = one static library `harvel_<name>`, with its
 # tests in `<folder>/tests/*.cpp` built into `<name>_tests` and registered
-# with CTest. Sources are picked up by glob so adding a file needs no edit here.
+# with CTest (their names led by the component's). Sources are picked
+# up by glob so adding a file needs no edit here.
 
 function(harvel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -1,0 +1,119 @@
+#include "ipc/automation_channel.h"
+
+#include <netinet/in.h>
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "ipc/connection.h"
+#include "ipc/data_dir.h"
+#include "ipc/data_files.h"
+#include "ipc/detail/socket.h"
+#include "ipc/endpoint.h"
+#include "ipc/token.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+constexpr const char* accept_thread_name = "qrv-ipc";
+constexpr const char* connection_thread_name = "qrv-ipc-conn";
+
+// What every connection thread of one endpoint shares.
+struct EndpointShared {
+    std::string token;
+    Wake wake;
+    std::atomic<unsigned> live{0};
+};
+
+bool is_loopback(const sockaddr_storage& peer) {
+    if (peer.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+        return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
+        return IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr);
+    }
+    return false;
+}
+
+void serve_and_close(detail::Socket stream, std::shared_ptr<EndpointShared> shared,
+                     RequestSender requests) {
+    ::pthread_setname_np(::pthread_self(), connection_thread_name);
+    serve_connection(stream.get(), shared->token, requests, shared->wake);
+    stream = detail::Socket();
+    shared->live.fetch_sub(1);
+}
+
+void admit(detail::Socket stream, const std::shared_ptr<EndpointShared>& shared,
+           const RequestSender& requests) {
+    if (shared->live.fetch_add(1) >= live_connection_limit) {
+        shared->live.fetch_sub(1);
+        return;  // closed without a word
+    }
+    try {
+        std::thread(serve_and_close, std::move(stream), shared, requests).detach();
+    } catch (const std::system_error&) {
+        shared->live.fetch_sub(1);
+    }
+}
+
+std::expected<void, i18n::IoError> announce(std::uint16_t port, const std::string& token) {
+    auto path = endpoint_path();
+    if (!path) return {};  // nobody can find the endpoint, but it listens
+    if (auto made = create_private_folders(path->parent_path()); !made) {
+        return std::unexpected(made.error());
+    }
+    auto text = endpoint_json(Endpoint{port, token, static_cast<std::uint32_t>(::getpid())});
+    if (!text) return std::unexpected(i18n::IoError::from_errno(EILSEQ));
+    return write_atomic(*path, *text);
+}
+
+}  // namespace
+
+void automation_accept_loop(int listener, std::string token, RequestSender requests, Wake wake) {
+    auto shared = std::make_shared<EndpointShared>();
+    shared->token = std::move(token);
+    shared->wake = std::move(wake);
+    detail::Socket listening(listener);
+    for (;;) {
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        const int accepted =
+            ::accept4(listening.get(), reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
+        if (accepted < 0) {
+            if (errno == EBADF || errno == EINVAL || errno == ENOTSOCK) return;  // no listener left
+            continue;
+        }
+        detail::Socket stream(accepted);
+        if (size > sizeof peer || !is_loopback(peer)) continue;
+        admit(std::move(stream), shared, requests);
+    }
+}
+
+std::expected<void, i18n::IoError> start_automation_channel(RequestSender requests, Wake wake) {
+    auto listener = detail::listen_loopback();
+    if (!listener) return std::unexpected(i18n::IoError::from_errno(listener.error()));
+    std::string token = new_token();
+    if (auto announced = announce(listener->port, token); !announced) {
+        return std::unexpected(announced.error());
+    }
+    try {
+        std::thread([handle = listener->socket.get(), token = std::move(token),
+                     requests = std::move(requests), wake = std::move(wake)]() mutable {
+            ::pthread_setname_np(::pthread_self(), accept_thread_name);
+            automation_accept_loop(handle, std::move(token), std::move(requests), std::move(wake));
+        }).detach();
+    } catch (const std::system_error& error) {
+        return std::unexpected(i18n::IoError::from_code(error.code()));
+    }
+    listener->socket.release();  // the accept thread owns it now
+    return {};
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,176 @@
+#include "ipc/client.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <span>
+#include <thread>
+
+#include "i18n/io_error.h"
+#include "i18n/tr.h"
+#include "ipc/data_dir.h"
+#include "ipc/detail/socket.h"
+#include "ipc/detail/texts.h"
+#include "ipc/endpoint.h"
+#include "ipc/envelope.h"
+#include "ipc/handshake.h"
+#include "ipc/token.h"
+#include "json/utf8.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The real listener answers a hello at once, without asking the window.
+constexpr std::chrono::seconds proof_wait{2};
+constexpr std::size_t answer_buffer_size = 8192;
+constexpr std::string_view white_space = " \t\r\n\v\f";
+
+IpcSendError not_running(std::string text) {
+    return IpcSendError{IpcSendError::Kind::NotRunning, std::move(text)};
+}
+
+IpcSendError refused(std::string text) { return IpcSendError{IpcSendError::Kind::Refused, std::move(text)}; }
+
+std::string system_text(int err) { return i18n::IoError::from_errno(err).text; }
+
+// ipc.json as its owner wrote it: a link there, or a file of another user,
+// names a listener that would know its own token.
+std::expected<std::string, IpcSendError> read_own_file(const std::filesystem::path& path) {
+    detail::Socket file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(not_running(system_text(errno)));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return std::unexpected(not_running(system_text(errno)));
+    if (info.st_uid != ::geteuid()) {
+        return std::unexpected(not_running(i18n::tr("ipc.json belongs to another user")));
+    }
+    std::string text;
+    char buffer[answer_buffer_size];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got == 0) return text;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(not_running(system_text(errno)));
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::expected<Endpoint, IpcSendError> read_endpoint_file(const std::optional<std::filesystem::path>& file) {
+    if (!file) return std::unexpected(not_running(i18n::tr("no data dir")));
+    auto text = read_own_file(*file);
+    if (!text) return std::unexpected(text.error());
+    auto endpoint = read_endpoint(*text);
+    if (!endpoint) return std::unexpected(not_running(json::describe(endpoint.error(), *text)));
+    return *endpoint;
+}
+
+// Bytes up to and including the first line feed, or to the end of the
+// stream; errno of a failed read (EAGAIN when the wait ran out), EILSEQ for
+// bytes that are not UTF-8.
+std::expected<std::string, int> read_line(int stream) {
+    std::string line;
+    char buffer[answer_buffer_size];
+    for (;;) {
+        const detail::ReadSome read = detail::read_some(stream, std::span(buffer));
+        if (read.end == detail::ReadEnd::Closed) break;
+        if (read.end == detail::ReadEnd::WaitOver) return std::unexpected(EAGAIN);
+        if (read.end == detail::ReadEnd::Failed) return std::unexpected(read.error);
+        const std::string_view got(buffer, read.bytes);
+        if (const std::size_t feed = got.find('\n'); feed != std::string_view::npos) {
+            line.append(got.substr(0, feed + 1));
+            break;
+        }
+        line.append(got);
+    }
+    if (!json::is_utf8(line)) return std::unexpected(EILSEQ);
+    return line;
+}
+
+std::string_view trimmed_end(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(white_space);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view trimmed(std::string_view text) {
+    text = trimmed_end(text);
+    const std::size_t first = text.find_first_not_of(white_space);
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// The listener shows it knows the token before anything else is sent.
+bool listener_proves_token(int stream, const Endpoint& endpoint) {
+    const std::string nonce = new_nonce();
+    if (!detail::write_all(stream, hello_line(nonce) + '\n')) return false;
+    if (!detail::set_read_wait(stream, proof_wait)) return false;
+    auto line = read_line(stream);
+    if (!line) return false;
+    auto proof = read_proof_line(trimmed_end(*line));
+    return proof && texts_match_secretly(*proof, proof_for(endpoint.token, nonce));
+}
+
+}  // namespace
+
+Client Client::of_data_dir() { return Client(endpoint_path()); }
+
+std::expected<std::string, IpcSendError> Client::exchange(const IpcRequest& request,
+                                                          std::chrono::seconds wait) const {
+    auto endpoint = read_endpoint_file(endpoint_file_);
+    if (!endpoint) return std::unexpected(endpoint.error());
+    auto stream = detail::connect_loopback(endpoint->port, connect_limit);
+    if (!stream) return std::unexpected(not_running(system_text(stream.error())));
+    if (!listener_proves_token(stream->get(), *endpoint)) {
+        return std::unexpected(not_running(detail::tr_with(
+            "127.0.0.1:{port} is not the running Harvel (stale ipc.json)", "port",
+            std::to_string(endpoint->port))));
+    }
+    (void)detail::set_read_wait(stream->get(), wait);
+    auto line = write_envelope(Envelope{endpoint->token, request});
+    if (!line) return std::unexpected(refused(line.error()));
+    if (auto sent = detail::write_all(stream->get(), *line + '\n'); !sent) {
+        return std::unexpected(refused(system_text(sent.error())));
+    }
+    auto answer = read_line(stream->get());
+    if (!answer) return std::unexpected(refused(system_text(answer.error())));
+    return std::string(trimmed_end(*answer));
+}
+
+std::expected<void, IpcSendError> Client::send_expect_ok(const IpcRequest& request) const {
+    auto answer = exchange(request, answer_wait);
+    if (!answer) return std::unexpected(answer.error());
+    if (trimmed(*answer) == "ok") return {};
+    if (answer->empty()) return std::unexpected(refused(i18n::tr("no answer")));
+    return std::unexpected(refused(*answer));
+}
+
+std::string Client::send_for_text(const IpcRequest& request) const {
+    auto answer = exchange(request, answer_wait);
+    return answer ? *answer : answer.error().user_text();
+}
+
+std::expected<void, std::string> Client::send_with_retry(const IpcRequest& request,
+                                                         std::chrono::milliseconds limit) const {
+    const Clock::time_point started = Clock::now();
+    for (;;) {
+        auto sent = send_expect_ok(request);
+        if (sent) return {};
+        if (Clock::now() - started >= limit) return std::unexpected(sent.error().user_text());
+        std::this_thread::sleep_for(retry_pause);
+    }
+}
+
+std::expected<std::string, IpcSendError> Client::send_for_answer(const IpcRequest& request) const {
+    return exchange(request, relay_answer_wait);
+}
+
+std::optional<std::uint32_t> Client::running_pid() const {
+    auto endpoint = read_endpoint_file(endpoint_file_);
+    if (!endpoint) return std::nullopt;
+    return endpoint->pid;
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,24 @@
+#pragma once
+// One accepted connection of the automation channel, from its first byte to
+// its answer: at most one hello and one request line, checked against the
+// token and the limits, handed to the window thread, answered with one line.
+
+#include <string_view>
+
+#include "ipc/request_channel.h"
+
+namespace harvel::ipc {
+
+// The answers the server itself gives; the window's own answers are JSON.
+inline constexpr std::string_view answer_ok = "ok";
+inline constexpr std::string_view answer_gone = "gone";
+inline constexpr std::string_view answer_denied = "denied";
+inline constexpr std::string_view answer_too_large = "too-large";
+inline constexpr std::string_view answer_timeout = "timeout";
+
+// Runs the whole exchange on the calling thread. The caller closes the
+// stream afterwards; only a line over the limit half-closes it here.
+void serve_connection(int stream, std::string_view token, const RequestSender& requests,
+                      const Wake& wake);
+
+}  // namespace harvel::ipc

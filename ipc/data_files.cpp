@@ -1,0 +1,36 @@
+#include "ipc/data_files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "i18n/atomic_save.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+constexpr mode_t private_folder_mode = 0700;
+
+}  // namespace
+
+std::expected<void, i18n::IoError> create_private_folders(const std::filesystem::path& folder) {
+    std::filesystem::path walked;
+    for (const auto& part : folder) {
+        walked /= part;
+        if (part.empty() || part == "/" || part == "." || part == "..") continue;
+        if (::mkdir(walked.c_str(), private_folder_mode) == 0) continue;
+        const int err = errno;
+        struct stat info {};
+        if (err == EEXIST && ::stat(walked.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        return std::unexpected(i18n::IoError::from_errno(err == EEXIST ? ENOTDIR : err));
+    }
+    return {};
+}
+
+std::expected<void, i18n::IoError> write_atomic(const std::filesystem::path& path,
+                                                std::string_view bytes) {
+    return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
+}
+
+}  // namespace harvel::ipc

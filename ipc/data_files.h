@@ -1,0 +1,22 @@
+#pragma once
+// Making the data folder and replacing the files in it that other programs
+// read. Folders made here are 0700 and files 0600: the channel's token and
+// the user's list live in them.
+
+#include <expected>
+#include <filesystem>
+#include <string_view>
+
+#include "i18n/io_error.h"
+
+namespace harvel::ipc {
+
+// Creates the folder and its missing parents, each new one 0700.
+std::expected<void, i18n::IoError> create_private_folders(const std::filesystem::path& folder);
+
+// Replaces the whole file at `path` through a temporary file beside it and
+// a rename, so another process reads the old or the new file, never a mix.
+std::expected<void, i18n::IoError> write_atomic(const std::filesystem::path& path,
+                                                std::string_view bytes);
+
+}  // namespace harvel::ipc

@@ -1,0 +1,40 @@
+#include "ipc/detail/line_reader.h"
+
+#include <span>
+
+#include "ipc/detail/socket.h"
+
+namespace harvel::ipc::detail {
+
+LineRead LineReader::next() {
+    std::string line = std::move(pending_);
+    pending_.clear();
+    // Room for the longest line at once: growing step by step would hold
+    // the old and the new buffer together for a moment, near twice the
+    // line. Pages never written cost nothing.
+    line.reserve(line_limit + read_buffer_size);
+    std::size_t searched = 0;
+    for (;;) {
+        if (const std::size_t feed = line.find('\n', searched); feed != std::string::npos) {
+            pending_.assign(line, feed + 1);
+            line.resize(feed);
+            break;
+        }
+        searched = line.size();
+        if (closed_) break;
+        if (line.size() > line_limit) return {LineEnd::TooLarge, {}};
+        if (std::chrono::steady_clock::now() - connected_ > line_time) return {LineEnd::Silent, {}};
+        const ReadSome read = read_some(handle_, std::span(buffer_));
+        if (read.end == ReadEnd::WaitOver) continue;
+        if (read.end == ReadEnd::Failed) return {LineEnd::Silent, {}};
+        if (read.end == ReadEnd::Closed) {
+            closed_ = true;
+            break;
+        }
+        line.append(buffer_.data(), read.bytes);
+    }
+    if (line.size() > line_limit) return {LineEnd::TooLarge, {}};
+    return {LineEnd::Line, std::move(line)};
+}
+
+}  // namespace harvel::ipc::detail

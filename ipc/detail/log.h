@@ -1,0 +1,11 @@
+#pragma once
+// The channel's log lines, under the target "qrv_ipc": why a connection was
+// refused, never what it sent (the line may hold the token or cookies).
+
+#include <string_view>
+
+namespace harvel::ipc::detail {
+
+void log_refusal(std::string_view reason);
+
+}  // namespace harvel::ipc::detail

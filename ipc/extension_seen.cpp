@@ -1,0 +1,77 @@
+#include "ipc/extension_seen.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ipc/data_dir.h"
+#include "json/utf8.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+constexpr std::string_view marker_name = "extension-seen";
+constexpr std::string_view help_page = "browser-help.md#";
+
+bool is_blank(std::string_view line) {
+    const auto length = static_cast<std::int32_t>(line.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c;
+        U8_NEXT(line.data(), at, length, c);
+        if (!u_isUWhiteSpace(c)) return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> marker_path() {
+    auto folder = data_dir();
+    if (!folder) return std::nullopt;
+    return *folder / marker_name;
+}
+
+}  // namespace
+
+std::vector<SeenExtension> parse_extension_seen(std::string_view text) {
+    std::vector<SeenExtension> seen;
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        std::string_view line = text.substr(0, feed);
+        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
+        if (feed != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (is_blank(line)) continue;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos) {
+            seen.push_back({std::string(line), {}});
+        } else {
+            seen.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))});
+        }
+    }
+    return seen;
+}
+
+std::vector<SeenExtension> read_extension_seen() {
+    auto path = marker_path();
+    if (!path) return {};
+    std::ifstream file(*path, std::ios::binary);
+    if (!file) return {};
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad() || !json::is_utf8(text)) return {};
+    return parse_extension_seen(text);
+}
+
+bool extension_seen() {
+    auto path = marker_path();
+    if (!path) return false;
+    struct stat info {};
+    return ::lstat(path->c_str(), &info) == 0;
+}
+
+std::string browser_help_page(std::string_view anchor) {
+    return std::string(help_page) + std::string(anchor);
+}
+
+}  // namespace harvel::ipc

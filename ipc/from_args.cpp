@@ -1,0 +1,79 @@
+#include <algorithm>
+#include <string_view>
+
+#include "ipc/request.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string ascii_lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), ascii_lower);
+    return lowered;
+}
+
+// The switch an argument names: without its leading "/" and "-", in lower
+// case for ASCII letters only.
+std::string switch_key(std::string_view argument) {
+    const std::size_t start = argument.find_first_not_of("/-");
+    return start == std::string_view::npos ? std::string() : ascii_lowered(argument.substr(start));
+}
+
+bool is_magnet_link(std::string_view argument) {
+    constexpr std::string_view scheme = "magnet:";
+    return argument.size() >= scheme.size() && ascii_lowered(argument.substr(0, scheme.size())) == scheme;
+}
+
+bool is_torrent_file(std::string_view argument) { return ascii_lowered(argument).ends_with(".torrent"); }
+
+// A switch that takes the next argument, whatever it looks like; at the end
+// of the list it clears its member.
+std::optional<std::string> value_after(std::span<const std::string> arguments, std::size_t& at) {
+    if (at + 1 >= arguments.size()) return std::nullopt;
+    return arguments[++at];
+}
+
+}  // namespace
+
+std::optional<IpcRequest> IpcRequest::from_args(std::span<const std::string> arguments) {
+    IpcRequest request;
+    bool recognised = false;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        const std::string key = switch_key(argument);
+        bool known = true;
+        if (key == "d") {
+            request.url = value_after(arguments, at);
+        } else if (key == "p") {
+            request.dir = value_after(arguments, at);
+        } else if (key == "f") {
+            request.name = value_after(arguments, at);
+        } else if (key == "a") {
+            request.later = true;
+        } else if (key == "n") {
+            request.silent = true;
+        } else if (key == "s") {
+            request.start_queue = true;
+        } else if (key == "h" || key == "q") {
+            // accepted and ignored, as the older switches were
+        } else if (key == "exit") {
+            request.exit = true;
+        } else if (key == "show") {
+            request.show = value_after(arguments, at).transform(ascii_lowered);
+        } else if (key == "startup") {
+            request.startup = true;
+        } else if (is_magnet_link(argument) || is_torrent_file(argument)) {
+            request.url = argument;
+        } else {
+            known = false;
+        }
+        recognised = recognised || known;
+    }
+    if (!recognised) return std::nullopt;
+    return request;
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,13 @@
+#include "ipc/inbox.h"
+
+namespace harvel::ipc {
+
+std::optional<std::string> ask_in_process(const AppInbox& inbox, IpcRequest request,
+                                          std::chrono::milliseconds limit) {
+    auto [slot, reply] = make_reply_slot();
+    if (!inbox.requests.send(QueuedRequest{std::move(request), std::move(slot)})) return std::nullopt;
+    inbox.wake();
+    return reply.wait_for(limit);
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,65 @@
+#include "ipc/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ipc/data_dir.h"
+#include "ipc/data_files.h"
+
+namespace harvel::ipc {
+
+namespace {
+
+constexpr std::string_view lock_file_name = "instance.lock";
+// Anyone who may write the folder can unlink a locked file and make a new
+// one; a lock on the unlinked file is worth nothing, so the open is tried
+// again, a few times.
+constexpr int lock_attempts = 8;
+
+bool same_file(int handle, const std::filesystem::path& path) {
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(handle, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) ::close(handle_);
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+InstanceLock::~InstanceLock() {
+    if (handle_ >= 0) ::close(handle_);
+}
+
+std::optional<InstanceLock> acquire_instance_lock_in(const std::filesystem::path& folder) {
+    if (!create_private_folders(folder)) return std::nullopt;
+    const std::filesystem::path path = folder / lock_file_name;
+    for (int attempt = 0; attempt < lock_attempts; ++attempt) {
+        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (handle < 0) return std::nullopt;
+        if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            ::close(handle);
+            return std::nullopt;
+        }
+        if (same_file(handle, path)) return InstanceLock(handle);
+        ::close(handle);
+    }
+    return std::nullopt;
+}
+
+std::optional<InstanceLock> acquire_instance_lock() {
+    auto folder = data_dir();
+    if (!folder) return std::nullopt;
+    return acquire_instance_lock_in(*folder);
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,71 @@
+#include "ipc/token.h"
+
+#include <openssl/crypto.h>
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace harvel::ipc {
+
+namespace {
+
+constexpr std::size_t bytes_per_index = 8;
+constexpr std::size_t token_words = 4;
+
+// getrandom never fails on a kernel that has it, short of a signal; a token
+// that could be guessed is worse than not starting.
+void fill_random(unsigned char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t got = ::getrandom(bytes, count, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            std::perror("ipc: the system's random source failed");
+            std::abort();
+        }
+        bytes += got;
+        count -= static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace
+
+std::string lower_hex(std::span<const unsigned char> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0f];
+    }
+    return text;
+}
+
+std::string random_hex(std::size_t first, std::size_t end) {
+    std::string text;
+    for (std::size_t index = first; index < end; ++index) {
+        std::array<unsigned char, bytes_per_index> bytes{};
+        fill_random(bytes.data(), bytes.size());
+        text += lower_hex(bytes);
+    }
+    return text;
+}
+
+std::string new_token() { return random_hex(0, token_words); }
+
+bool texts_match_secretly(std::string_view given, std::string_view expected) {
+    if (given.size() != expected.size()) return false;
+    return CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+bool is_lower_hex(std::string_view text) {
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace harvel::ipc
