@@ -12,6 +12,7 @@
 #include "engine/tests/rig/loopback_port.h"
 #include "engine/tests/rig/basics.h"
 #include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "testing/unbound_fixture.h"
 
 using namespace harvel::engine;
@@ -203,6 +204,14 @@ TEST(DnsTestText, WholeMillisecondsAndTheFirstAddress) {
         return std::nullopt;
     });
     EXPECT_EQ(dns_test_text(DnsTestAnswer{7ms, {ip("192.0.2.1")}}), "192.0.2.1 a répondu en 7 ms");
+}
+
+TEST(DnsTestText, TheMillisecondsFollowTheInterfacesNumberForm) {
+    harvel::i18n::set_ui_language("fa");
+    const std::string text = dns_test_text(DnsTestAnswer{1'999ms, {ip("192.0.2.1")}});
+    harvel::i18n::set_ui_language("en");
+    EXPECT_NE(text.find("\u06F1\u066C\u06F9\u06F9\u06F9"), std::string::npos) << text;  // ۱٬۹۹۹
+    EXPECT_EQ(text.find("1999"), std::string::npos) << text;
 }
 
 }  // namespace
