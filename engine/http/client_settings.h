@@ -24,6 +24,8 @@ struct ClientSettings {
     std::shared_ptr<NameResolver> resolver;
     // Asked at every hop; empty: always direct.
     ProxyForUrl proxy_for;
+    // When set, asked at every hop in place of `proxy_for`.
+    ProxyAsker ask_proxy;
     AdapterBinding adapter;
     // Trusted beside the system's roots, by this client alone.
     std::vector<DerCertificate> extra_roots;

@@ -62,15 +62,25 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     co_return Pin(resolve_pin(host, port, addresses));
 }
 
-std::expected<std::optional<ProxyEndpoint>, ClientError> proxy_for(const ClientSettings& settings,
-                                                                    const Url& url) {
-    if (!settings.proxy_for) return std::nullopt;
-    auto route = settings.proxy_for(url);
+using RouteAnswer = std::expected<std::optional<ProxyRoute>, ClientError>;
+
+std::expected<std::optional<ProxyEndpoint>, ClientError> endpoint_of(RouteAnswer route) {
     if (!route) return std::unexpected(std::move(route.error()));
     if (!*route) return std::nullopt;
     auto endpoint = proxy_endpoint(**route);
     if (!endpoint) return std::unexpected(std::move(endpoint.error()));
     return std::move(*endpoint);
+}
+
+asio::awaitable<std::expected<std::optional<ProxyEndpoint>, ClientError>> proxy_for(
+    const ClientSettings& settings, const Url& url) {
+    if (settings.ask_proxy) {
+        auto asking = settings.ask_proxy(url);
+        RouteAnswer route = co_await std::move(asking);
+        co_return endpoint_of(std::move(route));
+    }
+    if (!settings.proxy_for) co_return std::nullopt;
+    co_return endpoint_of(settings.proxy_for(url));
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ asio::awaitable<std::expected<Response, ClientError>> exchange(
     if (auto allowed = adapter_binding_for_url(settings.adapter, url.host()); !allowed) {
         co_return std::unexpected(connect_error(url, allowed.error().text(), allowed.error()));
     }
-    auto proxy = proxy_for(settings, url);
+    auto asking = proxy_for(settings, url);
+    auto proxy = co_await std::move(asking);
     if (!proxy) co_return std::unexpected(std::move(proxy.error()));
 
     std::vector<std::string> pins;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <asio/awaitable.hpp>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ struct ProxyRoute {
 // The client's proxy decision for one address, asked again at every hop:
 // nothing for a direct connection, or a failure (an adapter refusal).
 using ProxyForUrl = std::function<std::expected<std::optional<ProxyRoute>, ClientError>(const Url&)>;
+// The same decision when it has to wait for its answer (a proxy script,
+// asked on its own threads); the asking task resumes on its own executor.
+using ProxyAsker =
+    std::function<asio::awaitable<std::expected<std::optional<ProxyRoute>, ClientError>>(Url)>;
 
 struct ProxyEndpoint {
     std::string scheme{};  // http, https, socks4, socks4a, socks5, socks5h

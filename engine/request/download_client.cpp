@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/dns/client_resolver.h"
+#include "engine/http/curl_error.h"
 #include "engine/http/proxy_options.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/net/client_builder.h"
@@ -202,6 +203,41 @@ asio::awaitable<ScriptAnswer> asked_script(std::shared_ptr<const std::string> sc
     co_return answer_of(answer);
 }
 
+// A plan's failure in the transport's terms: an adapter refusal stays a
+// route error, anything else is the client error it came from.
+ClientError client_error_of(const DownloadError& error) {
+    if (const auto* refused = error.get<DownloadError::Route>()) {
+        ClientError failure = client_failure(ClientError::Category::Connect, {refused->error.text()});
+        failure.route = refused->error;
+        return failure;
+    }
+    if (const auto* network = error.get<DownloadError::Network>()) return *network->error;
+    return client_failure(ClientError::Category::Build, {error.text()});
+}
+
+// The route for one hop of a client built with a script's answer: the
+// first host keeps that answer, another host (a redirect's) asks the script
+// again. Everything is taken by value, as the hop may outlive the caller.
+asio::awaitable<RouteAnswer> script_route(Url url, std::string first_host, ProxyForUrl first_route,
+                                          std::shared_ptr<const std::string> script,
+                                          PacEnvironment environment, AdapterBinding binding) {
+    if (url.host() == first_host) co_return first_route ? first_route(url) : RouteAnswer();
+    auto asking = asked_script(std::move(script), url, std::move(environment));
+    const ScriptAnswer answer = co_await std::move(asking);
+    auto plan = script_plan(answer, url, binding);
+    if (!plan) co_return std::unexpected(client_error_of(plan.error()));
+    co_return plan->route ? plan->route(url) : RouteAnswer();
+}
+
+ProxyAsker script_asker(const DownloadOptions& options, const Url& first, ProxyForUrl first_route) {
+    const auto& script = std::get<ProxyChoice::Script>(options.proxy.mode);
+    return [first_host = first.host(), first_route = std::move(first_route), text = script.text,
+            environment = script_environment(options),
+            binding = options.adapter](Url url) -> asio::awaitable<RouteAnswer> {
+        return script_route(std::move(url), first_host, first_route, text, environment, binding);
+    };
+}
+
 bool none_or_system(const ProxyChoice& choice) {
     return std::holds_alternative<ProxyChoice::None>(choice.mode) ||
            std::holds_alternative<ProxyChoice::System>(choice.mode);
@@ -244,6 +280,9 @@ std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& opti
     auto plan = proxy_plan(options, url, asked);
     if (!plan) return std::unexpected(std::move(plan.error()));
     settings.proxy_for = std::move(plan->route);
+    if (std::holds_alternative<ProxyChoice::Script>(options.proxy.mode)) {
+        settings.ask_proxy = script_asker(options, url, settings.proxy_for);
+    }
     base.proxied = plan->proxied;
     base.loopback_proxy = plan->loopback_proxy;
 

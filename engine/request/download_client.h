@@ -61,8 +61,9 @@ ScriptAnswer script_proxy_answer(const DownloadOptions& options, const Url& url)
 //
 // With a script choice, `asked` is the script's answer for `url`; without
 // it the script is asked here through `script_proxy_answer`, waiting on the
-// calling thread. The proxy so chosen serves every hop of the client: a
-// redirect to another address keeps it, so no hop asks the script.
+// calling thread. The proxy so chosen serves every hop to `url`'s host; a
+// redirect to another host asks the script again for that host, on the
+// script's threads.
 struct ClientBase {
     ClientSettings settings;
     bool proxied = false;         // requests to `url` go through a proxy

@@ -148,6 +148,40 @@ TEST_F(PacDownload, TheFileComesThroughTheProxyTheScriptNames) {
     }
 }
 
+TEST_F(PacDownload, ARedirectToAnotherHostAsksTheScriptForThatHost) {
+    auto proxy = TinyProxy::start();
+    ASSERT_TRUE(proxy.has_value()) << proxy.error();
+    const std::string port = std::to_string(server->port());
+    server->put("/moved.bin", Body::generated(seed, file_size));
+    server->set_route("/start.bin",
+                      harvel::testing::RouteOptions{
+                          .redirect = harvel::testing::Redirect{
+                              .target = "http://files.test:" + port + "/moved.bin"}});
+    // The first host goes through the proxy; files.test, which only this
+    // download's pinned names know, goes direct.
+    DownloadOptions options = with_script(
+        "function FindProxyForURL(url, host) {\n"
+        "    return host == \"files.test\" ? \"DIRECT\" : \"PROXY 127.0.0.1:" +
+        std::to_string((*proxy)->port()) + "\";\n}\n");
+    options.pinned_hosts = {{"files.test", {"127.0.0.1"}}};
+    options.connections = 1;
+
+    const TaskResult result = download("/start.bin", std::move(options));
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)),
+              harvel::testing::to_hex(harvel::testing::generated_sha256(seed, file_size)));
+    bool proxied_start = false;
+    bool direct_move = false;
+    for (const auto& request : server->requests()) {
+        const bool proxied =
+            request.head.header("Via").value_or("").find("tinyproxy") != std::string_view::npos;
+        if (request.head.target.starts_with("/start.bin") && proxied) proxied_start = true;
+        if (request.head.target.starts_with("/moved.bin") && !proxied) direct_move = true;
+    }
+    EXPECT_TRUE(proxied_start);
+    EXPECT_TRUE(direct_move);
+}
+
 // Asio opens descriptors without close-on-exec; no child process a test
 // starts may inherit this one.
 asio::ip::tcp::acceptor loopback_listener(asio::io_context& context) {
