@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/tests/cli_rig.h"
 #include "engine/error.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
@@ -26,38 +27,13 @@ namespace harvel::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-// A safety net for a program that hangs, not a measure of speed.
-constexpr auto run_limit = std::chrono::minutes(3);
-
-constexpr std::uint64_t seed = 7;
-constexpr std::uint64_t file_size = 1'500'000;
-
-struct Ran {
-    int code = -1;
-    std::string output;  // standard output and error, as written
-};
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string sha256_of(const fs::path& file) {
-    return harvel::testing::to_hex(harvel::testing::digest_of(
-        harvel::testing::DigestAlgo::Sha256, harvel::testing::read_file(file)));
-}
+using rig::Args;
+using rig::file_size;
+using rig::lines_of;
+using rig::Ran;
+using rig::seed;
+using rig::sha256_of;
+using rig::source_sha256;
 
 // The keys of a JSON line in the order written; fails the test when the
 // line is not one JSON object.
@@ -73,58 +49,7 @@ std::vector<std::string> keys_of(const std::string& line) {
     return keys;
 }
 
-class DownloadCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto started = harvel::testing::HttpServer::start();
-        ASSERT_TRUE(started) << started.error().message();
-        server = std::move(*started);
-        server->put("/file.bin", harvel::testing::Body::generated(seed, file_size));
-    }
-
-    harvel::testing::ChildProcess spawn(Args args) {
-        args.insert(args.begin(), HARVEL_CLI_PROGRAM);
-        return spawn_program(std::move(args));
-    }
-
-    harvel::testing::ChildProcess spawn_program(Args args) {
-        auto child = harvel::testing::ChildProcess::spawn(std::move(args), log);
-        EXPECT_TRUE(child) << child.error();
-        return std::move(*child);
-    }
-
-    Ran finish(harvel::testing::ChildProcess& child) {
-        const std::optional<int> code = child.wait_for_exit(run_limit);
-        EXPECT_TRUE(code) << "still running: " << harvel::testing::read_file(log);
-        Ran ran{code.value_or(-1), harvel::testing::read_file(log)};
-        fs::remove(log);
-        return ran;
-    }
-
-    Ran run(Args args) {
-        auto child = spawn(std::move(args));
-        return finish(child);
-    }
-
-    // Until the program's output holds `text`; false when it ended first.
-    bool wait_for_output(harvel::testing::ChildProcess& child, const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + run_limit;
-        while (harvel::testing::read_file(log).find(text) == std::string::npos) {
-            if (!child.running() || std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    static std::string source_sha256() {
-        return harvel::testing::to_hex(harvel::testing::generated_sha256(seed, file_size));
-    }
-
-    harvel::testing::TempFolder folder;
-    harvel::testing::TempFolder logs;
-    fs::path log = logs.path() / "output";
-    std::unique_ptr<harvel::testing::HttpServer> server;
-};
+using DownloadCommands = rig::CliRig;
 
 TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
     harvel::testing::TempFolder served;
