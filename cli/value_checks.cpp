@@ -13,7 +13,10 @@ namespace {
 constexpr std::uint32_t most_connections = 128;
 
 // The schemes the engine downloads; `get` refuses the others.
-bool is_download_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+bool is_download_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" ||
+           scheme == "ftpes";
+}
 
 std::string number_reason(NumberProblem problem) {
     switch (problem) {
@@ -51,8 +54,8 @@ std::string leading_scheme(std::string_view text) {
 }
 
 std::string scheme_refusal(std::string_view scheme) {
-    return "only http and https addresses can be downloaded (this one is `" + std::string(scheme) +
-           ":`)";
+    return "only http, https, ftp, ftps and ftpes addresses can be downloaded (this one is `" +
+           std::string(scheme) + ":`)";
 }
 
 // Addresses of other schemes are refused here, where the address is read,

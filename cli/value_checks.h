@@ -20,7 +20,7 @@ namespace harvel::cli {
 enum class ValueCheck : std::uint8_t {
     Text,         // any valid UTF-8 text
     Path,         // any bytes
-    AbsoluteUrl,  // an absolute http or https address
+    AbsoluteUrl,  // an absolute http, https, ftp, ftps or ftpes address
     Connections,  // 1 to 128
     WholeNumber,  // 0 to the largest unsigned 64-bit number
     FileNumbers,  // whole numbers separated by commas

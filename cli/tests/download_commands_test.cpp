@@ -18,6 +18,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "testing/child_process.h"
 #include "testing/digest.h"
+#include "testing/ftp_servers.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
@@ -80,6 +81,16 @@ TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
         EXPECT_TRUE(ran.output.ends_with("s\n")) << ran.output;
         EXPECT_FALSE(fs::exists(engine::state_path(c.saved))) << c.saved;
     }
+}
+
+TEST_F(DownloadCommands, GetSavesAnFtpFile) {
+    auto ftp = harvel::testing::VsftpdServer::start();
+    ASSERT_TRUE(ftp) << ftp.error();
+    (*ftp)->put("file.bin",
+                harvel::testing::generated_bytes(seed, 0, static_cast<std::size_t>(file_size)));
+    const Ran ran = run({"get", (*ftp)->url("/file.bin"), "-o", folder.path()});
+    EXPECT_EQ(ran.code, 0) << ran.output;
+    EXPECT_EQ(sha256_of(folder.path() / "file.bin"), source_sha256());
 }
 
 TEST_F(DownloadCommands, GetWithJsonPrintsSortedProgressEventsThenOneDone) {

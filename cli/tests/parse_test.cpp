@@ -254,16 +254,16 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
          "http:// or https://)",
          get_usage},
         {{"get", "file:///etc/passwd"},
-         "invalid value 'file:///etc/passwd' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `file:`)",
+         "invalid value 'file:///etc/passwd' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `file:`)",
          get_usage},
         {{"get", "data:text/plain,x"},
-         "invalid value 'data:text/plain,x' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `data:`)",
+         "invalid value 'data:text/plain,x' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `data:`)",
          get_usage},
-        {{"get", "ftp://a.example/f"},
-         "invalid value 'ftp://a.example/f' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `ftp:`)",
+        {{"get", "gopher://a.example/f"},
+         "invalid value 'gopher://a.example/f' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `gopher:`)",
          get_usage},
         {{"get", "http://a.example/", "--checksum", " sha1:00"},
          "invalid value ' sha1:00' for '--checksum <CHECKSUM>': not a checksum (hex MD5, SHA-1, "
@@ -293,7 +293,15 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
         const auto cli = parse(c.args);
         ASSERT_FALSE(cli.has_value()) << c.message;
         EXPECT_EQ(cli.error().code, 2) << c.message;
-        EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Err, refusal(c.message, c.usage)}));
+        EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Err, refusal(c.message, c.usage)}))
+            << cli.error().output.text;
+    }
+}
+
+TEST(CliParse, GetTakesTheAddressesTheEngineDownloads) {
+    for (const std::string url : {"http://a.example/f", "https://a.example/f", "ftp://a.example/f",
+                                  "ftps://a.example/f", "ftpes://a.example/f"}) {
+        EXPECT_EQ(parsed<CliCommand::Get>({"get", url}).url.text(), url);
     }
 }
 
