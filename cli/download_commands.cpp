@@ -8,6 +8,7 @@
 #include "cli/download_inputs.h"
 #include "cli/follow_download.h"
 #include "cli/premium_link_step.h"
+#include "cli/stop_signals.h"
 #include "engine/download_start.h"
 #include "engine/state/resume_state.h"
 
@@ -54,9 +55,10 @@ asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext cont
     const auto executor = co_await asio::this_coro::executor;
     engine::DownloadRequest request{std::move(get.url), std::move(destination),
                                     std::move(*headers)};
+    auto watch = watch_stop_signals(executor);
     engine::DownloadHandle handle =
         engine::Download::start(executor, std::move(request), std::move(options));
-    auto following = follow_download(std::move(handle), context.json);
+    auto following = follow_download(std::move(handle), context.json, std::move(watch));
     co_return co_await std::move(following);
 }
 
@@ -70,10 +72,11 @@ asio::awaitable<CommandOutcome> run_resume(CliCommand::Resume resume, CommandCon
     auto headers = parse_headers(resume.headers);
     if (!headers) co_return std::unexpected(CommandError(headers.error()));
     const auto executor = co_await asio::this_coro::executor;
+    auto watch = watch_stop_signals(executor);
     auto handle = engine::Download::resume(executor, std::move(resume.state), std::move(*headers),
                                            std::move(options));
     if (!handle) co_return std::unexpected(CommandError(handle.error().text()));
-    auto following = follow_download(std::move(*handle), context.json);
+    auto following = follow_download(std::move(*handle), context.json, std::move(watch));
     co_return co_await std::move(following);
 }
 

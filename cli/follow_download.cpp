@@ -1,7 +1,5 @@
 #include "cli/follow_download.h"
 
-#include <signal.h>
-
 #include <asio/experimental/deferred.hpp>
 #include <asio/experimental/parallel_group.hpp>
 #include <asio/signal_set.hpp>
@@ -18,6 +16,7 @@
 
 #include "cli/download_progress.h"
 #include "cli/output.h"
+#include "cli/stop_signals.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/task_join.h"
@@ -56,7 +55,7 @@ struct Woken {
     bool interrupted = false;
 };
 
-// Waits for the tick (brought forward by the download's end) or Ctrl+C,
+// Waits for the tick (brought forward by the download's end) or a stop signal,
 // whichever comes first, and tells which are there: the one that lost the
 // race is cancelled unless it had completed too.
 asio::awaitable<Woken> wait_for_wake(const engine::DownloadHandle& handle,
@@ -115,15 +114,17 @@ CommandOutcome report_end(const engine::TaskResult& result,
 
 }  // namespace
 
-asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json) {
-    const auto executor = co_await asio::this_coro::executor;
+asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
+                                                std::unique_ptr<asio::signal_set> watch) {
     const Clock::time_point started = Clock::now();
     SpeedGauge gauge(started);
     Clock::time_point next_tick = started;
-    // A Ctrl+C that came with a tick and lost the draw to it: the next pass
-    // takes it rather than dropping it.
+    // A stop signal that came with a tick and lost the draw to it: the next
+    // pass takes it rather than dropping it.
     bool interrupt_kept = false;
-    auto interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
+    // One watch for the whole download: a signal that comes while no pass
+    // waits (one prints) is kept for the next wait, never lost.
+    std::unique_ptr<asio::signal_set> interrupt = std::move(watch);
     for (;;) {
         Woken woken{.ticked = false, .interrupted = true};
         if (!interrupt_kept) {
@@ -132,10 +133,6 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
         }
         const Wake wake = chosen(woken);
         interrupt_kept = woken.interrupted && wake == Wake::Tick;
-        // Each pass watches afresh; the next watch is in place before this
-        // one goes, so a Ctrl+C while this pass prints is not lost and does
-        // not end the process.
-        auto next_interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
         if (wake == Wake::Interrupt) {
             engine::Download::cancel(handle);
             if (!json) print("\npausing…\n");
@@ -151,7 +148,6 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
             print(progress_line(figures));
         }
         if (!under_way(snapshot.status)) break;
-        interrupt = std::move(next_interrupt);
     }
     interrupt.reset();
     if (!json) print("\n");

@@ -1,8 +1,11 @@
 #pragma once
 // The progress loop of `get` and `resume`: a pass every half second that
-// shows the download, Ctrl+C turned into a clean pause, and the end lines.
+// shows the download, a stop signal (Ctrl+C) turned into a clean pause, and
+// the end lines.
 
 #include <asio/awaitable.hpp>
+#include <asio/signal_set.hpp>
+#include <memory>
 
 #include "cli/command_frame.h"
 #include "engine/download.h"
@@ -10,10 +13,13 @@
 namespace harvel::cli {
 
 // Follows the download to its end. Success when it finished ("saved ...",
-// or the "done" event) or when Ctrl+C paused it (the `resume` hint, or the
-// "paused" event); otherwise the engine's error text is the failure.
-// Ctrl+C is caught only while a pass waits; at any other moment it ends the
-// process as usual.
-asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json);
+// or the "done" event) or when a stop signal paused it (the `resume` hint,
+// or the "paused" event); otherwise the engine's error text is the failure.
+// `watch` (watch_stop_signals, made before the download was started, so
+// that no signal finds the process unguarded in between) catches the stop
+// signals while passes are shown; after the last pass they end the process
+// as usual.
+asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
+                                                std::unique_ptr<asio::signal_set> watch);
 
 }  // namespace harvel::cli
