@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 
 #include "cli/download_progress.h"
 #include "cli/output.h"
@@ -83,6 +84,29 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
+// The sidecar beside the destination, when the engine left one there: a
+// download it could not make resumable (no size, no ranges) has none.
+std::optional<std::string> kept_sidecar(const std::optional<std::filesystem::path>& destination) {
+    if (!destination) return std::nullopt;
+    const std::filesystem::path sidecar = engine::state_path(*destination);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(sidecar, error)) return std::nullopt;
+    return sidecar.string();
+}
+
+void report_pause(const std::optional<std::filesystem::path>& destination, bool json) {
+    const std::optional<std::string> state = kept_sidecar(destination);
+    if (json) {
+        nlohmann::json paused = {{"event", "paused"}, {"state", nullptr}};
+        if (state) paused["state"] = *state;
+        print_json(std::move(paused));
+    } else if (state) {
+        print("paused. continue with:\n  harvel-cli resume \"" + *state + "\"\n");
+    } else if (destination) {
+        print("stopped: this download cannot continue and must start again\n");
+    }
+}
+
 CommandOutcome report_end(const engine::TaskResult& result,
                           const std::optional<std::filesystem::path>& destination, bool json,
                           double seconds) {
@@ -100,15 +124,7 @@ CommandOutcome report_end(const engine::TaskResult& result,
     if (!result.error().is<engine::DownloadError::Cancelled>()) {
         return std::unexpected(CommandError(result.error().text()));
     }
-    std::optional<std::string> state;
-    if (destination) state = engine::state_path(*destination).string();
-    if (json) {
-        nlohmann::json paused = {{"event", "paused"}, {"state", nullptr}};
-        if (state) paused["state"] = *state;
-        print_json(std::move(paused));
-    } else if (state) {
-        print("paused. continue with:\n  harvel-cli resume \"" + *state + "\"\n");
-    }
+    report_pause(destination, json);
     return {};
 }
 

@@ -13,8 +13,9 @@
 namespace harvel::cli {
 
 // Follows the download to its end. Success when it finished ("saved ...",
-// or the "done" event) or when a stop signal paused it (the `resume` hint,
-// or the "paused" event); otherwise the engine's error text is the failure.
+// or the "done" event) or when a stop signal paused it (the `resume` hint
+// when its sidecar is there, else that it cannot continue; or the "paused"
+// event); otherwise the engine's error text is the failure.
 // `watch` (watch_stop_signals, made before the download was started, so
 // that no signal finds the process unguarded in between) catches the stop
 // signals while passes are shown; after the last pass they end the process

@@ -142,6 +142,32 @@ TEST_F(DownloadCommands, CtrlCPausesAndResumeFinishesTheFile) {
     EXPECT_FALSE(fs::exists(sidecar));
 }
 
+TEST_F(DownloadCommands, APauseWithoutASidecarSaysTheDownloadMustStartAgain) {
+    // Without a size the engine keeps no sidecar: nothing can continue it.
+    const std::string url = server->url("/file.bin?framing=chunked&rate=100000");
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        const harvel::testing::TempFolder into;
+        const fs::path destination = into.path() / "file.bin";
+        Args args{HARVEL_APP_PROGRAM, "--cli", "get", url, "-o", into.path()};
+        if (json) args.insert(args.begin() + 2, "--json");
+        auto child = spawn_program(args);
+        ASSERT_TRUE(wait_for_file(child, engine::part_path(destination)))
+            << harvel::testing::read_file(log);
+        ASSERT_TRUE(child.send_signal(SIGINT));
+        const Ran paused = finish(child);
+        EXPECT_EQ(paused.code, 0) << paused.output;
+        EXPECT_FALSE(fs::exists(engine::state_path(destination)));
+        EXPECT_EQ(paused.output.find("resume"), std::string::npos) << paused.output;
+        const std::string last = lines_of(paused.output).back();
+        if (json) {
+            EXPECT_EQ(last, R"({"event":"paused","state":null})");
+        } else {
+            EXPECT_EQ(last, "stopped: this download cannot continue and must start again");
+        }
+    }
+}
+
 TEST_F(DownloadCommands, FailuresExitWithOneAndTheirText) {
     using engine::DownloadError;
     using engine::RouteError;
