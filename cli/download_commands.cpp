@@ -3,10 +3,10 @@
 #include <asio/this_coro.hpp>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "cli/download_inputs.h"
 #include "cli/follow_download.h"
+#include "cli/output_destination.h"
 #include "cli/premium_link_step.h"
 #include "cli/stop_signals.h"
 #include "engine/download_start.h"
@@ -18,16 +18,6 @@
 
 namespace harvel::cli {
 namespace {
-
-// A folder that exists gets the server's name for the file; any other path
-// is the file itself.
-engine::Destination destination_for(const std::filesystem::path& output) {
-    std::error_code error;
-    if (std::filesystem::is_directory(output, error)) {
-        return engine::Destination{engine::Destination::Folder{output}};
-    }
-    return engine::Destination{engine::Destination::ExactFile{output}};
-}
 
 // The address a sidecar was made for; none when it cannot be read, which
 // the engine then reports itself.
@@ -42,7 +32,7 @@ std::optional<engine::Url> sidecar_address(const std::filesystem::path& sidecar)
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext context) {
-    engine::Destination destination = destination_for(get.output);
+    engine::Destination destination = output_destination(get.output);
     auto headers = parse_headers(get.headers);
     if (!headers) co_return std::unexpected(CommandError(headers.error()));
     engine::AdapterBinding adapter = adapter_from_arg(get.adapter);
@@ -63,7 +53,8 @@ asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext cont
 }
 
 asio::awaitable<CommandOutcome> run_resume(CliCommand::Resume resume, CommandContext context) {
-    const std::optional<engine::Url> address = sidecar_address(resume.state);
+    const std::filesystem::path sidecar = absolute_path(resume.state);
+    const std::optional<engine::Url> address = sidecar_address(sidecar);
     engine::DownloadOptions options = cli_download_options(resume.connections);
     if (address) {
         options = unlock_through_account(std::move(options), *address, context.json,
@@ -73,8 +64,8 @@ asio::awaitable<CommandOutcome> run_resume(CliCommand::Resume resume, CommandCon
     if (!headers) co_return std::unexpected(CommandError(headers.error()));
     const auto executor = co_await asio::this_coro::executor;
     auto watch = watch_stop_signals(executor);
-    auto handle = engine::Download::resume(executor, std::move(resume.state), std::move(*headers),
-                                           std::move(options));
+    auto handle =
+        engine::Download::resume(executor, sidecar, std::move(*headers), std::move(options));
     if (!handle) co_return std::unexpected(CommandError(handle.error().text()));
     auto following = follow_download(std::move(*handle), context.json, std::move(watch));
     co_return co_await std::move(following);

@@ -168,6 +168,35 @@ TEST_F(DownloadCommands, APauseWithoutASidecarSaysTheDownloadMustStartAgain) {
     }
 }
 
+TEST_F(DownloadCommands, ARelativeOutputIsStoredAndShownAsAnAbsolutePath) {
+    const fs::path work = folder.path() / "work";
+    fs::create_directories(work / "dl");
+    const fs::path destination = work / "dl" / "file.bin";
+    const fs::path sidecar = engine::state_path(destination);
+    knobs->rate = 100'000;
+    auto child = spawn_in(work, {HARVEL_APP_PROGRAM, "--cli", "get", server->url("/file.bin"),
+                                 "-o", "dl", "-c", "2"});
+    ASSERT_TRUE(wait_for_output(child, "%")) << harvel::testing::read_file(log);
+    ASSERT_TRUE(child.send_signal(SIGINT));
+    const Ran paused = finish(child);
+    EXPECT_TRUE(paused.output.ends_with("harvel-cli resume \"" + sidecar.string() + "\"\n"))
+        << paused.output;
+    auto state = engine::ResumeState::load(sidecar);
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_EQ(state->dest, destination);
+
+    // A sidecar written before destinations were made absolute names its
+    // file against the folder it was started from; the file is the one
+    // beside the sidecar.
+    state->dest = fs::path("dl") / "file.bin";
+    ASSERT_TRUE(state->save(sidecar));
+    knobs->rate = 0;
+    const Ran resumed =
+        run_in(work / "dl", {HARVEL_CLI_PROGRAM, "resume", sidecar.filename().string()});
+    EXPECT_EQ(resumed.code, 0) << resumed.output;
+    EXPECT_EQ(sha256_of(destination), source_sha256());
+}
+
 TEST_F(DownloadCommands, FailuresExitWithOneAndTheirText) {
     using engine::DownloadError;
     using engine::RouteError;
