@@ -1,7 +1,8 @@
 #pragma once
 // Where `get` saves, settled before anything is stored or shown: the
-// output as an absolute path; a folder when it names one (the file's name
-// then comes from the server), otherwise the file's own path.
+// output as an absolute path; a folder when it names one or ends in a slash
+// (the file's name then comes from the server), otherwise the file's own
+// path.
 
 #include <filesystem>
 

@@ -75,6 +75,13 @@ std::expected<ArgValue, std::string> check_url(std::string_view text) {
     return ArgValue(std::move(*url));
 }
 
+// An empty path would stand for the working folder in some places and for
+// nothing in others.
+std::expected<ArgValue, std::string> check_path(std::string_view text) {
+    if (text.empty()) return std::unexpected(std::string("an empty path names no file or folder"));
+    return ArgValue(std::filesystem::path(std::string(text)));
+}
+
 std::expected<ArgValue, std::string> check_connections(std::string_view text) {
     const auto number = parse_whole_number(text);
     if (!number || *number < 1 || *number > most_connections) {
@@ -140,7 +147,7 @@ std::expected<ArgValue, std::string> check_value(ValueCheck check, std::string_v
         case ValueCheck::Text:
             return check_text(text);
         case ValueCheck::Path:
-            return ArgValue(std::filesystem::path(std::string(text)));
+            return check_path(text);
         case ValueCheck::AbsoluteUrl:
             return check_url(text);
         case ValueCheck::Connections:

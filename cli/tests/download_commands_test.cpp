@@ -70,6 +70,8 @@ TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
         {server->url("/file.bin"), folder.path(), folder.path() / "file.bin"},
         {(*nginx)->http_url("/file.bin"), into, into / "file.bin"},
         {server->url("/file.bin"), folder.path() / "named.dat", folder.path() / "named.dat"},
+        // A trailing slash names a folder, made when it is missing.
+        {server->url("/file.bin"), folder.path() / "new/", folder.path() / "new" / "file.bin"},
     };
     for (const Case& c : cases) {
         const Ran ran = run({"get", c.url, "-o", c.output});

@@ -265,6 +265,9 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
          "invalid value 'gopher://a.example/f' for '<URL>': only http, https, ftp, ftps and ftpes "
          "addresses can be downloaded (this one is `gopher:`)",
          get_usage},
+        {{"get", "http://a.example/", "-o", ""},
+         "invalid value '' for '--output <OUTPUT>': an empty path names no file or folder",
+         get_usage},
         {{"get", "http://a.example/", "--checksum", " sha1:00"},
          "invalid value ' sha1:00' for '--checksum <CHECKSUM>': not a checksum (hex MD5, SHA-1, "
          "SHA-256, SHA-512 or CRC32)",
