@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "cli/download_progress.h"
@@ -138,6 +139,11 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
     // A stop signal that came with a tick and lost the draw to it: the next
     // pass takes it rather than dropping it.
     bool interrupt_kept = false;
+    // `lead` ends the progress line the notice follows.
+    const auto stop = [&](std::string_view lead) {
+        engine::Download::cancel(handle);
+        if (!json) print(std::string(lead) + "pausing…\n");
+    };
     // One watch for the whole download: a signal that comes while no pass
     // waits (one prints) is kept for the next wait, never lost.
     std::unique_ptr<asio::signal_set> interrupt = std::move(watch);
@@ -150,8 +156,7 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
         const Wake wake = chosen(woken);
         interrupt_kept = woken.interrupted && wake == Wake::Tick;
         if (wake == Wake::Interrupt) {
-            engine::Download::cancel(handle);
-            if (!json) print("\npausing…\n");
+            stop("\n");
         } else {
             next_tick += pass_every;
         }
@@ -165,12 +170,23 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
         }
         if (!under_way(snapshot.status)) break;
     }
-    interrupt.reset();
     if (!json) print("\n");
+    if (interrupt_kept) stop("");
+    // The transfer is over, but the check of the file and its move into
+    // place may still take a while: a stop signal meanwhile is a request to
+    // stop too, which the engine grants or not.
+    while (!handle.task->finished()) {
+        auto waiting = wait_for_wake(handle, Clock::now() + pass_every, *interrupt);
+        const Woken woken = co_await std::move(waiting);
+        if (woken.interrupted) stop("");
+    }
     const std::optional<std::filesystem::path> destination =
         engine::Download::snapshot(handle).path;
     auto ending = engine::Download::wait(handle);
     const engine::TaskResult result = co_await std::move(ending);
+    // The end is told next and the exit code is decided.
+    interrupt.reset();
+    ignore_stop_signals();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     co_return report_end(result, destination, json, seconds);
 }

@@ -18,8 +18,9 @@ namespace harvel::cli {
 // event); otherwise the engine's error text is the failure.
 // `watch` (watch_stop_signals, made before the download was started, so
 // that no signal finds the process unguarded in between) catches the stop
-// signals while passes are shown; after the last pass they end the process
-// as usual.
+// signals until the task has ended, the file's check and the finishing
+// included: each asks the engine to stop. Afterwards they are ignored, since
+// the end is about to be told.
 asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
                                                 std::unique_ptr<asio::signal_set> watch);
 

@@ -31,4 +31,8 @@ std::unique_ptr<asio::signal_set> watch_stop_signals(const asio::any_io_executor
     return watch;
 }
 
+void ignore_stop_signals() {
+    for (const int signal_number : stop_signals()) signal(signal_number, SIG_IGN);
+}
+
 }  // namespace harvel::cli

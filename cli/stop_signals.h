@@ -17,4 +17,9 @@ std::span<const int> stop_signals();
 // longer end the process.
 std::unique_ptr<asio::signal_set> watch_stop_signals(const asio::any_io_executor& executor);
 
+// Once a command has reported how it ended, its exit code is decided: the
+// stop signals are ignored from then on. Call it after the last watch has
+// gone, which hands the signals back to their defaults.
+void ignore_stop_signals();
+
 }  // namespace harvel::cli
