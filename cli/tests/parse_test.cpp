@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/command_definition.h"
 #include "cli/help.h"
@@ -268,6 +271,15 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
         {{"get", "http://a.example/", "-o", ""},
          "invalid value '' for '--output <OUTPUT>': an empty path names no file or folder",
          get_usage},
+        {{"--json", "get", "http://a.example/", "-c", "0"},
+         "invalid value '0' for '--connections <CONNECTIONS>': not a whole number from 1 to 128",
+         get_usage},
+        {{"get", "--json", "a.example/f"},
+         "invalid value 'a.example/f' for '<URL>': not an absolute address (one that begins with "
+         "http:// or https://)",
+         get_usage},
+        {{"get", "--json"}, "the following required arguments were not provided:\n  <URL>",
+         get_usage},
         {{"get", "http://a.example/", "--checksum", " sha1:00"},
          "invalid value ' sha1:00' for '--checksum <CHECKSUM>': not a checksum (hex MD5, SHA-1, "
          "SHA-256, SHA-512 or CRC32)",
@@ -298,6 +310,12 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
         EXPECT_EQ(cli.error().code, 2) << c.message;
         EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Err, refusal(c.message, c.usage)}))
             << cli.error().output.text;
+        // With --json the refusal is also the error object on standard output.
+        std::optional<ConsoleText> object;
+        if (std::ranges::find(c.args, "--json") != c.args.end()) {
+            object = ConsoleText{Stream::Out, json_line(nlohmann::json{{"error", c.message}})};
+        }
+        EXPECT_EQ(cli.error().json_error, object) << c.message;
     }
 }
 
@@ -334,6 +352,7 @@ TEST(CliParse, HelpAndVersionGoToStandardOutput) {
         ASSERT_FALSE(cli.has_value()) << c.args.back();
         EXPECT_EQ(cli.error().code, 0) << c.args.back();
         EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Out, c.text})) << c.args.back();
+        EXPECT_FALSE(cli.error().json_error) << c.args.back();
     }
     const auto nothing = parse({});
     ASSERT_FALSE(nothing.has_value());
