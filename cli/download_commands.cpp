@@ -32,7 +32,8 @@ std::optional<engine::Url> sidecar_address(const std::filesystem::path& sidecar)
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext context) {
-    engine::Destination destination = output_destination(get.output);
+    auto destination = output_destination(get.output);
+    if (!destination) co_return std::unexpected(CommandError(std::move(destination.error())));
     auto headers = parse_headers(get.headers);
     if (!headers) co_return std::unexpected(CommandError(headers.error()));
     engine::AdapterBinding adapter = adapter_from_arg(get.adapter);
@@ -43,7 +44,7 @@ asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext cont
     options = unlock_through_account(std::move(options), get.url, context.json, get.direct,
                                      context.debrid);
     const auto executor = co_await asio::this_coro::executor;
-    engine::DownloadRequest request{std::move(get.url), std::move(destination),
+    engine::DownloadRequest request{std::move(get.url), std::move(*destination),
                                     std::move(*headers)};
     auto watch = watch_stop_signals(executor);
     engine::DownloadHandle handle =

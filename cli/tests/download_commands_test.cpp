@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -197,6 +198,46 @@ TEST_F(DownloadCommands, ARelativeOutputIsStoredAndShownAsAnAbsolutePath) {
         run_in(work / "dl", {HARVEL_CLI_PROGRAM, "resume", sidecar.filename().string()});
     EXPECT_EQ(resumed.code, 0) << resumed.output;
     EXPECT_EQ(sha256_of(destination), source_sha256());
+}
+
+TEST_F(DownloadCommands, AnUnusableOutputIsNamedWithWhatIsWrong) {
+    const fs::path file = folder.path() / "file";
+    harvel::testing::write_file(file, "a file, not a folder");
+    const fs::path locked = folder.path() / "locked";
+    fs::create_directory(locked);
+    // Others may enter and read, no one but root may write; the program runs
+    // as a user who is not root, which root's test run arranges through
+    // setpriv.
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                       fs::perms::others_exec);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec |
+                                fs::perms::group_exec | fs::perms::others_exec |
+                                fs::perms::group_read | fs::perms::others_read);
+    const std::string not_writable = "the folder " + locked.string() + " is not writable";
+    struct Case {
+        fs::path output;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {file.string() + "/", file.string() + " is not a folder"},
+        {file / "x.bin", file.string() + " is not a folder"},
+        {locked, not_writable},
+        {locked / "x.bin", not_writable},
+        {locked / "new" / "x.bin", "the folder " + (locked / "new").string() +
+                                       " does not exist and cannot be made: " + not_writable},
+    };
+    for (const Case& c : cases) {
+        Args args{HARVEL_CLI_PROGRAM, "get", server->url("/file.bin"), "-o", c.output};
+        if (geteuid() == 0) {
+            args.insert(args.begin(),
+                        {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        auto child = spawn_program(args);
+        const Ran ran = finish(child);
+        EXPECT_EQ(ran.code, 1) << c.output << ": " << ran.output;
+        EXPECT_EQ(ran.output, "Error: " + c.failure + "\n") << c.output;
+    }
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 TEST_F(DownloadCommands, FailuresExitWithOneAndTheirText) {
