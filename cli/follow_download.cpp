@@ -108,31 +108,30 @@ void report_pause(const std::optional<std::filesystem::path>& destination, bool 
     }
 }
 
-CommandOutcome report_end(const engine::TaskResult& result,
-                          const std::optional<std::filesystem::path>& destination, bool json,
-                          double seconds) {
+}  // namespace
+
+CommandOutcome report_end(const DownloadEnd& end, bool json) {
+    const engine::TaskResult& result = end.result;
     if (result) {
         const std::string path = result->path.string();
         if (json) {
-            print_json({{"event", "done"}, {"path", path}, {"seconds", seconds},
+            print_json({{"event", "done"}, {"path", path}, {"seconds", end.seconds},
                         {"size", result->size}});
         } else {
             print("saved " + path + " (" + megabytes(result->size) + ") in " +
-                  seconds_text(seconds) + "s\n");
+                  seconds_text(end.seconds) + "s\n");
         }
         return {};
     }
     if (!result.error().is<engine::DownloadError::Cancelled>()) {
         return std::unexpected(CommandError(result.error().text()));
     }
-    report_pause(destination, json);
+    report_pause(end.destination, json);
     return {};
 }
 
-}  // namespace
-
-asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
-                                                std::unique_ptr<asio::signal_set> watch) {
+asio::awaitable<DownloadEnd> follow_to_end(engine::DownloadHandle handle, bool json,
+                                           std::unique_ptr<asio::signal_set> watch) {
     const Clock::time_point started = Clock::now();
     SpeedGauge gauge(started);
     Clock::time_point next_tick = started;
@@ -183,12 +182,19 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
     const std::optional<std::filesystem::path> destination =
         engine::Download::snapshot(handle).path;
     auto ending = engine::Download::wait(handle);
-    const engine::TaskResult result = co_await std::move(ending);
+    engine::TaskResult result = co_await std::move(ending);
     // The end is told next and the exit code is decided.
     interrupt.reset();
     ignore_stop_signals();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    co_return report_end(result, destination, json, seconds);
+    co_return DownloadEnd{std::move(result), destination, seconds};
+}
+
+asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
+                                                std::unique_ptr<asio::signal_set> watch) {
+    auto following = follow_to_end(std::move(handle), json, std::move(watch));
+    const DownloadEnd end = co_await std::move(following);
+    co_return report_end(end, json);
 }
 
 }  // namespace harvel::cli
