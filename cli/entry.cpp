@@ -50,6 +50,7 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
     auto cli = parse_cli(args);
     if (!cli) {
         write_console(cli.error().output);
+        if (cli.error().json_error) write_console(*cli.error().json_error);
         return cli.error().code;
     }
     auto runtime = command_runtime();

@@ -3,8 +3,6 @@
 
 #include "cli/follow_download.h"
 
-#include <signal.h>
-
 #include <asio/experimental/deferred.hpp>
 #include <asio/experimental/parallel_group.hpp>
 #include <asio/signal_set.hpp>
@@ -18,9 +16,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "cli/download_progress.h"
 #include "cli/output.h"
+#include "cli/stop_signals.h"
 #include "engine/async/task_join.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
@@ -55,7 +56,7 @@ struct Woken {
     bool interrupted = false;
 };
 
-// Waits for the tick (brought forward by the download's end) or Ctrl+C,
+// Waits for the tick (brought forward by the download's end) or a stop signal,
 // whichever comes first, and tells which are there: the one that lost the
 // race is cancelled unless it had completed too.
 asio::awaitable<Woken> wait_for_wake(const engine::DownloadHandle& handle,
@@ -83,46 +84,67 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
-CommandOutcome report_end(const engine::TaskResult& result,
-                          const std::optional<std::filesystem::path>& destination, bool json,
-                          double seconds) {
-    if (result) {
-        const std::string path = result->path.string();
-        if (json) {
-            print_json({{"event", "done"}, {"path", path}, {"seconds", seconds},
-                        {"size", result->size}});
-        } else {
-            print("saved " + path + " (" + megabytes(result->size) + ") in " +
-                  seconds_text(seconds) + "s\n");
-        }
-        return {};
-    }
-    if (!result.error().is<engine::DownloadError::Cancelled>()) {
-        return std::unexpected(CommandError(result.error().text()));
-    }
-    std::optional<std::string> state;
-    if (destination) state = engine::state_path(*destination).string();
+// The sidecar beside the destination, when the engine left one there: a
+// download it could not make resumable (no size, no ranges) has none.
+std::optional<std::string> kept_sidecar(const std::optional<std::filesystem::path>& destination) {
+    if (!destination) return std::nullopt;
+    const std::filesystem::path sidecar = engine::state_path(*destination);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(sidecar, error)) return std::nullopt;
+    return sidecar.string();
+}
+
+void report_pause(const std::optional<std::filesystem::path>& destination, bool json) {
+    const std::optional<std::string> state = kept_sidecar(destination);
     if (json) {
         nlohmann::json paused = {{"event", "paused"}, {"state", nullptr}};
         if (state) paused["state"] = *state;
         print_json(std::move(paused));
     } else if (state) {
         print("paused. continue with:\n  harvel-cli resume \"" + *state + "\"\n");
+    } else if (destination) {
+        print("stopped: this download cannot continue and must start again\n");
     }
-    return {};
 }
 
 }  // namespace
 
-asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json) {
-    const auto executor = co_await asio::this_coro::executor;
+CommandOutcome report_end(const DownloadEnd& end, bool json) {
+    const engine::TaskResult& result = end.result;
+    if (result) {
+        const std::string path = result->path.string();
+        if (json) {
+            print_json({{"event", "done"}, {"path", path}, {"seconds", end.seconds},
+                        {"size", result->size}});
+        } else {
+            print("saved " + path + " (" + megabytes(result->size) + ") in " +
+                  seconds_text(end.seconds) + "s\n");
+        }
+        return {};
+    }
+    if (!result.error().is<engine::DownloadError::Cancelled>()) {
+        return std::unexpected(CommandError(result.error().text()));
+    }
+    report_pause(end.destination, json);
+    return {};
+}
+
+asio::awaitable<DownloadEnd> follow_to_end(engine::DownloadHandle handle, bool json,
+                                           std::unique_ptr<asio::signal_set> watch) {
     const Clock::time_point started = Clock::now();
     SpeedGauge gauge(started);
     Clock::time_point next_tick = started;
-    // A Ctrl+C that came with a tick and lost the draw to it: the next pass
-    // takes it rather than dropping it.
+    // A stop signal that came with a tick and lost the draw to it: the next
+    // pass takes it rather than dropping it.
     bool interrupt_kept = false;
-    auto interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
+    // `lead` ends the progress line the notice follows.
+    const auto stop = [&](std::string_view lead) {
+        engine::Download::cancel(handle);
+        if (!json) print(std::string(lead) + "pausing…\n");
+    };
+    // One watch for the whole download: a signal that comes while no pass
+    // waits (one prints) is kept for the next wait, never lost.
+    std::unique_ptr<asio::signal_set> interrupt = std::move(watch);
     for (;;) {
         Woken woken{.ticked = false, .interrupted = true};
         if (!interrupt_kept) {
@@ -131,13 +153,8 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
         }
         const Wake wake = chosen(woken);
         interrupt_kept = woken.interrupted && wake == Wake::Tick;
-        // Each pass watches afresh; the next watch is in place before this
-        // one goes, so a Ctrl+C while this pass prints is not lost and does
-        // not end the process.
-        auto next_interrupt = std::make_unique<asio::signal_set>(executor, SIGINT);
         if (wake == Wake::Interrupt) {
-            engine::Download::cancel(handle);
-            if (!json) print("\npausing…\n");
+            stop("\n");
         } else {
             next_tick += pass_every;
         }
@@ -150,16 +167,33 @@ asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, b
             print(progress_line(figures));
         }
         if (!under_way(snapshot.status)) break;
-        interrupt = std::move(next_interrupt);
     }
-    interrupt.reset();
     if (!json) print("\n");
+    if (interrupt_kept) stop("");
+    // The transfer is over, but the check of the file and its move into
+    // place may still take a while: a stop signal meanwhile is a request to
+    // stop too, which the engine grants or not.
+    while (!handle.task->finished()) {
+        auto waiting = wait_for_wake(handle, Clock::now() + pass_every, *interrupt);
+        const Woken woken = co_await std::move(waiting);
+        if (woken.interrupted) stop("");
+    }
     const std::optional<std::filesystem::path> destination =
         engine::Download::snapshot(handle).path;
     auto ending = engine::Download::wait(handle);
-    const engine::TaskResult result = co_await std::move(ending);
+    engine::TaskResult result = co_await std::move(ending);
+    // The end is told next and the exit code is decided.
+    interrupt.reset();
+    ignore_stop_signals();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    co_return report_end(result, destination, json, seconds);
+    co_return DownloadEnd{std::move(result), destination, seconds};
+}
+
+asio::awaitable<CommandOutcome> follow_download(engine::DownloadHandle handle, bool json,
+                                                std::unique_ptr<asio::signal_set> watch) {
+    auto following = follow_to_end(std::move(handle), json, std::move(watch));
+    const DownloadEnd end = co_await std::move(following);
+    co_return report_end(end, json);
 }
 
 }  // namespace harvel::cli

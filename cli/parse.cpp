@@ -3,6 +3,8 @@
 
 #include "cli/parse.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "cli/command_definition.h"
@@ -33,10 +35,19 @@ const ArgDefinition& json_switch() {
 
 ParseExit shown(std::string text) { return {0, {Stream::Out, std::move(text)}}; }
 
+// The error object goes with every refusal; parse_cli keeps it only when
+// JSON was asked for.
 ParseExit refused(std::string message, const CommandDefinition* command) {
     return {2,
             {Stream::Err, "error: " + message + "\n\nUsage: " + usage_line(command) +
-                              "\n\nFor more information, try '--help'.\n"}};
+                              "\n\nFor more information, try '--help'.\n"},
+            ConsoleText{Stream::Out, json_line(nlohmann::json{{"error", message}})}};
+}
+
+// As harvel-cli reads it: the word itself anywhere, since a line the
+// parser refused may not say what each word was meant to be.
+bool asks_for_json(std::span<const std::string> args) {
+    return std::ranges::find(args, "--json") != args.end();
 }
 
 std::string as_typed(std::string_view typed) { return "'" + engine::utf8_lossy(typed) + "'"; }
@@ -192,9 +203,7 @@ std::expected<Cli, ParseExit> chosen_command(const CliDefinition& definition,
     return std::move(*cli);
 }
 
-}  // namespace
-
-std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args) {
+std::expected<Cli, ParseExit> parsed_line(std::span<const std::string> args) {
     const CliDefinition& definition = cli_definition();
     if (args.empty()) {
         return std::unexpected(ParseExit{2, {Stream::Err, top_help(definition, HelpForm::Short)}});
@@ -217,6 +226,14 @@ std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args) {
         return std::unexpected(refused(lower_first(error.what()), nullptr));
     }
     return chosen_command(definition, parser);
+}
+
+}  // namespace
+
+std::expected<Cli, ParseExit> parse_cli(std::span<const std::string> args) {
+    auto cli = parsed_line(args);
+    if (!cli && !asks_for_json(args)) cli.error().json_error.reset();
+    return cli;
 }
 
 bool needs_browser_agent(std::span<const std::string> args) {

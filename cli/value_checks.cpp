@@ -16,7 +16,10 @@ namespace {
 constexpr std::uint32_t most_connections = 128;
 
 // The schemes the engine downloads; `get` refuses the others.
-bool is_download_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+bool is_download_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" ||
+           scheme == "ftpes";
+}
 
 std::string number_reason(NumberProblem problem) {
     switch (problem) {
@@ -54,8 +57,8 @@ std::string leading_scheme(std::string_view text) {
 }
 
 std::string scheme_refusal(std::string_view scheme) {
-    return "only http and https addresses can be downloaded (this one is `" + std::string(scheme) +
-           ":`)";
+    return "only http, https, ftp, ftps and ftpes addresses can be downloaded (this one is `" +
+           std::string(scheme) + ":`)";
 }
 
 // Addresses of other schemes are refused here, where the address is read,
@@ -73,6 +76,13 @@ std::expected<ArgValue, std::string> check_url(std::string_view text) {
     if (!url) return std::unexpected(detail::lower_first(std::move(url.error())));
     if (!is_download_scheme(url->scheme())) return std::unexpected(scheme_refusal(url->scheme()));
     return ArgValue(std::move(*url));
+}
+
+// An empty path would stand for the working folder in some places and for
+// nothing in others.
+std::expected<ArgValue, std::string> check_path(std::string_view text) {
+    if (text.empty()) return std::unexpected(std::string("an empty path names no file or folder"));
+    return ArgValue(std::filesystem::path(std::string(text)));
 }
 
 std::expected<ArgValue, std::string> check_connections(std::string_view text) {
@@ -140,7 +150,7 @@ std::expected<ArgValue, std::string> check_value(ValueCheck check, std::string_v
         case ValueCheck::Text:
             return check_text(text);
         case ValueCheck::Path:
-            return ArgValue(std::filesystem::path(std::string(text)));
+            return check_path(text);
         case ValueCheck::AbsoluteUrl:
             return check_url(text);
         case ValueCheck::Connections:

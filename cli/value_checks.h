@@ -19,8 +19,8 @@ namespace harvel::cli {
 
 enum class ValueCheck : std::uint8_t {
     Text,         // any valid UTF-8 text
-    Path,         // any bytes
-    AbsoluteUrl,  // an absolute http or https address
+    Path,         // any bytes but none
+    AbsoluteUrl,  // an absolute http, https, ftp, ftps or ftpes address
     Connections,  // 1 to 128
     WholeNumber,  // 0 to the largest unsigned 64-bit number
     FileNumbers,  // whole numbers separated by commas

@@ -20,7 +20,8 @@ namespace harvel::testing {
 class ChildProcess {
   public:
     // `arguments[0]` is the program's path. Standard input is /dev/null;
-    // standard output and error go to `log`.
+    // standard output and error go to `log`. The stop signals start at their
+    // defaults.
     static std::expected<ChildProcess, std::string> spawn(std::vector<std::string> arguments,
                                                           const std::filesystem::path& log);
     ChildProcess(ChildProcess&& other) noexcept;
@@ -29,6 +30,7 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
+    pid_t pid() const { return pid_; }
     bool running();
     // The child itself holds a socket listening on `port`.
     bool listens_on(std::uint16_t port) const;

@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view fault_script = R"PY(
 import argparse, time
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 parser = argparse.ArgumentParser()
@@ -33,6 +33,7 @@ parser.add_argument("--busy-logins", type=int, default=0)
 parser.add_argument("--mdtm-step", type=int, default=0)
 parser.add_argument("--silent-quit", action="store_true")
 parser.add_argument("--size-drops", action="store_true")
+parser.add_argument("--rate", type=int, default=0)
 options = parser.parse_args()
 
 log = open(options.commands, "a", buffering=1)
@@ -96,6 +97,10 @@ else:
 Handler.authorizer = authorizer
 Handler.banner = "ready"
 Handler.auth_failed_timeout = 0
+if options.rate:
+    class SlowData(ThrottledDTPHandler):
+        write_limit = options.rate
+    Handler.dtp_handler = SlowData
 FTPServer(("127.0.0.1", options.port), Handler).serve_forever()
 )PY";
 
@@ -244,6 +249,10 @@ std::expected<std::unique_ptr<FtpFaultServer>, std::string> FtpFaultServer::star
     if (faults.no_epsv) options.push_back("--no-epsv");
     if (faults.silent_quit) options.push_back("--silent-quit");
     if (faults.size_drops) options.push_back("--size-drops");
+    if (faults.rate != 0) {
+        options.push_back("--rate");
+        options.push_back(std::to_string(faults.rate));
+    }
     options.push_back("--busy-logins");
     options.push_back(std::to_string(faults.busy_logins));
     options.push_back("--mdtm-step");

@@ -6,7 +6,7 @@
 //    certificate of a test CA made for this run;
 //  - FtpFaultServer: pyftpdlib with scripted faults (REST refused, no SIZE,
 //    no EPSV, 421 at the first logins, MDTM moving on per connection, QUIT
-//    unanswered) and optionally one user with a password.
+//    unanswered, slow retrievals) and optionally one user with a password.
 // Both record the commands they receive, by session.
 
 #include <cstdint>
@@ -81,6 +81,7 @@ struct FtpFaults {
     int mdtm_step = 0;                  // seconds MDTM's answer moves on per connection
     bool silent_quit = false;           // QUIT gets no answer
     bool size_drops = false;            // SIZE closes the control connection
+    std::uint64_t rate = 0;             // bytes per second of each retrieval, 0 unthrottled
 };
 
 class FtpFaultServer : public FtpFiles {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,11 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "cli/tests/cli_rig.h"
 #include "engine/error.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
 #include "testing/child_process.h"
 #include "testing/digest.h"
+#include "testing/ftp_servers.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
@@ -26,38 +29,13 @@ namespace harvel::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-// A safety net for a program that hangs, not a measure of speed.
-constexpr auto run_limit = std::chrono::minutes(3);
-
-constexpr std::uint64_t seed = 7;
-constexpr std::uint64_t file_size = 1'500'000;
-
-struct Ran {
-    int code = -1;
-    std::string output;  // standard output and error, as written
-};
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string sha256_of(const fs::path& file) {
-    return harvel::testing::to_hex(harvel::testing::digest_of(
-        harvel::testing::DigestAlgo::Sha256, harvel::testing::read_file(file)));
-}
+using rig::Args;
+using rig::file_size;
+using rig::lines_of;
+using rig::Ran;
+using rig::seed;
+using rig::sha256_of;
+using rig::source_sha256;
 
 // The keys of a JSON line in the order written; fails the test when the
 // line is not one JSON object.
@@ -73,58 +51,7 @@ std::vector<std::string> keys_of(const std::string& line) {
     return keys;
 }
 
-class DownloadCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto started = harvel::testing::HttpServer::start();
-        ASSERT_TRUE(started) << started.error().message();
-        server = std::move(*started);
-        server->put("/file.bin", harvel::testing::Body::generated(seed, file_size));
-    }
-
-    harvel::testing::ChildProcess spawn(Args args) {
-        args.insert(args.begin(), HARVEL_CLI_PROGRAM);
-        return spawn_program(std::move(args));
-    }
-
-    harvel::testing::ChildProcess spawn_program(Args args) {
-        auto child = harvel::testing::ChildProcess::spawn(std::move(args), log);
-        EXPECT_TRUE(child) << child.error();
-        return std::move(*child);
-    }
-
-    Ran finish(harvel::testing::ChildProcess& child) {
-        const std::optional<int> code = child.wait_for_exit(run_limit);
-        EXPECT_TRUE(code) << "still running: " << harvel::testing::read_file(log);
-        Ran ran{code.value_or(-1), harvel::testing::read_file(log)};
-        fs::remove(log);
-        return ran;
-    }
-
-    Ran run(Args args) {
-        auto child = spawn(std::move(args));
-        return finish(child);
-    }
-
-    // Until the program's output holds `text`; false when it ended first.
-    bool wait_for_output(harvel::testing::ChildProcess& child, const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + run_limit;
-        while (harvel::testing::read_file(log).find(text) == std::string::npos) {
-            if (!child.running() || std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-
-    static std::string source_sha256() {
-        return harvel::testing::to_hex(harvel::testing::generated_sha256(seed, file_size));
-    }
-
-    harvel::testing::TempFolder folder;
-    harvel::testing::TempFolder logs;
-    fs::path log = logs.path() / "output";
-    std::unique_ptr<harvel::testing::HttpServer> server;
-};
+using DownloadCommands = rig::CliRig;
 
 TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
     harvel::testing::TempFolder served;
@@ -144,6 +71,8 @@ TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
         {server->url("/file.bin"), folder.path(), folder.path() / "file.bin"},
         {(*nginx)->http_url("/file.bin"), into, into / "file.bin"},
         {server->url("/file.bin"), folder.path() / "named.dat", folder.path() / "named.dat"},
+        // A trailing slash names a folder, made when it is missing.
+        {server->url("/file.bin"), folder.path() / "new/", folder.path() / "new" / "file.bin"},
     };
     for (const Case& c : cases) {
         const Ran ran = run({"get", c.url, "-o", c.output});
@@ -155,6 +84,16 @@ TEST_F(DownloadCommands, GetSavesTheSourceIntoAFolderOrAtTheGivenPath) {
         EXPECT_TRUE(ran.output.ends_with("s\n")) << ran.output;
         EXPECT_FALSE(fs::exists(engine::state_path(c.saved))) << c.saved;
     }
+}
+
+TEST_F(DownloadCommands, GetSavesAnFtpFile) {
+    auto ftp = harvel::testing::VsftpdServer::start();
+    ASSERT_TRUE(ftp) << ftp.error();
+    (*ftp)->put("file.bin",
+                harvel::testing::generated_bytes(seed, 0, static_cast<std::size_t>(file_size)));
+    const Ran ran = run({"get", (*ftp)->url("/file.bin"), "-o", folder.path()});
+    EXPECT_EQ(ran.code, 0) << ran.output;
+    EXPECT_EQ(sha256_of(folder.path() / "file.bin"), source_sha256());
 }
 
 TEST_F(DownloadCommands, GetWithJsonPrintsSortedProgressEventsThenOneDone) {
@@ -204,6 +143,101 @@ TEST_F(DownloadCommands, CtrlCPausesAndResumeFinishesTheFile) {
         << resumed.output;
     EXPECT_EQ(sha256_of(destination), source_sha256());
     EXPECT_FALSE(fs::exists(sidecar));
+}
+
+TEST_F(DownloadCommands, APauseWithoutASidecarSaysTheDownloadMustStartAgain) {
+    // Without a size the engine keeps no sidecar: nothing can continue it.
+    const std::string url = server->url("/file.bin?framing=chunked&rate=100000");
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json);
+        const harvel::testing::TempFolder into;
+        const fs::path destination = into.path() / "file.bin";
+        Args args{HARVEL_APP_PROGRAM, "--cli", "get", url, "-o", into.path()};
+        if (json) args.insert(args.begin() + 2, "--json");
+        auto child = spawn_program(args);
+        ASSERT_TRUE(wait_for_file(child, engine::part_path(destination)))
+            << harvel::testing::read_file(log);
+        ASSERT_TRUE(child.send_signal(SIGINT));
+        const Ran paused = finish(child);
+        EXPECT_EQ(paused.code, 0) << paused.output;
+        EXPECT_FALSE(fs::exists(engine::state_path(destination)));
+        EXPECT_EQ(paused.output.find("resume"), std::string::npos) << paused.output;
+        const std::string last = lines_of(paused.output).back();
+        if (json) {
+            EXPECT_EQ(last, R"({"event":"paused","state":null})");
+        } else {
+            EXPECT_EQ(last, "stopped: this download cannot continue and must start again");
+        }
+    }
+}
+
+TEST_F(DownloadCommands, ARelativeOutputIsStoredAndShownAsAnAbsolutePath) {
+    const fs::path work = folder.path() / "work";
+    fs::create_directories(work / "dl");
+    const fs::path destination = work / "dl" / "file.bin";
+    const fs::path sidecar = engine::state_path(destination);
+    knobs->rate = 100'000;
+    auto child = spawn_in(work, {HARVEL_APP_PROGRAM, "--cli", "get", server->url("/file.bin"),
+                                 "-o", "dl", "-c", "2"});
+    ASSERT_TRUE(wait_for_output(child, "%")) << harvel::testing::read_file(log);
+    ASSERT_TRUE(child.send_signal(SIGINT));
+    const Ran paused = finish(child);
+    EXPECT_TRUE(paused.output.ends_with("harvel-cli resume \"" + sidecar.string() + "\"\n"))
+        << paused.output;
+    auto state = engine::ResumeState::load(sidecar);
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_EQ(state->dest, destination);
+
+    // A sidecar written before destinations were made absolute names its
+    // file against the folder it was started from; the file is the one
+    // beside the sidecar.
+    state->dest = fs::path("dl") / "file.bin";
+    ASSERT_TRUE(state->save(sidecar));
+    knobs->rate = 0;
+    const Ran resumed =
+        run_in(work / "dl", {HARVEL_CLI_PROGRAM, "resume", sidecar.filename().string()});
+    EXPECT_EQ(resumed.code, 0) << resumed.output;
+    EXPECT_EQ(sha256_of(destination), source_sha256());
+}
+
+TEST_F(DownloadCommands, AnUnusableOutputIsNamedWithWhatIsWrong) {
+    const fs::path file = folder.path() / "file";
+    harvel::testing::write_file(file, "a file, not a folder");
+    const fs::path locked = folder.path() / "locked";
+    fs::create_directory(locked);
+    // Others may enter and read, no one but root may write; the program runs
+    // as a user who is not root, which root's test run arranges through
+    // setpriv.
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                       fs::perms::others_exec);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec |
+                                fs::perms::group_exec | fs::perms::others_exec |
+                                fs::perms::group_read | fs::perms::others_read);
+    const std::string not_writable = "the folder " + locked.string() + " is not writable";
+    struct Case {
+        fs::path output;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {file.string() + "/", file.string() + " is not a folder"},
+        {file / "x.bin", file.string() + " is not a folder"},
+        {locked, not_writable},
+        {locked / "x.bin", not_writable},
+        {locked / "new" / "x.bin", "the folder " + (locked / "new").string() +
+                                       " does not exist and cannot be made: " + not_writable},
+    };
+    for (const Case& c : cases) {
+        Args args{HARVEL_CLI_PROGRAM, "get", server->url("/file.bin"), "-o", c.output};
+        if (geteuid() == 0) {
+            args.insert(args.begin(),
+                        {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        }
+        auto child = spawn_program(args);
+        const Ran ran = finish(child);
+        EXPECT_EQ(ran.code, 1) << c.output << ": " << ran.output;
+        EXPECT_EQ(ran.output, "Error: " + c.failure + "\n") << c.output;
+    }
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 TEST_F(DownloadCommands, FailuresExitWithOneAndTheirText) {

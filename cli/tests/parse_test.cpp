@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "cli/command_definition.h"
 #include "cli/help.h"
@@ -257,16 +260,28 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
          "http:// or https://)",
          get_usage},
         {{"get", "file:///etc/passwd"},
-         "invalid value 'file:///etc/passwd' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `file:`)",
+         "invalid value 'file:///etc/passwd' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `file:`)",
          get_usage},
         {{"get", "data:text/plain,x"},
-         "invalid value 'data:text/plain,x' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `data:`)",
+         "invalid value 'data:text/plain,x' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `data:`)",
          get_usage},
-        {{"get", "ftp://a.example/f"},
-         "invalid value 'ftp://a.example/f' for '<URL>': only http and https addresses can be "
-         "downloaded (this one is `ftp:`)",
+        {{"get", "gopher://a.example/f"},
+         "invalid value 'gopher://a.example/f' for '<URL>': only http, https, ftp, ftps and ftpes "
+         "addresses can be downloaded (this one is `gopher:`)",
+         get_usage},
+        {{"get", "http://a.example/", "-o", ""},
+         "invalid value '' for '--output <OUTPUT>': an empty path names no file or folder",
+         get_usage},
+        {{"--json", "get", "http://a.example/", "-c", "0"},
+         "invalid value '0' for '--connections <CONNECTIONS>': not a whole number from 1 to 128",
+         get_usage},
+        {{"get", "--json", "a.example/f"},
+         "invalid value 'a.example/f' for '<URL>': not an absolute address (one that begins with "
+         "http:// or https://)",
+         get_usage},
+        {{"get", "--json"}, "the following required arguments were not provided:\n  <URL>",
          get_usage},
         {{"get", "http://a.example/", "--checksum", " sha1:00"},
          "invalid value ' sha1:00' for '--checksum <CHECKSUM>': not a checksum (hex MD5, SHA-1, "
@@ -296,7 +311,21 @@ TEST(CliParse, RefusedLinesNameTheProblemAndTheUsage) {
         const auto cli = parse(c.args);
         ASSERT_FALSE(cli.has_value()) << c.message;
         EXPECT_EQ(cli.error().code, 2) << c.message;
-        EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Err, refusal(c.message, c.usage)}));
+        EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Err, refusal(c.message, c.usage)}))
+            << cli.error().output.text;
+        // With --json the refusal is also the error object on standard output.
+        std::optional<ConsoleText> object;
+        if (std::ranges::find(c.args, "--json") != c.args.end()) {
+            object = ConsoleText{Stream::Out, json_line(nlohmann::json{{"error", c.message}})};
+        }
+        EXPECT_EQ(cli.error().json_error, object) << c.message;
+    }
+}
+
+TEST(CliParse, GetTakesTheAddressesTheEngineDownloads) {
+    for (const std::string url : {"http://a.example/f", "https://a.example/f", "ftp://a.example/f",
+                                  "ftps://a.example/f", "ftpes://a.example/f"}) {
+        EXPECT_EQ(parsed<CliCommand::Get>({"get", url}).url.text(), url);
     }
 }
 
@@ -326,6 +355,7 @@ TEST(CliParse, HelpAndVersionGoToStandardOutput) {
         ASSERT_FALSE(cli.has_value()) << c.args.back();
         EXPECT_EQ(cli.error().code, 0) << c.args.back();
         EXPECT_EQ(cli.error().output, (ConsoleText{Stream::Out, c.text})) << c.args.back();
+        EXPECT_FALSE(cli.error().json_error) << c.args.back();
     }
     const auto nothing = parse({});
     ASSERT_FALSE(nothing.has_value());

@@ -258,6 +258,14 @@ std::expected<ResumeState, std::string> ResumeState::load(const std::filesystem:
     if (loaded->state.version != 1) {
         return std::unexpected(lead + "unsupported version " + std::to_string(loaded->state.version));
     }
+    // Older command lines stored the destination as typed, against a
+    // working folder long gone; the file is always the one beside its
+    // sidecar.
+    std::filesystem::path& dest = loaded->state.dest;
+    if (dest.is_relative()) {
+        std::error_code unknown_folder;
+        dest = std::filesystem::absolute(sidecar, unknown_folder).parent_path() / dest.filename();
+    }
     return std::move(loaded->state);
 }
 

@@ -103,8 +103,8 @@ std::string connected_line(const ResponseHead& head, const Url& asked,
                            std::optional<std::uint64_t> size) {
     const std::string redirected = head.url.text() != asked.text() ? " (redirected)" : "";
     const std::string size_text = size ? format_size(*size) : "unknown";
-    return "Connected to " + head.url.text() + redirected + ": " + status_text(head.status) +
-           ", size " + size_text;
+    return "Connected to " + head.url.without_password().text() + redirected + ": " +
+           status_text(head.status) + ", size " + size_text;
 }
 
 std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& answer,

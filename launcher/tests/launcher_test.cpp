@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "testing/pty_process.h"
 #include "testing/temp_folder.h"
 
 extern char** environ;
@@ -206,60 +210,133 @@ TEST(Launcher, PrefersTheFolderItWasStartedFromOverItsOwnFile) {
     }
 }
 
-// Ctrl+C in a terminal reaches both programs; the launcher must outlive it
-// and leave the decision to the app, which gets the default dispositions
-// even when the launcher was started with the signals ignored.
-TEST(Launcher, IgnoresInterruptsWhileTheAppRunsAndTheAppGetsTheDefaults) {
-    for (const bool started_ignoring : {false, true}) {
-        const LauncherCopy copy;
+// The app, started through the launcher, in `mode`, its standard input and
+// output on pipes; the launcher started with the signals in `ignored` set to
+// be ignored, as a shell does for background jobs and nohup for SIGHUP.
+class HeldApp {
+public:
+    HeldApp(const LauncherCopy& copy, std::string mode, const std::vector<int>& ignored = {}) {
         int to_app[2];
         int from_app[2];
-        ASSERT_EQ(pipe2(to_app, O_CLOEXEC), 0);
-        ASSERT_EQ(pipe2(from_app, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(to_app, O_CLOEXEC), 0);
+        EXPECT_EQ(pipe2(from_app, O_CLOEXEC), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, to_app[0], 0);
         posix_spawn_file_actions_adddup2(&actions, from_app[1], 1);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGQUIT);
-        posix_spawnattr_setsigdefault(&attributes, &signals);
-        posix_spawnattr_setflags(&attributes, started_ignoring ? 0 : POSIX_SPAWN_SETSIGDEF);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+        for (const int signal : ignored) sigdelset(&defaults, signal);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        // Ignored here while the launcher starts: what is ignored at a
+        // spawn stays ignored in the program started.
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
-        struct sigaction old_int {};
-        struct sigaction old_quit {};
-        sigaction(SIGINT, &ignore, &old_int);
-        sigaction(SIGQUIT, &ignore, &old_quit);
-        Args texts{copy.launcher().native(), "hold"};
+        std::vector<struct sigaction> old(ignored.size());
+        for (std::size_t i = 0; i < ignored.size(); ++i) sigaction(ignored[i], &ignore, &old[i]);
+        Args texts{copy.launcher().native(), std::move(mode)};
         auto argv = argument_vector(texts);
-        pid_t launcher = 0;
-        const int failure = posix_spawn(&launcher, copy.launcher().c_str(), &actions, &attributes,
-                                        argv.data(), environ);
-        sigaction(SIGINT, &old_int, nullptr);
-        sigaction(SIGQUIT, &old_quit, nullptr);
+        const int failure = posix_spawn(&launcher_, copy.launcher().c_str(), &actions,
+                                        &attributes, argv.data(), environ);
+        for (std::size_t i = 0; i < ignored.size(); ++i) sigaction(ignored[i], &old[i], nullptr);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         close(to_app[0]);
         close(from_app[1]);
-        ASSERT_EQ(failure, 0);
-
-        std::FILE* app_output = fdopen(from_app[0], "r");
-        char line[64] = {};
-        ASSERT_NE(std::fgets(line, sizeof line, app_output), nullptr);
-        EXPECT_STREQ(line, "ready default default\n") << started_ignoring;
-        EXPECT_EQ(kill(launcher, SIGINT), 0);
-        EXPECT_EQ(kill(launcher, SIGQUIT), 0);
-        ASSERT_EQ(write(to_app[1], "7\n", 2), 2);
-        close(to_app[1]);
-        int status = 0;
-        ASSERT_EQ(waitpid(launcher, &status, 0), launcher);
-        EXPECT_EQ(exit_code(status), 7) << started_ignoring;
-        std::fclose(app_output);
+        EXPECT_EQ(failure, 0);
+        input_ = to_app[1];
+        output_ = fdopen(from_app[0], "r");
     }
+    HeldApp(const HeldApp&) = delete;
+    HeldApp& operator=(const HeldApp&) = delete;
+    ~HeldApp() {
+        if (input_ >= 0) close(input_);
+        std::fclose(output_);
+    }
+
+    pid_t launcher() const { return launcher_; }
+
+    std::string line() {
+        char text[64] = {};
+        if (std::fgets(text, sizeof text, output_) == nullptr) return "(end)";
+        return text;
+    }
+
+    // Tells the app its exit code; the launcher's own.
+    int end_with(std::string_view code) {
+        EXPECT_EQ(write(input_, code.data(), code.size()), static_cast<ssize_t>(code.size()));
+        close(input_);
+        input_ = -1;
+        int status = 0;
+        EXPECT_EQ(waitpid(launcher_, &status, 0), launcher_);
+        return exit_code(status);
+    }
+
+private:
+    pid_t launcher_ = 0;
+    int input_ = -1;
+    std::FILE* output_ = nullptr;
+};
+
+// The app decides what a stop signal does; it gets the default
+// dispositions even when the launcher was started with them ignored, but a
+// SIGHUP ignored under nohup stays ignored. SIGQUIT, which a terminal sends
+// to both, leaves the launcher waiting.
+TEST(Launcher, TheAppGetsTheDefaultDispositionsAndSigquitLeavesTheLauncherWaiting) {
+    struct Case {
+        std::vector<int> ignored;
+        std::string ready;
+    };
+    const Case cases[] = {
+        {{}, "ready default default default default\n"},
+        {{SIGINT, SIGQUIT, SIGTERM}, "ready default default default default\n"},
+        {{SIGHUP}, "ready default default default ignored\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ready + std::to_string(c.ignored.size()));
+        const LauncherCopy copy;
+        HeldApp app(copy, "hold", c.ignored);
+        EXPECT_EQ(app.line(), c.ready);
+        EXPECT_EQ(kill(app.launcher(), SIGQUIT), 0);
+        EXPECT_EQ(app.end_with("7\n"), 7);
+    }
+}
+
+// What another process sends the launcher, a user's `kill` or a
+// supervisor's stop, reaches the app once, in the order sent.
+TEST(Launcher, PassesStopSignalsFromOtherProcessesToTheApp) {
+    const LauncherCopy copy;
+    HeldApp app(copy, "count");
+    EXPECT_EQ(app.line(), "ready\n");
+    for (const auto& [signal, name] : {std::pair{SIGINT, "INT\n"}, std::pair{SIGTERM, "TERM\n"},
+                                       std::pair{SIGHUP, "HUP\n"}, std::pair{SIGINT, "INT\n"}}) {
+        EXPECT_EQ(kill(app.launcher(), signal), 0);
+        EXPECT_EQ(app.line(), name);
+    }
+    EXPECT_EQ(app.end_with("7\n"), 7);
+}
+
+// Ctrl+C at a terminal signals both programs: the launcher must not pass
+// its own copy on as well.
+TEST(Launcher, CtrlCAtTheTerminalReachesTheAppOnce) {
+    const LauncherCopy copy;
+    auto terminal = testing::PtyProcess::spawn({copy.launcher().native(), "count"});
+    ASSERT_TRUE(terminal) << terminal.error();
+    constexpr auto limit = std::chrono::seconds(30);
+    ASSERT_TRUE(terminal->read_until("ready", limit)) << terminal->output();
+    ASSERT_TRUE(terminal->type("\x03"));
+    ASSERT_TRUE(terminal->read_until("INT", limit)) << terminal->output();
+    // A SIGINT passed on would reach the app before this later one.
+    ASSERT_EQ(kill(terminal->pid(), SIGTERM), 0);
+    ASSERT_TRUE(terminal->read_until("TERM", limit)) << terminal->output();
+    const std::string& shown = terminal->output();
+    EXPECT_EQ(shown.find("INT"), shown.rfind("INT")) << shown;
+    ASSERT_TRUE(terminal->type("5\n"));
+    EXPECT_EQ(terminal->wait_for_exit(limit), 5) << terminal->output();
 }
 
 TEST(Launcher, RunsTheRealAppsCommandLine) {
@@ -274,7 +351,10 @@ TEST(Launcher, RunsTheRealAppsCommandLine) {
         {{"-V"}, 0, "qrv-cli 0.5.3\n", ""},
         {{"status"}, 1, "", "Error: " + not_built + "\n"},
         {{"--json", "status"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
-        {{"--json", "nosuch"}, 2, "", "error: unrecognized subcommand 'nosuch'\n"},
+        {{"--json", "nosuch"},
+         2,
+         "{\"error\":\"unrecognized subcommand 'nosuch'\"}\n",
+         "error: unrecognized subcommand 'nosuch'\n"},
         {{}, 2, "", "Harvel command line\n\nUsage: harvel-cli [OPTIONS] <COMMAND>\n"},
         {{"get", "file:///etc/passwd"},
          2,

@@ -4,13 +4,18 @@
 //                        each followed by a NUL, to standard output
 //   exit N               ends with exit code N
 //   signal N             ends by signal N
-//   hold                 writes "ready SIGINT SIGQUIT\n" with each signal's
-//                        disposition (default or ignored), then ends with
-//                        the code on standard input's first line
+//   hold                 writes "ready SIGINT SIGQUIT SIGTERM SIGHUP\n" with
+//                        each signal's disposition (default or ignored),
+//                        then ends with the code on standard input's first
+//                        line
+//   count                writes "ready\n", then "INT\n", "TERM\n" or "HUP\n"
+//                        for each such signal it gets, and ends with the
+//                        code on standard input's first line
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +34,38 @@ int echo(int argc, char** argv) {
     return 0;
 }
 
-int hold() {
-    std::printf("ready %s %s\n", disposition(SIGINT), disposition(SIGQUIT));
-    std::fflush(stdout);
+// The code on standard input's first line; signals may come meanwhile.
+int code_from_input() {
     char line[32] = {};
-    if (std::fgets(line, sizeof line, stdin) == nullptr) return 99;
+    ssize_t got = 0;
+    while ((got = read(0, line, sizeof line - 1)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0) return 99;
     return std::atoi(line);
+}
+
+int hold() {
+    std::printf("ready %s %s %s %s\n", disposition(SIGINT), disposition(SIGQUIT),
+                disposition(SIGTERM), disposition(SIGHUP));
+    std::fflush(stdout);
+    return code_from_input();
+}
+
+void tell(int signal_number) {
+    const char* name = signal_number == SIGINT    ? "INT\n"
+                       : signal_number == SIGTERM ? "TERM\n"
+                                                  : "HUP\n";
+    const ssize_t written = write(1, name, std::strlen(name));
+    (void)written;
+}
+
+int count() {
+    struct sigaction telling {};
+    telling.sa_handler = tell;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &telling, nullptr);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return code_from_input();
 }
 
 }  // namespace
@@ -51,5 +82,6 @@ int main(int argc, char** argv) {
         return 97;
     }
     if (mode == "hold") return hold();
+    if (mode == "count") return count();
     return 96;
 }
