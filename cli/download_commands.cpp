@@ -15,7 +15,7 @@
 #include "cli/password_prompt.h"
 #include "cli/premium_link_step.h"
 #include "cli/stop_signals.h"
-#include "engine/blocking_pool.h"
+#include "engine/async/blocking_pool.h"
 #include "engine/download_start.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/state/resume_state.h"

@@ -4,8 +4,8 @@
 #include "i18n/detail/catalog_locale.h"
 #include "i18n/locale_candidates.h"
 #include "i18n/scripts.h"
-#include "i18n/text_pieces.h"
 #include "i18n/system_languages.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::i18n {
 

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cli/stop_signals.h"
-#include "engine/runtime.h"
-#include "engine/task_join.h"
+#include "engine/async/runtime.h"
+#include "engine/async/task_join.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 

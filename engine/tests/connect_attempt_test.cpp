@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 
+#include "engine/tests/rig/basics.h"
 #include "engine/tests/rig/dns.h"
 #include "engine/tests/rig/loopback_port.h"
-#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
 using asio::ip::tcp;

@@ -11,8 +11,8 @@
 #include <future>
 #include <sstream>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 #include "engine/texts.h"
 
 namespace harvel::engine {

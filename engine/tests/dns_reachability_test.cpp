@@ -13,10 +13,10 @@
 #include <asio/use_awaitable.hpp>
 #include <atomic>
 
-#include "engine/tests/rig/dns.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/reachability.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

@@ -7,8 +7,8 @@
 #include "engine/dns/detail/dns_message.h"
 #include "engine/dns/detail/hosts_file.h"
 #include "engine/dns/name_lookup.h"
-#include "engine/tests/rig/dns.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
 
 using namespace harvel::engine;
 using harvel::engine::test::ip;

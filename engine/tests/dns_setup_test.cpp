@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/rig/dns.h"
 #include "engine/dns/build_resolver.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
 #include "engine/tls/client_config.h"
 
 using namespace harvel::engine;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "engine/tests/rig/dns.h"
 #include "engine/dns/doh_over_http.h"
 #include "engine/dns/server_test.h"
-#include "engine/tests/rig/loopback_port.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
+#include "engine/tests/rig/loopback_port.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "testing/unbound_fixture.h"

@@ -13,11 +13,11 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
-#include "engine/tests/rig/basics.h"
-#include "engine/tests/rig/dns.h"
 #include "engine/dns/build_resolver.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/dns/name_lookup.h"
+#include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/dns.h"
 #include "testing/unbound_fixture.h"
 
 using namespace harvel::engine;

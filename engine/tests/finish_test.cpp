@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

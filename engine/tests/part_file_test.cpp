@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/error.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

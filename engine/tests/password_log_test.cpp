@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/tests/download_rig.h"
+#include "engine/tests/rig/download.h"
 #include "testing/ftp_servers.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::string_view password = "s3cret-pw";
 
-using PasswordInLog = download_test::DownloadRig;
+using PasswordInLog = test::DownloadRig;
 
 // `address` with "anna:s3cret-pw@" in front of its host.
 std::string with_login(std::string address) {
@@ -27,7 +27,7 @@ TEST_F(PasswordInLog, NoLogLineOrErrorShowsThePassword) {
     auto ftp = harvel::testing::FtpFaultServer::start({.user = "anna", .password = "s3cret-pw"});
     ASSERT_TRUE(ftp) << ftp.error();
     (*ftp)->put("file.bin",
-                harvel::testing::generated_bytes(download_test::seed, 0, download_test::file_size));
+                harvel::testing::generated_bytes(test::seed, 0, test::file_size));
     struct Case {
         std::string address;
         bool finishes;

@@ -11,9 +11,9 @@
 #include "engine/http/header_text.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/http/request_build.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/web/gdrive_hosts.h"
 #include "engine/web/user_agent.h"
-#include "engine/tests/rig/basics.h"
 
 namespace harvel::engine {
 namespace {

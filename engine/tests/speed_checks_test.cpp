@@ -8,9 +8,9 @@
 #include <atomic>
 #include <functional>
 
+#include "engine/tests/rig/basics.h"
 #include "engine/tests/rig/disk.h"
 #include "engine/transfer/write_queue.h"
-#include "engine/tests/rig/basics.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

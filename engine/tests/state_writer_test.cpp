@@ -7,11 +7,11 @@
 
 #include <atomic>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/transfer/write_queue.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
+#include "engine/transfer/write_queue.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/hash.h"
+#include "engine/tests/rig/basics.h"
 #include "engine/verify/hash_file.h"
 #include "engine/verify/hash_text.h"
 #include "engine/verify/server_checksum.h"
-#include "engine/tests/rig/basics.h"
 
 extern char** environ;
 

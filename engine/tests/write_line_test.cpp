@@ -9,8 +9,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "engine/tests/rig/disk.h"
 #include "engine/tests/rig/basics.h"
+#include "engine/tests/rig/disk.h"
 
 using namespace harvel::engine;
 using namespace harvel::engine::test;

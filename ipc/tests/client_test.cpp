@@ -10,8 +10,8 @@
 #include "ipc/client.h"
 #include "ipc/data_files.h"
 #include "ipc/envelope.h"
-#include "ipc/token.h"
 #include "ipc/tests/channel_rig.h"
+#include "ipc/token.h"
 
 namespace harvel::ipc {
 namespace {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "engine/async/blocking_pool.h"
-#include "engine/tests/rig/runtime.h"
 #include "engine/download.h"
 #include "engine/request/download_context.h"
 #include "engine/request/response_body.h"
+#include "engine/tests/rig/runtime.h"
 #include "engine/transfer/part_file.h"
 #include "testing/temp_folder.h"
 
