@@ -15,6 +15,11 @@ asio::awaitable<BodyRead> PlainBody::next_chunk(const CancellationToken& cancel)
             if (is_cancelled_error(chunk.error()) && cancel.is_cancelled()) {
                 co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
             }
+            if (kind_ == Kind::BrowserLike) {
+                const ConnectionFailure reason =
+                    chunk.error().timed_out ? ConnectionFailure::TimedOut : ConnectionFailure::Lost;
+                co_return std::unexpected(DownloadError::from_io_chain(reason, chunk.error()));
+            }
             co_return std::unexpected(DownloadError::from_client(std::move(chunk.error())));
         }
         if (!*chunk || !(*chunk)->empty()) co_return std::move(*chunk);

@@ -1,5 +1,7 @@
 #pragma once
-// The body of a plain HTTP client's answer as a download reads it.
+// The body of an HTTP client's answer as a download reads it: the plain
+// client's, or the browser-like client's, whose failures read as the
+// connection's (a lost or timed-out connection, or the adapter's refusal).
 
 #include <cstdint>
 #include <optional>
@@ -11,11 +13,12 @@ namespace harvel::engine {
 
 class PlainBody final : public ResponseBody {
 public:
-    explicit PlainBody(Body body) : body_(std::move(body)) {}
+    explicit PlainBody(Body body, Kind kind = Kind::Plain) : body_(std::move(body)), kind_(kind) {}
 
-    Kind kind() const override { return Kind::Plain; }
+    Kind kind() const override { return kind_; }
     // Empty chunks are skipped. The client's failure becomes a DownloadError
-    // (from_client); a read the token ended answers the Cancelled kind.
+    // (from_client, or from_io_chain for the browser-like client); a read the
+    // token ended answers the Cancelled kind.
     asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) override;
     // The announced length, when it is exact for the bytes delivered.
     std::optional<std::uint64_t> exact_length() const override { return body_.content_length(); }
@@ -26,6 +29,7 @@ public:
 
 private:
     Body body_;
+    Kind kind_;
 };
 
 }  // namespace harvel::engine

@@ -104,7 +104,8 @@ asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDo
         if (!answer) co_return std::unexpected(answer.error());
         if (auto verdict = check_browser_answer(answer->response.head, file_expected); !verdict)
             co_return std::unexpected(verdict.error());
-        body = std::make_unique<PlainBody>(std::move(answer->response.body));
+        body = std::make_unique<PlainBody>(std::move(answer->response.body),
+                                           ResponseBody::Kind::BrowserLike);
     } else {
         auto outcome = co_await request_step(settled.plain_client.http(), cancel, final_url,
                                              headers, settled.facts.later_body,

@@ -208,8 +208,10 @@ asio::awaitable<std::expected<SettledDownload, DownloadError>> settle_download(
     if (!facts) co_return std::unexpected(std::move(facts.error()));
     shared->log_line(connected_line(head, request.url, facts->size));
 
+    const auto body_kind =
+        answer.browser_client ? ResponseBody::Kind::BrowserLike : ResponseBody::Kind::Plain;
     std::unique_ptr<ResponseBody> first_body =
-        std::make_unique<PlainBody>(std::move(answer.response.body));
+        std::make_unique<PlainBody>(std::move(answer.response.body), body_kind);
     auto inspecting =
         inspect_body(answer, request.destination, options, std::move(first_body), cancel);
     auto inspected = co_await std::move(inspecting);

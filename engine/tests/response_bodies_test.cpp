@@ -29,12 +29,13 @@ struct Opened {
     bool reused = false;
 };
 
-asio::awaitable<Opened> open_body(HttpClient client, Request request) {
+asio::awaitable<Opened> open_body(HttpClient client, Request request,
+                                  ResponseBody::Kind kind = ResponseBody::Kind::Plain) {
     auto sending = client.send(std::move(request));
     auto response = co_await std::move(sending);
     EXPECT_TRUE(response.has_value()) << describe(response.error());
     if (!response) co_return Opened{};
-    co_return Opened{std::make_unique<PlainBody>(std::move(response->body)),
+    co_return Opened{std::make_unique<PlainBody>(std::move(response->body), kind),
                      response->connection.reused};
 }
 
@@ -138,6 +139,14 @@ TEST_F(ResponseBodies, ACancelledReadIsCancelledAndAFailedOneIsTheClientsError) 
     ASSERT_TRUE(drained.error->is<DownloadError::Network>()) << drained.error->text();
     EXPECT_EQ(drained.error->get<DownloadError::Network>()->error->category,
               ClientError::Category::Body);
+    // The browser-like client's body loses its connection instead.
+    auto browser_cut = runtime_.run(
+        open_body(client, get(server_->url("/cut")), ResponseBody::Kind::BrowserLike));
+    drained = runtime_.run(drain(*browser_cut.body, CancellationToken()));
+    ASSERT_TRUE(drained.error.has_value());
+    const auto* lost = drained.error->get<DownloadError::Connection>();
+    ASSERT_NE(lost, nullptr) << drained.error->text();
+    EXPECT_EQ(lost->reason, ConnectionFailure::Lost);
     // The dropped transfers end on the transfer thread; the test waits for
     // that so nothing of them outlives it.
     EXPECT_TRUE(server_->wait_until(

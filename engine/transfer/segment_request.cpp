@@ -125,7 +125,10 @@ asio::awaitable<std::expected<std::unique_ptr<ResponseBody>, DownloadError>> ope
 
     const std::optional<std::uint64_t> length = answer->body.content_length();
     auto verdict = check_segment_answer(context, answer->head, length, asked);
-    std::unique_ptr<ResponseBody> body = std::make_unique<PlainBody>(std::move(answer->body));
+    const auto body_kind =
+        context.browser_client ? ResponseBody::Kind::BrowserLike : ResponseBody::Kind::Plain;
+    std::unique_ptr<ResponseBody> body =
+        std::make_unique<PlainBody>(std::move(answer->body), body_kind);
     if (!verdict) co_return std::unexpected(verdict.error());
     if (*verdict == AnswerVerdict::ChangedUnlessPage) {
         auto sniffing = changed_or_page(*body, context.cancel);
