@@ -51,12 +51,21 @@ bool in_word_list(std::string_view list, std::string_view word) {
 }
 
 bool is_utf8(std::string_view text) {
-    if (text.size() > INT32_MAX) return false;
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(text.data(), at, length, c);
-        if (c < 0) return false;
+    // ICU counts in 32-bit offsets; longer texts are checked in pieces cut
+    // before a lead byte.
+    while (!text.empty()) {
+        std::size_t piece = std::min<std::size_t>(text.size(), INT32_MAX);
+        while (piece < text.size() && piece > 0 &&
+               (static_cast<unsigned char>(text[piece]) & 0xC0) == 0x80) {
+            --piece;
+        }
+        const auto length = static_cast<std::int32_t>(piece);
+        for (std::int32_t at = 0; at < length;) {
+            UChar32 c;
+            U8_NEXT(text.data(), at, length, c);
+            if (c < 0) return false;
+        }
+        text.remove_prefix(piece);
     }
     return true;
 }

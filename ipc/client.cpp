@@ -16,7 +16,7 @@
 #include "ipc/envelope.h"
 #include "ipc/handshake.h"
 #include "ipc/token.h"
-#include "json/utf8.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::ipc {
 
@@ -87,7 +87,7 @@ std::expected<std::string, int> read_line(int stream) {
         }
         line.append(got);
     }
-    if (!json::is_utf8(line)) return std::unexpected(EILSEQ);
+    if (!i18n::is_utf8(line)) return std::unexpected(EILSEQ);
     return line;
 }
 

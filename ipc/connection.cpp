@@ -12,7 +12,7 @@
 #include "ipc/envelope.h"
 #include "ipc/handshake.h"
 #include "ipc/token.h"
-#include "json/utf8.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::ipc {
 
@@ -78,7 +78,7 @@ CheckedLine next_client_line(detail::LineReader& reader) {
         detail::log_refusal("an HTTP request");
         return {LineVerdict::Silent, {}};
     }
-    if (!json::is_utf8(read.line)) {
+    if (!i18n::is_utf8(read.line)) {
         detail::log_refusal("the line is not UTF-8");
         return {LineVerdict::Denied, {}};
     }

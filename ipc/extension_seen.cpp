@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "ipc/data_dir.h"
-#include "json/utf8.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::ipc {
 
@@ -59,7 +59,7 @@ std::vector<SeenExtension> read_extension_seen() {
     std::ifstream file(*path, std::ios::binary);
     if (!file) return {};
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !json::is_utf8(text)) return {};
+    if (file.bad() || !i18n::is_utf8(text)) return {};
     return parse_extension_seen(text);
 }
 

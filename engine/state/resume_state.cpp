@@ -3,6 +3,8 @@
 
 #include "engine/state/resume_state.h"
 
+#include "i18n/text_pieces.h"
+
 #include <fcntl.h>
 #include <unicode/utf8.h>
 #include <unistd.h>
@@ -46,18 +48,8 @@ ordered_json segments_json(const std::vector<SavedSegment>& segments) {
     return list;
 }
 
-bool is_utf8(const std::string& text) {
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 c;
-        U8_NEXT(text.data(), at, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
 std::expected<std::string, i18n::IoError> sidecar_text(const ResumeState& state) {
-    if (!is_utf8(state.dest.native())) {
+    if (!i18n::is_utf8(state.dest.native())) {
         return std::unexpected(i18n::IoError{std::make_error_code(std::errc::illegal_byte_sequence),
                                              "path contains invalid UTF-8 characters"});
     }
