@@ -1,3 +1,6 @@
+// Telling a folder from a file by the path alone or the disk, and the walk up
+// to the nearest folder that exists, which must be a folder and writable.
+
 #include "cli/output_destination.h"
 
 #include <unistd.h>

@@ -1,3 +1,6 @@
+// The quiet terminal: echo off while the line is read, and handlers on the
+// stop signals that put the echo back before the signal ends the process.
+
 #include "cli/password_prompt.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// The list is settled once, before any watch changes the dispositions, so a
+// SIGHUP that nohup ignored is never watched nor handed back to its default.
+
 #include "cli/stop_signals.h"
 
 #include <signal.h>

@@ -1,3 +1,6 @@
+// Closing what an inserted text leaves open, and isolates turned into
+// embeddings fenced by marks of the direction each isolate took as a neutral.
+
 #include "i18n/bidi.h"
 
 #include <unicode/uchar.h>

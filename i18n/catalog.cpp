@@ -1,3 +1,6 @@
+// The locales built with their fallback chains (pt-br, then pt), each parsed
+// on its first lookup, and a plural's form chosen by the locale's rules.
+
 #include "i18n/catalog.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The checks a row goes through: three columns, nothing invisible, known
+// escapes and contexts, the source's placeholders; a repeated key loses.
+
 #include "i18n/catalog_format.h"
 
 #include <unicode/utf8.h>

@@ -1,3 +1,6 @@
+// The Brotli stream unpacked in chunks and checked as UTF-8, and each table
+// entry kept only when its range falls on character boundaries.
+
 #include "i18n/embedded_catalogs.h"
 
 #include <brotli/decode.h>

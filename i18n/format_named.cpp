@@ -1,3 +1,6 @@
+// Two passes over the template: the first decides whether any part needs
+// isolates, the second fills in the values, isolated or bare as decided.
+
 #include "i18n/format_named.h"
 
 #include "i18n/bidi.h"

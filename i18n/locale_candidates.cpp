@@ -1,3 +1,6 @@
+// The tag split into subtags, a region's likely script put in, a script other
+// than the language's usual one required, and the zh and pt fallbacks.
+
 #include "i18n/locale_candidates.h"
 
 #include <algorithm>

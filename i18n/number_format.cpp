@@ -1,3 +1,6 @@
+// ICU's output split by field: the sample that learns the locale's symbols,
+// the user's separators swapped in, the sign with its direction marks apart.
+
 #include "i18n/number_format.h"
 
 #include <unicode/numberformatter.h>

@@ -1,3 +1,6 @@
+// The table of percent signs and spaces by locale name, Latin digits apart
+// from native ones, searched with ever shorter names until a row matches.
+
 #include "i18n/percent_patterns.h"
 
 #include <array>

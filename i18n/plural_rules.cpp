@@ -1,3 +1,6 @@
+// The locale data behind the rules: whether a language has rules of its own,
+// the categories 0 to 1000 fall into, and decimals chosen as written.
+
 #include "i18n/plural_rules.h"
 
 #include <unicode/numberformatter.h>

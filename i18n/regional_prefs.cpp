@@ -1,3 +1,6 @@
+// Reading a POSIX locale name or a language tag: script and region, @latin
+// and @cyrillic, and the numbering system and region its keywords ask for.
+
 #include "i18n/regional_prefs.h"
 
 #include <unicode/utf8.h>

@@ -1,3 +1,6 @@
+// The tables behind the answer: every script code, the languages whose
+// script depends on the region, and each language's usual script.
+
 #include "i18n/scripts.h"
 
 #include <algorithm>

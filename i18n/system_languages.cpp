@@ -1,3 +1,6 @@
+// LANGUAGE split at its colons with the messages locale last; a C or POSIX
+// messages locale, with or without a codeset, leaves the list empty.
+
 #include "i18n/system_languages.h"
 
 #include <cstdlib>

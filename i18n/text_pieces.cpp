@@ -1,3 +1,6 @@
+// The helpers, ASCII-only where codes are concerned; the UTF-8 check walks a
+// text too long for ICU's 32-bit offsets in pieces cut before a lead byte.
+
 #include "i18n/text_pieces.h"
 
 #include <unicode/utf8.h>

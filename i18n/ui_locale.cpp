@@ -1,3 +1,6 @@
+// The process's one catalogue, built once and kept to the end (its texts are
+// handed out), and the current locale, set with a number format to match.
+
 #include "i18n/ui_locale.h"
 
 #include <cstdio>

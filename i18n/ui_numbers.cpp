@@ -1,3 +1,6 @@
+// English written directly, without ICU; every other interface language
+// through the catalogue's current number format.
+
 #include "i18n/ui_numbers.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// Admitting peers: loopback ones only, closed unanswered past the eighth;
+// and ipc.json written before the accept thread takes over the listener.
+
 #include "ipc/automation_channel.h"
 
 #include <netinet/in.h>

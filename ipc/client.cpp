@@ -1,3 +1,6 @@
+// ipc.json trusted only when this user owns it and it is no link, the
+// listener's proof read before the token leaves, and the 100 ms retries.
+
 #include "ipc/client.h"
 
 #include <fcntl.h>

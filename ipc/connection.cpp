@@ -1,3 +1,6 @@
+// What a peer's lines come to: an HTTP request left unanswered, one hello
+// proven, the token compared in constant time, an oversized line drained.
+
 #include "ipc/connection.h"
 
 #include <sys/socket.h>

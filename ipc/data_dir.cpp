@@ -1,3 +1,6 @@
+// The resolution's steps: the write test of a portable "data" folder, the
+// home from the password database, the move of a former "tavren" folder.
+
 #include "ipc/data_dir.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Each missing folder of the path made 0700 in turn, an existing one taken
+// only when it is a folder; files replaced through the private atomic save.
+
 #include "ipc/data_files.h"
 
 #include <sys/stat.h>

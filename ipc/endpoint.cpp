@@ -1,3 +1,6 @@
+// ipc.json's members as a record of the JSON library, which reads and
+// writes it; port, token and pid are each required.
+
 #include "ipc/endpoint.h"
 
 #include "json/record_sink.h"

@@ -1,3 +1,6 @@
+// One sink for the envelope: "token" and "hello" kept for itself, every other
+// member handed to the request's reader; a hello holds nothing else.
+
 #include "ipc/envelope.h"
 
 #include "ipc/detail/request_fields.h"

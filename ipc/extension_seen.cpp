@@ -1,3 +1,6 @@
+// The marker read whole and dropped unless it is UTF-8; a line of Unicode
+// white space only is blank, and a line without a tab has no version.
+
 #include "ipc/extension_seen.h"
 
 #include <unicode/uchar.h>

@@ -1,3 +1,6 @@
+// The window program's switches (/d, -p, --show...) read into a request,
+// letters in either case; a magnet link or .torrent file is the address.
+
 #include <algorithm>
 #include <string_view>
 

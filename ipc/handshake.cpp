@@ -1,3 +1,6 @@
+// The proof is OpenSSL's HMAC over a fixed label and the nonce; the hello
+// and proof lines are one-member records of the JSON library.
+
 #include "ipc/handshake.h"
 
 #include <openssl/core_names.h>

@@ -1,3 +1,6 @@
+// Asking the window from inside the program as a connection would, without
+// the socket: queued with a reply slot, the window woken, the reply awaited.
+
 #include "ipc/inbox.h"
 
 namespace harvel::ipc {

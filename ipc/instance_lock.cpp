@@ -1,3 +1,6 @@
+// The lock taken again when the locked file is no longer the one at the path
+// (someone unlinked it and made another), up to eight times.
+
 #include "ipc/instance_lock.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Which requests wait for the window's answer, and the check a links part
+// passes before the application gathers it.
+
 #include "ipc/request.h"
 
 namespace harvel::ipc {

@@ -1,3 +1,6 @@
+// The states behind the ends, each under its mutex: a reply slot done once
+// answered or dropped, a queue that refuses sends once its receiver is gone.
+
 #include "ipc/request_channel.h"
 
 #include <condition_variable>

@@ -1,3 +1,6 @@
+// The error's user text: its reason after a translated "not running" or
+// "refused".
+
 #include "ipc/send_error.h"
 
 #include "ipc/detail/texts.h"

@@ -1,3 +1,6 @@
+// Random bytes from getrandom, which ends the process rather than hand out a
+// guessable token, and OpenSSL's CRYPTO_memcmp for the secret comparison.
+
 #include "ipc/token.h"
 
 #include <openssl/crypto.h>

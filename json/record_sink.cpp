@@ -1,3 +1,6 @@
+// Members matched by key or alias and checked for repeats and absence, the
+// array form's count, and the optional scalars that take null.
+
 #include "json/record_sink.h"
 
 namespace harvel::json {

@@ -1,3 +1,6 @@
+// The commas and colons the writer places itself, strings escaped by
+// nlohmann/json, and doubles in std::to_chars's shortest round-trip form.
+
 #include "json/record_writer.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// nlohmann/json's SAX events routed to the sinks: offsets counted by the
+// iterator that feeds the parser, skipped values followed only to their end.
+
 #include "json/value_sink.h"
 
 #include <iterator>

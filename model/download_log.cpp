@@ -1,3 +1,6 @@
+// The bound on a row's log: at the limit one oldest entry gives way to each
+// new one, so a longer log read from a file keeps its length.
+
 #include "model/download_log.h"
 
 namespace harvel::model {

@@ -1,3 +1,6 @@
+// Between time_t and the local fields through localtime_r; a date's weekday
+// found through timegm, which needs no time zone.
+
 #include "platform/local_time.h"
 
 namespace harvel::platform {

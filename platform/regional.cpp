@@ -1,3 +1,6 @@
+// The process's value behind a lock, the guess from the locale variables
+// when the system gives none, and dates and clocks written out by hand.
+
 #include "platform/regional.h"
 
 #include <algorithm>

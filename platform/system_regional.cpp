@@ -1,3 +1,6 @@
+// glibc's LC_TIME read in a locale object of its own: the date order and
+// clock from its strftime patterns, the first weekday from its week data.
+
 #include "platform/system_regional.h"
 
 #include <langinfo.h>

@@ -1,3 +1,6 @@
+// The child made a session leader, so the pty's far side it opens becomes
+// its controlling terminal; reads end at EIO, when its last holder closes.
+
 #include "testing/pty_process.h"
 
 #include <fcntl.h>

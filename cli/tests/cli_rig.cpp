@@ -1,3 +1,6 @@
+// The rig's loopback server with its knobs (a rate, a login it asks for), the
+// program run and waited on with a limit, and a search of /proc by argument.
+
 #include "cli/tests/cli_rig.h"
 
 #include <thread>

@@ -1,3 +1,6 @@
+// The logger behind the row warnings: the one the program's log set-up
+// registered under the target, else one of its own on standard error.
+
 #include "i18n/detail/catalog_log.h"
 
 #include <spdlog/sinks/stdout_sinks.h>

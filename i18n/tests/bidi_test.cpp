@@ -1,3 +1,6 @@
+// Isolates that close what a value opens, placeholders isolated only when
+// needed, and embeddings that ICU's bidi algorithm orders as the isolates.
+
 #include "i18n/bidi.h"
 
 #include <gtest/gtest.h>

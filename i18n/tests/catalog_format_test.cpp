@@ -1,3 +1,6 @@
+// Catalogue rows: every refusal with its own text, escapes read, a broken
+// file's warnings logged once by locale, domain and line, app over common.
+
 #include "i18n/catalog_format.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The catalogue set: which codes it takes, region locales falling back to
+// their language, contexts, pseudo brackets, plurals, units, locale choice.
+
 #include "i18n/catalog.h"
 
 #include <gtest/gtest.h>

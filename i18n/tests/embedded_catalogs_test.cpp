@@ -1,3 +1,6 @@
+// The catalogue the program carries: it unpacks to the shipped file, every
+// row passes, the build step follows the file, broken input gives no locale.
+
 #include "i18n/embedded_catalogs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// Numbers by locale: locale names read as canonical tags, separators and the
+// user's own, percent patterns, signs, values that are no number, long tails.
+
 #include "i18n/number_format.h"
 
 #include <gtest/gtest.h>

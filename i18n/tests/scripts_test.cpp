@@ -1,3 +1,6 @@
+// A locale's scripts from its subtag, its region or its language, and the
+// catalogue codes a system language is tried as, most specific first.
+
 #include "i18n/scripts.h"
 
 #include <gtest/gtest.h>

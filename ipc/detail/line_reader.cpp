@@ -1,3 +1,6 @@
+// One line at a time: room for the longest line taken at once, so growing
+// never holds two buffers, and bytes past the line feed kept for the next.
+
 #include "ipc/detail/line_reader.h"
 
 #include <span>

@@ -1,3 +1,6 @@
+// The logger behind the refusals: the one the program registered under
+// "qrv_ipc", else one of its own on standard error.
+
 #include "ipc/detail/log.h"
 
 #include <spdlog/sinks/stdout_sinks.h>

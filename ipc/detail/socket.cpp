@@ -1,3 +1,6 @@
+// A connect bounded by poll on a non-blocking socket, which is then made
+// blocking again; interrupted calls retried, a read's wait told apart.
+
 #include "ipc/detail/socket.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// The translation looked up first, then its first "{name}" replaced.
+
 #include "ipc/detail/texts.h"
 
 #include "i18n/tr.h"

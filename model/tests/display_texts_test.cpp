@@ -1,3 +1,6 @@
+// The texts windows show: sizes, rates and durations in English and from the
+// Persian catalogue, time stamps and dates by region and language, the log.
+
 #include "model/display_texts.h"
 
 #include <gtest/gtest.h>

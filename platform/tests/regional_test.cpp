@@ -1,3 +1,6 @@
+// Dates in each order and both clocks, custom records kept, and the system's
+// conventions from real glibc locales or, under C, from the locale names.
+
 #include "platform/regional.h"
 
 #include <gtest/gtest.h>
