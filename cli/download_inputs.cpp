@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/default_browser.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/net/net_adapter.h"
 
@@ -29,6 +30,8 @@ bool is_header_name(std::string_view name) {
 }  // namespace
 
 engine::DownloadOptions cli_download_options(std::uint32_t connections) {
+    // The agent of a hand-added link is the default browser's, once known.
+    wait_for_default_browser();
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
     options.connections = connections;
     options.fallback_agent = std::string(fallback_agent);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
 
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     // command's: a closed pipe must not end the process with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
     if (cli->launcher_pid) harvel::cli::watch_launcher(*cli->launcher_pid);
+    harvel::cli::start_default_browser_detection();
     return harvel::cli::run_cli(std::move(cli->args), nullptr);
 }

@@ -1,5 +1,5 @@
-// The configured agent behind a reader-writer lock, with the built-in
-// browser agent standing in while none is configured.
+// The configured agent and the detected browser's behind one reader-writer
+// lock, the built-in browser agent standing in for both.
 
 #include "engine/web/user_agent.h"
 
@@ -13,6 +13,7 @@ namespace {
 struct AgentTable {
     std::shared_mutex mutex;
     std::string configured;
+    std::string detected;  // the default browser's agent; empty: none found
 };
 
 AgentTable& agent_table() {
@@ -25,7 +26,15 @@ AgentTable& agent_table() {
 std::string current_user_agent() {
     auto& table = agent_table();
     std::shared_lock lock(table.mutex);
-    return table.configured.empty() ? std::string(default_browser_agent) : table.configured;
+    if (!table.configured.empty()) return table.configured;
+    return table.detected.empty() ? std::string(default_browser_agent) : table.detected;
+}
+
+void set_browser_profile(std::optional<DetectedBrowser> browser) {
+    std::string agent = browser ? browser_agent(*browser) : std::string();
+    auto& table = agent_table();
+    std::unique_lock lock(table.mutex);
+    table.detected = std::move(agent);
 }
 
 void set_current_user_agent(std::string agent) {

@@ -1,9 +1,13 @@
 #pragma once
-// The process-wide User-Agent: the configured one, else a current desktop
-// browser's. Read by every new set of download options.
+// The process-wide User-Agent: the configured one, else the user's default
+// browser's when it was found, else a current desktop browser's. Read by
+// every new set of download options.
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/web/browser_family.h"
 
 namespace harvel::engine {
 
@@ -20,5 +24,7 @@ inline constexpr std::string_view legacy_browser_agent =
 std::string current_user_agent();
 // An empty text goes back to the default.
 void set_current_user_agent(std::string agent);
+// The user's default browser, once detected; none keeps the built-in agent.
+void set_browser_profile(std::optional<DetectedBrowser> browser);
 
 }  // namespace harvel::engine

@@ -1,0 +1,35 @@
+#pragma once
+// The program the desktop opens web links with, read as the desktop reads
+// it: the MIME-apps lists in their XDG order name a desktop file for
+// x-scheme-handler/https (else http), and that file's Exec line names the
+// program. Nothing is run: the files are read, never a helper program.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel::platform {
+
+struct BrowserProgram {
+    std::filesystem::path program;  // the Exec line's program, as written there
+    std::string desktop_id;         // "firefox-esr.desktop"
+};
+
+// Where the lists and desktop files are looked for, from the environment.
+struct XdgFolders {
+    std::vector<std::filesystem::path> lists;         // mimeapps.list folders, first wins
+    std::vector<std::filesystem::path> applications;  // desktop-file folders, first wins
+    std::vector<std::string> desktops;                // $XDG_CURRENT_DESKTOP, lower case
+
+    static XdgFolders from_environment();
+};
+
+std::optional<BrowserProgram> default_browser(const XdgFolders& folders);
+
+// The words of a desktop entry's Exec line, its quoting undone and its field
+// codes (%u, %F, ...) dropped; nothing when the quoting is broken.
+std::optional<std::vector<std::string>> exec_words(std::string_view exec);
+
+}  // namespace harvel::platform
