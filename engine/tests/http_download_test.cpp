@@ -70,9 +70,6 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
     };
     const Case cases[] = {
         {"?framing=chunked", 0, true},          // no length: one stream, no sidecar
-        // 200 to every range: the first answer fills the file, or the
-        // transfer falls back to one stream, as the timing goes.
-        {"?ranges=0", std::nullopt, false},
         {"?cut=400000", std::nullopt, false},              // connections cut: retried
         {"?rate_conn=1&rate=200000", std::nullopt, false}, // one slow connection
     };
@@ -95,6 +92,37 @@ TEST_F(HttpDownload, ServersThatDoNotHelpStillGiveTheFile) {
         }
         EXPECT_FALSE(std::filesystem::exists(state_path(result->path)));
     }
+}
+
+// The first connection is answered with ranges and is slow; every later one
+// gets the whole file for its range. The later ones give up their rows, and
+// the first connection, which had the file from byte 0, brings the rest.
+TEST_F(HttpDownload, ConnectionsRefusedRangesLeaveTheFirstToFinishAlone) {
+    server->set_request_hook([](const harvel::testing::RequestContext& request,
+                                harvel::testing::RouteOptions& route) {
+        if (request.connection == 0) {
+            route.rate = 1'000'000;
+        } else {
+            route.ranges = false;
+        }
+    });
+    auto handle = start(into_folder(server->url("/file.bin")), options());
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+    std::size_t on_first = 0;
+    std::size_t later = 0;
+    for (const auto& request : server->requests()) {
+        if (request.connection == 0) {
+            ++on_first;
+        } else {
+            ++later;
+            // No later request starts the file over.
+            EXPECT_NE(request.head.header("Range").value_or("bytes=0-"), "bytes=0-");
+        }
+    }
+    EXPECT_EQ(on_first, 1u);
+    EXPECT_GE(later, 1u);
 }
 
 TEST_F(HttpDownload, ContentDispositionNamesTheFileInAFolder) {
