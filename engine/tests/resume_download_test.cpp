@@ -13,6 +13,7 @@
 #include "engine/naming/destination_claim.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
+#include "testing/ftp_servers.h"
 #include "testing/nginx_server.h"
 #include "testing/route_options.h"
 
@@ -203,6 +204,65 @@ TEST_F(ResumeDownload, AnHttpsDownloadFromNginxResumes) {
     ASSERT_TRUE(result) << result.error().text();
     EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
     EXPECT_FALSE(std::filesystem::exists(state_path(destination)));
+}
+
+// A site that lets only a browser-like request through: the download ran
+// on the browser-like client, and its resume goes on there.
+TEST_F(ResumeDownload, ADownloadOnTheBrowserLikeClientResumesOnIt) {
+    server->set_request_hook([](const harvel::testing::RequestContext& request,
+                                harvel::testing::RouteOptions& route) {
+        if (!request.head.header("Sec-Fetch-Mode")) {
+            route.status = 403;
+            route.extra_headers.push_back(harvel::testing::Header{"cf-mitigated", "challenge"});
+        }
+    });
+    const std::filesystem::path destination = stopped_download();
+    EXPECT_NE(harvel::testing::read_file(state_path(destination)).find("\"browser_like\": true"),
+              std::string::npos);
+    const std::size_t before = server->requests().size();
+    auto handle = resume(state_path(destination));
+    ASSERT_TRUE(handle) << handle.error().text();
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+    const auto requests = server->requests();
+    ASSERT_GT(requests.size(), before);
+    for (std::size_t i = before; i < requests.size(); ++i)
+        EXPECT_TRUE(requests[i].head.header("Sec-Fetch-Mode").has_value()) << i;
+}
+
+// A site that refuses browsers' agents took the program's own: the resume
+// asks with that agent from its first request.
+TEST_F(ResumeDownload, TheProgramsOwnAgentStaysWhenTheDownloadSwitchedToIt) {
+    constexpr std::string_view program_agent = "Harvel/1.0";
+    server->set_request_hook([&](const harvel::testing::RequestContext& request,
+                                 harvel::testing::RouteOptions& route) {
+        if (request.head.header("User-Agent") != program_agent) route.status = 403;
+    });
+    DownloadOptions with_fallback = options();
+    with_fallback.fallback_agent = std::string(program_agent);
+    const std::filesystem::path destination = stopped_download({}, with_fallback);
+    const std::size_t before = server->requests().size();
+    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, with_fallback);
+    ASSERT_TRUE(handle) << handle.error().text();
+    const TaskResult result = wait(*handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+    const auto requests = server->requests();
+    ASSERT_GT(requests.size(), before);
+    for (std::size_t i = before; i < requests.size(); ++i)
+        EXPECT_EQ(requests[i].head.header("User-Agent"), program_agent) << i;
+}
+
+// MDTM answers a minute later on every new connection: the resume's
+// connection finds the file changed.
+TEST_F(ResumeDownload, AnFtpFileWithAnotherModificationTimeIsRefused) {
+    auto ftp = harvel::testing::FtpFaultServer::start({.mdtm_step = 60, .rate = 200'000});
+    ASSERT_TRUE(ftp.has_value()) << ftp.error();
+    (*ftp)->put("file.bin", harvel::testing::generated_bytes(test::seed, 0, file_size));
+    const std::filesystem::path destination = stopped_download((*ftp)->url("/file.bin"));
+    EXPECT_EQ(resume_failure(state_path(destination)), "the file changed on the server");
+    EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
 }
 
 TEST_F(ResumeDownload, TheSidecarMustBeReadable) {
