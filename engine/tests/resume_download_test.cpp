@@ -49,6 +49,22 @@ protected:
         return Download::resume(runtime->executor(), sidecar, {}, options());
     }
 
+    // The requests a resume that completes the file byte-exact sends.
+    std::vector<harvel::testing::RequestRecord> completing_requests(
+        const std::filesystem::path& destination, const DownloadOptions& with) {
+        const std::size_t before = server->requests().size();
+        auto handle = Download::resume(runtime->executor(), state_path(destination), {}, with);
+        EXPECT_TRUE(handle) << handle.error().text();
+        if (!handle) return {};
+        const TaskResult result = wait(*handle);
+        EXPECT_TRUE(result) << result.error().text();
+        EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
+        auto requests = server->requests();
+        requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_FALSE(requests.empty());
+        return requests;
+    }
+
     // The resume's end: its result's error text, or "" on success.
     std::string resume_failure(const std::filesystem::path& sidecar) {
         auto handle = resume(sidecar);
@@ -219,16 +235,8 @@ TEST_F(ResumeDownload, ADownloadOnTheBrowserLikeClientResumesOnIt) {
     const std::filesystem::path destination = stopped_download();
     EXPECT_NE(harvel::testing::read_file(state_path(destination)).find("\"browser_like\": true"),
               std::string::npos);
-    const std::size_t before = server->requests().size();
-    auto handle = resume(state_path(destination));
-    ASSERT_TRUE(handle) << handle.error().text();
-    const TaskResult result = wait(*handle);
-    ASSERT_TRUE(result) << result.error().text();
-    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
-    const auto requests = server->requests();
-    ASSERT_GT(requests.size(), before);
-    for (std::size_t i = before; i < requests.size(); ++i)
-        EXPECT_TRUE(requests[i].head.header("Sec-Fetch-Mode").has_value()) << i;
+    for (const auto& request : completing_requests(destination, options()))
+        EXPECT_TRUE(request.head.header("Sec-Fetch-Mode").has_value()) << request.head.target;
 }
 
 // A site that refuses browsers' agents took the program's own: the resume
@@ -242,16 +250,8 @@ TEST_F(ResumeDownload, TheProgramsOwnAgentStaysWhenTheDownloadSwitchedToIt) {
     DownloadOptions with_fallback = options();
     with_fallback.fallback_agent = std::string(program_agent);
     const std::filesystem::path destination = stopped_download({}, with_fallback);
-    const std::size_t before = server->requests().size();
-    auto handle = Download::resume(runtime->executor(), state_path(destination), {}, with_fallback);
-    ASSERT_TRUE(handle) << handle.error().text();
-    const TaskResult result = wait(*handle);
-    ASSERT_TRUE(result) << result.error().text();
-    EXPECT_EQ(sha256_hex(harvel::testing::read_file(destination)), source_sha256());
-    const auto requests = server->requests();
-    ASSERT_GT(requests.size(), before);
-    for (std::size_t i = before; i < requests.size(); ++i)
-        EXPECT_EQ(requests[i].head.header("User-Agent"), program_agent) << i;
+    for (const auto& request : completing_requests(destination, with_fallback))
+        EXPECT_EQ(request.head.header("User-Agent"), program_agent) << request.head.target;
 }
 
 // MDTM answers a minute later on every new connection: the resume's
