@@ -33,6 +33,7 @@ parser.add_argument("--busy-logins", type=int, default=0)
 parser.add_argument("--mdtm-step", type=int, default=0)
 parser.add_argument("--silent-quit", action="store_true")
 parser.add_argument("--size-drops", action="store_true")
+parser.add_argument("--late-226", type=int, default=0)
 parser.add_argument("--rate", type=int, default=0)
 options = parser.parse_args()
 
@@ -68,6 +69,14 @@ class Handler(FTPHandler):
         if options.silent_quit:
             return
         return FTPHandler.ftp_QUIT(self, line)
+
+    def respond(self, resp, logfun=None):
+        # The data connection has closed; the server goes quiet before it
+        # says the retrieval is complete.
+        if options.late_226 and resp.startswith("226"):
+            self.ioloop.call_later(options.late_226, FTPHandler.respond, self, resp)
+            return
+        return FTPHandler.respond(self, resp) if logfun is None else FTPHandler.respond(self, resp, logfun)
 
     def ftp_SIZE(self, path):
         if options.size_drops:
@@ -249,6 +258,10 @@ std::expected<std::unique_ptr<FtpFaultServer>, std::string> FtpFaultServer::star
     if (faults.no_epsv) options.push_back("--no-epsv");
     if (faults.silent_quit) options.push_back("--silent-quit");
     if (faults.size_drops) options.push_back("--size-drops");
+    if (faults.late_226 != 0) {
+        options.push_back("--late-226");
+        options.push_back(std::to_string(faults.late_226));
+    }
     if (faults.rate != 0) {
         options.push_back("--rate");
         options.push_back(std::to_string(faults.rate));

@@ -81,6 +81,7 @@ struct FtpFaults {
     int mdtm_step = 0;                  // seconds MDTM's answer moves on per connection
     bool silent_quit = false;           // QUIT gets no answer
     bool size_drops = false;            // SIZE closes the control connection
+    int late_226 = 0;                   // seconds the end of a retrieval is told late
     std::uint64_t rate = 0;             // bytes per second of each retrieval, 0 unthrottled
 };
 

@@ -26,7 +26,8 @@ struct ClientShare::State {
     }
 };
 
-ClientShare::ClientShare(bool tls_sessions) : state_(std::make_unique<State>()) {
+ClientShare::ClientShare(bool tls_sessions, TransferThread& thread)
+    : state_(std::make_unique<State>()), thread_(thread) {
     ensure_curl_initialized();
     state_->share = curl_share_init();
     curl_share_setopt(state_->share, CURLSHOPT_LOCKFUNC, &State::lock);
@@ -40,7 +41,7 @@ ClientShare::ClientShare(bool tls_sessions) : state_(std::make_unique<State>()) 
 ClientShare::~ClientShare() {
     // Closing the pooled connections is curl work: it belongs on the
     // transfer thread. The locks go with the handle.
-    TransferThread::instance().post([state = std::shared_ptr<State>(std::move(state_))] {
+    thread_.post([state = std::shared_ptr<State>(std::move(state_))] {
         curl_share_cleanup(state->share);
     });
 }

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "engine/http/transfer_thread.h"
+
 namespace harvel::engine {
 
 class ClientShare {
@@ -15,7 +17,9 @@ class ClientShare {
     // `tls_sessions`: later connections resume the TLS sessions of earlier
     // ones. FTP servers may insist that a data connection resumes the
     // session of its control connection, made by another transfer.
-    explicit ClientShare(bool tls_sessions = false);
+    // `thread` is the transfer thread of every transfer that uses it.
+    explicit ClientShare(bool tls_sessions = false,
+                         TransferThread& thread = TransferThread::instance());
     ClientShare(const ClientShare&) = delete;
     ClientShare& operator=(const ClientShare&) = delete;
     // The handle is cleaned up on the transfer thread, after every transfer
@@ -27,6 +31,7 @@ class ClientShare {
   private:
     struct State;
     std::unique_ptr<State> state_;
+    TransferThread& thread_;
 };
 
 }  // namespace harvel::engine

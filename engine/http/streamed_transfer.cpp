@@ -28,11 +28,13 @@ class AbortUnlessHeaded {
 }  // namespace
 
 StreamedTransfer::StreamedTransfer(std::size_t queue_bytes,
-                                   std::optional<std::chrono::milliseconds> read_timeout)
-    : read_timeout_(read_timeout),
+                                   std::optional<std::chrono::milliseconds> read_timeout,
+                                   TransferThread& thread)
+    : thread_(thread),
+      read_timeout_(read_timeout),
       queue_(queue_bytes, [this] {
           // Called by the reader, who holds the transfer alive.
-          TransferThread::instance().post([self = shared_from_this()] { self->resume(); });
+          thread_.post([self = shared_from_this()] { self->resume(); });
       }) {}
 
 StreamedTransfer::~StreamedTransfer() {
@@ -42,7 +44,7 @@ StreamedTransfer::~StreamedTransfer() {
 }
 
 void StreamedTransfer::launch() {
-    TransferThread::instance().post([self = shared_from_this()] { self->begin(); });
+    thread_.post([self = shared_from_this()] { self->begin(); });
 }
 
 void StreamedTransfer::begin() {
@@ -60,7 +62,7 @@ void StreamedTransfer::begin() {
         return;
     }
     last_activity_ = Clock::now();
-    if (!TransferThread::instance().add(easy_, shared_from_this())) {
+    if (!thread_.add(easy_, shared_from_this())) {
         end(std::unexpected(client_failure(ClientError::Category::Build,
                                            {"cannot start the transfer"})),
             false);
@@ -83,7 +85,7 @@ void StreamedTransfer::set_callbacks() {
 }
 
 void StreamedTransfer::abort() {
-    TransferThread::instance().post(
+    thread_.post(
         [self = shared_from_this()] { self->end(std::unexpected(cancelled_error()), true); });
 }
 
@@ -135,7 +137,7 @@ void StreamedTransfer::end(std::expected<void, ClientError> outcome, bool drop_q
 
 void StreamedTransfer::release_handle() {
     if (easy_ == nullptr) return;
-    TransferThread::instance().remove(easy_);
+    thread_.remove(easy_);
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
     on_released();

@@ -56,7 +56,9 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     void after_round() override { queue_.announce(); }
 
   protected:
-    StreamedTransfer(std::size_t queue_bytes, std::optional<std::chrono::milliseconds> read_timeout);
+    // `thread` drives the transfer from start to end.
+    StreamedTransfer(std::size_t queue_bytes, std::optional<std::chrono::milliseconds> read_timeout,
+                     TransferThread& thread = TransferThread::instance());
 
     // Hands the transfer to the transfer thread; called once by the maker,
     // when a shared_ptr owns the transfer.
@@ -108,6 +110,7 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     static int on_progress(void* self, curl_off_t dl_total, curl_off_t dl_now, curl_off_t ul_total,
                            curl_off_t ul_now);
 
+    TransferThread& thread_;
     const std::optional<std::chrono::milliseconds> read_timeout_;
     BodyQueue queue_;
 

@@ -52,11 +52,16 @@ void close_on_exec_since(const std::set<int>& before) {
 std::optional<Transfer::Clock::time_point> Transfer::rerun_at() const { return std::nullopt; }
 
 TransferThread& TransferThread::instance() {
-    static TransferThread thread;
+    static TransferThread thread("qrv-transfer");
     return thread;
 }
 
-TransferThread::TransferThread() {
+TransferThread& TransferThread::ftp_instance() {
+    static TransferThread thread("qrv-ftp");
+    return thread;
+}
+
+TransferThread::TransferThread(const char* name) : name_(name) {
     ensure_curl_initialized();
     const std::set<int> before = open_descriptors();
     multi_ = curl_multi_init();
@@ -112,7 +117,7 @@ void TransferThread::remove(CURL* easy) {
 }
 
 void TransferThread::run() {
-    pthread_setname_np(pthread_self(), "qrv-transfer");
+    pthread_setname_np(pthread_self(), name_);
     for (;;) {
         run_commands();
         {

@@ -1,8 +1,10 @@
 #pragma once
-// The process's one curl multi handle, driven by its own thread
-// ("qrv-transfer"). Every curl call on an easy handle happens on this
-// thread: other threads hand it commands through a locked queue, and the
-// thread wakes from curl_multi_poll to run them.
+// A curl multi handle driven by its own thread: "qrv-transfer" for HTTP,
+// and "qrv-ftp" for FTP, whose closing replies curl reads blocking the
+// thread, so a silent FTP server never holds back an HTTP transfer. Every
+// curl call on an easy handle happens on its thread: other threads hand it
+// commands through a locked queue, and the thread wakes from
+// curl_multi_poll to run them.
 
 #include <curl/curl.h>
 
@@ -41,6 +43,7 @@ class TransferThread {
 
     // Started on first use; stopped and joined at exit.
     static TransferThread& instance();
+    static TransferThread& ftp_instance();
 
     TransferThread(const TransferThread&) = delete;
     TransferThread& operator=(const TransferThread&) = delete;
@@ -55,7 +58,7 @@ class TransferThread {
     void remove(CURL* easy);
 
   private:
-    TransferThread();
+    explicit TransferThread(const char* name);
     void run();
     void run_commands();
     void drain_commands();  // until none is left, for the destructor
@@ -70,6 +73,7 @@ class TransferThread {
     std::deque<Command> commands_;
     bool stopping_ = false;
 
+    const char* name_;
     std::thread thread_;
 };
 

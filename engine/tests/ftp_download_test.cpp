@@ -52,6 +52,30 @@ TEST_F(FtpDownload, EveryKindOfServerGivesTheFile) {
     }
 }
 
+// An FTP server that sends its data and then stays quiet for seconds before
+// its closing reply holds back no HTTP download of the same process.
+TEST_F(FtpDownload, ASilentFtpServerDoesNotHoldBackHttpDownloads) {
+    auto ftp = FtpFaultServer::start({.late_226 = 6});
+    ASSERT_TRUE(ftp.has_value()) << ftp.error();
+    (*ftp)->put("small.bin", source().substr(0, 10'000));
+    DownloadOptions one_stream = options();
+    one_stream.connections = 1;
+    auto quiet = start(into_folder((*ftp)->url("/small.bin")), one_stream);
+    // Once the FTP data is on the disk, the server is in its silence.
+    while (Download::snapshot(quiet).downloaded < 10'000) std::this_thread::yield();
+
+    const auto started = std::chrono::steady_clock::now();
+    auto http = start(into_folder(server->url("/file.bin?rate=1500000")), one_stream);
+    const TaskResult fetched = wait(http);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(fetched) << fetched.error().text();
+    EXPECT_EQ(sha256_hex(harvel::testing::read_file(fetched->path)), source_sha256());
+    // About one second at that rate; the FTP server's silence lasts six.
+    EXPECT_LT(took, std::chrono::seconds(4));
+    Download::cancel(quiet);
+    wait(quiet);
+}
+
 TEST_F(FtpDownload, ServersThatDoNotHelpStillGiveTheFile) {
     struct Case {
         const char* name;

@@ -67,11 +67,13 @@ T run_on_strand(Runtime& runtime, asio::awaitable<T> task) {
 // handles. Call once every client of the test is gone: two rounds, since a
 // transfer ended by the first may let go of the last hold on its client.
 inline void settle_transfer_thread() {
-    for (int round = 0; round < 2; ++round) {
-        std::promise<void> done;
-        auto ran = done.get_future();
-        TransferThread::instance().post([&done] { done.set_value(); });
-        ran.wait();
+    for (TransferThread* thread : {&TransferThread::instance(), &TransferThread::ftp_instance()}) {
+        for (int round = 0; round < 2; ++round) {
+            std::promise<void> done;
+            auto ran = done.get_future();
+            thread->post([&done] { done.set_value(); });
+            ran.wait();
+        }
     }
 }
 
