@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <string>
+#include <utility>
 
 namespace harvel::logging {
 namespace {
@@ -47,14 +49,16 @@ bool is_main_thread() { return syscall(SYS_gettid) == getpid(); }
 
 // What a thread that was never named is called: the first thread's name as
 // the program started with it.
+// Kept past the static destructors: the log's thread may still format a
+// line while the process ends.
 const std::string& inherited_name() {
-    static const std::string name = [] {
+    static const std::string* const name = [] {
         std::ifstream comm("/proc/self/task/" + std::to_string(getpid()) + "/comm");
         std::string line;
         std::getline(comm, line);
-        return line;
+        return new std::string(std::move(line));
     }();
-    return name;
+    return *name;
 }
 
 std::string unnamed_label() {
