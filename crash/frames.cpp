@@ -82,7 +82,8 @@ std::string encode_crash_context(const CrashContext& context) {
 std::optional<CrashContext> decode_crash_context(std::string_view body) {
     if (body.size() != crash_context_size) return std::nullopt;
     const auto* bytes = reinterpret_cast<const std::byte*>(body.data());
-    return CrashContext{get_u64(bytes), get_u32(bytes + 8), get_u32(bytes + 12), get_u32(bytes + 16)};
+    return CrashContext{get_u64(bytes), get_u32(bytes + 8), get_u32(bytes + 12),
+                        get_u32(bytes + 16)};
 }
 
 std::expected<void, std::error_code> send_frame(int socket, std::uint32_t kind,

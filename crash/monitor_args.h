@@ -13,8 +13,8 @@
 namespace harvel::crash {
 
 struct MonitorArgs {
-    std::string socket;           // copied unchanged
-    std::filesystem::path data;   // neither made absolute nor checked
+    std::string socket;          // copied unchanged
+    std::filesystem::path data;  // neither made absolute nor checked
     std::uint32_t parent = 0;
 
     bool operator==(const MonitorArgs&) const = default;

@@ -92,12 +92,18 @@ struct RecordFields<crash::Session> {
     using S = crash::Session;
     static constexpr std::string_view name = "Session";
     static constexpr std::tuple fields{
-        required_field<&S::version>("version"),  required_field<&S::commit>("commit"),
-        required_field<&S::install>("install"),  required_field<&S::os>("os"),
-        required_field<&S::os_version>("os_version"), required_field<&S::arch>("arch"),
-        required_field<&S::language>("language"), required_field<&S::dark>("dark"),
-        required_field<&S::pid>("pid"),          required_field<&S::exe>("exe"),
-        required_field<&S::started>("started"),  field<&S::renderer>("renderer"),
+        required_field<&S::version>("version"),
+        required_field<&S::commit>("commit"),
+        required_field<&S::install>("install"),
+        required_field<&S::os>("os"),
+        required_field<&S::os_version>("os_version"),
+        required_field<&S::arch>("arch"),
+        required_field<&S::language>("language"),
+        required_field<&S::dark>("dark"),
+        required_field<&S::pid>("pid"),
+        required_field<&S::exe>("exe"),
+        required_field<&S::started>("started"),
+        field<&S::renderer>("renderer"),
     };
 };
 
@@ -123,10 +129,9 @@ template <>
 struct RecordFields<crash::Freeze> {
     using F = crash::Freeze;
     static constexpr std::string_view name = "Freeze";
-    static constexpr std::tuple fields{required_field<&F::ui_thread>("ui_thread"),
-                                       field<&F::main>("main"),
-                                       required_field<&F::seconds>("seconds"),
-                                       field<&F::busy>("busy"), field<&F::step>("step")};
+    static constexpr std::tuple fields{
+        required_field<&F::ui_thread>("ui_thread"), field<&F::main>("main"),
+        required_field<&F::seconds>("seconds"), field<&F::busy>("busy"), field<&F::step>("step")};
 };
 
 template <>

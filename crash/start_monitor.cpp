@@ -37,7 +37,8 @@ std::expected<int, std::string> connect_to(const std::filesystem::path& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path) return std::unexpected(std::string("specified path is too long"));
+    if (text.size() >= sizeof address.sun_path)
+        return std::unexpected(std::string("specified path is too long"));
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
@@ -52,15 +53,15 @@ std::expected<int, std::string> connect_to(const std::filesystem::path& path) {
 std::expected<pid_t, std::string> spawn_monitor(const std::filesystem::path& program,
                                                 const std::filesystem::path& socket,
                                                 const std::filesystem::path& data_folder) {
-    std::vector<std::string> arguments = {program.string(),     "--crash-monitor",
-                                          socket.string(),      "--data",
-                                          data_folder.string(), "--parent",
-                                          std::to_string(::getpid())};
+    std::vector<std::string> arguments = {
+        program.string(),     "--crash-monitor", socket.string(),           "--data",
+        data_folder.string(), "--parent",        std::to_string(::getpid())};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = -1;
-    const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int error =
+        ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (error != 0) return std::unexpected(std::string(std::strerror(error)));
     // Refused without Yama, where no such permission is needed.
     ::prctl(PR_SET_PTRACER, static_cast<unsigned long>(child), 0, 0, 0);

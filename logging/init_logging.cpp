@@ -39,7 +39,8 @@ bool init_logging(const std::filesystem::path& data_folder, std::string_view log
     static std::mutex setting_up;
     const std::lock_guard lock(setting_up);
     if (flush_handle.load() != nullptr) return false;
-    auto writer = open_log_writer(data_folder / "logs", log_name, {.dropped_line = dropped_line, .before_write = {}});
+    auto writer = open_log_writer(data_folder / "logs", log_name,
+                                  {.dropped_line = dropped_line, .before_write = {}});
     if (!writer) return false;
     flush_handle.store(new LogWriter(*writer));  // kept for the life of the process
     return detail::install_log_destination(std::move(*writer), chosen_filter());

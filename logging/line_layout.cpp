@@ -32,9 +32,10 @@ std::string time_text(std::chrono::system_clock::time_point time) {
     std::tm utc{};
     if (gmtime_r(&seconds_since_epoch, &utc) == nullptr) return std::string(unknown_time);
     std::array<char, 40> text{};
-    const int written = std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%06ldZ",
-                                      utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                      utc.tm_min, utc.tm_sec, static_cast<long>(micros));
+    const int written =
+        std::snprintf(text.data(), text.size(), "%04d-%02d-%02dT%02d:%02d:%02d.%06ldZ",
+                      utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                      utc.tm_sec, static_cast<long>(micros));
     if (written <= 0) return std::string(unknown_time);
     return std::string(text.data(), static_cast<std::size_t>(written));
 }
@@ -73,7 +74,8 @@ std::atomic<std::size_t> longest_thread_name{0};
 
 std::string right_aligned(std::string name) {
     std::size_t longest = longest_thread_name.load();
-    while (name.size() > longest && !longest_thread_name.compare_exchange_weak(longest, name.size())) {
+    while (name.size() > longest &&
+           !longest_thread_name.compare_exchange_weak(longest, name.size())) {
     }
     if (name.size() < longest) name.insert(0, longest - name.size(), ' ');
     return name;
@@ -83,11 +85,16 @@ std::string right_aligned(std::string name) {
 
 std::string_view level_label(Level level) {
     switch (level) {
-        case Level::trace: return "TRACE";
-        case Level::debug: return "DEBUG";
-        case Level::info: return " INFO";
-        case Level::warn: return " WARN";
-        default: return "ERROR";
+        case Level::trace:
+            return "TRACE";
+        case Level::debug:
+            return "DEBUG";
+        case Level::info:
+            return " INFO";
+        case Level::warn:
+            return " WARN";
+        default:
+            return "ERROR";
     }
 }
 
@@ -100,7 +107,8 @@ std::string current_thread_label() {
 
 std::string format_log_line(const LineParts& parts) {
     std::string line = time_text(parts.time);
-    line.reserve(line.size() + parts.thread.size() + parts.target.size() + parts.message.size() + 10);
+    line.reserve(line.size() + parts.thread.size() + parts.target.size() + parts.message.size() +
+                 10);
     line += ' ';
     line += level_label(parts.level);
     line += ' ';

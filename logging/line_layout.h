@@ -15,7 +15,7 @@ namespace harvel::logging {
 struct LineParts {
     std::chrono::system_clock::time_point time;
     Level level = Level::info;
-    std::string_view thread;      // as current_thread_label gives it
+    std::string_view thread;  // as current_thread_label gives it
     std::string_view target;
     std::string_view message;
 };

@@ -32,7 +32,8 @@ bool write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::filesystem::path log_file_path(const std::filesystem::path& logs_folder, std::string_view name) {
+std::filesystem::path log_file_path(const std::filesystem::path& logs_folder,
+                                    std::string_view name) {
     return logs_folder / (std::string(name) + ".log");
 }
 

@@ -18,7 +18,8 @@ inline constexpr std::uint64_t log_rotate_bytes = 2 * 1024 * 1024;
 // Older files kept beside the current one.
 inline constexpr int kept_log_files = 3;
 
-std::filesystem::path log_file_path(const std::filesystem::path& logs_folder, std::string_view name);
+std::filesystem::path log_file_path(const std::filesystem::path& logs_folder,
+                                    std::string_view name);
 std::filesystem::path rotated_log_path(const std::filesystem::path& logs_folder,
                                        std::string_view name, int n);
 

@@ -5,8 +5,9 @@
 // directive target its name begins with, so "qrv=info" also covers
 // `qrv_crash::client`. QRV_LOG gives the directives, else the built-in set.
 
-#include <optional>
 #include <spdlog/common.h>
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <utility>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <variant>
 
 #include "logging/log_file.h"

@@ -54,8 +54,9 @@ public:
     bool flush_within(std::chrono::milliseconds limit);
 
 private:
-    friend std::expected<LogWriter, std::error_code> open_log_writer(
-        const std::filesystem::path&, std::string_view, LogWriterOptions);
+    friend std::expected<LogWriter, std::error_code> open_log_writer(const std::filesystem::path&,
+                                                                     std::string_view,
+                                                                     LogWriterOptions);
     explicit LogWriter(std::shared_ptr<detail::LogChannel> channel);
     void release();
 

@@ -3,13 +3,13 @@
 
 #include "logging/logger.h"
 
+#include <spdlog/sinks/sink.h>
+#include <spdlog/spdlog.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <spdlog/spdlog.h>
-#include <spdlog/sinks/sink.h>
 #include <string>
 
 #include "logging/line_layout.h"
@@ -24,11 +24,12 @@ public:
         const std::string_view payload(msg.payload.data(), msg.payload.size());
         const std::string thread = current_thread_label();
         const std::string message = redact_secrets(payload);
-        const std::string line = format_log_line({.time = msg.time,
-                                                  .level = msg.level,
-                                                  .thread = thread,
-                                                  .target = {msg.logger_name.data(), msg.logger_name.size()},
-                                                  .message = message});
+        const std::string line =
+            format_log_line({.time = msg.time,
+                             .level = msg.level,
+                             .thread = thread,
+                             .target = {msg.logger_name.data(), msg.logger_name.size()},
+                             .message = message});
         if (LogWriter* writer = writer_.load(std::memory_order_acquire)) {
             writer->write(line);
         } else {

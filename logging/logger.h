@@ -5,8 +5,9 @@
 // the process sets up its log file, warnings and errors go to the standard
 // error stream.
 
-#include <memory>
 #include <spdlog/logger.h>
+
+#include <memory>
 #include <string_view>
 
 #include "logging/log_filter.h"

@@ -27,7 +27,8 @@ bool is_secret_parameter(std::string_view name) {
     for (const std::string_view secret : secret_parameters) {
         if (name.size() != secret.size()) continue;
         bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) same = ascii_lower(name[i]) == secret[i];
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = ascii_lower(name[i]) == secret[i];
         if (same) return true;
     }
     return false;

@@ -56,7 +56,10 @@ TEST(Frames, HeaderAndDumpRequestBytes) {
     answer.join();
 
     const std::string body = encode_crash_context({0x1122334455667788, 0x0A0B0C0D, 7, 0x0CCA11ED});
-    EXPECT_EQ(body, std::string("\x88\x77\x66\x55\x44\x33\x22\x11\x0D\x0C\x0B\x0A\x07\0\0\0\xED\x11\xCA\x0C", 20));
+    EXPECT_EQ(
+        body,
+        std::string("\x88\x77\x66\x55\x44\x33\x22\x11\x0D\x0C\x0B\x0A\x07\0\0\0\xED\x11\xCA\x0C",
+                    20));
     EXPECT_EQ(decode_crash_context(body)->exception_code, simulated_exception_code);
     EXPECT_FALSE(decode_crash_context(body.substr(1)));
 }
@@ -89,9 +92,11 @@ TEST(Frames, AppStateGoesOutOnlyWhenItChanged) {
     }
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0].second, *write_app_state(state));
-    EXPECT_EQ(frames[1].second, R"({"downloads":5,"running":1,"queues":2,"windows":["b","a"],"scale":1.5})");
+    EXPECT_EQ(frames[1].second,
+              R"({"downloads":5,"running":1,"queues":2,"windows":["b","a"],"scale":1.5})");
     EXPECT_EQ(frames[2].first, 10u);
-    EXPECT_EQ(frames[3].second, R"({"downloads":5,"running":1,"queues":2,"windows":["b","a"],"scale":null})");
+    EXPECT_EQ(frames[3].second,
+              R"({"downloads":5,"running":1,"queues":2,"windows":["b","a"],"scale":null})");
 }
 
 TEST(Frames, MonitorReadsOffABodyTooLargeAndStaysInStep) {

@@ -20,11 +20,23 @@ TEST(MonitorArgs, ProcessIdsReadAsUnsigned32BitDecimal) {
         std::optional<std::uint32_t> read;
     };
     const Case cases[] = {
-        {"7", 7},           {"+7", 7},           {"0007", 7},         {"0", 0},
-        {"4294967295", 4294967295u},             {"4294967296", {}},  {"-7", {}},
-        {"-0", {}},         {"+", {}},           {"-", {}},           {"", {}},
-        {" 7", {}},         {"7 ", {}},          {"7a", {}},          {"0x7", {}},
-        {"++7", {}},        {"99999999999999999999999", {}},
+        {"7", 7},
+        {"+7", 7},
+        {"0007", 7},
+        {"0", 0},
+        {"4294967295", 4294967295u},
+        {"4294967296", {}},
+        {"-7", {}},
+        {"-0", {}},
+        {"+", {}},
+        {"-", {}},
+        {"", {}},
+        {" 7", {}},
+        {"7 ", {}},
+        {"7a", {}},
+        {"0x7", {}},
+        {"++7", {}},
+        {"99999999999999999999999", {}},
     };
     for (const Case& c : cases) {
         const auto args = parse_monitor_args(start_with_pid(c.pid));
@@ -56,7 +68,8 @@ TEST(MonitorArgs, SwitchesAnywhereFirstOccurrenceAndExactNames) {
         {{"harvel", "--Crash-Monitor", "S", "--data", "D", "--parent", "7"}, {}},
         {{"harvel", "--data=X", "--crash-monitor", "S", "--data", "D", "--parent", "7"}, usual},
         {{"harvel", "--crash-monitor", "", "--data", "", "--parent", "7"}, MonitorArgs{"", "", 7}},
-        {{"harvel", "--crash-monitor", "--data", "D", "--parent", "7"}, MonitorArgs{"--data", "D", 7}},
+        {{"harvel", "--crash-monitor", "--data", "D", "--parent", "7"},
+         MonitorArgs{"--data", "D", 7}},
         {{"--crash-monitor", "S", "--data", "D", "--parent", "7"}, usual},
     };
     for (const Case& c : cases) {

@@ -25,9 +25,18 @@ std::vector<std::uint32_t> kinds_of(const std::vector<Frame>& frames) {
     return kinds;
 }
 
-const Session session{.version = "1.0", .commit = "c", .install = "test", .os = "linux",
-                      .os_version = "12", .arch = "x86_64", .language = "system", .dark = false,
-                      .pid = 42, .exe = "/x/harvel", .started = 1700000000, .renderer = ""};
+const Session session{.version = "1.0",
+                      .commit = "c",
+                      .install = "test",
+                      .os = "linux",
+                      .os_version = "12",
+                      .arch = "x86_64",
+                      .language = "system",
+                      .dark = false,
+                      .pid = 42,
+                      .exe = "/x/harvel",
+                      .started = 1700000000,
+                      .renderer = ""};
 const Panic panic{"boom", "a.cpp:1:1", "main", "0: f"};
 const Freeze freeze{.ui_thread = 9, .main = true, .seconds = 8, .busy = {}, .step = "draw"};
 

@@ -18,7 +18,9 @@ using test::ScriptedMonitor;
 using test::test_log_text;
 
 // What the log gained since `before`.
-std::string logged_since(const std::string& before) { return test_log_text().substr(before.size()); }
+std::string logged_since(const std::string& before) {
+    return test_log_text().substr(before.size());
+}
 
 TEST(MonitorStart, AMonitorListeningLateIsConnectedWithItsSixArguments) {
     const RuntimeFolder runtime;
@@ -59,7 +61,8 @@ TEST(MonitorStart, FailuresGiveNoClientAWarningAndNoProcessLeft) {
     for (const Case& c : cases) {
         const RuntimeFolder runtime;
         ScriptedMonitor monitor(c.plan);
-        const auto program = c.missing_program ? monitor.data() / "missing" : ScriptedMonitor::program();
+        const auto program =
+            c.missing_program ? monitor.data() / "missing" : ScriptedMonitor::program();
         const std::string before = test_log_text();
         EXPECT_FALSE(start_crash_monitor(program, monitor.data())) << c.warning;
         EXPECT_NE(logged_since(before).find(" WARN main qrv_crash::client: " + c.warning + "\n"),

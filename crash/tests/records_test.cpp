@@ -14,9 +14,18 @@ namespace harvel::crash {
 namespace {
 
 Session sample_session() {
-    return {.version = "1.2.3", .commit = "abc", .install = "portable", .os = "linux",
-            .os_version = "12", .arch = "x86_64", .language = "system", .dark = true,
-            .pid = 1234, .exe = "/opt/h\"x", .started = -5, .renderer = ""};
+    return {.version = "1.2.3",
+            .commit = "abc",
+            .install = "portable",
+            .os = "linux",
+            .os_version = "12",
+            .arch = "x86_64",
+            .language = "system",
+            .dark = true,
+            .pid = 1234,
+            .exe = "/opt/h\"x",
+            .started = -5,
+            .renderer = ""};
 }
 
 constexpr std::string_view session_text =
@@ -26,17 +35,24 @@ constexpr std::string_view session_text =
 
 TEST(Records, WrittenCompactlyInKeyOrder) {
     EXPECT_EQ(write_session(sample_session()), session_text);
-    EXPECT_EQ(write_panic({"boom", "src/a.cpp:1:2", "main", "0: f\n1: g"}),
-              R"({"message":"boom","location":"src/a.cpp:1:2","thread":"main","backtrace":"0: f\n1: g"})");
-    EXPECT_EQ(write_freeze({.ui_thread = 7, .main = true, .seconds = 12, .busy = {}, .step = "draw"}),
-              R"({"ui_thread":7,"main":true,"seconds":12,"busy":null,"step":"draw"})");
-    EXPECT_EQ(write_freeze({.ui_thread = 0, .main = true, .seconds = 3,
-                            .busy = Busy{.wall_ms = 500, .cpu_ms = 20, .faults = {}}, .step = ""}),
-              R"({"ui_thread":0,"main":true,"seconds":3,"busy":{"wall_ms":500,"cpu_ms":20,"faults":null},"step":""})");
+    EXPECT_EQ(
+        write_panic({"boom", "src/a.cpp:1:2", "main", "0: f\n1: g"}),
+        R"({"message":"boom","location":"src/a.cpp:1:2","thread":"main","backtrace":"0: f\n1: g"})");
+    EXPECT_EQ(
+        write_freeze({.ui_thread = 7, .main = true, .seconds = 12, .busy = {}, .step = "draw"}),
+        R"({"ui_thread":7,"main":true,"seconds":12,"busy":null,"step":"draw"})");
+    EXPECT_EQ(
+        write_freeze({.ui_thread = 0,
+                      .main = true,
+                      .seconds = 3,
+                      .busy = Busy{.wall_ms = 500, .cpu_ms = 20, .faults = {}},
+                      .step = ""}),
+        R"({"ui_thread":0,"main":true,"seconds":3,"busy":{"wall_ms":500,"cpu_ms":20,"faults":null},"step":""})");
     EXPECT_EQ(write_app_state({3, 1, 2, {}, 1.25f}),
               R"({"downloads":3,"running":1,"queues":2,"windows":[],"scale":1.25})");
-    EXPECT_EQ(write_app_state({0, 0, 0, {"add-url", "options"}, 1.1f}),
-              R"({"downloads":0,"running":0,"queues":0,"windows":["add-url","options"],"scale":1.1})");
+    EXPECT_EQ(
+        write_app_state({0, 0, 0, {"add-url", "options"}, 1.1f}),
+        R"({"downloads":0,"running":0,"queues":0,"windows":["add-url","options"],"scale":1.1})");
     EXPECT_EQ(write_app_state({0, 0, 0, {}, NAN}),
               R"({"downloads":0,"running":0,"queues":0,"windows":[],"scale":null})");
     EXPECT_FALSE(write_panic({"\xFF", "", "", ""}));
@@ -86,19 +102,24 @@ TEST(Records, FreezeAndAppStateReadWithTheirOptionalKeys) {
     EXPECT_FALSE(read_freeze(R"({"ui_thread":4,"seconds":9,"busy":{"wall_ms":1}})"));
     EXPECT_FALSE(read_freeze(R"({"ui_thread":4,"seconds":-9})"));
 
-    const std::string state = R"({"downloads":3,"running":1,"queues":2,"windows":["a"],"scale":1.1})";
+    const std::string state =
+        R"({"downloads":3,"running":1,"queues":2,"windows":["a"],"scale":1.1})";
     EXPECT_EQ(read_app_state(state), (AppState{3, 1, 2, {"a"}, 1.1f}));
     EXPECT_EQ(read_app_state(*write_app_state({1, 2, 3, {}, 0.3f}))->scale, 0.3f);
-    EXPECT_FALSE(read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[],"scale":null})"));
-    EXPECT_FALSE(read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[],"scale":1e39})"));
+    EXPECT_FALSE(
+        read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[],"scale":null})"));
+    EXPECT_FALSE(
+        read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[],"scale":1e39})"));
     EXPECT_FALSE(read_app_state(R"({"downloads":3,"running":1,"queues":2,"scale":1})"));
-    EXPECT_FALSE(read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[1],"scale":1})"));
+    EXPECT_FALSE(
+        read_app_state(R"({"downloads":3,"running":1,"queues":2,"windows":[1],"scale":1})"));
 }
 
 TEST(MonitorRecords, LatestOfEachKindAndTheMarks) {
     MonitorRecords records;
     apply_monitor_message(records, 1, session_text);
-    apply_monitor_message(records, 6, R"({"downloads":1,"running":0,"queues":0,"windows":[],"scale":1})");
+    apply_monitor_message(records, 6,
+                          R"({"downloads":1,"running":0,"queues":0,"windows":[],"scale":1})");
     apply_monitor_message(records, 4, "ignored body");
     EXPECT_EQ(records.session, sample_session());
     EXPECT_TRUE(records.app_state);
@@ -114,10 +135,12 @@ TEST(MonitorRecords, LatestOfEachKindAndTheMarks) {
     apply_monitor_message(records, 1, R"({"version":"2"})");
     EXPECT_FALSE(records.session);
 
-    for (const std::uint32_t unknown : {0u, 7u, 1000u}) apply_monitor_message(records, unknown, session_text);
+    for (const std::uint32_t unknown : {0u, 7u, 1000u})
+        apply_monitor_message(records, unknown, session_text);
     EXPECT_FALSE(records.session);
     EXPECT_FALSE(records.closing);
-    apply_monitor_message(records, 2, R"({"message":"m","location":"l","thread":"t","backtrace":""})");
+    apply_monitor_message(records, 2,
+                          R"({"message":"m","location":"l","thread":"t","backtrace":""})");
     apply_monitor_message(records, 5, {});
     EXPECT_EQ(records.panic, (Panic{"m", "l", "t", ""}));
     EXPECT_TRUE(records.closing);

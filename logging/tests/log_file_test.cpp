@@ -63,7 +63,8 @@ TEST(LogFile, RotatesOnlyWhenTheChunkWouldPassTheLimit) {
             EXPECT_EQ(file->written(), c.chunk);
         } else {
             EXPECT_FALSE(std::filesystem::exists(rotated_log_path(temp.path(), "qrv", 1)));
-            EXPECT_EQ(std::filesystem::file_size(log_file_path(temp.path(), "qrv")), log_rotate_bytes);
+            EXPECT_EQ(std::filesystem::file_size(log_file_path(temp.path(), "qrv")),
+                      log_rotate_bytes);
         }
     }
 }

@@ -56,11 +56,16 @@ TEST(LogFilter, BuiltInFilterShowsOurInfoAndOthersWarnings) {
     const LogFilter filter = builtin_log_filter();
     EXPECT_EQ(filter.targets.size(), 12u);
     const Expect expected[] = {
-        {"qrv_remote", Level::info},        {"qrv_crash::client", Level::info},
-        {"harvel::crashui", Level::info},   {"qrv_ipc", Level::info},
-        {"other", Level::warn},             {"weft_i18n", Level::warn},
-        {"minidump_processor", Level::err}, {"minidump_writer::linux", Level::err},
-        {"unwind::dwarf", Level::err},      {"debug_files", Level::err},
+        {"qrv_remote", Level::info},
+        {"qrv_crash::client", Level::info},
+        {"harvel::crashui", Level::info},
+        {"qrv_ipc", Level::info},
+        {"other", Level::warn},
+        {"weft_i18n", Level::warn},
+        {"minidump_processor", Level::err},
+        {"minidump_writer::linux", Level::err},
+        {"unwind::dwarf", Level::err},
+        {"debug_files", Level::err},
     };
     for (const Expect& e : expected) EXPECT_EQ(filter.level_for(e.target), e.level) << e.target;
 }

@@ -76,7 +76,8 @@ TEST(LogProcess, EightThreadsLeaveEveryLineOnceAndWhole) {
     ASSERT_EQ(run.exit, 0) << run.output;
     ASSERT_NE(run.output.find("init=1\nflushed=1\n"), std::string::npos) << run.output;
 
-    const std::regex line(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z  INFO worker-(\d) qrv::probe: line (\d) (\d+)$)");
+    const std::regex line(
+        R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6}Z  INFO worker-(\d) qrv::probe: line (\d) (\d+)$)");
     std::set<std::pair<int, int>> seen;
     std::size_t total = 0;
     for (const std::string& text : all_log_lines(data / "logs")) {
@@ -117,11 +118,15 @@ TEST(LogProcess, LaterRunAppendsAndCountsWhatIsThere) {
 
 TEST(LogProcess, QrvLogChoosesTheLinesWritten) {
     const std::vector<std::string> builtin_present = {
-        "qrv_remote info",         "other warn",           "other error",
-        "qrv_crash::client info",  "harvel::crashui info", "minidump_processor error",
+        "qrv_remote info",
+        "other warn",
+        "other error",
+        "qrv_crash::client info",
+        "harvel::crashui info",
+        "minidump_processor error",
         "translation catalog: probe row; row skipped"};
-    const std::vector<std::string> builtin_absent = {"qrv_remote debug", "other info",
-                                                     "minidump_processor warn", "harvel::crashui debug"};
+    const std::vector<std::string> builtin_absent = {
+        "qrv_remote debug", "other info", "minidump_processor warn", "harvel::crashui debug"};
     struct Case {
         std::optional<std::string> filter;
         std::vector<std::string> present;
@@ -148,8 +153,10 @@ TEST(LogProcess, QrvLogChoosesTheLinesWritten) {
         ASSERT_NE(run.output.find("flushed=1"), std::string::npos) << run.output;
         const std::string log = read_file(log_file_path(temp.path() / "logs", "qrv"));
         const std::string label = c.filter.value_or("(unset)");
-        for (const std::string& text : c.present) EXPECT_NE(log.find(text), std::string::npos) << label << ": " << text;
-        for (const std::string& text : c.absent) EXPECT_EQ(log.find(text), std::string::npos) << label << ": " << text;
+        for (const std::string& text : c.present)
+            EXPECT_NE(log.find(text), std::string::npos) << label << ": " << text;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(log.find(text), std::string::npos) << label << ": " << text;
     }
 }
 
@@ -163,7 +170,8 @@ TEST(LogProcess, LayoutAlignsThreadNamesAndHidesSecrets) {
     EXPECT_EQ(lines[0].substr(after_level), "main qrv::probe: a");
     EXPECT_EQ(lines[1].substr(after_level), "long-thread-nm qrv::probe: b");
     EXPECT_EQ(lines[2].substr(after_level), "          main qrv::probe: c");
-    EXPECT_TRUE(std::regex_match(lines[3].substr(after_level), std::regex(R"(ThreadId\(\d\d+\) qrv::probe: d)")))
+    EXPECT_TRUE(std::regex_match(lines[3].substr(after_level),
+                                 std::regex(R"(ThreadId\(\d\d+\) qrv::probe: d)")))
         << lines[3];
     EXPECT_EQ(lines[4].substr(after_level),
               "          main qrv::probe: e https://u:***@h/p?token=***&x=1");
@@ -192,7 +200,8 @@ TEST(LogProcess, FullDiskDropsLinesWhileFlushesStillAnswer) {
     const auto data = temp.path() / "small";
     std::filesystem::create_directory(data);
     const std::string script =
-        "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; echo mounted; exec \"$2\" fill \"$1\" 3000";
+        "mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77; echo mounted; exec \"$2\" fill \"$1\" "
+        "3000";
     std::vector<std::string> prefix = {*unshare, "--mount"};
     if (::geteuid() != 0) prefix = {*unshare, "--user", "--map-root-user", "--mount"};
     std::vector<std::string> args = prefix;

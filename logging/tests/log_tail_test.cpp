@@ -42,7 +42,13 @@ TEST(LogTail, LastLinesOfTheCurrentAndThePreviousFile) {
         {numbered("new ", 1, 40), numbered("old ", 1, 500),
          joined(numbered_lines("old ", 391, 500), numbered_lines("new ", 1, 40))},
         {numbered("new ", 1, 200), "\xFF never read\n", numbered_lines("new ", 51, 200)},
-        {"a\r\nb\xFF\xFE" "c\nlast without end", std::nullopt, {"a", "b\uFFFD\uFFFD" "c", "last without end"}},
+        {"a\r\nb\xFF\xFE"
+         "c\nlast without end",
+         std::nullopt,
+         {"a",
+          "b\uFFFD\uFFFD"
+          "c",
+          "last without end"}},
         {"", "x\n\ny", {"x", "", "y"}},
     };
     for (const Case& c : cases) {

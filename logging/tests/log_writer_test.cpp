@@ -53,7 +53,8 @@ TEST(LogWriter, FlushAnswersOnceEveryEarlierLineIsInTheFile) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([copy = *writer, t]() mutable {
-            for (int i = 0; i < 1000; ++i) copy.write("t" + std::to_string(t) + " " + std::to_string(i) + "\n");
+            for (int i = 0; i < 1000; ++i)
+                copy.write("t" + std::to_string(t) + " " + std::to_string(i) + "\n");
         });
     }
     for (auto& thread : threads) thread.join();
@@ -99,7 +100,8 @@ TEST(LogWriter, SlowDiskDropsLinesAndCountsThemOnceCaughtUp) {
     EXPECT_TRUE(text.ends_with(line + dropped_lines_text(sent - written) + "\n"));
     writer->write("after\n");
     ASSERT_TRUE(writer->flush_within(long_wait));
-    EXPECT_TRUE(read_file(log_file_path(temp.path(), "qrv")).ends_with(" (the disk was too slow)\nafter\n"));
+    EXPECT_TRUE(read_file(log_file_path(temp.path(), "qrv"))
+                    .ends_with(" (the disk was too slow)\nafter\n"));
 }
 
 }  // namespace
