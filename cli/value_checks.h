@@ -14,6 +14,7 @@
 #include "engine/dns/dns_config.h"
 #include "engine/hash.h"
 #include "engine/url.h"
+#include "i18n/whole_number.h"
 
 namespace harvel::cli {
 
@@ -40,8 +41,7 @@ using ArgValue =
 // The typed value, or the reason the parser shows for refusing `text`.
 std::expected<ArgValue, std::string> check_value(ValueCheck check, std::string_view text);
 
-enum class NumberProblem : std::uint8_t { Empty, NotDecimal, TooLarge };
-
-std::expected<std::uint64_t, NumberProblem> parse_whole_number(std::string_view text);
+using i18n::NumberProblem;
+using i18n::parse_whole_number;
 
 }  // namespace harvel::cli

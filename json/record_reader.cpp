@@ -4,6 +4,7 @@
 #include "json/record_reader.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -93,6 +94,41 @@ JsonRead<std::uint32_t> read_u32(const JsonNode& node) {
 
 JsonRead<std::uint16_t> read_u16(const JsonNode& node) {
     return read_narrow<std::uint16_t>(node, "u16");
+}
+
+JsonRead<std::int64_t> read_i64(const JsonNode& node) {
+    switch (node.kind) {
+        case JsonNode::Kind::Integer:
+            return node.integer;
+        case JsonNode::Kind::Unsigned:
+            if (node.unsigned_number >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                return std::unexpected(invalid_value(node, "i64"));
+            }
+            return static_cast<std::int64_t>(node.unsigned_number);
+        default:
+            return std::unexpected(invalid_type(node, "i64"));
+    }
+}
+
+JsonRead<float> read_f32(const JsonNode& node) {
+    double value = 0;
+    switch (node.kind) {
+        case JsonNode::Kind::Integer:
+            value = static_cast<double>(node.integer);
+            break;
+        case JsonNode::Kind::Unsigned:
+            value = static_cast<double>(node.unsigned_number);
+            break;
+        case JsonNode::Kind::Float:
+            value = node.floating;
+            break;
+        default:
+            return std::unexpected(invalid_type(node, "f32"));
+    }
+    const auto narrowed = static_cast<float>(value);
+    if (!std::isfinite(narrowed)) return std::unexpected(invalid_value(node, "f32"));
+    return narrowed;
 }
 
 JsonRead<bool> read_bool(const JsonNode& node) {

@@ -175,6 +175,14 @@ struct SinkOf<std::uint16_t> {
     using type = ScalarSink<std::uint16_t, read_u16>;
 };
 template <>
+struct SinkOf<std::int64_t> {
+    using type = ScalarSink<std::int64_t, read_i64>;
+};
+template <>
+struct SinkOf<float> {
+    using type = ScalarSink<float, read_f32>;
+};
+template <>
 struct SinkOf<std::optional<double>> {
     using type = ScalarSink<std::optional<double>, read_optional_f64>;
 };

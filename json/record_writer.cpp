@@ -60,7 +60,13 @@ void CompactWriter::number(std::uint64_t value) {
     out_ += std::to_string(value);
 }
 
-void CompactWriter::number(double value) {
+void CompactWriter::number(std::int64_t value) {
+    before_value();
+    out_ += std::to_string(value);
+}
+
+template <class Floating>
+void CompactWriter::shortest(Floating value) {
     if (!std::isfinite(value)) {
         null();
         return;
@@ -70,5 +76,9 @@ void CompactWriter::number(double value) {
     const auto written = std::to_chars(digits, digits + sizeof digits, value);
     out_.append(digits, written.ptr);
 }
+
+void CompactWriter::number(double value) { shortest(value); }
+
+void CompactWriter::number(float value) { shortest(value); }
 
 }  // namespace harvel::json

@@ -32,8 +32,12 @@ public:
     void null();
     void boolean(bool value);
     void number(std::uint64_t value);
+    void number(std::int64_t value);
     // Not finite: null, as JSON has no such numbers.
     void number(double value);
+    // The shortest text that reads back as the same 32-bit value (1.1, not
+    // the double nearest it); not finite: null.
+    void number(float value);
 
     // Why the output cannot be used, when it cannot.
     const std::optional<std::string>& fault() const { return fault_; }
@@ -42,6 +46,8 @@ private:
     void open(char bracket);
     void close(char bracket);
     void before_value();
+    template <class Floating>
+    void shortest(Floating value);
 
     std::string& out_;
     std::vector<bool> first_;  // per open container: nothing written in it yet
@@ -62,7 +68,9 @@ inline void write_value(CompactWriter& writer, std::uint32_t number) {
 inline void write_value(CompactWriter& writer, std::uint16_t number) {
     writer.number(static_cast<std::uint64_t>(number));
 }
+inline void write_value(CompactWriter& writer, std::int64_t number) { writer.number(number); }
 inline void write_value(CompactWriter& writer, double number) { writer.number(number); }
+inline void write_value(CompactWriter& writer, float number) { writer.number(number); }
 
 template <class T>
 void write_value(CompactWriter& writer, const std::optional<T>& value) {
