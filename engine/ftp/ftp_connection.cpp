@@ -10,13 +10,13 @@ namespace harvel::engine {
 // TLS sessions are shared: servers may require the data connection of a
 // later transfer to resume the session of the control connection.
 FtpConnection::FtpConnection(std::vector<std::string> pins)
-    : share_(std::make_shared<ClientShare>(true)),
+    : share_(std::make_shared<ClientShare>(true, TransferThread::ftp_instance())),
       socket_(std::make_shared<ControlSocket>()),
       pins_(std::move(pins)) {}
 
 FtpConnection::~FtpConnection() {
     // Before the share's clean-up, which the share posts after this.
-    TransferThread::instance().post([socket = socket_] { socket->cut_off(); });
+    TransferThread::ftp_instance().post([socket = socket_] { socket->cut_off(); });
 }
 
 }  // namespace harvel::engine

@@ -62,7 +62,7 @@ std::shared_ptr<FtpExchange> FtpExchange::start(std::shared_ptr<const FtpTarget>
 
 FtpExchange::FtpExchange(std::shared_ptr<const FtpTarget> target, const FtpConnection& connection,
                          FtpCommands commands)
-    : StreamedTransfer(queue_bytes, target->read_timeout),
+    : StreamedTransfer(queue_bytes, target->read_timeout, TransferThread::ftp_instance()),
       target_(std::move(target)),
       share_(connection.share()),
       socket_(connection.socket()),
