@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 #include "i18n/base64.h"
+#include "json/record_sink.h"
+#include "json/value_replay.h"
 #include "model/secrets/raw_secrets.h"
+#include "model/secrets/secret_text.h"
 #include "model/secrets/settings_for_save.h"
 #include "model/secrets/stored_secret.h"
 #include "platform/keychain/keychain.h"
@@ -17,6 +20,23 @@
 #include "platform/tests/fake_keychain.h"
 #include "platform/tests/scoped_environment.h"
 #include "testing/temp_folder.h"
+
+namespace harvel::model::secrets {
+
+struct Proxy {
+    std::string proxy_pass;
+    bool operator==(const Proxy&) const = default;
+};
+
+}  // namespace harvel::model::secrets
+
+template <>
+struct harvel::json::RecordFields<harvel::model::secrets::Proxy> {
+    static constexpr std::string_view name = "Proxy";
+    static constexpr std::tuple fields{
+        hooked_field<&harvel::model::secrets::Proxy::proxy_pass, harvel::model::secrets::read_secret_text>(
+            "proxy_pass")};
+};
 
 namespace harvel::model::secrets {
 
@@ -104,6 +124,18 @@ TEST(StoredSecrets, ASealedFormOfAnotherKeyReadsAsEmpty) {
     SecretsRig second;  // another configuration folder, so another key
     protect_secret("makes this folder's key");
     EXPECT_EQ(resolve_secret(sealed), "");
+}
+
+TEST(StoredSecrets, SecretFieldsOfARecordAreResolvedAsTheyAreRead) {
+    SecretsRig rig;
+    rig.keychain.entries[{"Harvel", "1a2b3c4d/proxy"}] = {"", "pw"};
+    const std::string text = R"({"proxy_pass":"keychain:Harvel/1a2b3c4d/proxy"})";
+    EXPECT_EQ(json::read_record<Proxy>(text), Proxy{"pw"});
+    EXPECT_EQ(json::read_record_value<Proxy>(nlohmann::ordered_json::parse(text)), Proxy{"pw"});
+    EXPECT_EQ(json::read_record<Proxy>(R"({"proxy_pass":"dpapi:!"})"), Proxy{""});
+    EXPECT_FALSE(json::read_record<Proxy>(R"({"proxy_pass":null})"));
+    const RawSecrets raw;
+    EXPECT_EQ(json::read_record<Proxy>(text), Proxy{"keychain:Harvel/1a2b3c4d/proxy"});
 }
 
 TEST(RawSecrets, ReadsStoredTextsAsTheyStandAndEndsOnEveryWayOut) {
