@@ -169,69 +169,41 @@ JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node);
 JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node);
 JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node);
 
+// The reader of each scalar type; a member of one of these types gets a
+// ScalarSink over it (an optional one, an OptionalSink around that).
+template <class T>
+inline constexpr std::nullptr_t scalar_reader = nullptr;
 template <>
-struct SinkOf<std::string> {
-    using type = ScalarSink<std::string, read_text>;
-};
+inline constexpr auto scalar_reader<std::string> = &read_text;
 template <>
-struct SinkOf<std::optional<std::string>> {
-    using type = ScalarSink<std::optional<std::string>, read_optional_string>;
-};
+inline constexpr auto scalar_reader<bool> = &read_bool;
 template <>
-struct SinkOf<bool> {
-    using type = ScalarSink<bool, read_bool>;
-};
+inline constexpr auto scalar_reader<std::uint64_t> = &read_u64;
 template <>
-struct SinkOf<std::optional<bool>> {
-    using type = ScalarSink<std::optional<bool>, read_optional_bool>;
-};
+inline constexpr auto scalar_reader<std::uint32_t> = &read_u32;
 template <>
-struct SinkOf<std::uint64_t> {
-    using type = ScalarSink<std::uint64_t, read_u64>;
-};
+inline constexpr auto scalar_reader<std::uint16_t> = &read_u16;
 template <>
-struct SinkOf<std::optional<std::uint64_t>> {
-    using type = ScalarSink<std::optional<std::uint64_t>, read_optional_u64>;
-};
+inline constexpr auto scalar_reader<std::uint8_t> = &read_u8;
 template <>
-struct SinkOf<std::uint32_t> {
-    using type = ScalarSink<std::uint32_t, read_u32>;
-};
+inline constexpr auto scalar_reader<std::int64_t> = &read_i64;
 template <>
-struct SinkOf<std::uint16_t> {
-    using type = ScalarSink<std::uint16_t, read_u16>;
-};
+inline constexpr auto scalar_reader<std::int32_t> = &read_i32;
 template <>
-struct SinkOf<std::optional<double>> {
-    using type = ScalarSink<std::optional<double>, read_optional_f64>;
-};
+inline constexpr auto scalar_reader<std::int16_t> = &read_i16;
 template <>
-struct SinkOf<std::uint8_t> {
-    using type = ScalarSink<std::uint8_t, read_u8>;
-};
+inline constexpr auto scalar_reader<std::int8_t> = &read_i8;
 template <>
-struct SinkOf<std::int64_t> {
-    using type = ScalarSink<std::int64_t, read_i64>;
-};
+inline constexpr auto scalar_reader<double> = &read_f64;
 template <>
-struct SinkOf<std::int32_t> {
-    using type = ScalarSink<std::int32_t, read_i32>;
-};
-template <>
-struct SinkOf<std::int16_t> {
-    using type = ScalarSink<std::int16_t, read_i16>;
-};
-template <>
-struct SinkOf<std::int8_t> {
-    using type = ScalarSink<std::int8_t, read_i8>;
-};
-template <>
-struct SinkOf<double> {
-    using type = ScalarSink<double, read_f64>;
-};
-template <>
-struct SinkOf<float> {
-    using type = ScalarSink<float, read_f32>;
+inline constexpr auto scalar_reader<float> = &read_f32;
+
+template <class T>
+concept ReadAsScalar = !std::is_null_pointer_v<std::remove_cvref_t<decltype(scalar_reader<T>)>>;
+
+template <ReadAsScalar T>
+struct SinkOf<T> {
+    using type = ScalarSink<T, scalar_reader<T>>;
 };
 
 // Any other optional value: null gives none, anything else is read by the
