@@ -77,6 +77,10 @@ class Scenario:
             "QRV_KEYCHAIN_SERVICE": SERVICE,
             "LANG": "C.UTF-8",
         }
+        # The sanitizer build's settings reach the program under test.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self.processes = []
         self.bus_log = self.root / "bus.log"
         self.logs = []

@@ -112,6 +112,12 @@ bool wait_idle() {
 
 }  // namespace
 
+// GLib 2.74 keeps a pointer-sized block of every D-Bus proxy that libsecret
+// makes for a keyring item; the sanitizer build would count it against us.
+// GLib has no frame pointers, so only the slow unwinder sees the call.
+extern "C" const char* __lsan_default_suppressions() { return "leak:g_async_initable_new_valist_async\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 int main(int argc, char** argv) {
     std::filesystem::path data;
     for (int at = 1; at < argc; ++at) {
