@@ -4,70 +4,11 @@
 #include "json/located_json.h"
 
 #include <algorithm>
-#include <memory>
 #include <nlohmann/json.hpp>
 
-#include "json/value_sink.h"
+#include "json/detail/node_sink.h"
 
 namespace harvel::json {
-
-namespace {
-
-// Builds the tree of one value: a container's sink adds one child per member
-// or element and reads it through one child sink, rebound for each.
-class NodeSink final : public ValueSink, public MemberSink, public ElementSink {
-public:
-    explicit NodeSink(JsonNode& node) : node_(&node) {}
-
-    void rebind(JsonNode& node) { node_ = &node; }
-
-    JsonRead<void> scalar(JsonNode& value) override {
-        *node_ = std::move(value);
-        return {};
-    }
-    JsonRead<MemberSink*> open_object(const JsonNode& opening) override {
-        begin(opening);
-        return this;
-    }
-    JsonRead<ElementSink*> open_array(const JsonNode& opening) override {
-        begin(opening);
-        return this;
-    }
-    JsonRead<ValueSink*> member(const JsonMember& key) override {
-        node_->members.push_back(key);
-        return child();
-    }
-    JsonRead<void> end_object(std::size_t end) override {
-        node_->end = end;
-        return {};
-    }
-    JsonRead<ValueSink*> element(std::size_t) override { return child(); }
-    JsonRead<void> end_array(std::size_t end) override {
-        node_->end = end;
-        return {};
-    }
-
-private:
-    void begin(const JsonNode& opening) {
-        node_->kind = opening.kind;
-        node_->at = opening.at;
-    }
-
-    ValueSink* child() {
-        JsonNode& item = node_->items.emplace_back();
-        if (child_) {
-            child_->rebind(item);
-        } else {
-            child_ = std::make_unique<NodeSink>(item);
-        }
-        return child_.get();
-    }
-
-    JsonNode* node_;
-    std::unique_ptr<NodeSink> child_;
-};
-
-}  // namespace
 
 std::string describe(const JsonReadError& error, std::string_view text) {
     const std::size_t offset = std::min(error.offset, text.size());
@@ -80,7 +21,7 @@ std::string describe(const JsonReadError& error, std::string_view text) {
 
 std::expected<JsonNode, JsonReadError> parse_located_json(std::string_view text) {
     JsonNode root;
-    NodeSink sink(root);
+    detail::NodeSink sink(root);
     if (auto read = read_json(text, sink); !read) return std::unexpected(std::move(read.error()));
     return root;
 }

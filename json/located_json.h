@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ struct JsonNode {
     // past its last character.
     std::size_t at = 0;
     std::size_t end = 0;
+    // Set on the opening of a container read from a parsed value, which
+    // has no place in a text: its count of elements or members.
+    std::optional<std::size_t> parsed_size;
 };
 
 struct JsonReadError {

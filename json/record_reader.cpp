@@ -96,37 +96,51 @@ JsonRead<std::uint16_t> read_u16(const JsonNode& node) {
     return read_narrow<std::uint16_t>(node, "u16");
 }
 
-JsonRead<std::int64_t> read_i64(const JsonNode& node) {
+JsonRead<std::uint8_t> read_u8(const JsonNode& node) { return read_narrow<std::uint8_t>(node, "u8"); }
+
+namespace {
+
+template <class Signed>
+JsonRead<Signed> read_signed(const JsonNode& node, std::string_view name) {
+    std::int64_t value = 0;
     switch (node.kind) {
-        case JsonNode::Kind::Integer:
-            return node.integer;
+        case JsonNode::Kind::Integer: value = node.integer; break;
         case JsonNode::Kind::Unsigned:
-            if (node.unsigned_number >
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                return std::unexpected(invalid_value(node, "i64"));
+            if (node.unsigned_number > static_cast<std::uint64_t>(std::numeric_limits<Signed>::max())) {
+                return std::unexpected(invalid_value(node, name));
             }
-            return static_cast<std::int64_t>(node.unsigned_number);
-        default:
-            return std::unexpected(invalid_type(node, "i64"));
+            value = static_cast<std::int64_t>(node.unsigned_number);
+            break;
+        default: return std::unexpected(invalid_type(node, name));
+    }
+    if (value < std::numeric_limits<Signed>::min() || value > std::numeric_limits<Signed>::max()) {
+        return std::unexpected(invalid_value(node, name));
+    }
+    return static_cast<Signed>(value);
+}
+
+JsonRead<double> read_real(const JsonNode& node, std::string_view name) {
+    switch (node.kind) {
+        case JsonNode::Kind::Integer: return static_cast<double>(node.integer);
+        case JsonNode::Kind::Unsigned: return static_cast<double>(node.unsigned_number);
+        case JsonNode::Kind::Float: return node.floating;
+        default: return std::unexpected(invalid_type(node, name));
     }
 }
 
+}  // namespace
+
+JsonRead<std::int64_t> read_i64(const JsonNode& node) { return read_signed<std::int64_t>(node, "i64"); }
+JsonRead<std::int32_t> read_i32(const JsonNode& node) { return read_signed<std::int32_t>(node, "i32"); }
+JsonRead<std::int16_t> read_i16(const JsonNode& node) { return read_signed<std::int16_t>(node, "i16"); }
+JsonRead<std::int8_t> read_i8(const JsonNode& node) { return read_signed<std::int8_t>(node, "i8"); }
+
+JsonRead<double> read_f64(const JsonNode& node) { return read_real(node, "f64"); }
+
 JsonRead<float> read_f32(const JsonNode& node) {
-    double value = 0;
-    switch (node.kind) {
-        case JsonNode::Kind::Integer:
-            value = static_cast<double>(node.integer);
-            break;
-        case JsonNode::Kind::Unsigned:
-            value = static_cast<double>(node.unsigned_number);
-            break;
-        case JsonNode::Kind::Float:
-            value = node.floating;
-            break;
-        default:
-            return std::unexpected(invalid_type(node, "f32"));
-    }
-    const auto narrowed = static_cast<float>(value);
+    auto value = read_real(node, "f32");
+    if (!value) return std::unexpected(std::move(value.error()));
+    const auto narrowed = static_cast<float>(*value);
     if (!std::isfinite(narrowed)) return std::unexpected(invalid_value(node, "f32"));
     return narrowed;
 }

@@ -27,7 +27,13 @@ JsonReadError invalid_value(const JsonNode& node, std::string_view expected);
 JsonRead<std::uint64_t> read_u64(const JsonNode& node);
 JsonRead<std::uint32_t> read_u32(const JsonNode& node);
 JsonRead<std::uint16_t> read_u16(const JsonNode& node);
+JsonRead<std::uint8_t> read_u8(const JsonNode& node);
 JsonRead<std::int64_t> read_i64(const JsonNode& node);
+JsonRead<std::int32_t> read_i32(const JsonNode& node);
+JsonRead<std::int16_t> read_i16(const JsonNode& node);
+JsonRead<std::int8_t> read_i8(const JsonNode& node);
+// Any JSON number, whole numbers included.
+JsonRead<double> read_f64(const JsonNode& node);
 // Any number a 32-bit float holds (rounded to the nearest); beyond its
 // range the value is refused.
 JsonRead<float> read_f32(const JsonNode& node);

@@ -22,13 +22,18 @@ JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node) {
 }
 
 JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node) {
-    switch (node.kind) {
-        case JsonNode::Kind::Null: return std::optional<double>();
-        case JsonNode::Kind::Integer: return static_cast<double>(node.integer);
-        case JsonNode::Kind::Unsigned: return static_cast<double>(node.unsigned_number);
-        case JsonNode::Kind::Float: return node.floating;
-        default: return std::unexpected(invalid_type(node, "f64"));
+    if (node.kind == JsonNode::Kind::Null) return std::optional<double>();
+    auto number = read_f64(node);
+    if (!number) return std::unexpected(std::move(number.error()));
+    return std::optional<double>(*number);
+}
+
+JsonReadError surplus_element(std::size_t at, std::optional<std::size_t> parsed_size) {
+    if (parsed_size) {
+        return JsonReadError{"invalid length " + std::to_string(*parsed_size) + ", expected fewer elements in array",
+                             0};
     }
+    return JsonReadError{"trailing characters", at};
 }
 
 JsonRead<void> RecordSinkBase::scalar(JsonNode& value) {
@@ -40,8 +45,9 @@ JsonRead<MemberSink*> RecordSinkBase::open_object(const JsonNode&) {
     return this;
 }
 
-JsonRead<ElementSink*> RecordSinkBase::open_array(const JsonNode&) {
+JsonRead<ElementSink*> RecordSinkBase::open_array(const JsonNode& opening) {
     given_ = 0;
+    parsed_size_ = opening.parsed_size;
     return this;
 }
 
@@ -71,7 +77,7 @@ JsonRead<void> RecordSinkBase::end_object(std::size_t end) {
 }
 
 JsonRead<ValueSink*> RecordSinkBase::element(std::size_t at) {
-    if (given_ == specs_.size()) return std::unexpected(JsonReadError{"trailing characters", at});
+    if (given_ == specs_.size()) return std::unexpected(surplus_element(at, parsed_size_));
     current_ = make_member(given_++);
     return current_.get();
 }

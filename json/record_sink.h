@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "json/record_reader.h"
@@ -35,6 +37,17 @@ template <auto Member>
 struct Field {
     FieldSpec spec;
 };
+
+// A member whose value is read by a hook of the record's own (a secret
+// that is resolved as it is read, a text with a format of its own) in
+// place of the reader its type would pick; it is written as its type is.
+template <auto Member, auto Read>
+struct HookedField : Field<Member> {};
+
+template <auto Member, auto Read>
+constexpr HookedField<Member, Read> hooked_field(std::string_view key, bool required = false) {
+    return {{FieldSpec{key, {}, required, false}}};
+}
 
 template <auto Member>
 constexpr Field<Member> field(std::string_view key, std::string_view alias = {}) {
@@ -83,11 +96,20 @@ private:
     std::span<const FieldSpec> specs_;
     std::vector<bool> seen_;
     std::size_t given_ = 0;  // elements of the array form so far
+    std::optional<std::size_t> parsed_size_;  // the array's length, when read from a parsed value
     std::unique_ptr<ValueSink> current_;
 };
 
+// An array element beyond what a record or group holds: in a text, the
+// element is where the text should have ended; in a parsed value, the whole
+// array is too long.
+JsonReadError surplus_element(std::size_t at, std::optional<std::size_t> parsed_size);
+
 template <class T>
 std::unique_ptr<ValueSink> sink_for(T& target);
+
+template <class T, JsonRead<T> (*Read)(const JsonNode&)>
+class ScalarSink;
 
 template <class Record>
 class RecordSink final : public RecordSinkBase {
@@ -111,6 +133,11 @@ private:
     template <auto Member>
     std::unique_ptr<ValueSink> sink_of(Field<Member>) {
         return sink_for(target_.*Member);
+    }
+    template <auto Member, auto Read>
+    std::unique_ptr<ValueSink> sink_of(HookedField<Member, Read>) {
+        using Value = std::remove_reference_t<decltype(std::declval<Record&>().*Member)>;
+        return std::make_unique<ScalarSink<Value, Read>>(target_.*Member);
     }
 
     Record& target_;
@@ -142,49 +169,73 @@ JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node);
 JsonRead<std::optional<std::uint64_t>> read_optional_u64(const JsonNode& node);
 JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node);
 
+// The reader of each scalar type; a member of one of these types gets a
+// ScalarSink over it (an optional one, an OptionalSink around that).
+template <class T>
+inline constexpr std::nullptr_t scalar_reader = nullptr;
 template <>
-struct SinkOf<std::string> {
-    using type = ScalarSink<std::string, read_text>;
+inline constexpr auto scalar_reader<std::string> = &read_text;
+template <>
+inline constexpr auto scalar_reader<bool> = &read_bool;
+template <>
+inline constexpr auto scalar_reader<std::uint64_t> = &read_u64;
+template <>
+inline constexpr auto scalar_reader<std::uint32_t> = &read_u32;
+template <>
+inline constexpr auto scalar_reader<std::uint16_t> = &read_u16;
+template <>
+inline constexpr auto scalar_reader<std::uint8_t> = &read_u8;
+template <>
+inline constexpr auto scalar_reader<std::int64_t> = &read_i64;
+template <>
+inline constexpr auto scalar_reader<std::int32_t> = &read_i32;
+template <>
+inline constexpr auto scalar_reader<std::int16_t> = &read_i16;
+template <>
+inline constexpr auto scalar_reader<std::int8_t> = &read_i8;
+template <>
+inline constexpr auto scalar_reader<double> = &read_f64;
+template <>
+inline constexpr auto scalar_reader<float> = &read_f32;
+
+template <class T>
+concept ReadAsScalar = !std::is_null_pointer_v<std::remove_cvref_t<decltype(scalar_reader<T>)>>;
+
+template <ReadAsScalar T>
+struct SinkOf<T> {
+    using type = ScalarSink<T, scalar_reader<T>>;
 };
-template <>
-struct SinkOf<std::optional<std::string>> {
-    using type = ScalarSink<std::optional<std::string>, read_optional_string>;
+
+// Any other optional value: null gives none, anything else is read by the
+// inner type's sink.
+template <class T>
+class OptionalSink final : public ValueSink {
+public:
+    explicit OptionalSink(std::optional<T>& target) : target_(target) {}
+
+    JsonRead<void> scalar(JsonNode& value) override {
+        if (value.kind == JsonNode::Kind::Null) {
+            target_.reset();
+            return {};
+        }
+        return inner().scalar(value);
+    }
+    JsonRead<MemberSink*> open_object(const JsonNode& opening) override { return inner().open_object(opening); }
+    JsonRead<ElementSink*> open_array(const JsonNode& opening) override { return inner().open_array(opening); }
+
+private:
+    ValueSink& inner() {
+        sink_ = sink_for(target_.emplace());
+        return *sink_;
+    }
+
+    std::optional<T>& target_;
+    std::unique_ptr<ValueSink> sink_;
 };
-template <>
-struct SinkOf<bool> {
-    using type = ScalarSink<bool, read_bool>;
-};
-template <>
-struct SinkOf<std::optional<bool>> {
-    using type = ScalarSink<std::optional<bool>, read_optional_bool>;
-};
-template <>
-struct SinkOf<std::uint64_t> {
-    using type = ScalarSink<std::uint64_t, read_u64>;
-};
-template <>
-struct SinkOf<std::optional<std::uint64_t>> {
-    using type = ScalarSink<std::optional<std::uint64_t>, read_optional_u64>;
-};
-template <>
-struct SinkOf<std::uint32_t> {
-    using type = ScalarSink<std::uint32_t, read_u32>;
-};
-template <>
-struct SinkOf<std::uint16_t> {
-    using type = ScalarSink<std::uint16_t, read_u16>;
-};
-template <>
-struct SinkOf<std::int64_t> {
-    using type = ScalarSink<std::int64_t, read_i64>;
-};
-template <>
-struct SinkOf<float> {
-    using type = ScalarSink<float, read_f32>;
-};
-template <>
-struct SinkOf<std::optional<double>> {
-    using type = ScalarSink<std::optional<double>, read_optional_f64>;
+
+template <class T>
+struct SinkOf<std::optional<T>> {
+    using type = OptionalSink<T>;
 };
 
 // A list: an array whose elements are read by the element type; null or any

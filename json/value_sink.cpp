@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "json/detail/malformed_text.h"
 #include "json/record_reader.h"
 
 namespace harvel::json {
@@ -138,7 +139,7 @@ public:
         if (root_ended_) {
             error_ = JsonReadError{"trailing characters", first_byte_after_root() + 1};
         } else {
-            error_ = JsonReadError{parser_words(error), read_};
+            error_ = JsonReadError{detail::malformed_words(parser_words(error), text_, read_), read_};
         }
         return false;
     }
@@ -266,6 +267,8 @@ private:
 }  // namespace
 
 JsonRead<void> read_json(std::string_view text, ValueSink& root) {
+    // The parser would pass over a byte-order mark; JSON text has none.
+    if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected(JsonReadError{"expected value", 1});
     std::size_t read = 0;
     SinkDriver driver(text, read, root);
     const char* base = text.data();

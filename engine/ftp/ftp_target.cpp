@@ -7,7 +7,7 @@
 
 #include "engine/http/resolve_pin.h"
 #include "engine/naming/unicode_text.h"
-#include "engine/verify/detail/base64.h"
+#include "i18n/base64.h"
 
 namespace harvel::engine {
 namespace {
@@ -36,7 +36,7 @@ std::optional<Credentials> basic_credentials(const HeaderMap& headers) {
     std::string_view value = found->second;
     if (!value.starts_with("Basic ") && !value.starts_with("basic ")) return std::nullopt;
     value.remove_prefix(6);
-    const auto bytes = detail::decode_base64_strict(trim_white_space(value));
+    const auto bytes = i18n::decode_base64_strict(trim_white_space(value));
     if (!bytes) return std::nullopt;
     const std::string text(bytes->begin(), bytes->end());
     if (!is_valid_utf8(text)) return std::nullopt;

@@ -160,11 +160,8 @@ TEST(ResumeStateReader, BrokenSidecarsFailWithTheReadersWords) {
         {"{\"version\":1,\"url\":\"http://a.example/f\",\"final_url\":\"http://a.example/f\",\"dest\":\"/d/f\",\"size\":10,\"segments\":[],\"validators\":{\"etag\":5}}",
          "invalid type: integer `5`, expected a string at line 1 column 133"},
         {"{\n  \"version\": 1\n}", "missing field `url` at line 3 column 1"},
-        {"", "syntax error while parsing value - unexpected end of input; expected '[', '{', or "
-             "a literal at line 1 column 0"},
-        {"{\"version\": 1,",
-         "syntax error while parsing object key - unexpected end of input; expected string "
-         "literal at line 1 column 14"},
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {"{\"version\": 1,", "EOF while parsing an object at line 1 column 14"},
         {"{\"version\":2,\"url\":\"http://a.example/f\",\"final_url\":\"http://a.example/f\","
          "\"dest\":\"/d/f\",\"size\":10,\"segments\":[]}",
          "unsupported version 2"},

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/naming/unicode_text.h"
-#include "engine/verify/detail/base64.h"
 #include "engine/verify/hash_text.h"
+#include "i18n/base64.h"
 
 namespace harvel::engine {
 namespace {
@@ -30,7 +30,7 @@ std::string_view strip_colons(std::string_view text) {
 }
 
 std::optional<Hash> decode_digest(HashAlgo algo, std::string_view encoded) {
-    auto value = detail::decode_base64_strict(strip_colons(trim_white_space(encoded)));
+    auto value = i18n::decode_base64_strict(strip_colons(trim_white_space(encoded)));
     if (!value || value->size() != digest_length(algo)) return std::nullopt;
     return Hash{algo, std::move(*value)};
 }

@@ -1,10 +1,13 @@
-// A decoder written out by hand: every character checked, padding only at
-// the end, and leftover bits required to be zero.
+// Written out by hand: every character checked, padding only at the end,
+// and leftover bits required to be zero.
 
-#include "engine/verify/detail/base64.h"
+#include "i18n/base64.h"
 
-namespace harvel::engine::detail {
+namespace harvel::i18n {
 namespace {
+
+constexpr std::string_view alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int sextet(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -16,6 +19,23 @@ int sextet(char c) {
 }
 
 }  // namespace
+
+std::string encode_base64(std::string_view bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t taken = bytes.size() - at < 3 ? bytes.size() - at : 3;
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto byte = i < taken ? static_cast<unsigned char>(bytes[at + i]) : 0u;
+            group = (group << 8) | byte;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            text += i <= taken ? alphabet[(group >> (18 - 6 * i)) & 0x3F] : '=';
+        }
+    }
+    return text;
+}
 
 std::optional<std::vector<std::uint8_t>> decode_base64_strict(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
@@ -41,4 +61,4 @@ std::optional<std::vector<std::uint8_t>> decode_base64_strict(std::string_view t
     return bytes;
 }
 
-}  // namespace harvel::engine::detail
+}  // namespace harvel::i18n

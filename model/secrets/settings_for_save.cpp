@@ -1,0 +1,101 @@
+#include "model/secrets/settings_for_save.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "i18n/tr.h"
+#include "model/secrets/stored_secret.h"
+#include "platform/keychain/sign_in_log.h"
+#include "platform/keychain/keychain.h"
+#include "platform/keychain/keychain_names.h"
+
+namespace harvel::model::secrets {
+
+namespace {
+
+constexpr std::string_view label_head = "Harvel: ";
+
+std::atomic<bool> unprotected_logged{false};
+
+// The sealed form; when sealing fails the file gets no secret at all, and
+// the user learns once why it lives only in memory.
+std::string sealed_or_nothing(std::string_view secret) {
+    auto sealed = sealed_form(secret);
+    if (sealed) return std::move(*sealed);
+    if (!unprotected_logged.exchange(true)) {
+        platform::secrets::log_warning("sign-ins: secrets can't be protected (" + sealed.error() +
+                                               "); they are kept only while Harvel runs");
+    }
+    return {};
+}
+
+std::string with_user(std::string_view what, std::string_view user) {
+    return std::string(label_head) + std::string(what) + " (" + std::string(user) + ")";
+}
+
+}  // namespace
+
+std::uint64_t login_hash(std::string_view site, std::string_view user) {
+    std::string bytes(site);
+    bytes += '\n';
+    bytes += user;
+    return platform::secrets::fnv1a64(bytes);
+}
+
+std::string login_entry_name(std::string_view site, std::string_view user) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(login_hash(site, user)));
+    return std::string("login/") + digits;
+}
+
+std::string proxy_label(std::string_view host, std::string_view port) {
+    return std::string(label_head) + i18n::tr("proxy server") + " " + std::string(host) + ":" +
+           std::string(port);
+}
+
+std::string account_label(std::size_t service, std::string_view user) {
+    const std::string_view name = service < std::size(service_display_names) ? service_display_names[service] : "";
+    return with_user(name, user);
+}
+
+std::string login_label(std::string_view site, std::string_view user) { return with_user(site, user); }
+
+std::string keep_secret_in_keychain(std::set<std::string>& used_names, platform::secrets::SavePass& pass,
+                                    std::string_view name, const platform::secrets::LabelMaker& label,
+                                    std::string_view secret) {
+    std::string chosen(name);
+    for (unsigned suffix = 2; used_names.contains(chosen); ++suffix) {
+        chosen = std::string(name) + "-" + std::to_string(suffix);
+    }
+    used_names.insert(chosen);
+    if (auto stored = pass.store_secret(chosen, label, secret)) return std::move(*stored);
+    if (secret.empty()) return {};
+    return sealed_or_nothing(secret);
+}
+
+SettingsSecrets settings_for_save(const SettingsSecrets& settings, platform::secrets::SavePass& pass) {
+    SettingsSecrets copy = settings;
+    std::set<std::string> used;
+    copy.proxy_pass = keep_secret_in_keychain(
+        used, pass, "proxy", [&] { return proxy_label(settings.proxy_host, settings.proxy_port); },
+        settings.proxy_pass);
+    for (AccountSecret& account : copy.debrid_accounts) {
+        account.secret = keep_secret_in_keychain(
+            used, pass, "debrid/" + std::to_string(account.id),
+            [&] { return account_label(account.service, account.user); }, account.secret);
+    }
+    for (SiteLogin& login : copy.site_logins) {
+        login.password = keep_secret_in_keychain(
+            used, pass, login_entry_name(login.site, login.user),
+            [&] { return login_label(login.site, login.user); }, login.password);
+    }
+    pass.note_saved_names();
+    return copy;
+}
+
+SettingsSecrets settings_for_save(const SettingsSecrets& settings) {
+    platform::secrets::SavePass pass = platform::keychain::begin_save();
+    return settings_for_save(settings, pass);
+}
+
+}  // namespace harvel::model::secrets
