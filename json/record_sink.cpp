@@ -41,7 +41,7 @@ JsonRead<void> RecordSinkBase::scalar(JsonNode& value) {
 }
 
 JsonRead<MemberSink*> RecordSinkBase::open_object(const JsonNode&) {
-    seen_.assign(specs_.size(), false);
+    seen_.assign(members_.size(), false);
     return this;
 }
 
@@ -53,11 +53,11 @@ JsonRead<ElementSink*> RecordSinkBase::open_array(const JsonNode& opening) {
 
 JsonRead<ValueSink*> RecordSinkBase::member(const JsonMember& key) {
     std::size_t index = 0;
-    while (index < specs_.size() && specs_[index].key != key.key &&
-           (specs_[index].alias.empty() || specs_[index].alias != key.key)) {
+    while (index < members_.size() && members_[index].key != key.key &&
+           (members_[index].alias.empty() || members_[index].alias != key.key)) {
         ++index;
     }
-    if (index == specs_.size()) return nullptr;  // not ours: skipped with its value
+    if (index == members_.size()) return nullptr;  // not ours: skipped with its value
     if (seen_[index]) {
         return std::unexpected(JsonReadError{"duplicate field `" + key.key + "`", key.key_end});
     }
@@ -67,27 +67,27 @@ JsonRead<ValueSink*> RecordSinkBase::member(const JsonMember& key) {
 }
 
 JsonRead<void> RecordSinkBase::end_object(std::size_t end) {
-    for (std::size_t index = 0; index < specs_.size(); ++index) {
-        if (specs_[index].required && !seen_[index]) {
+    for (std::size_t index = 0; index < members_.size(); ++index) {
+        if (members_[index].required && !seen_[index]) {
             return std::unexpected(
-                JsonReadError{"missing field `" + std::string(specs_[index].key) + "`", end});
+                JsonReadError{"missing field `" + std::string(members_[index].key) + "`", end});
         }
     }
     return {};
 }
 
 JsonRead<ValueSink*> RecordSinkBase::element(std::size_t at) {
-    if (given_ == specs_.size()) return std::unexpected(surplus_element(at, parsed_size_));
+    if (given_ == members_.size()) return std::unexpected(surplus_element(at, parsed_size_));
     current_ = make_member(given_++);
     return current_.get();
 }
 
 JsonRead<void> RecordSinkBase::end_array(std::size_t end) {
-    for (std::size_t index = given_; index < specs_.size(); ++index) {
-        if (specs_[index].required) {
+    for (std::size_t index = given_; index < members_.size(); ++index) {
+        if (members_[index].required) {
             return std::unexpected(JsonReadError{
                 "invalid length " + std::to_string(given_) + ", expected struct " +
-                    std::string(name_) + " with " + std::to_string(specs_.size()) + " elements",
+                    std::string(name_) + " with " + std::to_string(members_.size()) + " elements",
                 end});
         }
     }

@@ -25,7 +25,7 @@
 namespace harvel::json {
 
 // How one member of a record stands in the text.
-struct FieldSpec {
+struct MemberRule {
     std::string_view key;
     std::string_view alias = {};  // read only, never written
     bool required = false;
@@ -35,7 +35,7 @@ struct FieldSpec {
 // A record's member `Member` (a pointer to member) under its key.
 template <auto Member>
 struct Field {
-    FieldSpec spec;
+    MemberRule member;
 };
 
 // A member whose value is read by a hook of the record's own (a secret
@@ -46,20 +46,20 @@ struct HookedField : Field<Member> {};
 
 template <auto Member, auto Read>
 constexpr HookedField<Member, Read> hooked_field(std::string_view key, bool required = false) {
-    return {{FieldSpec{key, {}, required, false}}};
+    return {{MemberRule{key, {}, required, false}}};
 }
 
 template <auto Member>
 constexpr Field<Member> field(std::string_view key, std::string_view alias = {}) {
-    return {FieldSpec{key, alias, false, false}};
+    return {MemberRule{key, alias, false, false}};
 }
 template <auto Member>
 constexpr Field<Member> required_field(std::string_view key) {
-    return {FieldSpec{key, {}, true, false}};
+    return {MemberRule{key, {}, true, false}};
 }
 template <auto Member>
 constexpr Field<Member> omitted_when_empty(std::string_view key) {
-    return {FieldSpec{key, {}, false, true}};
+    return {MemberRule{key, {}, false, true}};
 }
 
 // A record type is made readable and writable by a specialisation with
@@ -71,7 +71,7 @@ struct RecordFields;
 
 template <class Record>
 inline constexpr auto field_specs = std::apply(
-    [](auto... fields) { return std::array<FieldSpec, sizeof...(fields)>{fields.spec...}; },
+    [](auto... fields) { return std::array<MemberRule, sizeof...(fields)>{fields.member...}; },
     RecordFields<Record>::fields);
 
 // The members of a record, for the array form and for missing or repeated
@@ -87,13 +87,13 @@ public:
     JsonRead<void> end_array(std::size_t end) override;
 
 protected:
-    RecordSinkBase(std::string_view name, std::span<const FieldSpec> specs)
-        : name_(name), specs_(specs) {}
+    RecordSinkBase(std::string_view name, std::span<const MemberRule> members)
+        : name_(name), members_(members) {}
     virtual std::unique_ptr<ValueSink> make_member(std::size_t index) = 0;
 
 private:
     std::string_view name_;
-    std::span<const FieldSpec> specs_;
+    std::span<const MemberRule> members_;
     std::vector<bool> seen_;
     std::size_t given_ = 0;  // elements of the array form so far
     std::optional<std::size_t> parsed_size_;  // the array's length, when read from a parsed value

@@ -108,8 +108,8 @@ void write_members(CompactWriter& writer, const Record& record) {
         [&](auto... fields) {
             auto one = [&]<auto Member>(Field<Member> field) {
                 const auto& value = record.*Member;
-                if (field.spec.omitted_when_empty && is_empty_value(value)) return;
-                writer.key(field.spec.key);
+                if (field.member.omitted_when_empty && is_empty_value(value)) return;
+                writer.key(field.member.key);
                 write_value(writer, value);
             };
             (one(fields), ...);
