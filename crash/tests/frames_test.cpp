@@ -44,11 +44,12 @@ std::string raw_bytes(int socket, std::size_t size) {
 TEST(Frames, HeaderAndDumpRequestBytes) {
     SocketPair pair;
     pair.client->send_answers_again();
+    // Read before the monitor's stand-in starts: both read the one socket.
+    EXPECT_EQ(raw_bytes(pair.monitor, 8), std::string("\x08\0\0\0\0\0\0\0", 8));
     std::thread answer([&] {
         raw_bytes(pair.monitor, 8 + crash_context_size);
         ::send(pair.monitor, "\x01\0\0\0\0\0\0\0", 8, 0);  // DumpDone
     });
-    EXPECT_EQ(raw_bytes(pair.monitor, 8), std::string("\x08\0\0\0\0\0\0\0", 8));
     EXPECT_TRUE(pair.client->request_dump({.exception_pointers = 0x1122334455667788,
                                            .process_id = 0x0A0B0C0D,
                                            .thread_id = 7,
