@@ -79,6 +79,10 @@ struct DownloadContext {
 
     std::mutex validators_mutex;
     Validators validators;
+    // The codings (content_coding()) the bytes in the part file came in, as
+    // the first answer (or the sidecar) says: a piece in others would not
+    // fit beside them.
+    std::string content_coding;
 
     WakeNotification range_wake;  // a worker saw a 206
     std::atomic<RangeSupport> range_support{RangeSupport::Unknown};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/http/content_coding.h"
 #include "engine/http/content_range.h"
 #include "engine/http/header_text.h"
 #include "engine/http/request_build.h"
@@ -20,12 +21,6 @@ namespace harvel::engine {
 namespace {
 
 constexpr std::chrono::nanoseconds shortest_take_over = std::chrono::milliseconds(20);
-
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -132,6 +127,7 @@ std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& a
         }
     }
     facts.content_type = owned(header_str(head.headers, "Content-Type"));
+    facts.content_coding = content_coding(head.headers);
     return facts;
 }
 

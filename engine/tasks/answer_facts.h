@@ -35,6 +35,7 @@ struct AnswerFacts {
     Validators validators;
     std::optional<std::chrono::system_clock::time_point> server_time;
     std::optional<std::string> content_type;
+    std::string content_coding;  // content_coding() of the answer: what every piece must repeat
 };
 
 // Fails with BadRange for a 206 whose Content-Range is unreadable or does

@@ -1,10 +1,12 @@
-// A 206 confirms ranges for the whole download; a 200 is told apart, by the
-// validators it carries, as no ranges, a range not sent or a changed file.
+// A 206 confirms ranges for the whole download unless its bytes come in
+// another coding than the file's; a 200 is told apart, by the validators it
+// carries, as no ranges, a range not sent or a changed file.
 
 #include "engine/transfer/segment_answer.h"
 
 #include <string>
 
+#include "engine/http/content_coding.h"
 #include "engine/http/content_range.h"
 #include "engine/http/retry_after.h"
 #include "engine/http/web_page.h"
@@ -19,6 +21,11 @@ namespace {
 std::expected<AnswerVerdict, DownloadError> check_partial(DownloadContext& context,
                                                           const ResponseHead& head,
                                                           const AskedRange& asked) {
+    // Ranges in another coding are no use: counted as none, never written.
+    if (content_coding(head.headers) != context.content_coding) {
+        record_range_support(context, RangeSupport::Refused);
+        return std::unexpected(DownloadError(DownloadError::NoRanges{}));
+    }
     record_range_support(context, RangeSupport::Confirmed);
     context.range_wake.notify_waiters();
     const auto range = parse_content_range(head.headers);
