@@ -128,6 +128,8 @@ std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& a
     }
     facts.content_type = owned(header_str(head.headers, "Content-Type"));
     facts.content_coding = content_coding(head.headers);
+    if (facts.validators.last_modified || !head.headers.contains("Date"))
+        facts.answer_modified = owned(head.headers.first("Last-Modified"));
     return facts;
 }
 

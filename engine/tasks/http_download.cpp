@@ -70,6 +70,7 @@ std::shared_ptr<DownloadContext> segment_context(const asio::any_io_executor& ex
                                                      file_host_page_address(final_url));
     context->validators = facts.validators;
     context->content_coding = facts.content_coding;
+    context->answer_modified = facts.answer_modified;
     context->range_support =
         facts.ranges_proven ? RangeSupport::Confirmed : RangeSupport::Unknown;
     context->ranges_announced = facts.ranges_announced;

@@ -36,6 +36,10 @@ std::expected<AnswerVerdict, DownloadError> check_partial(DownloadContext& conte
                                    std::to_string(range->start) + "..";
         return std::unexpected(DownloadError(DownloadError::BadRange{detail}));
     }
+    // A server that ignores If-Range (or got none) sends a newer version's
+    // bytes; its validators tell.
+    if (!partial_answer_matches(context, head))
+        return std::unexpected(DownloadError(DownloadError::FileChanged{}));
     return AnswerVerdict::Accept;
 }
 
