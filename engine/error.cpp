@@ -231,6 +231,8 @@ DownloadError DownloadError::from_client(ClientError error) {
 DownloadError DownloadError::from_browser_error(const ClientError& error) {
     using Category = ClientError::Category;
     if (error.route) return Route{*error.route};
+    // Nothing went wrong with the connection: the answer itself is unusable.
+    if (error.category == Category::Answer) return Network{std::make_shared<const ClientError>(error)};
     ConnectionFailure reason = ConnectionFailure::CannotConnect;
     if (error.category == Category::Tls)
         reason = ConnectionFailure::SecureFailed;

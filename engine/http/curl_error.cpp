@@ -36,6 +36,7 @@ Category category_of(const CurlFailure& failure) {
             return Category::Decode;
         case CURLE_TOO_MANY_REDIRECTS:
             return Category::Redirect;
+
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_BAD_FUNCTION_ARGUMENT:
@@ -115,6 +116,10 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
                                 : (from_result ? from_result : from_text);
     }
     return error;
+}
+
+ClientError answer_error(std::string text) {
+    return client_failure(Category::Answer, {std::move(text)});
 }
 
 ClientError read_timeout_error(const Url& url, bool head_received) {
