@@ -22,6 +22,7 @@ TEST_F(AnswerFaults, EndTheDownloadWithWhatWasWrong) {
     const Case cases[] = {
         {"/five?header=Content-Length%3A10",
          "network error (the server's answer gives its body two lengths, 5 and 10 bytes)"},
+        {"/five?long_header=10000000", "network error (the server's answer head is too large)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
