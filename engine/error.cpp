@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/texts.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -84,6 +85,12 @@ std::string DownloadError::text() const {
     struct Visitor {
         std::string operator()(const Network& e) const { return network_text(*e.error); }
         std::string operator()(const HttpStatus& e) const {
+            if (!e.refused_redirect.empty()) {
+                return i18n::format_named(
+                    i18n::tr("server answered {status}, a redirect whose target was refused: "
+                             "{reason}"),
+                    {{"status", status_text(e.status)}, {"reason", e.refused_redirect}});
+            }
             return "server answered " + status_text(e.status);
         }
         std::string operator()(const BotCheck&) const {

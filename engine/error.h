@@ -33,6 +33,9 @@ public:
     };
     struct HttpStatus {  // 1
         std::uint16_t status = 0;
+        // For a redirect that could not be followed: why its target was
+        // refused. Empty otherwise.
+        std::string refused_redirect{};
     };
     struct BotCheck {};  // 2
     struct ServerBusy {  // 3: 429 or 503; the wait is not part of the text

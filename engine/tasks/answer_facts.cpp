@@ -9,6 +9,7 @@
 #include "engine/http/content_range.h"
 #include "engine/http/header_text.h"
 #include "engine/http/request_build.h"
+#include "engine/http/status_error.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/request/download_context.h"
 #include "engine/state/address_text.h"
@@ -52,7 +53,7 @@ std::expected<void, DownloadError> read_status(const FirstAnswer& answer, Answer
         facts.ranges_announced = announces_byte_ranges(head.headers);
         return {};
     }
-    return std::unexpected(DownloadError(DownloadError::HttpStatus{head.status}));
+    return std::unexpected(status_error(head));
 }
 
 void read_later_requests(const FirstAnswer& answer, const DownloadOptions& options,

@@ -19,10 +19,19 @@ TEST_F(AnswerFaults, EndTheDownloadWithWhatWasWrong) {
         std::string target;
         std::string text;
     };
+    const std::string refused = "server answered 302 Found, a redirect whose target was refused: ";
     const Case cases[] = {
         {"/five?header=Content-Length%3A10",
          "network error (the server's answer gives its body two lengths, 5 and 10 bytes)"},
         {"/five?long_header=10000000", "network error (the server's answer head is too large)"},
+        {"/five?redirect=1&redirect_to=file%3A%2F%2F%2Fetc%2Fpasswd",
+         refused + "its target's scheme is file, and only http and https addresses are followed"},
+        {"/five?redirect=1&redirect_to=ftp%3A%2F%2F127.0.0.1%2Ffive",
+         refused + "its target's scheme is ftp, and only http and https addresses are followed"},
+        {"/five?status=302", refused + "it names no address"},
+        {"/five?status=302&header=Location%3A", refused + "it names no address"},
+        {"/five?status=302&header=Location%3Ahttp%3A%2F%2F%5B%3A%3A1",
+         refused + "its address cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

@@ -9,6 +9,7 @@
 #include "engine/http/content_coding.h"
 #include "engine/http/content_range.h"
 #include "engine/http/retry_after.h"
+#include "engine/http/status_error.h"
 #include "engine/http/web_page.h"
 #include "engine/request/download_context.h"
 #include "engine/server/server_info.h"
@@ -79,7 +80,7 @@ std::expected<AnswerVerdict, DownloadError> check_segment_answer(
     }
     if (status == 206) return check_partial(context, head, asked);
     if (status == 200) return check_whole(context, head, announced_length, asked);
-    return std::unexpected(DownloadError(DownloadError::HttpStatus{status}));
+    return std::unexpected(status_error(head));
 }
 
 }  // namespace harvel::engine
