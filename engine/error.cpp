@@ -112,8 +112,16 @@ std::string DownloadError::text() const {
         std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
         std::string operator()(const Disk& e) const { return "disk: " + e.error->text; }
         std::string operator()(const NoSpace& e) const {
-            return "not enough disk space: " + format_size(e.needed) + " needed, " +
-                   format_size(e.free) + " free";
+            if (e.reserve == 0) {
+                return "not enough disk space: " + format_size(e.needed) + " needed, " +
+                       format_size(e.free) + " free";
+            }
+            return i18n::format_named(
+                i18n::tr("not enough disk space: {needed} needed plus {reserve} kept free, {free} "
+                         "free"),
+                {{"needed", format_size(e.needed)},
+                 {"reserve", format_size(e.reserve)},
+                 {"free", format_size(e.free)}});
         }
         std::string operator()(const DiskFull&) const { return "the disk is full"; }
         std::string operator()(const TooBig& e) const {

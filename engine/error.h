@@ -55,8 +55,9 @@ public:
         std::shared_ptr<const IoError> error;
     };
     struct NoSpace {  // 10
-        std::uint64_t needed = 0;
-        std::uint64_t free = 0;
+        std::uint64_t needed = 0;   // the file
+        std::uint64_t free = 0;     // what the volume has free
+        std::uint64_t reserve = 0;  // kept free beyond the file
     };
     struct DiskFull {};  // 11
     struct TooBig {      // 12: over the 4 GB file limit of the file system
