@@ -31,6 +31,7 @@ struct ClientError {
         Decode,    // decoding the body
         Upgrade,   // upgrading the connection
         Other,
+        Answer,    // the server's answer breaks HTTP's rules (its head, its lengths)
     };
 
     Category category = Category::Other;

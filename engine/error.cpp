@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/texts.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 
@@ -84,6 +85,12 @@ std::string DownloadError::text() const {
     struct Visitor {
         std::string operator()(const Network& e) const { return network_text(*e.error); }
         std::string operator()(const HttpStatus& e) const {
+            if (!e.refused_redirect.empty()) {
+                return i18n::format_named(
+                    i18n::tr("server answered {status}, a redirect whose target was refused: "
+                             "{reason}"),
+                    {{"status", status_text(e.status)}, {"reason", e.refused_redirect}});
+            }
             return "server answered " + status_text(e.status);
         }
         std::string operator()(const BotCheck&) const {
@@ -105,8 +112,16 @@ std::string DownloadError::text() const {
         std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
         std::string operator()(const Disk& e) const { return "disk: " + e.error->text; }
         std::string operator()(const NoSpace& e) const {
-            return "not enough disk space: " + format_size(e.needed) + " needed, " +
-                   format_size(e.free) + " free";
+            if (e.reserve == 0) {
+                return "not enough disk space: " + format_size(e.needed) + " needed, " +
+                       format_size(e.free) + " free";
+            }
+            return i18n::format_named(
+                i18n::tr("not enough disk space: {needed} needed plus {reserve} kept free, {free} "
+                         "free"),
+                {{"needed", format_size(e.needed)},
+                 {"reserve", format_size(e.reserve)},
+                 {"free", format_size(e.free)}});
         }
         std::string operator()(const DiskFull&) const { return "the disk is full"; }
         std::string operator()(const TooBig& e) const {
@@ -231,6 +246,8 @@ DownloadError DownloadError::from_client(ClientError error) {
 DownloadError DownloadError::from_browser_error(const ClientError& error) {
     using Category = ClientError::Category;
     if (error.route) return Route{*error.route};
+    // Nothing went wrong with the connection: the answer itself is unusable.
+    if (error.category == Category::Answer) return Network{std::make_shared<const ClientError>(error)};
     ConnectionFailure reason = ConnectionFailure::CannotConnect;
     if (error.category == Category::Tls)
         reason = ConnectionFailure::SecureFailed;

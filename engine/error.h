@@ -33,6 +33,9 @@ public:
     };
     struct HttpStatus {  // 1
         std::uint16_t status = 0;
+        // For a redirect that could not be followed: why its target was
+        // refused. Empty otherwise.
+        std::string refused_redirect{};
     };
     struct BotCheck {};  // 2
     struct ServerBusy {  // 3: 429 or 503; the wait is not part of the text
@@ -52,8 +55,9 @@ public:
         std::shared_ptr<const IoError> error;
     };
     struct NoSpace {  // 10
-        std::uint64_t needed = 0;
-        std::uint64_t free = 0;
+        std::uint64_t needed = 0;   // the file
+        std::uint64_t free = 0;     // what the volume has free
+        std::uint64_t reserve = 0;  // kept free beyond the file
     };
     struct DiskFull {};  // 11
     struct TooBig {      // 12: over the 4 GB file limit of the file system

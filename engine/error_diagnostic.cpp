@@ -1,5 +1,5 @@
 // The developer form of DownloadError for logs: the kind's name and fields,
-// such as `NoSpace { needed: 10, free: 2 }` or `HttpStatus(404)`.
+// such as `NoSpace { needed: 10, free: 2, reserve: 0 }` or `HttpStatus(404)`.
 
 #include <array>
 
@@ -59,7 +59,8 @@ struct DiagnosticVisitor {
     }
     std::string operator()(const DownloadError::NoSpace& e) const {
         return name + " { needed: " + std::to_string(e.needed) +
-               ", free: " + std::to_string(e.free) + " }";
+               ", free: " + std::to_string(e.free) + ", reserve: " + std::to_string(e.reserve) +
+               " }";
     }
     std::string operator()(const DownloadError::TooBig& e) const {
         return name + " { size: " + std::to_string(e.size) +

@@ -144,6 +144,16 @@ constexpr Key kKeys[] = {
          return true;
      }},
     {"echo", [](const std::string& v, RouteOptions& o) { return set_choice(v, kEchoes, o.echo); }},
+    {"range_encoding",
+     [](const std::string& v, RouteOptions& o) {
+         o.range_faults.gzip = v == "gzip";
+         return v == "gzip" || v == "identity";
+     }},
+    {"if_range",
+     [](const std::string& v, RouteOptions& o) {
+         o.range_faults.ignore_if_range = v == "ignore";
+         return v == "ignore" || v == "hold";
+     }},
     {"etag",
      [](const std::string& v, RouteOptions& o) {
          o.etag = v;
@@ -163,6 +173,9 @@ constexpr Key kKeys[] = {
      }},
     {"header",
      [](const std::string& v, RouteOptions& o) { return set_header(v, o.extra_headers); }},
+    {"date", [](const std::string& v, RouteOptions& o) { return set_flag(v, o.date); }},
+    {"long_header",
+     [](const std::string& v, RouteOptions& o) { return set_number(v, o.long_header); }},
     {"digest", [](const std::string& v, RouteOptions& o) { return set_algo(v, o.digests.digest); }},
     {"repr_digest",
      [](const std::string& v, RouteOptions& o) { return set_algo(v, o.digests.repr_digest); }},

@@ -1,12 +1,16 @@
 // Redirect chains, plain statuses and content answers made into plans, with
-// validators per version, If-Range held exactly and digests right or wrong.
+// validators per version, If-Range held exactly (or ignored), ranges gzipped
+// on request and digests right or wrong.
 
 #include "testing/response_plan.h"
 
+#include <chrono>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "testing/byte_range.h"
+#include "testing/detail/gzip.h"
 #include "testing/detail/http_date.h"
 #include "testing/detail/location.h"
 #include "testing/detail/text.h"
@@ -102,6 +106,11 @@ ResponsePlan finish(ResponsePlan plan, Headers headers, const RequestFacts& requ
                     const RouteOptions& options) {
     const RequestHead& head = request.head;
     for (const auto& h : options.extra_headers) headers.push_back(h);
+    if (options.date) {
+        const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+        headers.push_back({"Date", detail::format_http_date(now)});
+    }
+    if (options.long_header > 0) headers.push_back({"X-Padding", std::string(options.long_header, 'a')});
     if (bodiless(plan.status)) plan.length = 0;
     plan.framing = options.framing;
     // Chunked coding does not exist before HTTP/1.1.
@@ -257,9 +266,9 @@ void add_digests(Headers& headers, const ResponsePlan& plan, const DigestHeaders
 // Applies the Range header to a plan holding the whole content; false when
 // the range cannot be satisfied.
 bool apply_range(ResponsePlan& plan, Headers& headers, const RequestHead& head,
-                 const Validators& current) {
+                 const Validators& current, const RangeFaults& faults) {
     auto range = head.header("Range");
-    if (!range || !if_range_holds(head, current)) return true;
+    if (!range || (!faults.ignore_if_range && !if_range_holds(head, current))) return true;
     RangeAnswer answer = resolve_range(*range, plan.body.size());
     std::string size = std::to_string(plan.body.size());
     if (answer.verdict == RangeVerdict::Unsatisfiable) {
@@ -274,6 +283,18 @@ bool apply_range(ResponsePlan& plan, Headers& headers, const RequestHead& head,
                                                 std::to_string(answer.last) + "/" + size});
     }
     return true;
+}
+
+// The asked bytes compressed, as a server that encodes each answer on the
+// fly sends them: the Content-Range still names the plain bytes.
+void gzip_range(ResponsePlan& plan, Headers& headers) {
+    std::string plain(plan.length, '\0');
+    plan.body.read(plan.offset, plain, plan.version);
+    plan.body = Body::bytes(detail::gzip(plain));
+    plan.version = 0;
+    plan.offset = 0;
+    plan.length = plan.body.size();
+    headers.push_back({"Content-Encoding", "gzip"});
 }
 
 ResponsePlan content_answer(const RequestFacts& request, const Body& content,
@@ -312,12 +333,13 @@ ResponsePlan content_answer(const RequestFacts& request, const Body& content,
     }
     if (is_route_content && options.ranges) {
         headers.push_back({"Accept-Ranges", "bytes"});
-        if (!apply_range(plan, headers, request.head, current)) {
+        if (!apply_range(plan, headers, request.head, current, options.range_faults)) {
             ResponsePlan unsatisfiable = text_plan(416, status_text(416));
             return finish(std::move(unsatisfiable), std::move(headers), request, options);
         }
     }
     add_digests(headers, plan, options.digests);
+    if (plan.status == 206 && options.range_faults.gzip) gzip_range(plan, headers);
     add_common_headers(headers, options);
     return finish(std::move(plan), std::move(headers), request, options);
 }

@@ -90,6 +90,14 @@ struct ConnectionLimit {
 
 enum class Echo : std::uint8_t { None, Head, Body };  // body = request head, or request body
 
+// A server that answers ranges its own way, whatever the request says.
+struct RangeFaults {
+    // Every ranged answer gzips its bytes on the fly and says so in
+    // Content-Encoding, while a whole answer stays plain.
+    bool gzip = false;
+    bool ignore_if_range = false;  // the range is served even when If-Range no longer holds
+};
+
 struct RouteOptions {
     // What is sent
     bool ranges = true;  // false: Range is ignored, no Accept-Ranges
@@ -100,6 +108,7 @@ struct RouteOptions {
     std::optional<Refresh> refresh{};       // Refresh header on the answer
     std::optional<Refresh> meta_refresh{};  // body replaced by an HTML page with a meta refresh
     Echo echo = Echo::None;
+    RangeFaults range_faults{};
 
     // Chosen headers (empty = not sent)
     std::string etag{};  // the header value as sent, quotes included
@@ -108,6 +117,8 @@ struct RouteOptions {
     std::string content_disposition{};
     DigestHeaders digests{};
     std::vector<Header> extra_headers{};
+    bool date = false;  // a Date header with the time of the answer
+    std::size_t long_header = 0;  // bytes of one extra header line (X-Padding)
 
     // Behaviour over time and connections
     std::optional<ContentChange> change{};

@@ -213,7 +213,7 @@ std::optional<Transfer::Clock::time_point> FtpExchange::rerun_at() const {
     return Clock::now() + command_poll;
 }
 
-TransferHead FtpExchange::read_head() {
+std::expected<TransferHead, ClientError> FtpExchange::read_head() {
     FtpAnswers answers = collect_answers();
     TransferHead head;
     if (const auto& last = replies_.last()) head.head.status = static_cast<std::uint16_t>(last->code);

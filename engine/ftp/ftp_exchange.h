@@ -78,7 +78,7 @@ class FtpExchange final : public StreamedTransfer {
     std::expected<void, ClientError> set_tls(CURL* easy);
     void header_data(std::string_view data) override;
     std::optional<Clock::time_point> rerun_at() const override;
-    TransferHead read_head() override;
+    std::expected<TransferHead, ClientError> read_head() override;
     ClientError failure(CURLcode result) override;
     ClientError silence_failure() override;
     void on_ended(const std::expected<void, ClientError>& outcome) override;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/http/content_coding.h"
+
 namespace harvel::engine {
 
 namespace {
@@ -136,9 +138,11 @@ std::vector<std::pair<std::string, std::string>> browser_header_lines(const Brow
                            [&](const ProfileHeader& h) { return header_name_equal(h.name, name); });
     };
     for (const ProfileHeader& header : profile.headers) {
-        if (header_name_equal(header.name, accept_encoding) && !decoding) continue;
         const auto given = request.find(header.name);
-        if (given != request.end()) {
+        if (header_name_equal(header.name, accept_encoding) && !decoding && given == request.end()) {
+            // Bytes that are not decoded must come as stored.
+            lines.emplace_back(header.name, std::string(identity_coding));
+        } else if (given != request.end()) {
             lines.emplace_back(header.name, given->second);
         } else if (header_name_equal(header.name, user_agent_header)) {
             if (!user_agent.empty()) lines.emplace_back(header.name, std::string(user_agent));

@@ -37,9 +37,9 @@ BrowserProfile browser_profile_for(std::string_view user_agent);
 
 // The header lines of one request, in the profile's order: the profile's
 // headers, the request's value replacing the profile's of the same name,
-// then the request's headers the profile does not name. Accept-Encoding is
-// left out unless the body is decoded: undecoded compressed bytes would be
-// saved as the file.
+// then the request's headers the profile does not name. Unless the body is
+// decoded, Accept-Encoding asks for identity (when the request names none):
+// undecoded compressed bytes would be saved as the file.
 std::vector<std::pair<std::string, std::string>> browser_header_lines(const BrowserProfile& profile,
                                                                       const HeaderMap& request,
                                                                       std::string_view user_agent,

@@ -4,6 +4,7 @@
 #include "engine/http/curl_error.h"
 
 #include "engine/tls/cert_problem_of.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 namespace {
@@ -36,6 +37,10 @@ Category category_of(const CurlFailure& failure) {
             return Category::Decode;
         case CURLE_TOO_MANY_REDIRECTS:
             return Category::Redirect;
+        case CURLE_OUT_OF_MEMORY:
+            // curl refuses a head past its size limit with this code.
+            return failure.connected && !failure.head_received ? Category::Answer
+                                                               : Category::Other;
         case CURLE_URL_MALFORMAT:
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_BAD_FUNCTION_ARGUMENT:
@@ -101,6 +106,7 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     std::string detail = failure.detail;
     if (failure.socket_failure) detail = *failure.socket_failure;
     if (failure.route) detail = failure.route->text();
+    if (category == Category::Answer) detail = i18n::tr("the server's answer head is too large");
     if (detail.empty()) detail = curl_easy_strerror(failure.code);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
     error.causes.push_back(without_password(std::move(detail), url));
@@ -115,6 +121,10 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
                                 : (from_result ? from_result : from_text);
     }
     return error;
+}
+
+ClientError answer_error(std::string text) {
+    return client_failure(Category::Answer, {std::move(text)});
 }
 
 ClientError read_timeout_error(const Url& url, bool head_received) {

@@ -36,6 +36,9 @@ ClientError client_failure(ClientError::Category category, std::vector<std::stri
 
 ClientError client_error(const CurlFailure& failure, const Url& url);
 
+// An answer that breaks HTTP's rules, told by `text`.
+ClientError answer_error(std::string text);
+
 // No data for longer than the read time-out while the reader kept up.
 ClientError read_timeout_error(const Url& url, bool head_received);
 

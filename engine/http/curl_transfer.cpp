@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/http/curl_error.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 namespace {
@@ -29,14 +30,36 @@ std::uint16_t status_of(std::string_view status_line) {
     return static_cast<std::uint16_t>(value);
 }
 
-std::optional<std::uint64_t> announced_length(const HeaderList& headers) {
-    const auto text = headers.first("Content-Length");
-    if (!text) return std::nullopt;
-    const std::string_view digits = trimmed(*text);
+std::optional<std::uint64_t> decimal(std::string_view text) {
+    const std::string_view digits = trimmed(text);
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
+}
+
+// Every Content-Length line and every member of a list in one must say the
+// same: a body of two lengths has none a reader could trust (RFC 9110,
+// 8.6). A value that is not a number leaves the length unknown, as before.
+std::expected<std::optional<std::uint64_t>, ClientError> announced_length(
+    const HeaderList& headers) {
+    std::optional<std::uint64_t> length;
+    for (std::string_view line : headers.all("Content-Length")) {
+        for (;;) {
+            const std::size_t comma = line.find(',');
+            const auto value = decimal(line.substr(0, comma));
+            if (!value) return std::optional<std::uint64_t>();
+            if (length && *length != *value) {
+                return std::unexpected(answer_error(i18n::format_named(
+                    i18n::tr("the server's answer gives its body two lengths, {first} and {second} bytes"),
+                    {{"first", std::to_string(*length)}, {"second", std::to_string(*value)}})));
+            }
+            length = value;
+            if (comma == std::string_view::npos) break;
+            line.remove_prefix(comma + 1);
+        }
+    }
+    return length;
 }
 
 int version_of(long curl_version) {
@@ -99,7 +122,7 @@ void CurlTransfer::on_released() {
     pin_list_ = nullptr;
 }
 
-TransferHead CurlTransfer::read_head() {
+std::expected<TransferHead, ClientError> CurlTransfer::read_head() {
     TransferHead result;
     result.head.status = status_;
     result.head.url = plan_.url;
@@ -134,7 +157,9 @@ TransferHead CurlTransfer::read_head() {
                (plan_.decode_content && headers.contains("Content-Encoding"))) {
         result.content_length = std::nullopt;
     } else {
-        result.content_length = announced_length(headers);
+        auto length = announced_length(headers);
+        if (!length) return std::unexpected(std::move(length.error()));
+        result.content_length = *length;
     }
     return result;
 }

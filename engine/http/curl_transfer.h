@@ -57,7 +57,7 @@ class CurlTransfer final : public StreamedTransfer {
     // Transfer thread.
     std::expected<void, ClientError> set_options(CURL* easy) override;
     void header_data(std::string_view data) override;
-    TransferHead read_head() override;
+    std::expected<TransferHead, ClientError> read_head() override;
     ClientError failure(CURLcode result) override;
     ClientError silence_failure() override;
     void on_released() override;

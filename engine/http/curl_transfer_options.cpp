@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/http/browser_profile.h"
+#include "engine/http/content_coding.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/curl_slist.h"
 #include "engine/http/curl_tls.h"
@@ -92,9 +93,13 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers(CURL* easy
     const auto& browser = client_->settings.browser;
     // The browser's order holds the agent in its place; the plain client
     // lets curl put it in front of the request's headers.
-    const auto lines =
+    auto lines =
         browser ? browser_header_lines(*browser, headers, agent, plan_.decode_content)
                 : std::vector<std::pair<std::string, std::string>>(headers.begin(), headers.end());
+    // Without one a server may pick any coding; the bytes would then be
+    // stored as it coded them.
+    if (!browser && !plan_.decode_content && !headers.contains("Accept-Encoding"))
+        lines.emplace_back("Accept-Encoding", std::string(identity_coding));
     for (const auto& [name, value] : lines) {
         if (!is_header_name(name) || !is_header_value(value)) {
             return std::unexpected(build_error("invalid header " + name));

@@ -16,6 +16,12 @@ std::optional<std::string_view> if_text(std::optional<std::string_view> value) {
 
 }  // namespace
 
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 std::optional<std::string_view> header_str(const HeaderList& headers, std::string_view name) {
     return if_text(headers.first(name));
 }

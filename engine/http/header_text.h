@@ -17,6 +17,9 @@ std::optional<std::string_view> header_str(const HeaderMap& headers, std::string
 // with U+FFFD for each invalid sequence; none when absent.
 std::optional<std::string> header_text(const HeaderList& headers, std::string_view name);
 
+// Without HTTP's blanks (spaces and tabs) at either end.
+std::string_view trim_blanks(std::string_view text);
+
 // The first Content-Disposition value, raw.
 std::optional<std::string_view> content_disposition(const HeaderList& headers);
 

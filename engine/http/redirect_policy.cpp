@@ -1,5 +1,6 @@
-// Which statuses redirect, credentials dropped on leaving the host unless
-// both hosts are the site's own, and 301 to 303 turning a request to GET.
+// Which statuses redirect and to what, why a target is refused, credentials
+// dropped on leaving the host unless both hosts are the site's own, and 301
+// to 303 turning a request to GET.
 
 #include "engine/http/redirect_policy.h"
 
@@ -8,9 +9,31 @@
 #include <string_view>
 
 #include "engine/http/curl_error.h"
+#include "i18n/tr.h"
 
 namespace harvel::engine {
 namespace {
+
+bool is_redirect_status(std::uint16_t status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool is_web_scheme(const Url& url) { return url.scheme() == "http" || url.scheme() == "https"; }
+
+// The scheme a reference starts with, in lower case (RFC 3986: a letter,
+// then letters, digits, "+", "-" or ".", then ":"); "" for a relative one.
+std::string scheme_of(std::string_view reference) {
+    const std::size_t colon = reference.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    std::string scheme;
+    for (const char c : reference.substr(0, colon)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (scheme.empty() || !other)) return {};
+        scheme += static_cast<char>(letter ? c | 0x20 : c);
+    }
+    return scheme;
+}
 
 constexpr std::array credential_headers = {
     std::string_view("Cookie"),
@@ -58,12 +81,31 @@ bool leaves_host(const Url& from, const Url& to) {
 
 std::optional<Url> redirect_target(std::uint16_t status, std::optional<std::string_view> location,
                                    const Url& base) {
-    const bool redirects =
-        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    if (!redirects || !location || location->empty()) return std::nullopt;
+    if (!is_redirect_status(status) || !location || location->empty()) return std::nullopt;
     auto next = base.join(*location);
-    if (!next || (next->scheme() != "http" && next->scheme() != "https")) return std::nullopt;
+    if (!next || !is_web_scheme(*next)) return std::nullopt;
     return std::move(*next);
+}
+
+std::optional<std::string> refused_redirect(std::uint16_t status,
+                                            std::optional<std::string_view> location,
+                                            const Url& base) {
+    if (!is_redirect_status(status)) return std::nullopt;
+    if (!location || location->find_first_not_of(" \t") == std::string_view::npos)
+        return i18n::tr("it names no address");
+    if (!is_header_text(*location)) return i18n::tr("its address cannot be read");
+    // Read off the text first: the parser takes no address without a host,
+    // such as file:///etc/passwd.
+    std::string scheme = scheme_of(*location);
+    auto next = base.join(*location);
+    if (next) scheme = next->scheme();
+    if (scheme == "http" || scheme == "https" || scheme.empty()) {
+        if (next) return std::nullopt;
+        return i18n::tr("its address cannot be read");
+    }
+    return i18n::format_named(
+        i18n::tr("its target's scheme is {scheme}, and only http and https addresses are followed"),
+        {{"scheme", scheme}});
 }
 
 Request redirected_request(Request request, std::uint16_t status, const Url& next,

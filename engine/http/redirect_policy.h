@@ -64,6 +64,12 @@ bool leaves_host(const Url& from, const Url& to);
 std::optional<Url> redirect_target(std::uint16_t status, std::optional<std::string_view> location,
                                    const Url& base);
 
+// Why the Location of a redirect status cannot be followed, in the user's
+// words ("it names no address"); none when it can, or for another status.
+std::optional<std::string> refused_redirect(std::uint16_t status,
+                                            std::optional<std::string_view> location,
+                                            const Url& base);
+
 // The request to send to `next`: credentials dropped when the hop leaves
 // the host (unless `keep` allows it), and a 301, 302 or 303 turning any
 // method but GET and HEAD into a GET without body or body headers.

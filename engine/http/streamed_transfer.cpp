@@ -145,6 +145,7 @@ void StreamedTransfer::release_handle() {
 
 void StreamedTransfer::deliver_head(std::expected<TransferHead, ClientError> head) {
     head_sent_ = true;
+    head_refused_ = !head.has_value();
     detail::Wake wake;
     {
         std::lock_guard lock(head_mutex_);
@@ -205,7 +206,8 @@ std::size_t StreamedTransfer::on_header(char* data, std::size_t size, std::size_
     const std::size_t length = size * count;
     transfer.last_activity_ = Clock::now();
     transfer.header_data(std::string_view(data, length));
-    return length;
+    // Anything but the length handed in makes curl end the transfer.
+    return transfer.head_refused_ ? 0 : length;
 }
 
 std::size_t StreamedTransfer::on_write(char* data, std::size_t size, std::size_t count,
@@ -214,6 +216,7 @@ std::size_t StreamedTransfer::on_write(char* data, std::size_t size, std::size_t
     const std::size_t length = size * count;
     transfer.last_activity_ = Clock::now();
     if (!transfer.head_sent_) transfer.deliver_head(transfer.read_head());
+    if (transfer.head_refused_) return 0;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     if (!transfer.queue_.offer({bytes, length})) {
         // curl keeps these bytes and hands them over again after the resume.

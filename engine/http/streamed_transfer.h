@@ -71,8 +71,8 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     // line of a server reply, with its line end.
     virtual void header_data(std::string_view data) = 0;
     // The head as it stands, when the body starts or the transfer ends
-    // without one.
-    virtual TransferHead read_head() = 0;
+    // without one; an error refuses the answer and ends the transfer.
+    virtual std::expected<TransferHead, ClientError> read_head() = 0;
     virtual ClientError failure(CURLcode result) = 0;
     // No data for longer than the read time-out while the reader kept up.
     virtual ClientError silence_failure() = 0;
@@ -118,6 +118,7 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     CURL* easy_ = nullptr;
     char error_text_[CURL_ERROR_SIZE] = {};
     bool head_sent_ = false;
+    bool head_refused_ = false;  // the head delivered was an error: no body is taken
     bool connected_ = false;
     bool paused_ = false;
     bool ended_ = false;

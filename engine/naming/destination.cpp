@@ -23,9 +23,15 @@ bool entry_exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// A download writes its part file and its sidecar beside the destination:
+// a name whose pair is taken (another download's, a user's file, a link)
+// would have that overwritten, and later removed.
+bool pair_taken(const std::filesystem::path& path) {
+    return entry_exists(part_path(path)) || entry_exists(state_path(path));
+}
+
 bool is_free(const std::filesystem::path& path) {
-    return !entry_exists(path) && !entry_exists(part_path(path)) &&
-           !is_destination_claimed(path);
+    return !entry_exists(path) && !pair_taken(path) && !is_destination_claimed(path);
 }
 
 std::string fitted_name(const std::filesystem::path& folder, const std::string& safe_name) {
@@ -66,7 +72,7 @@ std::filesystem::path replaceable_destination(const std::filesystem::path& folde
     const std::filesystem::path candidate = detail::join_inside(folder, safe);
     std::error_code error;
     const bool is_folder = std::filesystem::is_directory(candidate, error);
-    if (!is_folder && !entry_exists(part_path(candidate)) && !is_destination_claimed(candidate)) {
+    if (!is_folder && !pair_taken(candidate) && !is_destination_claimed(candidate)) {
         return candidate;
     }
     return numbered_search(folder, safe);

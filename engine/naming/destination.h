@@ -1,8 +1,8 @@
 #pragma once
 // Where a download goes: the folder joined with a sanitised name, moved to
 // a numbered name ("report (1).pdf") when the plain one is taken. Taken
-// means a file is there, a download's part file is there, or a download of
-// this process has claimed the path.
+// means a file is there, something is where its part file or its sidecar
+// would go, or a download of this process has claimed the path.
 //
 // Every function here sanitises the name first, so whatever a server or a
 // link says ("../../x", "/etc/passwd", "a/b"), the result is a file directly

@@ -10,6 +10,7 @@
 #include "engine/http/cookies.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/http/retry_after.h"
+#include "engine/http/status_error.h"
 #include "engine/http/web_page.h"
 #include "engine/net/adapter_rules.h"
 #include "engine/request/download_client.h"
@@ -108,7 +109,7 @@ std::expected<void, DownloadError> check_browser_answer(const ResponseHead& head
     }
     if (is_bot_check(status, head.headers))
         return std::unexpected(DownloadError(DownloadError::BotCheck{}));
-    return std::unexpected(DownloadError(DownloadError::HttpStatus{status}));
+    return std::unexpected(status_error(head));
 }
 
 asio::awaitable<std::expected<BrowserOpening, DownloadError>> open_on_browser_client(

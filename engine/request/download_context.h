@@ -79,6 +79,15 @@ struct DownloadContext {
 
     std::mutex validators_mutex;
     Validators validators;
+    // The Last-Modified every ranged answer must repeat when no validator
+    // is kept for its host: the kept one, or the first answer's when that
+    // had no Date to tell a real time from one made up per answer. Under
+    // validators_mutex.
+    std::optional<std::string> answer_modified;
+    // The codings (content_coding()) the bytes in the part file came in, as
+    // the first answer (or the sidecar) says: a piece in others would not
+    // fit beside them.
+    std::string content_coding;
 
     WakeNotification range_wake;  // a worker saw a 206
     std::atomic<RangeSupport> range_support{RangeSupport::Unknown};

@@ -68,6 +68,7 @@ std::expected<std::string, i18n::IoError> sidecar_text(const ResumeState& state)
     if (state.asked_as_qrv) record["asked_as_qrv"] = true;
     if (state.final_get) record["final_get"] = true;
     if (state.browser_like) record["browser_like"] = true;
+    if (!state.content_coding.empty()) record["content_coding"] = state.content_coding;
     // Header texts may carry stray bytes; they are stored replaced rather
     // than failing the save.
     return record.dump(2, ' ', false, ordered_json::error_handler_t::replace);
@@ -94,9 +95,10 @@ enum ResumeField : std::size_t {
     AskedAsQrv,
     FinalGet,
     BrowserLike,
+    ContentCoding,
 };
 
-constexpr std::array<FieldRule, 13> resume_fields = {{
+constexpr std::array<FieldRule, 14> resume_fields = {{
     {"version", true},
     {"url", true},
     {"final_url", true},
@@ -110,6 +112,7 @@ constexpr std::array<FieldRule, 13> resume_fields = {{
     {"asked_as_qrv", false},
     {"final_get", false},
     {"browser_like", false},
+    {"content_coding", false},
 }};
 
 constexpr std::array<FieldRule, 3> validator_fields = {
@@ -184,6 +187,7 @@ JsonRead<void> read_resume_field(LoadedState& loaded, std::size_t field, const J
         case AskedAsQrv: return store(state.asked_as_qrv, read_bool(value));
         case FinalGet: return store(state.final_get, read_bool(value));
         case BrowserLike: return store(state.browser_like, read_bool(value));
+        case ContentCoding: return store(state.content_coding, read_string(value));
         default: return {};
     }
 }

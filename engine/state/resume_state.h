@@ -33,6 +33,9 @@ struct ResumeState {
     bool asked_as_qrv = false;
     bool final_get = false;
     bool browser_like = false;
+    // The Content-Encoding codings the stored bytes came in ("" for none):
+    // a resumed piece must come in the same ones to fit beside them.
+    std::string content_coding;
 
     // The failure text is the sidecar path, ": " and the cause.
     static std::expected<ResumeState, std::string> load(const std::filesystem::path& sidecar);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "engine/http/content_coding.h"
 #include "engine/http/content_range.h"
 #include "engine/http/header_text.h"
 #include "engine/http/request_build.h"
+#include "engine/http/status_error.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/request/download_context.h"
 #include "engine/state/address_text.h"
@@ -20,12 +22,6 @@ namespace harvel::engine {
 namespace {
 
 constexpr std::chrono::nanoseconds shortest_take_over = std::chrono::milliseconds(20);
-
-std::string_view trim_blanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
 
 std::optional<std::string_view> view_of(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
@@ -57,7 +53,7 @@ std::expected<void, DownloadError> read_status(const FirstAnswer& answer, Answer
         facts.ranges_announced = announces_byte_ranges(head.headers);
         return {};
     }
-    return std::unexpected(DownloadError(DownloadError::HttpStatus{head.status}));
+    return std::unexpected(status_error(head));
 }
 
 void read_later_requests(const FirstAnswer& answer, const DownloadOptions& options,
@@ -132,6 +128,9 @@ std::expected<AnswerFacts, DownloadError> read_answer_facts(const FirstAnswer& a
         }
     }
     facts.content_type = owned(header_str(head.headers, "Content-Type"));
+    facts.content_coding = content_coding(head.headers);
+    if (facts.validators.last_modified || !head.headers.contains("Date"))
+        facts.answer_modified = owned(head.headers.first("Last-Modified"));
     return facts;
 }
 

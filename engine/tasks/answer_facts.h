@@ -35,6 +35,10 @@ struct AnswerFacts {
     Validators validators;
     std::optional<std::chrono::system_clock::time_point> server_time;
     std::optional<std::string> content_type;
+    std::string content_coding;  // content_coding() of the answer: what every piece must repeat
+    // Last-Modified as sent, for the pieces to repeat: kept as a validator,
+    // or with no Date beside it that could show it made up per answer.
+    std::optional<std::string> answer_modified;
 };
 
 // Fails with BadRange for a 206 whose Content-Range is unreadable or does

@@ -253,10 +253,8 @@ std::expected<void, DownloadError> check_disk_room(const DiskSpaceInfo& info, st
     const std::uint64_t needed =
         size > std::numeric_limits<std::uint64_t>::max() - reserve ? std::numeric_limits<std::uint64_t>::max()
                                                                     : size + reserve;
-    if (info.free < needed) {
-        const std::uint64_t free = info.free > reserve ? info.free - reserve : 0;
-        return std::unexpected(DownloadError(DownloadError::NoSpace{size, free}));
-    }
+    if (info.free < needed)
+        return std::unexpected(DownloadError(DownloadError::NoSpace{size, info.free, reserve}));
     return {};
 }
 

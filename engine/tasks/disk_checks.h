@@ -52,7 +52,8 @@ struct DiskQuery {
 asio::awaitable<std::optional<DiskSpaceInfo>> disk_space_info_timed(std::filesystem::path path,
                                                                     DiskQuery how = {});
 
-// TooBig or NoSpace when the volume cannot take `size` bytes.
+// TooBig or NoSpace when the volume cannot take `size` bytes; NoSpace
+// carries the real free room and the reserve kept beside the file.
 std::expected<void, DownloadError> check_disk_room(const DiskSpaceInfo& info, std::uint64_t size);
 
 }  // namespace harvel::engine

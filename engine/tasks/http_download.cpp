@@ -43,6 +43,7 @@ ResumeState first_state(const DownloadRequest& request, const SettledDownload& s
     state.asked_as_qrv = settled.asked_as_program;
     state.final_get = settled.facts.final_get;
     state.browser_like = settled.browser_client != nullptr;
+    state.content_coding = settled.facts.content_coding;
     return state;
 }
 
@@ -68,6 +69,8 @@ std::shared_ptr<DownloadContext> segment_context(const asio::any_io_executor& ex
                                                      browser_like,
                                                      file_host_page_address(final_url));
     context->validators = facts.validators;
+    context->content_coding = facts.content_coding;
+    context->answer_modified = facts.answer_modified;
     context->range_support =
         facts.ranges_proven ? RangeSupport::Confirmed : RangeSupport::Unknown;
     context->ranges_announced = facts.ranges_announced;

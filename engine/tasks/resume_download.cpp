@@ -234,6 +234,7 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
     context->refresh_address = std::move(refresh);
     context->validators = state.validators;
     if (options.ignore_modified) context->validators.last_modified.reset();
+    context->content_coding = state.content_coding;
     context->range_support = RangeSupport::Confirmed;
     context->ranges_announced = true;
     context->ftp_target = ftp;

@@ -34,6 +34,11 @@ TEST(Destination, TakenNamesAreNumbered) {
 
     folder.write("archive", "x");
     EXPECT_EQ(free_numbered_destination(folder.path(), "archive"), folder.path() / "archive (1)");
+
+    // Where a sidecar would go: a user's file, a link, another download's.
+    folder.write("notes.txt.qrv.json", "mine");
+    fs::create_symlink(folder.path() / "elsewhere", folder.path() / "notes (1).txt.qrv.json");
+    EXPECT_EQ(free_numbered_destination(folder.path(), "notes.txt"), folder.path() / "notes (2).txt");
 }
 
 TEST(Destination, ClaimedNamesAreSkippedUntilReleased) {
@@ -52,11 +57,14 @@ TEST(Destination, ReplaceableAcceptsOnlyAPlainExistingFile) {
     folder.write("old.txt", "x");
     folder.write("busy.txt", "x");
     folder.write("busy.txt.qrv.part", "x");
+    folder.write("paused.txt", "x");
+    folder.write("paused.txt.qrv.json", "{}");
     fs::create_directory(folder.path() / "dir.txt");
     EXPECT_EQ(replaceable_destination(folder.path(), "old.txt"), folder.path() / "old.txt");
     EXPECT_EQ(replace_name_in(folder.path(), "old.txt"), folder.path() / "old.txt");
     EXPECT_EQ(replaceable_destination(folder.path(), "busy.txt"), folder.path() / "busy (1).txt");
     EXPECT_EQ(replaceable_destination(folder.path(), "dir.txt"), folder.path() / "dir (1).txt");
+    EXPECT_EQ(replaceable_destination(folder.path(), "paused.txt"), folder.path() / "paused (1).txt");
 }
 
 TEST(Destination, NamesNeverLeaveTheirFolder) {

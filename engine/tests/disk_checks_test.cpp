@@ -42,13 +42,13 @@ TEST(DiskRoom, RefusesFilesTheVolumeCannotTake) {
         {"unknown file system: only the space counts", {"", plenty}, 5 * four_gib, std::nullopt},
         {"exactly the file and the reserve", {"ext4", 1000 * MiB}, 872 * MiB, std::nullopt},
         {"one byte more", {"ext4", 1000 * MiB}, 872 * MiB + 1,
-         "not enough disk space: 872 MB needed, 872 MB free"},
+         "not enough disk space: 872 MB needed plus 128 MB kept free, 1000 MB free"},
         {"less free than the reserve", {"ext4", 100 * MiB}, 1,
-         "not enough disk space: 1 bytes needed, 0 bytes free"},
+         "not enough disk space: 1 bytes needed plus 128 MB kept free, 100 MB free"},
         // Without holding the sum at its largest value it would wrap and pass.
         {"a size that overflows with the reserve", {"ext4", plenty}, UINT64_MAX - 1,
-         "not enough disk space: " + format_size(UINT64_MAX - 1) + " needed, " +
-             format_size(plenty - 128 * MiB) + " free"},
+         "not enough disk space: " + format_size(UINT64_MAX - 1) + " needed plus 128 MB kept free, " +
+             format_size(plenty) + " free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,13 +62,14 @@ TEST(DiskRoom, RefusesFilesTheVolumeCannotTake) {
     }
 }
 
-TEST(DiskRoom, TheNoSpaceErrorCarriesWhatIsFreeBeyondTheReserve) {
+TEST(DiskRoom, TheNoSpaceErrorCarriesTheRealFreeRoomAndTheReserve) {
     const auto room = check_disk_room({"ext4", 1000 * MiB}, 900 * MiB);
     ASSERT_FALSE(room);
     const auto* no_space = room.error().get<DownloadError::NoSpace>();
     ASSERT_NE(no_space, nullptr);
     EXPECT_EQ(no_space->needed, 900 * MiB);
-    EXPECT_EQ(no_space->free, 872 * MiB);
+    EXPECT_EQ(no_space->free, 1000 * MiB);
+    EXPECT_EQ(no_space->reserve, 128 * MiB);
 }
 
 std::string fixture(const std::string& name) {

@@ -206,7 +206,7 @@ TEST(DownloadError, CopiesShareTheUnderlyingError) {
 }
 
 TEST(DownloadError, DiagnosticNamesKindAndFields) {
-    EXPECT_EQ(E(E::NoSpace{10, 2}).diagnostic(), "NoSpace { needed: 10, free: 2 }");
+    EXPECT_EQ(E(E::NoSpace{10, 2}).diagnostic(), "NoSpace { needed: 10, free: 2, reserve: 0 }");
     EXPECT_EQ(E(E::HttpStatus{404}).diagnostic(), "HttpStatus(404)");
     EXPECT_EQ(E(E::DiskFull{}).diagnostic(), "DiskFull");
 }

@@ -135,6 +135,23 @@ TEST_F(HttpDownload, ContentDispositionNamesTheFileInAFolder) {
     EXPECT_EQ(result->path, folder.path() / "report 2026.pdf");
 }
 
+// What lies where a download's sidecar would go is never written over nor
+// removed: the download takes the next free name.
+TEST_F(HttpDownload, ASidecarPlaceTakenMovesTheDownloadToAFreeName) {
+    const std::filesystem::path mine = folder.write("file.bin.qrv.json", "my notes");
+    harvel::testing::TempFolder elsewhere;
+    const std::filesystem::path target = elsewhere.write("kept.txt", "kept");
+    std::filesystem::create_symlink(target, folder.path() / "file (1).bin.qrv.json");
+
+    auto handle = start(into_folder(server->url("/file.bin?rate=3000000")), options());
+    const TaskResult result = wait(handle);
+    ASSERT_TRUE(result) << result.error().text();
+    EXPECT_EQ(result->path, folder.path() / "file (2).bin");
+    EXPECT_EQ(harvel::testing::read_file(mine), "my notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "file (1).bin.qrv.json"));
+    EXPECT_EQ(harvel::testing::read_file(target), "kept");
+}
+
 TEST_F(HttpDownload, DigestHeadersAreChecked) {
     {
         auto handle = start(into_folder(server->url("/file.bin?repr_digest=sha-256")), options());

@@ -107,10 +107,10 @@ TEST(HttpExchange, SendsTheRequestAsGivenAndNothingOfCurlsOwn) {
     EXPECT_EQ(records[0].body_size, 2u * 1024 * 1024);
     EXPECT_EQ(head.header("User-Agent"), "Harvel/1.0");
     EXPECT_EQ(head.header("X-Empty"), "");
-    // No form type, no "100 Continue" wait, no encodings asked for.
+    // No form type, no "100 Continue" wait, and the bytes as stored.
     EXPECT_FALSE(head.header("Content-Type"));
     EXPECT_FALSE(head.header("Expect"));
-    EXPECT_FALSE(head.header("Accept-Encoding"));
+    EXPECT_EQ(head.header("Accept-Encoding"), "identity");
 }
 
 TEST(HttpExchange, AMissingAdapterRefusesEveryRequestWithItsRoute) {

@@ -181,6 +181,14 @@ TEST_F(ResumeDownload, AFileChangedOnTheServerIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(part_path(destination)));
 }
 
+TEST_F(ResumeDownload, RangesInAnotherCodingThanTheBytesOnDiskAreNotWritten) {
+    const std::filesystem::path destination = stopped_download();
+    harvel::testing::RouteOptions gzipped;
+    gzipped.range_faults.gzip = true;
+    server->set_route("/file.bin", gzipped);
+    EXPECT_EQ(resume_failure(state_path(destination)), "the server does not support ranges");
+}
+
 // The sidecar keeps no password; the caller gives it back for the resume.
 TEST_F(ResumeDownload, ALoginIsGivenBackToTheAddress) {
     server->set_request_hook([](const harvel::testing::RequestContext& request,

@@ -100,6 +100,20 @@ TEST(ResumeStateText, NothingKnownIsWrittenAsNullsAndNoFlags) {
     EXPECT_EQ(*loaded, small_record());
 }
 
+TEST(ResumeStateText, ACodingIsWrittenOnlyWhenTheBytesHaveOne) {
+    TempFolder folder;
+    const fs::path sidecar = folder.path() / "f.qrv.json";
+    ResumeState state = small_record();
+    ASSERT_TRUE(state.save(sidecar));
+    EXPECT_EQ(read_file(sidecar).find("content_coding"), std::string::npos);
+    state.content_coding = "x-gzip";
+    ASSERT_TRUE(state.save(sidecar));
+    EXPECT_NE(read_file(sidecar).find("\"content_coding\": \"x-gzip\""), std::string::npos);
+    auto loaded = ResumeState::load(sidecar);
+    ASSERT_TRUE(loaded) << loaded.error();
+    EXPECT_EQ(*loaded, state);
+}
+
 TEST(ResumeStateText, ControlCharactersAreEscaped) {
     TempFolder folder;
     ResumeState state = small_record();
@@ -146,7 +160,7 @@ TEST(ResumeStateReader, BrokenSidecarsFailWithTheReadersWords) {
         {"{\"version\":1,\"url\":\"http://a.example/f\",\"final_url\":\"http://a.example/f\",\"dest\":\"/d/f\",\"size\":10,\"segments\":[],\"checksum\":{\"value\":\"00\"}}",
          "missing field `algo` at line 1 column 136"},
         {"[1,\"http://a/\",\"http://a/\",\"/d\",0]",
-         "invalid length 5, expected struct ResumeState with 13 elements at line 1 column 34"},
+         "invalid length 5, expected struct ResumeState with 14 elements at line 1 column 34"},
         {"{\"version\":1,\"url\":\"http://a.example/f\",\"final_url\":\"http://a.example/f\",\"dest\":\"/d/f\",\"size\":10,\"segments\":{}}",
          "invalid type: map, expected a sequence at line 1 column 109"},
         {"{\"version\":1,\"url\":\"http://a.example/f\",\"final_url\":\"http://a.example/f\",\"dest\":\"/d/f\",\"size\":10,\"segments\":[{\"start\":0,\"cursor\":0}]}",

@@ -396,7 +396,7 @@ TEST_F(SettleDownload, TheDiskCheckRefusesBeforeAnyPartFileExists) {
         {"too big for FAT", 5'000'000'000, {"vfat", 1ull << 40},
          "4.66 GB is too big for this vfat drive (files up to 4 GB)"},
         {"not enough space", 100 * MiB, {"ext4", 200 * MiB},
-         "not enough disk space: 100 MB needed, 72.0 MB free"},
+         "not enough disk space: 100 MB needed plus 128 MB kept free, 200 MB free"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,12 +1,15 @@
-// A 206 confirms ranges for the whole download; a 200 is told apart, by the
-// validators it carries, as no ranges, a range not sent or a changed file.
+// A 206 confirms ranges for the whole download unless its bytes come in
+// another coding than the file's; a 200 is told apart, by the validators it
+// carries, as no ranges, a range not sent or a changed file.
 
 #include "engine/transfer/segment_answer.h"
 
 #include <string>
 
+#include "engine/http/content_coding.h"
 #include "engine/http/content_range.h"
 #include "engine/http/retry_after.h"
+#include "engine/http/status_error.h"
 #include "engine/http/web_page.h"
 #include "engine/request/download_context.h"
 #include "engine/server/server_info.h"
@@ -19,6 +22,11 @@ namespace {
 std::expected<AnswerVerdict, DownloadError> check_partial(DownloadContext& context,
                                                           const ResponseHead& head,
                                                           const AskedRange& asked) {
+    // Ranges in another coding are no use: counted as none, never written.
+    if (content_coding(head.headers) != context.content_coding) {
+        record_range_support(context, RangeSupport::Refused);
+        return std::unexpected(DownloadError(DownloadError::NoRanges{}));
+    }
     record_range_support(context, RangeSupport::Confirmed);
     context.range_wake.notify_waiters();
     const auto range = parse_content_range(head.headers);
@@ -29,6 +37,10 @@ std::expected<AnswerVerdict, DownloadError> check_partial(DownloadContext& conte
                                    std::to_string(range->start) + "..";
         return std::unexpected(DownloadError(DownloadError::BadRange{detail}));
     }
+    // A server that ignores If-Range (or got none) sends a newer version's
+    // bytes; its validators tell.
+    if (!partial_answer_matches(context, head))
+        return std::unexpected(DownloadError(DownloadError::FileChanged{}));
     return AnswerVerdict::Accept;
 }
 
@@ -68,7 +80,7 @@ std::expected<AnswerVerdict, DownloadError> check_segment_answer(
     }
     if (status == 206) return check_partial(context, head, asked);
     if (status == 200) return check_whole(context, head, announced_length, asked);
-    return std::unexpected(DownloadError(DownloadError::HttpStatus{status}));
+    return std::unexpected(status_error(head));
 }
 
 }  // namespace harvel::engine

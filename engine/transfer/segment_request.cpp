@@ -10,6 +10,7 @@
 #include "engine/ftp/ftp_client.h"
 #include "engine/http/client.h"
 #include "engine/http/client_request.h"
+#include "engine/http/content_coding.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/headers.h"
 #include "engine/http/request_build.h"
@@ -58,7 +59,7 @@ std::optional<std::string> if_range_for(DownloadContext& context, const Url& url
 asio::awaitable<std::expected<Response, DownloadError>> send_segment_request(
     DownloadContext& context, const CurrentRequest& request, HeaderMap headers) {
     if (context.browser_client) {
-        headers.insert_or_assign("Accept-Encoding", "identity");
+        headers.insert_or_assign("Accept-Encoding", std::string(identity_coding));
         auto asking = browserlike_request(*context.browser_client, request.final_url,
                                           std::move(headers), context.cancel);
         auto answer = co_await std::move(asking);

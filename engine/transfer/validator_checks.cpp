@@ -1,5 +1,6 @@
-// The saved tag or time compared for the answer's host, a changed tag on an
-// unchanged file forgotten, and the overlap read back from disk and compared.
+// The saved tag or time compared for the answer's host, ranged answers held
+// to the first answer's, a changed tag on an unchanged file forgotten, and
+// the overlap read back from disk and compared.
 
 #include "engine/transfer/validator_checks.h"
 
@@ -61,6 +62,25 @@ bool etag_changed_same_file(DownloadContext& context, std::optional<std::string_
     saved.etag.reset();
     saved.etag_host.reset();
     return true;
+}
+
+bool partial_answer_matches(DownloadContext& context, const ResponseHead& head) {
+    std::lock_guard lock(context.validators_mutex);
+    Validators& saved = context.validators;
+    const auto kept = saved.for_host(host_of(head));
+    if (kept && saved.etag && *kept == *saved.etag) {
+        const auto tag = head.headers.first("ETag");
+        if (!tag || *tag == *saved.etag) return true;
+        if (!saved.last_modified || !header_is(head, "Last-Modified", *saved.last_modified))
+            return false;
+        saved.etag.reset();
+        saved.etag_host.reset();
+        return true;
+    }
+    const auto modified = head.headers.first("Last-Modified");
+    const std::optional<std::string>& expected =
+        saved.last_modified ? saved.last_modified : context.answer_modified;
+    return !modified || !expected || *modified == *expected;
 }
 
 asio::awaitable<std::expected<std::size_t, DownloadError>> OverlapCheck::check(

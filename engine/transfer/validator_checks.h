@@ -33,6 +33,13 @@ bool etag_changed_same_file(DownloadContext& context, std::optional<std::string_
                             const ResponseHead& head,
                             std::optional<std::uint64_t> announced_length);
 
+// A ranged answer is of the same file: it repeats the strong tag kept for
+// its host or, without one, the Last-Modified (answer_modified of the
+// context). A missing header proves nothing either way. A tag that alone
+// changed while a kept Last-Modified holds is the server's new tag for the
+// same file and is forgotten, as for a whole answer.
+bool partial_answer_matches(DownloadContext& context, const ResponseHead& head);
+
 // The overlap of one job: the first bytes a connection receives repeat bytes
 // already in the part file, and must equal them.
 class OverlapCheck {

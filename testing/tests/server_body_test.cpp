@@ -1,5 +1,6 @@
 // Ranges, framing, HEAD and POST, and a large generated body, as a client sees them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "testing/digest.h"
 #include "testing/generated_body.h"
@@ -61,6 +62,41 @@ TEST(ServerRanges, IgnoredWhenAskedOrWhenIfRangeNoLongerHolds) {
     auto stale = client.get("/f", "Range: bytes=2-3\r\nIf-Range: \"before\"\r\n");
     EXPECT_EQ(stale.status, 200);
     EXPECT_EQ(stale.body, "0123456789");
+}
+
+std::string gunzip(const std::string& bytes) {
+    z_stream stream{};
+    inflateInit2(&stream, 15 + 16);
+    std::string out(1 << 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    out.resize(result == Z_STREAM_END ? stream.total_out : 0);
+    return out;
+}
+
+TEST(ServerRanges, AnsweredTheServersOwnWayWhenAsked) {
+    auto server = test::start_server();
+    server->put("/f", Body::generated(1, 1000));
+    server->set_route("/f", RouteOptions{.etag = "\"e\""});
+    const std::string content = generated_bytes(1, 0, 1000);
+    Client client(server->port());
+
+    auto gzipped = client.get("/f?range_encoding=gzip", "Range: bytes=100-199\r\n");
+    EXPECT_EQ(gzipped.status, 206);
+    EXPECT_EQ(gzipped.header("Content-Encoding"), "gzip");
+    EXPECT_EQ(gzipped.header("Content-Range"), "bytes 100-199/1000");
+    EXPECT_EQ(gunzip(gzipped.body), content.substr(100, 100));
+    auto whole = client.get("/f?range_encoding=gzip");
+    EXPECT_FALSE(whole.header("Content-Encoding"));
+    EXPECT_EQ(whole.body, content);
+
+    auto stale = client.get("/f?if_range=ignore", "Range: bytes=2-3\r\nIf-Range: \"before\"\r\n");
+    EXPECT_EQ(stale.status, 206);
+    EXPECT_EQ(stale.body, content.substr(2, 2));
 }
 
 TEST(ServerFraming, ChunkedAndCloseDelimitedBodiesCarryTheWholeContent) {

@@ -22,13 +22,15 @@ TEST(ServerHeaders, ChosenHeadersAreSentAsGiven) {
                   .content_disposition = "attachment; filename=\"a b.zip\"",
                   .extra_headers = {{"X-Route", "1"}},
               });
-    auto response = Client(server->port()).get("/f?header=X-Query%3A%20yes");
+    auto response = Client(server->port()).get("/f?header=X-Query%3A%20yes&date=1&long_header=300");
     EXPECT_EQ(response.header("ETag"), "W/\"weak\"");
     EXPECT_EQ(response.header("Last-Modified"), "Sun, 06 Nov 1994 08:49:37 GMT");
     EXPECT_EQ(response.header("Content-Type"), "application/zip");
     EXPECT_EQ(response.header("Content-Disposition"), "attachment; filename=\"a b.zip\"");
     EXPECT_EQ(response.header("X-Route"), "1");
     EXPECT_EQ(response.header("X-Query"), "yes");
+    EXPECT_EQ(response.header("X-Padding"), std::string(300, 'a'));
+    EXPECT_TRUE(response.header("Date").value_or("").ends_with(" GMT"));
 }
 
 TEST(ServerHeaders, DigestsMatchTheContentUnlessAskedToBeWrong) {

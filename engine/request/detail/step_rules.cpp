@@ -11,6 +11,7 @@
 #include "engine/http/redirect_headers.h"
 #include "engine/http/refresh.h"
 #include "engine/http/retry_after.h"
+#include "engine/http/status_error.h"
 #include "engine/http/web_page.h"
 #include "engine/web/gdrive_hosts.h"
 #include "engine/web/gdrive_links.h"
@@ -67,7 +68,7 @@ std::optional<DownloadError> judge_status(const StepState& state, const Response
     if (head.status != 200 && head.status != 206) {
         if (is_bot_check(head.status, head.headers))
             return DownloadError(DownloadError::BotCheck{});
-        return DownloadError(DownloadError::HttpStatus{head.status});
+        return status_error(head);
     }
     return std::nullopt;
 }

@@ -1,0 +1,45 @@
+// Downloads onto a small disk of their own (a tmpfs): the free-space check
+// says what is free and what it keeps, and a stream that fills the disk
+// leaves nothing behind that nothing could use.
+
+#include <gtest/gtest.h>
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "engine/tests/rig/download.h"
+#include "testing/tiny_disk.h"
+
+namespace harvel::engine {
+namespace {
+
+constexpr std::uint64_t MiB = 1024 * 1024;
+constexpr std::uint64_t disk_size = 20 * MiB;
+
+// Mounted before the rig starts its threads: a base class is made first.
+struct DiskFirst {
+    std::expected<harvel::testing::TinyDisk, std::string> disk =
+        harvel::testing::TinyDisk::mount(disk_size);
+};
+
+class FullDisk : public DiskFirst, public test::DownloadRig {
+protected:
+    DownloadRequest onto_disk(const std::string& target) const {
+        return DownloadRequest{test::url_of(server->url(target)),
+                               Destination{Destination::Folder{disk->path()}}, {}};
+    }
+};
+
+TEST_F(FullDisk, TheSpaceCheckSaysWhatIsFreeAndWhatItKeeps) {
+    if (!disk) GTEST_SKIP() << "no disk of our own: " << disk.error();
+    server->put("/big.bin", harvel::testing::Body::generated(test::seed, 15 * MiB));
+    auto handle = start(onto_disk("/big.bin"), options());
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "not enough disk space: 15.0 MB needed plus 128 MB kept free, 20.0 MB free");
+}
+
+}  // namespace
+}  // namespace harvel::engine
