@@ -228,8 +228,14 @@ TEST_F(PacDownload, TheScriptIsAskedOffTheRuntimesThreads) {
     const TaskResult result = download(path, std::move(options));
     EXPECT_TRUE(result) << result.error().text();
 
-    // A look-up that never came cancels the watch.
-    asio::post(runtime->context(), [&dns_server] { dns_server.close(); });
+    // A look-up that never came cancels the watch. The close runs on the
+    // runtime's thread and is waited for: the server must outlive it.
+    std::promise<void> closed;
+    asio::post(runtime->context(), [&] {
+        dns_server.close();
+        closed.set_value();
+    });
+    closed.get_future().wait();
     EXPECT_TRUE(seen_mid_script.get_future().get());
 }
 
