@@ -123,7 +123,14 @@ std::string DownloadError::text() const {
                  {"reserve", format_size(e.reserve)},
                  {"free", format_size(e.free)}});
         }
-        std::string operator()(const DiskFull&) const { return "the disk is full"; }
+        std::string operator()(const DiskFull& e) const {
+            if (e.part_removed) {
+                return i18n::tr(
+                    "the disk is full; the unfinished file was removed, as this download cannot "
+                    "resume");
+            }
+            return "the disk is full";
+        }
         std::string operator()(const TooBig& e) const {
             return format_size(e.size) + " is too big for this " + e.file_system +
                    " drive (files up to 4 GB)";

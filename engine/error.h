@@ -59,7 +59,9 @@ public:
         std::uint64_t free = 0;     // what the volume has free
         std::uint64_t reserve = 0;  // kept free beyond the file
     };
-    struct DiskFull {};  // 11
+    struct DiskFull {  // 11
+        bool part_removed = false;  // the unfinished file could not resume and was removed
+    };
     struct TooBig {      // 12: over the 4 GB file limit of the file system
         std::uint64_t size = 0;
         std::string file_system;

@@ -18,6 +18,7 @@
 #include "engine/tasks/destination_setup.h"
 #include "engine/tasks/first_request.h"
 #include "engine/tasks/settle_download.h"
+#include "engine/tasks/unresumable_part.h"
 #include "engine/tasks/verify_download.h"
 #include "engine/texts.h"
 #include "engine/transfer/finish.h"
@@ -106,7 +107,11 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> one_stream_again(
     if (!transfer) co_return std::unexpected(std::move(transfer.error()));
     auto writing =
         write_stream(**transfer, destination.file, shared, options.global_limiter, cancel);
-    co_return co_await std::move(writing);
+    auto written = co_await std::move(writing);
+    if (!written)
+        co_return std::unexpected(
+            after_stream_failure(*shared, destination.part, std::move(written.error())));
+    co_return written;
 }
 
 }  // namespace
@@ -149,7 +154,9 @@ asio::awaitable<TaskResult> run_ftp_download(DownloadRequest request, DownloadOp
         auto writing = write_stream(*opened.transfer, destination->file, shared,
                                     options.global_limiter, cancel);
         auto streamed = co_await std::move(writing);
-        if (!streamed) co_return std::unexpected(streamed.error());
+        if (!streamed)
+            co_return std::unexpected(
+                after_stream_failure(*shared, destination->part, std::move(streamed.error())));
         written = *streamed;
     } else {
         Planner planner(*size, options.min_split);

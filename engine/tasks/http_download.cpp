@@ -17,6 +17,7 @@
 #include "engine/state/resume_state.h"
 #include "engine/tasks/first_connection.h"
 #include "engine/tasks/settle_download.h"
+#include "engine/tasks/unresumable_part.h"
 #include "engine/tasks/verify_download.h"
 #include "engine/transfer/finish.h"
 #include "engine/transfer/part_file.h"
@@ -132,6 +133,9 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> fall_back_to_one_st
     if (!body) co_return std::unexpected(body.error());
     auto written = co_await write_stream(**body, settled.destination.file, shared,
                                          options.global_limiter, cancel);
+    if (!written)
+        co_return std::unexpected(after_stream_failure(*shared, settled.destination.part,
+                                                       std::move(written.error())));
     co_return written;
 }
 
@@ -158,7 +162,9 @@ asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadO
     if (!settled.facts.size) {
         auto streamed = co_await write_stream(*settled.body, settled.destination.file, shared,
                                               options.global_limiter, cancel);
-        if (!streamed) co_return std::unexpected(streamed.error());
+        if (!streamed)
+            co_return std::unexpected(after_stream_failure(*shared, settled.destination.part,
+                                                           std::move(streamed.error())));
         written = *streamed;
     } else {
         auto segments = co_await run_segments(request, options, settled, shared, cancel);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,24 @@ TEST_F(FullDisk, TheSpaceCheckSaysWhatIsFreeAndWhatItKeeps) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().text(),
               "not enough disk space: 15.0 MB needed plus 128 MB kept free, 20.0 MB free");
+}
+
+// Of unknown size, the download has no sidecar: its part file could never
+// resume and is not left holding the room.
+TEST_F(FullDisk, AStreamThatFillsTheDiskTakesItsPartFileAway) {
+    if (!disk) GTEST_SKIP() << "no disk of our own: " << disk.error();
+    server->put("/big.bin", harvel::testing::Body::generated(test::seed, 30 * MiB));
+    auto handle = start(onto_disk("/big.bin?framing=chunked"), options());
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "the disk is full; the unfinished file was removed, as this download cannot resume");
+    EXPECT_TRUE(std::filesystem::is_empty(disk->path()));
+    const auto log = test::log_of(handle);
+    const std::string removed = "Removed the unfinished file " +
+                                (disk->path() / "big.bin.qrv.part").string() +
+                                ": a download in one stream cannot resume";
+    EXPECT_NE(std::find(log.begin(), log.end(), removed), log.end());
 }
 
 }  // namespace
