@@ -110,7 +110,11 @@ std::string DownloadError::text() const {
             return "the server does not support ranges";
         }
         std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
-        std::string operator()(const Disk& e) const { return "disk: " + e.error->text; }
+        std::string operator()(const Disk& e) const {
+            if (e.path.empty()) return "disk: " + e.error->text;
+            return i18n::format_named(i18n::tr("disk: {path}: {error}"),
+                                      {{"path", e.path.string()}, {"error", e.error->text}});
+        }
         std::string operator()(const NoSpace& e) const {
             if (e.reserve == 0) {
                 return "not enough disk space: " + format_size(e.needed) + " needed, " +
@@ -242,6 +246,16 @@ DownloadError DownloadError::from_io(const IoError& error) {
 
 DownloadError DownloadError::from_io(std::error_code code) {
     return from_io(IoError::from_code(code));
+}
+
+DownloadError DownloadError::from_io(const IoError& error, const std::filesystem::path& path) {
+    DownloadError converted = from_io(error);
+    if (auto* disk = std::get_if<Disk>(&converted.value_)) disk->path = path;
+    return converted;
+}
+
+DownloadError DownloadError::from_io(std::error_code code, const std::filesystem::path& path) {
+    return from_io(IoError::from_code(code), path);
 }
 
 DownloadError DownloadError::from_client(ClientError error) {

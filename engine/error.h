@@ -53,6 +53,7 @@ public:
     };
     struct Disk {  // 9: a file operation failed
         std::shared_ptr<const IoError> error;
+        std::filesystem::path path{};  // the file it failed on, when known
     };
     struct NoSpace {  // 10
         std::uint64_t needed = 0;   // the file
@@ -143,6 +144,9 @@ public:
     // Conversions from the lower layers' failures.
     static DownloadError from_io(const IoError& error);
     static DownloadError from_io(std::error_code code);
+    // The same, naming the file the operation failed on.
+    static DownloadError from_io(const IoError& error, const std::filesystem::path& path);
+    static DownloadError from_io(std::error_code code, const std::filesystem::path& path);
     static DownloadError from_client(ClientError error);
     static DownloadError from_browser_error(const ClientError& error);
     // A connection failure of a body reader: Connection with the given

@@ -46,7 +46,7 @@ std::expected<ClaimedDestination, DownloadError> claim_and_create(
                                       std::move(*claim)};
         }
         if (taken_meanwhile(file.error()) && attempt < last_attempt) continue;
-        return std::unexpected(DownloadError::from_io(file.error()));
+        return std::unexpected(DownloadError::from_io(file.error(), part));
     }
 }
 
@@ -59,7 +59,7 @@ std::expected<ClaimedDestination, DownloadError> claim_exact(
     if (!file) {
         if (is_held_elsewhere(file.error()))
             return std::unexpected(DownloadError(DownloadError::AlreadyDownloading{destination}));
-        return std::unexpected(DownloadError::from_io(file.error()));
+        return std::unexpected(DownloadError::from_io(file.error(), part));
     }
     return ClaimedDestination{destination, std::move(part), std::move(*file), std::move(*claim)};
 }

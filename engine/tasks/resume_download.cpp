@@ -74,7 +74,8 @@ bool same_file(const FtpFileFacts& facts, const ResumeState& state,
 std::expected<std::uint64_t, DownloadError> part_length(const PartFile& file) {
     struct stat facts {};
     if (::fstat(file.fd(), &facts) != 0)
-        return std::unexpected(DownloadError::from_io(std::error_code(errno, std::generic_category())));
+        return std::unexpected(
+            DownloadError::from_io(std::error_code(errno, std::generic_category()), file.path()));
     return static_cast<std::uint64_t>(facts.st_size);
 }
 

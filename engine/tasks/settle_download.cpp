@@ -112,7 +112,7 @@ struct ClaimDestination {
         // yet received, and segments can be written at their offsets.
         if (size) {
             if (auto grown = claimed->file->set_len(*size); !grown)
-                return std::unexpected(DownloadError::from_io(grown.error()));
+                return std::unexpected(DownloadError::from_io(grown.error(), claimed->part));
         }
         return claimed;
     }

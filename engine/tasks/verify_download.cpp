@@ -56,7 +56,7 @@ asio::awaitable<VerifyResult> verify_file(std::filesystem::path file, std::optio
     const AsyncSemaphore::Permit turn = co_await std::move(waiting);
     shared->verified.store(0);
     const HashAlgo algo = checksum->algo;
-    HashJob job{std::move(file), std::move(*checksum), shared};
+    HashJob job{file, std::move(*checksum), shared};
     std::expected<bool, std::error_code> matched;
     try {
         auto hashing = run_blocking(std::move(job));
@@ -64,7 +64,7 @@ asio::awaitable<VerifyResult> verify_file(std::filesystem::path file, std::optio
     } catch (...) {
         throw std::runtime_error("verifier panicked");
     }
-    if (!matched) co_return std::unexpected(DownloadError::from_io(matched.error()));
+    if (!matched) co_return std::unexpected(DownloadError::from_io(matched.error(), file));
     if (!*matched)
         co_return std::unexpected(DownloadError(DownloadError::ChecksumMismatch{label(algo)}));
     shared->log_line("Checksum verified (" + std::string(label(algo)) + ")");

@@ -41,6 +41,8 @@ TEST(DownloadError, EveryKindHasItsText) {
         {E::CannotResume{"segments do not cover the file"}, 8,
          "cannot resume: segments do not cover the file"},
         {E::from_io(IoError::from_errno(EACCES)), 9, "disk: Permission denied (os error 13)"},
+        {E::from_io(IoError::from_errno(EACCES), "/d/f.bin.qrv.part"), 9,
+         "disk: /d/f.bin.qrv.part: Permission denied (os error 13)"},
         {E::NoSpace{1'572'864, 1000}, 10, "not enough disk space: 1.50 MB needed, 1000 bytes free"},
         {E::DiskFull{}, 11, "the disk is full"},
         {E::TooBig{5ull << 30, "FAT32"}, 12,

@@ -152,6 +152,18 @@ TEST_F(HttpDownload, ASidecarPlaceTakenMovesTheDownloadToAFreeName) {
     EXPECT_EQ(harvel::testing::read_file(target), "kept");
 }
 
+TEST_F(HttpDownload, ADiskErrorNamesTheFileItFailedOn) {
+    const std::filesystem::path destination = folder.path() / "file.bin";
+    std::filesystem::create_directory(part_path(destination));  // the part file cannot be opened
+    auto handle = start(DownloadRequest{test::url_of(server->url("/file.bin")),
+                                        Destination{Destination::ExactFile{destination}}, {}},
+                        options());
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().text(),
+              "disk: " + part_path(destination).string() + ": Is a directory (os error 21)");
+}
+
 TEST_F(HttpDownload, DigestHeadersAreChecked) {
     {
         auto handle = start(into_folder(server->url("/file.bin?repr_digest=sha-256")), options());

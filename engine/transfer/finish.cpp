@@ -162,16 +162,16 @@ std::expected<Finished, DownloadError> finish_part_file_now(
 
     if (!file || file.use_count() != 1) return std::unexpected(still_in_use());
     if (auto sized = file->set_len(size); !sized)
-        return std::unexpected(DownloadError::from_io(sized.error()));
+        return std::unexpected(DownloadError::from_io(sized.error(), file->path()));
     // A file grown with ftruncate is sparse by itself and needs no mark
     // cleared; its holes are filled by now.
     if (auto synced = file->sync_data(); !synced)
-        return std::unexpected(DownloadError::from_io(synced.error()));
+        return std::unexpected(DownloadError::from_io(synced.error(), file->path()));
     if (file_time) (void)file->set_times(*file_time);
     file.reset();
 
     auto moved = move_into_place(shared, part_path(destination), destination, may_replace);
-    if (!moved) return std::unexpected(DownloadError::from_io(moved.error()));
+    if (!moved) return std::unexpected(DownloadError::from_io(moved.error(), destination));
 
     std::error_code ignored;
     std::filesystem::remove(state_path(destination), ignored);

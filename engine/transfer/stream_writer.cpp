@@ -60,7 +60,8 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
             return file->write_all_at(offset, chunk);
         };
         IoResult result = co_await run_blocking(std::move(job));
-        if (!result) co_return std::unexpected(DownloadError::from_io(result.error()));
+        if (!result)
+            co_return std::unexpected(DownloadError::from_io(result.error(), file->path()));
 
         written += length;
         publish_written(*shared, written);

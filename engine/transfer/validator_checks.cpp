@@ -95,7 +95,7 @@ asio::awaitable<std::expected<std::size_t, DownloadError>> OverlapCheck::check(
     } catch (...) {
         std::throw_with_nested(std::runtime_error("reader panicked"));
     }
-    if (!on_disk) co_return std::unexpected(DownloadError::from_io(on_disk.error()));
+    if (!on_disk) co_return std::unexpected(DownloadError::from_io(on_disk.error(), file_->path()));
     if (!std::equal(on_disk->begin(), on_disk->end(), chunk.begin()))
         co_return std::unexpected(DownloadError(DownloadError::FileChanged{}));
     next_ += count;

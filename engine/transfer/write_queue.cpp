@@ -143,7 +143,8 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::complete_batch() {
 }
 
 WriteQueue::Completion WriteQueue::take_in(Written written, std::uint64_t count) {
-    if (!written.result) return std::unexpected(DownloadError::from_io(written.result.error()));
+    if (!written.result)
+        return std::unexpected(DownloadError::from_io(written.result.error(), file_->path()));
     shared_->pending.fetch_sub(count);
     held_ -= count;
     for (Block& block : written.blocks) {
