@@ -7,12 +7,11 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <spdlog/sinks/stdout_sinks.h>
-#include <spdlog/spdlog.h>
 #include <thread>
 
 #include "engine/web/user_agent.h"
 #include "i18n/text_pieces.h"
+#include "logging/logger.h"
 
 namespace harvel::cli {
 namespace {
@@ -20,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* log_target = "qrv::default_browser";
+constexpr const char* log_target = "harvel::default_browser";
 
 std::optional<engine::BrowserFamily> family_of_stem(std::string stem) {
     for (std::string_view channel : {"-stable", "-esr", "-beta"}) {
@@ -54,19 +53,8 @@ Detection& detection() {
     return state;
 }
 
-// The program's own logger under this name when it set one up first.
-void log_found(const std::string& line) {
-    if (auto logger = spdlog::get(log_target)) logger->info("{}", line);
-}
-
 void detect_and_report() {
-    const auto started = Clock::now();
-    const auto browser = detect_default_browser(platform::XdgFolders::from_environment());
-    engine::set_browser_profile(browser);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-    log_found("default browser: " + browser_description(browser) + " (" + std::to_string(ms) +
-              " ms); links added by hand go as " + engine::current_user_agent());
+    logging::logger(log_target)->info("{}", detect_and_apply(platform::XdgFolders::from_environment()));
 }
 
 void mark_done() {
@@ -89,6 +77,15 @@ std::optional<engine::DetectedBrowser> detect_default_browser(const platform::Xd
     if (!family) family = family_of_desktop_id(program->desktop_id);
     if (!family) return std::nullopt;
     return engine::DetectedBrowser{.family = *family, .version = std::nullopt};
+}
+
+std::string detect_and_apply(const platform::XdgFolders& folders) {
+    const auto started = Clock::now();
+    const auto browser = detect_default_browser(folders);
+    engine::set_browser_profile(browser);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+    return "default browser: " + browser_description(browser) + " (" + std::to_string(ms) +
+           " ms); links added by hand go as " + engine::current_user_agent();
 }
 
 std::string browser_description(const std::optional<engine::DetectedBrowser>& browser) {

@@ -20,6 +20,10 @@ namespace harvel::cli {
 // never run to ask it.
 std::optional<engine::DetectedBrowser> detect_default_browser(const platform::XdgFolders& folders);
 
+// Detects, hands the result to the engine's profile and gives the log line:
+// "default browser: Firefox ? (3 ms); links added by hand go as ...".
+std::string detect_and_apply(const platform::XdgFolders& folders);
+
 // "Firefox ?", or "none Harvel knows".
 std::string browser_description(const std::optional<engine::DetectedBrowser>& browser);
 

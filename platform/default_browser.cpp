@@ -93,9 +93,9 @@ std::vector<fs::path> list_files(const XdgFolders& folders) {
     return files;
 }
 
-// The first desktop file a list names for `type` that exists.
-std::optional<std::pair<std::string, fs::path>> handler_of(const XdgFolders& folders,
-                                                           std::string_view type) {
+}  // namespace
+
+std::optional<DesktopHandler> default_handler(const XdgFolders& folders, std::string_view type) {
     for (const fs::path& list : list_files(folders)) {
         const auto value = entry_value(list, "Default Applications", type);
         if (!value) continue;
@@ -104,15 +104,14 @@ std::optional<std::pair<std::string, fs::path>> handler_of(const XdgFolders& fol
             const std::size_t end = std::min(value->find(';', start), value->size());
             const std::string id = trimmed(std::string_view(*value).substr(start, end - start));
             if (!id.empty()) {
-                if (auto file = desktop_file(folders, id)) return std::pair(id, *file);
+                if (auto file = desktop_file(folders, id))
+                    return DesktopHandler{.desktop_id = id, .file = *file};
             }
             start = end + 1;
         }
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 XdgFolders XdgFolders::from_environment() {
     XdgFolders folders;
@@ -179,14 +178,14 @@ std::optional<std::vector<std::string>> exec_words(std::string_view exec) {
 }
 
 std::optional<BrowserProgram> default_browser(const XdgFolders& folders) {
-    auto handler = handler_of(folders, "x-scheme-handler/https");
-    if (!handler) handler = handler_of(folders, "x-scheme-handler/http");
+    auto handler = default_handler(folders, "x-scheme-handler/https");
+    if (!handler) handler = default_handler(folders, "x-scheme-handler/http");
     if (!handler) return std::nullopt;
-    const auto exec = entry_value(handler->second, "Desktop Entry", "Exec");
+    const auto exec = entry_value(handler->file, "Desktop Entry", "Exec");
     if (!exec) return std::nullopt;
     const auto words = exec_words(*exec);
     if (!words || words->empty()) return std::nullopt;
-    return BrowserProgram{.program = words->front(), .desktop_id = handler->first};
+    return BrowserProgram{.program = words->front(), .desktop_id = handler->desktop_id};
 }
 
 }  // namespace harvel::platform

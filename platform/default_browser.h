@@ -2,7 +2,8 @@
 // The program the desktop opens web links with, read as the desktop reads
 // it: the MIME-apps lists in their XDG order name a desktop file for
 // x-scheme-handler/https (else http), and that file's Exec line names the
-// program. Nothing is run: the files are read, never a helper program.
+// program. The same lists answer for any other MIME type. Nothing is run:
+// the files are read, never a helper program.
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,14 @@ struct XdgFolders {
 
     static XdgFolders from_environment();
 };
+
+// The desktop file the lists name first for a MIME type ("x-scheme-handler/
+// https", "application/x-bittorrent"), of those that exist.
+struct DesktopHandler {
+    std::string desktop_id;
+    std::filesystem::path file;
+};
+std::optional<DesktopHandler> default_handler(const XdgFolders& folders, std::string_view mime_type);
 
 std::optional<BrowserProgram> default_browser(const XdgFolders& folders);
 

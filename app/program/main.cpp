@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/made/process_values.h"
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
 
 int main(int argc, char** argv) {
+    // Says where the credential store's folder comes from; nothing is made.
+    harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);
     auto cli = harvel::cli::take_cli_arguments(std::move(arguments));
     if (!cli) {

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
+#include "engine/web/user_agent.h"
+#include "testing/child_process.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::cli {
@@ -87,6 +92,76 @@ TEST_F(DefaultBrowser, ListsAreReadInTheirOrder) {
     list("gnome-mimeapps.list", "x-scheme-handler/https=chromium.desktop\n");
     EXPECT_EQ(found(), "Firefox ?");
     EXPECT_EQ(found({"gnome"}), "Chromium ?");  // the desktop's own list comes first
+}
+
+// What the desktop's own tool says is the default browser, asked in the
+// same tree; the programs the desktop files name exist there, as the tool
+// requires.
+std::string xdg_settings_browser(const fs::path& tree) {
+    const auto tool = harvel::testing::find_program("xdg-settings");
+    if (!tool) return "(xdg-settings missing)";
+    static int asked = 0;
+    const fs::path output = tree / ("xdg-settings-" + std::to_string(++asked) + ".out");
+    auto child = harvel::testing::ChildProcess::spawn(
+        {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + tree.string(),
+         "XDG_CONFIG_HOME=" + (tree / "config").string(), "XDG_DATA_HOME=" + (tree / "data").string(),
+         "XDG_CONFIG_DIRS=" + (tree / "none").string(), "XDG_DATA_DIRS=" + (tree / "none").string(),
+         tool->string(), "get", "default-web-browser"},
+        output);
+    if (!child) return child.error();
+    child->wait_for_exit(std::chrono::seconds(60));
+    std::ifstream in(output);
+    std::string first;
+    std::getline(in, first);
+    return first;
+}
+
+TEST_F(DefaultBrowser, TheDesktopsOwnToolAgrees) {
+    const auto program = [&](const std::string& relative) {
+        const fs::path path = tree.path() / relative;
+        write(path, "#!/bin/sh\n");
+        ::chmod(path.c_str(), 0755);
+        return path.string();
+    };
+    struct Case {
+        std::string id;
+        std::string exec;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"firefox-esr.desktop", program("usr/lib/firefox-esr/firefox-esr") + " %u", "Firefox ?"},
+        {"chromium.desktop", program("usr/bin/chromium") + " %U", "Chromium ?"},
+        {"org.mozilla.firefox.desktop",
+         program("usr/bin/flatpak") + " run --branch=stable --arch=x86_64 --command=firefox "
+                                      "--file-forwarding org.mozilla.firefox @@u %u @@",
+         "Firefox ?"},
+        {"broken.desktop", "\"" + program("usr/bin/firefox") + " %u", "none Harvel knows"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(applications());
+        desktop_file(c.id, c.exec);
+        write(config() / "mimeapps.list", "[Default Applications]\nx-scheme-handler/https=" + c.id +
+                                              "\nx-scheme-handler/http=" + c.id + "\n");
+        EXPECT_EQ(found(), c.found) << c.exec;
+        const auto ours = platform::default_browser(folders());
+        EXPECT_EQ(ours ? ours->desktop_id : "", xdg_settings_browser(tree.path())) << c.exec;
+    }
+}
+
+TEST_F(DefaultBrowser, TheLogLineNamesTheBrowserAndTheAgentInForce) {
+    desktop_file("firefox-esr.desktop", "/usr/lib/firefox-esr/firefox-esr %u");
+    list("mimeapps.list", "x-scheme-handler/https=firefox-esr.desktop\n");
+    const std::regex firefox(
+        R"(default browser: Firefox \? \(\d+ ms\); links added by hand go as Mozilla/5\.0 \(X11; Linux x86_64; rv:\d+\.0\) Gecko/20100101 Firefox/\d+\.0)");
+    const std::string found_line = detect_and_apply(folders());
+    EXPECT_TRUE(std::regex_match(found_line, firefox)) << found_line;
+
+    fs::remove_all(config());
+    const std::string none_line = detect_and_apply(folders());
+    EXPECT_TRUE(none_line.starts_with("default browser: none Harvel knows (")) << none_line;
+    EXPECT_TRUE(none_line.ends_with(" ms); links added by hand go as " + engine::current_user_agent()))
+        << none_line;
+    EXPECT_EQ(none_line.find("Firefox"), std::string::npos) << none_line;
 }
 
 TEST(ExecWords, QuotingIsUndoneAndFieldCodesDropped) {

@@ -12,6 +12,7 @@ struct ProcessStore {
     std::mutex mutex;
     std::filesystem::path data_folder;
     bool enabled = true;
+    std::function<keychain::StoreChoice()> recipe;
     std::shared_ptr<secrets::KeychainStore> store;
 };
 
@@ -29,12 +30,24 @@ void configure(const std::filesystem::path& data_folder, bool enabled) {
     std::lock_guard lock(process.mutex);
     process.data_folder = data_folder;
     process.enabled = enabled;
+    process.recipe = nullptr;
+}
+
+void configure_by(std::function<StoreChoice()> recipe) {
+    ProcessStore& process = process_store();
+    std::lock_guard lock(process.mutex);
+    process.recipe = std::move(recipe);
 }
 
 std::shared_ptr<secrets::KeychainStore> store() {
     ProcessStore& process = process_store();
     std::lock_guard lock(process.mutex);
     if (!process.store) {
+        if (process.recipe) {
+            const StoreChoice choice = process.recipe();
+            process.data_folder = choice.data_folder;
+            process.enabled = choice.enabled;
+        }
         process.store = secrets::KeychainStore::create(
             secrets::service_name(), secrets::folder_id(process.data_folder), process.enabled, true,
             std::make_unique<secrets::SecretServiceBackend>());

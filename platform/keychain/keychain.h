@@ -5,6 +5,7 @@
 // the Secret Service, for the data folder that start-up names.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@ namespace keychain {
 // made, so start-up calls it before anything reads a secret; without it
 // the folder is the empty path.
 void configure(const std::filesystem::path& data_folder, bool enabled);
+
+// The same choice, asked of `recipe` only when the store is made, so that
+// start-up can name where it comes from before the data folder is fixed.
+struct StoreChoice {
+    std::filesystem::path data_folder;
+    bool enabled = true;
+};
+void configure_by(std::function<StoreChoice()> recipe);
 
 // The process's store, made on first use.
 std::shared_ptr<secrets::KeychainStore> store();

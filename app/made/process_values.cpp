@@ -1,0 +1,80 @@
+// Each getter keeps its value in a function-local MadeValue, which the
+// compiler's own once-only start makes safe to reach from any thread.
+
+#include "app/made/process_values.h"
+
+#include <re2/re2.h>
+
+#include <cstdlib>
+
+#include "app/made/temp_folder_copy.h"
+#include "ipc/data_dir.h"
+#include "platform/keychain/keychain.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+bool offscreen_from(const char* value) { return value != nullptr && std::string_view(value) == "1"; }
+
+bool offscreen() {
+    static MadeValue<bool> value;
+    return value.get([] { return offscreen_from(std::getenv("QRV_OFFSCREEN")); });
+}
+
+std::chrono::steady_clock::time_point crash_clock_origin() {
+    static MadeValue<std::chrono::steady_clock::time_point> value;
+    return value.get([] { return std::chrono::steady_clock::now(); });
+}
+
+std::uint64_t crash_clock_ms() {
+    const auto origin = crash_clock_origin();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin).count());
+}
+
+const re2::RE2& episode_pattern() {
+    // Never freed: a feed rule may still match while the process ends.
+    static MadeValue<const re2::RE2*> value;
+    return *value.get([] { return static_cast<const re2::RE2*>(new re2::RE2(episode_pattern_text)); });
+}
+
+bool runs_from_temp_folder() {
+    static MadeValue<bool> value;
+    return value.get([] {
+        std::error_code error;
+        const fs::path program = fs::read_symlink("/proc/self/exe", error);
+        return !error && runs_from_temp_folder(program, temporary_folders());
+    });
+}
+
+bool uses_system_store(const char* data_dir_variable, bool portable_folder_exists) {
+    return data_dir_variable != nullptr || !portable_folder_exists;
+}
+
+void name_keychain_source() {
+    platform::keychain::configure_by([] {
+        const char* variable = std::getenv("QRV_DATA_DIR");
+        const bool system_store = uses_system_store(variable, ipc::portable_data_dir().has_value());
+        return platform::keychain::StoreChoice{.data_folder = ipc::data_dir().value_or(fs::path()),
+                                               .enabled = system_store};
+    });
+}
+
+std::shared_ptr<platform::secrets::KeychainStore> keychain_store() {
+    static MadeValue<std::shared_ptr<platform::secrets::KeychainStore>> value;
+    return value.get([] {
+        name_keychain_source();
+        return platform::keychain::store();
+    });
+}
+
+SetOnceCell<std::string>& remote_extra_hosts() {
+    static SetOnceCell<std::string> cell;
+    return cell;
+}
+
+}  // namespace harvel::app
