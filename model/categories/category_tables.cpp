@@ -6,7 +6,9 @@
 #include "model/categories/category_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>

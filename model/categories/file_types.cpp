@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <array>
+#include <cstdint>
 
 namespace harvel::model {
 namespace {
