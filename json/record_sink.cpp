@@ -84,7 +84,7 @@ JsonRead<ValueSink*> RecordSinkBase::element(std::size_t at) {
 
 JsonRead<void> RecordSinkBase::end_array(std::size_t end) {
     for (std::size_t index = given_; index < members_.size(); ++index) {
-        if (members_[index].required) {
+        if (members_[index].required || members_[index].given_in_array) {
             return std::unexpected(JsonReadError{
                 "invalid length " + std::to_string(given_) + ", expected struct " +
                     std::string(name_) + " with " + std::to_string(members_.size()) + " elements",

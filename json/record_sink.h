@@ -30,6 +30,9 @@ struct MemberRule {
     std::string_view alias = {};  // read only, never written
     bool required = false;
     bool omitted_when_empty = false;  // the writer leaves out an empty value, key and all
+    // An optional member with no default of its own: an object may leave it
+    // out, but the array form must hold it as an element (null allowed).
+    bool given_in_array = false;
 };
 
 // A record's member `Member` (a pointer to member) under its key.
@@ -60,6 +63,10 @@ constexpr Field<Member> required_field(std::string_view key) {
 template <auto Member>
 constexpr Field<Member> omitted_when_empty(std::string_view key) {
     return {MemberRule{key, {}, false, true}};
+}
+template <auto Member>
+constexpr Field<Member> field_without_default(std::string_view key) {
+    return {MemberRule{key, {}, false, false, true}};
 }
 
 // A record type is made readable and writable by a specialisation with

@@ -96,6 +96,8 @@ template <class T>
 bool is_empty_value(const std::vector<T>& list) {
     return list.empty();
 }
+// A flag that is written only when raised.
+inline bool is_empty_value(bool flag) { return !flag; }
 template <class T>
 bool is_empty_value(const T&) {
     return false;
