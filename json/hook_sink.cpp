@@ -9,21 +9,20 @@ namespace harvel::json {
 HookSinkBase::HookSinkBase() = default;
 HookSinkBase::~HookSinkBase() = default;
 
-JsonRead<MemberSink*> HookSinkBase::open_object(const JsonNode& opening) {
+ValueSink& HookSinkBase::start_tree() {
     tree_ = JsonNode{};
     builder_ = std::make_unique<detail::NodeSink>(tree_);
-    auto opened = builder_->open_object(opening);
-    if (!opened) return std::unexpected(std::move(opened.error()));
-    members_ = *opened;
+    return *builder_;
+}
+
+// The tree's builder takes every container, so it never refuses one.
+JsonRead<MemberSink*> HookSinkBase::open_object(const JsonNode& opening) {
+    members_ = *start_tree().open_object(opening);
     return this;
 }
 
 JsonRead<ElementSink*> HookSinkBase::open_array(const JsonNode& opening) {
-    tree_ = JsonNode{};
-    builder_ = std::make_unique<detail::NodeSink>(tree_);
-    auto opened = builder_->open_array(opening);
-    if (!opened) return std::unexpected(std::move(opened.error()));
-    elements_ = *opened;
+    elements_ = *start_tree().open_array(opening);
     return this;
 }
 

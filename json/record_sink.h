@@ -197,6 +197,8 @@ protected:
     virtual JsonRead<void> finish(const JsonNode& value) = 0;
 
 private:
+    ValueSink& start_tree();
+
     JsonNode tree_;
     std::unique_ptr<ValueSink> builder_;
     MemberSink* members_ = nullptr;
