@@ -28,6 +28,24 @@ JsonRead<std::optional<double>> read_optional_f64(const JsonNode& node) {
     return std::optional<double>(*number);
 }
 
+JsonRead<void> FlagListSink::scalar(JsonNode& value) {
+    return std::unexpected(invalid_type(value, "a sequence"));
+}
+
+JsonRead<ElementSink*> FlagListSink::open_array(const JsonNode&) {
+    target_.clear();
+    return this;
+}
+
+JsonRead<ValueSink*> FlagListSink::element(std::size_t) { return &flag_; }
+
+JsonRead<void> FlagListSink::Flag::scalar(JsonNode& value) {
+    auto flag = read_bool(value);
+    if (!flag) return std::unexpected(std::move(flag.error()));
+    target_.push_back(*flag);
+    return {};
+}
+
 JsonReadError surplus_element(std::size_t at, std::optional<std::size_t> parsed_size) {
     if (parsed_size) {
         return JsonReadError{"invalid length " + std::to_string(*parsed_size) + ", expected fewer elements in array",
@@ -84,7 +102,7 @@ JsonRead<ValueSink*> RecordSinkBase::element(std::size_t at) {
 
 JsonRead<void> RecordSinkBase::end_array(std::size_t end) {
     for (std::size_t index = given_; index < members_.size(); ++index) {
-        if (members_[index].required || members_[index].given_in_array) {
+        if (members_[index].required || members_[index].required_in_array) {
             return std::unexpected(JsonReadError{
                 "invalid length " + std::to_string(given_) + ", expected struct " +
                     std::string(name_) + " with " + std::to_string(members_.size()) + " elements",

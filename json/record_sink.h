@@ -29,10 +29,10 @@ struct MemberRule {
     std::string_view key;
     std::string_view alias = {};  // read only, never written
     bool required = false;
-    bool omitted_when_empty = false;  // the writer leaves out an empty value, key and all
-    // An optional member with no default of its own: an object may leave it
-    // out, but the array form must hold it as an element (null allowed).
-    bool given_in_array = false;
+    bool omitted_when_empty = false;  // the writer leaves out an empty value (or a false flag), key and all
+    // An optional value without a declared default: an object may leave it
+    // out, but the array form must give it (null allowed).
+    bool required_in_array = false;
 };
 
 // A record's member `Member` (a pointer to member) under its key.
@@ -51,6 +51,10 @@ template <auto Member, auto Read>
 constexpr HookedField<Member, Read> hooked_field(std::string_view key, bool required = false) {
     return {{MemberRule{key, {}, required, false}}};
 }
+template <auto Member, auto Read>
+constexpr HookedField<Member, Read> hooked_field(MemberRule rule) {
+    return {{rule}};
+}
 
 template <auto Member>
 constexpr Field<Member> field(std::string_view key, std::string_view alias = {}) {
@@ -65,7 +69,7 @@ constexpr Field<Member> omitted_when_empty(std::string_view key) {
     return {MemberRule{key, {}, false, true}};
 }
 template <auto Member>
-constexpr Field<Member> field_without_default(std::string_view key) {
+constexpr Field<Member> undefaulted_field(std::string_view key) {
     return {MemberRule{key, {}, false, false, true}};
 }
 
@@ -118,6 +122,9 @@ std::unique_ptr<ValueSink> sink_for(T& target);
 template <class T, JsonRead<T> (*Read)(const JsonNode&)>
 class ScalarSink;
 
+template <class T, JsonRead<T> (*Read)(const JsonNode&)>
+class HookSink;
+
 template <class Record>
 class RecordSink final : public RecordSinkBase {
 public:
@@ -144,7 +151,7 @@ private:
     template <auto Member, auto Read>
     std::unique_ptr<ValueSink> sink_of(HookedField<Member, Read>) {
         using Value = std::remove_reference_t<decltype(std::declval<Record&>().*Member)>;
-        return std::make_unique<ScalarSink<Value, Read>>(target_.*Member);
+        return std::make_unique<HookSink<Value, Read>>(target_.*Member);
     }
 
     Record& target_;
@@ -166,6 +173,45 @@ class ScalarSink final : public ValueSink {
 public:
     explicit ScalarSink(T& target) : target_(target) {}
     JsonRead<void> scalar(JsonNode& value) override { return store(target_, Read(value)); }
+
+private:
+    T& target_;
+};
+
+// A value of any form handed whole to a hook: a scalar as it comes, an
+// object or array once its located tree is complete (a record kept in
+// another component's own form, such as the engine's checksum).
+class HookSinkBase : public ValueSink, public MemberSink, public ElementSink {
+public:
+    HookSinkBase();
+    ~HookSinkBase() override;
+    JsonRead<void> scalar(JsonNode& value) override { return finish(value); }
+    JsonRead<MemberSink*> open_object(const JsonNode& opening) override;
+    JsonRead<ElementSink*> open_array(const JsonNode& opening) override;
+    JsonRead<ValueSink*> member(const JsonMember& key) override;
+    JsonRead<void> end_object(std::size_t end) override;
+    JsonRead<ValueSink*> element(std::size_t at) override;
+    JsonRead<void> end_array(std::size_t end) override;
+
+protected:
+    virtual JsonRead<void> finish(const JsonNode& value) = 0;
+
+private:
+    ValueSink& start_tree();
+
+    JsonNode tree_;
+    std::unique_ptr<ValueSink> builder_;
+    MemberSink* members_ = nullptr;
+    ElementSink* elements_ = nullptr;
+};
+
+template <class T, JsonRead<T> (*Read)(const JsonNode&)>
+class HookSink final : public HookSinkBase {
+public:
+    explicit HookSink(T& target) : target_(target) {}
+
+protected:
+    JsonRead<void> finish(const JsonNode& value) override { return store(target_, Read(value)); }
 
 private:
     T& target_;
@@ -273,6 +319,36 @@ private:
 template <class T>
 struct SinkOf<std::vector<T>> {
     using type = ListSink<T>;
+};
+
+// A list of flags, which std::vector<bool> packs and cannot hand out by
+// reference.
+class FlagListSink final : public ValueSink, public ElementSink {
+public:
+    explicit FlagListSink(std::vector<bool>& target) : target_(target) {}
+
+    JsonRead<void> scalar(JsonNode& value) override;
+    JsonRead<ElementSink*> open_array(const JsonNode&) override;
+    JsonRead<ValueSink*> element(std::size_t) override;
+    JsonRead<void> end_array(std::size_t) override { return {}; }
+
+private:
+    class Flag final : public ValueSink {
+    public:
+        explicit Flag(std::vector<bool>& target) : target_(target) {}
+        JsonRead<void> scalar(JsonNode& value) override;
+
+    private:
+        std::vector<bool>& target_;
+    };
+
+    std::vector<bool>& target_;
+    Flag flag_{target_};
+};
+
+template <>
+struct SinkOf<std::vector<bool>> {
+    using type = FlagListSink;
 };
 
 // An optional record: null gives none, an object or an array the record.

@@ -8,6 +8,12 @@
 
 namespace harvel::json {
 
+void CompactWriter::new_line() {
+    if (indent_ == 0) return;
+    out_ += '\n';
+    out_.append(indent_ * first_.size(), ' ');
+}
+
 void CompactWriter::before_value() {
     if (after_key_) {
         after_key_ = false;
@@ -16,6 +22,7 @@ void CompactWriter::before_value() {
     if (first_.empty()) return;
     if (!first_.back()) out_ += ',';
     first_.back() = false;
+    new_line();
 }
 
 void CompactWriter::open(char bracket) {
@@ -25,13 +32,15 @@ void CompactWriter::open(char bracket) {
 }
 
 void CompactWriter::close(char bracket) {
-    out_ += bracket;
+    const bool empty = first_.back();
     first_.pop_back();
+    if (!empty) new_line();
+    out_ += bracket;
 }
 
 void CompactWriter::key(std::string_view name) {
     string(name);
-    out_ += ':';
+    out_ += indent_ == 0 ? ":" : ": ";
     after_key_ = true;
 }
 
@@ -43,6 +52,12 @@ void CompactWriter::string(std::string_view text) {
         if (!fault_) fault_ = error.what();
         out_ += "\"\"";
     }
+}
+
+void CompactWriter::string(std::string_view text, std::string_view fault_words) {
+    const bool clean = !fault_;
+    string(text);
+    if (clean && fault_) fault_ = std::string(fault_words);
 }
 
 void CompactWriter::null() {

@@ -1,10 +1,13 @@
 #pragma once
-// Records written as compact JSON (no spaces, no line breaks) with their
-// members in declaration order, from the same field tables that read them.
-// Strings are escaped as nlohmann/json escapes them; a double is written in
-// the shortest form that reads back to the same value.
+// Records written with their members in declaration order, from the same
+// field tables that read them: compact (no spaces, no line breaks) for the
+// channel's lines, or indented for files people open (two blanks a level,
+// `[]` and `{}` when empty, no final line break). Strings are escaped as
+// nlohmann/json escapes them; a double is written in the shortest form that
+// reads back to the same value.
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -22,6 +25,7 @@ namespace harvel::json {
 class CompactWriter {
 public:
     explicit CompactWriter(std::string& out) : out_(out) {}
+    virtual ~CompactWriter() = default;
 
     void begin_object() { open('{'); }
     void end_object() { close('}'); }
@@ -29,6 +33,8 @@ public:
     void end_array() { close(']'); }
     void key(std::string_view name);
     void string(std::string_view text);
+    // A text whose fault, when it is not UTF-8, reads as `fault_words`.
+    void string(std::string_view text, std::string_view fault_words);
     void null();
     void boolean(bool value);
     void number(std::uint64_t value);
@@ -42,17 +48,30 @@ public:
     // Why the output cannot be used, when it cannot.
     const std::optional<std::string>& fault() const { return fault_; }
 
+protected:
+    // Each value on a line of its own, `indent` blanks a level deeper.
+    CompactWriter(std::string& out, std::size_t indent) : out_(out), indent_(indent) {}
+
 private:
     void open(char bracket);
     void close(char bracket);
     void before_value();
+    void new_line();
     template <class Floating>
     void shortest(Floating value);
 
     std::string& out_;
+    std::size_t indent_ = 0;  // 0: compact
     std::vector<bool> first_;  // per open container: nothing written in it yet
     bool after_key_ = false;
     std::optional<std::string> fault_;
+};
+
+// The list file's layout: two blanks a level.
+class IndentedWriter final : public CompactWriter {
+public:
+    static constexpr std::size_t indent_width = 2;
+    explicit IndentedWriter(std::string& out) : CompactWriter(out, indent_width) {}
 };
 
 template <class Record>
@@ -68,7 +87,13 @@ inline void write_value(CompactWriter& writer, std::uint32_t number) {
 inline void write_value(CompactWriter& writer, std::uint16_t number) {
     writer.number(static_cast<std::uint64_t>(number));
 }
+inline void write_value(CompactWriter& writer, std::uint8_t number) {
+    writer.number(static_cast<std::uint64_t>(number));
+}
 inline void write_value(CompactWriter& writer, std::int64_t number) { writer.number(number); }
+inline void write_value(CompactWriter& writer, std::int32_t number) {
+    writer.number(static_cast<std::int64_t>(number));
+}
 inline void write_value(CompactWriter& writer, double number) { writer.number(number); }
 inline void write_value(CompactWriter& writer, float number) { writer.number(number); }
 
@@ -96,7 +121,7 @@ template <class T>
 bool is_empty_value(const std::vector<T>& list) {
     return list.empty();
 }
-// A flag that is written only when raised.
+// A flag written only when true is empty when false.
 inline bool is_empty_value(bool flag) { return !flag; }
 template <class T>
 bool is_empty_value(const T&) {
@@ -127,13 +152,18 @@ void write_value(CompactWriter& writer, const Record& record) {
     writer.end_object();
 }
 
-template <class Record>
+template <class Record, class Writer = CompactWriter>
 std::expected<std::string, std::string> write_record(const Record& record) {
     std::string out;
-    CompactWriter writer(out);
+    Writer writer(out);
     write_value(writer, record);
     if (writer.fault()) return std::unexpected(*writer.fault());
     return out;
+}
+
+template <class Record>
+std::expected<std::string, std::string> write_indented_record(const Record& record) {
+    return write_record<Record, IndentedWriter>(record);
 }
 
 }  // namespace harvel::json

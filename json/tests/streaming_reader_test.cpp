@@ -124,6 +124,44 @@ TEST(CompactWriter, RefusesTextThatIsNotUtf8) {
               R"({"text":"quote \" and \n","amount":null,"counts":[],"small":0,"flag":false})");
 }
 
+TEST(IndentedWriter, TwoBlanksALevelEmptyContainersCloseAndNoFinalLineBreak) {
+    Sample sample;
+    sample.counts = {1, 2};
+    sample.flag = true;
+    std::string out;
+    IndentedWriter writer(out);
+    writer.begin_object();
+    writer.key("samples");
+    writer.begin_array();
+    write_value(writer, sample);
+    writer.end_array();
+    writer.key("none");
+    writer.begin_array();
+    writer.end_array();
+    writer.key("empty");
+    writer.begin_object();
+    writer.end_object();
+    writer.end_object();
+    EXPECT_EQ(out, "{\n"
+                   "  \"samples\": [\n"
+                   "    {\n"
+                   "      \"text\": null,\n"
+                   "      \"amount\": null,\n"
+                   "      \"counts\": [\n"
+                   "        1,\n"
+                   "        2\n"
+                   "      ],\n"
+                   "      \"small\": 0,\n"
+                   "      \"flag\": true\n"
+                   "    }\n"
+                   "  ],\n"
+                   "  \"none\": [],\n"
+                   "  \"empty\": {}\n"
+                   "}");
+    EXPECT_EQ(*write_indented_record(Sample{}), "{\n  \"text\": null,\n  \"amount\": null,\n  \"counts\": [],\n"
+                                                "  \"small\": 0,\n  \"flag\": false\n}");
+}
+
 }  // namespace
 
 }  // namespace harvel::json

@@ -46,7 +46,7 @@ struct RecordFields<model::CustomCategory> {
         required_field<&R::id>("id"),
         required_field<&R::name>("name"),
         required_field<&R::types>("types"),
-        field_without_default<&R::folder>("folder"),
+        undefaulted_field<&R::folder>("folder"),
     };
 };
 

@@ -1,0 +1,144 @@
+#pragma once
+// The records that hang off a download row: the package it belongs to, its
+// premium-link transfer, the options of a gallery, video or torrent job,
+// and where its server was seen. Each is written with its keys in this
+// order and read back by the same table.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "json/path_value.h"
+#include "json/record_sink.h"
+#include "model/records/row_values.h"
+#include "model/records/subs.h"
+
+namespace harvel::model {
+
+// Split-archive volumes, or the other links of one page, added together.
+struct PackageTag {
+    std::uint64_t id = 0;
+    std::string name;
+    bool extract = false;       // extract the archives once every download is complete
+    bool delete_after = false;  // delete the archives after a good extraction
+
+    bool operator==(const PackageTag&) const = default;
+};
+
+// A row fetched through a premium-link account.
+struct RemoteSpec {
+    std::uint64_t account = 0;
+    std::optional<std::string> transfer;  // the service's id, once it gave one
+    std::filesystem::path folder;
+    std::optional<std::string> renamed;
+
+    bool operator==(const RemoteSpec&) const = default;
+};
+
+struct GallerySpec {
+    std::optional<std::uint64_t> limit;
+
+    bool operator==(const GallerySpec&) const = default;
+};
+
+struct VideoSpec {
+    std::string selector;
+    Subs subs;
+    std::vector<std::filesystem::path> parts;
+    bool named = false;
+
+    bool operator==(const VideoSpec&) const = default;
+};
+
+struct TorrentSpec {
+    std::string hash;  // the info hash
+    std::optional<std::vector<std::uint64_t>> files;  // chosen file indexes
+    std::filesystem::path folder;
+    std::uint64_t uploaded = 0;
+    std::uint64_t seeded_secs = 0;
+    std::optional<std::uint64_t> upload_limit;
+    bool in_order = false;
+    bool ends_first = false;
+
+    bool operator==(const TorrentSpec&) const = default;
+};
+
+// Where the row's server was last seen.
+struct Seen {
+    std::optional<std::string> ip;
+    std::optional<std::uint32_t> rtt_ms;
+    bool proxied = false;
+    std::optional<std::string> cdn;  // the serving network's name
+
+    // A measured round trip kept in whole milliseconds; one longer than
+    // 32 bits hold keeps the largest.
+    static std::uint32_t capped_rtt(std::uint64_t milliseconds);
+
+    bool operator==(const Seen&) const = default;
+};
+
+}  // namespace harvel::model
+
+namespace harvel::json {
+
+template <>
+struct RecordFields<model::PackageTag> {
+    using R = model::PackageTag;
+    static constexpr std::string_view name = "PackageTag";
+    static constexpr std::tuple fields{required_field<&R::id>("id"), required_field<&R::name>("name"),
+                                       required_field<&R::extract>("extract"),
+                                       required_field<&R::delete_after>("delete_after")};
+};
+
+template <>
+struct RecordFields<model::RemoteSpec> {
+    using R = model::RemoteSpec;
+    static constexpr std::string_view name = "RemoteSpec";
+    static constexpr std::tuple fields{required_field<&R::account>("account"), field<&R::transfer>("transfer"),
+                                       required_field<&R::folder>("folder"),
+                                       omitted_when_empty<&R::renamed>("renamed")};
+};
+
+template <>
+struct RecordFields<model::GallerySpec> {
+    using R = model::GallerySpec;
+    static constexpr std::string_view name = "GallerySpec";
+    static constexpr std::tuple fields{field<&R::limit>("limit")};
+};
+
+template <>
+struct RecordFields<model::VideoSpec> {
+    using R = model::VideoSpec;
+    static constexpr std::string_view name = "VideoSpec";
+    static constexpr std::tuple fields{required_field<&R::selector>("selector"), field<&R::subs>("subs"),
+                                       omitted_when_empty<&R::parts>("parts"),
+                                       omitted_when_empty<&R::named>("named")};
+};
+
+template <>
+struct RecordFields<model::TorrentSpec> {
+    using R = model::TorrentSpec;
+    static constexpr std::string_view name = "TorrentSpec";
+    static constexpr std::tuple fields{required_field<&R::hash>("hash"),
+                                       undefaulted_field<&R::files>("files"),
+                                       required_field<&R::folder>("folder"),
+                                       field<&R::uploaded>("uploaded"),
+                                       field<&R::seeded_secs>("seeded_secs"),
+                                       field<&R::upload_limit>("upload_limit"),
+                                       field<&R::in_order>("in_order"),
+                                       field<&R::ends_first>("ends_first")};
+};
+
+template <>
+struct RecordFields<model::Seen> {
+    using R = model::Seen;
+    static constexpr std::string_view name = "Seen";
+    static constexpr std::tuple fields{hooked_field<&R::ip, &model::read_optional_ip>("ip"),
+                                       field<&R::rtt_ms>("rtt_ms"), field<&R::proxied>("proxied"),
+                                       field<&R::cdn>("cdn")};
+};
+
+}  // namespace harvel::json
