@@ -127,23 +127,32 @@ TEST(PacLimits, TypedArraysAreHeldToTheBoundOutsideThisProcess) {
     EXPECT_EQ(ask_pac(healthy, "http://www.example.com/"), "http://after.test:1");
 }
 
-// A download that stops ends its script's evaluation at once, however long
-// the script may still run, and its helper is gone with it.
-TEST(PacLimits, AStoppedEvaluationEndsAtOnceAndLeavesNoHelper) {
-    std::atomic<bool> looping{false};
+// A script that reads the clock once (which sets `looping`) and then loops
+// far longer than any test waits.
+constexpr const char* endless_after_clock =
+    "function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }";
+
+PacEnvironment endless_environment(std::atomic<bool>& looping) {
     PacEnvironment environment = quiet_environment();
     environment.limits.budget = std::chrono::minutes(5);
     environment.clock = [&looping] {
         looping = true;
         return PacTime{};
     };
+    return environment;
+}
+
+// A download that stops ends its script's evaluation at once, however long
+// the script may still run, and its helper is gone with it.
+TEST(PacLimits, AStoppedEvaluationEndsAtOnceAndLeavesNoHelper) {
+    std::atomic<bool> looping{false};
+    const PacEnvironment environment = endless_environment(looping);
     const CancellationToken stop;
     std::string answer;
     std::thread asking([&] {
-        answer = test::pac_text(pac_find_proxy_blocking(
-            test::pac_script(
-                "function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }"),
-            test::url_of("http://www.example.com/"), environment, stop));
+        answer = test::pac_text(pac_find_proxy_blocking(test::pac_script(endless_after_clock),
+                                                        test::url_of("http://www.example.com/"),
+                                                        environment, stop));
     });
     while (!looping) std::this_thread::yield();
     stop.cancel();
@@ -152,21 +161,15 @@ TEST(PacLimits, AStoppedEvaluationEndsAtOnceAndLeavesNoHelper) {
     EXPECT_EQ(helpers_left(), 0);
 }
 
-// The script engine's own clean-up at exit crashes while a runtime is left;
-// a script still looping when the program closes must not keep it open.
+// A script still looping when the program closes must not keep it open,
+// nor outlive it.
 TEST(PacLimitsDeathTest, TheProgramExitsCleanlyWhileAScriptStillRuns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto exit_while_looping = [] {
         std::atomic<bool> looping{false};
-        PacEnvironment environment = quiet_environment();
-        environment.limits.budget = std::chrono::minutes(5);
-        environment.clock = [&looping] {
-            looping = true;
-            return PacTime{};
-        };
+        const PacEnvironment environment = endless_environment(looping);
         std::thread([environment] {
-            ask_pac("function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }",
-                    "http://www.example.com/", environment);
+            ask_pac(endless_after_clock, "http://www.example.com/", environment);
         }).detach();
         while (!looping) std::this_thread::yield();
         std::exit(0);
