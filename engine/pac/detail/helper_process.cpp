@@ -59,11 +59,14 @@ struct SpawnAttributes {
 std::filesystem::path helper_program() {
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    // Never a name the working folder would resolve.
+    if (failed || !self.is_absolute()) return {};
     return self.parent_path() / pac_helper::program_name;
 }
 
 std::expected<std::unique_ptr<HelperProcess>, std::string> HelperProcess::start() {
     const std::string program = helper_program().string();
+    if (program.empty()) return std::unexpected(std::string("this program's own path is unknown"));
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return std::unexpected(system_text("socketpair", errno));

@@ -16,7 +16,7 @@
 namespace harvel::engine::detail {
 
 // The helper beside the running program (in the build tree, beside the
-// test binaries too).
+// test binaries too); empty when the program's own path is unknown.
 std::filesystem::path helper_program();
 
 class HelperProcess {
