@@ -1,4 +1,4 @@
-// Each kind's user text; which failures are worth a retry, which are final
+// Each kind's user text, in the interface language; which failures are worth a retry, which are final
 // and which hint at a connection limit; and how other failures become one.
 
 #include "engine/error.h"
@@ -50,7 +50,7 @@ std::string network_text(const ClientError& error) {
         summary = connection_texts[2];
     else if (error.category == Category::Redirect)
         summary = "too many redirects";
-    return with_detail(summary, shown_cause(error.causes));
+    return with_detail(i18n::tr(summary), shown_cause(error.causes));
 }
 
 // An FTP reply body reduced to the text after its code, first line only:
@@ -82,107 +82,124 @@ std::string_view text(ConnectionFailure reason) {
 }
 
 std::string DownloadError::text() const {
+    using i18n::format_named;
+    using i18n::tr;
     struct Visitor {
         std::string operator()(const Network& e) const { return network_text(*e.error); }
         std::string operator()(const HttpStatus& e) const {
             if (!e.refused_redirect.empty()) {
-                return i18n::format_named(
-                    i18n::tr("server answered {status}, a redirect whose target was refused: "
-                             "{reason}"),
+                return format_named(
+                    tr("server answered {status}, a redirect whose target was refused: "
+                       "{reason}"),
                     {{"status", status_text(e.status)}, {"reason", e.refused_redirect}});
             }
-            return "server answered " + status_text(e.status);
+            return format_named(tr("server answered {status}"),
+                                {{"status", status_text(e.status)}});
         }
         std::string operator()(const BotCheck&) const {
-            return "the site's bot check refused the download";
+            return tr("the site's bot check refused the download");
         }
         std::string operator()(const ServerBusy& e) const {
-            return "server busy (" + status_text(e.status) + ")";
+            return format_named(tr("server busy ({status})"), {{"status", status_text(e.status)}});
         }
         std::string operator()(const BadRange& e) const {
-            return "server sent an unexpected range: " + e.detail;
+            return format_named(tr("server sent an unexpected range: {detail}"),
+                                {{"detail", e.detail}});
         }
         std::string operator()(const ShortSegment&) const {
-            return "connection closed before the segment was complete";
+            return tr("connection closed before the segment was complete");
         }
-        std::string operator()(const FileChanged&) const { return "the file changed on the server"; }
+        std::string operator()(const FileChanged&) const {
+            return tr("the file changed on the server");
+        }
         std::string operator()(const NoRanges&) const {
-            return "the server does not support ranges";
+            return tr("the server does not support ranges");
         }
-        std::string operator()(const CannotResume& e) const { return "cannot resume: " + e.detail; }
+        std::string operator()(const CannotResume& e) const {
+            return format_named(tr("cannot resume: {reason}"), {{"reason", e.detail}});
+        }
         std::string operator()(const Disk& e) const {
-            if (e.path.empty()) return "disk: " + e.error->text;
-            return i18n::format_named(i18n::tr("disk: {path}: {error}"),
-                                      {{"path", e.path.string()}, {"error", e.error->text}});
+            if (e.path.empty()) return format_named(tr("disk: {error}"), {{"error", e.error->text}});
+            return format_named(tr("disk: {path}: {error}"),
+                                {{"path", e.path.string()}, {"error", e.error->text}});
         }
         std::string operator()(const NoSpace& e) const {
             if (e.reserve == 0) {
-                return "not enough disk space: " + format_size(e.needed) + " needed, " +
-                       format_size(e.free) + " free";
+                return format_named(tr("not enough disk space: {needed} needed, {free} free"),
+                                    {{"needed", format_size(e.needed)},
+                                     {"free", format_size(e.free)}});
             }
-            return i18n::format_named(
-                i18n::tr("not enough disk space: {needed} needed plus {reserve} kept free, {free} "
-                         "free"),
+            return format_named(
+                tr("not enough disk space: {needed} needed plus {reserve} kept free, {free} "
+                   "free"),
                 {{"needed", format_size(e.needed)},
                  {"reserve", format_size(e.reserve)},
                  {"free", format_size(e.free)}});
         }
         std::string operator()(const DiskFull& e) const {
             if (e.part_removed) {
-                return i18n::tr(
+                return tr(
                     "the disk is full; the unfinished file was removed, as this download cannot "
                     "resume");
             }
-            return "the disk is full";
+            return tr("the disk is full");
         }
         std::string operator()(const TooBig& e) const {
-            return format_size(e.size) + " is too big for this " + e.file_system +
-                   " drive (files up to 4 GB)";
+            return format_named(tr("{size} is too big for this {file_system} drive (files up to "
+                                   "4 GB)"),
+                                {{"size", format_size(e.size)}, {"file_system", e.file_system}});
         }
-        std::string operator()(const Cancelled&) const { return "cancelled"; }
+        std::string operator()(const Cancelled&) const { return tr("cancelled"); }
         std::string operator()(const Route& e) const { return e.error.text(); }
         std::string operator()(const AlreadyDownloading& e) const {
-            return "already being downloaded: " + e.path.string();
+            return format_named(tr("already being downloaded: {path}"),
+                                {{"path", e.path.string()}});
         }
         std::string operator()(const FolderUnavailable& e) const {
-            return "the folder " + e.path.string() +
-                   " is not available (drive removed or network share offline?)";
+            return format_named(
+                tr("the folder {path} is not available (drive removed or network share offline?)"),
+                {{"path", e.path.string()}});
         }
         std::string operator()(const DriveGone&) const {
-            return "the drive or network share is no longer available";
+            return tr("the drive or network share is no longer available");
         }
         std::string operator()(const PathTooLong& e) const {
-            return "the path is too long (a name may have 255 bytes and a whole path 4095): " +
-                   e.path.string();
+            return format_named(
+                tr("the path is too long (a name may have 255 bytes and a whole path 4095): "
+                   "{path}"),
+                {{"path", e.path.string()}});
         }
         std::string operator()(const WebPage&) const {
-            return "the site sent a web page instead of the file (a waiting page, a captcha or a "
-                   "sign-in): open the link in your browser, finish there, and the download "
-                   "comes back to Harvel";
+            return tr("the site sent a web page instead of the file (a waiting page, a captcha "
+                      "or a sign-in): open the link in your browser, finish there, and the "
+                      "download comes back to Harvel");
         }
         std::string operator()(const MissingPart&) const {
-            return "the server did not send the requested part";
+            return tr("the server did not send the requested part");
         }
         std::string operator()(const LinkExpired&) const {
-            return "the download link has expired (refresh the download address)";
+            return tr("the download link has expired (refresh the download address)");
         }
         std::string operator()(const TooSlow&) const {
-            return "much slower than the other connections; reconnecting";
+            return tr("much slower than the other connections; reconnecting");
         }
         std::string operator()(const ChecksumMismatch& e) const {
-            return "the file's " + std::string(e.algorithm) +
-                   " checksum doesn't match (the data is kept; redownload it)";
+            return format_named(
+                tr("the file's {algorithm} checksum doesn't match (the data is kept; redownload "
+                   "it)"),
+                {{"algorithm", e.algorithm}});
         }
         std::string operator()(const FtpReply& e) const {
-            return "the FTP server answered " + std::to_string(e.code) + " " + e.text;
+            return format_named(tr("the FTP server answered {code} {reply}"),
+                                {{"code", std::to_string(e.code)}, {"reply", e.text}});
         }
         std::string operator()(const Connection& e) const {
-            return with_detail(engine::text(e.reason), e.detail);
+            return with_detail(tr(engine::text(e.reason)), e.detail);
         }
         std::string operator()(const Site& e) const { return e.error.text(); }
-        std::string operator()(const NoRoots&) const { return std::string(missing_roots_text); }
+        std::string operator()(const NoRoots&) const { return tr(missing_roots_text); }
         std::string operator()(const Certificate& e) const {
-            return std::string(engine::text(e.problem));
+            return tr(engine::text(e.problem));
         }
     };
     return std::visit(Visitor{}, value_);

@@ -149,6 +149,11 @@ constexpr Key kKeys[] = {
          o.range_faults.gzip = v == "gzip";
          return v == "gzip" || v == "identity";
      }},
+    {"whole_encoding",
+     [](const std::string& v, RouteOptions& o) {
+         o.gzip_whole = v == "gzip";
+         return v == "gzip" || v == "identity";
+     }},
     {"if_range",
      [](const std::string& v, RouteOptions& o) {
          o.range_faults.ignore_if_range = v == "ignore";

@@ -1,6 +1,6 @@
 // Redirect chains, plain statuses and content answers made into plans, with
-// validators per version, If-Range held exactly (or ignored), ranges gzipped
-// on request and digests right or wrong.
+// validators per version, If-Range held exactly (or ignored), ranges or
+// whole answers gzipped on request and digests right or wrong.
 
 #include "testing/response_plan.h"
 
@@ -286,8 +286,8 @@ bool apply_range(ResponsePlan& plan, Headers& headers, const RequestHead& head,
 }
 
 // The asked bytes compressed, as a server that encodes each answer on the
-// fly sends them: the Content-Range still names the plain bytes.
-void gzip_range(ResponsePlan& plan, Headers& headers) {
+// fly sends them: a Content-Range still names the plain bytes.
+void gzip_answer(ResponsePlan& plan, Headers& headers) {
     std::string plain(plan.length, '\0');
     plan.body.read(plan.offset, plain, plan.version);
     plan.body = Body::bytes(detail::gzip(plain));
@@ -339,7 +339,8 @@ ResponsePlan content_answer(const RequestFacts& request, const Body& content,
         }
     }
     add_digests(headers, plan, options.digests);
-    if (plan.status == 206 && options.range_faults.gzip) gzip_range(plan, headers);
+    const bool gzipped = plan.status == 206 ? options.range_faults.gzip : options.gzip_whole;
+    if (is_route_content && gzipped) gzip_answer(plan, headers);
     add_common_headers(headers, options);
     return finish(std::move(plan), std::move(headers), request, options);
 }

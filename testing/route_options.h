@@ -109,6 +109,7 @@ struct RouteOptions {
     std::optional<Refresh> meta_refresh{};  // body replaced by an HTML page with a meta refresh
     Echo echo = Echo::None;
     RangeFaults range_faults{};
+    bool gzip_whole = false;  // whole answers (200) gzipped on the fly, with Content-Encoding
 
     // Chosen headers (empty = not sent)
     std::string etag{};  // the header value as sent, quotes included

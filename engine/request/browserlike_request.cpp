@@ -115,7 +115,7 @@ std::expected<void, DownloadError> check_browser_answer(const ResponseHead& head
 asio::awaitable<std::expected<BrowserOpening, DownloadError>> open_on_browser_client(
     const DownloadOptions& options, Url url, HeaderMap headers, bool file_expected,
     CancellationToken cancel) {
-    auto asking_script = ask_proxy_script(options, url);
+    auto asking_script = ask_proxy_script(options, url, cancel);
     const ScriptAnswer asked = co_await std::move(asking_script);
     auto built = browser_client_for_download(options, url, headers, asked);
     if (!built) co_return std::unexpected(std::move(built.error()));

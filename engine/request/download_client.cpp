@@ -197,8 +197,10 @@ asio::awaitable<ScriptAnswer> no_script() {
 // Takes everything by value: the caller's options may be gone by the time
 // the answer is awaited.
 asio::awaitable<ScriptAnswer> asked_script(std::shared_ptr<const std::string> script, Url url,
-                                           PacEnvironment environment) {
-    auto asking = pac_find_proxy(std::move(script), std::move(url), std::move(environment));
+                                           PacEnvironment environment,
+                                           CancellationToken cancel) {
+    auto asking = pac_find_proxy(std::move(script), std::move(url), std::move(environment),
+                                 std::move(cancel));
     const PacAnswer answer = co_await std::move(asking);
     co_return answer_of(answer);
 }
@@ -222,7 +224,7 @@ asio::awaitable<RouteAnswer> script_route(Url url, std::string first_host, Proxy
                                           std::shared_ptr<const std::string> script,
                                           PacEnvironment environment, AdapterBinding binding) {
     if (url.host() == first_host) co_return first_route ? first_route(url) : RouteAnswer();
-    auto asking = asked_script(std::move(script), url, std::move(environment));
+    auto asking = asked_script(std::move(script), url, std::move(environment), {});
     const ScriptAnswer answer = co_await std::move(asking);
     auto plan = script_plan(answer, url, binding);
     if (!plan) co_return std::unexpected(client_error_of(plan.error()));
@@ -245,10 +247,11 @@ bool none_or_system(const ProxyChoice& choice) {
 
 }  // namespace
 
-asio::awaitable<ScriptAnswer> ask_proxy_script(const DownloadOptions& options, const Url& url) {
+asio::awaitable<ScriptAnswer> ask_proxy_script(const DownloadOptions& options, const Url& url,
+                                               const CancellationToken& cancel) {
     const auto* script = std::get_if<ProxyChoice::Script>(&options.proxy.mode);
     if (!script) return no_script();
-    return asked_script(script->text, url, script_environment(options));
+    return asked_script(script->text, url, script_environment(options), cancel);
 }
 
 ScriptAnswer script_proxy_answer(const DownloadOptions& options, const Url& url) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/cancellation.h"
 #include "engine/download.h"
 #include "engine/error.h"
 #include "engine/http/client_settings.h"
@@ -45,8 +46,10 @@ struct ScriptAnswer {
 // look-ups through the options' DNS choice, adapter binding and extra
 // roots and within the script's budget; the awaiting task resumes on its
 // own executor. Without a script choice it answers nothing at once. The
-// options are read before the call returns.
-asio::awaitable<ScriptAnswer> ask_proxy_script(const DownloadOptions& options, const Url& url);
+// options are read before the call returns. A stopped download (`cancel`)
+// ends the evaluation at once, answering nothing.
+asio::awaitable<ScriptAnswer> ask_proxy_script(const DownloadOptions& options, const Url& url,
+                                               const CancellationToken& cancel);
 
 // The same, waiting on the calling thread, which must be allowed to block
 // (never one of the runtime's workers).

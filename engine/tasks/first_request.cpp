@@ -64,7 +64,7 @@ asio::awaitable<bool> pause_before_retry(DownloadShared& shared, const DownloadO
 asio::awaitable<std::expected<AgentFallback, DownloadError>> with_agent_fallback(
     DownloadOptions& options, Url url, HeaderMap headers, FirstRequestScope scope) {
     // Both clients are for `url`: one answer of the proxy script serves both.
-    auto asking = ask_proxy_script(options, url);
+    auto asking = ask_proxy_script(options, url, scope.cancel);
     const ScriptAnswer script_answer = co_await std::move(asking);
     auto client = first_client(options, url, scope, script_answer);
     if (!client) co_return std::unexpected(std::move(client.error()));

@@ -164,7 +164,7 @@ asio::awaitable<TaskResult> run_ftp_download(DownloadRequest request, DownloadOp
         shared->planner.install(std::move(planner));
         auto executor = co_await asio::this_coro::executor;
         // The script runs on its own threads, never on this one.
-        auto asking = ask_proxy_script(options, request.url);
+        auto asking = ask_proxy_script(options, request.url, cancel);
         const ScriptAnswer script_answer = co_await std::move(asking);
         auto context = ftp_context(executor, request, options, target, *destination, *size,
                                    validators, opened.restart, shared, script_answer);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <variant>
 
+#include "engine/http/content_coding.h"
 #include "engine/http/redirect_headers.h"
 #include "engine/net/browser_client_for_download.h"
 #include "engine/request/browserlike_request.h"
@@ -96,6 +97,14 @@ asio::awaitable<std::expected<void, DownloadError>> run_segments(
     co_return co_await std::move(transfer);
 }
 
+// The part file already holds bytes in the first answer's coding; an answer
+// in another one would be written over them as if it were the same file.
+std::expected<void, DownloadError> same_coding(const SettledDownload& settled,
+                                               const ResponseHead& head) {
+    if (content_coding(head.headers) == settled.facts.content_coding) return {};
+    return std::unexpected(DownloadError(DownloadError::FileChanged{}));
+}
+
 // The file once more from byte 0, on the connection kind the download uses.
 asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDownload& settled,
                                        bool file_expected, const CancellationToken& cancel) {
@@ -108,6 +117,8 @@ asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDo
         if (!answer) co_return std::unexpected(answer.error());
         if (auto verdict = check_browser_answer(answer->response.head, file_expected); !verdict)
             co_return std::unexpected(verdict.error());
+        if (auto coded = same_coding(settled, answer->response.head); !coded)
+            co_return std::unexpected(coded.error());
         body = std::make_unique<PlainBody>(std::move(answer->response.body),
                                            ResponseBody::Kind::BrowserLike);
     } else {
@@ -115,6 +126,8 @@ asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDo
                                              headers, settled.facts.later_body,
                                              options.agent_is_automatic(), file_expected);
         if (!outcome) co_return std::unexpected(outcome.error());
+        if (auto coded = same_coding(settled, outcome->response.head); !coded)
+            co_return std::unexpected(coded.error());
         body = std::make_unique<PlainBody>(std::move(outcome->response.body));
     }
     if (settled.web_page_check) {

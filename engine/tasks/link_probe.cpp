@@ -117,7 +117,7 @@ asio::awaitable<Probed<Opened>> open_link(const DownloadOptions& options, const 
                                           const CancellationToken& cancel) {
     // Every client here is for the same address: one answer of the proxy
     // script serves them all.
-    auto asking_script = ask_proxy_script(options, start.url);
+    auto asking_script = ask_proxy_script(options, start.url, cancel);
     const ScriptAnswer asked = co_await std::move(asking_script);
     auto client = build_client(options, start.url, scope.get_set, scope.server, true, asked);
     if (!client) co_return std::unexpected(std::move(client.error()));

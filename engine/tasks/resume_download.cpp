@@ -139,14 +139,14 @@ asio::awaitable<TaskResult> resume_download(DownloadOptions options, HeaderMap h
         *first_url = first_url->with_login(login->user, login->password);
     }
     // The proxy script is asked on its own threads, never on this one.
-    auto asking = ask_proxy_script(options, *first_url);
+    auto asking = ask_proxy_script(options, *first_url, cancel);
     const ScriptAnswer first_answer = co_await std::move(asking);
     auto plain = build_client(options, *first_url, get_set, shared->server(), true, first_answer);
     if (!plain) co_return std::unexpected(plain.error());
 
     std::shared_ptr<BrowserClient> browser;
     if (state.browser_like) {
-        auto asking_final = ask_proxy_script(options, *final_url);
+        auto asking_final = ask_proxy_script(options, *final_url, cancel);
         const ScriptAnswer final_answer = co_await std::move(asking_final);
         auto built = browser_client_for_download(options, *final_url, headers, final_answer);
         if (!built) co_return std::unexpected(built.error());

@@ -7,6 +7,7 @@
 
 #include "engine/error.h"
 #include "engine/texts.h"
+#include "i18n/ui_locale.h"
 
 using namespace harvel::engine;
 using E = DownloadError;
@@ -83,6 +84,28 @@ TEST(DownloadError, EveryKindHasItsText) {
         EXPECT_EQ(c.error.kind(), c.kind) << c.text;
         EXPECT_EQ(c.error.text(), c.text);
     }
+}
+
+// The texts come from the interface language's catalogue; a text whose
+// translation the catalogue lacks stays English with its values filled in.
+TEST(DownloadError, TextsAreInTheInterfaceLanguage) {
+    struct English {
+        ~English() { harvel::i18n::set_ui_language("en"); }
+    } restore;
+    harvel::i18n::set_ui_language("fa");
+    struct Case {
+        E error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {E::FileChanged{}, "فایل روی سرور تغییر کرد"},
+        {network(ClientError::Category::Connect, {"refused"}), "اتصال به سرور ممکن نیست (refused)"},
+        {E::Connection{ConnectionFailure::Lost, ""}, "اتصال هنگام دریافت داده قطع شد"},
+        {E::Certificate{CertificateProblem::Expired}, "گواهی سرور منقضی شده است"},
+        {E::Site{SiteError{SiteError::Folder{}}}, "این یک پوشهٔ Google Drive است، نه یک فایل"},
+        {E::FtpReply{550, "File not found"}, "the FTP server answered 550 File not found"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.error.text(), c.text);
 }
 
 TEST(DownloadError, NetworkTextShowsTheCleanedInnermostCause) {

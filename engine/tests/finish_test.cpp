@@ -102,7 +102,8 @@ TEST(FinishPartFile, RefusesWhileAWriterHoldsThePartFile) {
     auto finished = runtime.run(
         finish_part_file(finishing.shared, finishing.file, finishing.destination, 10, {}, false));
     ASSERT_FALSE(finished);
-    EXPECT_EQ(finished.error().text(), "disk: part file still in use");
+    EXPECT_EQ(finished.error().text(),
+              "disk: " + part_path(finishing.destination).string() + ": part file still in use");
     EXPECT_TRUE(std::filesystem::exists(part_path(finishing.destination)));
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/tests/rig/download.h"
+#include "testing/ftp_servers.h"
+#include "testing/generated_body.h"
 #include "testing/tiny_disk.h"
 
 namespace harvel::engine {
@@ -26,8 +28,8 @@ struct DiskFirst {
 
 class FullDisk : public DiskFirst, public test::DownloadRig {
 protected:
-    DownloadRequest onto_disk(const std::string& target) const {
-        return DownloadRequest{test::url_of(server->url(target)),
+    DownloadRequest onto_disk(const std::string& address) const {
+        return DownloadRequest{test::url_of(address),
                                Destination{Destination::Folder{disk->path()}}, {}};
     }
 };
@@ -35,7 +37,7 @@ protected:
 TEST_F(FullDisk, TheSpaceCheckSaysWhatIsFreeAndWhatItKeeps) {
     if (!disk) GTEST_SKIP() << "no disk of our own: " << disk.error();
     server->put("/big.bin", harvel::testing::Body::generated(test::seed, 15 * MiB));
-    auto handle = start(onto_disk("/big.bin"), options());
+    auto handle = start(onto_disk(server->url("/big.bin")), options());
     const TaskResult result = wait(handle);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().text(),
@@ -43,21 +45,32 @@ TEST_F(FullDisk, TheSpaceCheckSaysWhatIsFreeAndWhatItKeeps) {
 }
 
 // Of unknown size, the download has no sidecar: its part file could never
-// resume and is not left holding the room.
+// resume and is not left holding the room, whichever protocol brought it.
 TEST_F(FullDisk, AStreamThatFillsTheDiskTakesItsPartFileAway) {
     if (!disk) GTEST_SKIP() << "no disk of our own: " << disk.error();
-    server->put("/big.bin", harvel::testing::Body::generated(test::seed, 30 * MiB));
-    auto handle = start(onto_disk("/big.bin?framing=chunked"), options());
-    const TaskResult result = wait(handle);
-    ASSERT_FALSE(result);
-    EXPECT_EQ(result.error().text(),
-              "the disk is full; the unfinished file was removed, as this download cannot resume");
-    EXPECT_TRUE(std::filesystem::is_empty(disk->path()));
-    const auto log = test::log_of(handle);
-    const std::string removed = "Removed the unfinished file " +
-                                (disk->path() / "big.bin.qrv.part").string() +
-                                ": a download in one stream cannot resume";
-    EXPECT_NE(std::find(log.begin(), log.end(), removed), log.end());
+    const std::string bigger_than_the_disk = harvel::testing::generated_bytes(test::seed, 0, 30 * MiB);
+    server->put("/big.bin", harvel::testing::Body::bytes(bigger_than_the_disk));
+    auto ftp = harvel::testing::FtpFaultServer::start({.no_size = true});
+    ASSERT_TRUE(ftp) << ftp.error();
+    (*ftp)->put("big.bin", bigger_than_the_disk);
+
+    const std::string addresses[] = {server->url("/big.bin?framing=chunked"),
+                                     (*ftp)->url("/big.bin")};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        auto handle = start(onto_disk(address), options());
+        const TaskResult result = wait(handle);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().text(),
+                  "the disk is full; the unfinished file was removed, as this download cannot "
+                  "resume");
+        EXPECT_TRUE(std::filesystem::is_empty(disk->path()));
+        const auto log = test::log_of(handle);
+        const std::string removed = "Removed the unfinished file " +
+                                    (disk->path() / "big.bin.qrv.part").string() +
+                                    ": a download in one stream cannot resume";
+        EXPECT_NE(std::find(log.begin(), log.end(), removed), log.end());
+    }
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "engine/tests/rig/pac.h"
 
@@ -72,21 +77,99 @@ TEST(PacLimits, NothingAScriptSetsSurvivesIntoTheNextEvaluation) {
     EXPECT_EQ(ask_pac(script, "http://b.example.com/", environment), "http://fresh.test:1");
 }
 
-// The script engine's own clean-up at exit crashes while a runtime is left;
-// a script still looping when the program closes must not keep it open.
+// The peak resident memory of this process (VmHWM), in bytes.
+std::uint64_t peak_resident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+// The helpers this process started that are still there.
+int helpers_left() {
+    int left = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto name_end = line.rfind(')');
+        if (name_end == std::string::npos) continue;
+        const std::string name = line.substr(line.find('(') + 1, name_end - line.find('(') - 1);
+        std::istringstream rest(line.substr(name_end + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && name == "harvel-pac") ++left;
+    }
+    return left;
+}
+
+// Array buffers live outside the collected heap that the engine's own
+// limit bounds; the bound on the script's whole memory stops them, and none
+// of it is this process's.
+TEST(PacLimits, TypedArraysAreHeldToTheBoundOutsideThisProcess) {
+    const std::uint64_t before = peak_resident();
+    PacEnvironment environment = quiet_environment();
+    environment.limits.budget = std::chrono::seconds(60);
+    const std::string answer = ask_pac(R"(function FindProxyForURL(url, host) {
+        var kept = [];
+        while (true) {
+            var bytes = new Uint8Array(16 * 1024 * 1024);
+            bytes.fill(kept.length & 255);
+            kept.push(bytes);
+        }
+    })",
+                                       "http://www.example.com/", environment);
+    EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;
+    EXPECT_NE(answer.find("out of memory"), std::string::npos) << answer;
+    EXPECT_LT(peak_resident() - before, 100ull * 1024 * 1024);
+    EXPECT_EQ(ask_pac(healthy, "http://www.example.com/"), "http://after.test:1");
+}
+
+// A script that reads the clock once (which sets `looping`) and then loops
+// far longer than any test waits.
+constexpr const char* endless_after_clock =
+    "function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }";
+
+PacEnvironment endless_environment(std::atomic<bool>& looping) {
+    PacEnvironment environment = quiet_environment();
+    environment.limits.budget = std::chrono::minutes(5);
+    environment.clock = [&looping] {
+        looping = true;
+        return PacTime{};
+    };
+    return environment;
+}
+
+// A download that stops ends its script's evaluation at once, however long
+// the script may still run, and its helper is gone with it.
+TEST(PacLimits, AStoppedEvaluationEndsAtOnceAndLeavesNoHelper) {
+    std::atomic<bool> looping{false};
+    const PacEnvironment environment = endless_environment(looping);
+    const CancellationToken stop;
+    std::string answer;
+    std::thread asking([&] {
+        answer = test::pac_text(pac_find_proxy_blocking(test::pac_script(endless_after_clock),
+                                                        test::url_of("http://www.example.com/"),
+                                                        environment, stop));
+    });
+    while (!looping) std::this_thread::yield();
+    stop.cancel();
+    asking.join();
+    EXPECT_EQ(answer, "error: cancelled");
+    EXPECT_EQ(helpers_left(), 0);
+}
+
+// A script still looping when the program closes must not keep it open,
+// nor outlive it.
 TEST(PacLimitsDeathTest, TheProgramExitsCleanlyWhileAScriptStillRuns) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto exit_while_looping = [] {
         std::atomic<bool> looping{false};
-        PacEnvironment environment = quiet_environment();
-        environment.limits.budget = std::chrono::minutes(5);
-        environment.clock = [&looping] {
-            looping = true;
-            return PacTime{};
-        };
+        const PacEnvironment environment = endless_environment(looping);
         std::thread([environment] {
-            ask_pac("function FindProxyForURL(url, host) { timeRange(0, 23); while (true) {} }",
-                    "http://www.example.com/", environment);
+            ask_pac(endless_after_clock, "http://www.example.com/", environment);
         }).detach();
         while (!looping) std::this_thread::yield();
         std::exit(0);

@@ -38,6 +38,25 @@ TEST_F(RangeAnswers, RangesInAnotherCodingAreNoRangesAndTheFileComesWhole) {
     EXPECT_TRUE(ranged);
 }
 
+// The first answer is plain and cut short; the server serves no ranges and
+// from then on sends the whole file gzipped. The redo from byte 0 is in
+// another coding than the bytes already written, so it is not written.
+TEST_F(RangeAnswers, AWholeAnswerInAnotherCodingIsNotTheFileWhenRangesFail) {
+    server->set_request_hook([](const harvel::testing::RequestContext& request,
+                                harvel::testing::RouteOptions& route) {
+        route.ranges = false;
+        if (request.connection == 0 && request.request_on_connection == 0) {
+            route.cut = harvel::testing::Cut{.after = 200'000};
+        } else {
+            route.gzip_whole = true;
+        }
+    });
+    auto handle = start(into_folder(server->url("/file.bin")), options());
+    const TaskResult result = wait(handle);
+    ASSERT_FALSE(result) << "the gzipped bytes were taken for the file";
+    EXPECT_EQ(result.error().text(), "the file changed on the server");
+}
+
 // The file moves to a new version every second request and the server
 // serves ranges of whatever version it has, If-Range or not.
 TEST_F(RangeAnswers, RangesOfANewerVersionAreTheFileChangedNeverAMix) {

@@ -125,9 +125,11 @@ std::expected<std::filesystem::path, IoError> move_into_place(
     return move_to_free_name(part, destination);
 }
 
-DownloadError still_in_use() {
-    return DownloadError::Disk{std::make_shared<const IoError>(IoError{
-        std::make_error_code(std::errc::device_or_resource_busy), "part file still in use"})};
+DownloadError still_in_use(const std::filesystem::path& part) {
+    return DownloadError::Disk{
+        std::make_shared<const IoError>(IoError{
+            std::make_error_code(std::errc::device_or_resource_busy), "part file still in use"}),
+        part};
 }
 
 }  // namespace
@@ -160,7 +162,7 @@ std::expected<Finished, DownloadError> finish_part_file_now(
     shared.finish_all_connections();
     shared.set_status(DownloadStatus::Finishing);
 
-    if (!file || file.use_count() != 1) return std::unexpected(still_in_use());
+    if (!file || file.use_count() != 1) return std::unexpected(still_in_use(part_path(destination)));
     if (auto sized = file->set_len(size); !sized)
         return std::unexpected(DownloadError::from_io(sized.error(), file->path()));
     // A file grown with ftruncate is sparse by itself and needs no mark

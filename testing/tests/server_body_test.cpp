@@ -93,6 +93,9 @@ TEST(ServerRanges, AnsweredTheServersOwnWayWhenAsked) {
     auto whole = client.get("/f?range_encoding=gzip");
     EXPECT_FALSE(whole.header("Content-Encoding"));
     EXPECT_EQ(whole.body, content);
+    auto whole_gzipped = client.get("/f?whole_encoding=gzip");
+    EXPECT_EQ(whole_gzipped.header("Content-Encoding"), "gzip");
+    EXPECT_EQ(gunzip(whole_gzipped.body), content);
 
     auto stale = client.get("/f?if_range=ignore", "Range: bytes=2-3\r\nIf-Range: \"before\"\r\n");
     EXPECT_EQ(stale.status, 206);

@@ -11,8 +11,10 @@
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/dns/name_lookup.h"
@@ -43,9 +45,21 @@ private:
     std::thread thread_;
 };
 
+// The waits of every evaluation: one lock and one wake-up for all.
+struct LookupWaits {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+};
+
+LookupWaits& waits() {
+    static auto* shared = new LookupWaits();  // never destroyed: used at exit
+    return *shared;
+}
+
 // Shared between the waiting evaluation and the look-up, which may outlive
-// it. `answer` and `done` change under the watchdog's lock; the signal is
-// only touched on the look-up thread.
+// it. `answer` and `done` change under the waits' lock; the signal is only
+// touched on the look-up thread.
 struct Slot {
     bool done = false;
     std::string answer;
@@ -72,10 +86,13 @@ void start_lookup(std::shared_ptr<Slot> slot, std::string host, const PacEnviron
         auto lookup = resolve_host(host, 0, dns, roots, adapter, hooks);
         auto finished = [slot](std::exception_ptr failure, Found found) {
             const std::string text = failure ? std::string() : first_v4_text(found);
-            Watchdog::get().deliver([&] {
+            LookupWaits& shared = waits();
+            {
+                const std::lock_guard lock(shared.mutex);
                 slot->answer = text;
                 slot->done = true;
-            });
+            }
+            shared.changed.notify_all();
         };
         asio::co_spawn(io, std::move(lookup),
                        asio::bind_cancellation_slot(slot->signal.slot(), std::move(finished)));
@@ -85,7 +102,8 @@ void start_lookup(std::shared_ptr<Slot> slot, std::string host, const PacEnviron
 }  // namespace
 
 std::string first_ipv4(const std::string& host, const PacEnvironment& environment,
-                       SteadyTime until) {
+                       std::chrono::steady_clock::time_point until,
+                       const std::function<bool()>& given_up) {
     if (const auto literal = parse_ip(host)) {
         return literal->is_v4() ? literal->to_string() : std::string();
     }
@@ -97,10 +115,32 @@ std::string first_ipv4(const std::string& host, const PacEnvironment& environmen
     }
     auto slot = std::make_shared<Slot>();
     start_lookup(slot, std::move(name), environment);
-    if (Watchdog::get().wait([&] { return slot->done; }, until)) return slot->answer;
+    {
+        LookupWaits& shared = waits();
+        std::unique_lock lock(shared.mutex);
+        shared.changed.wait_until(lock, until,
+                                  [&] { return slot->done || shared.stopping || given_up(); });
+        if (slot->done) return slot->answer;
+    }
     asio::post(LookupThread::io(),
                [slot] { slot->signal.emit(asio::cancellation_type::terminal); });
     return {};
+}
+
+void wake_lookups() {
+    LookupWaits& shared = waits();
+    // Through the lock: a waiter between its check and its sleep is not missed.
+    { const std::lock_guard lock(shared.mutex); }
+    shared.changed.notify_all();
+}
+
+void stop_lookups() {
+    LookupWaits& shared = waits();
+    {
+        const std::lock_guard lock(shared.mutex);
+        shared.stopping = true;
+    }
+    shared.changed.notify_all();
 }
 
 }  // namespace harvel::engine::detail

@@ -1,5 +1,6 @@
 // Four threads made on first use and never destroyed, and the exit hook that
-// stops the scripts, joins the threads and then shuts SpiderMonkey down.
+// kills the helpers still running, ends the look-up waits and joins the
+// threads.
 
 #include "engine/pac/detail/script_threads.h"
 
@@ -9,8 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/pac/detail/script_engine.h"
-#include "engine/pac/detail/watchdog.h"
+#include "engine/pac/detail/helper_process.h"
+#include "engine/pac/detail/script_lookup.h"
 
 namespace harvel::engine::detail {
 namespace {
@@ -22,15 +23,13 @@ std::atomic<bool> stopping{false};
 
 asio::thread_pool* pool = nullptr;
 
-// SpiderMonkey's own clean-up at exit crashes unless it was shut down, and
-// it may only be shut down once no context is left.
+// A thread still talking to a helper would keep the process from ending.
 void stop_at_exit() {
     stopping = true;
-    Watchdog::get().stop_all();
+    kill_all_helpers();
+    stop_lookups();
     pool->stop();
     pool->join();
-    Watchdog::get().shut_down();
-    stop_script_engine();
 }
 
 // Never destroyed: stop_at_exit ends its threads.

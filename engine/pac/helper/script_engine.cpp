@@ -1,7 +1,7 @@
 // The self-hosted code parsed once at start-up and kept for good, so that a
 // fresh runtime for each evaluation costs about a millisecond.
 
-#include "engine/pac/detail/script_engine.h"
+#include "engine/pac/helper/script_engine.h"
 
 #include <js/BuildId.h>
 #include <js/Context.h>

@@ -6,7 +6,7 @@
 #include <expected>
 #include <string>
 
-#include "engine/pac/detail/evaluation.h"
+#include "engine/pac/helper/evaluation.h"
 
 struct JSContext;
 

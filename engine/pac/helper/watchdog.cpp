@@ -1,7 +1,7 @@
 // The watchdog's loop, which sleeps until the nearest deadline and asks each
 // late context once, and the deadline pushed back by time spent in look-ups.
 
-#include "engine/pac/detail/watchdog.h"
+#include "engine/pac/helper/watchdog.h"
 
 #include <js/Interrupt.h>
 #include <pthread.h>
@@ -22,12 +22,12 @@ Watchdog::Watchdog() : thread_([this] { run(); }) {}
 void Watchdog::run() {
     pthread_setname_np(pthread_self(), "qrv-pac-watch");
     std::unique_lock lock(mutex_);
-    while (!shut_) {
+    for (;;) {
         const SteadyTime now = std::chrono::steady_clock::now();
         SteadyTime next = SteadyTime::max();
         for (auto& [id, armed] : armed_) {
             if (armed.asked) continue;
-            if (stopping_ || now > armed.deadline) {
+            if (now > armed.deadline) {
                 // Safe from any thread; the context stays alive while armed,
                 // and disarming waits for this lock.
                 JS_RequestInterruptCallback(armed.cx);
@@ -75,37 +75,8 @@ void Watchdog::move(std::uint64_t id, SteadyTime deadline) {
 bool Watchdog::passed(std::uint64_t id) {
     const SteadyTime now = std::chrono::steady_clock::now();
     const std::lock_guard lock(mutex_);
-    if (stopping_) return true;
     const auto found = armed_.find(id);
     return found == armed_.end() || now > found->second.deadline;
-}
-
-void Watchdog::deliver(const std::function<void()>& change) {
-    const std::lock_guard lock(mutex_);
-    change();
-    lookups_.notify_all();
-}
-
-bool Watchdog::wait(const std::function<bool()>& ready, SteadyTime until) {
-    std::unique_lock lock(mutex_);
-    lookups_.wait_until(lock, until, [&] { return stopping_ || ready(); });
-    return ready();
-}
-
-void Watchdog::stop_all() {
-    const std::lock_guard lock(mutex_);
-    stopping_ = true;
-    wake_.notify_one();
-    lookups_.notify_all();
-}
-
-void Watchdog::shut_down() {
-    {
-        const std::lock_guard lock(mutex_);
-        shut_ = true;
-        wake_.notify_one();
-    }
-    if (thread_.joinable()) thread_.join();
 }
 
 DeadlineCell::DeadlineCell(JSContext* cx, SteadyTime deadline, SteadyTime cap)

@@ -1,7 +1,7 @@
 // The prelude's source as one raw string: address arithmetic in 32 bits,
 // shell patterns made into regular expressions, and ranges that wrap.
 
-#include "engine/pac/detail/script_prelude.h"
+#include "engine/pac/helper/script_prelude.h"
 
 namespace harvel::engine::detail {
 

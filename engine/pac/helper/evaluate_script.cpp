@@ -1,17 +1,18 @@
 // The interrupt callback that ends a script once its deadline has passed,
 // and the run set up around it on a fresh context.
 
-#include "engine/pac/detail/evaluate_script.h"
+#include "engine/pac/helper/evaluate_script.h"
 
 #include <js/Context.h>
 #include <js/Interrupt.h>
 
 #include <chrono>
 
-#include "engine/pac/detail/evaluation.h"
-#include "engine/pac/detail/run_pac_script.h"
-#include "engine/pac/detail/script_engine.h"
-#include "engine/pac/detail/watchdog.h"
+#include "engine/pac/helper/address_space.h"
+#include "engine/pac/helper/evaluation.h"
+#include "engine/pac/helper/run_pac_script.h"
+#include "engine/pac/helper/script_engine.h"
+#include "engine/pac/helper/watchdog.h"
 
 namespace harvel::engine::detail {
 namespace {
@@ -28,24 +29,27 @@ bool deadline_check(JSContext* cx) {
 
 }  // namespace
 
-std::expected<std::string, std::string> evaluate_script(const std::string& script,
-                                                        const std::string& url,
-                                                        const std::string& host,
-                                                        const PacEnvironment& environment) {
+std::expected<std::string, std::string> evaluate_script(const ScriptRequest& request,
+                                                        ParentLink& parent) {
+    const PacLimits& limits = request.limits;
     if (!start_script_engine()) {
         return std::unexpected(std::string("the script engine could not start"));
     }
-    auto cx = new_script_context(environment.limits);
+    auto cx = new_script_context(limits);
     if (!cx) return std::unexpected(std::move(cx.error()));
+    if (!hold_address_space(limits.memory_bytes)) {
+        return std::unexpected(std::string("the script's memory could not be bounded"));
+    }
 
     const auto start = std::chrono::steady_clock::now();
-    const auto deadline = start + environment.limits.budget;
-    DeadlineCell cell(cx->get(), deadline, deadline + environment.limits.lookup_allowance);
-    Evaluation evaluation{.deadline = cell, .environment = environment};
+    const auto deadline = start + limits.budget;
+    DeadlineCell cell(cx->get(), deadline, deadline + limits.lookup_allowance);
+    Evaluation evaluation{.deadline = cell, .parent = parent};
     JS_SetContextPrivate(cx->get(), &evaluation);
     JS_AddInterruptCallback(cx->get(), deadline_check);
 
-    auto answer = run_pac_script(cx->get(), evaluation, script, url, host);
+    auto answer =
+        run_pac_script(cx->get(), evaluation, request.script, request.url, request.host);
     JS_SetContextPrivate(cx->get(), nullptr);
     return answer;
 }

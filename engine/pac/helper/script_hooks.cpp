@@ -1,7 +1,8 @@
-// The three hooks: a look-up timed against the script's deadline, the
-// address toward 192.0.2.1, and the clock in UTC or shifted to local time.
+// The three hooks, each a question to the program: a look-up whose time
+// does not count against the script's budget, this computer's address, and
+// the clock in UTC or shifted to local time.
 
-#include "engine/pac/detail/script_hooks.h"
+#include "engine/pac/helper/script_hooks.h"
 
 #include <js/CallArgs.h>
 #include <js/CharacterEncoding.h>
@@ -11,14 +12,11 @@
 #include <js/String.h>
 #include <jsapi.h>
 
-#include <asio/ip/address_v4.hpp>
 #include <chrono>
 #include <string>
 
-#include "engine/net/local_address.h"
-#include "engine/pac/detail/evaluation.h"
-#include "engine/pac/detail/rooting.h"
-#include "engine/pac/detail/script_lookup.h"
+#include "engine/pac/helper/evaluation.h"
+#include "engine/pac/helper/rooting.h"
 
 namespace harvel::engine::detail {
 namespace {
@@ -43,27 +41,21 @@ bool resolve_hook(JSContext* cx, unsigned argc, JS::Value* vp) {
 
     Evaluation& evaluation = evaluation_of(cx);
     const auto started = std::chrono::steady_clock::now();
-    const std::string address =
-        first_ipv4(host_text.get(), evaluation.environment, evaluation.deadline.cap());
+    const std::string address = evaluation.parent.resolve(host_text.get());
     evaluation.deadline.add_lookup_time(std::chrono::steady_clock::now() - started);
     return return_text(cx, args, address);
 }
 
-// The address toward a documentation address (192.0.2.1, never routed
-// anywhere real): the one the default route leaves from.
 bool my_ip_hook(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const auto local = local_address_toward(asio::ip::make_address_v4("192.0.2.1"));
-    const std::string text = local && local->is_v4() ? local->to_string() : "127.0.0.1";
-    return return_text(cx, args, text);
+    return return_text(cx, args, evaluation_of(cx).parent.my_ip());
 }
 
 // Milliseconds since 1970 of the wanted time: UTC when the argument is
 // true, else local time shifted so that a Date's UTC fields show it.
 bool now_hook(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    const PacClock& clock = evaluation_of(cx).environment.clock;
-    const PacTime time = clock ? clock() : system_pac_time();
+    const PacTime time = evaluation_of(cx).parent.now();
     auto since_epoch = time.now.time_since_epoch();
     if (!JS::ToBoolean(args.get(0))) since_epoch += time.local_offset;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch);

@@ -1,7 +1,7 @@
 // The pending exception's report with its place and its innermost eight
 // stack frames, or the reason when none is pending.
 
-#include "engine/pac/detail/script_errors.h"
+#include "engine/pac/helper/script_errors.h"
 
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/pac/detail/rooting.h"
+#include "engine/pac/helper/rooting.h"
 
 namespace harvel::engine::detail {
 namespace {

@@ -1,7 +1,7 @@
 // The script's global with the hooks, evaluation in strict mode, and the
 // call of FindProxyForURL with its answer turned into UTF-8 text.
 
-#include "engine/pac/detail/run_pac_script.h"
+#include "engine/pac/helper/run_pac_script.h"
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
@@ -18,10 +18,10 @@
 
 #include <string_view>
 
-#include "engine/pac/detail/rooting.h"
-#include "engine/pac/detail/script_errors.h"
-#include "engine/pac/detail/script_hooks.h"
-#include "engine/pac/detail/script_prelude.h"
+#include "engine/pac/helper/rooting.h"
+#include "engine/pac/helper/script_errors.h"
+#include "engine/pac/helper/script_hooks.h"
+#include "engine/pac/helper/script_prelude.h"
 
 namespace harvel::engine::detail {
 namespace {

@@ -3,14 +3,10 @@
 // loops never returns to our code, so the only way to end it is to ask its
 // context, from another thread, to call its interrupt check; the check then
 // ends the script when the deadline has passed.
-//
-// The watchdog's one lock also guards the deadlines and the look-ups that
-// scripts wait for, so that stopping at process exit reaches both.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -23,7 +19,8 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 class Watchdog {
 public:
-    // Made, with its thread, on first use; never destroyed.
+    // Made, with its thread, on first use; never destroyed (the helper
+    // ends with _exit once its one evaluation is over).
     static Watchdog& get();
 
     std::uint64_t arm(JSContext* cx, SteadyTime deadline);
@@ -31,20 +28,8 @@ public:
     void disarm(std::uint64_t id);
     SteadyTime deadline(std::uint64_t id);
     void move(std::uint64_t id, SteadyTime deadline);
-    // True when now is later than the deadline, or everything is stopping.
+    // True when now is later than the deadline.
     bool passed(std::uint64_t id);
-
-    // Runs `change` under the lock and wakes every waiting look-up.
-    void deliver(const std::function<void()>& change);
-    // Waits until `ready` (asked under the lock) holds, `until` passes or
-    // everything stops; answers the last `ready`.
-    bool wait(const std::function<bool()>& ready, SteadyTime until);
-
-    // Every armed and every later evaluation is out of time and every wait
-    // ends: for process exit.
-    void stop_all();
-    // Ends the thread. Only after stop_all, once no context is armed.
-    void shut_down();
 
 private:
     struct Armed {
@@ -57,12 +42,9 @@ private:
     void run();
 
     std::mutex mutex_;
-    std::condition_variable wake_;     // the watchdog's own thread
-    std::condition_variable lookups_;  // evaluations waiting for a look-up
+    std::condition_variable wake_;
     std::map<std::uint64_t, Armed> armed_;
     std::uint64_t next_id_ = 1;
-    bool stopping_ = false;
-    bool shut_ = false;
     std::thread thread_;
 };
 
