@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "json/choice_sink.h"
@@ -20,6 +21,14 @@ struct Category {
 
     static Category custom(std::uint32_t id) { return {CategoryKind::Custom, id}; }
     bool is_custom() const { return kind == CategoryKind::Custom; }
+
+    // A built-in kind's English name (the key of its texts and of its
+    // folder entry); a user's category's name as `category_name` gives it.
+    std::string english_name() const;
+    // The English name translated; empty for a user's category.
+    std::string display_name() const;
+    // The line under the category in the category editor.
+    std::string description() const;
 
     // The id counts only for a user's category.
     friend bool operator==(const Category& a, const Category& b) {
