@@ -33,6 +33,8 @@ struct MemberRule {
     // An optional value without a declared default: an object may leave it
     // out, but the array form must give it (null allowed).
     bool required_in_array = false;
+    // Read from files an older build wrote, and never written again.
+    bool never_written = false;
 };
 
 // A record's member `Member` (a pointer to member) under its key.
@@ -43,16 +45,18 @@ struct Field {
 
 // A member whose value is read by a hook of the record's own (a secret
 // that is resolved as it is read, a text with a format of its own) in
-// place of the reader its type would pick; it is written as its type is.
-template <auto Member, auto Read>
+// place of the reader its type would pick. It is written as its type is,
+// or by `Write` (a secret that is protected as it is written), which takes
+// the writer and the member's value.
+template <auto Member, auto Read, auto Write = nullptr>
 struct HookedField : Field<Member> {};
 
-template <auto Member, auto Read>
-constexpr HookedField<Member, Read> hooked_field(std::string_view key, bool required = false) {
+template <auto Member, auto Read, auto Write = nullptr>
+constexpr HookedField<Member, Read, Write> hooked_field(std::string_view key, bool required = false) {
     return {{MemberRule{key, {}, required, false}}};
 }
-template <auto Member, auto Read>
-constexpr HookedField<Member, Read> hooked_field(MemberRule rule) {
+template <auto Member, auto Read, auto Write = nullptr>
+constexpr HookedField<Member, Read, Write> hooked_field(MemberRule rule) {
     return {{rule}};
 }
 
@@ -71,6 +75,10 @@ constexpr Field<Member> omitted_when_empty(std::string_view key) {
 template <auto Member>
 constexpr Field<Member> undefaulted_field(std::string_view key) {
     return {MemberRule{key, {}, false, false, true}};
+}
+template <auto Member>
+constexpr Field<Member> never_written_field(std::string_view key) {
+    return {MemberRule{key, {}, false, false, false, true}};
 }
 
 // A record type is made readable and writable by a specialisation with
@@ -148,8 +156,8 @@ private:
     std::unique_ptr<ValueSink> sink_of(Field<Member>) {
         return sink_for(target_.*Member);
     }
-    template <auto Member, auto Read>
-    std::unique_ptr<ValueSink> sink_of(HookedField<Member, Read>) {
+    template <auto Member, auto Read, auto Write>
+    std::unique_ptr<ValueSink> sink_of(HookedField<Member, Read, Write>) {
         using Value = std::remove_reference_t<decltype(std::declval<Record&>().*Member)>;
         return std::make_unique<HookSink<Value, Read>>(target_.*Member);
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "json/record_sink.h"
@@ -128,20 +129,36 @@ bool is_empty_value(const T&) {
     return false;
 }
 
+// Whether a member's key and value are written at all.
+template <class T>
+bool is_written(const MemberRule& rule, const T& value) {
+    return !rule.never_written && !(rule.omitted_when_empty && is_empty_value(value));
+}
+
+template <class Record, auto Member>
+void write_member(CompactWriter& writer, const Record& record, Field<Member> field) {
+    const auto& value = record.*Member;
+    if (!is_written(field.member, value)) return;
+    writer.key(field.member.key);
+    write_value(writer, value);
+}
+
+template <class Record, auto Member, auto Read, auto Write>
+void write_member(CompactWriter& writer, const Record& record, HookedField<Member, Read, Write> field) {
+    if constexpr (std::is_null_pointer_v<decltype(Write)>) {
+        write_member(writer, record, static_cast<Field<Member>>(field));
+    } else {
+        const auto& value = record.*Member;
+        if (!is_written(field.member, value)) return;
+        writer.key(field.member.key);
+        Write(writer, value);
+    }
+}
+
 // The record's members, appended to an object the caller has opened.
 template <class Record>
 void write_members(CompactWriter& writer, const Record& record) {
-    std::apply(
-        [&](auto... fields) {
-            auto one = [&]<auto Member>(Field<Member> field) {
-                const auto& value = record.*Member;
-                if (field.member.omitted_when_empty && is_empty_value(value)) return;
-                writer.key(field.member.key);
-                write_value(writer, value);
-            };
-            (one(fields), ...);
-        },
-        RecordFields<Record>::fields);
+    std::apply([&](auto... fields) { (write_member(writer, record, fields), ...); }, RecordFields<Record>::fields);
 }
 
 template <class Record>

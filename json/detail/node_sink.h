@@ -44,9 +44,12 @@ public:
     }
 
 private:
+    // A parsed value's container keeps its size, so a reader of the tree
+    // counts a too-long array as that value's reader does.
     void begin(const JsonNode& opening) {
         node_->kind = opening.kind;
         node_->at = opening.at;
+        node_->parsed_size = opening.parsed_size;
     }
 
     ValueSink* child() {

@@ -283,6 +283,32 @@ class KeyringScenarios(unittest.TestCase):
         self.assertNotIn(account, [a for _, a in s.items()])
         self.assertEqual(len(s.items()), 2)
 
+    def test_the_settings_writer_never_writes_a_secret_in_the_clear(self):
+        for kind in ("keyring", "none"):
+            with self.subTest(kind=kind):
+                s = self.scenario
+                s.keyring_bus() if kind == "keyring" else s.plain_bus()
+                settings = s.settings_file(SETTINGS)
+                s.peer("save", settings, "idle", "write-settings", settings, "idle")
+                # With the switch off, as the options write them: sealed.
+                protected = json.loads((s.data / "settings-protected.json").read_text())
+                self.assertEqual(s.open_sealed(protected["proxy_pass"]), PROXY_PASSWORD)
+                self.assertEqual(s.open_sealed(protected["site_logins"][0][2]), LOGIN_PASSWORD)
+                self.assertEqual(s.open_sealed(protected["debrid_accounts"][0]["secret"]), ACCOUNT_SECRET)
+                # With it on, as the list file's save writes them: as the
+                # preparation left them, references once the keyring holds them.
+                raw = json.loads((s.data / "settings-raw.json").read_text())
+                secrets = [raw["proxy_pass"], raw["site_logins"][0][2], raw["debrid_accounts"][0]["secret"]]
+                for stored in secrets:
+                    if kind == "keyring":
+                        self.assertRegex(stored, "^keychain:" + SERVICE + "/[0-9a-f]{8}/")
+                    else:
+                        s.assert_sealed(stored)
+                for name in ("settings-protected.json", "settings-raw.json"):
+                    back = json.loads(s.peer("read-settings", name).stdout)
+                    self.assertEqual(back, back | SETTINGS, name)
+                self.next_scenario()
+
     def test_a_planted_entry_reads_and_other_folders_are_left_alone(self):
         s = self.scenario
         s.keyring_bus()

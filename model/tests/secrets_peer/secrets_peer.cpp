@@ -6,7 +6,11 @@
 //   secrets_peer --data DIR [save FILE | resave | idle | read | state | forget]...
 //
 // save: FILE holds the plain secrets as JSON; their stored forms go to
-// DIR/downloads.json. resave: reads that file's secrets and saves them
+// DIR/downloads.json. write-settings FILE: the same secrets in a settings
+// record, written as the options do (DIR/settings-protected.json) and as
+// the list file's save does once they are prepared
+// (DIR/settings-raw.json). read-settings NAME: prints the secrets that the
+// settings reader gives for DIR/NAME. resave: reads that file's secrets and saves them
 // again, as a start-up followed by a save does. idle: waits until the keychain worker has nothing
 // left to do. read: prints the secrets the stored forms resolve to. state:
 // prints the keychain's state once it is known. forget: runs the
@@ -23,8 +27,11 @@
 #include <thread>
 
 #include "i18n/atomic_save.h"
+#include "json/record_writer.h"
+#include "model/secrets/raw_secrets.h"
 #include "model/secrets/settings_for_save.h"
 #include "model/secrets/stored_secret.h"
+#include "model/settings/settings_form.h"
 #include "platform/keychain/forget_sign_ins.h"
 #include "platform/keychain/keychain.h"
 
@@ -100,6 +107,44 @@ SettingsSecrets read_list(const std::filesystem::path& data) {
     return from_json(json::parse(read_whole(data / "downloads.json")));
 }
 
+harvel::model::Settings settings_holding(const SettingsSecrets& secrets) {
+    harvel::model::Settings settings;
+    settings.proxy_pass = secrets.proxy_pass;
+    settings.proxy_host = secrets.proxy_host;
+    settings.proxy_port = secrets.proxy_port;
+    for (const AccountSecret& account : secrets.debrid_accounts) {
+        harvel::model::DebridAccount held;
+        held.id = account.id;
+        held.service = static_cast<harvel::model::ServiceKind>(account.service);
+        held.user = account.user;
+        held.secret = account.secret;
+        settings.debrid_accounts.push_back(held);
+    }
+    settings.site_logins = secrets.site_logins;
+    return settings;
+}
+
+SettingsSecrets secrets_of(const harvel::model::Settings& settings) {
+    SettingsSecrets secrets{settings.proxy_pass, settings.proxy_host, settings.proxy_port, {}, settings.site_logins};
+    for (const harvel::model::DebridAccount& account : settings.debrid_accounts) {
+        secrets.debrid_accounts.push_back(
+            AccountSecret{account.id, static_cast<std::size_t>(account.service), account.user, account.secret});
+    }
+    return secrets;
+}
+
+bool write_private(const std::filesystem::path& path, const harvel::model::Settings& settings) {
+    auto text = harvel::json::write_indented_record(settings);
+    return text && harvel::i18n::atomic_write_with(harvel::i18n::FileAccess::Private, path, *text).has_value();
+}
+
+bool write_settings(const std::filesystem::path& data, const SettingsSecrets& secrets) {
+    if (!write_private(data / "settings-protected.json", settings_holding(secrets))) return false;
+    const SettingsSecrets stored = harvel::model::secrets::settings_for_save(secrets);
+    const harvel::model::secrets::RawSecrets raw;
+    return write_private(data / "settings-raw.json", settings_holding(stored));
+}
+
 bool wait_idle() {
     const auto store = harvel::platform::keychain::store();
     const auto until = std::chrono::steady_clock::now() + idle_limit;
@@ -135,6 +180,18 @@ int main(int argc, char** argv) {
                 std::cerr << "save failed\n";
                 return 2;
             }
+        } else if (command == "write-settings" && at + 1 < argc) {
+            if (!write_settings(data, from_json(json::parse(read_whole(argv[++at]))))) {
+                std::cerr << "writing the settings failed\n";
+                return 2;
+            }
+        } else if (command == "read-settings" && at + 1 < argc) {
+            auto settings = harvel::model::settings_from_text(read_whole(data / argv[++at]));
+            if (!settings) {
+                std::cerr << settings.error().what << "\n";
+                return 2;
+            }
+            std::cout << to_json(secrets_of(*settings)).dump() << std::endl;
         } else if (command == "idle") {
             if (!wait_idle()) {
                 std::cerr << "the keychain worker stays busy\n";

@@ -1,0 +1,35 @@
+// The record's defaults that are built rather than written down, its
+// readers and writers over the key table, and its value for the merge,
+// which is the parse of its own compact text so that the two forms cannot
+// differ.
+
+#include "model/settings/settings_form.h"
+
+#include "json/value_replay.h"
+
+namespace harvel::model {
+
+std::vector<NamedFlag> default_browsers() {
+    std::vector<NamedFlag> browsers;
+    browsers.reserve(default_browser_names.size());
+    for (std::string_view name : default_browser_names) browsers.emplace_back(std::string(name), true);
+    return browsers;
+}
+
+json::JsonRead<Settings> settings_from_text(std::string_view text) { return json::read_record<Settings>(text); }
+
+json::JsonRead<Settings> settings_from_value(const nlohmann::ordered_json& value) {
+    return json::read_record_value<Settings>(value);
+}
+
+void write_settings(json::CompactWriter& writer, const Settings& settings) { json::write_value(writer, settings); }
+
+nlohmann::ordered_json Settings::to_value() const {
+    std::string text;
+    json::CompactWriter writer(text);
+    write_settings(writer, *this);
+    if (writer.fault()) return nullptr;
+    return nlohmann::ordered_json::parse(text);
+}
+
+}  // namespace harvel::model
