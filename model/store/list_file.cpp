@@ -157,11 +157,6 @@ void RowsSink::row_done(json::IsolatedValue& value) {
     list.kept_rows.push_back(KeptRow{after, std::string(value.text())});
 }
 
-std::string_view without_byte_order_mark(std::string_view bytes) {
-    if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
-    return bytes;
-}
-
 // Kept rows by the row they follow, each written once.
 class KeptPlaces {
 public:
@@ -200,6 +195,11 @@ private:
 };
 
 }  // namespace
+
+std::string_view without_byte_order_mark(std::string_view bytes) {
+    if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+    return bytes;
+}
 
 std::expected<ListRead, std::string> read_list_parts(std::string_view bytes) {
     const std::string_view text = without_byte_order_mark(bytes);

@@ -60,6 +60,9 @@ struct ListRead {
     ListFaults faults;
 };
 
+// The text after one leading UTF-8 byte-order mark, when it has one.
+std::string_view without_byte_order_mark(std::string_view bytes);
+
 // Skips one leading byte-order mark. Fails, with the fault and its line and
 // column, for a text that is not JSON, not a list file's object or array,
 // or has no "next_id" or "items".

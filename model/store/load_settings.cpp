@@ -12,8 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
-
 class SettingsOnlySink final : public json::ValueSink, public json::MemberSink {
 public:
     explicit SettingsOnlySink(std::string_view text) : value_(text), inner_(settings_sink(settings)) {}
@@ -46,8 +44,7 @@ private:
 std::optional<StoredSettings> settings_of(const fs::path& path) {
     auto bytes = detail::read_whole_file(path);
     if (!bytes) return std::nullopt;
-    std::string_view text = *bytes;
-    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    const std::string_view text = without_byte_order_mark(*bytes);
     SettingsOnlySink sink(text);
     if (!json::read_json(text, sink) || sink.refused) return std::nullopt;
     return std::move(sink.settings);
