@@ -541,6 +541,10 @@ void kill_rounds(const fs::path& folder, int rounds, unsigned pause_bound_us) {
         auto peer = testing::ChildProcess::spawn(
             {HARVEL_LIST_KILL_PEER, path.string(), std::to_string(pause_bound_us)}, log);
         ASSERT_TRUE(peer) << peer.error();
+        // Past its start-up (slow under the sanitizers) before the random
+        // moment is drawn, so every round kills a program that is saving.
+        while (!last_reported(log) && peer->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(peer->running()) << read_file(log);
         std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
         peer->kill();
         if (auto last = last_reported(log)) reported = *last;
