@@ -60,6 +60,11 @@ void CompactWriter::string(std::string_view text, std::string_view fault_words) 
     if (clean && fault_) fault_ = std::string(fault_words);
 }
 
+void CompactWriter::raw(std::string_view json_text) {
+    before_value();
+    out_ += json_text;
+}
+
 void CompactWriter::null() {
     before_value();
     out_ += "null";

@@ -45,6 +45,9 @@ public:
     // The shortest text that reads back as the same 32-bit value (1.1, not
     // the double nearest it); not finite: null.
     void number(float value);
+    // A value kept as the text it was read from, written as it stands: the
+    // caller vouches that it is one whole JSON value.
+    void raw(std::string_view json_text);
 
     // Why the output cannot be used, when it cannot.
     const std::optional<std::string>& fault() const { return fault_; }

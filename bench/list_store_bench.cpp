@@ -1,0 +1,122 @@
+// The list file with 100,000 generated rows (addresses, paths, checksums,
+// five log lines each): store::load beside CPython's json.load of the same
+// file, the loader's peak memory beside the file's size, the window
+// thread's share of a save after one row changed, and the saver's whole
+// write (backups, atomic write, flushes) beside dd conv=fsync of the same
+// bytes on the same disk. Prints figures; asserts nothing.
+//
+//   list_store_bench [folder on the disk to measure]   (default: the current folder)
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/hash.h"
+#include "model/store/list_writer.h"
+#include "model/store/store.h"
+
+using namespace harvel;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::uint64_t row_count = 100000;
+constexpr int log_lines = 5;
+
+double ms_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::vector<model::Item> generated_rows() {
+    std::vector<model::Item> rows;
+    rows.reserve(row_count);
+    auto digest = engine::Hash::parse("sha256:" + std::string(64, 'a'));
+    for (std::uint64_t id = 1; id <= row_count; ++id) {
+        auto url = engine::Url::parse("https://mirror-" + std::to_string(id % 97) + ".example.org/releases/v" +
+                                      std::to_string(id) + "/package-" + std::to_string(id) + ".tar.gz?token=abc" +
+                                      std::to_string(id));
+        model::Item row = model::Item::create(id, *url, "/home/user/Downloads/Compressed/package-" + std::to_string(id) + ".tar.gz", {});
+        row.size = id * 4096;
+        row.downloaded = id * 1024;
+        row.checksum = digest;
+        for (int line = 0; line < log_lines; ++line) {
+            row.log.push_back({1700000000 + static_cast<std::int64_t>(id) + line,
+                               "connection " + std::to_string(line) + " took bytes from 0 to " + std::to_string(id * line)});
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A fresh process of this program that only loads `path`; its peak
+// resident size in KiB.
+long loader_peak_kib(const fs::path& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl("/proc/self/exe", "list_store_bench", "--load", path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+double run_ms(const std::string& command) {
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return ms_since(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--load") {
+        model::store::load_from(argv[2]);
+        return 0;
+    }
+    const fs::path folder = fs::path(argc > 1 ? argv[1] : ".") / ("list-store-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "downloads.json";
+
+    std::vector<model::Item> rows = generated_rows();
+    const model::store::StoredSettings settings;
+    auto text = model::store::list_text(row_count + 1, rows, {}, std::nullopt, settings, {});
+    if (!text || !model::store::write_list(path, *text)) return 1;
+    std::printf("file: %zu rows, %.1f MB\n", rows.size(), static_cast<double>(text->size()) / 1e6);
+
+    auto start = Clock::now();
+    model::store::LoadedList loaded = model::store::load_from(path);
+    std::printf("store::load: %.0f ms (%zu rows)\n", ms_since(start), loaded.rows.size());
+    const double python_ms = run_ms("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path.string());
+    std::printf("python3 json.load (process included): %.0f ms\n", python_ms);
+    const long peak = loader_peak_kib(path);
+    std::printf("peak RSS of a process that loads it: %.1f MB (%.2f x the file)\n",
+                static_cast<double>(peak) / 1024, static_cast<double>(peak) * 1024 / static_cast<double>(text->size()));
+
+    // The window thread's share: the bytes and the hand-over.
+    auto saver = model::store::spawn_list_saver();
+    loaded.rows[row_count / 2].downloaded += 1;
+    start = Clock::now();
+    auto saved = model::store::save_to(*saver, path, loaded.next_id, loaded.rows, loaded.kept_rows, loaded.columns,
+                                       loaded.settings, loaded.queues);
+    std::printf("window thread's share of a save: %.0f ms\n", ms_since(start));
+    if (!saved) return 1;
+    start = Clock::now();
+    saver->wait_idle();
+    std::printf("the saver's write (backups, atomic write, fsync): %.0f ms\n", ms_since(start));
+    const double dd_ms = run_ms("dd if=" + path.string() + " of=" + (folder / "dd.out").string() +
+                                " bs=1M conv=fsync status=none");
+    std::printf("dd conv=fsync of the same bytes: %.0f ms\n", dd_ms);
+
+    fs::remove_all(folder);
+    return 0;
+}

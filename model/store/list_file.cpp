@@ -1,0 +1,251 @@
+// The list file's members read by the common record rules, each row and the
+// replaceable members through an isolated value so that one refusal does
+// not end the read; and the file written in its one layout.
+
+#include "model/store/list_file.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "json/isolated_value.h"
+#include "json/record_writer.h"
+
+namespace harvel::model::store {
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// The members in the array form's order.
+constexpr std::array<json::MemberRule, 6> list_members{{
+    {"next_id", {}, true},
+    {"items", {}, true},
+    {"columns"},
+    {"settings"},
+    {"queues"},
+    {"version"},
+}};
+
+enum Member : std::size_t { NextId, Items, Columns, Settings, Queues, Version };
+
+class ListSink;
+
+// The rows, each read on its own; a refused one is kept as its text after
+// the last row that read.
+class RowsSink final : public json::ValueSink, public json::ElementSink {
+public:
+    RowsSink(ListSink& owner, std::string_view text) : owner_(owner), row_value_(text), row_sink_(row_) {}
+
+    json::JsonRead<json::ElementSink*> open_array(const json::JsonNode& opening) override;
+    json::JsonRead<void> scalar(json::JsonNode& value) override {
+        return std::unexpected(json::invalid_type(value, "a sequence"));
+    }
+    json::JsonRead<json::ValueSink*> element(std::size_t at) override;
+    json::JsonRead<void> end_array(std::size_t end) override;
+
+private:
+    void row_done(json::IsolatedValue& value);
+
+    ListSink& owner_;
+    std::size_t last_end_ = 0;
+    json::IsolatedValue row_value_;
+    Item row_;
+    json::RecordSink<Item> row_sink_;
+};
+
+class ListSink final : public json::RecordSinkBase {
+public:
+    explicit ListSink(std::string_view text) : RecordSinkBase("ListFile", list_members), text_(text) {}
+
+    ListRead read;
+
+    json::JsonRead<json::ValueSink*> member(const json::JsonMember& key) override {
+        value_from_ = key.key_end;
+        return RecordSinkBase::member(key);
+    }
+    json::JsonRead<json::ElementSink*> open_array(const json::JsonNode& opening) override {
+        value_from_ = opening.at;
+        return RecordSinkBase::open_array(opening);
+    }
+
+    void note(const json::JsonReadError& error) {
+        if (!read.faults.first) read.faults.first = json::describe(error, text_);
+    }
+    void value_ended(std::size_t end) { value_from_ = end; }
+
+protected:
+    std::unique_ptr<json::ValueSink> make_member(std::size_t index) override {
+        ListFile& list = read.list;
+        switch (index) {
+            case NextId:
+                return json::sink_for(list.next_id);
+            case Items:
+                return std::make_unique<RowsSink>(*this, text_);
+            case Columns:
+                return isolated(json::sink_for(list.columns), [this](json::IsolatedValue& value) {
+                    if (!refused(value, read.faults.columns)) return;
+                    read.list.columns.reset();
+                });
+            case Settings:
+                return isolated(settings_sink(list.settings), [this](json::IsolatedValue& value) {
+                    if (refused(value, read.faults.settings)) {
+                        read.list.settings = StoredSettings{};
+                    } else {
+                        settings_taken(read.list.settings, value.text());
+                    }
+                });
+            case Queues:
+                return isolated(json::sink_for(list.queues), [this](json::IsolatedValue& value) {
+                    if (refused(value, read.faults.queues)) read.list.queues.clear();
+                });
+            default:
+                return isolated(json::sink_for(list.version), [this](json::IsolatedValue& value) {
+                    if (refused(value, read.faults.version)) read.list.version = 0;
+                });
+        }
+    }
+
+private:
+    bool refused(json::IsolatedValue& value, bool& mark) {
+        value_ended(value.end());
+        if (!value.fault()) return false;
+        mark = true;
+        note(*value.fault());
+        return true;
+    }
+
+    std::unique_ptr<json::ValueSink> isolated(std::unique_ptr<json::ValueSink> inner,
+                                              std::function<void(json::IsolatedValue&)> done) {
+        member_inner_ = std::move(inner);
+        auto value = std::make_unique<json::IsolatedValue>(text_);
+        value->start(*member_inner_, value_from_, std::move(done));
+        return value;
+    }
+
+    std::string_view text_;
+    std::size_t value_from_ = 0;
+    std::unique_ptr<json::ValueSink> member_inner_;
+};
+
+json::JsonRead<json::ElementSink*> RowsSink::open_array(const json::JsonNode& opening) {
+    last_end_ = opening.at;
+    return this;
+}
+
+json::JsonRead<json::ValueSink*> RowsSink::element(std::size_t) {
+    row_ = Item{};
+    row_value_.start(row_sink_, last_end_, [this](json::IsolatedValue& value) { row_done(value); });
+    return &row_value_;
+}
+
+json::JsonRead<void> RowsSink::end_array(std::size_t end) {
+    owner_.value_ended(end);
+    return {};
+}
+
+void RowsSink::row_done(json::IsolatedValue& value) {
+    last_end_ = value.end();
+    ListFile& list = owner_.read.list;
+    if (!value.fault()) {
+        list.rows.push_back(std::move(row_));
+        return;
+    }
+    owner_.note(*value.fault());
+    std::optional<std::uint64_t> after;
+    if (!list.rows.empty()) after = list.rows.back().id;
+    list.kept_rows.push_back(KeptRow{after, std::string(value.text())});
+}
+
+// Kept rows by the row they follow, each written once.
+class KeptPlaces {
+public:
+    explicit KeptPlaces(std::span<const KeptRow> kept) : kept_(kept), written_(kept.size(), false) {
+        for (std::size_t at = 0; at < kept.size(); ++at) {
+            if (kept[at].after_id) by_anchor_[*kept[at].after_id].push_back(at);
+        }
+    }
+
+    void write_first(json::CompactWriter& writer) {
+        for (std::size_t at = 0; at < kept_.size(); ++at) {
+            if (!kept_[at].after_id) write(writer, at);
+        }
+    }
+    void write_after(json::CompactWriter& writer, std::uint64_t id) {
+        if (by_anchor_.empty()) return;
+        auto found = by_anchor_.find(id);
+        if (found == by_anchor_.end()) return;
+        for (std::size_t at : found->second) write(writer, at);
+    }
+    // Rows whose anchor has gone stand at the end.
+    void write_rest(json::CompactWriter& writer) {
+        for (std::size_t at = 0; at < kept_.size(); ++at) write(writer, at);
+    }
+
+private:
+    void write(json::CompactWriter& writer, std::size_t at) {
+        if (written_[at]) return;
+        written_[at] = true;
+        writer.raw(kept_[at].text);
+    }
+
+    std::span<const KeptRow> kept_;
+    std::vector<bool> written_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_anchor_;
+};
+
+}  // namespace
+
+std::string_view without_byte_order_mark(std::string_view bytes) {
+    if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
+    return bytes;
+}
+
+std::expected<ListRead, std::string> read_list_parts(std::string_view bytes) {
+    const std::string_view text = without_byte_order_mark(bytes);
+    ListSink sink(text);
+    if (auto read = json::read_json(text, sink); !read) return std::unexpected(json::describe(read.error(), text));
+    return std::move(sink.read);
+}
+
+std::optional<ListFile> read_list(std::string_view bytes) {
+    auto read = read_list_parts(bytes);
+    if (!read) return std::nullopt;
+    return std::move(read->list);
+}
+
+std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::span<const Item> rows,
+                                                  std::span<const KeptRow> kept_rows,
+                                                  const std::optional<Layout>& columns,
+                                                  const StoredSettings& settings, std::span<const Queue> queues) {
+    std::string out;
+    json::IndentedWriter writer(out);
+    writer.begin_object();
+    writer.key("version");
+    writer.number(static_cast<std::uint64_t>(list_version));
+    writer.key("next_id");
+    writer.number(next_id);
+    writer.key("items");
+    writer.begin_array();
+    KeptPlaces kept(kept_rows);
+    kept.write_first(writer);
+    for (const Item& row : rows) {
+        if (!row.origin.private_window) json::write_value(writer, row);
+        kept.write_after(writer, row.id);
+    }
+    kept.write_rest(writer);
+    writer.end_array();
+    writer.key("columns");
+    json::write_value(writer, columns ? *columns : default_layout());
+    writer.key("settings");
+    write_settings_value(writer, settings);
+    writer.key("queues");
+    writer.begin_array();
+    for (const Queue& queue : queues) json::write_value(writer, queue);
+    writer.end_array();
+    writer.end_object();
+    if (writer.fault()) return std::unexpected(*writer.fault());
+    return out;
+}
+
+}  // namespace harvel::model::store

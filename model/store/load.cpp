@@ -1,0 +1,237 @@
+// Loading at start. The file is read whole; what it is decides the road:
+// a list read whole is taken; a list with refused parts is first linked to
+// the damaged-file name, then its refused settings or queues come from the
+// newest backup where they read; a text that is no list is moved aside and
+// the backups are tried; a file that cannot be read is left alone and never
+// written over. No road fails: the end of every one is a list.
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <system_error>
+
+#include "i18n/tr.h"
+#include "model/store/detail/whole_file.h"
+#include "model/store/list_paths.h"
+#include "model/store/list_writer.h"
+#include "model/store/loaded_rows.h"
+#include "model/store/store.h"
+#include "model/store/unreadable.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace harvel::model::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned backup_count = 3;
+
+std::int64_t seconds_now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string file_name_of(const fs::path& path) { return path.filename().string(); }
+
+// A copy that must not replace anything, for a file that could not be
+// linked or moved.
+bool copy_bytes_to(const fs::path& target, std::string_view bytes) {
+    const int handle = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0) return false;
+    bool whole = true;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(handle, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            whole = false;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    whole = ::fsync(handle) == 0 && whole;
+    ::close(handle);
+    if (!whole) ::unlink(target.c_str());
+    return whole;
+}
+
+// The files in the order they are trusted: the list file, then its backups
+// newest first. Each is read at most once.
+class ListSources {
+public:
+    explicit ListSources(const fs::path& path) : paths_{path, last_backup_path(path), backup_path(path, 1), backup_path(path, 2)} {}
+
+    const fs::path& path(std::size_t index) const { return paths_[index]; }
+
+    std::expected<ListRead, std::string>* read(std::size_t index) {
+        auto& slot = reads_[index];
+        if (!slot) {
+            auto bytes = detail::read_whole_file(paths_[index]);
+            if (!bytes) return nullptr;
+            slot = read_list_parts(*bytes);
+        }
+        return &*slot;
+    }
+
+    // The first backup after `index` that gives a list.
+    std::optional<std::size_t> first_list_after(std::size_t index) {
+        for (std::size_t at = index + 1; at <= backup_count; ++at) {
+            if (auto got = read(at); got != nullptr && got->has_value()) return at;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::array<fs::path, backup_count + 1> paths_;
+    std::array<std::optional<std::expected<ListRead, std::string>>, backup_count + 1> reads_;
+};
+
+class Recovery {
+public:
+    explicit Recovery(const fs::path& path) : path_(path), sources_(path) {}
+
+    LoadedList run() {
+        LoadedList loaded;
+        auto found = find_list();
+        if (!found) {
+            hold_backup_rotation(path_);
+            loaded.report = report();
+            return loaded;
+        }
+        ListFile list = std::move(*found);
+        adjust_loaded_rows(list.rows, list.settings);
+        if (list.version < list_version) migrate_old_queues(list.queues);
+        upgrade_stored_settings(list.settings);
+        loaded.next_id = list.next_id == 0 ? 1 : list.next_id;
+        loaded.rows = std::move(list.rows);
+        loaded.kept_rows = std::move(list.kept_rows);
+        loaded.columns = std::move(list.columns);
+        loaded.settings = std::move(list.settings);
+        loaded.queues = std::move(list.queues);
+        loaded.report = report();
+        return loaded;
+    }
+
+private:
+    std::optional<ListFile> find_list() {
+        auto bytes = detail::read_whole_file(path_);
+        if (bytes) {
+            auto read = read_list_parts(*bytes);
+            if (read) return take(0, std::move(*read), &*bytes);
+            set_aside(*bytes, read.error());
+        } else if (bytes.error() != ENOENT) {
+            mark_unreadable_at_start(path_);
+        }
+        auto backup = sources_.first_list_after(0);
+        if (!backup) {
+            if (damage_) notes_.push_back(i18n::tr("the list starts empty"));
+            return std::nullopt;
+        }
+        if (damage_) {
+            notes_.push_back(i18n::format_named(i18n::tr("the list comes from {backup}"),
+                                                {{"backup", file_name_of(sources_.path(*backup))}}));
+        }
+        ListRead read = std::move(**sources_.read(*backup));
+        return take(*backup, std::move(read), nullptr);
+    }
+
+    // A text that is no list: moved to the damaged-file name, else copied
+    // there; when neither works it stays, and is never written over.
+    void set_aside(std::string_view bytes, const std::string& fault) {
+        const fs::path aside = corrupt_path(path_, seconds_now());
+        std::string kept;
+        std::error_code error;
+        fs::rename(path_, aside, error);
+        if (!error || copy_bytes_to(aside, bytes)) {
+            kept = i18n::format_named(i18n::tr("it is kept as {copy}"), {{"copy", file_name_of(aside)}});
+        } else {
+            mark_unreadable_at_start(path_);
+            kept = i18n::tr("it could not be set aside, so it is left as it is");
+        }
+        damage_ = true;
+        notes_.push_back(i18n::format_named(i18n::tr("{file} could not be read ({fault}); {kept}"),
+                                            {{"file", file_name_of(path_)}, {"fault", fault}, {"kept", kept}}));
+    }
+
+    ListFile take(std::size_t index, ListRead read, const std::string* bytes) {
+        ListFile list = std::move(read.list);
+        const ListFaults& faults = read.faults;
+        if (!faults.any()) return list;
+        std::string head = i18n::format_named(i18n::tr("{file} has parts this version cannot read (first: {fault})"),
+                                              {{"file", file_name_of(sources_.path(index))}, {"fault", *faults.first}});
+        if (index == 0 && bytes != nullptr) head += "; " + keep_copy(*bytes);
+        notes_.push_back(std::move(head));
+        if (!list.kept_rows.empty()) {
+            notes_.push_back(i18n::tr_n(list.kept_rows.size(), "{n} row is kept as it stands",
+                                        "{n} rows are kept as they stand"));
+        }
+        if (faults.settings) {
+            replace(index, [](const ListRead& r) { return !r.faults.settings; },
+                    [&](ListRead& r) { list.settings = std::move(r.list.settings); }, i18n::tr("the settings come from {backup}"),
+                    i18n::tr("the settings are the defaults"));
+        }
+        if (faults.queues) {
+            replace(index, [](const ListRead& r) { return !r.faults.queues; },
+                    [&](ListRead& r) { list.queues = std::move(r.list.queues); }, i18n::tr("the queues come from {backup}"),
+                    i18n::tr("the queues are the defaults"));
+        }
+        if (faults.columns) notes_.push_back(i18n::tr("the columns are the defaults"));
+        return list;
+    }
+
+    // The file before it is written over: linked to the damaged-file name,
+    // else copied there.
+    std::string keep_copy(std::string_view bytes) {
+        const fs::path aside = corrupt_path(path_, seconds_now());
+        if (::link(path_.c_str(), aside.c_str()) == 0 || copy_bytes_to(aside, bytes)) {
+            return i18n::format_named(i18n::tr("a copy is kept as {copy}"), {{"copy", file_name_of(aside)}});
+        }
+        mark_unreadable_at_start(path_);
+        return i18n::tr("no copy could be kept, so it is left as it is");
+    }
+
+    template <class Reads, class Take>
+    void replace(std::size_t index, Reads reads, Take take_from, const std::string& from_text,
+                 const std::string& default_text) {
+        for (std::size_t at = index + 1; at <= backup_count; ++at) {
+            auto got = sources_.read(at);
+            if (got == nullptr || !got->has_value() || !reads(**got)) continue;
+            take_from(**got);
+            notes_.push_back(i18n::format_named(from_text, {{"backup", file_name_of(sources_.path(at))}}));
+            return;
+        }
+        notes_.push_back(default_text);
+    }
+
+    std::optional<std::string> report() const {
+        if (notes_.empty()) return std::nullopt;
+        std::string text;
+        for (const std::string& note : notes_) {
+            if (!text.empty()) text += "; ";
+            text += note;
+        }
+        return text;
+    }
+
+    const fs::path& path_;
+    ListSources sources_;
+    bool damage_ = false;
+    std::vector<std::string> notes_;
+};
+
+}  // namespace
+
+LoadedList load() {
+    auto path = list_path();
+    if (!path) return LoadedList{};
+    return load_from(*path);
+}
+
+LoadedList load_from(const fs::path& path) {
+    remove_dead_temp_files(path);
+    return Recovery(path).run();
+}
+
+}  // namespace harvel::model::store

@@ -1,0 +1,68 @@
+// Only the "settings" member of each file is read; the rest is followed as
+// JSON and dropped.
+
+#include "json/isolated_value.h"
+#include "model/store/detail/whole_file.h"
+#include "model/store/list_paths.h"
+#include "model/store/store.h"
+
+namespace harvel::model::store {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsOnlySink final : public json::ValueSink, public json::MemberSink {
+public:
+    explicit SettingsOnlySink(std::string_view text) : value_(text), inner_(settings_sink(settings)) {}
+
+    StoredSettings settings;
+    bool refused = false;
+
+    json::JsonRead<json::MemberSink*> open_object(const json::JsonNode&) override { return this; }
+    json::JsonRead<void> scalar(json::JsonNode& value) override {
+        return std::unexpected(json::invalid_type(value, "struct ListFile"));
+    }
+    json::JsonRead<json::ValueSink*> member(const json::JsonMember& key) override {
+        if (key.key != "settings") return nullptr;
+        value_.start(*inner_, key.key_end, [this](json::IsolatedValue& value) {
+            if (value.fault()) {
+                refused = true;
+            } else {
+                settings_taken(settings, value.text());
+            }
+        });
+        return &value_;
+    }
+    json::JsonRead<void> end_object(std::size_t) override { return {}; }
+
+private:
+    json::IsolatedValue value_;
+    std::unique_ptr<json::ValueSink> inner_;
+};
+
+std::optional<StoredSettings> settings_of(const fs::path& path) {
+    auto bytes = detail::read_whole_file(path);
+    if (!bytes) return std::nullopt;
+    const std::string_view text = without_byte_order_mark(*bytes);
+    SettingsOnlySink sink(text);
+    if (!json::read_json(text, sink) || sink.refused) return std::nullopt;
+    return std::move(sink.settings);
+}
+
+}  // namespace
+
+std::optional<StoredSettings> load_settings() {
+    auto path = list_path();
+    if (!path) return std::nullopt;
+    return load_settings_from(*path);
+}
+
+std::optional<StoredSettings> load_settings_from(const fs::path& path) {
+    for (const fs::path& file : {path, last_backup_path(path), backup_path(path, 1), backup_path(path, 2)}) {
+        if (auto settings = settings_of(file)) return settings;
+    }
+    return std::nullopt;
+}
+
+}  // namespace harvel::model::store

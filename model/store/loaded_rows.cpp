@@ -1,0 +1,52 @@
+// A sidecar counts only when it names the row's own address: a file saved
+// over by another download keeps the row's stored progress.
+
+#include "model/store/loaded_rows.h"
+
+#include "engine/state/address_text.h"
+#include "engine/state/resume_state.h"
+#include "engine/state/sidecar_paths.h"
+
+namespace harvel::model::store {
+
+namespace {
+
+// Queues of old lists ran one download at a time by default.
+constexpr std::uint32_t old_default_files_at_once = 1;
+
+void take_address_login(Item& row, StoredSettings& settings) {
+    const auto& user = row.url.user();
+    const auto& password = row.url.password();
+    if (!user || !password || password->empty()) return;
+    row.own_login = RowLogin{*user, *password};
+    add_site_login(settings, row.url.host(), *user, *password);
+}
+
+void take_sidecar_progress(Item& row) {
+    auto state = engine::ResumeState::load(engine::state_path(row.dest));
+    if (!state || state->url != engine::address_without_password(row.url.text())) return;
+    row.downloaded = state->saved_bytes();
+    row.size = state->size;
+}
+
+}  // namespace
+
+void adjust_loaded_rows(std::vector<Item>& rows, StoredSettings& settings) {
+    for (Item& row : rows) {
+        row.origin.referer = row.referer;
+        take_address_login(row, settings);
+        if (row.status == Status::Complete) continue;
+        if (row.status == Status::Downloading) row.status = Status::Stopped;
+        if (row.video) continue;
+        engine::migrate_legacy_sidecar(row.dest);
+        take_sidecar_progress(row);
+    }
+}
+
+void migrate_old_queues(std::vector<Queue>& queues) {
+    for (Queue& queue : queues) {
+        if (queue.files_at_once == old_default_files_at_once) queue.files_at_once = default_files_at_once;
+    }
+}
+
+}  // namespace harvel::model::store

@@ -1,0 +1,70 @@
+#pragma once
+// A background writer with one thread that lives as long as the process:
+// the window thread hands it a path and bytes and never waits for the disk.
+// It holds one pending request; a newer one replaces it, so a burst of
+// saves costs at most two writes. The list file and the feed file each have
+// one ("list saver", "rss saver").
+
+#include <chrono>
+#include <condition_variable>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "i18n/io_error.h"
+
+namespace harvel::model::store {
+
+using WriteFunction = std::function<std::expected<void, i18n::IoError>(const std::filesystem::path&, std::string_view)>;
+
+struct SaveOutcome {
+    enum class Kind : std::uint8_t { NothingNew, Written, Failed };
+    Kind kind = Kind::NothingNew;
+    std::string error;  // the failed write's text
+
+    bool operator==(const SaveOutcome&) const = default;
+};
+
+class Saver {
+public:
+    // Starts the thread under `thread_name`. When no thread can be made,
+    // each request is written inside `submit` instead, so nothing handed
+    // over is lost.
+    static std::shared_ptr<Saver> spawn(std::string thread_name, WriteFunction write);
+
+    // Puts this request in place of one the thread has not taken yet.
+    void submit(std::filesystem::path path, std::string bytes);
+
+    // The outcome since the last call; nothing new in its place.
+    SaveOutcome take_outcome();
+
+    // True once nothing is pending and no write runs; false when `deadline`
+    // passes first.
+    bool wait_idle(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+
+    explicit Saver(WriteFunction write) : write_(std::move(write)) {}
+
+private:
+    struct Request {
+        std::filesystem::path path;
+        std::string bytes;
+    };
+
+    void run();
+    void write_one(Request request);
+
+    const WriteFunction write_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::optional<Request> pending_;
+    bool busy_ = false;
+    bool inline_writes_ = false;  // no thread could be made
+    SaveOutcome outcome_;
+};
+
+}  // namespace harvel::model::store

@@ -1,0 +1,595 @@
+// The list file's store: rows and members read one by one, recovery at
+// start, the writer's backups, the saver's coalescing, and the list kept
+// whole through kill -9 of a process that saves without pause.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/state/resume_state.h"
+#include "engine/state/sidecar_paths.h"
+#include "ipc/file_type_lists.h"
+#include "model/store/browser_list.h"
+#include "model/store/list_file.h"
+#include "model/store/list_paths.h"
+#include "model/store/list_writer.h"
+#include "model/store/store.h"
+#include "testing/child_process.h"
+#include "testing/temp_folder.h"
+#include "testing/tiny_disk.h"
+
+namespace harvel::model::store {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::write_file;
+
+Item row(std::uint64_t id, std::string_view address = "https://files.example/a.zip") {
+    auto url = engine::Url::parse(address);
+    EXPECT_TRUE(url.has_value()) << address;
+    Item item = Item::create(id, *url, "/downloads/file-" + std::to_string(id) + ".zip", {});
+    item.added = "Jan 01 00:00:00 2024";
+    return item;
+}
+
+std::string text_of(std::span<const Item> rows, std::span<const Queue> queues = {}, std::uint64_t next_id = 10) {
+    auto text = list_text(next_id, rows, {}, std::nullopt, StoredSettings{}, queues);
+    EXPECT_TRUE(text.has_value());
+    return text.value_or("");
+}
+
+// The first occurrence of `from` replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::shared_ptr<Saver> direct_saver() {
+    return Saver::spawn("list saver", [](const fs::path& path, std::string_view bytes) { return write_list(path, bytes); });
+}
+
+// Saves `list` through a fresh saver and waits for the write.
+void save_and_wait(const fs::path& path, const LoadedList& list) {
+    auto saver = direct_saver();
+    ASSERT_TRUE(save_to(*saver, path, list.next_id, list.rows, list.kept_rows, list.columns, list.settings, list.queues));
+    saver->wait_idle();
+    EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Written);
+}
+
+// ---- Reading the file's parts
+
+TEST(ListFileReading, FormsAndRequiredMembers) {
+    const std::string whole = text_of(std::vector{row(1), row(2)});
+    struct Case {
+        std::string name;
+        std::string text;
+        bool reads;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases{
+        {"written form", whole, true, 2},
+        {"byte-order mark", "\xEF\xBB\xBF" + whole, true, 2},
+        {"array form", R"([3, [], null])", true, 0},
+        {"array form without items", R"([3])", false, 0},
+        {"no next_id", R"({"items": []})", false, 0},
+        {"no items", R"({"next_id": 3})", false, 0},
+        {"items not a list", R"({"next_id": 3, "items": {}})", false, 0},
+        {"truncated", whole.substr(0, whole.size() / 2), false, 0},
+        {"not JSON", "downloads", false, 0},
+    };
+    for (const Case& c : cases) {
+        auto read = read_list_parts(c.text);
+        EXPECT_EQ(read.has_value(), c.reads) << c.name;
+        if (read) {
+            EXPECT_EQ(read->list.rows.size(), c.rows) << c.name;
+        }
+    }
+    EXPECT_NE(read_list_parts("{\"next_id\": 1,\n  \"items\": [").error().find("at line 2"), std::string::npos);
+}
+
+TEST(ListFileReading, RefusedRowIsKeptAsItsTextAtItsPlace) {
+    const std::string text = replaced(text_of(std::vector{row(1), row(2), row(3)}), R"("status": "Queued")",
+                                      R"("status": "Paused")");
+    auto read = read_list_parts(text);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->list.rows.size(), 2u);
+    EXPECT_EQ(read->list.rows[0].id, 2u);
+    ASSERT_EQ(read->list.kept_rows.size(), 1u);
+    EXPECT_EQ(read->list.kept_rows[0].after_id, std::nullopt);
+    ASSERT_TRUE(read->faults.first);
+    EXPECT_NE(read->faults.first->find("Paused"), std::string::npos) << *read->faults.first;
+    EXPECT_NE(read->faults.first->find("at line 12 column"), std::string::npos) << *read->faults.first;
+
+    // Written back, the file is the same text, the kept row first as before.
+    auto again = list_text(10, read->list.rows, read->list.kept_rows, std::nullopt, StoredSettings{}, {});
+    EXPECT_EQ(again.value_or(""), text);
+}
+
+TEST(ListFileReading, RefusedMembersAreMarkedAndTheRowsStillRead) {
+    const std::string base = text_of(std::vector{row(1)}, std::vector{Queue::create("Main download queue", false)});
+    struct Case {
+        std::string name;
+        std::string from, to;
+        bool ListFaults::*mark;
+    };
+    const std::vector<Case> cases{
+        {"settings", R"("settings": {})", R"("settings": 7)", &ListFaults::settings},
+        {"queues", R"("files_at_once": 4)", R"("files_at_once": -4)", &ListFaults::queues},
+        {"columns", R"("order": [)", R"("order": [true, )", &ListFaults::columns},
+        {"version", R"("version": 2)", R"("version": "2")", &ListFaults::version},
+    };
+    for (const Case& c : cases) {
+        auto read = read_list_parts(replaced(base, c.from, c.to));
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_TRUE(read->faults.*c.mark) << c.name;
+        EXPECT_EQ(read->list.rows.size(), 1u) << c.name;
+    }
+}
+
+TEST(ListFileReading, SettingsAreCarriedAsTheirText) {
+    const std::string text = replaced(text_of({}), R"("settings": {})", R"("settings": {"language": "fa", "x": [1, {}]})");
+    auto read = read_list(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->settings.text, R"({"language": "fa", "x": [1, {}]})");
+    EXPECT_NE(list_text(1, {}, {}, std::nullopt, read->settings, {}).value_or("").find(R"("language": "fa")"),
+              std::string::npos);
+}
+
+TEST(ListFileWriting, PrivateRowsAreLeftOut) {
+    std::vector rows{row(1), row(2)};
+    rows[0].origin.private_window = true;
+    auto read = read_list(text_of(rows));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->rows.size(), 1u);
+    EXPECT_EQ(read->rows[0].id, 2u);
+}
+
+// ---- Loading at start
+
+class ListLoading : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    fs::path path = folder.path() / "downloads.json";
+
+    std::vector<fs::path> corrupt_copies() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("downloads.json.corrupt-")) found.push_back(entry.path());
+        }
+        return found;
+    }
+};
+
+TEST_F(ListLoading, MigrationsOfRowsQueuesAndIds) {
+    std::vector rows{row(1), row(2), row(3), row(4)};
+    rows[0].status = Status::Downloading;
+    rows[1].status = Status::Complete;
+    rows[1].downloaded = 5;
+    rows[2].dest = folder.path() / "same.bin";
+    rows[3].dest = folder.path() / "other.bin";
+    rows[1].dest = folder.path() / "done.bin";
+    engine::ResumeState sidecar;
+    sidecar.url = sidecar.final_url = rows[2].url.text();
+    sidecar.size = 1000;
+    sidecar.segments = {{0, 300, 500}, {500, 700, 1000}};
+    for (const Item* r : {&rows[1], &rows[2]}) ASSERT_TRUE(sidecar.save(engine::state_path(r->dest)));
+    sidecar.url = "https://elsewhere.example/x";
+    ASSERT_TRUE(sidecar.save(engine::state_path(rows[3].dest)));
+    Queue one = Queue::create("Main download queue", false);
+    one.files_at_once = 1;
+
+    for (const bool old : {true, false}) {
+        std::string text = text_of(rows, std::vector{one}, 0);
+        if (old) text = replaced(text, R"("version": 2,)", "");
+        write_file(path, text);
+        LoadedList list = load_from(path);
+        EXPECT_EQ(list.report, std::nullopt);
+        EXPECT_EQ(list.next_id, 1u);
+        ASSERT_EQ(list.rows.size(), 4u);
+        EXPECT_EQ(list.rows[0].status, Status::Stopped);
+        EXPECT_EQ(list.rows[1].downloaded, 5u);
+        EXPECT_EQ(list.rows[2].downloaded, 500u);
+        EXPECT_EQ(list.rows[2].size, 1000u);
+        EXPECT_EQ(list.rows[3].downloaded, 0u);
+        ASSERT_EQ(list.queues.size(), 1u);
+        EXPECT_EQ(list.queues[0].files_at_once, old ? 4u : 1u) << old;
+    }
+}
+
+TEST_F(ListLoading, LegacySidecarIsRenamedAndRead) {
+    Item r = row(1);
+    r.dest = folder.path() / "old.bin";
+    engine::ResumeState sidecar;
+    sidecar.url = sidecar.final_url = r.url.text();
+    sidecar.size = 9;
+    sidecar.segments = {{0, 4, 9}};
+    ASSERT_TRUE(sidecar.save(fs::path(r.dest.string() + ".tavren.json")));
+    write_file(r.dest.string() + ".tavren.part", "1234");
+    write_file(path, text_of(std::vector{r}));
+    LoadedList list = load_from(path);
+    EXPECT_TRUE(fs::exists(engine::state_path(r.dest)));
+    EXPECT_TRUE(fs::exists(engine::part_path(r.dest)));
+    EXPECT_EQ(list.rows.at(0).downloaded, 4u);
+}
+
+TEST_F(ListLoading, AddressLoginBecomesTheRowsLogin) {
+    // Earlier versions wrote the address as given.
+    write_file(path, replaced(text_of(std::vector{row(1, "ftp://anna@files.example/a.zip")}), "anna@", "anna:secret@"));
+    LoadedList list = load_from(path);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].own_login, (RowLogin{"anna", "secret"}));
+    save_and_wait(path, list);
+    EXPECT_EQ(read_file(path).find("secret"), std::string::npos);
+    EXPECT_NE(read_file(path).find("ftp://anna@files.example/a.zip"), std::string::npos);
+}
+
+TEST_F(ListLoading, RowOfUnknownStatusSurvivesLoadAndSave) {
+    const std::string text = text_of(std::vector{row(1), row(2), row(3)});
+    const std::string damaged = [&] {
+        std::string t = text;
+        const auto second = t.find(R"("status": "Queued")", t.find(R"("id": 2,)"));
+        t.replace(second, std::string_view(R"("status": "Queued")").size(), R"("status": "Seeding")");
+        return t;
+    }();
+    write_file(path, damaged);
+    LoadedList list = load_from(path);
+    ASSERT_EQ(list.rows.size(), 2u);
+    ASSERT_TRUE(list.report);
+    EXPECT_NE(list.report->find("1 row is kept"), std::string::npos) << *list.report;
+    EXPECT_NE(list.report->find("line "), std::string::npos) << *list.report;
+    const auto copies = corrupt_copies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(read_file(copies[0]), damaged);
+
+    list.rows.push_back(row(4));
+    save_and_wait(path, list);
+    const std::string saved = read_file(path);
+    const auto kept_start = damaged.find(R"("id": 2,)");
+    const std::string kept_row = damaged.substr(damaged.rfind('{', kept_start), damaged.find("\n    }", kept_start) + 6 - damaged.rfind('{', kept_start));
+    EXPECT_NE(saved.find(kept_row), std::string::npos);
+    EXPECT_LT(saved.find(R"("id": 1,)"), saved.find(kept_row));
+    EXPECT_LT(saved.find(kept_row), saved.find(R"("id": 3,)"));
+}
+
+TEST_F(ListLoading, DamagedFileIsSetAsideAndTheNewestGoodBackupLoads) {
+    write_file(path, text_of(std::vector{row(1), row(2)}).substr(0, 100));
+    write_file(last_backup_path(path), "{\"next_id\": ");
+    write_file(backup_path(path, 1), text_of(std::vector{row(7)}));
+    write_file(backup_path(path, 2), text_of(std::vector{row(8), row(9)}));
+    LoadedList list = load_from(path);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].id, 7u);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(corrupt_copies().size(), 1u);
+    ASSERT_TRUE(list.report);
+    EXPECT_NE(list.report->find("downloads.json.1.bak"), std::string::npos) << *list.report;
+}
+
+TEST_F(ListLoading, RefusedSettingsAndQueuesComeFromTheNewestBackupThatHoldsThem) {
+    const std::string good = text_of({}, std::vector{Queue::create("From the backup", false)});
+    write_file(path, replaced(replaced(good, R"("settings": {})", R"("settings": "x")"), R"("sync": false)", R"("sync": 0)"));
+    write_file(last_backup_path(path), replaced(good, R"("settings": {})", R"("settings": [1, 2])"));
+    write_file(backup_path(path, 1), replaced(good, R"("settings": {})", R"("settings": {"language": "fa"})"));
+    LoadedList list = load_from(path);
+    EXPECT_EQ(list.settings.text, R"([1, 2])");
+    ASSERT_EQ(list.queues.size(), 1u);
+    EXPECT_EQ(list.queues[0].name, "From the backup");
+    ASSERT_TRUE(list.report);
+    EXPECT_NE(list.report->find("the settings come from downloads.json.bak"), std::string::npos) << *list.report;
+}
+
+TEST_F(ListLoading, UnreadableFileIsNeverWrittenOver) {
+    fs::create_directory(path);
+    write_file(last_backup_path(path), text_of(std::vector{row(5)}));
+    LoadedList list = load_from(path);
+    ASSERT_EQ(list.rows.size(), 1u);
+    auto saver = direct_saver();
+    auto saved = save_to(*saver, path, list.next_id, list.rows, {}, std::nullopt, list.settings, {});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().text, "the download list could not be read at start; not overwriting it");
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(ListLoading, NoDataFolderIsAFailure) {
+    auto saver = direct_saver();
+    auto saved = save_to(*saver, std::nullopt, 1, {}, {}, std::nullopt, StoredSettings{}, {});
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().text, "Harvel has no data folder");
+}
+
+TEST_F(ListLoading, LeftoverTemporaryFilesOfDeadProcessesGo) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const fs::path dead = folder.path() / (".downloads.json." + std::to_string(child) + "-3.weft_tmp");
+    const fs::path dead_backup = folder.path() / (".downloads.json.bak." + std::to_string(child) + "-4.weft_tmp");
+    const fs::path alive = folder.path() / (".downloads.json." + std::to_string(::getppid()) + "-1.weft_tmp");
+    const fs::path unrelated = folder.path() / (".other.json." + std::to_string(child) + "-1.weft_tmp");
+    for (const auto& p : {dead, dead_backup, alive, unrelated}) write_file(p, "{");
+    load_from(path);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(dead_backup));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(unrelated));
+}
+
+TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
+    write_file(path, "{\"settings\": 3}");
+    write_file(last_backup_path(path), R"({"settings": {"a": 1}, "items": 5})");
+    EXPECT_EQ(load_settings_from(path)->text, R"({"a": 1})");
+    write_file(path, R"({"next_id": 1})");
+    EXPECT_EQ(load_settings_from(path)->text, std::nullopt);
+    EXPECT_EQ(load_settings_from(folder.path() / "none.json"), std::nullopt);
+}
+
+// ---- The writer's backups
+
+class ListBackups : public ListLoading {
+protected:
+    void age_renewed_backup(std::chrono::seconds age) {
+        const auto when = std::chrono::system_clock::now() - age;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
+        timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, backup_path(path, 1).c_str(), times, 0), 0);
+    }
+};
+
+TEST_F(ListBackups, RenewalOfTheTenMinuteBackup) {
+    struct Case {
+        std::chrono::seconds age;
+        bool same_content;
+        bool renewed;
+    };
+    const std::vector<Case> cases{
+        {std::chrono::seconds(599), false, false},
+        {std::chrono::seconds(600), false, true},
+        {std::chrono::seconds(600), true, false},
+        {std::chrono::seconds(-60), true, true},  // a time in the future
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove(entry.path());
+        const std::string previous = text_of(std::vector{row(1)});
+        write_file(path, previous);
+        write_file(backup_path(path, 1), c.same_content ? previous : text_of(std::vector{row(2)}));
+        write_file(backup_path(path, 2), "older");
+        age_renewed_backup(c.age);
+        ASSERT_TRUE(write_list(path, text_of(std::vector{row(1), row(3)})));
+        EXPECT_EQ(read_file(last_backup_path(path)), previous);
+        EXPECT_EQ(read_file(backup_path(path, 1)) == previous && read_file(backup_path(path, 2)) != "older", c.renewed)
+            << c.age.count();
+        if (!c.renewed) {
+            EXPECT_EQ(read_file(backup_path(path, 2)), "older") << c.age.count();
+        }
+    }
+}
+
+TEST_F(ListBackups, PreviousFileThatIsNoListLeavesEveryBackup) {
+    write_file(path, "{broken");
+    write_file(last_backup_path(path), "zero");
+    write_file(backup_path(path, 1), "one");
+    ASSERT_TRUE(write_list(path, text_of({})));
+    EXPECT_EQ(read_file(last_backup_path(path)), "zero");
+    EXPECT_EQ(read_file(backup_path(path, 1)), "one");
+    EXPECT_FALSE(fs::exists(backup_path(path, 2)));
+}
+
+TEST_F(ListBackups, BackupsAreTheFormerFilesThemselvesAndTheListIsPrivate) {
+    ASSERT_TRUE(write_list(path, text_of(std::vector{row(1)})));
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    EXPECT_EQ(first.st_mode & 0777, 0600u);
+    ASSERT_TRUE(write_list(path, text_of(std::vector{row(1), row(2)})));
+    struct stat backup {};
+    ASSERT_EQ(::stat(last_backup_path(path).c_str(), &backup), 0);
+    EXPECT_EQ(backup.st_ino, first.st_ino);
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".weft_tmp")) << entry.path();
+    }
+}
+
+TEST_F(ListBackups, AfterAStartWithoutAnyListTheOlderBackupsStay) {
+    write_file(path, "not a list");
+    write_file(backup_path(path, 1), "one");
+    write_file(backup_path(path, 2), "two");
+    age_renewed_backup(std::chrono::seconds(3600));
+    LoadedList list = load_from(path);
+    EXPECT_TRUE(list.rows.empty());
+    ASSERT_TRUE(write_list(path, text_of(std::vector{row(1)})));
+    ASSERT_TRUE(write_list(path, text_of(std::vector{row(1), row(2)})));
+    EXPECT_EQ(read_file(backup_path(path, 1)), "one");
+    EXPECT_EQ(read_file(backup_path(path, 2)), "two");
+}
+
+TEST(ListWriterFullDisk, FailedWriteKeepsTheOldFile) {
+    auto disk = testing::TinyDisk::mount(256 * 1024);
+    if (!disk) GTEST_SKIP() << disk.error();
+    const fs::path path = disk->path() / "downloads.json";
+    const std::string old = text_of(std::vector{row(1)});
+    ASSERT_TRUE(write_list(path, old));
+    std::vector<Item> many;
+    for (std::uint64_t id = 1; id <= 1000; ++id) many.push_back(row(id));
+    auto written = write_list(path, text_of(many));
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().text.find("cannot save " + path.string() + ": the disk is full ("), 0u) << written.error().text;
+    EXPECT_TRUE(written.error().text.ends_with("; the original file was not changed")) << written.error().text;
+    EXPECT_EQ(read_file(path), old);
+}
+
+// ---- The saver
+
+// A write that holds until the test lets it go, and counts.
+struct HeldWrites {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool hold = true;
+    bool entered = false;
+    std::vector<std::string> written;
+
+    WriteFunction function() {
+        return [this](const fs::path&, std::string_view bytes) -> std::expected<void, i18n::IoError> {
+            std::unique_lock guard(lock);
+            entered = true;
+            changed.notify_all();
+            changed.wait(guard, [this] { return !hold; });
+            written.emplace_back(bytes);
+            if (bytes == "fail") return std::unexpected(i18n::IoError::from_errno(ENOSPC));
+            return {};
+        };
+    }
+    void wait_entered() {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return entered; });
+    }
+    void release() {
+        std::lock_guard guard(lock);
+        hold = false;
+        changed.notify_all();
+    }
+};
+
+TEST(ListSaver, SubmitsDuringAWriteCollapseIntoOneWriteOfTheNewest) {
+    HeldWrites writes;
+    auto saver = Saver::spawn("list saver", writes.function());
+    saver->submit("/x/downloads.json", "first");
+    writes.wait_entered();
+    for (int n = 1; n <= 10; ++n) saver->submit("/x/downloads.json", "burst " + std::to_string(n));
+    EXPECT_FALSE(saver->wait_idle(std::chrono::steady_clock::now()));
+    writes.release();
+    EXPECT_TRUE(saver->wait_idle());
+    EXPECT_EQ(writes.written, (std::vector<std::string>{"first", "burst 10"}));
+    EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Written);
+    EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::NothingNew);
+}
+
+TEST(ListSaver, AFailedWriteIsTheOutcomeWithItsText) {
+    HeldWrites writes;
+    writes.release();
+    auto saver = Saver::spawn("list saver", writes.function());
+    saver->submit("/x/downloads.json", "fail");
+    ASSERT_TRUE(saver->wait_idle());
+    const SaveOutcome outcome = saver->take_outcome();
+    EXPECT_EQ(outcome.kind, SaveOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.error, i18n::IoError::from_errno(ENOSPC).text);
+}
+
+// ---- Settings upgrades
+
+TEST(StoredSettingsUpgrades, FormerDefaultFileTypesBecomeTodays) {
+    const std::string first =
+        "3GP 7Z AAC ACE AIF APK ARJ ASF AVI BIN BZ2 EXE GZ GZIP IMG ISO LZH M4A M4V MKV MOV MP3 MP4 MPA MPE MPEG MPG "
+        "MSI MSU OGG OGV PDF PLJ PPS PPT QT R0* R1* RA RAR RM RMVB SEA SIT SITX TAR TIF TIFF WAV WMA WMV Z ZIP";
+    std::string second_lower_shuffled = "torrent " + first;
+    std::ranges::transform(second_lower_shuffled, second_lower_shuffled.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string third = first + " TORRENT APPIMAGE APPX APPXBUNDLE CAB DEB DMG FLAC JAR MSIX OPUS PKG RPM TGZ "
+                                      "TXZ WEBM XZ ZST";
+    struct Case {
+        std::string stored;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {first, true},  {second_lower_shuffled, true}, {third + "  ZIP", true},
+        {first + " ISO2", false}, {"ZIP", false}, {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ipc::upgrade_default_types(c.stored, "TODAY").has_value(), c.replaced) << c.stored;
+    }
+}
+
+TEST(StoredSettingsUpgrades, MissingBrowsersAreAppendedSwitchedOn) {
+    std::vector<BrowserEntry> browsers{{"Opera", false}, {"My Browser", false}};
+    const std::vector<BrowserEntry> known{{"Floorp", true}, {"Opera", true}, {"Zen Browser", true}};
+    add_missing_browsers(browsers, known);
+    EXPECT_EQ(browsers, (std::vector<BrowserEntry>{
+                            {"Opera", false}, {"My Browser", false}, {"Floorp", true}, {"Zen Browser", true}}));
+}
+
+// ---- kill -9 at any moment
+
+std::optional<std::size_t> last_reported(const fs::path& log) {
+    std::ifstream in(log);
+    std::string line;
+    std::optional<std::size_t> last;
+    while (std::getline(in, line)) {
+        if (!in.eof() && !line.empty()) last = std::stoul(line);
+    }
+    return last;
+}
+
+void kill_rounds(const fs::path& folder, int rounds, unsigned pause_bound_us) {
+    const fs::path path = folder / "downloads.json";
+    std::mt19937 random(12345 + pause_bound_us);
+    std::uniform_int_distribution<int> delay_us(0, 40000);
+    std::size_t reported = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path log = folder / ("round-" + std::to_string(round) + ".log");
+        auto peer = testing::ChildProcess::spawn(
+            {HARVEL_LIST_KILL_PEER, path.string(), std::to_string(pause_bound_us)}, log);
+        ASSERT_TRUE(peer) << peer.error();
+        // Past its start-up (slow under the sanitizers) before the random
+        // moment is drawn, so every round kills a program that is saving.
+        while (!last_reported(log) && peer->running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(peer->running()) << read_file(log);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        peer->kill();
+        if (auto last = last_reported(log)) reported = *last;
+        fs::remove(log);
+
+        auto bytes = read_file(path);
+        if (reported == 0 && bytes.empty()) continue;  // killed before its first write
+        auto main = read_list_parts(bytes);
+        ASSERT_TRUE(main) << "round " << round << ": " << main.error();
+        EXPECT_FALSE(main->faults.any()) << "round " << round;
+        EXPECT_GE(main->list.rows.size(), reported) << "round " << round;
+        for (const fs::path& backup : {last_backup_path(path), backup_path(path, 1), backup_path(path, 2)}) {
+            if (fs::exists(backup)) {
+                EXPECT_TRUE(read_list(read_file(backup))) << "round " << round << " " << backup;
+            }
+        }
+    }
+    EXPECT_GT(reported, 0u);
+    // A fresh start takes the main file and clears what the kills left.
+    LoadedList list = load_from(path);
+    EXPECT_EQ(list.report, std::nullopt);
+    EXPECT_GE(list.rows.size(), reported);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("downloads.json.corrupt-")) << entry.path();
+        EXPECT_FALSE(entry.path().string().ends_with(".weft_tmp")) << entry.path();
+    }
+}
+
+constexpr int kill_round_count = 40;
+constexpr unsigned step_pause_bound_us = 3000;
+
+TEST(ListKill, KilledAtRandomOnTheBuildDisk) {
+    const fs::path folder = fs::path(HARVEL_BUILD_FOLDER) / ("list-kill-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    kill_rounds(folder, kill_round_count, 0);
+    kill_rounds(folder, kill_round_count, step_pause_bound_us);
+    fs::remove_all(folder);
+}
+
+TEST(ListKill, KilledAtRandomOnTmpfs) {
+    auto disk = testing::TinyDisk::mount(64 * 1024 * 1024);
+    if (!disk) GTEST_SKIP() << disk.error();
+    kill_rounds(disk->path(), kill_round_count, 0);
+    kill_rounds(disk->path(), kill_round_count, step_pause_bound_us);
+}
+
+}  // namespace
+}  // namespace harvel::model::store
