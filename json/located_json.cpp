@@ -10,13 +10,33 @@
 
 namespace harvel::json {
 
-std::string describe(const JsonReadError& error, std::string_view text) {
-    const std::size_t offset = std::min(error.offset, text.size());
+JsonErrorKind error_kind(const JsonReadError& error) {
+    struct Opening {
+        std::string_view words;
+        JsonErrorKind kind;
+    };
+    static constexpr Opening openings[] = {
+        {"invalid type", JsonErrorKind::Type},          {"invalid value", JsonErrorKind::Value},
+        {"invalid length", JsonErrorKind::Length},      {"duplicate field", JsonErrorKind::DuplicateKey},
+        {"missing field", JsonErrorKind::MissingKey},   {"unknown variant", JsonErrorKind::UnknownName},
+    };
+    for (const Opening& opening : openings) {
+        if (std::string_view(error.what).starts_with(opening.words)) return opening.kind;
+    }
+    return JsonErrorKind::Syntax;
+}
+
+TextPlace place_in(std::string_view text, std::size_t offset) {
+    offset = std::min(offset, text.size());
     const std::string_view read = text.substr(0, offset);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
     const std::size_t last_break = read.rfind('\n');
-    const std::size_t column = last_break == std::string_view::npos ? offset : offset - last_break - 1;
-    return error.what + " at line " + std::to_string(line) + " column " + std::to_string(column);
+    return TextPlace{1 + static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n')),
+                     last_break == std::string_view::npos ? offset : offset - last_break - 1};
+}
+
+std::string describe(const JsonReadError& error, std::string_view text) {
+    const TextPlace place = place_in(text, error.offset);
+    return error.what + " at line " + std::to_string(place.line) + " column " + std::to_string(place.column);
 }
 
 std::expected<JsonNode, JsonReadError> parse_located_json(std::string_view text) {

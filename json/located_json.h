@@ -47,8 +47,27 @@ struct JsonReadError {
     bool operator==(const JsonReadError&) const = default;
 };
 
+// What kind of fault an error is, told by its words, which every reader
+// builds the same way: a value of the wrong JSON type (a whole number
+// written with a fraction or an exponent, or beyond 64 bits, is one), a
+// number out of range, an array too short or too long, a key given twice,
+// a required key absent, a name outside a choice's list; anything else is
+// the text's own syntax (a surplus array element included).
+enum class JsonErrorKind : std::uint8_t { Syntax, Type, Value, Length, DuplicateKey, MissingKey, UnknownName };
+
+JsonErrorKind error_kind(const JsonReadError& error);
+
+// Lines from 1; the column counts the bytes read on that line.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 0;
+    bool operator==(const TextPlace&) const = default;
+};
+
+TextPlace place_in(std::string_view text, std::size_t offset);
+
 // The error's words followed by " at line L column C" of its offset in
-// `text` (lines from 1; the column counts the bytes read on that line).
+// `text`.
 std::string describe(const JsonReadError& error, std::string_view text);
 
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of a premium-link service's host list: the domains whose links
-// the service unlocks. Read from the service's answer by the settings'
+// the service unlocks; and the host names one service answers with as a
+// whole (`Domains`). Read from the services' answers by the settings'
 // reading rules; a missing list is an empty one.
 
 #include <string>
@@ -18,6 +19,12 @@ struct Hoster {
     bool operator==(const Hoster&) const = default;
 };
 
+struct Domains {
+    std::vector<std::string> hosts;
+
+    bool operator==(const Domains&) const = default;
+};
+
 }  // namespace harvel::model
 
 namespace harvel::json {
@@ -26,6 +33,12 @@ template <>
 struct RecordFields<model::Hoster> {
     static constexpr std::string_view name = "Hoster";
     static constexpr std::tuple fields{field<&model::Hoster::domains>("domains")};
+};
+
+template <>
+struct RecordFields<model::Domains> {
+    static constexpr std::string_view name = "Domains";
+    static constexpr std::tuple fields{field<&model::Domains::hosts>("hosts")};
 };
 
 }  // namespace harvel::json

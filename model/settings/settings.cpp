@@ -6,6 +6,7 @@
 #include "model/settings/settings_form.h"
 
 #include "json/value_replay.h"
+#include "json/value_writer.h"
 
 namespace harvel::model {
 
@@ -22,7 +23,15 @@ json::JsonRead<Settings> settings_from_value(const nlohmann::ordered_json& value
     return json::read_record_value<Settings>(value);
 }
 
-void write_settings(json::CompactWriter& writer, const Settings& settings) { json::write_value(writer, settings); }
+void write_settings(json::CompactWriter& writer, const Settings& settings) {
+    writer.begin_object();
+    json::write_members(writer, settings);
+    for (const CarriedMember& member : settings.carried) {
+        writer.key(member.key);
+        json::write_value(writer, member.value);
+    }
+    writer.end_object();
+}
 
 nlohmann::ordered_json Settings::to_value() const {
     std::string text;

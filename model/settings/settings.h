@@ -17,6 +17,7 @@
 #include "model/categories/category_records.h"
 #include "model/records/subs.h"
 #include "model/records/view.h"
+#include "model/settings/carried_member.h"
 #include "model/settings/debrid_account.h"
 #include "model/settings/default_texts.h"
 #include "model/settings/site_logins.h"
@@ -181,6 +182,10 @@ struct Settings {
     bool grabber_hide_pages = true;
     bool cnl_on = false;
     std::vector<NamedFlag> cnl_sites;
+
+    // Not one of the fields: the unknown members the tolerant reader kept,
+    // which `write_settings` puts after the last field.
+    std::vector<CarriedMember> carried;
 
     // The record of defaults; asks the system for its regional conventions.
     static Settings defaults() { return Settings{}; }

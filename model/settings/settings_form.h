@@ -23,7 +23,8 @@ json::JsonRead<Settings> settings_from_text(std::string_view text);
 // A fault carries no place.
 json::JsonRead<Settings> settings_from_value(const nlohmann::ordered_json& value);
 
-// The settings object at the writer's place, in its layout. Every value has
+// The settings object at the writer's place, in its layout, the carried
+// unknown members after the last field. Every value has
 // a written form, so nothing here fails; a text that is not UTF-8 spoils
 // the writer's output, as anywhere.
 void write_settings(json::CompactWriter& writer, const Settings& settings);
