@@ -1,40 +1,27 @@
 #include "model/network/tool_network.h"
 
-#include "model/network/network_equality.h"
-#include "model/network/shared_slot.h"
+#include "model/network/network_values.h"
 
 namespace harvel::model {
 
 namespace {
 
-SharedSlot<engine::ProxyChoice>& proxy_slot() {
-    static SharedSlot<engine::ProxyChoice> slot;
-    return slot;
-}
-
-SharedSlot<engine::DnsConfig>& dns_slot() {
-    static SharedSlot<engine::DnsConfig> slot;
-    return slot;
-}
-
-SharedSlot<engine::AdapterBinding>& network_slot() {
-    static SharedSlot<engine::AdapterBinding> slot;
-    return slot;
+NetworkValues& tools() {
+    static NetworkValues values;
+    return values;
 }
 
 }  // namespace
 
-bool set_tool_proxy(const engine::ProxyChoice& proxy) { return proxy_slot().store_if_changed(proxy, same_proxy); }
+bool set_tool_proxy(const engine::ProxyChoice& proxy) { return tools().store(proxy); }
 
-bool set_tool_dns(const engine::DnsConfig& dns) { return dns_slot().store_if_changed(dns, same_value<engine::DnsConfig>); }
+bool set_tool_dns(const engine::DnsConfig& dns) { return tools().store(dns); }
 
-bool set_tool_network(const engine::AdapterBinding& binding) {
-    return network_slot().store_if_changed(binding, same_value<engine::AdapterBinding>);
-}
+bool set_tool_network(const engine::AdapterBinding& binding) { return tools().store(binding); }
 
-std::optional<engine::ProxyChoice> tool_proxy() { return proxy_slot().copy(); }
-std::optional<engine::DnsConfig> tool_dns() { return dns_slot().copy(); }
-std::optional<engine::AdapterBinding> tool_network() { return network_slot().copy(); }
+std::optional<engine::ProxyChoice> tool_proxy() { return tools().proxy.copy(); }
+std::optional<engine::DnsConfig> tool_dns() { return tools().dns.copy(); }
+std::optional<engine::AdapterBinding> tool_network() { return tools().binding.copy(); }
 
 engine::DownloadOptions tool_fetch_options(const engine::ProxyChoice& proxy) {
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
