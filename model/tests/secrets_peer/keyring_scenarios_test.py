@@ -6,7 +6,7 @@ stand-in that owns the service's name but never answers. The sealed form is
 opened here with python's own AES-GCM; after every scenario no file under
 the test's folders holds a test secret.
 
-usage: keyring_scenarios_test.py SECRETS_PEER"""
+usage: keyring_scenarios_test.py SECRETS_PEER PROXY_PEER"""
 
 import base64
 import json
@@ -23,6 +23,7 @@ import dbus
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
 PEER = None
+PROXY_PEER = None
 HERE = pathlib.Path(__file__).resolve().parent
 SERVICE = "QRV-test-scenarios"
 KEYRING_PASSWORD = b"keyring password of the test"
@@ -376,6 +377,22 @@ class KeyringScenarios(unittest.TestCase):
                 self.assertIn("they are kept only while Harvel runs", done.stderr)
                 self.next_scenario()
 
+    def test_a_proxy_password_read_from_the_keychain_signs_in_to_the_proxy(self):
+        s = self.scenario
+        s.keyring_bus()
+        s.plant("0badf00d/proxy", PROXY_PASSWORD)
+        reference = f"keychain:{SERVICE}/0badf00d/proxy"
+        (s.data / "proxy.json").write_text(json.dumps({
+            "proxy_from_browser": False, "proxy_mode": 3, "proxy_host": "socks5h://127.0.0.1",
+            "proxy_user": "ann", "proxy_pass": reference, "proxy_http": True, "proxy_https": True}))
+        for proxy_password, arrives in ((PROXY_PASSWORD, True), ("another-password", False)):
+            with self.subTest(arrives=arrives):
+                done = subprocess.run([PROXY_PEER, "--data", str(s.data), "proxy.json"],
+                                      env=dict(s.env, QRV_TEST_PROXY_PASS=proxy_password),
+                                      capture_output=True, text=True, timeout=120)
+                self.assertEqual(done.returncode, 0 if arrives else 1, done.stdout + done.stderr)
+                self.assertNotIn(PROXY_PASSWORD, done.stdout + done.stderr)
+
     def test_forgetting_removes_every_entry_of_the_service(self):
         s = self.scenario
         s.keyring_bus()
@@ -397,4 +414,5 @@ class KeyringScenarios(unittest.TestCase):
 
 if __name__ == "__main__":
     PEER = sys.argv.pop(1)
+    PROXY_PEER = sys.argv.pop(1)
     unittest.main(verbosity=2)
