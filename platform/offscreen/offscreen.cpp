@@ -1,0 +1,41 @@
+#include "platform/offscreen/offscreen.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/app_log.h"
+
+namespace harvel::platform {
+
+bool offscreen_value_on(const char* value) { return value != nullptr && std::strcmp(value, "1") == 0; }
+
+bool offscreen_mode() {
+    static const bool on = offscreen_value_on(std::getenv("QRV_OFFSCREEN"));
+    return on;
+}
+
+WindowFocusHints apply_offscreen_viewport(WindowFocusHints hints) {
+    if (!offscreen_mode()) return hints;
+    hints.focused = false;
+    hints.focus_on_show = false;
+    return hints;
+}
+
+void copy_to_clipboard(std::string_view text, const std::function<void(std::string_view)>& place) {
+    if (!offscreen_mode()) {
+        place(text);
+        return;
+    }
+    app_log_info("clipboard (off-screen, not copied): " + std::string(text));
+}
+
+void open_in_browser(std::string_view address, const std::function<void(std::string_view)>& open) {
+    if (!offscreen_mode()) {
+        open(address);
+        return;
+    }
+    app_log_info("open in the browser (off-screen, not opened): " + std::string(address));
+}
+
+}  // namespace harvel::platform
