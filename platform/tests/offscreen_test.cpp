@@ -46,7 +46,7 @@ TEST(OffscreenSwitch, OnlyExactlyOneTurnsItOn) {
         };
     };
     copy_to_clipboard("copied text", hand_over("placed"));
-    open_in_browser("https://page.test/", hand_over("opened"));
+    open_in_browser("https://ann:secret@page.test/a?b=c@d", hand_over("opened"));
     right = right && handed == (on ? 0 : 2);
     std::fflush(stderr);
     std::exit(right ? 0 : 1);
@@ -56,7 +56,7 @@ TEST(OffscreenMode, WithTheModeOnNothingIsHandedOverAndEachActionIsLogged) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(run_mode("1", true), ::testing::ExitedWithCode(0),
                 "clipboard \\(off-screen, not copied\\): copied text.*"
-                "open in the browser \\(off-screen, not opened\\): https://page.test/");
+                "open in the browser \\(off-screen, not opened\\): https://ann@page.test/a\\?b=c@d");
 }
 
 TEST(OffscreenMode, WithTheModeOffTheToolkitAndBrowserGetTheirCalls) {
@@ -64,7 +64,7 @@ TEST(OffscreenMode, WithTheModeOffTheToolkitAndBrowserGetTheirCalls) {
     for (const char* value : {static_cast<const char*>(nullptr), "true", ""}) {
         SCOPED_TRACE(value ? value : "unset");
         EXPECT_EXIT(run_mode(value, false), ::testing::ExitedWithCode(0),
-                    "placed: copied text\nopened: https://page.test/");
+                    "placed: copied text\nopened: https://ann:secret@page.test/a\\?b=c@d");
     }
 }
 
