@@ -1,0 +1,72 @@
+// The off-screen switch: only "1" turns it on, it is read once, and with
+// it on nothing reaches the clipboard, the browser or the user's focus.
+// Each mode runs in a fresh process, since the switch is kept for the
+// process's life.
+
+#include "platform/offscreen/offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace harvel::platform {
+namespace {
+
+TEST(OffscreenSwitch, OnlyExactlyOneTurnsItOn) {
+    struct Case {
+        const char* value;
+        bool on;
+    };
+    const Case cases[] = {{"1", true}, {"true", false}, {"01", false}, {"", false}, {" 1", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        EXPECT_EQ(offscreen_value_on(c.value), c.on);
+    }
+}
+
+// Exits 0 when the mode reads `on` at the first use and still does after
+// the variable changes; every hand-over is reported on standard error.
+[[noreturn]] void run_mode(const char* first_value, bool on) {
+    if (first_value) ::setenv("QRV_OFFSCREEN", first_value, 1);
+    else ::unsetenv("QRV_OFFSCREEN");
+    bool right = offscreen_mode() == on;
+    ::setenv("QRV_OFFSCREEN", on ? "0" : "1", 1);
+    right = right && offscreen_mode() == on;
+
+    const WindowFocusHints given{};
+    const WindowFocusHints expected = on ? WindowFocusHints{false, false} : given;
+    right = right && apply_offscreen_viewport(given) == expected;
+
+    int handed = 0;
+    const auto hand_over = [&handed](const char* where) {
+        return [where, &handed](std::string_view text) {
+            ++handed;
+            std::fprintf(stderr, "%s: %.*s\n", where, static_cast<int>(text.size()), text.data());
+        };
+    };
+    copy_to_clipboard("copied text", hand_over("placed"));
+    open_in_browser("https://ann:secret@page.test/a?b=c@d", hand_over("opened"));
+    right = right && handed == (on ? 0 : 2);
+    std::fflush(stderr);
+    std::exit(right ? 0 : 1);
+}
+
+TEST(OffscreenMode, WithTheModeOnNothingIsHandedOverAndEachActionIsLogged) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(run_mode("1", true), ::testing::ExitedWithCode(0),
+                "clipboard \\(off-screen, not copied\\): copied text.*"
+                "open in the browser \\(off-screen, not opened\\): https://ann@page.test/a\\?b=c@d");
+}
+
+TEST(OffscreenMode, WithTheModeOffTheToolkitAndBrowserGetTheirCalls) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* value : {static_cast<const char*>(nullptr), "true", ""}) {
+        SCOPED_TRACE(value ? value : "unset");
+        EXPECT_EXIT(run_mode(value, false), ::testing::ExitedWithCode(0),
+                    "placed: copied text\nopened: https://ann:secret@page.test/a\\?b=c@d");
+    }
+}
+
+}  // namespace
+}  // namespace harvel::platform
