@@ -21,11 +21,11 @@ inline constexpr std::uint8_t dns_mode_https = 3;
 
 struct DnsFields {
     std::uint8_t mode = 0;
-    std::string provider;
-    std::string servers;
-    std::string tls_name;
-    std::string doh_url;
-    std::string nextdns_id;
+    std::string provider{};
+    std::string servers{};
+    std::string tls_name{};
+    std::string doh_url{};
+    std::string nextdns_id{};
     bool fallback = false;
 };
 

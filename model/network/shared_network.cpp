@@ -9,8 +9,9 @@ namespace {
 
 // Not bound until the first binding is stored; the others start empty.
 NetworkValues& shared() {
-    static NetworkValues values{
-        .proxy = {}, .dns = {}, .binding = SharedSlot<engine::AdapterBinding>(engine::AdapterBinding::none())};
+    static NetworkValues values{.proxy = SharedSlot<engine::ProxyChoice>(),
+                                .dns = SharedSlot<engine::DnsConfig>(),
+                                .binding = SharedSlot<engine::AdapterBinding>(engine::AdapterBinding::none())};
     return values;
 }
 
