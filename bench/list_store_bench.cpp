@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     const fs::path path = folder / "downloads.json";
 
     std::vector<model::Item> rows = generated_rows();
-    const model::store::StoredSettings settings;
+    const model::Settings settings;
     auto text = model::store::list_text(row_count + 1, rows, {}, std::nullopt, settings, {});
     if (!text || !model::store::write_list(path, *text)) return 1;
     std::printf("file: %zu rows, %.1f MB\n", rows.size(), static_cast<double>(text->size()) / 1e6);

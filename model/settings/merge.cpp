@@ -37,6 +37,9 @@ Settings merge_settings_edits(const Settings& live, const Settings& starting, co
     take_edited_members(merged, before, after);
     auto read = settings_from_value(merged);
     if (!read) return edited;
+    // The strict reader skips members it does not know; a newer build's
+    // settings must outlive the options window all the same.
+    read->carried = live.carried;
     return std::move(*read);
 }
 

@@ -10,6 +10,8 @@
 
 #include "json/isolated_value.h"
 #include "json/record_writer.h"
+#include "model/settings/settings_form.h"
+#include "model/store/list_settings.h"
 
 namespace harvel::model::store {
 
@@ -27,7 +29,7 @@ constexpr std::array<json::MemberRule, 6> list_members{{
     {"version"},
 }};
 
-enum Member : std::size_t { NextId, Items, Columns, Settings, Queues, Version };
+enum Member : std::size_t { NextId, Items, Columns, SettingsMember, Queues, Version };
 
 class ListSink;
 
@@ -87,13 +89,9 @@ protected:
                     if (!refused(value, read.faults.columns)) return;
                     read.list.columns.reset();
                 });
-            case Settings:
-                return isolated(settings_sink(list.settings), [this](json::IsolatedValue& value) {
-                    if (refused(value, read.faults.settings)) {
-                        read.list.settings = StoredSettings{};
-                    } else {
-                        settings_taken(read.list.settings, value.text());
-                    }
+            case SettingsMember:
+                return isolated(settings_shape_sink(), [this](json::IsolatedValue& value) {
+                    if (!refused(value, read.faults.settings)) take_settings(value.text());
                 });
             case Queues:
                 return isolated(json::sink_for(list.queues), [this](json::IsolatedValue& value) {
@@ -107,6 +105,27 @@ protected:
     }
 
 private:
+    // A field that does not read is noted without its value's words.
+    void take_settings(std::string_view value_text) {
+        auto fields = settings_from_text_tolerant(value_text, Settings::defaults());
+        if (!fields) {
+            read.faults.settings = true;
+            json::JsonReadError at_file = fields.error();
+            at_file.offset += static_cast<std::size_t>(value_text.data() - text_.data());
+            note(at_file);
+            return;
+        }
+        read.list.settings = std::move(fields->settings);
+        if (fields->replaced.empty()) return;
+        ListFaults& faults = read.faults;
+        const json::TextPlace start = place_of(text_, value_text);
+        place_in_file(fields->replaced, start);
+        if (!faults.first) faults.first = replaced_settings_text({fields->replaced.front()});
+        faults.settings_fields = std::move(fields->replaced);
+        faults.settings_text = std::string(value_text);
+        faults.settings_start = start;
+    }
+
     bool refused(json::IsolatedValue& value, bool& mark) {
         value_ended(value.end());
         if (!value.fault()) return false;
@@ -217,7 +236,7 @@ std::optional<ListFile> read_list(std::string_view bytes) {
 std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::span<const Item> rows,
                                                   std::span<const KeptRow> kept_rows,
                                                   const std::optional<Layout>& columns,
-                                                  const StoredSettings& settings, std::span<const Queue> queues) {
+                                                  const Settings& settings, std::span<const Queue> queues) {
     std::string out;
     json::IndentedWriter writer(out);
     writer.begin_object();
@@ -238,7 +257,7 @@ std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::sp
     writer.key("columns");
     json::write_value(writer, columns ? *columns : default_layout());
     writer.key("settings");
-    write_settings_value(writer, settings);
+    write_settings(writer, settings);
     writer.key("queues");
     writer.begin_array();
     for (const Queue& queue : queues) json::write_value(writer, queue);

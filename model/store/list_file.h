@@ -17,7 +17,8 @@
 #include "model/records/item.h"
 #include "model/records/layout.h"
 #include "model/records/queue.h"
-#include "model/store/stored_settings.h"
+#include "model/settings/settings.h"
+#include "model/settings/tolerant_settings.h"
 
 namespace harvel::model::store {
 
@@ -39,13 +40,18 @@ struct ListFile {
     std::vector<Item> rows;
     std::vector<KeptRow> kept_rows;
     std::optional<Layout> columns;  // none: the list's default layout
-    StoredSettings settings;
+    Settings settings;
     std::vector<Queue> queues;
 };
 
 // What reading had to leave out of a list that did read.
 struct ListFaults {
-    bool settings = false;  // refused: the loader takes them from elsewhere
+    bool settings = false;  // refused whole: the loader takes them from elsewhere
+    // Fields refused one by one, each replaced by the default so far; the
+    // loader reads `settings_text` again over a backup's settings.
+    std::vector<ReplacedSetting> settings_fields;
+    std::string settings_text;
+    json::TextPlace settings_start;
     bool queues = false;
     bool columns = false;
     bool version = false;
@@ -75,6 +81,6 @@ std::optional<ListFile> read_list(std::string_view bytes);
 std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::span<const Item> rows,
                                                   std::span<const KeptRow> kept_rows,
                                                   const std::optional<Layout>& columns,
-                                                  const StoredSettings& settings, std::span<const Queue> queues);
+                                                  const Settings& settings, std::span<const Queue> queues);
 
 }  // namespace harvel::model::store

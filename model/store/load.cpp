@@ -13,6 +13,7 @@
 #include "i18n/tr.h"
 #include "model/store/detail/whole_file.h"
 #include "model/store/list_paths.h"
+#include "model/store/list_settings.h"
 #include "model/store/list_writer.h"
 #include "model/store/loaded_rows.h"
 #include "model/store/store.h"
@@ -103,7 +104,7 @@ public:
         ListFile list = std::move(*found);
         adjust_loaded_rows(list.rows, list.settings);
         if (list.version < list_version) migrate_old_queues(list.queues);
-        upgrade_stored_settings(list.settings);
+        upgrade_loaded_settings(list.settings);
         loaded.next_id = list.next_id == 0 ? 1 : list.next_id;
         loaded.rows = std::move(list.rows);
         loaded.kept_rows = std::move(list.kept_rows);
@@ -172,6 +173,7 @@ private:
                     [&](ListRead& r) { list.settings = std::move(r.list.settings); }, i18n::tr("the settings come from {backup}"),
                     i18n::tr("the settings are the defaults"));
         }
+        if (!faults.settings_fields.empty()) replace_fields(index, faults, list.settings);
         if (faults.queues) {
             replace(index, [](const ListRead& r) { return !r.faults.queues; },
                     [&](ListRead& r) { list.queues = std::move(r.list.queues); }, i18n::tr("the queues come from {backup}"),
@@ -179,6 +181,30 @@ private:
         }
         if (faults.columns) notes_.push_back(i18n::tr("the columns are the defaults"));
         return list;
+    }
+
+    // Refused fields take the newest backup's settings, where they read,
+    // as their fallback; the fields that read stay as they are.
+    void replace_fields(std::size_t index, const ListFaults& faults, Settings& settings) {
+        const Settings* fallback = nullptr;
+        std::string source = i18n::tr("their defaults are taken");
+        for (std::size_t at = index + 1; at <= backup_count && fallback == nullptr; ++at) {
+            auto got = sources_.read(at);
+            if (got == nullptr || !got->has_value() || (*got)->faults.settings) continue;
+            fallback = &(*got)->list.settings;
+            source = i18n::format_named(i18n::tr("their values come from {backup}"),
+                                        {{"backup", file_name_of(sources_.path(at))}});
+        }
+        std::vector<ReplacedSetting> replaced = faults.settings_fields;
+        if (fallback != nullptr) {
+            if (auto again = settings_from_text_tolerant(faults.settings_text, *fallback)) {
+                settings = std::move(again->settings);
+                replaced = std::move(again->replaced);
+                place_in_file(replaced, faults.settings_start);
+            }
+        }
+        notes_.push_back(i18n::format_named(i18n::tr("settings replaced: {settings}; {source}"),
+                                            {{"settings", replaced_settings_text(replaced)}, {"source", source}}));
     }
 
     // The file before it is written over: linked to the damaged-file name,

@@ -1,9 +1,10 @@
 // Only the "settings" member of each file is read; the rest is followed as
-// JSON and dropped.
+// JSON and dropped. A field that does not read takes its default.
 
 #include "json/isolated_value.h"
 #include "model/store/detail/whole_file.h"
 #include "model/store/list_paths.h"
+#include "model/store/list_settings.h"
 #include "model/store/store.h"
 
 namespace harvel::model::store {
@@ -14,9 +15,9 @@ namespace {
 
 class SettingsOnlySink final : public json::ValueSink, public json::MemberSink {
 public:
-    explicit SettingsOnlySink(std::string_view text) : value_(text), inner_(settings_sink(settings)) {}
+    explicit SettingsOnlySink(std::string_view text) : value_(text), inner_(settings_shape_sink()) {}
 
-    StoredSettings settings;
+    Settings settings;
     bool refused = false;
 
     json::JsonRead<json::MemberSink*> open_object(const json::JsonNode&) override { return this; }
@@ -26,10 +27,11 @@ public:
     json::JsonRead<json::ValueSink*> member(const json::JsonMember& key) override {
         if (key.key != "settings") return nullptr;
         value_.start(*inner_, key.key_end, [this](json::IsolatedValue& value) {
-            if (value.fault()) {
-                refused = true;
+            auto read = value.fault() ? std::nullopt : read_fields(value.text());
+            if (read) {
+                settings = std::move(*read);
             } else {
-                settings_taken(settings, value.text());
+                refused = true;
             }
         });
         return &value_;
@@ -37,11 +39,17 @@ public:
     json::JsonRead<void> end_object(std::size_t) override { return {}; }
 
 private:
+    static std::optional<Settings> read_fields(std::string_view text) {
+        auto read = settings_from_text_tolerant(text, Settings::defaults());
+        if (!read) return std::nullopt;
+        return std::move(read->settings);
+    }
+
     json::IsolatedValue value_;
     std::unique_ptr<json::ValueSink> inner_;
 };
 
-std::optional<StoredSettings> settings_of(const fs::path& path) {
+std::optional<Settings> settings_of(const fs::path& path) {
     auto bytes = detail::read_whole_file(path);
     if (!bytes) return std::nullopt;
     const std::string_view text = without_byte_order_mark(*bytes);
@@ -52,13 +60,13 @@ std::optional<StoredSettings> settings_of(const fs::path& path) {
 
 }  // namespace
 
-std::optional<StoredSettings> load_settings() {
+std::optional<Settings> load_settings() {
     auto path = list_path();
     if (!path) return std::nullopt;
     return load_settings_from(*path);
 }
 
-std::optional<StoredSettings> load_settings_from(const fs::path& path) {
+std::optional<Settings> load_settings_from(const fs::path& path) {
     for (const fs::path& file : {path, last_backup_path(path), backup_path(path, 1), backup_path(path, 2)}) {
         if (auto settings = settings_of(file)) return settings;
     }

@@ -6,6 +6,7 @@
 #include "engine/state/address_text.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
+#include "model/store/list_settings.h"
 
 namespace harvel::model::store {
 
@@ -14,7 +15,7 @@ namespace {
 // Queues of old lists ran one download at a time by default.
 constexpr std::uint32_t old_default_files_at_once = 1;
 
-void take_address_login(Item& row, StoredSettings& settings) {
+void take_address_login(Item& row, Settings& settings) {
     const auto& user = row.url.user();
     const auto& password = row.url.password();
     if (!user || !password || password->empty()) return;
@@ -31,7 +32,7 @@ void take_sidecar_progress(Item& row) {
 
 }  // namespace
 
-void adjust_loaded_rows(std::vector<Item>& rows, StoredSettings& settings) {
+void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
     for (Item& row : rows) {
         row.origin.referer = row.referer;
         take_address_login(row, settings);

@@ -9,11 +9,11 @@
 
 #include "model/records/item.h"
 #include "model/records/queue.h"
-#include "model/store/stored_settings.h"
+#include "model/settings/settings.h"
 
 namespace harvel::model::store {
 
-void adjust_loaded_rows(std::vector<Item>& rows, StoredSettings& settings);
+void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings);
 
 // Lists before version 2 meant "one at a time" by default where 4 is meant now.
 void migrate_old_queues(std::vector<Queue>& queues);

@@ -19,7 +19,7 @@
 #include "model/records/queue.h"
 #include "model/store/list_file.h"
 #include "model/store/saver.h"
-#include "model/store/stored_settings.h"
+#include "model/settings/settings.h"
 
 namespace harvel::model::store {
 
@@ -28,7 +28,7 @@ struct LoadedList {
     std::vector<Item> rows;
     std::vector<KeptRow> kept_rows;
     std::optional<Layout> columns;  // none: the default layout
-    StoredSettings settings;
+    Settings settings;
     std::vector<Queue> queues;
     // What the start kept aside or replaced; none when the file read whole.
     std::optional<std::string> report;
@@ -40,8 +40,8 @@ LoadedList load_from(const std::filesystem::path& path);
 
 // Only the settings, of the list file or else of its backups, newest
 // first; nothing is moved, marked or migrated. None when no file gives them.
-std::optional<StoredSettings> load_settings();
-std::optional<StoredSettings> load_settings_from(const std::filesystem::path& path);
+std::optional<Settings> load_settings();
+std::optional<Settings> load_settings_from(const std::filesystem::path& path);
 
 // Hands the list's bytes to `saver` for the list file of this process's
 // data folder. Success means handed over; the write's own result is the
@@ -49,11 +49,11 @@ std::optional<StoredSettings> load_settings_from(const std::filesystem::path& pa
 // be read at start, and when the list has no written form.
 std::expected<void, i18n::IoError> save(Saver& saver, std::uint64_t next_id, std::span<const Item> rows,
                                         std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
-                                        const StoredSettings& settings, std::span<const Queue> queues);
+                                        const Settings& settings, std::span<const Queue> queues);
 std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std::filesystem::path>& path,
                                            std::uint64_t next_id, std::span<const Item> rows,
                                            std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
-                                           const StoredSettings& settings, std::span<const Queue> queues);
+                                           const Settings& settings, std::span<const Queue> queues);
 
 // The list saver of the application: `write_list` on a thread of that name.
 std::shared_ptr<Saver> spawn_list_saver();

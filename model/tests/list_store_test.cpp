@@ -45,10 +45,19 @@ Item row(std::uint64_t id, std::string_view address = "https://files.example/a.z
     return item;
 }
 
+// The default settings stand as "{}", which reads as them, so that a case
+// can put its own settings in their place.
+std::string with_empty_settings(std::string out) {
+    const auto from = out.find("\"settings\": ");
+    const auto to = out.find(",\n  \"queues\": ");
+    if (from != std::string::npos && to != std::string::npos) out.replace(from, to - from, "\"settings\": {}");
+    return out;
+}
+
 std::string text_of(std::span<const Item> rows, std::span<const Queue> queues = {}, std::uint64_t next_id = 10) {
-    auto text = list_text(next_id, rows, {}, std::nullopt, StoredSettings{}, queues);
+    auto text = list_text(next_id, rows, {}, std::nullopt, Settings{}, queues);
     EXPECT_TRUE(text.has_value());
-    return text.value_or("");
+    return with_empty_settings(text.value_or(""));
 }
 
 // The first occurrence of `from` replaced by `to`.
@@ -116,8 +125,8 @@ TEST(ListFileReading, RefusedRowIsKeptAsItsTextAtItsPlace) {
     EXPECT_NE(read->faults.first->find("at line 12 column"), std::string::npos) << *read->faults.first;
 
     // Written back, the file is the same text, the kept row first as before.
-    auto again = list_text(10, read->list.rows, read->list.kept_rows, std::nullopt, StoredSettings{}, {});
-    EXPECT_EQ(again.value_or(""), text);
+    auto again = list_text(10, read->list.rows, read->list.kept_rows, std::nullopt, Settings{}, {});
+    EXPECT_EQ(with_empty_settings(again.value_or("")), text);
 }
 
 TEST(ListFileReading, RefusedMembersAreMarkedAndTheRowsStillRead) {
@@ -141,13 +150,14 @@ TEST(ListFileReading, RefusedMembersAreMarkedAndTheRowsStillRead) {
     }
 }
 
-TEST(ListFileReading, SettingsAreCarriedAsTheirText) {
+TEST(ListFileReading, SettingsAreReadAndUnknownMembersWrittenBack) {
     const std::string text = replaced(text_of({}), R"("settings": {})", R"("settings": {"language": "fa", "x": [1, {}]})");
     auto read = read_list(text);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->settings.text, R"({"language": "fa", "x": [1, {}]})");
-    EXPECT_NE(list_text(1, {}, {}, std::nullopt, read->settings, {}).value_or("").find(R"("language": "fa")"),
-              std::string::npos);
+    EXPECT_EQ(read->settings.language, "fa");
+    const std::string again = list_text(1, {}, {}, std::nullopt, read->settings, {}).value_or("");
+    EXPECT_NE(again.find(R"("language": "fa")"), std::string::npos);
+    EXPECT_NE(again.find(R"("x": [)"), std::string::npos) << again;
 }
 
 TEST(ListFileWriting, PrivateRowsAreLeftOut) {
@@ -283,10 +293,10 @@ TEST_F(ListLoading, DamagedFileIsSetAsideAndTheNewestGoodBackupLoads) {
 TEST_F(ListLoading, RefusedSettingsAndQueuesComeFromTheNewestBackupThatHoldsThem) {
     const std::string good = text_of({}, std::vector{Queue::create("From the backup", false)});
     write_file(path, replaced(replaced(good, R"("settings": {})", R"("settings": "x")"), R"("sync": false)", R"("sync": 0)"));
-    write_file(last_backup_path(path), replaced(good, R"("settings": {})", R"("settings": [1, 2])"));
+    write_file(last_backup_path(path), replaced(good, R"("settings": {})", R"("settings": {"language": "de"})"));
     write_file(backup_path(path, 1), replaced(good, R"("settings": {})", R"("settings": {"language": "fa"})"));
     LoadedList list = load_from(path);
-    EXPECT_EQ(list.settings.text, R"([1, 2])");
+    EXPECT_EQ(list.settings.language, "de");
     ASSERT_EQ(list.queues.size(), 1u);
     EXPECT_EQ(list.queues[0].name, "From the backup");
     ASSERT_TRUE(list.report);
@@ -307,7 +317,7 @@ TEST_F(ListLoading, UnreadableFileIsNeverWrittenOver) {
 
 TEST_F(ListLoading, NoDataFolderIsAFailure) {
     auto saver = direct_saver();
-    auto saved = save_to(*saver, std::nullopt, 1, {}, {}, std::nullopt, StoredSettings{}, {});
+    auto saved = save_to(*saver, std::nullopt, 1, {}, {}, std::nullopt, Settings{}, {});
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().text, "Harvel has no data folder");
 }
@@ -330,10 +340,10 @@ TEST_F(ListLoading, LeftoverTemporaryFilesOfDeadProcessesGo) {
 
 TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
     write_file(path, "{\"settings\": 3}");
-    write_file(last_backup_path(path), R"({"settings": {"a": 1}, "items": 5})");
-    EXPECT_EQ(load_settings_from(path)->text, R"({"a": 1})");
+    write_file(last_backup_path(path), R"({"settings": {"language": "fa"}, "items": 5})");
+    EXPECT_EQ(load_settings_from(path)->language, "fa");
     write_file(path, R"({"next_id": 1})");
-    EXPECT_EQ(load_settings_from(path)->text, std::nullopt);
+    EXPECT_EQ(load_settings_from(path), Settings::defaults());
     EXPECT_EQ(load_settings_from(folder.path() / "none.json"), std::nullopt);
 }
 
@@ -489,7 +499,7 @@ TEST(ListSaver, AFailedWriteIsTheOutcomeWithItsText) {
 
 // ---- Settings upgrades
 
-TEST(StoredSettingsUpgrades, FormerDefaultFileTypesBecomeTodays) {
+TEST(LoadedSettingsUpgrades, FormerDefaultFileTypesBecomeTodays) {
     const std::string first =
         "3GP 7Z AAC ACE AIF APK ARJ ASF AVI BIN BZ2 EXE GZ GZIP IMG ISO LZH M4A M4V MKV MOV MP3 MP4 MPA MPE MPEG MPG "
         "MSI MSU OGG OGV PDF PLJ PPS PPT QT R0* R1* RA RAR RM RMVB SEA SIT SITX TAR TIF TIFF WAV WMA WMV Z ZIP";
@@ -511,7 +521,7 @@ TEST(StoredSettingsUpgrades, FormerDefaultFileTypesBecomeTodays) {
     }
 }
 
-TEST(StoredSettingsUpgrades, MissingBrowsersAreAppendedSwitchedOn) {
+TEST(LoadedSettingsUpgrades, MissingBrowsersAreAppendedSwitchedOn) {
     std::vector<BrowserEntry> browsers{{"Opera", false}, {"My Browser", false}};
     const std::vector<BrowserEntry> known{{"Floorp", true}, {"Opera", true}, {"Zen Browser", true}};
     add_missing_browsers(browsers, known);

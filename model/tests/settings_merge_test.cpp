@@ -87,6 +87,19 @@ TEST_F(SettingsMerge, OnlyWhatTheWindowChangedReplacesTheLiveValue) {
     }
 }
 
+TEST_F(SettingsMerge, ANewerBuildsMembersSurviveTheMerge) {
+    Settings starting;
+    starting.carried = {{"from_a_newer_build", nlohmann::ordered_json{{"on", true}}}, {"zz_misspelt", 7}};
+    Settings live = starting;
+    live.speed_limit_kb = 99;
+    Settings edited = starting;
+    edited.max_connections = 16;
+    const Settings merged = merge_settings_edits(live, starting, edited);
+    EXPECT_EQ(merged.carried, starting.carried);
+    EXPECT_EQ(merged.max_connections, 16u);
+    EXPECT_EQ(merged.speed_limit_kb, 99u);
+}
+
 TEST_F(SettingsMerge, AnUnwritableRecordGivesTheEditedSettings) {
     Settings starting;
     Settings live = starting;

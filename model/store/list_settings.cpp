@@ -1,0 +1,136 @@
+// The settings member between the list file and the settings record. The
+// whole value is only checked for its shape while the list is followed; its
+// fields are read from its text afterwards, which keeps a damaged field
+// from costing the rest of the list.
+
+#include "model/store/list_settings.h"
+
+#include <algorithm>
+
+#include "i18n/tr.h"
+#include "ipc/file_type_lists.h"
+#include "json/record_reader.h"
+#include "model/secrets/settings_for_save.h"
+#include "model/settings/default_texts.h"
+#include "model/store/browser_list.h"
+
+namespace harvel::model::store {
+
+namespace {
+
+// Takes any well-formed value and keeps nothing of it.
+class DiscardSink final : public json::ValueSink, public json::MemberSink, public json::ElementSink {
+public:
+    json::JsonRead<void> scalar(json::JsonNode&) override { return {}; }
+    json::JsonRead<json::MemberSink*> open_object(const json::JsonNode&) override { return this; }
+    json::JsonRead<json::ElementSink*> open_array(const json::JsonNode&) override { return this; }
+    json::JsonRead<json::ValueSink*> member(const json::JsonMember&) override { return nullptr; }
+    json::JsonRead<void> end_object(std::size_t) override { return {}; }
+    json::JsonRead<json::ValueSink*> element(std::size_t) override { return this; }
+    json::JsonRead<void> end_array(std::size_t) override { return {}; }
+};
+
+// A record stands as an object or an array; anything else is refused, in
+// words that do not repeat the value.
+class RecordShapeSink final : public json::ValueSink {
+public:
+    json::JsonRead<void> scalar(json::JsonNode& value) override {
+        return std::unexpected(json::JsonReadError{i18n::tr("the settings are neither an object nor an array"), value.at});
+    }
+    json::JsonRead<json::MemberSink*> open_object(const json::JsonNode&) override { return &contents_; }
+    json::JsonRead<json::ElementSink*> open_array(const json::JsonNode&) override { return &contents_; }
+
+private:
+    DiscardSink contents_;
+};
+
+json::TextPlace in_file(json::TextPlace start, json::TextPlace in_value) {
+    if (in_value.line == 1) return {start.line, start.column + in_value.column};
+    return {start.line + in_value.line - 1, in_value.column};
+}
+
+std::string kind_text(json::JsonErrorKind kind) {
+    switch (kind) {
+        case json::JsonErrorKind::Type: return i18n::tr("wrong type");
+        case json::JsonErrorKind::Value: return i18n::tr("value out of range");
+        case json::JsonErrorKind::Length: return i18n::tr("wrong length");
+        case json::JsonErrorKind::DuplicateKey: return i18n::tr("repeated key");
+        case json::JsonErrorKind::MissingKey: return i18n::tr("missing key");
+        case json::JsonErrorKind::UnknownName: return i18n::tr("unknown name");
+        case json::JsonErrorKind::Syntax: break;
+    }
+    return i18n::tr("syntax error");
+}
+
+std::string setting_name(const ReplacedSetting& replaced) {
+    if (replaced.key.empty()) {
+        return i18n::format_named(i18n::tr("surplus field {n}"), {{"n", std::to_string(replaced.element.value_or(0))}});
+    }
+    if (!replaced.element) return replaced.key;
+    return i18n::format_named(i18n::tr("element {n} of {key}"),
+                              {{"n", std::to_string(*replaced.element)}, {"key", replaced.key}});
+}
+
+secrets::SettingsSecrets secrets_of(const Settings& settings) {
+    secrets::SettingsSecrets out;
+    out.proxy_pass = settings.proxy_pass;
+    out.proxy_host = settings.proxy_host;
+    out.proxy_port = settings.proxy_port;
+    for (const DebridAccount& account : settings.debrid_accounts) {
+        out.debrid_accounts.push_back(
+            secrets::AccountSecret{account.id, static_cast<std::size_t>(account.service), account.user, account.secret});
+    }
+    out.site_logins = settings.site_logins;
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<json::ValueSink> settings_shape_sink() { return std::make_unique<RecordShapeSink>(); }
+
+json::TextPlace place_of(std::string_view file_text, std::string_view value_text) {
+    return json::place_in(file_text, static_cast<std::size_t>(value_text.data() - file_text.data()));
+}
+
+void place_in_file(std::vector<ReplacedSetting>& replaced, json::TextPlace start) {
+    for (ReplacedSetting& one : replaced) one.place = in_file(start, one.place);
+}
+
+std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced) {
+    std::string text;
+    for (const ReplacedSetting& one : replaced) {
+        if (!text.empty()) text += ", ";
+        text += i18n::format_named(i18n::tr("{setting} ({kind} at {line}:{column})"),
+                                   {{"setting", setting_name(one)},
+                                    {"kind", kind_text(one.kind)},
+                                    {"line", std::to_string(one.place.line)},
+                                    {"column", std::to_string(one.place.column)}});
+    }
+    return text;
+}
+
+Settings settings_for_file(const Settings& settings) {
+    const secrets::SettingsSecrets prepared = secrets::settings_for_save(secrets_of(settings));
+    Settings out = settings;
+    out.proxy_pass = prepared.proxy_pass;
+    for (std::size_t at = 0; at < out.debrid_accounts.size(); ++at) {
+        out.debrid_accounts[at].secret = prepared.debrid_accounts[at].secret;
+    }
+    out.site_logins = prepared.site_logins;
+    return out;
+}
+
+void upgrade_loaded_settings(Settings& settings) {
+    const std::vector<NamedFlag> known = default_browsers();
+    add_missing_browsers(settings.browsers, known);
+    if (auto today = ipc::upgrade_default_types(settings.auto_types, default_auto_types)) settings.auto_types = *today;
+}
+
+void add_site_login(Settings& settings, std::string_view host, std::string_view user, std::string_view password) {
+    const bool known = std::ranges::any_of(settings.site_logins, [&](const SiteLogin& login) {
+        return login.site == host && login.user == user;
+    });
+    if (!known) settings.site_logins.push_back(SiteLogin{std::string(host), std::string(user), std::string(password)});
+}
+
+}  // namespace harvel::model::store
