@@ -49,10 +49,10 @@ struct AppLinks {
     std::shared_ptr<Clock> clock = system_clock();
     bool has_window = true;
     // None: this process's data folder's list file.
-    std::optional<std::filesystem::path> list_path;
+    std::optional<std::filesystem::path> list_path{};
     // None: the store's "list saver" thread.
-    std::shared_ptr<model::store::Saver> list_saver;
-    RequestHandler on_request;
+    std::shared_ptr<model::store::Saver> list_saver{};
+    RequestHandler on_request{};
 };
 
 // 0 normal, 1 hidden in the notification area, 2 minimized.
