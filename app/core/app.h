@@ -1,0 +1,155 @@
+#pragma once
+// The application record: everything the running program knows on its
+// window thread (settings, rows, queues, the services handed to downloads)
+// and the operations the frame tick, the automation answers and the queue
+// runner call. Only the window thread touches it; other threads reach it
+// through the request channel, the saver and the wake function.
+
+#include <asio/any_io_executor.hpp>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/core/clock.h"
+#include "app/core/frame_context.h"
+#include "engine/download.h"
+#include "ipc/request_channel.h"
+#include "model/records/item.h"
+#include "model/records/layout.h"
+#include "model/records/queue.h"
+#include "model/records/view.h"
+#include "model/settings/settings.h"
+#include "model/store/store.h"
+
+namespace harvel::app {
+
+struct Notice {
+    std::string title;
+    std::optional<std::string> text;
+};
+
+class App;
+
+// Where requests go once drained. Until the answers and the request
+// appliers exist, a request with a reply slot gets none (its asker is told
+// so when the slot is dropped) and one without is only logged.
+using RequestHandler = std::function<void(App&, ipc::QueuedRequest)>;
+
+struct AppLinks {
+    asio::any_io_executor runtime;
+    std::shared_ptr<FrameContext> ctx;
+    ipc::RequestReceiver requests;
+    std::shared_ptr<Clock> clock = system_clock();
+    bool has_window = true;
+    // None: this process's data folder's list file.
+    std::optional<std::filesystem::path> list_path{};
+    // None: the store's "list saver" thread.
+    std::shared_ptr<model::store::Saver> list_saver{};
+    RequestHandler on_request{};
+};
+
+// 0 normal, 1 hidden in the notification area, 2 minimized.
+enum class StartMode : std::uint8_t { Normal, Hidden, Minimized };
+
+class App {
+public:
+    using Instant = Clock::Instant;
+
+    static std::unique_ptr<App> create(AppLinks links, model::store::LoadedList list,
+                                       StartMode start_mode = StartMode::Normal);
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    ~App();
+
+    // The frame tick: requests, then the stages in order.
+    void run_command();
+
+    // The one road by which a row starts or resumes.
+    void start_download(std::uint64_t id, bool want_window);
+    void stop_download(std::uint64_t id);
+    void remove_download(std::uint64_t id, bool with_files);
+    void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);
+    void start_queue(std::size_t index);
+    void stop_queue(std::size_t index);
+    // Stops every transfer and hands the last list to the saver; true when
+    // the saver finished before `deadline`.
+    bool quit(std::optional<Instant> deadline = std::nullopt);
+
+    // The options and extra headers of a download of `address`.
+    std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
+        const engine::Url& address, const std::optional<engine::Login>& login, const ipc::IpcRequest& request,
+        bool direct) const;
+
+    void list_save_failed(std::optional<std::string> error);
+    void push_notice(std::string title, std::optional<std::string> text);
+
+    model::Item* find_item(std::uint64_t id);
+    bool is_running(std::uint64_t id);
+
+    // Stored state.
+    model::Settings settings;
+    std::vector<model::Item> items;
+    std::vector<model::store::KeptRow> kept_rows;
+    std::vector<model::Queue> queues;
+    std::uint64_t next_id = 1;
+    std::optional<model::Layout> columns;
+    bool list_changed = false;
+
+    // Live view.
+    model::View view;
+    model::View previous_view;
+    std::array<bool, model::tree_branches> branches{};
+    bool show_categories = true;
+
+    // Services handed to downloads.
+    std::shared_ptr<engine::Limiter> limiter;
+    std::shared_ptr<engine::HostTable> download_shared;
+
+    // Working state.
+    std::filesystem::path downloads_folder;
+    std::optional<Notice> message;
+    std::optional<std::int64_t> complete_snooze;  // snoozed until, in local seconds
+    std::vector<std::uint64_t> deferred_renames;
+    bool hidden = false;
+    std::optional<Instant> hide_deadline;
+    bool windowless = false;
+    bool limit_reached = false;
+    std::vector<std::uint64_t> waiting_for_limit;
+    std::unordered_set<std::uint64_t> stopped_by_hand;
+    std::optional<std::string> last_save_error;
+    std::vector<std::uint64_t> completed_this_frame;
+    std::vector<std::uint64_t> failed_this_frame;
+
+    const bool has_window;
+    const std::shared_ptr<Clock> clock;
+    const std::shared_ptr<FrameContext> ctx;
+
+private:
+    explicit App(AppLinks links);
+
+    void drain_requests();
+    void progress_stage();
+    void refresh_rows();
+    void save_list_if_due();
+    void start_engine_download(model::Item& item, bool want_window);
+    void fail_start(model::Item& item, std::string error);
+    void delete_row_files(const model::Item& item);
+
+    asio::any_io_executor runtime_;
+    ipc::RequestReceiver requests_;
+    RequestHandler on_request_;
+    std::optional<std::filesystem::path> list_path_;
+    std::shared_ptr<model::store::Saver> list_saver_;
+    Instant last_save_{};
+    bool saved_once_ = false;
+    friend class AppBuilder;
+};
+
+}  // namespace harvel::app

@@ -1,0 +1,127 @@
+#include "app/core/app.h"
+
+#include <algorithm>
+
+#include "app/core/downloads_folder.h"
+#include "app/core/origin_mark.h"
+#include "app/made/process_values.h"
+#include "engine/web/host_table.h"
+#include "ipc/data_dir.h"
+#include "logging/logger.h"
+#include "model/categories/category_tables.h"
+#include "model/settings/settings_form.h"
+#include "model/settings/torrent_handler.h"
+#include "platform/default_browser.h"
+
+namespace harvel::app {
+namespace {
+
+model::Settings settings_of(const model::store::StoredSettings& stored) {
+    if (!stored.text) return model::Settings{};
+    auto read = model::settings_from_text(*stored.text);
+    return read ? std::move(*read) : model::Settings{};
+}
+
+bool category_exists(const model::Category& category) {
+    const auto keys = model::category_keys();
+    return std::find(keys.begin(), keys.end(), category) != keys.end();
+}
+
+// A saved view that no longer points at anything opens All.
+model::View checked_view(const std::optional<model::View>& saved, std::size_t queue_count) {
+    if (!saved) return {};
+    switch (saved->kind) {
+    case model::ViewKind::All:
+        return *saved;
+    case model::ViewKind::Cat:
+        return saved->category && category_exists(*saved->category) ? *saved : model::View{};
+    case model::ViewKind::Unfinished:
+    case model::ViewKind::Finished:
+        return !saved->category || category_exists(*saved->category) ? *saved : model::View{};
+    case model::ViewKind::Queue:
+        return saved->queue < queue_count ? *saved : model::View{};
+    }
+    return {};
+}
+
+void fix_queues(std::vector<model::Queue>& queues) {
+    if (queues.size() < 2) queues = model::builtin_queues();
+    for (auto& queue : queues) queue.running = queue.schedule.start_on_startup;
+}
+
+void fix_categories(std::vector<model::Item>& items) {
+    for (auto& item : items) {
+        if (item.torrent) {
+            item.category = model::Category{model::CategoryKind::Torrents};
+        } else if (item.category.is_custom() && !model::custom_category(item.category.id)) {
+            item.category = model::Category{};
+        }
+    }
+}
+
+}  // namespace
+
+App::App(AppLinks links)
+    : has_window(links.has_window),
+      clock(std::move(links.clock)),
+      ctx(std::move(links.ctx)),
+      runtime_(std::move(links.runtime)),
+      requests_(std::move(links.requests)),
+      on_request_(std::move(links.on_request)),
+      list_path_(std::move(links.list_path)),
+      list_saver_(std::move(links.list_saver)) {}
+
+App::~App() = default;
+
+std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, StartMode start_mode) {
+    std::unique_ptr<App> app(new App(std::move(links)));
+    app->settings = settings_of(list.settings);
+    if (app->settings.limiter_on_startup) app->settings.speed_limit_on = true;
+    set_mark_downloads(app->settings.mark_downloads);
+    model::set_custom_categories(app->settings.custom_categories);
+    model::set_builtin_edits(app->settings.builtin_categories);
+    if (start_mode == StartMode::Minimized && app->has_window) {
+        logging::logger("harvel::app")->info("started with the session: minimized (a window can't be hidden here)");
+    }
+
+    app->queues = std::move(list.queues);
+    fix_queues(app->queues);
+    app->items = std::move(list.rows);
+    fix_categories(app->items);
+    app->kept_rows = std::move(list.kept_rows);
+    app->next_id = list.next_id;
+    app->columns = std::move(list.columns);  // kept as loaded: no list view without a window
+
+    app->downloads_folder = default_downloads_folder();
+    app->view = checked_view(app->settings.view, app->queues.size());
+    app->previous_view = app->view;
+    app->branches = app->settings.branches;
+    app->show_categories = app->settings.show_categories;
+
+    for (const auto& item : app->items) {
+        if (item.status == model::Status::Complete && item.rename_on_complete) {
+            app->deferred_renames.push_back(item.id);
+        }
+    }
+    if (app->settings.complete_snoozed_until &&
+        *app->settings.complete_snoozed_until > app->clock->local_now_secs()) {
+        app->complete_snooze = app->settings.complete_snoozed_until;
+    }
+    app->limiter = std::make_shared<engine::Limiter>();
+    app->download_shared = std::make_shared<engine::HostTable>();
+    if (start_mode == StartMode::Hidden) {
+        app->hidden = true;
+        app->hide_deadline = app->clock->now() + std::chrono::seconds(2);
+    }
+    if (!app->list_saver_) app->list_saver_ = model::store::spawn_list_saver();
+    app->last_save_ = app->clock->now();
+
+    const model::TorrentHandlerRun run{offscreen(), ipc::portable_data_dir().has_value()};
+    if (model::settle_torrent_handler(app->settings, run, platform::XdgFolders::from_environment())) {
+        app->list_changed = true;
+    }
+    if (list.report) app->push_notice("Harvel", std::move(list.report));
+    return app;
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,34 @@
+#pragma once
+// What the core asks of whatever draws its frames: a repaint now or after a
+// delay. The window-less form only remembers the shortest delay asked
+// during a frame, which its loop then sleeps for (or less, when woken).
+
+#include <chrono>
+#include <optional>
+
+namespace harvel::app {
+
+class FrameContext {
+public:
+    virtual ~FrameContext() = default;
+    virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
+    void request_repaint() { request_repaint_after(std::chrono::milliseconds{0}); }
+};
+
+class HeadlessContext final : public FrameContext {
+public:
+    void request_repaint_after(std::chrono::milliseconds delay) override {
+        if (!shortest_ || delay < *shortest_) shortest_ = delay;
+    }
+    // The shortest delay asked since the last call; none when none was.
+    std::optional<std::chrono::milliseconds> take_shortest() {
+        auto shortest = shortest_;
+        shortest_.reset();
+        return shortest;
+    }
+
+private:
+    std::optional<std::chrono::milliseconds> shortest_;
+};
+
+}  // namespace harvel::app

@@ -1,0 +1,125 @@
+#include <algorithm>
+#include <iostream>
+#include <thread>
+
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "app/core/row_update.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+
+namespace harvel::app {
+namespace {
+
+// The list reaches the saver at most this often,
+constexpr std::chrono::seconds save_pace{1};
+// and at least this often while downloads run (their byte counts).
+constexpr std::chrono::seconds running_save_every{30};
+constexpr std::chrono::milliseconds running_repaint{250};
+
+std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
+    return at <= now ? std::chrono::milliseconds{0} : std::chrono::ceil<std::chrono::milliseconds>(at - now);
+}
+
+}  // namespace
+
+void App::run_command() {
+    drain_requests();
+    progress_stage();
+}
+
+void App::drain_requests() {
+    auto waiting = requests_.take_all();
+    if (waiting.empty()) return;
+    for (auto& queued : waiting) {
+        if (on_request_) {
+            on_request_(*this, std::move(queued));
+        } else {
+            logging::logger("harvel::app")->debug("a request came before anything could carry it out");
+        }
+    }
+    ctx->request_repaint();
+}
+
+void App::refresh_rows() {
+    completed_this_frame.clear();
+    failed_this_frame.clear();
+    const auto now = clock->now();
+    for (auto& item : items) {
+        const RowChange change = refresh_item_row(item, now);
+        if (change.changed) list_changed = true;
+        if (!change.ended) continue;
+        if (item.status == model::Status::Complete) {
+            item.moved_away = false;
+            completed_this_frame.push_back(item.id);
+        } else if (item.status == model::Status::Error) {
+            failed_this_frame.push_back(item.id);
+        }
+    }
+}
+
+void App::progress_stage() {
+    refresh_rows();
+    const auto now = clock->now();
+    const bool running = std::any_of(items.begin(), items.end(), [](const model::Item& item) { return item.job; });
+    if (running) {
+        ctx->request_repaint_after(running_repaint);
+        if (now - last_save_ > running_save_every) list_changed = true;
+    }
+    save_list_if_due();
+    if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+        list_save_failed(outcome.error);
+    } else if (outcome.kind == model::store::SaveOutcome::Kind::Written) {
+        list_save_failed(std::nullopt);
+    }
+}
+
+void App::save_list_if_due() {
+    if (!list_changed) return;
+    const auto now = clock->now();
+    if (now - last_save_ <= save_pace) {
+        ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
+        return;
+    }
+    const model::store::StoredSettings stored{settings.to_value().dump()};
+    auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
+                                                     stored, queues)
+                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
+    if (!handed) list_save_failed(handed.error().text);
+    list_changed = false;
+    last_save_ = now;
+}
+
+void App::list_save_failed(std::optional<std::string> error) {
+    if (!error) {
+        last_save_error.reset();
+        return;
+    }
+    if (error == last_save_error) return;
+    if (windowless) std::cerr << "harvel: the download list could not be saved: " << *error << '\n';
+    push_notice("Harvel", i18n::format_named(i18n::tr("The download list could not be saved: {error}. Changes are "
+                                                      "kept while Harvel runs."),
+                                             {{"error", *error}}));
+    last_save_error = std::move(error);
+}
+
+bool App::quit(std::optional<Instant> deadline) {
+    for (auto& item : items) {
+        if (RowRun* run = row_run(item)) engine::Download::cancel(run->handle);
+    }
+    // Give each cancelled run its end, so the list keeps the final counts.
+    for (auto& item : items) {
+        while (row_run(item) && (!deadline || clock->now() < *deadline)) {
+            if (!refresh_item_row(item, clock->now()).ended) std::this_thread::sleep_for(std::chrono::milliseconds{20});
+        }
+    }
+    last_save_ = clock->now() - 2 * save_pace;
+    list_changed = true;
+    save_list_if_due();
+    const auto steady_deadline =
+        deadline ? std::optional(std::chrono::steady_clock::now() + (*deadline - clock->now())) : std::nullopt;
+    return list_saver_->wait_idle(steady_deadline);
+}
+
+}  // namespace harvel::app

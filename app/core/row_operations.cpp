@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <system_error>
+
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "engine/state/sidecar_paths.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+
+namespace harvel::app {
+
+model::Item* App::find_item(std::uint64_t id) {
+    auto found = std::find_if(items.begin(), items.end(), [id](const model::Item& item) { return item.id == id; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+bool App::is_running(std::uint64_t id) {
+    const model::Item* item = find_item(id);
+    return item && item->job;
+}
+
+void App::push_notice(std::string title, std::optional<std::string> text) {
+    if (windowless) {
+        logging::logger("harvel::app")->warn("{}: {}", title, text.value_or(""));
+    }
+    message = Notice{std::move(title), std::move(text)};
+}
+
+void App::stop_download(std::uint64_t id) {
+    model::Item* item = find_item(id);
+    if (!item) return;
+    if (RowRun* run = row_run(*item)) engine::Download::cancel(run->handle);
+}
+
+void App::start_queue(std::size_t index) {
+    model::Queue& queue = queues.at(index);
+    queue.running = true;
+    for (std::uint64_t id : queue.items) stopped_by_hand.erase(id);
+    // Seam: the scheduler step that starts the queue's next downloads
+    // joins with the queues.
+}
+
+void App::stop_queue(std::size_t index) {
+    model::Queue& queue = queues.at(index);
+    queue.running = false;
+    const std::vector<std::uint64_t> members = queue.items;
+    for (std::uint64_t id : members) stop_download(id);
+}
+
+void App::delete_row_files(const model::Item& item) {
+    if (item.gallery) return;  // a gallery's files stay on the disk
+    std::error_code error;
+    if (item.status == model::Status::Complete && !std::filesystem::remove(item.dest, error) && error &&
+        error != std::errc::no_such_file_or_directory) {
+        push_notice(i18n::tr("Delete"),
+                    i18n::format_named(i18n::tr("{file} could not be deleted from the disk: {error}"),
+                                       {{"file", item.file_name}, {"error", error.message()}}));
+    }
+    std::filesystem::remove(engine::part_path(item.dest), error);
+    std::filesystem::remove(engine::state_path(item.dest), error);
+}
+
+void App::remove_download(std::uint64_t id, bool with_files) {
+    model::Item* item = find_item(id);
+    if (!item || item->job) return;
+    if (with_files && !item->torrent) delete_row_files(*item);
+    std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
+    for (auto& queue : queues) std::erase(queue.items, id);
+    list_changed = true;
+}
+
+void App::remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files) {
+    for (std::uint64_t id : ids) remove_download(id, with_files);
+}
+
+}  // namespace harvel::app

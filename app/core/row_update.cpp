@@ -1,0 +1,134 @@
+#include "app/core/row_update.h"
+
+#include <tuple>
+
+#include "app/core/row_run.h"
+#include "model/categories/category_tables.h"
+#include "model/download_log.h"
+
+namespace harvel::app {
+namespace {
+
+using engine::DownloadStatus;
+
+// The speed is sampled no more often than this.
+constexpr double sample_seconds = 0.5;
+constexpr double speed_keep = 0.6;
+constexpr double speed_take = 0.4;
+
+bool transfer_settled(const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded) {
+    switch (snapshot.status) {
+    case DownloadStatus::Verifying:
+    case DownloadStatus::Merging:
+    case DownloadStatus::Finishing:
+        return true;
+    case DownloadStatus::Downloading: {
+        if (!snapshot.size || *snapshot.size == 0 || downloaded < *snapshot.size) return false;
+        for (const auto& connection : snapshot.connections) {
+            if (!connection.state.is<engine::ConnectionState::Done>() &&
+                !connection.state.is<engine::ConnectionState::Failed>() &&
+                !connection.state.is<engine::ConnectionState::Limited>()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded,
+                  std::chrono::steady_clock::time_point now) {
+    if (transfer_settled(snapshot, downloaded)) {
+        run.speed = 0;
+        run.sampled_at = now;
+        run.sampled_bytes = downloaded;
+        return;
+    }
+    const double elapsed = std::chrono::duration<double>(now - run.sampled_at).count();
+    if (elapsed < sample_seconds) return;
+    const double rate =
+        static_cast<double>(downloaded > run.sampled_bytes ? downloaded - run.sampled_bytes : 0) / elapsed;
+    run.speed = run.speed == 0 ? rate : speed_keep * run.speed + speed_take * rate;
+    run.sampled_at = now;
+    run.sampled_bytes = downloaded;
+}
+
+void copy_log(RowRun& run, model::Item& item, const engine::DownloadSnapshot& snapshot) {
+    for (const auto& line : snapshot.log) {
+        if (line.number <= run.last_log_number) continue;
+        run.last_log_number = line.number;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(line.at.time_since_epoch()).count();
+        model::push_log(item.log, seconds < 0 ? 0 : seconds, line.text);
+    }
+}
+
+void follow_destination(model::Item& item, const std::filesystem::path& path) {
+    const bool name_from_url = item.name_from_url;
+    item.name_from_url = false;
+    item.number_at_start = false;
+    if (path == item.dest) return;
+    item.dest = path;
+    if (!path.filename().empty()) item.file_name = path.filename().string();
+    if (name_from_url) item.category = model::category_for_file_name(item.file_name);
+}
+
+model::Seen seen_of(const engine::ServerSnapshot& server) {
+    model::Seen seen;
+    seen.ip = server.address;
+    if (server.rtt) {
+        seen.rtt_ms = model::Seen::capped_rtt(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(*server.rtt).count()));
+    }
+    seen.proxied = server.proxied;
+    seen.cdn = server.cdn;
+    return seen;
+}
+
+}  // namespace
+
+void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::chrono::steady_clock::time_point now) {
+    auto run = std::make_shared<RowRun>();
+    run->handle = std::move(handle);
+    run->sampled_at = now;
+    run->sampled_bytes = item.downloaded;
+    item.job = model::ItemJob{run, now, item.downloaded};
+}
+
+RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_point now) {
+    RowRun* run = row_run(item);
+    if (!run) return {};
+    engine::DownloadSnapshot snapshot = engine::Download::snapshot(run->handle);
+    const auto saved = std::make_tuple(item.status, item.error, item.size, item.file_name, item.dest);
+    const auto now_fields = [&item] { return std::tie(item.status, item.error, item.size, item.file_name, item.dest); };
+
+    if (snapshot.server) item.server = seen_of(*snapshot.server);
+    item.downloaded = snapshot.downloaded;
+    if (snapshot.size) {
+        item.size = snapshot.size;
+    } else if (snapshot.status == DownloadStatus::Complete) {
+        item.size = item.downloaded;
+    }
+    if (snapshot.resumable != 2) item.resumable = snapshot.resumable == 1;
+    if (snapshot.path) follow_destination(item, *snapshot.path);
+    sample_speed(*run, snapshot, item.downloaded, now);
+    copy_log(*run, item, snapshot);
+    const DownloadStatus status = snapshot.status;
+    std::optional<std::string> error_text = snapshot.error ? std::optional(snapshot.error->text()) : snapshot.error_text;
+    run->live = std::move(snapshot);
+
+    if (!engine::has_ended(status)) return {false, now_fields() != saved};
+    item.status = status == DownloadStatus::Complete ? model::Status::Complete
+                  : status == DownloadStatus::Failed ? model::Status::Error
+                                                     : model::Status::Stopped;
+    item.error = std::move(error_text);
+    if (item.status == model::Status::Complete) {
+        if (item.size) item.downloaded = *item.size;
+        item.replace_file.reset();
+    }
+    item.job.reset();
+    return {true, true};
+}
+
+}  // namespace harvel::app

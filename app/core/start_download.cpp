@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <system_error>
+
+#include "app/core/app.h"
+#include "app/core/download_options.h"
+#include "app/core/row_run.h"
+#include "engine/download_start.h"
+#include "engine/state/sidecar_paths.h"
+#include "i18n/tr.h"
+#include "model/display_texts.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr std::uint64_t bytes_per_kb = 1024;
+
+bool path_exists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
+}
+
+engine::Destination destination_of(const model::Item& item) {
+    if (item.number_at_start) return {engine::Destination::ExactFile{item.dest}};
+    if (item.name_from_url) return {engine::Destination::Folder{item.dest.parent_path()}};
+    return {engine::Destination::NamedFile{item.dest}};
+}
+
+}  // namespace
+
+void App::fail_start(model::Item& item, std::string error) {
+    item.status = model::Status::Error;
+    item.error = std::move(error);
+    item.last_try = model::log_timestamp_now();
+    list_changed = true;
+}
+
+void App::start_download(std::uint64_t id, bool want_window) {
+    (void)want_window;  // no progress windows yet
+    stopped_by_hand.erase(id);
+    model::Item* item = find_item(id);
+    if (!item || item->job) return;
+    if (item->status == model::Status::Complete && !item->gallery) return;
+    if (settings.limits_on && limit_reached) {
+        if (std::find(waiting_for_limit.begin(), waiting_for_limit.end(), id) == waiting_for_limit.end()) {
+            waiting_for_limit.push_back(id);
+        }
+        item->status = model::Status::Queued;
+        item->log_line(i18n::tr("Waiting: the download limit is reached (Scheduler)"));
+        list_changed = true;
+        return;
+    }
+    // The tools and the torrent session come with their own builds; until
+    // then their rows end at once with the reason.
+    if (item->video) {
+        fail_start(*item, i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
+    } else if (item->gallery) {
+        fail_start(*item, i18n::tr("gallery-dl is not installed (Add URL with a gallery's address installs it)"));
+    } else if (item->torrent) {
+        fail_start(*item, i18n::tr("torrents are not available in this build yet"));
+    } else if (item->remote) {
+        fail_start(*item, i18n::tr("premium links are not available in this build yet"));
+    } else {
+        start_engine_download(*item, want_window);
+    }
+}
+
+void App::start_engine_download(model::Item& item, bool want_window) {
+    (void)want_window;
+    if (settings.proxy_from_browser && item.origin.proxy_login) {
+        fail_start(item, i18n::tr("the browser's proxy (a VPN or proxy extension) asks for a login only that extension "
+                                  "has: use the VPN's own app, or choose its network adapter in Options → Proxy / "
+                                  "Socks"));
+        return;
+    }
+    std::optional<engine::Login> login;
+    if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
+    auto [options, headers] = download_options(item.url, login, item.origin, item.direct);
+    if (item.own_limit) {
+        options.speed_limit = item.own_limit;
+    } else if (settings.speed_limit_on) {
+        options.speed_limit = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
+    }
+    options.checksum = item.checksum;
+    // The login that signs in reaches a resume too: the sidecar keeps none.
+    const std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
+    // Seam: keeping two fresh rows off one file needs the free-name helper
+    // (unique_destination), which joins with the app helpers.
+    const auto sidecar = engine::state_path(item.dest);
+    std::string started = i18n::tr("Started");
+    engine::DownloadHandle handle;
+    if (!item.number_at_start && path_exists(sidecar)) {
+        auto resumed = engine::Download::resume(runtime_, sidecar, headers, options, resume_login);
+        if (!resumed) {
+            fail_start(item, resumed.error().text());
+            return;
+        }
+        handle = std::move(*resumed);
+        started = i18n::tr("Resumed");
+    } else {
+        std::error_code error;
+        const auto folder = item.dest.parent_path();
+        if (item.number_at_start || folder.empty() || std::filesystem::is_directory(folder, error)) item.downloaded = 0;
+        if (item.downloaded != 0) started = i18n::tr("Resumed");
+        engine::DownloadRequest request{item.url, destination_of(item), headers};
+        handle = engine::Download::start(runtime_, std::move(request), std::move(options));
+    }
+    item.log_line(started);
+    attach_engine_run(item, std::move(handle), clock->now());
+    item.status = model::Status::Downloading;
+    item.error.reset();
+    item.last_try = model::log_timestamp_now();
+    list_changed = true;
+}
+
+}  // namespace harvel::app
