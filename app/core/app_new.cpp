@@ -9,18 +9,11 @@
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
-#include "model/settings/settings_form.h"
 #include "model/settings/torrent_handler.h"
 #include "platform/default_browser.h"
 
 namespace harvel::app {
 namespace {
-
-model::Settings settings_of(const model::store::StoredSettings& stored) {
-    if (!stored.text) return model::Settings{};
-    auto read = model::settings_from_text(*stored.text);
-    return read ? std::move(*read) : model::Settings{};
-}
 
 bool category_exists(const model::Category& category) {
     const auto keys = model::category_keys();
@@ -75,7 +68,7 @@ App::~App() = default;
 
 std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, StartMode start_mode) {
     std::unique_ptr<App> app(new App(std::move(links)));
-    app->settings = settings_of(list.settings);
+    app->settings = std::move(list.settings);
     if (app->settings.limiter_on_startup) app->settings.speed_limit_on = true;
     set_mark_downloads(app->settings.mark_downloads);
     model::set_custom_categories(app->settings.custom_categories);

@@ -82,10 +82,9 @@ void App::save_list_if_due() {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
         return;
     }
-    const model::store::StoredSettings stored{settings.to_value().dump()};
     auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
-                                                     stored, queues)
-                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
+                                                     settings, queues)
+                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, settings, queues);
     if (!handed) list_save_failed(handed.error().text);
     list_changed = false;
     last_save_ = now;
