@@ -82,7 +82,7 @@ std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links) {
 }
 
 std::vector<GrabberEntry> click_and_load_entries(const ClickAndLoadPost& post) {
-    const std::string_view trimmed = engine::trim_white_space(post.package.value_or(""));
+    const std::string_view trimmed = post.package ? engine::trim_white_space(*post.package) : std::string_view();
     const std::string package(trimmed.empty() ? click_and_load_package : trimmed);
     return entries(post.links, [&](GrabberEntry& entry) {
         entry.package = package;
