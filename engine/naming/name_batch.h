@@ -13,6 +13,9 @@ namespace harvel::engine {
 class NameBatch {
 public:
     explicit NameBatch(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // A batch whose folder already holds these stems (lower case).
+    NameBatch(std::filesystem::path folder, std::set<std::string> taken_stems)
+        : folder_(std::move(folder)), stems_(std::move(taken_stems)) {}
 
     // The folder joined with the name, numbered when an earlier name of the
     // batch or a claimed destination has it. The file system is not asked.

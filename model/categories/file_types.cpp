@@ -33,10 +33,9 @@ std::string_view without_leading(std::string_view piece, std::string_view prefix
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-void keep_piece(std::string_view piece, std::vector<std::string>& types) {
+void keep_piece(std::string_view piece, std::vector<std::string_view>& types) {
     piece = without_leading(without_leading(piece, "*."), ".");
-    if (piece.empty()) return;
-    types.push_back(ascii_lowered(piece));
+    if (!piece.empty()) types.push_back(piece);
 }
 
 }  // namespace
@@ -55,8 +54,8 @@ std::span<const std::string_view> shipped_category_types(CategoryKind kind) {
     return {};
 }
 
-std::vector<std::string> parse_category_types(std::string_view text) {
-    std::vector<std::string> types;
+std::vector<std::string_view> split_type_list(std::string_view text) {
+    std::vector<std::string_view> types;
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t piece_start = 0;
     std::int32_t at = 0;
@@ -70,6 +69,12 @@ std::vector<std::string> parse_category_types(std::string_view text) {
         }
     }
     keep_piece(text.substr(piece_start), types);
+    return types;
+}
+
+std::vector<std::string> parse_category_types(std::string_view text) {
+    std::vector<std::string> types;
+    for (std::string_view piece : split_type_list(text)) types.push_back(ascii_lowered(piece));
     return types;
 }
 

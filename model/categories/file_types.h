@@ -17,9 +17,13 @@ namespace harvel::model {
 // Torrents and Custom.
 std::span<const std::string_view> shipped_category_types(CategoryKind kind);
 
-// The types in a typed text: pieces split at Unicode white space, "," and
-// ";", each stripped of leading "*." and then "." and lower-cased (ASCII);
-// empty pieces dropped, order and duplicates kept.
+// The pieces of a typed list of file types, letter case kept: split at
+// Unicode white space, "," and ";", each stripped of every leading "*."
+// and then every leading "."; empty pieces dropped, order and duplicates
+// kept. The media dialogs show their filters this way.
+std::vector<std::string_view> split_type_list(std::string_view text);
+
+// The pieces of `split_type_list`, lower-cased (ASCII), as categories keep them.
 std::vector<std::string> parse_category_types(std::string_view text);
 
 // The text with its ASCII letters lowered, as types are kept.

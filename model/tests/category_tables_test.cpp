@@ -47,6 +47,8 @@ TEST_F(CategoryTables, FileNamesFindTheFirstCategoryThatClaimsTheirExtension) {
     const CustomCategory images{1, "Images", "iso, *.IMG", std::nullopt};
     const CustomCategory zips{2, "Zips", "zip", std::nullopt};
     const CustomCategory everything{3, "Everything", "*", std::nullopt};
+    const CustomCategory parts{4, "Parts", "pa*", std::nullopt};
+    const CustomCategory accented{5, "Accented", "\xC3\x89xe", std::nullopt};
     const BuiltinEdit music_deleted{music, std::nullopt, std::nullopt, true};
     const BuiltinEdit music_flac{music, std::nullopt, "flac", false};
     const Case cases[] = {
@@ -63,6 +65,11 @@ TEST_F(CategoryTables, FileNamesFindTheFirstCategoryThatClaimsTheirExtension) {
         {"a lone star needs a dot", {everything}, {}, "README", general},
         {"a custom category after the built-ins", {images}, {}, "disc.img", images.key()},
         {"a custom zip after Compressed", {zips}, {}, "a.zip", compressed},
+        {"a two-letter prefix alone", {parts}, {}, "x.PA", parts.key()},
+        {"a two-letter prefix and more", {parts}, {}, "x.part", parts.key()},
+        {"a two-letter prefix needs both", {parts}, {}, "x.p", general},
+        {"a non-ASCII capital stays itself", {accented}, {}, "a.\xC3\x89XE", accented.key()},
+        {"a non-ASCII capital is not its small form", {accented}, {}, "a.\xC3\xA9xe", general},
         {"Music deleted", {}, {music_deleted}, "a.mp3", general},
         {"Music with types flac claims flac", {}, {music_flac}, "a.FLAC", music},
         {"Music with types flac lets mp3 go", {}, {music_flac}, "a.mp3", general},
@@ -88,10 +95,13 @@ TEST_F(CategoryTables, TypedTextsAreSplitStrippedAndLowerCased) {
         {"*", {"*"}},
         {"zip zip", {"zip", "zip"}},
         {"\xC3\x89XE", {"\xC3\x89xe"}},
+        {"*.*.Mp3\t.JPG", {"mp3", "jpg"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parse_category_types(c.text), c.types) << c.text;
     }
+    // The media dialogs' filters keep the letter case.
+    EXPECT_EQ(split_type_list("*.Mp3;;.JPG *"), (std::vector<std::string_view>{"Mp3", "JPG", "*"}));
 }
 
 TEST_F(CategoryTables, KeysFollowDeletionsAndTheUsersOrder) {

@@ -1,0 +1,33 @@
+#pragma once
+// Dropped and posted things split into two groups, order kept in each:
+// links the engine can fetch and other text, address-list files and other
+// files, and the Click'n'Load posts of one package and the rest.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/helpers/click_and_load_post.h"
+#include "engine/url.h"
+
+namespace harvel::app {
+
+template <class T>
+using Partition = std::pair<std::vector<T>, std::vector<T>>;
+
+// First: texts that parse as an absolute address the test accepts.
+Partition<std::string> partition_supported_links(std::span<const std::string> texts,
+                                                 const std::function<bool(const engine::Url&)>& is_supported);
+// First: existing files whose extension is txt, ef2, htm, html or csv in
+// any ASCII case; folders, missing files and other names go second.
+Partition<std::filesystem::path> partition_address_lists(std::span<const std::filesystem::path> paths);
+// First: posts whose package equals the name; no package equals only no name.
+Partition<ClickAndLoadPost> partition_by_package(std::span<const ClickAndLoadPost> posts,
+                                                 const std::optional<std::string>& name);
+
+}  // namespace harvel::app

@@ -1,0 +1,73 @@
+#include "app/helpers/torrent_rows.h"
+
+#include <algorithm>
+
+namespace harvel::app {
+namespace {
+
+constexpr double percent = 100.0;
+constexpr std::uint64_t seconds_per_minute = 60;
+
+bool is_chosen(const std::optional<std::vector<std::uint64_t>>& chosen, std::uint64_t index) {
+    return !chosen || std::ranges::find(*chosen, index) != chosen->end();
+}
+
+// A limit set to 0 acts as the smallest one: 0 would stop at once.
+std::uint64_t at_least_one(std::uint64_t limit) { return std::max<std::uint64_t>(limit, 1); }
+
+bool still_shared(const model::Item& item, const model::TorrentSpec& torrent, const model::Settings& settings) {
+    if (!settings.torrent_keep_sharing) return false;
+    if (settings.torrent_stop_ratio_on) {
+        const std::uint64_t size = item.size.value_or(0);
+        const double limit = static_cast<double>(at_least_one(settings.torrent_stop_ratio)) / percent;
+        if (size != 0 && static_cast<double>(torrent.uploaded) / static_cast<double>(size) >= limit) return false;
+    }
+    if (settings.torrent_stop_minutes_on &&
+        torrent.seeded_secs >= at_least_one(settings.torrent_stop_minutes) * seconds_per_minute) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, std::span<const TorrentFile> files) {
+    std::vector<std::filesystem::path> paths;
+    const std::optional<std::vector<std::uint64_t>> none;
+    const auto& chosen = item.torrent ? item.torrent->files : none;
+    for (std::uint64_t index = 0; index < files.size(); ++index) {
+        if (files[index].padding || is_chosen(chosen, index)) paths.push_back(item.dest / files[index].path);
+    }
+    return paths;
+}
+
+std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
+                                  const std::optional<std::vector<std::uint64_t>>& chosen,
+                                  std::uint64_t first_index) {
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < files.size(); ++i) {
+        if (!files[i].padding && is_chosen(chosen, first_index + i)) total += files[i].size;
+    }
+    return total;
+}
+
+std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings) {
+    std::set<std::string> kept;
+    for (const model::Item& item : items) {
+        if (!item.torrent) continue;
+        if (item.status != model::Status::Complete || still_shared(item, *item.torrent, settings)) {
+            kept.insert(item.torrent->hash);
+        }
+    }
+    return kept;
+}
+
+std::set<std::string> torrent_hashes(std::span<const model::Item> items) {
+    std::set<std::string> hashes;
+    for (const model::Item& item : items) {
+        if (item.torrent) hashes.insert(item.torrent->hash);
+    }
+    return hashes;
+}
+
+}  // namespace harvel::app

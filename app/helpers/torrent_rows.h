@@ -1,0 +1,37 @@
+#pragma once
+// What the application reads of torrent rows: the paths of a download's
+// files, the size of the files wanted, and which torrents stay in the
+// torrent session under the sharing limits.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/records/item.h"
+#include "model/settings/settings.h"
+
+namespace harvel::app {
+
+// One file of a torrent's file list.
+struct TorrentFile {
+    std::string path;  // inside the torrent
+    std::uint64_t size = 0;
+    bool padding = false;
+};
+
+// Padding files always; others when chosen (all, without a chosen list).
+std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, std::span<const TorrentFile> files);
+// Chosen files that are not padding; file i is matched as first_index + i.
+std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
+                                  const std::optional<std::vector<std::uint64_t>>& chosen,
+                                  std::uint64_t first_index);
+// Unfinished torrents, and finished ones while sharing goes on and no
+// switched-on limit is reached.
+std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings);
+std::set<std::string> torrent_hashes(std::span<const model::Item> items);
+
+}  // namespace harvel::app
