@@ -120,6 +120,9 @@ public:
     bool hidden = false;
     std::optional<Instant> hide_deadline;
     bool windowless = false;
+    // When set, the list file gets the settings this gives instead of the
+    // live ones (the window-less mode keeps its overrides out of the file).
+    std::function<model::Settings(const model::Settings&)> settings_to_store;
     bool limit_reached = false;
     std::vector<std::uint64_t> waiting_for_limit;
     std::unordered_set<std::uint64_t> stopped_by_hand;

@@ -82,9 +82,12 @@ void App::save_list_if_due() {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
         return;
     }
+    const std::optional<model::Settings> replaced =
+        settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
+    const model::Settings& stored = replaced ? *replaced : settings;
     auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
-                                                     settings, queues)
-                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, settings, queues);
+                                                     stored, queues)
+                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
     if (!handed) list_save_failed(handed.error().text);
     list_changed = false;
     last_save_ = now;
