@@ -173,6 +173,11 @@ def windowed_starts_without_an_instance(folder):
     check("exit without an instance", run(["/exit"], data), (0, "", ""))
     check("a windowed start becomes the instance but has no window", run([], data),
           (2, "", "Harvel: this build has no window yet; use harvel --headless\n"))
+    blocker = os.path.join(folder, "windowed-file")
+    open(blocker, "w").close()
+    code, _, err = run([], os.path.join(blocker, "data"))
+    check("a windowed start without a usable data folder",
+          (code, err.startswith(f"Error: no usable data folder: {blocker}/data: ")), (1, True))
     # An instance that holds the lock but never answers.
     os.makedirs(data, exist_ok=True)
     with open(os.path.join(data, "instance.lock"), "w") as lock:
