@@ -82,6 +82,15 @@ Url Url::with_login(std::string_view user, std::string_view password) const {
     return result ? *result : *this;
 }
 
+Url Url::with_port(std::uint16_t port) const {
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    const std::string port_text = std::to_string(port);
+    if (curl_url_set(handle.get(), CURLUPART_PORT, port_text.c_str(), 0) != CURLUE_OK) return *this;
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
 std::expected<Url, std::string> Url::from_handle(void* opaque) {
     auto* handle = static_cast<CURLU*>(opaque);
     // Host names compare without case; keep them in lower case everywhere.

@@ -41,6 +41,8 @@ public:
     Url without_password() const;
     // The same address with this user name and password.
     Url with_login(std::string_view user, std::string_view password) const;
+    // The same address with this port; unchanged when the URL API refuses it.
+    Url with_port(std::uint16_t port) const;
 
     bool operator==(const Url& other) const { return text_ == other.text_; }
 

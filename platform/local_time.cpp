@@ -3,11 +3,13 @@
 
 #include "platform/local_time.h"
 
+#include <limits>
+
 namespace harvel::platform {
 
-LocalDateTime local_date_time(std::time_t moment) {
-    std::tm local{};
-    localtime_r(&moment, &local);
+namespace {
+
+LocalDateTime from_tm(const std::tm& local) {
     return LocalDateTime{
         .year = local.tm_year + 1900,
         .month = static_cast<std::uint8_t>(local.tm_mon + 1),
@@ -16,6 +18,22 @@ LocalDateTime local_date_time(std::time_t moment) {
         .minute = static_cast<std::uint8_t>(local.tm_min),
         .second = static_cast<std::uint8_t>(local.tm_sec),
     };
+}
+
+}  // namespace
+
+LocalDateTime local_date_time(std::time_t moment) {
+    std::tm local{};
+    localtime_r(&moment, &local);
+    return from_tm(local);
+}
+
+std::optional<LocalDateTime> checked_local_date_time(std::time_t moment) {
+    std::tm local{};
+    if (localtime_r(&moment, &local) == nullptr) return std::nullopt;
+    // The year is kept as tm_year + 1900, which must not overflow.
+    if (local.tm_year > std::numeric_limits<std::int32_t>::max() - 1900) return std::nullopt;
+    return from_tm(local);
 }
 
 std::tm as_tm(const LocalDateTime& when) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 namespace harvel::platform {
 
@@ -21,6 +22,9 @@ struct LocalDateTime {
 
 // The moment in the process's time zone (TZ).
 LocalDateTime local_date_time(std::time_t moment);
+// The same, or none when the system cannot turn the moment into a local
+// date (its year does not fit).
+std::optional<LocalDateTime> checked_local_date_time(std::time_t moment);
 
 // The same fields as a struct tm, with the day of the week filled in.
 std::tm as_tm(const LocalDateTime& when);

@@ -1,0 +1,93 @@
+// The list's filters over columns, selected ids, row ids and a queue's
+// members, and a row's log as the list shows it.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "model/display_texts.h"
+#include "model/filters/column_filters.h"
+#include "model/filters/id_filters.h"
+#include "model/filters/queue_members.h"
+#include "model/records/layout.h"
+
+namespace {
+
+using namespace harvel::model;
+using Ids = std::vector<std::uint64_t>;
+
+Item row(std::uint64_t id, Status status = Status::Queued, bool running = false) {
+    Item item = Item::create(id, *harvel::engine::Url::parse("https://example.com/f"), "/tmp/f", Category{});
+    item.status = status;
+    if (running) item.job = ItemJob::create(std::make_shared<int>(0), 0);
+    return item;
+}
+
+TEST(ColumnFilters, SplitTheOrderByVisibility) {
+    const Layout layout = default_layout();
+    std::vector<bool> visible(column_count, true);
+    visible[1] = visible[12] = false;
+    EXPECT_EQ(visible_columns(layout.order, visible), (Ids{9, 0, 2, 3, 4, 5, 10, 11, 6, 8, 7}));
+    EXPECT_EQ(hidden_columns(layout.order, visible), (Ids{1, 12}));
+}
+
+TEST(IdFilters, KeepInputOrderAndDropWhatNoLongerApplies) {
+    const std::vector<Item> rows{row(3), row(4, Status::Downloading, true), row(5, Status::Complete),
+                                 row(7, Status::Complete)};
+    struct Case {
+        const char* what;
+        Ids kept;
+        Ids expected;
+    };
+    const Case cases[] = {
+        {"selection follows the shown order", selected_among_shown(Ids{3, 5, 7}, {7, 3}), Ids{3, 7}},
+        {"a selected row left the view", selected_among_shown(Ids{5}, {7, 3}), Ids{}},
+        {"existing, twice given twice kept", existing_ids(Ids{7, 9, 3, 7}, rows), Ids{7, 3, 7}},
+        {"a running row and a missing one are not idle", idle_ids(Ids{4, 9}, rows), Ids{}},
+        {"idle rows", idle_ids(Ids{5, 4, 3}, rows), Ids{5, 3}},
+        {"complete rows", complete_ids(Ids{3, 7, 5}, rows), Ids{7, 5}},
+        {"complete of ids that name no row", complete_ids(Ids{1, 2}, rows), Ids{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.kept, c.expected) << c.what;
+}
+
+TEST(QueueMembers, PageEditMergesIntoTheStoredMembers) {
+    const Ids stored{1, 2, 3, 8}, shown{1, 2, 3}, edited{3, 1, 5};
+    EXPECT_EQ(members_kept(stored, shown, edited), (Ids{1, 3, 8}));
+    EXPECT_EQ(merge_queue_members(stored, shown, edited), (Ids{1, 3, 8, 5}));
+    EXPECT_EQ(merge_queue_members(Ids{}, Ids{}, Ids{4, 6}), (Ids{4, 6}));
+    EXPECT_EQ(merge_queue_members(Ids{4}, Ids{}, Ids{4}), (Ids{4})) << "a member is never appended twice";
+}
+
+TEST(LogText, NewestEntriesOldestFirst) {
+    Item item = row(1);
+    for (std::int64_t n = 0; n < 50; ++n) item.log.push_back(LogEntry{1'797'326'161 + n, "line " + std::to_string(n)});
+    const std::string twelve = item.log_text(12);
+    EXPECT_EQ(std::count(twelve.begin(), twelve.end(), '\n'), 11);
+    EXPECT_TRUE(twelve.starts_with(date_time_text(harvel::platform::local_date_time(1'797'326'161 + 38)) +
+                                   "  line 38\n"));
+    EXPECT_TRUE(twelve.ends_with("  line 49"));
+
+    struct Case {
+        const char* what;
+        std::vector<LogEntry> log;
+        std::size_t count;
+        std::string expected;
+    };
+    const std::string when = date_time_text(harvel::platform::local_date_time(0));
+    const Case cases[] = {
+        {"an empty log", {}, 12, ""},
+        {"fewer entries than asked", {{0, "a"}, {0, "b"}, {0, "c"}}, 12, when + "  a\n" + when + "  b\n" + when + "  c"},
+        {"none asked", {{0, "a"}}, 0, ""},
+        {"a moment no local date holds", {{INT64_MAX, "far"}}, 12, "  far"},
+        {"an empty text", {{0, ""}}, 1, when + "  "},
+    };
+    for (const Case& c : cases) {
+        item.log = c.log;
+        EXPECT_EQ(item.log_text(c.count), c.expected) << c.what;
+    }
+}
+
+}  // namespace
