@@ -1,0 +1,77 @@
+#include "app/answers/list_answer.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "engine/naming/unicode_text.h"
+#include "engine/state/address_text.h"
+#include "i18n/text_pieces.h"
+#include "json/choice_sink.h"
+#include "model/categories/category_names.h"
+#include "model/categories/category_tables.h"
+
+namespace harvel::app {
+namespace {
+
+std::string checked_text(std::string text) {
+    return i18n::is_utf8(text) ? std::move(text) : engine::utf8_lossy(text);
+}
+
+std::string status_word(model::Status status) {
+    return std::string(json::ChoiceNames<model::Status>::names.at(static_cast<std::size_t>(status)));
+}
+
+double live_speed(const model::Item& item) {
+    const RowRun* run = row_run(item);
+    return run ? run->speed : 0.0;
+}
+
+ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device) {
+    ipc::DownloadInfo info;
+    info.id = item.id;
+    info.file = checked_text(item.file_name);
+    info.url = checked_text(for_paired_device ? engine::address_without_password(item.url.text()) : item.url.text());
+    if (!for_paired_device) info.path = checked_text(item.dest.string());
+    info.status = status_word(item.status);
+    info.size = item.size;
+    info.downloaded = item.downloaded;
+    info.speed = speed_figure(live_speed(item));
+    if (item.added) info.added = checked_text(*item.added);
+    info.category = checked_text(item.category.english_name());
+    if (item.status == model::Status::Error && item.error) info.error = checked_text(*item.error);
+    return info;
+}
+
+}  // namespace
+
+std::uint64_t speed_figure(double bytes_per_second) {
+    constexpr auto top = std::numeric_limits<std::uint64_t>::max();
+    if (std::isnan(bytes_per_second) || bytes_per_second <= 0) return 0;
+    // 2^64 itself is the first double past the range.
+    if (bytes_per_second >= std::ldexp(1.0, std::numeric_limits<std::uint64_t>::digits)) return top;
+    return static_cast<std::uint64_t>(bytes_per_second);
+}
+
+ipc::ListAnswer list_answer(App& app, bool for_paired_device, std::optional<std::uint64_t> free) {
+    ipc::ListAnswer answer;
+    answer.downloads.reserve(app.items.size());
+    double total = 0;
+    for (const model::Item& item : app.items) {
+        answer.downloads.push_back(download_info(item, for_paired_device));
+        if (item.job) total += live_speed(item);
+    }
+    answer.speed = speed_figure(total);
+    for (const model::Queue& queue : app.queues) {
+        answer.queues.push_back({checked_text(queue.name), queue.running, queue.items});
+    }
+    for (const model::Category& key : model::category_keys()) {
+        answer.categories.push_back({checked_text(key.english_name()), checked_text(model::category_name(key))});
+    }
+    answer.free = free;
+    return answer;
+}
+
+}  // namespace harvel::app
