@@ -32,7 +32,7 @@ std::string queries_and_actions(App& app, const ipc::IpcRequest& request, Answer
     if (request.query != list_query) return text_of(ipc::error_answer(ipc::unknown_query_text(request.query)));
     const auto general = model::category_folder(model::Category{}, app.downloads_folder, app.settings.category_dirs);
     const auto free = desk.free_space.read(app.clock->now(), general);
-    return text_of(list_answer(app, request.from_remote, free));
+    return list_answer_text(app, request.from_remote, free);
 }
 
 std::optional<std::string> paired_device_answer(App& app, const ipc::IpcRequest& request, AnswerDesk& desk) {

@@ -6,6 +6,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "ipc/answers/answer_fields.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/state/address_text.h"
 #include "i18n/text_pieces.h"
@@ -16,9 +17,24 @@
 namespace harvel::app {
 namespace {
 
-std::string checked_text(std::string text) {
-    return i18n::is_utf8(text) ? std::move(text) : engine::utf8_lossy(text);
-}
+// Room per download in the answer's text, so that a long list grows its
+// text once or twice rather than a dozen times.
+constexpr std::size_t bytes_per_download = 256;
+
+// Texts go in unchecked; only when the writer refuses one (a Linux file
+// name may hold any bytes) is the answer built again with every text made
+// valid, so the common answer scans its texts once.
+class Texts {
+public:
+    explicit Texts(bool checked) : checked_(checked) {}
+    std::string operator()(std::string text) const {
+        if (!checked_ || i18n::is_utf8(text)) return text;
+        return engine::utf8_lossy(text);
+    }
+
+private:
+    bool checked_;
+};
 
 std::string status_word(model::Status status) {
     return std::string(json::ChoiceNames<model::Status>::names.at(static_cast<std::size_t>(status)));
@@ -29,7 +45,7 @@ double live_speed(const model::Item& item) {
     return run ? run->speed : 0.0;
 }
 
-ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device) {
+ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device, const Texts& checked_text) {
     ipc::DownloadInfo info;
     info.id = item.id;
     info.file = checked_text(item.file_name);
@@ -45,6 +61,8 @@ ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device)
     return info;
 }
 
+ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint64_t> free, bool checked);
+
 }  // namespace
 
 std::uint64_t speed_figure(double bytes_per_second) {
@@ -56,11 +74,27 @@ std::uint64_t speed_figure(double bytes_per_second) {
 }
 
 ipc::ListAnswer list_answer(App& app, bool for_paired_device, std::optional<std::uint64_t> free) {
+    return built(app, for_paired_device, free, true);
+}
+
+std::string list_answer_text(App& app, bool for_paired_device, std::optional<std::uint64_t> free) {
+    std::string out;
+    out.reserve(ipc::answer_start_size + app.items.size() * bytes_per_download);
+    json::CompactWriter writer(out);
+    json::write_value(writer, built(app, for_paired_device, free, false));
+    if (!writer.fault()) return out;
+    return ipc::write_answer(list_answer(app, for_paired_device, free)).value_or(std::string());
+}
+
+namespace {
+
+ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint64_t> free, bool checked) {
+    const Texts checked_text(checked);
     ipc::ListAnswer answer;
     answer.downloads.reserve(app.items.size());
     double total = 0;
     for (const model::Item& item : app.items) {
-        answer.downloads.push_back(download_info(item, for_paired_device));
+        answer.downloads.push_back(download_info(item, for_paired_device, checked_text));
         if (item.job) total += live_speed(item);
     }
     answer.speed = speed_figure(total);
@@ -73,5 +107,7 @@ ipc::ListAnswer list_answer(App& app, bool for_paired_device, std::optional<std:
     answer.free = free;
     return answer;
 }
+
+}  // namespace
 
 }  // namespace harvel::app

@@ -223,6 +223,9 @@ TEST_F(AnswersTest, TheListMatchesItsGoldenForm) {
         R"({"key":"Torrents","name":"Torrents"},{"key":"Podcasts","name":"Podcasts"}],"free":null})";
     EXPECT_EQ(without_live_figures(ask(query("list"))), expected);
 
+    app->items.front().file_name = "queued\xff.bin";  // a Linux name may hold any bytes
+    EXPECT_NE(ask(query("list")).find("\"file\":\"queued\xef\xbf\xbd.bin\""), std::string::npos);
+
     app->settings.remote_on = true;
     const auto paired = ipc::read_answer<ipc::ListAnswer>(ask_from_paired_device(query("list")));
     ASSERT_TRUE(paired);
