@@ -327,7 +327,8 @@ TEST_F(AnswersTest, FreeSpaceIsNullUntilMeasuredOffTheWindowThread) {
     const auto free_of = [&] { return ipc::read_answer<ipc::ListAnswer>(ask(query("list"))).value().free; };
     EXPECT_EQ(free_of(), std::nullopt);
     std::optional<std::uint64_t> measured;
-    while (!(measured = free_of())) std::this_thread::sleep_for(10ms);
+    for (int tries = 0; tries < 1000 && !(measured = free_of()); ++tries) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(measured);
     EXPECT_EQ(*measured, volume - written);
 }
 
