@@ -30,7 +30,8 @@ void App::run_command() {
 }
 
 void App::drain_requests() {
-    auto waiting = requests_.take_all();
+    if (!requests_) return;
+    auto waiting = requests_->take_all();
     if (waiting.empty()) return;
     for (auto& queued : waiting) {
         if (on_request_) {
