@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/adds/held_additions.h"
+#include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
 #include "engine/download.h"
@@ -40,9 +41,9 @@ struct Notice {
 
 class App;
 
-// Where requests go once drained. Until the answers and the request
-// appliers exist, a request with a reply slot gets none (its asker is told
-// so when the slot is dropped) and one without is only logged.
+// Where requests go once drained. Without one, a request without a reply
+// slot is applied and one with a slot gets none (its asker is told so when
+// the slot is dropped).
 using RequestHandler = std::function<void(App&, ipc::QueuedRequest)>;
 
 struct AppLinks {
@@ -162,6 +163,9 @@ public:
     std::deque<DuplicateQuestion> pending_duplicates;
     std::vector<std::uint64_t> progress_windows;  // row ids
     std::vector<std::uint64_t> complete_dialogs;  // row ids
+    // Where torrent sources go until the torrent session joins; none: they
+    // are logged and dropped.
+    std::function<void(App&, TorrentAdd)> torrent_sink;
 
     const bool has_window;
     const std::shared_ptr<Clock> clock;
@@ -177,7 +181,8 @@ private:
     void start_engine_download(model::Item& item, bool want_window);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);
-    bool add_request_row(ipc::IpcRequest& request);
+    std::string add_from_request(ipc::IpcRequest request);
+    std::string add_torrent(TorrentAdd add);
     std::size_t wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until);
     void save_last_list(std::optional<Instant> deadline, Instant start);
 
