@@ -12,6 +12,7 @@
 
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
+#include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
 #include "logging/logger.h"
@@ -23,11 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::test::file_size;
 
-std::string file_sha256(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    return engine::test::sha256_hex(bytes);
-}
+using test::file_sha256;
+using test::log_has;
 
 // A window that counts how often it was brought up.
 class ScriptedWindow final : public FrameContext {
@@ -94,10 +92,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (running() && std::chrono::steady_clock::now() < give_up);
         app.run_command();
-    }
-    static bool log_has(const model::Item& item, std::string_view text) {
-        return std::any_of(item.log.begin(), item.log.end(),
-                           [text](const model::LogEntry& entry) { return entry.text == text; });
     }
     // A finished row of /file.bin in the downloads folder, file on disk.
     const model::Item& finished_row(App& app, bool windowed_silent = false) {
