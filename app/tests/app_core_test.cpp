@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/core/app.h"
-#include "app/tests/app_rig.h"
 #include "app/core/download_options.h"
+#include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
 #include "model/settings/settings.h"
