@@ -17,6 +17,7 @@ std::uint64_t App::add_item(engine::Url address, std::filesystem::path dest, mod
     item.referer = request.referer;
     item.page = request.page_url;
     item.origin = std::move(request);
+    if (index_) index_->emplace(item.url.text(), items.size());
     items.push_back(std::move(item));
     list_changed = true;
     return id;

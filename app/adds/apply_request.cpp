@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,7 +100,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
             ? static_cast<std::uint8_t>(model::DuplicateAction::Numbered)
             : settings.duplicate_action;
     const std::uint8_t kept_action = std::exchange(settings.duplicate_action, duplicate_action);
-    const model::AddContext context{items, queues, settings, downloads_folder, skip_duplicate_check};
+    const model::AddContext context{items, queues, settings, downloads_folder, skip_duplicate_check, batch_index()};
     model::AddPlan plan = model::plan_add(request, context);
     settings.duplicate_action = kept_action;
 
@@ -138,8 +137,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         return add_answer(existing);
     }
     auto& row = std::get<model::NewRow>(plan);
-    if (windowless && settings.duplicate_action != duplicate_action && row.replaces == std::nullopt &&
-        std::any_of(items.begin(), items.end(), [&](const model::Item& item) { return item.url == row.address; })) {
+    if (windowless && settings.duplicate_action != duplicate_action && row.duplicate_of && !row.replaces) {
         log()->info("headless: {} is in the list already: added again under a numbered name", row.address.text());
     }
     if (row.replaces) discard_download(row.replaces->row, row.replaces->with_files);
@@ -154,7 +152,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
     const std::optional<std::uint64_t> size = request.size;
     const std::uint64_t id = add_item(std::move(row.address), std::move(dest), row.category, {}, size, std::nullopt,
                                       std::move(request), source);
-    if (!named) find_item(id)->name_from_url = true;
+    if (!named) items.back().name_from_url = true;
     if (hold) {
         queues.at(row.queue.value_or(0)).items.push_back(id);
     } else {

@@ -58,7 +58,7 @@ void App::apply_pending_add(PendingAdd held) {
         return;
     }
     auto& link = std::get<HeldLink>(held);
-    const auto verdict = model::check_duplicate(items, link.address, settings.duplicate_action, skip_duplicate_check);
+    const auto verdict = model::check_duplicate(items, link.address, settings.duplicate_action, skip_duplicate_check, batch_index());
     using Step = model::DuplicateVerdict::Step;
     if (verdict.step == Step::Ask) {
         ask_duplicate(verdict.duplicate.value_or(0), std::move(held));

@@ -40,7 +40,7 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
     // No one is there to be asked: a question becomes a numbered second row,
     // and the one-shot skip of the window's question is not spent here.
     bool no_skip = false;
-    const auto verdict = model::check_duplicate(items, *address, settings.duplicate_action, no_skip);
+    const auto verdict = model::check_duplicate(items, *address, settings.duplicate_action, no_skip, batch_index());
     if (verdict.step == model::DuplicateVerdict::Step::OpenExisting) return add_answer(verdict.duplicate);
     if (verdict.removal) discard_download(verdict.removal->row, verdict.removal->with_files);
 
@@ -52,7 +52,7 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
     const bool later = request.later;
     const std::uint64_t id = add_item(std::move(*address), std::move(dest), *category, {}, std::nullopt,
                                       std::nullopt, std::move(request), "from a paired device");
-    find_item(id)->name_from_url = true;
+    items.back().name_from_url = true;
     if (later) {
         queues[queue].items.push_back(id);
     } else {

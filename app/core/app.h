@@ -29,6 +29,7 @@
 #include "model/records/layout.h"
 #include "model/records/queue.h"
 #include "model/records/view.h"
+#include "model/rows/duplicate_check.h"
 #include "model/settings/settings.h"
 #include "model/store/store.h"
 
@@ -183,6 +184,9 @@ private:
     void delete_row_files(const model::Item& item);
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
+    // During a frame's requests: the rows' addresses, kept while rows are
+    // only appended and made again after a removal.
+    const model::AddressIndex* batch_index();
     std::size_t wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until);
     void save_last_list(std::optional<Instant> deadline, Instant start);
 
@@ -193,6 +197,8 @@ private:
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
     bool saved_once_ = false;
+    bool in_batch_ = false;
+    std::optional<model::AddressIndex> index_;
     friend class AppBuilder;
 };
 

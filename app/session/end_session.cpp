@@ -82,7 +82,7 @@ void App::end_session(std::optional<Instant> deadline) {
         auto dest = engine::free_destination(folder, name);
         const std::uint64_t id = add_item(std::move(link.address), std::move(dest), category, {}, std::nullopt,
                                           std::nullopt, std::move(link.request), "from the browser");
-        if (!own_name) find_item(id)->name_from_url = true;
+        if (!own_name) items.back().name_from_url = true;
         queues.front().items.push_back(id);
     }
     // Every sender still held by the automation endpoint fails from here on.

@@ -295,6 +295,22 @@ TEST_F(AddsTest, AFinishedRowWhoseFileIsGoneIsReplacedAndAStoppedOneResumes) {
     EXPECT_EQ(file_sha256(app->find_item(slow)->dest), engine::test::source_sha256());
 }
 
+TEST_F(AddsTest, RequestsOfOneFrameSeeTheRowsAddedBeforeThem) {
+    auto app = make_app(false);
+    app->settings.duplicate_action = 3;
+    app->items.push_back(model::Item::create(app->next_id++, engine::test::url_of(address("/old.bin")),
+                                             folder.path() / "old.bin", {}));
+    for (const std::string target : {"/file.bin", "/old.bin", "/file.bin"}) {
+        auto request = url_request(target);
+        request.later = true;
+        sender->send({request, std::nullopt});
+    }
+    app->run_command();
+    ASSERT_EQ(app->items.size(), 2u);
+    EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{2});
+    tick_until_idle(*app);
+}
+
 TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
     auto app = make_app(false);
     struct Case {
