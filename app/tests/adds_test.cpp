@@ -228,6 +228,36 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     tick_until_idle(*app);
 }
 
+TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
+    auto app = make_app(false);
+    const fs::path file = folder.path() / "Linux.TORRENT";
+    std::ofstream(file, std::ios::binary) << "d4:infod4:name1:xee";
+    ipc::IpcRequest local;
+    local.url = "\"" + file.string() + "\"";
+    local.dir = (folder.path() / "torrents").string();
+    local.later = true;
+    local.queue = "Synchronization queue";
+    local.category = "Video";
+    ipc::IpcRequest magnet;
+    magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    LogLines lines;
+    app->apply_request(local);
+    app->apply_request(magnet);
+
+    EXPECT_TRUE(app->items.empty());
+    EXPECT_TRUE(lines.has(R"(headless: added: {"pending":true})"));
+    ASSERT_EQ(torrents.size(), 2u);
+    EXPECT_TRUE(torrents[0].is_bytes);
+    EXPECT_EQ(torrents[0].source, "d4:infod4:name1:xee");
+    EXPECT_TRUE(torrents[0].later);
+    EXPECT_EQ(torrents[0].queue, 1u);
+    EXPECT_EQ(torrents[0].folder, folder.path() / "torrents");
+    EXPECT_EQ(torrents[0].category, model::Category{model::CategoryKind::Video});
+    EXPECT_FALSE(torrents[0].offer);
+    EXPECT_EQ(torrents[1].source, *magnet.url);
+    EXPECT_FALSE(torrents[1].is_bytes || torrents[1].folder);
+}
+
 TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
     struct Case {
         bool with_window;
