@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "app/adds/drive_pages.h"
@@ -17,6 +18,8 @@
 #include "engine/tests/rig/download.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
+#include "testing/temp_folder.h"
+#include "testing/tiny_disk.h"
 
 namespace harvel::app {
 namespace {
@@ -451,6 +454,51 @@ TEST_F(AddsTest, AnEndWithADeadlineReportsTheSave) {
     EXPECT_TRUE(lines.has("the list is saved ("));
     EXPECT_FALSE(lines.has("download(s) stopped"));
     EXPECT_TRUE(fs::exists(list_path()));
+}
+
+std::unique_ptr<App> app_saving_to(engine::Runtime& runtime, fs::path list_path,
+                                   std::shared_ptr<model::store::Saver> saver = nullptr) {
+    auto [sender, receiver] = ipc::make_request_channel();
+    AppLinks links{runtime.executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+    links.has_window = false;
+    links.list_path = std::move(list_path);
+    links.list_saver = std::move(saver);
+    return App::create(std::move(links), {});
+}
+
+TEST(SessionEndSaves, AFullDiskIsWarnedAbout) {
+    // Mounted before any thread starts: the mount namespace is this process's.
+    auto disk = harvel::testing::TinyDisk::mount(64 * 1024);
+    if (!disk) GTEST_SKIP() << disk.error();
+    {
+        std::ofstream filler(disk->path() / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    engine::Runtime runtime(1);
+    auto app = app_saving_to(runtime, disk->path() / "downloads.json");
+    LogLines lines;
+    app->end_session();
+    EXPECT_TRUE(lines.has("the list wasn't saved: "));
+    EXPECT_FALSE(fs::exists(disk->path() / "downloads.json"));
+}
+
+TEST(SessionEndSaves, APastDeadlineDoesNotWaitForAHeldDisk) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto saver = model::store::Saver::spawn("list saver", [released](const fs::path&, std::string_view) {
+        released.wait();
+        return std::expected<void, i18n::IoError>{};
+    });
+    harvel::testing::TempFolder folder;
+    engine::Runtime runtime(1);
+    auto app = app_saving_to(runtime, folder.path() / "downloads.json", saver);
+    LogLines lines;
+    app->end_session(std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_TRUE(lines.has("the list wasn't written in time (the disk held it)"));
+    EXPECT_FALSE(lines.has("the list is saved"));
+    release.set_value();
+    saver->wait_idle();
 }
 
 TEST(DrivePages, AVideoRequestBehindADriveFileIsThatFile) {
