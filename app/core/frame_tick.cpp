@@ -30,16 +30,28 @@ void App::run_command() {
 }
 
 void App::drain_requests() {
-    auto waiting = requests_.take_all();
+    if (!requests_) return;
+    auto waiting = requests_->take_all();
     if (waiting.empty()) return;
+    in_batch_ = true;
     for (auto& queued : waiting) {
         if (on_request_) {
             on_request_(*this, std::move(queued));
+        } else if (!queued.reply) {
+            apply_request(std::move(queued.request));
         } else {
             logging::logger("harvel::app")->debug("a request came before anything could carry it out");
         }
     }
+    in_batch_ = false;
+    index_.reset();
     ctx->request_repaint();
+}
+
+const model::AddressIndex* App::batch_index() {
+    if (!in_batch_) return nullptr;
+    if (!index_) index_ = model::index_addresses(items);
+    return &*index_;
 }
 
 void App::refresh_rows() {

@@ -10,6 +10,7 @@
 
 #include "app/core/app.h"
 #include "app/core/download_options.h"
+#include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
 #include "model/settings/settings.h"
@@ -20,11 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::test::file_size;
 
-std::string file_sha256(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    return engine::test::sha256_hex(bytes);
-}
+using test::file_sha256;
+using test::log_has;
 
 class AppCoreTest : public engine::test::DownloadRig {
 protected:
@@ -50,10 +48,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (app.is_running(id) && std::chrono::steady_clock::now() < give_up);
         app.run_command();
-    }
-    static bool log_has(const model::Item& item, std::string_view text) {
-        return std::any_of(item.log.begin(), item.log.end(),
-                           [text](const model::LogEntry& entry) { return entry.text == text; });
     }
     std::vector<std::string> heads_for(std::string_view path) const {
         std::vector<std::string> heads;
