@@ -182,6 +182,9 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    // The list as it is now, handed to the list saver; the settings go
+    // through `settings_to_store` when set.
+    std::expected<void, i18n::IoError> hand_list_to_saver();
     void start_engine_download(model::Item& item, bool want_window);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);

@@ -94,15 +94,19 @@ void App::save_list_if_due() {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
         return;
     }
-    const std::optional<model::Settings> replaced =
-        settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
-    const model::Settings& stored = replaced ? *replaced : settings;
-    auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
-                                                     stored, queues)
-                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
+    auto handed = hand_list_to_saver();
     if (!handed) list_save_failed(handed.error().text);
     list_changed = false;
     last_save_ = now;
+}
+
+std::expected<void, i18n::IoError> App::hand_list_to_saver() {
+    const std::optional<model::Settings> replaced =
+        settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
+    const model::Settings& stored = replaced ? *replaced : settings;
+    return list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns, stored,
+                                              queues)
+                      : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
 }
 
 void App::list_save_failed(std::optional<std::string> error) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/answers/answer_step.h"
 #include "app/core/app.h"
 #include "app/core/frame_context.h"
 #include "app/headless/build_info.h"
@@ -179,7 +180,11 @@ int run(std::span<const std::string> arguments) {
     auto ctx = std::make_shared<HeadlessContext>();
     AppLinks links{.runtime = (*runtime)->executor(), .ctx = ctx, .requests = std::move(receiver)};
     links.has_window = false;
-    links.on_request = stopping_on_exit(state, nullptr);
+    // Requests that wait for a reply get their answers; the others become
+    // downloads as the window-less mode adds them.
+    auto desk = std::make_shared<AnswerDesk>((*runtime)->executor());
+    RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
+    links.on_request = stopping_on_exit(state, answering(std::move(desk), std::move(add)));
     auto app = App::create(std::move(links), std::move(list));
     app->windowless = true;
     app->settings_to_store = [loaded](const model::Settings& live) {
@@ -194,7 +199,7 @@ int run(std::span<const std::string> arguments) {
     logging::logger("harvel::headless")->info("stopping: the list is saved");
     std::fputs((i18n::tr("Stopping: the list is saved.") + "\n").c_str(), stdout);
     std::fflush(stdout);
-    app->quit();
+    app->end_session();
     app.reset();
     ctx.reset();
     state.reset();

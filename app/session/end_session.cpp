@@ -117,9 +117,7 @@ std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Ins
 }
 
 void App::save_last_list(std::optional<Instant> deadline, Instant start) {
-    auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
-                                                     settings, queues)
-                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, settings, queues);
+    auto handed = hand_list_to_saver();
     if (!handed) {
         log()->warn("the list wasn't saved: {}", handed.error().text);
         return;

@@ -397,7 +397,7 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
         int code;
         std::string err_start;
     };
-    const std::string notice = "harvel: the window program is not part of this build yet";
+    const std::string notice = "Harvel: this build has no window yet; use harvel --headless";
     const Case cases[] = {
         {{}, 2, notice},
         {{"status", "--cli"}, 2, notice},
