@@ -73,6 +73,9 @@ public:
 
     // The one road by which a row starts or resumes.
     void start_download(std::uint64_t id, bool want_window);
+    // Before a fresh start: moves the row to a free name when another row
+    // that can resume holds its name in the same folder.
+    void separate_destination(std::uint64_t id);
     void stop_download(std::uint64_t id);
     void remove_download(std::uint64_t id, bool with_files);
     void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);

@@ -83,8 +83,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     options.checksum = item.checksum;
     // The login that signs in reaches a resume too: the sidecar keeps none.
     const std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
-    // Seam: keeping two fresh rows off one file needs the free-name helper
-    // (unique_destination), which joins with the app helpers.
+    if (!item.number_at_start) separate_destination(item.id);
     const auto sidecar = engine::state_path(item.dest);
     std::string started = i18n::tr("Started");
     engine::DownloadHandle handle;

@@ -8,10 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "app/core/app.h"
 #include "app/core/download_options.h"
+#include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/rig/download.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app {
@@ -19,50 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::test::file_size;
-
-std::string file_sha256(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    return engine::test::sha256_hex(bytes);
-}
-
-class AppCoreTest : public engine::test::DownloadRig {
-protected:
-    std::unique_ptr<App> make_app(model::store::LoadedList list = {}) {
-        auto [sender, receiver] = ipc::make_request_channel();
-        AppLinks links{runtime->executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
-        links.has_window = false;
-        links.list_path = folder.path() / "downloads.json";
-        auto app = App::create(std::move(links), std::move(list));
-        app->windowless = true;
-        return app;
-    }
-    model::Item& add_row(App& app, const std::string& target, const std::string& name = "file.bin") {
-        auto url = engine::test::url_of(server->url(target));
-        app.items.push_back(model::Item::create(app.next_id++, url, folder.path() / name, {}));
-        return app.items.back();
-    }
-    // Ticks until the row no longer runs (or the test's patience ends).
-    void tick_until_idle(App& app, std::uint64_t id, std::chrono::seconds patience = std::chrono::seconds(60)) {
-        const auto give_up = std::chrono::steady_clock::now() + patience;
-        do {
-            app.run_command();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (app.is_running(id) && std::chrono::steady_clock::now() < give_up);
-        app.run_command();
-    }
-    static bool log_has(const model::Item& item, std::string_view text) {
-        return std::any_of(item.log.begin(), item.log.end(),
-                           [text](const model::LogEntry& entry) { return entry.text == text; });
-    }
-    std::vector<std::string> heads_for(std::string_view path) const {
-        std::vector<std::string> heads;
-        for (const auto& record : server->requests()) {
-            if (record.raw_head.find(std::string(path)) != std::string::npos) heads.push_back(record.raw_head);
-        }
-        return heads;
-    }
-};
+using test::file_sha256;
+using AppCoreTest = test::AppRig;
 
 TEST_F(AppCoreTest, AStartCompletesWithTheSourceBytes) {
     auto app = make_app();
