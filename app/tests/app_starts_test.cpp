@@ -1,17 +1,21 @@
 // How a start picks the file a row writes: fresh rows kept off each
-// other's names.
+// other's names, a name settled at the add (fresh over a sidecar, the
+// replace choice), a name from the server, and the starts refused at once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/tests/app_rig.h"
+#include "engine/state/sidecar_paths.h"
 
 namespace harvel::app {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::test::file_size;
 using test::file_sha256;
 using AppStartTest = test::AppRig;
 
@@ -51,6 +55,113 @@ TEST_F(AppStartTest, TwoFreshRowsOfOneAddressGetTwoFiles) {
         EXPECT_NE(app->find_item(first)->dest, app->find_item(second)->dest) << c.folder;
         for (const auto& name : c.leftovers) EXPECT_EQ(file_text(folder.path() / c.folder / name), "other");
     }
+}
+
+TEST_F(AppStartTest, ANameSettledAtTheAddStartsFreshOverASidecar) {
+    auto app = make_app();
+    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000").id;
+    app->start_download(id, false);
+    while (app->find_item(id)->downloaded < file_size / 4) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    app->stop_download(id);
+    tick_until_idle(*app, id);
+    const fs::path dest = app->find_item(id)->dest;
+    ASSERT_TRUE(fs::exists(engine::state_path(dest)));
+
+    app->find_item(id)->number_at_start = true;
+    app->start_download(id, false);
+    EXPECT_EQ(app->find_item(id)->downloaded, 0U);
+    EXPECT_EQ(app->find_item(id)->log.back().text, "Started");
+    EXPECT_EQ(app->find_item(id)->job->start_bytes, 0U);
+    tick_until_idle(*app, id);
+    const model::Item& row = *app->find_item(id);
+    EXPECT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
+    EXPECT_EQ(row.dest, dest);
+    EXPECT_EQ(file_sha256(dest), engine::test::source_sha256());
+    // Both runs read the file from its first byte: the second took nothing
+    // over from the first one's sidecar.
+    const auto requests = server->requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const auto& record) {
+                                return record.raw_head.find("Range: bytes=") == std::string::npos ||
+                                       record.raw_head.find("Range: bytes=0-") != std::string::npos;
+                            }),
+              2);
+}
+
+TEST_F(AppStartTest, TheRowsNamingChoicesDecideWhereTheFileLands) {
+    struct Case {
+        std::string folder;
+        std::string row_name;
+        bool name_from_url;
+        bool number_at_start;
+        bool replace;
+        std::string lands_as;
+        bool old_file_kept;
+    };
+    const Case cases[] = {
+        {"server", "guess.dat", true, false, false, "file (1).bin", true},
+        {"server-settled", "guess.dat", true, true, false, "file (1).bin", true},
+        {"settled", "file.bin", false, true, false, "file (1).bin", true},
+        {"replaced", "file.bin", false, true, true, "file.bin", false},
+        {"plain", "file.bin", false, false, false, "file (1).bin", true},
+    };
+    auto app = make_app();
+    for (const Case& c : cases) {
+        const fs::path here = folder.path() / c.folder;
+        fs::create_directories(here);
+        std::ofstream(here / "file.bin") << "old";
+        model::Item& row = add_row(*app, "/file.bin", c.folder + "/" + c.row_name);
+        row.name_from_url = c.name_from_url;
+        row.number_at_start = c.number_at_start;
+        if (c.replace) row.replace_file = row.dest;
+        const std::uint64_t id = row.id;
+        app->start_download(id, false);
+        tick_until_idle(*app, id);
+        const model::Item& done = *app->find_item(id);
+        EXPECT_EQ(done.status, model::Status::Complete) << c.folder << done.error.value_or("");
+        EXPECT_EQ(done.dest, here / c.lands_as) << c.folder;
+        EXPECT_EQ(file_sha256(here / c.lands_as), engine::test::source_sha256()) << c.folder;
+        if (c.old_file_kept) {
+            EXPECT_EQ(file_text(here / "file.bin"), "old") << c.folder;
+        }
+    }
+}
+
+TEST_F(AppStartTest, StartsThatCannotRunEndWithTheReasonInTheRow) {
+    struct Case {
+        std::string name;
+        void (*set_up)(App&, model::Item&);
+        std::string error;
+    };
+    const Case cases[] = {
+        {"video", [](App&, model::Item& row) { row.video = model::VideoSpec{}; },
+         "yt-dlp is not installed (Tasks → Download video from a page installs it)"},
+        {"gallery", [](App&, model::Item& row) { row.gallery = model::GallerySpec{}; },
+         "gallery-dl is not installed (Add URL with a gallery's address installs it)"},
+        {"proxy",
+         [](App& app, model::Item& row) {
+             app.settings.proxy_from_browser = true;
+             row.origin.proxy_login = true;
+         },
+         "the browser's proxy (a VPN or proxy extension) asks for a login only that extension has: use the VPN's "
+         "own app, or choose its network adapter in Options → Proxy / Socks"},
+    };
+    for (const Case& c : cases) {
+        auto app = make_app();
+        model::Item& row = add_row(*app, "/file.bin", c.name + ".bin");
+        c.set_up(*app, row);
+        const std::uint64_t id = row.id;
+        app->start_download(id, false);
+        const model::Item& refused = *app->find_item(id);
+        EXPECT_EQ(refused.status, model::Status::Error) << c.name;
+        EXPECT_EQ(refused.error, c.error) << c.name;
+        EXPECT_FALSE(refused.job) << c.name;
+        EXPECT_TRUE(app->list_changed) << c.name;
+    }
+    EXPECT_TRUE(server->requests().empty());
 }
 
 }  // namespace
