@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
@@ -127,6 +129,42 @@ TEST_F(AppStartTest, TheRowsNamingChoicesDecideWhereTheFileLands) {
         if (c.old_file_kept) {
             EXPECT_EQ(file_text(here / "file.bin"), "old") << c.folder;
         }
+    }
+}
+
+TEST_F(AppStartTest, StartingAQueueFillsItsPlacesInQueueOrder) {
+    struct Case {
+        std::string name;
+        std::optional<std::uint32_t> retries;
+        std::vector<bool> started;  // per member, in queue order
+    };
+    // Members: finished, waiting, failed, waiting; two at once.
+    const Case cases[] = {
+        {"retried", std::nullopt, {false, true, true, false}},
+        {"no-retries", 0U, {false, true, false, true}},
+    };
+    const model::Status statuses[] = {model::Status::Complete, model::Status::Queued, model::Status::Error,
+                                      model::Status::Queued};
+    for (const Case& c : cases) {
+        auto app = make_app();
+        model::Queue& queue = app->queues.front();
+        queue.files_at_once = 2;
+        queue.schedule.retries = c.retries;
+        std::vector<std::uint64_t> ids;
+        for (std::size_t at = 0; at < std::size(statuses); ++at) {
+            model::Item& row = add_row(*app, "/file.bin?rate=100000", c.name + std::to_string(at) + ".bin");
+            row.status = statuses[at];
+            queue.items.push_back(row.id);
+            ids.push_back(row.id);
+        }
+        app->stopped_by_hand.insert(ids[1]);
+        app->start_queue(0);
+        EXPECT_TRUE(app->queues.front().running);
+        for (std::size_t at = 0; at < ids.size(); ++at) {
+            EXPECT_EQ(app->is_running(ids[at]), c.started[at]) << c.name << " member " << at;
+        }
+        app->stop_queue(0);
+        for (std::uint64_t id : ids) tick_until_idle(*app, id);
     }
 }
 
