@@ -36,14 +36,7 @@ TEST_F(AppCoreTest, AStartCompletesWithTheSourceBytes) {
 
 TEST_F(AppCoreTest, StopThenStartResumesWithARange) {
     auto app = make_app();
-    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000").id;
-    app->start_download(id, false);
-    while (app->find_item(id)->downloaded < file_size / 4) {
-        app->run_command();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    app->stop_download(id);
-    tick_until_idle(*app, id);
+    const std::uint64_t id = stopped_part_way(*app);
     ASSERT_EQ(app->find_item(id)->status, model::Status::Stopped);
     ASSERT_TRUE(fs::exists(engine::state_path(app->find_item(id)->dest)));
 

@@ -49,6 +49,18 @@ protected:
         } while (app.is_running(id) && std::chrono::steady_clock::now() < give_up);
         app.run_command();
     }
+    // A throttled row of the whole file, stopped once a quarter is in.
+    std::uint64_t stopped_part_way(App& app) {
+        const std::uint64_t id = add_row(app, "/file.bin?rate=300000").id;
+        app.start_download(id, false);
+        while (app.find_item(id)->downloaded < engine::test::file_size / 4) {
+            app.run_command();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        app.stop_download(id);
+        tick_until_idle(app, id);
+        return id;
+    }
     static bool log_has(const model::Item& item, std::string_view text) {
         return std::any_of(item.log.begin(), item.log.end(),
                            [text](const model::LogEntry& entry) { return entry.text == text; });

@@ -17,7 +17,6 @@ namespace harvel::app {
 namespace {
 
 namespace fs = std::filesystem;
-using engine::test::file_size;
 using test::file_sha256;
 using AppStartTest = test::AppRig;
 
@@ -61,14 +60,7 @@ TEST_F(AppStartTest, TwoFreshRowsOfOneAddressGetTwoFiles) {
 
 TEST_F(AppStartTest, ANameSettledAtTheAddStartsFreshOverASidecar) {
     auto app = make_app();
-    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000").id;
-    app->start_download(id, false);
-    while (app->find_item(id)->downloaded < file_size / 4) {
-        app->run_command();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    app->stop_download(id);
-    tick_until_idle(*app, id);
+    const std::uint64_t id = stopped_part_way(*app);
     const fs::path dest = app->find_item(id)->dest;
     ASSERT_TRUE(fs::exists(engine::state_path(dest)));
 
