@@ -3,6 +3,7 @@
 
 #include "json/record_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -44,8 +45,28 @@ void CompactWriter::key(std::string_view name) {
     after_key_ = true;
 }
 
+namespace {
+
+// Printable ASCII without a quotation mark or backslash: written as it
+// stands, which is what the escaping would give (and most keys, addresses
+// and paths are such texts, so a long answer skips the general road).
+bool needs_no_escape(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\';
+    });
+}
+
+}  // namespace
+
 void CompactWriter::string(std::string_view text) {
     before_value();
+    if (needs_no_escape(text)) {
+        out_ += '"';
+        out_ += text;
+        out_ += '"';
+        return;
+    }
     try {
         out_ += nlohmann::json(text).dump();
     } catch (const nlohmann::json::exception& error) {

@@ -8,15 +8,19 @@
 #include <asio/any_io_executor.hpp>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/adds/held_additions.h"
+#include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
 #include "engine/download.h"
@@ -25,6 +29,7 @@
 #include "model/records/layout.h"
 #include "model/records/queue.h"
 #include "model/records/view.h"
+#include "model/rows/duplicate_check.h"
 #include "model/settings/settings.h"
 #include "model/store/store.h"
 
@@ -37,9 +42,9 @@ struct Notice {
 
 class App;
 
-// Where requests go once drained. Until the answers and the request
-// appliers exist, a request with a reply slot gets none (its asker is told
-// so when the slot is dropped) and one without is only logged.
+// Where requests go once drained. Without one, a request without a reply
+// slot is applied and one with a slot gets none (its asker is told so when
+// the slot is dropped).
 using RequestHandler = std::function<void(App&, ipc::QueuedRequest)>;
 
 struct AppLinks {
@@ -88,6 +93,29 @@ public:
     // the saver finished before `deadline`.
     bool quit(std::optional<Instant> deadline = std::nullopt);
 
+    // The end of the session (session/): stops the engine downloads, keeps
+    // the links still waiting as rows of the first queue and waits for the
+    // last saves, until `deadline` when there is one.
+    void end_session(std::optional<Instant> deadline = std::nullopt);
+    // The same with a deadline a few seconds ahead, for a desktop that is
+    // logging out.
+    void on_session_end();
+
+    // Adds (adds/): a request from outside applied, a paired device's add
+    // answered, the one row constructor every add uses.
+    void apply_request(ipc::IpcRequest request);
+    std::string add_remote_download(ipc::IpcRequest request);
+    std::uint64_t add_item(engine::Url address, std::filesystem::path dest, model::Category category,
+                           std::string description, std::optional<std::uint64_t> size,
+                           std::optional<model::RowLogin> login, ipc::IpcRequest request, std::string_view source);
+    void open_download(std::uint64_t id);
+    void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request);
+    void ask_duplicate(std::uint64_t existing, PendingAdd held);
+    void apply_pending_add(PendingAdd held);
+    void discard_download(std::uint64_t id, bool with_leftovers);
+    void bring_forward();
+    void show_window();
+
     // The options and extra headers of a download of `address`.
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
         const engine::Url& address, const std::optional<engine::Login>& login, const ipc::IpcRequest& request,
@@ -126,12 +154,28 @@ public:
     bool hidden = false;
     std::optional<Instant> hide_deadline;
     bool windowless = false;
+    // When set, the list file gets the settings this gives instead of the
+    // live ones (the window-less mode keeps its overrides out of the file).
+    std::function<model::Settings(const model::Settings&)> settings_to_store;
     bool limit_reached = false;
     std::vector<std::uint64_t> waiting_for_limit;
     std::unordered_set<std::uint64_t> stopped_by_hand;
     std::optional<std::string> last_save_error;
     std::vector<std::uint64_t> completed_this_frame;
     std::vector<std::uint64_t> failed_this_frame;
+    bool quitting = false;  // the program is to end once this frame is done
+
+    // Additions waiting for the user.
+    bool skip_duplicate_check = false;  // one check only
+    std::optional<FileInfoWait> file_info;
+    std::deque<FileInfoWait> pending_file_infos;
+    std::optional<DuplicateQuestion> duplicate_question;
+    std::deque<DuplicateQuestion> pending_duplicates;
+    std::vector<std::uint64_t> progress_windows;  // row ids
+    std::vector<std::uint64_t> complete_dialogs;  // row ids
+    // Where torrent sources go until the torrent session joins; none: they
+    // are logged and dropped.
+    std::function<void(App&, TorrentAdd)> torrent_sink;
 
     const bool has_window;
     const std::shared_ptr<Clock> clock;
@@ -147,14 +191,23 @@ private:
     void start_engine_download(model::Item& item, bool want_window);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);
+    std::string add_from_request(ipc::IpcRequest request);
+    std::string add_torrent(TorrentAdd add);
+    // During a frame's requests: the rows' addresses, kept while rows are
+    // only appended and made again after a removal.
+    const model::AddressIndex* batch_index();
+    std::size_t wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until);
+    void save_last_list(std::optional<Instant> deadline, Instant start);
 
     asio::any_io_executor runtime_;
-    ipc::RequestReceiver requests_;
+    std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
     RequestHandler on_request_;
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
     bool saved_once_ = false;
+    bool in_batch_ = false;
+    std::optional<model::AddressIndex> index_;
     friend class AppBuilder;
 };
 

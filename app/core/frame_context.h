@@ -1,6 +1,6 @@
 #pragma once
 // What the core asks of whatever draws its frames: a repaint now or after a
-// delay. The window-less form only remembers the shortest delay asked
+// delay, and the main window brought up. The window-less form only remembers the shortest delay asked
 // during a frame, which its loop then sleeps for (or less, when woken).
 
 #include <chrono>
@@ -13,6 +13,9 @@ public:
     virtual ~FrameContext() = default;
     virtual void request_repaint_after(std::chrono::milliseconds delay) = 0;
     void request_repaint() { request_repaint_after(std::chrono::milliseconds{0}); }
+    // Without a window neither does anything.
+    virtual void show_window() {}
+    virtual bool window_has_focus() const { return false; }
 };
 
 class HeadlessContext final : public FrameContext {

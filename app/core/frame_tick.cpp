@@ -30,16 +30,28 @@ void App::run_command() {
 }
 
 void App::drain_requests() {
-    auto waiting = requests_.take_all();
+    if (!requests_) return;
+    auto waiting = requests_->take_all();
     if (waiting.empty()) return;
+    in_batch_ = true;
     for (auto& queued : waiting) {
         if (on_request_) {
             on_request_(*this, std::move(queued));
+        } else if (!queued.reply) {
+            apply_request(std::move(queued.request));
         } else {
             logging::logger("harvel::app")->debug("a request came before anything could carry it out");
         }
     }
+    in_batch_ = false;
+    index_.reset();
     ctx->request_repaint();
+}
+
+const model::AddressIndex* App::batch_index() {
+    if (!in_batch_) return nullptr;
+    if (!index_) index_ = model::index_addresses(items);
+    return &*index_;
 }
 
 void App::refresh_rows() {
@@ -82,9 +94,12 @@ void App::save_list_if_due() {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
         return;
     }
+    const std::optional<model::Settings> replaced =
+        settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
+    const model::Settings& stored = replaced ? *replaced : settings;
     auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
-                                                     settings, queues)
-                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, settings, queues);
+                                                     stored, queues)
+                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
     if (!handed) list_save_failed(handed.error().text);
     list_changed = false;
     last_save_ = now;

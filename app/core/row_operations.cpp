@@ -65,6 +65,7 @@ void App::remove_download(std::uint64_t id, bool with_files) {
     if (!item || item->job) return;
     if (with_files && !item->torrent) delete_row_files(*item);
     std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
+    index_.reset();
     for (auto& queue : queues) std::erase(queue.items, id);
     list_changed = true;
 }

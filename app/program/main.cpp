@@ -1,34 +1,70 @@
-// The `harvel` program. With "--cli" (or "--cli=PID" from harvel-cli) as its
-// first argument it runs the command line and exits with its code; the
-// window program is not part of this build yet.
+// The `harvel` program. Its role comes from the arguments, in this order:
+// the command line ("--cli" or "--cli=PID" first), clearing the stored
+// sign-ins ("--forget-sign-ins" first), the window-less mode ("--headless"
+// anywhere), and otherwise a windowed start, which hands its request to the
+// running instance or becomes it.
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/crash_log/crash_log.h"
+#include "app/headless/hand_over.h"
+#include "app/headless/options.h"
+#include "app/headless/run.h"
 #include "app/made/process_values.h"
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
+#include "logging/init_logging.h"
+#include "platform/clock/local_clock.h"
+#include "platform/keychain/forget_sign_ins.h"
+
+namespace {
+
+constexpr std::chrono::seconds log_flush_limit{2};
+constexpr int no_window_here = 2;
+
+int run_command_line(harvel::cli::CliArguments cli) {
+    // Output to a reader that has gone is lost, and the exit code stays the
+    // command's: a closed pipe must not end the process with SIGPIPE.
+    signal(SIGPIPE, SIG_IGN);
+    if (cli.launcher_pid) harvel::cli::watch_launcher(*cli.launcher_pid);
+    harvel::cli::start_default_browser_detection();
+    return harvel::cli::run_cli(std::move(cli.args), nullptr);
+}
+
+int run_windowed(std::span<const std::string> arguments) {
+    harvel::app::install_crash_log();
+    auto role = harvel::app::take_start_role(arguments);
+    if (role.exit_code) return *role.exit_code;
+    std::fputs("Harvel: this build has no window yet; use harvel --headless\n", stderr);
+    return no_window_here;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);
-    auto cli = harvel::cli::take_cli_arguments(std::move(arguments));
-    if (!cli) {
-        std::fputs(
-            "harvel: the window program is not part of this build yet; run harvel-cli, or harvel "
-            "--cli followed by a command\n",
-            stderr);
-        return 2;
+    if (auto cli = harvel::cli::take_cli_arguments(arguments)) return run_command_line(std::move(*cli));
+    const std::span<const std::string> after_program = std::span(arguments).subspan(arguments.empty() ? 0 : 1);
+    if (!after_program.empty() && after_program.front() == "--forget-sign-ins") {
+        return harvel::platform::secrets::forget_sign_ins();
     }
-    // Output to a reader that has gone is lost, and the exit code stays the
-    // command's: a closed pipe must not end the process with SIGPIPE.
-    signal(SIGPIPE, SIG_IGN);
-    if (cli->launcher_pid) harvel::cli::watch_launcher(*cli->launcher_pid);
-    harvel::cli::start_default_browser_detection();
-    return harvel::cli::run_cli(std::move(cli->args), nullptr);
+    (void)harvel::platform::clock::local_clock();
+    if (harvel::app::headless::wanted(after_program)) {
+        harvel::app::install_crash_log();
+        // A reader of the output that has gone must not end the run unsaved.
+        signal(SIGPIPE, SIG_IGN);
+        const int code = harvel::app::headless::run(after_program);
+        harvel::logging::flush_log(log_flush_limit);
+        return code;
+    }
+    return run_windowed(after_program);
 }

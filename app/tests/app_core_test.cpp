@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::test::file_size;
 using test::file_sha256;
+using test::log_has;
 using AppCoreTest = test::AppRig;
 
 TEST_F(AppCoreTest, AStartCompletesWithTheSourceBytes) {

@@ -1,10 +1,11 @@
 #pragma once
-// The App's test bench: a window-less App over the loopback server's rig,
-// rows aimed at its files and the readings the start and removal tests
-// share (ticking a row to its end, its log, the request heads it caused).
+// What the application's tests read back (a file's SHA-256 to compare with
+// the loopback server's source, whether a row's log holds a line) and a
+// window-less App over the loopback server's rig with rows aimed at it.
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/core/app.h"
 #include "engine/tests/rig/download.h"
+#include "model/records/item.h"
 
 namespace harvel::app::test {
 
@@ -22,6 +24,11 @@ inline std::string file_sha256(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     return engine::test::sha256_hex(bytes);
+}
+
+inline bool log_has(const model::Item& item, std::string_view text) {
+    return std::any_of(item.log.begin(), item.log.end(),
+                       [text](const model::LogEntry& entry) { return entry.text == text; });
 }
 
 class AppRig : public engine::test::DownloadRig {
@@ -60,10 +67,6 @@ protected:
         app.stop_download(id);
         tick_until_idle(app, id);
         return id;
-    }
-    static bool log_has(const model::Item& item, std::string_view text) {
-        return std::any_of(item.log.begin(), item.log.end(),
-                           [text](const model::LogEntry& entry) { return entry.text == text; });
     }
     std::vector<std::string> heads_for(std::string_view path) const {
         std::vector<std::string> heads;

@@ -31,13 +31,14 @@ AddPlan plan_add(const ipc::IpcRequest& request, const AddContext& context) {
     }
 
     const DuplicateVerdict verdict =
-        check_duplicate(context.list, *address, context.settings.duplicate_action, context.second_run);
+        check_duplicate(context.list, *address, context.settings.duplicate_action, context.second_run, context.index);
     if (verdict.step != DuplicateVerdict::Step::GoOn) return HandledAsDuplicate{verdict};
 
     NewRow row;
     row.address = std::move(*address);
     row.final_address = std::move(final_address);
     row.replaces = verdict.removal;
+    row.duplicate_of = verdict.duplicate;
     row.file_name = request_file_name(row.address, request);
     row.category = read_request_category(request.category).value_or(category_for_file_name(row.file_name));
     row.queue = read_request_queue(request.queue, context.queues);

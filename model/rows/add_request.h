@@ -28,6 +28,7 @@ struct AddContext {
     const Settings& settings;
     std::filesystem::path default_folder;
     bool& second_run;  // the duplicate dialog's one-shot mark
+    const AddressIndex* index = nullptr;  // a batch's index of `list`
 };
 
 // A magnet link, a .torrent file or a torrent's web address: the torrent
@@ -47,6 +48,7 @@ struct NewRow {
     std::filesystem::path folder;
     std::filesystem::path dest;         // inside `folder`
     std::optional<RowRemoval> replaces;  // removed before the row is added
+    std::optional<std::uint64_t> duplicate_of;  // a row already holding the address
 
     bool operator==(const NewRow&) const = default;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 #include "engine/url.h"
 #include "model/records/item.h"
@@ -36,9 +38,15 @@ struct DuplicateVerdict {
     bool operator==(const DuplicateVerdict&) const = default;
 };
 
+// Each address text to the position of its first row, for a batch of adds
+// that would otherwise search the whole list once each.
+using AddressIndex = std::unordered_map<std::string, std::size_t>;
+AddressIndex index_addresses(std::span<const Item> list);
+
 // `second_run` is the one-shot mark of a request the dialog sends again:
 // it skips the search once and is always cleared.
 DuplicateVerdict check_duplicate(std::span<const Item> list, const engine::Url& address,
-                                 std::uint8_t duplicate_action, bool& second_run);
+                                 std::uint8_t duplicate_action, bool& second_run,
+                                 const AddressIndex* index = nullptr);
 
 }  // namespace harvel::model

@@ -1,0 +1,164 @@
+#include <filesystem>
+#include <fstream>
+
+#include "app/adds/add_answer.h"
+#include "app/adds/drive_pages.h"
+#include "app/core/app.h"
+#include "engine/naming/destination.h"
+#include "logging/logger.h"
+#include "model/rows/add_request.h"
+#include "model/rows/request_readings.h"
+
+namespace harvel::app {
+namespace {
+
+// A local .torrent file read as the payload of a window-less add; a torrent
+// file is small, so anything larger is not one.
+constexpr std::uintmax_t torrent_file_cap = 10u << 20;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
+
+std::string unquoted(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// The bytes of a .torrent file named by the text; none when the text is
+// not a file's path (a magnet link, a web address).
+std::optional<std::string> torrent_file_bytes(const std::string& source) {
+    const std::filesystem::path path(unquoted(source));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > torrent_file_cap) return std::string{};
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (!in.good() && !in.eof()) return std::string{};
+    return bytes;
+}
+
+}  // namespace
+
+void App::apply_request(ipc::IpcRequest request) {
+    if (request.exit) {
+        quitting = true;
+        return;
+    }
+    if (windowless) {
+        if (request.start_queue) start_queue(0);
+        if (!request.url) return;
+        const std::string answer =
+            request.from_remote ? add_remote_download(std::move(request)) : add_from_request(std::move(request));
+        log()->info("headless: added: {}", answer);
+        return;
+    }
+    if (request.startup) return;
+    if (request.show) {
+        // The show targets come with the list's window.
+        show_window();
+        return;
+    }
+    if (auto page = drive_page_of_request(request)) {
+        request.url = std::move(page);
+        request.video_page.reset();
+        request.video_title.reset();
+    }
+    if (request.video_direct && request.video_page) {
+        request.url = std::exchange(request.video_page, std::nullopt);
+        request.silent = true;
+    }
+    if (request.video_page) {
+        bring_forward();
+        log()->debug("browser integration: the video dialog comes with the window");
+        return;
+    }
+    if (request.panel_hide_site || request.panel_show_site || request.exclude_site || request.include_site) {
+        log()->debug("browser integration: the site lists come with the automation channel");
+        return;
+    }
+    if (request.show_download) {
+        show_window();
+        return;
+    }
+    if (request.links_part || !request.links.empty()) {
+        if (!request.links.empty()) bring_forward();
+        log()->debug("browser integration: the link grabber comes with the window");
+        return;
+    }
+    if (request.start_queue) start_queue(0);
+    add_from_request(std::move(request));
+}
+
+// The add road both modes share, from the torrent test to the new row. The
+// answer is what the window-less log shows.
+std::string App::add_from_request(ipc::IpcRequest request) {
+    // Without a window no one sees the "Download File Info" window.
+    const bool ask_first = !windowless && settings.show_start_dialog;
+    // Without a window no one can answer the question: a second row is added.
+    const std::uint8_t duplicate_action =
+        windowless && settings.duplicate_action == static_cast<std::uint8_t>(model::DuplicateAction::Ask)
+            ? static_cast<std::uint8_t>(model::DuplicateAction::Numbered)
+            : settings.duplicate_action;
+    const std::uint8_t kept_action = std::exchange(settings.duplicate_action, duplicate_action);
+    const model::AddContext context{items, queues, settings, downloads_folder, skip_duplicate_check, batch_index()};
+    model::AddPlan plan = model::plan_add(request, context);
+    settings.duplicate_action = kept_action;
+
+    if (auto* torrent = std::get_if<model::ToTorrent>(&plan)) {
+        if (!windowless) {
+            bring_forward();
+            return add_torrent({std::move(torrent->source), false, true, false, 0, std::nullopt, std::nullopt});
+        }
+        TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
+        if (auto bytes = torrent_file_bytes(add.source)) {
+            if (bytes->empty()) return add_error("the torrent file could not be read", "unsupported");
+            add.source = std::move(*bytes);
+            add.is_bytes = true;
+        }
+        add.queue = model::read_request_queue(request.queue, queues).value_or(0);
+        add.category = model::read_request_category(request.category);
+        if (request.dir) {
+            const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+            add.folder = model::read_request_folder(request.dir, category, downloads_folder, settings.category_dirs);
+        }
+        return add_torrent(std::move(add));
+    }
+    if (auto* not_added = std::get_if<model::NotAdded>(&plan)) {
+        if (*not_added == model::NotAdded::NoAddress && !request.start_queue) show_window();
+        return add_error("not an address Harvel downloads", "unsupported");
+    }
+    if (auto* duplicate = std::get_if<model::HandledAsDuplicate>(&plan)) {
+        const std::uint64_t existing = duplicate->verdict.duplicate.value_or(0);
+        if (duplicate->verdict.step == model::DuplicateVerdict::Step::Ask) {
+            ask_duplicate(existing, std::make_unique<ipc::IpcRequest>(std::move(request)));
+        } else {
+            open_download(existing);
+        }
+        return add_answer(existing);
+    }
+    auto& row = std::get<model::NewRow>(plan);
+    if (windowless && settings.duplicate_action != duplicate_action && row.duplicate_of && !row.replaces) {
+        log()->info("headless: {} is in the list already: added again under a numbered name", row.address.text());
+    }
+    if (row.replaces) discard_download(row.replaces->row, row.replaces->with_files);
+    if (ask_first && !request.later && !request.silent) {
+        open_file_info(std::move(row.address), std::nullopt, std::move(request));
+        return add_answer(std::nullopt);
+    }
+    const bool named = request.name.has_value();
+    const bool hold = request.later || (!ask_first && settings.only_add_to_queue);
+    const std::string source = request.referer || request.cookies ? "from the browser" : "from the command line";
+    auto dest = engine::free_destination(row.folder, row.file_name);
+    const std::optional<std::uint64_t> size = request.size;
+    const std::uint64_t id = add_item(std::move(row.address), std::move(dest), row.category, {}, size, std::nullopt,
+                                      std::move(request), source);
+    if (!named) items.back().name_from_url = true;
+    if (hold) {
+        queues.at(row.queue.value_or(0)).items.push_back(id);
+    } else {
+        start_download(id, !windowless);
+    }
+    return add_answer(id);
+}
+
+}  // namespace harvel::app

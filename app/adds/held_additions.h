@@ -1,0 +1,40 @@
+#pragma once
+// Additions that wait for the user: a link or a request held while the
+// duplicate question is open, and an address waiting for the "Download
+// File Info" window. The window draws them; without one they only wait,
+// and the end of the session turns their requests into rows.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "engine/url.h"
+#include "ipc/request.h"
+
+namespace harvel::app {
+
+struct HeldLink {
+    engine::Url address;
+    std::optional<engine::Login> login;
+};
+
+using PendingAdd = std::variant<HeldLink, std::unique_ptr<ipc::IpcRequest>>;
+
+struct DuplicateQuestion {
+    PendingAdd held;
+    std::uint64_t existing = 0;
+    std::string existing_name;  // the old row's name when asked
+    bool shown = false;
+};
+
+// An address for the "Download File Info" window, with its request.
+struct FileInfoWait {
+    engine::Url address;
+    std::optional<engine::Login> login;
+    ipc::IpcRequest request;
+    bool added = false;  // the window already made its row
+};
+
+}  // namespace harvel::app

@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "app/core/app.h"
+#include "engine/state/sidecar_paths.h"
+#include "model/rows/duplicate_check.h"
+
+namespace harvel::app {
+
+void App::show_window() {
+    hidden = false;
+    ctx->show_window();
+}
+
+void App::bring_forward() {
+    if (hidden || ctx->window_has_focus()) return;
+    show_window();
+}
+
+void App::open_download(std::uint64_t id) {
+    const model::Item* item = find_item(id);
+    if (!item) return;
+    if (item->status != model::Status::Complete) {
+        if (!item->job) {
+            start_download(id, !windowless);
+        } else if (!windowless && settings.show_progress &&
+                   std::find(progress_windows.begin(), progress_windows.end(), id) == progress_windows.end()) {
+            progress_windows.push_back(id);
+        }
+    } else if (!windowless) {
+        complete_dialogs.push_back(id);
+    }
+}
+
+void App::open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request) {
+    FileInfoWait wait{std::move(address), std::move(login), std::move(request)};
+    if (file_info) {
+        pending_file_infos.push_back(std::move(wait));
+    } else {
+        file_info = std::move(wait);
+    }
+}
+
+void App::ask_duplicate(std::uint64_t existing, PendingAdd held) {
+    const model::Item* item = find_item(existing);
+    DuplicateQuestion question{std::move(held), existing, item ? item->file_name : std::string{}};
+    if (duplicate_question) {
+        pending_duplicates.push_back(std::move(question));
+    } else {
+        duplicate_question = std::move(question);
+    }
+}
+
+void App::apply_pending_add(PendingAdd held) {
+    if (auto* request = std::get_if<std::unique_ptr<ipc::IpcRequest>>(&held)) {
+        apply_request(std::move(**request));
+        return;
+    }
+    auto& link = std::get<HeldLink>(held);
+    const auto verdict = model::check_duplicate(items, link.address, settings.duplicate_action, skip_duplicate_check, batch_index());
+    using Step = model::DuplicateVerdict::Step;
+    if (verdict.step == Step::Ask) {
+        ask_duplicate(verdict.duplicate.value_or(0), std::move(held));
+    } else if (verdict.step == Step::OpenExisting) {
+        open_download(verdict.duplicate.value_or(0));
+    } else {
+        if (verdict.removal) discard_download(verdict.removal->row, verdict.removal->with_files);
+        open_file_info(std::move(link.address), std::move(link.login), {});
+    }
+}
+
+void App::discard_download(std::uint64_t id, bool with_leftovers) {
+    // Tool leftovers come with the tool jobs; until then a row has none.
+    (void)with_leftovers;
+    const model::Item* item = find_item(id);
+    if (!item || item->job) return;
+    std::vector<std::filesystem::path> paths;
+    if (item->status == model::Status::Complete) paths.push_back(item->dest);
+    paths.push_back(engine::state_path(item->dest));
+    paths.push_back(engine::part_path(item->dest));
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const auto& path : paths) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    remove_downloads_now({id}, false);
+}
+
+}  // namespace harvel::app

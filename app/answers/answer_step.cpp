@@ -1,0 +1,90 @@
+#include "app/answers/answer_step.h"
+
+#include "app/answers/action_answer.h"
+#include "app/answers/list_answer.h"
+#include "ipc/answers/answer_fields.h"
+#include "logging/logger.h"
+#include "model/categories/category.h"
+#include "model/categories/category_folders.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr std::string_view list_query = "list";
+
+template <class Answer>
+std::string text_of(const Answer& answer) {
+    auto text = ipc::write_answer(answer);
+    if (text) return std::move(*text);
+    // Only a text that is not UTF-8 gets here, and every text is checked
+    // before it is put in; this keeps the asker from waiting for nothing.
+    logging::logger("harvel::app")->warn("answers: an answer could not be written: {}", text.error());
+    return *ipc::write_answer(ipc::error_answer("the answer could not be written"));
+}
+
+template <class... Answers>
+std::string text_of(const std::variant<Answers...>& answer) {
+    return std::visit([](const auto& held) { return text_of(held); }, answer);
+}
+
+std::string queries_and_actions(App& app, const ipc::IpcRequest& request, AnswerDesk& desk) {
+    if (request.action) return text_of(action_answer(app, request));
+    if (request.query != list_query) return text_of(ipc::error_answer(ipc::unknown_query_text(request.query)));
+    const auto general = model::category_folder(model::Category{}, app.downloads_folder, app.settings.category_dirs);
+    const auto free = desk.free_space.read(app.clock->now(), general);
+    return list_answer_text(app, request.from_remote, free);
+}
+
+std::optional<std::string> paired_device_answer(App& app, const ipc::IpcRequest& request, AnswerDesk& desk) {
+    if (!app.settings.remote_on) {
+        return text_of(ipc::error_answer(ipc::answer_text::remote_off, ipc::answer_code::remote_off));
+    }
+    if (request.url || request.torrent_bytes) {
+        if (!desk.add_from_paired_device) return std::nullopt;
+        return text_of(desk.add_from_paired_device(app, request));
+    }
+    return queries_and_actions(app, request, desk);
+}
+
+// Until the phone remote exists nothing listens for a pairing.
+std::string pair_answer() {
+    return text_of(ipc::error_answer(ipc::answer_text::remote_not_listening, ipc::answer_code::remote_off));
+}
+
+}  // namespace
+
+std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request, AnswerDesk& desk) {
+    if (request.from_remote) return paired_device_answer(app, request, desk);
+    if (request.video_lookup || request.video_poll || request.video_pick) {
+        return text_of(video_answer(app, request, *desk.videos));
+    }
+    if (request.pair) return pair_answer();
+    if (request.api) {
+        app.settings.automation_api = *request.api;
+        app.list_changed = true;
+        return text_of(ipc::ApiAnswer{*request.api});
+    }
+    if (!app.settings.automation_api) {
+        return text_of(ipc::error_answer(ipc::answer_text::api_off, ipc::answer_code::api_off));
+    }
+    return queries_and_actions(app, request, desk);
+}
+
+void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
+    if (!queued.reply) return;
+    if (auto text = answer_text(app, queued.request, desk)) {
+        queued.reply->send(std::move(*text));  // false: the asker stopped waiting, which is no fault
+    }
+}
+
+RequestHandler answering(std::shared_ptr<AnswerDesk> desk, RequestHandler others) {
+    return [desk = std::move(desk), others = std::move(others)](App& app, ipc::QueuedRequest queued) {
+        if (queued.reply) {
+            answer_request(app, queued, *desk);
+        } else if (others) {
+            others(app, std::move(queued));
+        }
+    };
+}
+
+}  // namespace harvel::app

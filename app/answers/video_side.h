@@ -1,0 +1,50 @@
+#pragma once
+// What the video answers ask of the video look-ups and of the App's video
+// add, which come with the media dialogs: the answer step only picks which
+// of them answers and relays their records. Until they exist, no_video_side
+// finds no yt-dlp, knows no token and turns no pick into a download.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/core/clock.h"
+#include "ipc/answers/answers.h"
+#include "ipc/request.h"
+
+namespace harvel::app {
+
+class App;
+
+// What adding a picked download did, in the App's video add's order.
+enum class VideoAdd : std::uint8_t {
+    Added,          // a new download
+    Restarted,      // the listed one started again
+    CompleteAsked,  // the window shows the complete dialog or resumes the listed one
+    DuplicateAsked  // the window shows the duplicate dialog
+};
+
+class VideoSide {
+public:
+    virtual ~VideoSide() = default;
+    // The page the application takes to its own video window instead of
+    // looking it up; none for every other page.
+    virtual std::optional<std::string> page_for_window(const ipc::VideoLookup& lookup) = 0;
+    // A yt-dlp program is there to run.
+    virtual bool ytdlp_found() = 0;
+    // A reused look-up's state, "busy", or a new look-up's pending answer.
+    virtual ipc::VideoLookupAnswer start(const ipc::VideoLookup& lookup, Clock::Instant now) = 0;
+    virtual ipc::VideoLookupAnswer poll(std::string_view token, Clock::Instant now) = 0;
+    // None when the pick cannot be turned into a download.
+    virtual std::optional<VideoAdd> pick(App& app, const ipc::VideoPick& pick, Clock::Instant now) = 0;
+};
+
+std::shared_ptr<VideoSide> no_video_side();
+
+// The answer to a request holding `video_lookup`, `video_poll` or
+// `video_pick` (looked at in that order).
+ipc::VideoLookupAnswer video_answer(App& app, const ipc::IpcRequest& request, VideoSide& videos);
+
+}  // namespace harvel::app

@@ -1,0 +1,23 @@
+#pragma once
+// The crash log: when an exception escapes (on the main thread or at the
+// top of any thread) the process writes "crash.log" in its data folder,
+// the exception's text, two line feeds and the backtrace with function
+// names, and then hands over to the terminate handler that was there
+// before. Only the last crash's log is kept.
+
+#include <string>
+#include <string_view>
+
+namespace harvel::app {
+
+// Installs the handler once; later calls do nothing.
+void install_crash_log();
+
+// The frames of the calling thread, one "#N 0xADDR name+0xOFF" line each.
+std::string capture_backtrace();
+
+// Replaces "crash.log" in the data folder (made when missing) with `text`,
+// two line feeds and `backtrace`; a failure is ignored.
+void write_crash_log(std::string_view text, std::string_view backtrace);
+
+}  // namespace harvel::app

@@ -1,0 +1,205 @@
+#include "app/headless/run.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/core/app.h"
+#include "app/core/frame_context.h"
+#include "app/headless/build_info.h"
+#include "app/headless/options.h"
+#include "app/headless/settings_overrides.h"
+#include "app/headless/stop_signals.h"
+#include "app/headless/wake_channel.h"
+#include "app/made/process_values.h"
+#include "app/wake/wake.h"
+#include "cli/default_browser.h"
+#include "engine/async/runtime.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/automation_channel.h"
+#include "ipc/data_dir.h"
+#include "ipc/data_files.h"
+#include "ipc/instance_lock.h"
+#include "ipc/request_channel.h"
+#include "logging/init_logging.h"
+#include "logging/logger.h"
+#include "model/store/store.h"
+
+namespace harvel::app::headless {
+namespace {
+
+constexpr int cannot_start = 1;
+constexpr int stopped = 0;
+constexpr std::chrono::milliseconds shortest_wait{100};
+constexpr std::chrono::milliseconds longest_wait{1000};
+
+int fail(std::string_view text) {
+    std::fputs((std::string(text) + "\n").c_str(), stderr);
+    return cannot_start;
+}
+
+std::string folder_failure(std::string_view template_text, const std::filesystem::path& folder,
+                           const std::error_code& error) {
+    return i18n::format_named(i18n::tr(template_text), {{"path", folder.string()},
+                                                        {"error", error.message()},
+                                                        {"hint", ownership_hint(error)}});
+}
+
+// Made with its parents, then a file written in it and removed again: a
+// folder that only looks usable fails here, not at the first download.
+std::optional<std::error_code> check_downloads_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return error;
+    const auto probe = folder / (".qrv-write-test-" + std::to_string(::getpid()));
+    const int handle = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0) return std::error_code(errno, std::generic_category());
+    ::close(handle);
+    if (::unlink(probe.c_str()) != 0) return std::error_code(errno, std::generic_category());
+    return std::nullopt;
+}
+
+bool remote_switched_off() {
+    const char* value = std::getenv("QRV_REMOTE");
+    if (!value) return false;
+    std::string lowered(value);
+    std::ranges::transform(lowered, lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lowered == "off";
+}
+
+// `/exit` stops the loop here; every other request goes on to `next`.
+RequestHandler stopping_on_exit(std::shared_ptr<StopState> state, RequestHandler next) {
+    return [state = std::move(state), next = std::move(next)](App& app, ipc::QueuedRequest queued) {
+        if (queued.request.exit) {
+            if (queued.reply) queued.reply->send("ok");
+            state->stop = true;
+            return;
+        }
+        if (next) {
+            next(app, std::move(queued));
+        } else {
+            logging::logger("harvel::headless")->debug("a request came before anything could carry it out");
+        }
+    };
+}
+
+void print_remote_state() {
+    // The phone remote is not part of this build: it is always off here.
+    std::fputs((i18n::tr("The remote control is off (QRV_REMOTE=off).") + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState& state) {
+    for (bool first = true;; first = false) {
+        app.run_command();
+        const auto delay = ctx.take_shortest().value_or(longest_wait);
+        if (first) print_remote_state();
+        if (state.stop) return;
+        wake.wait_for(std::clamp(delay, shortest_wait, longest_wait));
+    }
+}
+
+}  // namespace
+
+int run(std::span<const std::string> arguments) {
+    if (auto data = option_value(arguments, "data", "QRV_DATA_DIR")) ipc::set_data_dir(*data);
+    const auto folder = ipc::data_dir();
+    if (!folder) return fail(i18n::tr("No data folder: give one with --data <folder>."));
+    if (auto made = ipc::create_private_folders(*folder); !made) {
+        return fail(folder_failure("The data folder {path} can't be used: {error}{hint}", *folder, made.error().code));
+    }
+    auto lock = ipc::acquire_instance_lock_in(*folder);
+    if (!lock) {
+        return fail(i18n::format_named(i18n::tr("Another Harvel uses the data folder {path}."),
+                                       {{"path", folder->string()}}));
+    }
+    logging::init_logging(*folder, "qrv");
+    cli::start_default_browser_detection();
+    logging::logger("harvel::headless")
+        ->info("Harvel {} ({}) starting without a window", program_version, build_commit());
+
+    auto [requests, receiver] = ipc::make_request_channel();
+    auto wake_channel = std::make_shared<WakeChannel>();
+    auto wake_handle = WakeHandle::make_empty();
+    wake_handle->fill(wake_channel);
+    const WakeFunction wake(wake_handle);
+    if (auto opened = ipc::start_automation_channel(requests, wake.as_callable()); !opened) {
+        std::fputs(i18n::format_named(i18n::tr("The command channel could not open: {error}"),
+                                      {{"error", opened.error().text}})
+                       .append("\n")
+                       .c_str(),
+                   stderr);
+    }
+    auto runtime = engine::Runtime::start();
+    if (!runtime) {
+        std::fputs(("harvel: no async runtime: " + runtime.error() + "\n").c_str(), stderr);
+        std::abort();
+    }
+
+    auto list = model::store::load();
+    const SettingsOverrides loaded = SettingsOverrides::of(list.settings);
+    SettingsOverrides wanted_here = loaded;
+    wanted_here.remote_on = !remote_switched_off();
+    if (auto port = option_value(arguments, "port", "QRV_REMOTE_PORT")) {
+        const auto parsed = parse_port(*port);
+        if (!parsed) return fail(i18n::format_named(i18n::tr("Not a port: {value}"), {{"value", *port}}));
+        wanted_here.remote_port = *parsed;
+    }
+    if (auto listen = option_value(arguments, "listen", "QRV_REMOTE_LISTEN")) {
+        wanted_here.remote_listen = std::string(trimmed_text(*listen));
+    }
+    wanted_here.language_asked = true;
+    wanted_here.show_start_dialog = false;
+    wanted_here.show_complete = false;
+    wanted_here.apply_to(list.settings);
+
+    if (auto hosts = option_value(arguments, "hosts", "QRV_REMOTE_HOSTS")) remote_extra_hosts().set(*hosts);
+    std::optional<std::filesystem::path> downloads;
+    if (auto given = option_value(arguments, "downloads", "QRV_DOWNLOADS")) {
+        downloads = ipc::make_absolute(*given);
+        if (auto failed = check_downloads_folder(*downloads)) {
+            return fail(folder_failure("The downloads folder {path} can't be used: {error}{hint}", *downloads,
+                                       *failed));
+        }
+    }
+
+    auto state = std::make_shared<StopState>();
+    watch_stop_signals((*runtime)->context(), state, wake);
+    auto ctx = std::make_shared<HeadlessContext>();
+    AppLinks links{.runtime = (*runtime)->executor(), .ctx = ctx, .requests = std::move(receiver)};
+    links.has_window = false;
+    links.on_request = stopping_on_exit(state, nullptr);
+    auto app = App::create(std::move(links), std::move(list));
+    app->windowless = true;
+    app->settings_to_store = [loaded](const model::Settings& live) {
+        model::Settings stored = live;
+        loaded.apply_to(stored);
+        return stored;
+    };
+    if (downloads) app->downloads_folder = *downloads;
+
+    run_loop(*app, *ctx, *wake_channel, *state);
+
+    logging::logger("harvel::headless")->info("stopping: the list is saved");
+    std::fputs((i18n::tr("Stopping: the list is saved.") + "\n").c_str(), stdout);
+    std::fflush(stdout);
+    app->quit();
+    app.reset();
+    ctx.reset();
+    state.reset();
+    runtime->reset();
+    return stopped;
+}
+
+}  // namespace harvel::app::headless

@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <thread>
+
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "app/core/row_update.h"
+#include "engine/naming/destination.h"
+#include "engine/naming/file_name.h"
+#include "engine/naming/sanitize.h"
+#include "logging/logger.h"
+#include "model/categories/category_folders.h"
+#include "model/categories/category_tables.h"
+#include "model/rows/request_readings.h"
+
+namespace harvel::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A desktop that logs out waits only so long for the program.
+constexpr auto session_end_grace = 4s;
+// What the savers keep of a deadline after the downloads had theirs.
+constexpr auto savers_share = 1200ms;
+// Without a deadline the stopped downloads get this long to save.
+constexpr auto download_patience = 10s;
+constexpr auto saving_poll = 10ms;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
+
+long long whole_ms(Clock::Instant from, Clock::Instant to) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// A waiting link: its address read, and the request it came with.
+struct WaitingLink {
+    engine::Url address;
+    ipc::IpcRequest request;
+};
+
+}  // namespace
+
+void App::on_session_end() {
+    log()->info("the session is ending: stopping the downloads and saving the list");
+    quitting = true;
+    end_session(clock->now() + session_end_grace);
+}
+
+void App::end_session(std::optional<Instant> deadline) {
+    const Instant start = clock->now();
+
+    std::vector<std::uint64_t> stopped;
+    for (auto& item : items) {
+        if (RowRun* run = row_run(item)) {
+            engine::Download::cancel(run->handle);
+            stopped.push_back(item.id);
+        }
+    }
+
+    // The links still waiting, the open window's first.
+    std::vector<WaitingLink> waiting;
+    if (file_info && !file_info->added) waiting.push_back({file_info->address, std::move(file_info->request)});
+    file_info.reset();
+    for (auto& wait : pending_file_infos) waiting.push_back({wait.address, std::move(wait.request)});
+    pending_file_infos.clear();
+    if (requests_) {
+        for (auto& queued : requests_->take_all()) {
+            // One waiting for an answer is let go: its asker hears none.
+            if (queued.reply) continue;
+            if (auto address = model::read_request_address(queued.request.url)) {
+                waiting.push_back({std::move(*address), std::move(queued.request)});
+            }
+        }
+    }
+    for (auto& link : waiting) {
+        const bool own_name = link.request.name.has_value();
+        const std::string name = engine::sanitize_file_name(
+            own_name ? *link.request.name
+                     : engine::choose_file_name(link.address.text(), {.content_type = link.request.mime,
+                                                                      .title = link.request.video_title}));
+        const model::Category category = model::category_for_file_name(name);
+        const auto folder = model::category_folder(category, downloads_folder, settings.category_dirs);
+        auto dest = engine::free_destination(folder, name);
+        const std::uint64_t id = add_item(std::move(link.address), std::move(dest), category, {}, std::nullopt,
+                                          std::nullopt, std::move(link.request), "from the browser");
+        if (!own_name) items.back().name_from_url = true;
+        queues.front().items.push_back(id);
+    }
+    // Every sender still held by the automation endpoint fails from here on.
+    requests_.reset();
+
+    const Instant downloads_until = deadline ? (*deadline - savers_share) : start + download_patience;
+    const std::size_t saving = wait_for_stopped(stopped, downloads_until);
+    if (!stopped.empty()) {
+        const auto ms = whole_ms(start, clock->now());
+        if (saving > 0) {
+            log()->warn("{} download(s) stopped, {} still saving after {} ms: those resume from their last save",
+                        stopped.size(), saving, ms);
+        } else {
+            log()->info("{} download(s) stopped, each saved where it was ({} ms)", stopped.size(), ms);
+        }
+    }
+    save_last_list(deadline, start);
+}
+
+std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until) {
+    for (;;) {
+        std::size_t saving = 0;
+        const auto now = clock->now();
+        for (auto& item : items) {
+            if (!item.job || std::find(stopped.begin(), stopped.end(), item.id) == stopped.end()) continue;
+            refresh_item_row(item, now);
+            if (item.job) ++saving;
+        }
+        if (saving == 0 || clock->now() >= until) return saving;
+        std::this_thread::sleep_for(saving_poll);
+    }
+}
+
+void App::save_last_list(std::optional<Instant> deadline, Instant start) {
+    auto handed = list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns,
+                                                     settings, queues)
+                             : model::store::save(*list_saver_, next_id, items, kept_rows, columns, settings, queues);
+    if (!handed) {
+        log()->warn("the list wasn't saved: {}", handed.error().text);
+        return;
+    }
+    list_changed = false;
+    last_save_ = clock->now();
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (deadline) until = std::chrono::steady_clock::now() + (*deadline - clock->now());
+    if (!list_saver_->wait_idle(until)) {
+        log()->warn("the list wasn't written in time (the disk held it)");
+        return;
+    }
+    if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+        log()->warn("the list wasn't saved: {}", outcome.error);
+    } else if (deadline) {
+        log()->info("the list is saved ({} ms)", whole_ms(start, clock->now()));
+    }
+}
+
+}  // namespace harvel::app

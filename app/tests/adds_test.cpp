@@ -1,0 +1,527 @@
+// Links that reach the App from outside, against the loopback server: the
+// browser's and the command line's requests, a paired device's adds and
+// their answers, the duplicate policy on each road, and the end of the
+// session keeping the links still waiting.
+
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "app/adds/drive_pages.h"
+#include "app/core/app.h"
+#include "app/tests/app_rig.h"
+#include "engine/state/sidecar_paths.h"
+#include "engine/tests/rig/download.h"
+#include "logging/logger.h"
+#include "model/store/store.h"
+#include "testing/temp_folder.h"
+#include "testing/tiny_disk.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::file_size;
+
+using test::file_sha256;
+using test::log_has;
+
+// A window that counts how often it was brought up.
+class ScriptedWindow final : public FrameContext {
+public:
+    void request_repaint_after(std::chrono::milliseconds) override {}
+    void show_window() override { ++shown; }
+    bool window_has_focus() const override { return focused; }
+    int shown = 0;
+    bool focused = false;
+};
+
+// The log lines of the application's logger while the test runs.
+class LogLines {
+public:
+    LogLines() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), log_(logging::logger("harvel::app")) {
+        sink_->set_pattern("%l %v");
+        log_->sinks().push_back(sink_);
+        level_ = log_->level();
+        log_->set_level(spdlog::level::debug);
+    }
+    ~LogLines() {
+        std::erase(log_->sinks(), sink_);
+        log_->set_level(level_);
+    }
+    bool has(std::string_view text) const {
+        const auto lines = sink_->last_formatted();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    std::shared_ptr<spdlog::logger> log_;
+    spdlog::level::level_enum level_;
+};
+
+class AddsTest : public engine::test::DownloadRig {
+protected:
+    std::unique_ptr<App> make_app(bool with_window) {
+        auto [request_sender, receiver] = ipc::make_request_channel();
+        sender.emplace(std::move(request_sender));
+        window = std::make_shared<ScriptedWindow>();
+        AppLinks links{runtime->executor(), window, std::move(receiver)};
+        links.has_window = with_window;
+        links.list_path = list_path();
+        auto app = App::create(std::move(links), {});
+        app->windowless = !with_window;
+        app->downloads_folder = folder.path() / "downloads";
+        app->torrent_sink = [this](App&, TorrentAdd add) { torrents.push_back(std::move(add)); };
+        return app;
+    }
+    fs::path list_path() const { return folder.path() / "downloads.json"; }
+    std::string address(const std::string& target) const { return server->url(target); }
+    ipc::IpcRequest url_request(const std::string& target) const {
+        ipc::IpcRequest request;
+        request.url = address(target);
+        return request;
+    }
+    static void tick_until_idle(App& app) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto running = [&] { return std::any_of(app.items.begin(), app.items.end(), [](auto& row) { return row.job; }); };
+        do {
+            app.run_command();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (running() && std::chrono::steady_clock::now() < give_up);
+        app.run_command();
+    }
+    // A finished row of /file.bin in the downloads folder, file on disk.
+    const model::Item& finished_row(App& app, bool windowed_silent = false) {
+        auto request = url_request("/file.bin");
+        request.silent = windowed_silent;
+        app.apply_request(std::move(request));
+        tick_until_idle(app);
+        return app.items.back();
+    }
+
+    std::optional<ipc::RequestSender> sender;
+    std::shared_ptr<ScriptedWindow> window;
+    std::vector<TorrentAdd> torrents;
+};
+
+TEST_F(AddsTest, ACommandLineAddLandsInItsFolderAndNameAndCompletes) {
+    struct Case {
+        bool with_window;
+        std::optional<std::string> referer;
+        std::string label;
+    };
+    const std::vector<Case> cases{Case{false, std::nullopt, "Added from the command line"},
+                                  Case{true, std::nullopt, "Added from the command line"},
+                                  Case{true, "http://127.0.0.1/page", "Added from the browser"}};
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        const Case& test = cases[index];
+        SCOPED_TRACE(index);
+        auto app = make_app(test.with_window);
+        const fs::path dir = folder.path() / ("chosen" + std::to_string(index));
+        fs::create_directories(dir);
+        auto request = url_request("/file.bin");
+        request.dir = dir.string();
+        request.name = "../picked.bin";
+        request.category = "Documents";
+        request.queue = "Synchronization queue";
+        request.referer = test.referer;
+        request.silent = true;
+        LogLines lines;
+        sender->send({request, std::nullopt});
+        tick_until_idle(*app);
+
+        ASSERT_EQ(app->items.size(), 1u);
+        const model::Item& row = app->items.front();
+        EXPECT_EQ(row.dest.parent_path(), dir);
+        EXPECT_EQ(row.category.kind, model::CategoryKind::Documents);
+        EXPECT_FALSE(row.name_from_url);
+        EXPECT_TRUE(log_has(row, test.label));
+        EXPECT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
+        EXPECT_EQ(file_sha256(row.dest), engine::test::source_sha256());
+        EXPECT_EQ(lines.has("headless: added: {\"id\":" + std::to_string(row.id)), !test.with_window);
+    }
+}
+
+TEST_F(AddsTest, HeldAddsWaitInTheirQueue) {
+    struct Case {
+        bool with_window;
+        bool later;
+        bool only_add_to_queue;
+        std::optional<std::string> queue;
+        std::optional<std::size_t> held_in;  // none: started
+    };
+    for (const Case& test : {Case{false, true, false, "Synchronization queue", 1},
+                             Case{false, true, false, "no such queue", 0},
+                             Case{false, false, true, std::nullopt, 0},
+                             Case{true, false, true, std::nullopt, std::nullopt},  // asks first, so nothing held
+                             Case{false, false, false, std::nullopt, std::nullopt}}) {
+        auto app = make_app(test.with_window);
+        app->settings.only_add_to_queue = test.only_add_to_queue;
+        auto request = url_request("/file.bin?rate=200000");
+        request.later = test.later;
+        request.queue = test.queue;
+        app->apply_request(std::move(request));
+        if (test.with_window) {
+            EXPECT_TRUE(app->items.empty());
+            EXPECT_TRUE(app->file_info.has_value());
+            continue;
+        }
+        ASSERT_EQ(app->items.size(), 1u);
+        const std::uint64_t id = app->items.front().id;
+        EXPECT_EQ(app->is_running(id), !test.held_in);
+        for (std::size_t queue = 0; queue < app->queues.size(); ++queue) {
+            EXPECT_EQ(app->queues[queue].items == std::vector<std::uint64_t>{id}, test.held_in == queue) << queue;
+        }
+        app->stop_download(id);
+        tick_until_idle(*app);
+    }
+}
+
+TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
+    auto app = make_app(true);
+    app->settings.show_start_dialog = true;
+    app->settings.only_add_to_queue = true;
+
+    ipc::IpcRequest exit = url_request("/file.bin");
+    exit.exit = true;
+    app->apply_request(exit);
+    EXPECT_TRUE(app->quitting);
+
+    ipc::IpcRequest startup = url_request("/file.bin");
+    startup.startup = true;
+    app->apply_request(startup);
+
+    ipc::IpcRequest start_queue;
+    start_queue.start_queue = true;
+    app->queues.front().running = false;
+    app->apply_request(start_queue);
+    EXPECT_TRUE(app->queues.front().running);
+    EXPECT_EQ(window->shown, 0);
+    EXPECT_TRUE(app->items.empty());
+
+    app->apply_request({});
+    EXPECT_EQ(window->shown, 1);
+
+    ipc::IpcRequest magnet;
+    magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    app->apply_request(magnet);
+    ASSERT_EQ(torrents.size(), 1u);
+    EXPECT_TRUE(torrents.front().offer);
+    EXPECT_FALSE(app->file_info.has_value());
+
+    // Asked first unless silent; a silent one starts whatever the queue
+    // setting says.
+    app->apply_request(url_request("/file.bin?rate=200000"));
+    EXPECT_TRUE(app->file_info.has_value());
+    app->apply_request(url_request("/other.bin"));
+    EXPECT_EQ(app->pending_file_infos.size(), 1u);
+    ipc::IpcRequest silent = url_request("/file.bin?rate=200000");
+    silent.silent = true;
+    app->apply_request(silent);
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_TRUE(app->is_running(app->items.front().id));
+    EXPECT_TRUE(app->items.front().name_from_url);
+    app->stop_download(app->items.front().id);
+    tick_until_idle(*app);
+}
+
+TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
+    auto app = make_app(false);
+    const fs::path file = folder.path() / "Linux.TORRENT";
+    std::ofstream(file, std::ios::binary) << "d4:infod4:name1:xee";
+    ipc::IpcRequest local;
+    local.url = "\"" + file.string() + "\"";
+    local.dir = (folder.path() / "torrents").string();
+    local.later = true;
+    local.queue = "Synchronization queue";
+    local.category = "Video";
+    ipc::IpcRequest magnet;
+    magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    LogLines lines;
+    app->apply_request(local);
+    app->apply_request(magnet);
+
+    EXPECT_TRUE(app->items.empty());
+    EXPECT_TRUE(lines.has(R"(headless: added: {"pending":true})"));
+    ASSERT_EQ(torrents.size(), 2u);
+    EXPECT_TRUE(torrents[0].is_bytes);
+    EXPECT_EQ(torrents[0].source, "d4:infod4:name1:xee");
+    EXPECT_TRUE(torrents[0].later);
+    EXPECT_EQ(torrents[0].queue, 1u);
+    EXPECT_EQ(torrents[0].folder, folder.path() / "torrents");
+    EXPECT_EQ(torrents[0].category, model::Category{model::CategoryKind::Video});
+    EXPECT_FALSE(torrents[0].offer);
+    EXPECT_EQ(torrents[1].source, *magnet.url);
+    EXPECT_FALSE(torrents[1].is_bytes || torrents[1].folder);
+}
+
+TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
+    struct Case {
+        bool with_window;
+        std::uint8_t action;
+        std::size_t rows_after;
+        bool old_files_kept;
+        bool asked;
+    };
+    for (const Case& test : {Case{true, 0, 1, true, true}, Case{false, 0, 2, true, false},
+                             Case{false, 1, 2, true, false}, Case{false, 2, 1, false, false},
+                             Case{false, 3, 1, true, false}}) {
+        SCOPED_TRACE(int(test.action));
+        auto app = make_app(test.with_window);
+        const model::Item& old = finished_row(*app, true);
+        const std::uint64_t old_id = old.id;
+        const fs::path old_dest = old.dest;
+        ASSERT_EQ(old.status, model::Status::Complete);
+        std::ofstream(engine::state_path(old_dest)) << "{}";
+        std::ofstream(engine::part_path(old_dest)) << "left";
+        app->settings.duplicate_action = test.action;
+
+        auto again = url_request("/file.bin");
+        again.silent = true;
+        app->apply_request(again);
+        EXPECT_EQ(app->items.size(), test.rows_after);
+        EXPECT_EQ(app->duplicate_question.has_value(), test.asked);
+        EXPECT_EQ(fs::exists(engine::state_path(old_dest)), test.old_files_kept);
+        EXPECT_EQ(app->find_item(old_id) != nullptr, test.old_files_kept);
+        if (test.rows_after == 2) {
+            EXPECT_NE(app->items.back().dest, old_dest);
+        }
+        EXPECT_EQ(app->complete_dialogs.size(), test.action == 3 && test.with_window ? 1u : 0u);
+        tick_until_idle(*app);
+        if (test.action == 2) {
+            EXPECT_EQ(file_sha256(app->items.back().dest), engine::test::source_sha256());
+        }
+    }
+}
+
+TEST_F(AddsTest, AFinishedRowWhoseFileIsGoneIsReplacedAndAStoppedOneResumes) {
+    auto app = make_app(false);
+    const fs::path gone = finished_row(*app).dest;
+    fs::remove(gone);
+    app->apply_request(url_request("/file.bin"));
+    ASSERT_EQ(app->items.size(), 1u);
+    tick_until_idle(*app);
+    EXPECT_EQ(app->items.front().dest, gone);
+    EXPECT_EQ(file_sha256(gone), engine::test::source_sha256());
+
+    app->settings.duplicate_action = 3;
+    app->apply_request(url_request("/file.bin?rate=300000"));
+    const std::uint64_t slow = app->items.back().id;
+    while (app->find_item(slow)->downloaded < file_size / 4) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    app->stop_download(slow);
+    tick_until_idle(*app);
+    ASSERT_EQ(app->find_item(slow)->status, model::Status::Stopped);
+    app->apply_request(url_request("/file.bin?rate=300000"));
+    EXPECT_EQ(app->items.size(), 2u);
+    EXPECT_TRUE(app->is_running(slow));
+    tick_until_idle(*app);
+    EXPECT_TRUE(log_has(*app->find_item(slow), "Resumed"));
+    EXPECT_EQ(file_sha256(app->find_item(slow)->dest), engine::test::source_sha256());
+}
+
+TEST_F(AddsTest, RequestsOfOneFrameSeeTheRowsAddedBeforeThem) {
+    auto app = make_app(false);
+    app->settings.duplicate_action = 3;
+    app->items.push_back(model::Item::create(app->next_id++, engine::test::url_of(address("/old.bin")),
+                                             folder.path() / "old.bin", {}));
+    for (const std::string target : {"/file.bin", "/old.bin", "/file.bin"}) {
+        auto request = url_request(target);
+        request.later = true;
+        sender->send({request, std::nullopt});
+    }
+    app->run_command();
+    ASSERT_EQ(app->items.size(), 2u);
+    EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{2});
+    tick_until_idle(*app);
+}
+
+TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
+    auto app = make_app(false);
+    struct Case {
+        std::optional<std::string> url;
+        std::optional<std::string> category;
+        std::optional<std::string> queue;
+        std::string answer;
+    };
+    for (const Case& test : {
+             Case{"http://127.0.0.1/x", "documents", std::nullopt,
+                  R"({"error":"no such category","code":"unknown-category"})"},
+             Case{"http://127.0.0.1/x", std::nullopt, "Nope", R"({"error":"no such queue","code":"unknown-queue"})"},
+             Case{"file:///etc/passwd", std::nullopt, std::nullopt,
+                  R"({"error":"not an address Harvel downloads","code":"unsupported"})"},
+             Case{std::nullopt, std::nullopt, std::nullopt,
+                  R"({"error":"not an address Harvel downloads","code":"unsupported"})"},
+             Case{"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", std::nullopt, std::nullopt,
+                  R"({"pending":true})"},
+         }) {
+        ipc::IpcRequest request;
+        request.url = test.url;
+        request.category = test.category;
+        request.queue = test.queue;
+        request.from_remote = true;
+        EXPECT_EQ(app->add_remote_download(request), test.answer) << test.url.value_or("");
+    }
+    EXPECT_TRUE(app->items.empty());
+    ASSERT_EQ(torrents.size(), 1u);
+    EXPECT_FALSE(torrents.front().offer);
+
+    ipc::IpcRequest later = url_request("/file.bin");
+    later.later = true;
+    later.from_remote = true;
+    EXPECT_EQ(app->add_remote_download(later), R"({"id":1,"pending":false})");
+    const model::Item& row = app->items.front();
+    EXPECT_EQ(row.dest, app->downloads_folder / "file.bin");
+    EXPECT_FALSE(row.origin.from_remote);
+    EXPECT_TRUE(row.name_from_url);
+    EXPECT_TRUE(log_has(row, "Added from a paired device"));
+    EXPECT_FALSE(app->is_running(1));
+    EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{1});
+
+    app->settings.duplicate_action = 3;
+    EXPECT_EQ(app->add_remote_download(later), R"({"id":1,"pending":false})");
+    app->settings.duplicate_action = 2;
+    EXPECT_EQ(app->add_remote_download(later), R"({"id":2,"pending":false})");
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_EQ(app->items.front().dest, app->downloads_folder / "file.bin");
+}
+
+TEST_F(AddsTest, EndingTheSessionKeepsTheWaitingLinksAndSavesTheList) {
+    auto app = make_app(true);
+    for (int i = 0; i < 3; ++i) {
+        ipc::IpcRequest running = url_request("/file.bin?rate=200000&copy=" + std::to_string(i));
+        running.name = "running" + std::to_string(i) + ".bin";
+        running.silent = true;
+        app->apply_request(running);
+    }
+    const auto link = [&](const std::string& target) { return engine::test::url_of(address(target)); };
+    app->file_info = FileInfoWait{link("/first.bin"), std::nullopt, url_request("/first.bin")};
+    app->pending_file_infos.push_back({link("/second.bin"), std::nullopt, url_request("/second.bin")});
+    ipc::IpcRequest named = url_request("/third.bin");
+    named.name = "named.bin";
+    app->pending_file_infos.push_back({link("/third.bin"), std::nullopt, named});
+    auto [reply, answer] = ipc::make_reply_slot();
+    sender->send({url_request("/asks.bin"), std::move(reply)});
+    sender->send({url_request("/fourth.bin"), std::nullopt});
+    ipc::IpcRequest unsupported;
+    unsupported.url = "gopher://127.0.0.1/x";
+    sender->send({unsupported, std::nullopt});
+
+    LogLines lines;
+    app->end_session();
+    EXPECT_TRUE(lines.has("3 download(s) stopped, each saved where it was ("));
+    EXPECT_FALSE(lines.has("the list is saved"));
+    EXPECT_FALSE(sender->send({url_request("/late.bin"), std::nullopt}));
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::nullopt);
+
+    std::vector<std::string> names;
+    for (std::size_t i = 3; i < app->items.size(); ++i) names.push_back(app->items[i].file_name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first.bin", "second.bin", "named.bin", "fourth.bin"}));
+    EXPECT_TRUE(app->items[3].name_from_url);
+    EXPECT_FALSE(app->items[5].name_from_url);
+    EXPECT_TRUE(log_has(app->items[6], "Added from the browser"));
+    EXPECT_FALSE(app->file_info || !app->pending_file_infos.empty());
+
+    auto saved = model::store::load_from(list_path());
+    ASSERT_EQ(saved.rows.size(), 7u);
+    EXPECT_EQ(saved.queues.front().items, (std::vector<std::uint64_t>{4, 5, 6, 7}));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(saved.rows[i].status, model::Status::Stopped);
+
+    // A fresh App resumes each stopped download to the source's bytes.
+    auto next = make_app(false);
+    next->items = std::move(saved.rows);
+    for (std::uint64_t id = 1; id <= 3; ++id) next->start_download(id, false);
+    tick_until_idle(*next);
+    for (std::uint64_t id = 1; id <= 3; ++id) {
+        EXPECT_EQ(file_sha256(next->find_item(id)->dest), engine::test::source_sha256()) << id;
+    }
+}
+
+TEST_F(AddsTest, AnEndWithADeadlineReportsTheSave) {
+    auto app = make_app(false);
+    LogLines lines;
+    app->on_session_end();
+    EXPECT_TRUE(app->quitting);
+    EXPECT_TRUE(lines.has("the session is ending: stopping the downloads and saving the list"));
+    EXPECT_TRUE(lines.has("the list is saved ("));
+    EXPECT_FALSE(lines.has("download(s) stopped"));
+    EXPECT_TRUE(fs::exists(list_path()));
+}
+
+std::unique_ptr<App> app_saving_to(engine::Runtime& runtime, fs::path list_path,
+                                   std::shared_ptr<model::store::Saver> saver = nullptr) {
+    auto [sender, receiver] = ipc::make_request_channel();
+    AppLinks links{runtime.executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+    links.has_window = false;
+    links.list_path = std::move(list_path);
+    links.list_saver = std::move(saver);
+    return App::create(std::move(links), {});
+}
+
+TEST(SessionEndSaves, AFullDiskIsWarnedAbout) {
+    // Mounted before any thread starts: the mount namespace is this process's.
+    auto disk = harvel::testing::TinyDisk::mount(64 * 1024);
+    if (!disk) GTEST_SKIP() << disk.error();
+    {
+        std::ofstream filler(disk->path() / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    engine::Runtime runtime(1);
+    auto app = app_saving_to(runtime, disk->path() / "downloads.json");
+    LogLines lines;
+    app->end_session();
+    EXPECT_TRUE(lines.has("the list wasn't saved: "));
+    EXPECT_FALSE(fs::exists(disk->path() / "downloads.json"));
+}
+
+TEST(SessionEndSaves, APastDeadlineDoesNotWaitForAHeldDisk) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto saver = model::store::Saver::spawn("list saver", [released](const fs::path&, std::string_view) {
+        released.wait();
+        return std::expected<void, i18n::IoError>{};
+    });
+    harvel::testing::TempFolder folder;
+    engine::Runtime runtime(1);
+    auto app = app_saving_to(runtime, folder.path() / "downloads.json", saver);
+    LogLines lines;
+    app->end_session(std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_TRUE(lines.has("the list wasn't written in time (the disk held it)"));
+    EXPECT_FALSE(lines.has("the list is saved"));
+    release.set_value();
+    saver->wait_idle();
+}
+
+TEST(DrivePages, AVideoRequestBehindADriveFileIsThatFile) {
+    constexpr std::string_view file = "https://drive.google.com/file/d/abc123/view";
+    struct Case {
+        std::optional<std::string> page;
+        std::optional<std::string> referer;
+        std::optional<std::string> expected;
+    };
+    for (const Case& test : {
+             Case{std::string(file), std::nullopt, std::string(file)},
+             Case{"https://r1.sn-abc.googlevideo.com/videoplayback?id=1", std::string(file), std::string(file)},
+             Case{"https://youtube-nocookie.example/embed", std::string(file), std::nullopt},
+             Case{"https://evilgoogle.com/x", std::string(file), std::nullopt},
+             Case{"https://drive.google.com/drive/folders/abc", std::nullopt, std::nullopt},
+             Case{std::nullopt, std::string(file), std::nullopt},
+         }) {
+        ipc::IpcRequest request;
+        request.video_page = test.page;
+        request.referer = test.referer;
+        EXPECT_EQ(drive_page_of_request(request), test.expected) << test.page.value_or("");
+    }
+}
+
+}  // namespace
+}  // namespace harvel::app

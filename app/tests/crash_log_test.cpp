@@ -1,0 +1,62 @@
+// The crash log an escaped exception leaves in the data folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/crash_log/crash_log.h"
+#include "ipc/data_dir.h"
+
+namespace harvel::app {
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+[[gnu::noinline]] void throw_on_a_named_thread() { throw std::runtime_error("the disk went away"); }
+
+TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The same folder in the re-run child: its name holds nothing random.
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "harvel-crash-log-test" / "data";
+    ipc::set_data_dir(folder);
+    EXPECT_EXIT(
+        {
+            install_crash_log();
+            std::thread([] { throw_on_a_named_thread(); }).join();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    const std::string log = read_file(folder / "crash.log");
+    EXPECT_TRUE(log.starts_with("std::runtime_error: the disk went away\n\n")) << log;
+    EXPECT_NE(log.find("throw_on_a_named_thread"), std::string::npos) << log;
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "crash.log").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_EQ(::stat(folder.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+TEST(CrashLog, OnlyTheLastCrashIsKept) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "harvel-crash-log-last" / "data";
+    ipc::set_data_dir(folder);
+    if (ipc::data_dir() != folder) GTEST_SKIP() << "another test fixed this process's data folder";
+    write_crash_log("a long first crash text", "#0 somewhere\n#1 elsewhere\n");
+    write_crash_log("second", "#0 here\n");
+    EXPECT_EQ(read_file(folder / "crash.log"), "second\n\n#0 here\n");
+    std::filesystem::remove_all(folder.parent_path());
+}
+
+}  // namespace
+}  // namespace harvel::app

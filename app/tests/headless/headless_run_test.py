@@ -1,0 +1,201 @@
+"""The built `harvel` without a window, driven as a user and the other
+programs drive it: it starts, answers on the channel, stops on signals and
+on `harvel /exit` with the list saved, keeps its own settings out of the
+list file, refuses a second instance and bad ports, and a windowed start
+hands its request over or says why not.
+
+Usage: headless_run_test.py HARVEL_PROGRAM"""
+import fcntl
+import hashlib
+import hmac
+import json
+import os
+import signal
+import socket
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+HARVEL = sys.argv[1]
+FAILURES = []
+STOPPED_LINE = "Stopping: the list is saved.\n"
+
+
+def check(name, got, expected):
+    if got != expected:
+        FAILURES.append(name)
+        print(f"FAIL {name}: got {got!r}, expected {expected!r}")
+
+
+def environment(data=None, **extra):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
+    env["QRV_REMOTE"] = "off"
+    if data:
+        env["QRV_DATA_DIR"] = data
+    env.update(extra)
+    return env
+
+
+def run(arguments, data=None, **extra):
+    done = subprocess.run([HARVEL] + arguments, env=environment(data, **extra), capture_output=True, text=True,
+                          timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
+class Instance:
+    def __init__(self, data, *more, ignore_hangup=False, **extra):
+        self.data = data
+        def before():
+            if ignore_hangup:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        self.process = subprocess.Popen(
+            [HARVEL, "--headless", "--data", data, "--downloads", os.path.join(data, "dl"), *more],
+            env=environment(None, **extra), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            preexec_fn=before)
+        # The first round prints the remote's state: the loop runs from then on.
+        self.first_line = self.process.stdout.readline()
+        with open(os.path.join(data, "ipc.json")) as file:
+            self.endpoint = json.load(file)
+
+    def ask(self, **members):
+        """One request through the client's handshake; the answer line."""
+        nonce = os.urandom(32).hex()
+        token = self.endpoint["token"]
+        with socket.create_connection(("127.0.0.1", self.endpoint["port"]), timeout=10) as peer:
+            stream = peer.makefile("rb")
+            peer.sendall(json.dumps({"hello": nonce}).encode() + b"\n")
+            proof = json.loads(stream.readline())["proof"]
+            expected = hmac.new(token.encode(), b"harvel-ipc-proof\n" + nonce.encode(), hashlib.sha256).hexdigest()
+            check("the instance proves it knows the token", proof, expected)
+            peer.sendall(json.dumps(dict(token=token, **members)).encode() + b"\n")
+            return stream.readline().decode()
+
+    def end(self, how=None):
+        if how is not None:
+            self.process.send_signal(how)
+        out, err = self.process.communicate(timeout=60)
+        return self.process.returncode, self.first_line + out, err
+
+
+def saved_settings(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)
+
+
+def find_setting(record, name):
+    if isinstance(record, dict):
+        if name in record:
+            return record[name]
+        for value in record.values():
+            found = find_setting(value, name)
+            if found is not None:
+                return found
+    return None
+
+
+def mode(path):
+    return stat.S_IMODE(os.stat(path).st_mode)
+
+
+def starts_answers_and_stops_on_signals(folder):
+    for number, name in ((signal.SIGINT, "SIGINT"), (signal.SIGTERM, "SIGTERM"), (signal.SIGHUP, "SIGHUP")):
+        data = os.path.join(folder, name, "a", "data")
+        instance = Instance(data)
+        check(f"{name}: the remote's state", instance.first_line, "The remote control is off (QRV_REMOTE=off).\n")
+        check(f"{name}: a request is taken", instance.ask(url="http://127.0.0.1:9/file.bin"), "ok\n")
+        for path, wanted in ((data, 0o700), (os.path.join(folder, name, "a"), 0o700),
+                             (os.path.join(data, "ipc.json"), 0o600), (os.path.join(data, "instance.lock"), 0o600)):
+            check(f"{name}: mode of {os.path.relpath(path, folder)}", oct(mode(path)), oct(wanted))
+        code, out, err = instance.end(number)
+        check(f"{name}: mode of the list file", oct(mode(os.path.join(data, "downloads.json"))), oct(0o600))
+        check(f"{name}: exit code", code, 0)
+        check(f"{name}: the stop is told", out.endswith(STOPPED_LINE), True)
+        check(f"{name}: the list file is whole", isinstance(saved_settings(data), dict), True)
+
+
+def a_hangup_under_nohup_leaves_it_running(folder):
+    data = os.path.join(folder, "nohup")
+    instance = Instance(data, ignore_hangup=True)
+    instance.process.send_signal(signal.SIGHUP)
+    check("after SIGHUP under nohup it still answers", instance.ask(url="http://127.0.0.1:9/x"), "ok\n")
+    code, out, _ = instance.end(signal.SIGTERM)
+    check("under nohup SIGTERM still stops it", (code, out.endswith(STOPPED_LINE)), (0, True))
+
+
+def its_own_settings_stay_out_of_the_list_file(folder):
+    data = os.path.join(folder, "overrides")
+    # The windowed program's defaults, which two runs must leave as they are.
+    defaults = {"remote_on": False, "remote_port": 8463, "remote_listen": "", "language_asked": True,
+                "show_start_dialog": True, "show_complete": True}
+    for more in ((), ("--port", "9011", "--listen", " 127.0.0.1 ")):
+        code, _, _ = Instance(data, *more, QRV_REMOTE="on").end(signal.SIGTERM)
+        check(f"the run with {more} stops", code, 0)
+        stored = saved_settings(data)
+        for name, value in defaults.items():
+            check(f"after the run with {more}: stored {name}", find_setting(stored, name), value)
+
+
+def exit_from_a_second_start_stops_it(folder):
+    data = os.path.join(folder, "exit")
+    instance = Instance(data)
+    check("a second window-less start", run(["--headless", "--data", data])[0::2],
+          (1, f"Another Harvel uses the data folder {data}.\n"))
+    check("a windowed start hands over an address", run(["/d", "http://127.0.0.1:9/a.bin"], data), (0, "", ""))
+    work = os.path.join(folder, "elsewhere")
+    os.makedirs(work, exist_ok=True)
+    done = subprocess.run([HARVEL, "x.torrent"], env=environment(data), capture_output=True, text=True, cwd=work,
+                          timeout=60)
+    check("a relative .torrent is handed over", (done.returncode, done.stderr), (0, ""))
+    check("harvel /exit", run(["/exit"], data), (0, "", ""))
+    code, out, _ = instance.end()
+    check("the instance stops after /exit", (code, out.endswith(STOPPED_LINE)), (0, True))
+
+
+def refusals_are_one_sentence_and_code_1(folder):
+    data = os.path.join(folder, "refusals")
+    for value in ("0", "-1", "65536", "84a3"):
+        check(f"port {value}", run(["--headless", "--data", data, "--port", value]),
+              (1, "", f"Not a port: {value}\n"))
+    blocker = os.path.join(folder, "a-file")
+    open(blocker, "w").close()
+    code, _, err = run(["--headless", "--data", os.path.join(blocker, "data")])
+    check("a data folder under a file", (code, err.startswith(f"The data folder {blocker}/data can't be used: ")),
+          (1, True))
+    code, _, err = run(["--headless", "--data", data, "--downloads", os.path.join(blocker, "dl")])
+    check("a downloads folder under a file",
+          (code, err.startswith(f"The downloads folder {blocker}/dl can't be used: ")), (1, True))
+
+
+def windowed_starts_without_an_instance(folder):
+    data = os.path.join(folder, "windowed")
+    check("exit without an instance", run(["/exit"], data), (0, "", ""))
+    check("a windowed start becomes the instance but has no window", run([], data),
+          (2, "", "Harvel: this build has no window yet; use harvel --headless\n"))
+    blocker = os.path.join(folder, "windowed-file")
+    open(blocker, "w").close()
+    code, _, err = run([], os.path.join(blocker, "data"))
+    check("a windowed start without a usable data folder",
+          (code, err.startswith(f"Error: no usable data folder: {blocker}/data: ")), (1, True))
+    # An instance that holds the lock but never answers.
+    os.makedirs(data, exist_ok=True)
+    with open(os.path.join(data, "instance.lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        code, _, err = run(["/d", "http://127.0.0.1:9/a.bin"], data)
+    check("a hand-over nobody takes", (code, err.startswith("Error: Harvel is running but didn't take the request: ")),
+          (1, True))
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        for test in (starts_answers_and_stops_on_signals, a_hangup_under_nohup_leaves_it_running,
+                     its_own_settings_stay_out_of_the_list_file, exit_from_a_second_start_stops_it,
+                     refusals_are_one_sentence_and_code_1, windowed_starts_without_an_instance):
+            test(folder)
+    if FAILURES:
+        print(f"{len(FAILURES)} checks failed")
+        sys.exit(1)
+
+
+main()
