@@ -78,10 +78,16 @@ public:
 
     // The one road by which a row starts or resumes.
     void start_download(std::uint64_t id, bool want_window);
+    // Before a fresh start: moves the row to a free name when another row
+    // that can resume holds its name in the same folder.
+    void separate_destination(std::uint64_t id);
     void stop_download(std::uint64_t id);
     void remove_download(std::uint64_t id, bool with_files);
     void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);
     void start_queue(std::size_t index);
+    // The runner's step that fills each running queue's free places with
+    // its next members, in queue order.
+    void start_next_in_queues();
     void stop_queue(std::size_t index);
     // Stops every transfer and hands the last list to the saver; true when
     // the saver finished before `deadline`.

@@ -20,9 +20,16 @@ bool path_exists(const std::filesystem::path& path) {
 }
 
 engine::Destination destination_of(const model::Item& item) {
+    const auto folder = item.dest.parent_path();
+    if (item.name_from_url && !folder.empty()) return {engine::Destination::Folder{folder}};
     if (item.number_at_start) return {engine::Destination::ExactFile{item.dest}};
-    if (item.name_from_url) return {engine::Destination::Folder{item.dest.parent_path()}};
     return {engine::Destination::NamedFile{item.dest}};
+}
+
+// A name settled at the add replaces the file it lands on only when the
+// user chose to replace exactly that file.
+bool replaces_existing(const model::Item& item) {
+    return item.number_at_start && item.replace_file == item.dest;
 }
 
 }  // namespace
@@ -81,10 +88,10 @@ void App::start_engine_download(model::Item& item, bool want_window) {
         options.speed_limit = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
     }
     options.checksum = item.checksum;
+    options.replace_existing = replaces_existing(item);
     // The login that signs in reaches a resume too: the sidecar keeps none.
     const std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
-    // Seam: keeping two fresh rows off one file needs the free-name helper
-    // (unique_destination), which joins with the app helpers.
+    if (!item.number_at_start) separate_destination(item.id);
     const auto sidecar = engine::state_path(item.dest);
     std::string started = i18n::tr("Started");
     engine::DownloadHandle handle;

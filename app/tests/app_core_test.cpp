@@ -8,11 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "app/core/app.h"
 #include "app/core/download_options.h"
 #include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
-#include "engine/tests/rig/download.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app {
@@ -20,43 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::test::file_size;
-
 using test::file_sha256;
 using test::log_has;
-
-class AppCoreTest : public engine::test::DownloadRig {
-protected:
-    std::unique_ptr<App> make_app(model::store::LoadedList list = {}) {
-        auto [sender, receiver] = ipc::make_request_channel();
-        AppLinks links{runtime->executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
-        links.has_window = false;
-        links.list_path = folder.path() / "downloads.json";
-        auto app = App::create(std::move(links), std::move(list));
-        app->windowless = true;
-        return app;
-    }
-    model::Item& add_row(App& app, const std::string& target, const std::string& name = "file.bin") {
-        auto url = engine::test::url_of(server->url(target));
-        app.items.push_back(model::Item::create(app.next_id++, url, folder.path() / name, {}));
-        return app.items.back();
-    }
-    // Ticks until the row no longer runs (or the test's patience ends).
-    void tick_until_idle(App& app, std::uint64_t id, std::chrono::seconds patience = std::chrono::seconds(60)) {
-        const auto give_up = std::chrono::steady_clock::now() + patience;
-        do {
-            app.run_command();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        } while (app.is_running(id) && std::chrono::steady_clock::now() < give_up);
-        app.run_command();
-    }
-    std::vector<std::string> heads_for(std::string_view path) const {
-        std::vector<std::string> heads;
-        for (const auto& record : server->requests()) {
-            if (record.raw_head.find(std::string(path)) != std::string::npos) heads.push_back(record.raw_head);
-        }
-        return heads;
-    }
-};
+using AppCoreTest = test::AppRig;
 
 TEST_F(AppCoreTest, AStartCompletesWithTheSourceBytes) {
     auto app = make_app();
@@ -73,14 +37,7 @@ TEST_F(AppCoreTest, AStartCompletesWithTheSourceBytes) {
 
 TEST_F(AppCoreTest, StopThenStartResumesWithARange) {
     auto app = make_app();
-    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000").id;
-    app->start_download(id, false);
-    while (app->find_item(id)->downloaded < file_size / 4) {
-        app->run_command();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    app->stop_download(id);
-    tick_until_idle(*app, id);
+    const std::uint64_t id = stopped_part_way(*app);
     ASSERT_EQ(app->find_item(id)->status, model::Status::Stopped);
     ASSERT_TRUE(fs::exists(engine::state_path(app->find_item(id)->dest)));
 
