@@ -50,6 +50,21 @@ std::optional<std::string> option_value(std::span<const std::string> arguments, 
     return present(from_environment);
 }
 
+std::vector<std::string> without_option(std::span<const std::string> arguments, std::string_view name) {
+    const std::string flag = "--" + std::string(name);
+    const std::string joined = flag + "=";
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == flag) {
+            ++i;  // and its value
+            continue;
+        }
+        if (arguments[i].starts_with(joined)) continue;
+        rest.push_back(arguments[i]);
+    }
+    return rest;
+}
+
 std::optional<std::uint16_t> parse_port(std::string_view value) {
     std::string_view digits = trimmed_text(value);
     if (digits.starts_with('+')) digits.remove_prefix(1);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace harvel::app::headless {
 
@@ -21,6 +22,9 @@ bool wanted(std::span<const std::string> arguments);
 // counts as none, and an explicit empty "--{name}=" hides the variable.
 std::optional<std::string> option_value(std::span<const std::string> arguments, std::string_view name,
                                         const char* environment_variable);
+
+// The arguments without "--{name} VALUE" and "--{name}=VALUE".
+std::vector<std::string> without_option(std::span<const std::string> arguments, std::string_view name);
 
 // Without white space at either end.
 std::string_view trimmed_text(std::string_view text);

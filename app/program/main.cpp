@@ -20,6 +20,7 @@
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
+#include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
@@ -40,7 +41,13 @@ int run_command_line(harvel::cli::CliArguments cli) {
 
 int run_windowed(std::span<const std::string> arguments) {
     harvel::app::install_crash_log();
-    auto role = harvel::app::take_start_role(arguments);
+    // `--data` names the instance a start hands its request to, as it names
+    // the window-less one; the request itself never holds it.
+    if (auto data = harvel::app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) {
+        harvel::ipc::set_data_dir(*data);
+    }
+    const std::vector<std::string> request = harvel::app::headless::without_option(arguments, "data");
+    auto role = harvel::app::take_start_role(request);
     if (role.exit_code) return *role.exit_code;
     std::fputs("Harvel: this build has no window yet; use harvel --headless\n", stderr);
     return no_window_here;

@@ -143,6 +143,8 @@ def exit_from_a_second_start_stops_it(folder):
     check("a second window-less start", run(["--headless", "--data", data])[0::2],
           (1, f"Another Harvel uses the data folder {data}.\n"))
     check("a windowed start hands over an address", run(["/d", "http://127.0.0.1:9/a.bin"], data), (0, "", ""))
+    check("--data names the instance to hand over to",
+          run(["--data", data, "/d", "http://127.0.0.1:9/b.bin"]), (0, "", ""))
     work = os.path.join(folder, "elsewhere")
     os.makedirs(work, exist_ok=True)
     done = subprocess.run([HARVEL, "x.torrent"], env=environment(data), capture_output=True, text=True, cwd=work,
