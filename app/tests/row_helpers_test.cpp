@@ -27,12 +27,12 @@ model::rss::Article article(std::string id) {
 
 model::TorrentSpec torrent(std::optional<std::vector<std::uint64_t>> files, std::uint64_t uploaded = 0,
                            std::uint64_t seeded = 0) {
-    model::TorrentSpec spec;
-    spec.hash = "h";
-    spec.files = std::move(files);
-    spec.uploaded = uploaded;
-    spec.seeded_secs = seeded;
-    return spec;
+    model::TorrentSpec made;
+    made.hash = "h";
+    made.files = std::move(files);
+    made.uploaded = uploaded;
+    made.seeded_secs = seeded;
+    return made;
 }
 
 TEST(RowLists, RowsByIdKeepTheIdsOrderAndSkipGoneOnes) {
