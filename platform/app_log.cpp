@@ -1,23 +1,13 @@
 #include "platform/app_log.h"
 
-#include <spdlog/sinks/stdout_sinks.h>
-#include <spdlog/spdlog.h>
+#include "logging/named_logger.h"
 
 namespace harvel::platform {
 
 namespace {
 
-constexpr const char* log_target = "qrv_app";
-
 std::shared_ptr<spdlog::logger> app_log() {
-    static const std::shared_ptr<spdlog::logger> logger = []() -> std::shared_ptr<spdlog::logger> {
-        if (auto existing = spdlog::get(log_target)) return existing;
-        try {
-            return spdlog::stderr_logger_mt(log_target);
-        } catch (const spdlog::spdlog_ex&) {
-            return spdlog::get(log_target);
-        }
-    }();
+    static const auto logger = logging::registered_or_stderr_logger("qrv_app");
     return logger;
 }
 
