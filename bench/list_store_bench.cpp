@@ -57,17 +57,30 @@ std::vector<model::Item> generated_rows() {
 }
 
 // A fresh process of this program that only loads `path`; its peak
-// resident size in KiB.
+// resident size in KiB. The child reads its own high-water mark: the
+// resource usage a parent gets back counts the parent's memory too, which
+// a forked child shares until it starts the new program.
 long loader_peak_kib(const fs::path& path) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::execl("/proc/self/exe", "list_store_bench", "--load", path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    FILE* child = ::popen((self.string() + " --load " + path.string()).c_str(), "r");
+    if (child == nullptr) return 0;
+    long peak = 0;
+    if (std::fscanf(child, "%ld", &peak) != 1) peak = 0;
+    ::pclose(child);
+    return peak;
+}
+
+// The high-water mark of this process's resident memory, in KiB.
+long own_peak_kib() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
     }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
+    std::fclose(status);
+    return peak;
 }
 
 double run_ms(const std::string& command) {
@@ -81,6 +94,7 @@ double run_ms(const std::string& command) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--load") {
         model::store::load_from(argv[2]);
+        std::printf("%ld\n", own_peak_kib());
         return 0;
     }
     const fs::path folder = fs::path(argc > 1 ? argv[1] : ".") / ("list-store-bench-" + std::to_string(::getpid()));

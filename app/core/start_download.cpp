@@ -73,7 +73,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
 
 void App::start_engine_download(model::Item& item, bool want_window) {
     (void)want_window;
-    if (settings.proxy_from_browser && item.origin.proxy_login) {
+    if (settings.proxy_from_browser && item.origin->proxy_login) {
         fail_start(item, i18n::tr("the browser's proxy (a VPN or proxy extension) asks for a login only that extension "
                                   "has: use the VPN's own app, or choose its network adapter in Options → Proxy / "
                                   "Socks"));
@@ -81,7 +81,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     }
     std::optional<engine::Login> login;
     if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
-    auto [options, headers] = download_options(item.url, login, item.origin, item.direct);
+    auto [options, headers] = download_options(item.url, login, *item.origin, item.direct);
     if (item.own_limit) {
         options.speed_limit = item.own_limit;
     } else if (settings.speed_limit_on) {

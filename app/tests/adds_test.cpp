@@ -380,7 +380,7 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
     EXPECT_EQ(app->add_remote_download(later), R"({"id":1,"pending":false})");
     const model::Item& row = app->items.front();
     EXPECT_EQ(row.dest, app->downloads_folder / "file.bin");
-    EXPECT_FALSE(row.origin.from_remote);
+    EXPECT_FALSE(row.origin->from_remote);
     EXPECT_TRUE(row.name_from_url);
     EXPECT_TRUE(log_has(row, "Added from a paired device"));
     EXPECT_FALSE(app->is_running(1));

@@ -105,7 +105,7 @@ TEST_F(AppCoreTest, LoginAndRequestHeadersReachTheServer) {
     for (const Case& c : cases) {
         server->put("/" + c.name, harvel::testing::Body::generated(1, 1000));
         model::Item& row = add_row(*app, "/" + c.name, c.name);
-        row.origin.referer = c.referer;
+        row.origin.edit().referer = c.referer;
         row.own_login = c.login;
         const std::uint64_t id = row.id;
         app->start_download(id, false);
@@ -125,7 +125,7 @@ TEST_F(AppCoreTest, ARedirectToAnotherOriginDropsTheLoginAndCookies) {
     auto app = make_app();
     model::Item& row = add_row(*app, "/hop");
     row.own_login = model::RowLogin{"ann", "secret"};
-    row.origin.cookies = "session=1";
+    row.origin.edit().cookies = "session=1";
     const std::uint64_t id = row.id;
     app->start_download(id, false);
     tick_until_idle(*app, id);

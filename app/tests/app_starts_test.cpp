@@ -174,7 +174,7 @@ TEST_F(AppStartTest, StartsThatCannotRunEndWithTheReasonInTheRow) {
         {"proxy",
          [](App& app, model::Item& row) {
              app.settings.proxy_from_browser = true;
-             row.origin.proxy_login = true;
+             row.origin.edit().proxy_login = true;
          },
          "the browser's proxy (a VPN or proxy extension) asks for a login only that extension has: use the VPN's "
          "own app, or choose its network adapter in Options → Proxy / Socks"},

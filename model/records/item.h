@@ -19,6 +19,7 @@
 #include "json/record_sink.h"
 #include "model/categories/category.h"
 #include "model/download_log.h"
+#include "model/records/boxed.h"
 #include "model/records/item_job.h"
 #include "model/records/log_entry_form.h"
 #include "model/records/row_parts.h"
@@ -74,7 +75,7 @@ struct Item {
     std::optional<std::vector<std::filesystem::path>> written_files;
 
     // Never stored; empty in a new row and in a row read back.
-    ipc::IpcRequest origin;  // the request that made the row
+    Boxed<ipc::IpcRequest> origin;  // the request that made the row
     std::optional<ItemJob> job;
     std::optional<RowLogin> own_login;
 

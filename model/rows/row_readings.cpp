@@ -8,7 +8,7 @@ namespace harvel::model {
 std::optional<RunFields> run_fields(std::span<const Item> list, std::uint64_t id) {
     const auto found = std::find_if(list.begin(), list.end(), [&](const Item& row) { return row.id == id; });
     if (found == list.end()) return std::nullopt;
-    return RunFields{found->url, found->own_login, found->origin, found->own_limit, found->checksum, found->direct};
+    return RunFields{found->url, found->own_login, *found->origin, found->own_limit, found->checksum, found->direct};
 }
 
 std::optional<std::string> page_address(const Item& row) {
@@ -16,7 +16,7 @@ std::optional<std::string> page_address(const Item& row) {
     const std::optional<std::string> chosen = [&]() -> std::optional<std::string> {
         if (row.video || row.gallery) return row.url.text();
         if (row.page) return row.page;
-        if (row.origin.referer) return row.origin.referer;
+        if (row.origin->referer) return row.origin->referer;
         return row.referer;
     }();
     if (!chosen || chosen->empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "model/store/list_file.h"
 
 #include <functional>
+#include <new>
 #include <memory>
 #include <unordered_map>
 
@@ -29,6 +30,11 @@ constexpr std::array<json::MemberRule, 6> list_members{{
     {"version"},
 }};
 
+// About the fewest bytes of a row this program writes (the members it
+// always writes, with their names); shorter rows only make the list grow
+// as it reads.
+constexpr std::size_t least_row_text = 256;
+
 enum Member : std::size_t { NextId, Items, Columns, SettingsMember, Queues, Version };
 
 class ListSink;
@@ -37,7 +43,8 @@ class ListSink;
 // the last row that read.
 class RowsSink final : public json::ValueSink, public json::ElementSink {
 public:
-    RowsSink(ListSink& owner, std::string_view text) : owner_(owner), row_value_(text), row_sink_(row_) {}
+    RowsSink(ListSink& owner, std::string_view text)
+        : owner_(owner), text_size_(text.size()), row_value_(text), row_sink_(row_) {}
 
     json::JsonRead<json::ElementSink*> open_array(const json::JsonNode& opening) override;
     json::JsonRead<void> scalar(json::JsonNode& value) override {
@@ -48,8 +55,10 @@ public:
 
 private:
     void row_done(json::IsolatedValue& value);
+    void reserve_rows();
 
     ListSink& owner_;
+    std::size_t text_size_;
     std::size_t last_end_ = 0;
     json::IsolatedValue row_value_;
     Item row_;
@@ -149,7 +158,19 @@ private:
 
 json::JsonRead<json::ElementSink*> RowsSink::open_array(const json::JsonNode& opening) {
     last_end_ = opening.at;
+    reserve_rows();
     return this;
+}
+
+// Room for as many rows as the text could hold, so that a long list is
+// never moved while it grows (moving holds it twice). The room no row
+// fills is address space the system never backs with memory; where it
+// will not give that much, the list grows as it reads.
+void RowsSink::reserve_rows() {
+    try {
+        owner_.read.list.rows.reserve(text_size_ / least_row_text);
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 json::JsonRead<json::ValueSink*> RowsSink::element(std::size_t) {
@@ -249,7 +270,7 @@ std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::sp
     KeptPlaces kept(kept_rows);
     kept.write_first(writer);
     for (const Item& row : rows) {
-        if (!row.origin.private_window) json::write_value(writer, row);
+        if (!row.origin->private_window) json::write_value(writer, row);
         kept.write_after(writer, row.id);
     }
     kept.write_rest(writer);

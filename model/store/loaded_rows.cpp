@@ -34,7 +34,7 @@ void take_sidecar_progress(Item& row) {
 
 void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
     for (Item& row : rows) {
-        row.origin.referer = row.referer;
+        if (row.referer) row.origin.edit().referer = row.referer;
         take_address_login(row, settings);
         if (row.status == Status::Complete) continue;
         if (row.status == Status::Downloading) row.status = Status::Stopped;

@@ -162,7 +162,7 @@ TEST(ListFileReading, SettingsAreReadAndUnknownMembersWrittenBack) {
 
 TEST(ListFileWriting, PrivateRowsAreLeftOut) {
     std::vector rows{row(1), row(2)};
-    rows[0].origin.private_window = true;
+    rows[0].origin.edit().private_window = true;
     auto read = read_list(text_of(rows));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->rows.size(), 1u);

@@ -22,7 +22,7 @@ TEST(RowReadings, TheQueueRunnerCopiesTheRowsRunFields) {
     list[1].own_login = RowLogin{"ann", "secret"};
     list[1].own_limit = 4096;
     list[1].direct = true;
-    list[1].origin.referer = "https://a.test/";
+    list[1].origin.edit().referer = "https://a.test/";
 
     const auto fields = run_fields(list, 9);
     ASSERT_TRUE(fields);
@@ -44,7 +44,7 @@ TEST(RowReadings, APageComesFromTheJobThePageTheRequestOrTheReferer) {
         {"video job", [](Item& r) { r.video.emplace(); r.page = "https://p.test/"; }, "https://v.test/watch"},
         {"gallery job", [](Item& r) { r.gallery.emplace(); }, "https://v.test/watch"},
         {"page first", [](Item& r) { r.page = "https://p.test/"; r.referer = "https://r.test/"; }, "https://p.test/"},
-        {"request's referer", [](Item& r) { r.origin.referer = "https://o.test/"; r.referer = "https://r.test/"; },
+        {"request's referer", [](Item& r) { r.origin.edit().referer = "https://o.test/"; r.referer = "https://r.test/"; },
          "https://o.test/"},
         {"stored referer", [](Item& r) { r.referer = "https://r.test/"; }, "https://r.test/"},
         {"an empty page hides the referer", [](Item& r) { r.page = ""; r.referer = "https://r.test/"; }, {}},
