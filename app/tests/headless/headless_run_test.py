@@ -6,17 +6,17 @@ hands its request over or says why not.
 
 Usage: headless_run_test.py HARVEL_PROGRAM"""
 import fcntl
-import hashlib
-import hmac
 import json
 import os
 import signal
-import socket
 import stat
 import subprocess
 import sys
 import tempfile
 import time
+
+import harvel_instance
+from harvel_instance import environment
 
 HARVEL = sys.argv[1]
 FAILURES = []
@@ -29,54 +29,14 @@ def check(name, got, expected):
         print(f"FAIL {name}: got {got!r}, expected {expected!r}")
 
 
-def environment(data=None, **extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
-    env["QRV_REMOTE"] = "off"
-    if data:
-        env["QRV_DATA_DIR"] = data
-    env.update(extra)
-    return env
-
-
 def run(arguments, data=None, **extra):
     done = subprocess.run([HARVEL] + arguments, env=environment(data, **extra), capture_output=True, text=True,
                           timeout=60)
     return done.returncode, done.stdout, done.stderr
 
 
-class Instance:
-    def __init__(self, data, *more, ignore_hangup=False, **extra):
-        self.data = data
-        def before():
-            if ignore_hangup:
-                signal.signal(signal.SIGHUP, signal.SIG_IGN)
-        self.process = subprocess.Popen(
-            [HARVEL, "--headless", "--data", data, "--downloads", os.path.join(data, "dl"), *more],
-            env=environment(None, **extra), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            preexec_fn=before)
-        # The first round prints the remote's state: the loop runs from then on.
-        self.first_line = self.process.stdout.readline()
-        with open(os.path.join(data, "ipc.json")) as file:
-            self.endpoint = json.load(file)
-
-    def ask(self, **members):
-        """One request through the client's handshake; the answer line."""
-        nonce = os.urandom(32).hex()
-        token = self.endpoint["token"]
-        with socket.create_connection(("127.0.0.1", self.endpoint["port"]), timeout=10) as peer:
-            stream = peer.makefile("rb")
-            peer.sendall(json.dumps({"hello": nonce}).encode() + b"\n")
-            proof = json.loads(stream.readline())["proof"]
-            expected = hmac.new(token.encode(), b"harvel-ipc-proof\n" + nonce.encode(), hashlib.sha256).hexdigest()
-            check("the instance proves it knows the token", proof, expected)
-            peer.sendall(json.dumps(dict(token=token, **members)).encode() + b"\n")
-            return stream.readline().decode()
-
-    def end(self, how=None):
-        if how is not None:
-            self.process.send_signal(how)
-        out, err = self.process.communicate(timeout=60)
-        return self.process.returncode, self.first_line + out, err
+def Instance(data, *more, **extra):
+    return harvel_instance.Instance(HARVEL, data, *more, **extra)
 
 
 def saved_settings(data):

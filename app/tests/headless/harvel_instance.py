@@ -1,0 +1,59 @@
+"""A `harvel --headless` started by a test, and the automation channel's
+client side: the handshake in which the instance proves it knows the token,
+then one request line and its answer line."""
+import hashlib
+import hmac
+import json
+import os
+import signal
+import socket
+import subprocess
+
+
+def environment(data=None, **extra):
+    """The test's environment without the developer's own switches; the
+    remote control off, so that nothing listens beyond the channel."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
+    env["QRV_REMOTE"] = "off"
+    if data:
+        env["QRV_DATA_DIR"] = data
+    env.update(extra)
+    return env
+
+
+class Instance:
+    def __init__(self, harvel, data, *more, ignore_hangup=False, **extra):
+        self.data = data
+        def before():
+            if ignore_hangup:
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        self.process = subprocess.Popen(
+            [harvel, "--headless", "--data", data, "--downloads", os.path.join(data, "dl"), *more],
+            env=environment(None, **extra), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            preexec_fn=before)
+        # The first round prints the remote's state: the loop runs from then on.
+        self.first_line = self.process.stdout.readline()
+        with open(os.path.join(data, "ipc.json")) as file:
+            self.endpoint = json.load(file)
+
+    def ask(self, **members):
+        """One request through the client's handshake; the answer line."""
+        nonce = os.urandom(32).hex()
+        token = self.endpoint["token"]
+        with socket.create_connection(("127.0.0.1", self.endpoint["port"]), timeout=10) as peer:
+            stream = peer.makefile("rb")
+            peer.sendall(json.dumps({"hello": nonce}).encode() + b"\n")
+            proof = json.loads(stream.readline())["proof"]
+            expected = hmac.new(token.encode(), b"harvel-ipc-proof\n" + nonce.encode(), hashlib.sha256).hexdigest()
+            if proof != expected:
+                raise AssertionError(f"the instance's proof {proof!r} is not the token's {expected!r}")
+            peer.sendall(json.dumps(dict(token=token, **members)).encode() + b"\n")
+            return stream.readline().decode()
+
+    def end(self, how=None):
+        """Waits for the end, after the signal `how` when given: the exit
+        code, everything printed on standard output, standard error."""
+        if how is not None:
+            self.process.send_signal(how)
+        out, err = self.process.communicate(timeout=60)
+        return self.process.returncode, self.first_line + out, err

@@ -1,0 +1,106 @@
+"""A download driven over the automation channel of `harvel --headless`, as
+the console and the browser's host drive it: added into the folder and name
+the request gives, stopped halfway by SIGTERM, kept in the list file as
+stopped, started again over the channel by a fresh instance, and resumed
+from where it stopped to a file equal to the source.
+
+Usage: headless_download_test.py HARVEL_PROGRAM"""
+import hashlib
+import json
+import os
+import signal
+import sys
+import tempfile
+import time
+
+from harvel_instance import Instance
+from range_server import RangeServer
+
+HARVEL = sys.argv[1]
+SIZE = 8 * 1024 * 1024
+FAILURES = []
+
+
+def check(name, got, expected):
+    if got != expected:
+        FAILURES.append(name)
+        print(f"FAIL {name}: got {got!r}, expected {expected!r}")
+
+
+def wait_for(what, test, seconds=60):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if test():
+            return True
+        time.sleep(0.05)
+    FAILURES.append(what)
+    print(f"FAIL {what}: not within {seconds} s")
+    return False
+
+
+def listed_rows(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["items"]
+
+
+def digest(path):
+    with open(path, "rb") as file:
+        return hashlib.sha256(file.read()).hexdigest()
+
+
+def stopped_halfway_and_resumed(folder, server):
+    data = os.path.join(folder, "data")
+    target = os.path.join(folder, "chosen")
+    server.bytes_per_second = 256 * 1024
+    instance = Instance(HARVEL, data)
+    check("the add is taken", instance.ask(url=server.url, dir=target, name="kept.bin"), "ok\n")
+    if not wait_for("bytes arrive before the stop", lambda: server.sent > SIZE // 8):
+        instance.end(signal.SIGTERM)
+        return
+    code, out, err = instance.end(signal.SIGTERM)
+    check("SIGTERM ends the first run", code, 0)
+    check("the first run tells the stop", out.endswith("Stopping: the list is saved.\n"), True)
+    rows = listed_rows(data)
+    check("one row in the saved list", len(rows), 1)
+    if not rows:
+        return
+    row = rows[0]
+    check("the saved row is stopped", row["status"], "Stopped")
+    check("the row keeps the request's folder and name", row["dest"], os.path.join(target, "kept.bin"))
+    check("the stop came before the end", row["downloaded"] < SIZE, True)
+    sent_before = server.sent
+
+    server.bytes_per_second = None
+    ranges_before = len(server.ranges)
+    instance = Instance(HARVEL, data)
+    check("an action is refused while the API is off", json.loads(instance.ask(action="start", ids=[row["id"]])),
+          {"error": "the automation API is off (harvel-cli api on)", "code": "api-off"})
+    check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+    check("the row starts again", json.loads(instance.ask(action="start", ids=[row["id"]])),
+          {"done": [row["id"]], "skipped": []})
+    final = os.path.join(target, "kept.bin")
+    finished = wait_for("the file is finished", lambda: any(
+        r["status"] == "Complete" for r in listed_rows(data)) and os.path.exists(final))
+    code, _, err = instance.end(signal.SIGTERM)
+    check("SIGTERM ends the second run", code, 0)
+    if finished:
+        check("the file equals the source", digest(final), server.sha256)
+    resumed = [r for r in server.ranges[ranges_before:] if r and not r.startswith("bytes=0-")]
+    check("the second run asks for ranges past the start", bool(resumed), True)
+    check("the second run fetches less than the whole file again", server.sent - sent_before < SIZE, True)
+    check("no part file is left", [n for n in os.listdir(target) if n != "kept.bin"], [])
+
+
+def main():
+    server = RangeServer(SIZE)
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            stopped_halfway_and_resumed(folder, server)
+    finally:
+        server.close()
+    if FAILURES:
+        print(f"{len(FAILURES)} checks failed")
+        sys.exit(1)
+
+
+main()

@@ -1,0 +1,77 @@
+"""A loopback HTTP server of one generated file that answers byte ranges
+and can be slowed down, counting the bytes it sends and the ranges asked,
+so that a test can stop a download halfway and see it resume."""
+import hashlib
+import http.server
+import random
+import re
+import threading
+import time
+
+
+class RangeServer:
+    def __init__(self, size, seed=7):
+        self.body = random.Random(seed).randbytes(size)
+        self.sha256 = hashlib.sha256(self.body).hexdigest()
+        self.bytes_per_second = None  # per connection; None for full speed
+        self.sent = 0
+        self.ranges = []  # the Range header of each request, None without one
+        self.lock = threading.Lock()
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def do_HEAD(self):
+                self.answer(send_body=False)
+
+            def do_GET(self):
+                self.answer(send_body=True)
+
+            def answer(self, send_body):
+                asked = self.headers.get("Range")
+                with owner.lock:
+                    owner.ranges.append(asked)
+                first, last = 0, len(owner.body) - 1
+                found = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")
+                if found:
+                    first = int(found.group(1))
+                    if found.group(2):
+                        last = min(last, int(found.group(2)))
+                    self.send_response(206)
+                    self.send_header("Content-Range", f"bytes {first}-{last}/{len(owner.body)}")
+                else:
+                    self.send_response(200)
+                self.send_header("Accept-Ranges", "bytes")
+                self.send_header("Content-Length", str(last - first + 1))
+                self.send_header("Content-Type", "application/octet-stream")
+                self.end_headers()
+                if send_body:
+                    owner.send(self.wfile, first, last + 1)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/file.bin"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def send(self, out, start, stop):
+        chunk = 16 * 1024
+        try:
+            while start < stop:
+                piece = self.body[start:min(stop, start + chunk)]
+                out.write(piece)
+                start += len(piece)
+                with self.lock:
+                    self.sent += len(piece)
+                rate = self.bytes_per_second
+                if rate:
+                    time.sleep(len(piece) / rate)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
