@@ -9,7 +9,6 @@
 
 #include <asio/io_context.hpp>
 #include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
 #include <cstdio>
 #include <exception>
 
@@ -28,7 +27,7 @@ void write_stream(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
-int serve(asio::io_context& io, asio::thread_pool& blocking, RequestSender sender) {
+int serve(asio::io_context& io, BlockingPool& blocking, RequestSender sender) {
     LineWriter writer(STDOUT_FILENO);
     McpSession session(io, blocking, writer, mcp_tool_router(), std::move(sender));
     std::optional<std::string> reader_failure;
@@ -46,7 +45,6 @@ int serve(asio::io_context& io, asio::thread_pool& blocking, RequestSender sende
         }
     }
     blocking.stop();
-    blocking.join();
     const std::optional<std::string>& failure = reader_failure ? reader_failure : session.failure();
     if (!failure) return 0;
     write_stream(stderr, "Error: " + *failure + "\n");
@@ -57,7 +55,7 @@ int serve(asio::io_context& io, asio::thread_pool& blocking, RequestSender sende
 
 int mcp_main(std::span<const std::string> arguments, RequestSender sender) {
     std::optional<asio::io_context> io;
-    std::optional<asio::thread_pool> blocking;
+    std::optional<BlockingPool> blocking;
     try {
         io.emplace(1);
         blocking.emplace(blocking_threads);
@@ -68,7 +66,6 @@ int mcp_main(std::span<const std::string> arguments, RequestSender sender) {
     if (arguments.size() > 1) {
         const std::string& first = arguments[1];
         write_stream(stdout, first == "-V" || first == "--version" ? version_line() : help_line());
-        blocking->join();
         return 0;
     }
     // A closed standard output is a failed write, not a signal that ends

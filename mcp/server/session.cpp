@@ -47,7 +47,7 @@ std::optional<Json> empty_listing(std::string_view method) {
 
 }  // namespace
 
-McpSession::McpSession(asio::io_context& io, asio::thread_pool& blocking, LineWriter& writer, ToolRouter router,
+McpSession::McpSession(asio::io_context& io, BlockingPool& blocking, LineWriter& writer, ToolRouter router,
                        RequestSender sender)
     : io_(io), blocking_(blocking), writer_(writer), router_(std::move(router)), sender_(std::move(sender)),
       drain_timer_(io) {}
@@ -172,9 +172,7 @@ void McpSession::call_tool(const RpcRequest& request) {
     }
     const std::uint64_t serial = next_serial_++;
     in_progress_.emplace(serial, request.id);
-    // The pool has a fixed number of threads: calls beyond them wait in
-    // its queue instead of adding threads.
-    asio::post(blocking_, [this, serial, sender = sender_, plan = std::move(*start)]() mutable {
+    asio::post(blocking_.executor(), [this, serial, sender = sender_, plan = std::move(*start)]() mutable {
         ToolResult result;
         try {
             auto mapped = mcp_ipc_error_text((*sender)(plan.request));

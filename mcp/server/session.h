@@ -7,7 +7,6 @@
 
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
-#include <asio/thread_pool.hpp>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -15,6 +14,7 @@
 
 #include "mcp/protocol/json_rpc.h"
 #include "mcp/protocol/line_transport.h"
+#include "mcp/server/blocking_pool.h"
 #include "mcp/tools/request_sender.h"
 #include "mcp/tools/tool_router.h"
 
@@ -25,7 +25,7 @@ inline constexpr std::chrono::seconds drain_limit{5};
 
 class McpSession {
 public:
-    McpSession(asio::io_context& io, asio::thread_pool& blocking, LineWriter& writer, ToolRouter router,
+    McpSession(asio::io_context& io, BlockingPool& blocking, LineWriter& writer, ToolRouter router,
                RequestSender sender);
 
     // Both run on the protocol thread.
@@ -52,7 +52,7 @@ private:
     void end_if_drained();
 
     asio::io_context& io_;
-    asio::thread_pool& blocking_;
+    BlockingPool& blocking_;
     LineWriter& writer_;
     ToolRouter router_;
     RequestSender sender_;
