@@ -3,6 +3,8 @@
 
 #include "mcp/server/server_info.h"
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "mcp/protocol/revisions.h"
 
 namespace harvel::mcp {
@@ -38,9 +40,10 @@ nlohmann::json discover_result() {
 std::string version_line() { return "harvel-mcp " + std::string(server_version) + "\n"; }
 
 std::string help_line() {
-    return "harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it (no arguments) and talks to "
-           "it on stdin and stdout. Setup: " +
-           std::string(setup_guide_url) + "\n";
+    return i18n::format_named(i18n::tr("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it "
+                                       "(no arguments) and talks to it on stdin and stdout. Setup: {guide}"),
+                              {{"guide", setup_guide_url}}) +
+           "\n";
 }
 
 }  // namespace harvel::mcp
