@@ -1,6 +1,7 @@
 // The command table this build runs commands from: one executor for each
 // command that has been built.
 
+#include "cli/automation_commands.h"
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
 
@@ -10,7 +11,15 @@ namespace harvel::cli {
 // for the others that the command is not available in this build.
 CommandTable built_commands() {
     CommandTable table;
-    table.on<CliCommand::Get>(run_get).on<CliCommand::Resume>(run_resume);
+    table.on<CliCommand::Get>(run_get)
+        .on<CliCommand::Resume>(run_resume)
+        .on<CliCommand::Status>(run_status)
+        .on<CliCommand::Pause>(run_pause)
+        .on<CliCommand::Start>(run_start)
+        .on<CliCommand::Remove>(run_remove)
+        .on<CliCommand::Delete>(run_delete)
+        .on<CliCommand::Pair>(run_pair_command)
+        .on<CliCommand::Api>(run_api);
     return table;
 }
 

@@ -6,10 +6,7 @@
 #include <cstdio>
 
 namespace harvel::ipc {
-namespace {
 
-// A text between double quotation marks with its quotation marks,
-// backslashes and control characters escaped by a backslash.
 std::string quoted_debug(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
@@ -34,8 +31,6 @@ std::string quoted_debug(std::string_view text) {
     out += '"';
     return out;
 }
-
-}  // namespace
 
 VideoLookupAnswer VideoLookupAnswer::with_state(std::string state) {
     VideoLookupAnswer answer;

@@ -167,6 +167,11 @@ inline constexpr std::string_view running = "running: pause it first";
 
 ErrorAnswer error_answer(std::string_view error, std::optional<std::string_view> code = std::nullopt);
 
+// A text between double quotation marks with its quotation marks,
+// backslashes and control characters escaped by a backslash, as the
+// readers of these texts have always seen a quoted word.
+std::string quoted_debug(std::string_view text);
+
 // "unknown query None" or "unknown query Some(\"…\")": the query in the
 // debug form the readers of this text have always seen.
 std::string unknown_query_text(const std::optional<std::string>& query);

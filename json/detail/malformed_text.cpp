@@ -33,13 +33,29 @@ std::string in_string(std::string_view parser) {
     return "invalid escape";
 }
 
+// nlohmann calls every unknown byte an invalid literal; only a token that
+// begins like true, false or null is a misspelt word, anything else is no
+// value at all. Its message ends with what it read since the last token,
+// "last read: '"id":tru}'": the literal starts after the last separator.
+std::string bad_literal(std::string_view parser) {
+    constexpr std::string_view last_read = "last read: '";
+    const std::size_t at = parser.rfind(last_read);
+    if (at == std::string_view::npos) return "expected value";
+    std::string_view read = parser.substr(at + last_read.size());
+    if (const std::size_t separator = read.find_last_of(":,[{ \t\r\n"); separator != std::string_view::npos) {
+        read.remove_prefix(separator + 1);
+    }
+    const char first = read.empty() ? '\0' : read.front();
+    return first == 't' || first == 'f' || first == 'n' ? "expected ident" : "expected value";
+}
+
 }  // namespace
 
 std::string malformed_words(std::string_view parser, std::string_view text, std::size_t read) {
     if (holds(parser, "unexpected end of input")) return end_of_input(parser);
     if (holds(parser, "invalid string")) return in_string(parser);
     if (holds(parser, "invalid number")) return "invalid number";
-    if (holds(parser, "invalid literal")) return "expected ident";
+    if (holds(parser, "invalid literal")) return bad_literal(parser);
     // A bracket that closes its own container right after a comma.
     const bool closing = (holds(parser, "parsing object key") && holds(parser, "unexpected '}'")) ||
                          (holds(parser, "parsing value") && holds(parser, "unexpected ']'"));

@@ -193,6 +193,7 @@ TEST(StoredRecordRules, EachFailureFromTextHasItsWordsAndPlace) {
         {R"({"id":1 "user":"a"})", "expected `,` or `}` at line 1 column 14"},
         {R"({"id" 1})", "expected `:` at line 1 column 8"},
         {R"({"id":tru})", "expected ident at line 1 column 10"},
+        {R"({"id":ok})", "expected value at line 1 column 7"},
         {R"({"id":1} x)", "trailing characters at line 1 column 10"},
         {R"({"id":1)", "EOF while parsing an object at line 1 column 7"},
         {"", "EOF while parsing a value at line 1 column 0"},

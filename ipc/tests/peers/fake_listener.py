@@ -1,12 +1,14 @@
 """A listener that knows the token: it answers the client's hello with the
 HMAC proof, prints the request line it then gets, and answers with the
-next of its scripted answers ("(close)": closes without a word).
+next of its scripted answers ("(close)": closes without a word,
+"(silent)": stays silent for 3 s, past the client's answer wait).
 Usage: fake_listener.py TOKEN ANSWER...  Prints "port N" first."""
 import hashlib
 import hmac
 import json
 import socket
 import sys
+import time
 
 token = sys.argv[1].encode()
 answers = sys.argv[2:]
@@ -28,7 +30,9 @@ for answer in answers:
     proof = hmac.new(token, b"harvel-ipc-proof\n" + hello["hello"].encode(), hashlib.sha256)
     peer.sendall(json.dumps({"proof": proof.hexdigest()}).encode() + b"\n")
     print("request", read_line(stream).decode(), flush=True)
-    if answer != "(close)":
+    if answer == "(silent)":
+        time.sleep(3)
+    elif answer != "(close)":
         peer.sendall(answer.encode() + b"\n")
     stream.close()
     peer.close()

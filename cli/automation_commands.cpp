@@ -1,0 +1,133 @@
+// One exchange per command through the channel's client, with its 2 s
+// answer wait; the answer is printed before it is judged, so a refusal
+// still shows the program's own words.
+
+#include "cli/automation_commands.h"
+
+#include "cli/output.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/answers/answer_reading.h"
+#include "ipc/client.h"
+
+namespace harvel::cli {
+namespace {
+
+constexpr std::string_view list_query = "list";
+constexpr std::string_view state_on = "on";
+constexpr std::size_t code_group_size = 4;
+constexpr std::string_view address_separator = "  or  ";
+
+CommandError not_running(const ipc::IpcSendError& error) {
+    return CommandError(
+        i18n::format_named(i18n::tr("Harvel isn't running ({reason})"), {{"reason", error.user_text()}}));
+}
+
+bool continues_a_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+std::string joined_addresses(const std::vector<std::string>& urls) {
+    std::string joined;
+    for (const std::string& url : urls) {
+        if (!joined.empty()) joined += address_separator;
+        joined += url;
+    }
+    return joined;
+}
+
+void print_pairing(const ipc::PairAnswer& pairing) {
+    const auto [first, rest] = code_groups(pairing.code);
+    std::string text = pairing.qr + "\n";
+    text += i18n::format_named(i18n::tr("Open {urls} on the phone (or scan the code above),"),
+                               {{"urls", joined_addresses(pairing.urls)}}) +
+            "\n";
+    const std::string minutes = std::to_string(pairing.minutes);
+    text += i18n::format_named(i18n::tr("then enter the code {first} {rest} (it works once, for {minutes} minutes)."),
+                               {{"first", first}, {"rest", rest}, {"minutes", minutes}}) +
+            "\n";
+    write_console({Stream::Out, std::move(text)});
+}
+
+ipc::IpcRequest action_request(std::string_view action, std::vector<std::uint64_t> ids) {
+    ipc::IpcRequest request;
+    request.action = std::string(action);
+    request.ids = std::move(ids);
+    return request;
+}
+
+}  // namespace
+
+std::pair<std::string_view, std::string_view> code_groups(std::string_view code) {
+    if (code.size() < code_group_size) return {};
+    if (code.size() > code_group_size && continues_a_character(code[code_group_size])) return {};
+    return {code.substr(0, code_group_size), code.substr(code_group_size)};
+}
+
+CommandOutcome send_and_print(const ipc::IpcRequest& request) {
+    auto answer = ipc::exchange(request, ipc::answer_wait);
+    if (!answer) return std::unexpected(not_running(answer.error()));
+    write_console({Stream::Out, *answer + "\n"});
+    if (ipc::read_error_answer(*answer)) return std::unexpected(CommandError::reported());
+    return {};
+}
+
+CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids) {
+    return send_and_print(action_request(action, std::move(ids)));
+}
+
+PairReading read_pair_answer(std::string_view answer) {
+    if (auto error = ipc::read_error_answer(answer)) return std::move(*error);
+    auto pairing = ipc::read_pair_answer(answer);
+    if (pairing) return std::move(*pairing);
+    return json::describe(pairing.error(), answer);
+}
+
+CommandOutcome run_pair() {
+    ipc::IpcRequest request;
+    request.pair = true;
+    auto answer = ipc::exchange(request, ipc::answer_wait);
+    if (!answer) return std::unexpected(not_running(answer.error()));
+    PairReading reading = read_pair_answer(*answer);
+    if (const auto* error = std::get_if<ipc::ErrorAnswer>(&reading)) {
+        write_console({Stream::Err, error->error + "\n"});
+        return std::unexpected(CommandError::reported());
+    }
+    if (const auto* pairing = std::get_if<ipc::PairAnswer>(&reading)) {
+        print_pairing(*pairing);
+        return {};
+    }
+    return std::unexpected(CommandError(i18n::format_named(
+        i18n::tr("unexpected answer ({reason}): {answer}"),
+        {{"reason", std::get<std::string>(reading)}, {"answer", *answer}})));
+}
+
+asio::awaitable<CommandOutcome> run_status(CliCommand::Status, CommandContext) {
+    ipc::IpcRequest request;
+    request.query = std::string(list_query);
+    co_return send_and_print(request);
+}
+
+asio::awaitable<CommandOutcome> run_pause(CliCommand::Pause pause, CommandContext) {
+    co_return send_action("pause", std::move(pause.ids));
+}
+
+asio::awaitable<CommandOutcome> run_start(CliCommand::Start start, CommandContext) {
+    co_return send_action("start", std::move(start.ids));
+}
+
+asio::awaitable<CommandOutcome> run_remove(CliCommand::Remove remove, CommandContext) {
+    co_return send_action("remove", std::move(remove.ids));
+}
+
+asio::awaitable<CommandOutcome> run_delete(CliCommand::Delete del, CommandContext) {
+    co_return send_action("delete", std::move(del.ids));
+}
+
+asio::awaitable<CommandOutcome> run_pair_command(CliCommand::Pair, CommandContext) { co_return run_pair(); }
+
+asio::awaitable<CommandOutcome> run_api(CliCommand::Api api, CommandContext) {
+    ipc::IpcRequest request;
+    request.api = api.state == state_on;
+    co_return send_and_print(request);
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,28 @@
+#pragma once
+// How harvel-mcp describes itself: its name and version, the one capability
+// it has (tools), the instructions an assistant reads first, and the
+// version and help lines of its command line.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace harvel::mcp {
+
+inline constexpr std::string_view server_name = "harvel";
+// The release this server ships with; it moves with the program's version.
+inline constexpr std::string_view server_version = "0.5.3";
+inline constexpr std::string_view setup_guide_url = "https://github.com/harvel/harvel/blob/main/docs/ai-assistants.md";
+
+// "protocolVersion", "capabilities", "serverInfo", "instructions"; the
+// revision is the one negotiated, or this server's own.
+nlohmann::json mcp_server_info(std::string_view revision);
+
+// The answer to "server/discover": the known revisions and the rest of the
+// self-description.
+nlohmann::json discover_result();
+
+std::string version_line();
+std::string help_line();
+
+}  // namespace harvel::mcp

@@ -1,0 +1,511 @@
+"""harvel-mcp driven by a scripted stdio client, for what an MCP client
+library never sends: every revision in "initialize", stateless requests
+with and without their inline keys, "server/discover", "ping" in both eras,
+the end of input before and after "initialize", long, BOM and CRLF lines,
+every row of the method table, and the tools against the endpoint stand-in
+answering from a script (the requests each tool sends, member for member,
+and how the program's answers are read). The input schemas are checked by
+python3-jsonschema.
+
+Usage: mcp_stdio_test.py HARVEL_MCP IPC_ENDPOINT"""
+import json
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+import jsonschema
+
+MCP, ENDPOINT = sys.argv[1:3]
+FAILURES = []
+# A safety net for a server that hangs, not a measure of speed.
+READ_LIMIT = 30
+REVISION_KEY = "io.modelcontextprotocol/protocolVersion"
+CAPABILITIES_KEY = "io.modelcontextprotocol/clientCapabilities"
+REVISIONS = ["2024-11-05", "2025-03-26", "2025-06-18", "2025-11-25", "2026-07-28"]
+STATELESS = {REVISION_KEY: "2026-07-28", CAPABILITIES_KEY: {}}
+INSTRUCTIONS = (
+    "Controls Harvel, the download manager running on this computer. list_downloads shows its downloads with their "
+    "ids; pause_downloads, resume_downloads and remove_downloads act on those ids; add_download adds an address "
+    "(http, https, ftp, ftps or a magnet link); start_queue starts the main download queue. Listing and acting on "
+    "downloads needs the app's automation API, which the user turns on with `harvel-cli api on`. Sizes and speeds "
+    "are in bytes and bytes per second.")
+NOT_RUNNING = "Harvel isn't running. Ask the user to start it, then try again. (not running: "
+
+
+def check(name, got, expected):
+    if got != expected:
+        FAILURES.append(name)
+        print(f"FAIL {name}:\n  got      {got!r}\n  expected {expected!r}")
+
+
+def environment(data):
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
+    env["QRV_DATA_DIR"] = data
+    return env
+
+
+class Server:
+    def __init__(self, data):
+        self.process = subprocess.Popen([MCP], env=environment(data), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.buffer = b""
+        self.next_id = 100
+
+    def raw(self, data):
+        self.process.stdin.write(data)
+        self.process.stdin.flush()
+
+    def send(self, message):
+        self.raw(json.dumps(message).encode() + b"\n")
+
+    def request(self, method, params=None, meta=None, id=None):
+        if id is None:
+            self.next_id += 1
+            id = self.next_id
+        message = {"jsonrpc": "2.0", "id": id, "method": method}
+        if params is not None or meta is not None:
+            message["params"] = dict(params or {})
+            if meta is not None:
+                message["params"]["_meta"] = meta
+        self.send(message)
+        return id
+
+    def line(self):
+        while b"\n" not in self.buffer:
+            ready, _, _ = select.select([self.process.stdout], [], [], READ_LIMIT)
+            if not ready:
+                raise RuntimeError("harvel-mcp did not answer")
+            chunk = os.read(self.process.stdout.fileno(), 1 << 16)
+            if not chunk:
+                return None
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.decode()
+
+    def answer(self):
+        line = self.line()
+        return None if line is None else json.loads(line)
+
+    def ask(self, method, params=None, meta=None):
+        id = self.request(method, params, meta)
+        answer = self.answer()
+        if answer is None or answer.get("id") != id:
+            raise RuntimeError(f"{method}: answer {answer!r} is not for request {id}")
+        return answer
+
+    def initialize(self, revision="2025-06-18"):
+        answer = self.ask("initialize", {"protocolVersion": revision, "capabilities": {},
+                                         "clientInfo": {"name": "script", "version": "1"}})
+        self.send({"jsonrpc": "2.0", "method": "notifications/initialized"})
+        return answer
+
+    def call(self, tool, arguments=None):
+        params = {"name": tool}
+        if arguments is not None:
+            params["arguments"] = arguments
+        return self.ask("tools/call", params)["result"]
+
+    def close(self):
+        self.process.stdin.close()
+        rest = self.process.stdout.read()
+        err = self.process.stderr.read().decode()
+        code = self.process.wait(timeout=60)
+        self.buffer += rest
+        return code, err
+
+
+def tool_text(result):
+    return result["content"][0]["text"], result["isError"]
+
+
+def run(arguments, stdin=b""):
+    done = subprocess.run([MCP, *arguments], input=stdin, capture_output=True, timeout=60)
+    return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+
+def command_line():
+    help_line = ("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it (no arguments) and talks "
+                 "to it on stdin and stdout. Setup: ")
+    check("--version with a second word", run(["--version", "more"]), (0, "harvel-mcp 0.5.3\n", ""))
+    check("-V", run(["-V"]), (0, "harvel-mcp 0.5.3\n", ""))
+    for word in ("-v", "--help", "-h", "--version=1"):
+        code, out, err = run([word])
+        check(f"help for {word}", (code, out.startswith(help_line), out.count("\n"), err), (0, True, 1, ""))
+
+
+def ends_of_input(data):
+    code, out, err = run([], b'{"jsonrpc":"2.0","id":1,"method":"ping"}\n')
+    check("ping, then the input closes before initialize", (code, out, err.startswith("Error: ")),
+          (1, '{"id":1,"jsonrpc":"2.0","result":{}}\n', True))
+    code, out, err = run([])
+    check("the input closes at once", (code, out, err.startswith("Error: ")), (1, "", True))
+    server = Server(data)
+    server.initialize()
+    check("the input closes after initialize", server.close(), (0, ""))
+    server = Server(data)
+    server.send({"jsonrpc": "2.0", "method": "notifications/initialized"})
+    code, err = server.close()
+    check("a notification before initialize", (code, err.startswith("Error: ")), (1, True))
+    server = Server(data)
+    server.send({"jsonrpc": "2.0", "id": 4, "result": {}})
+    code, err = server.close()
+    check("a response before initialize", (code, err.startswith("Error: ")), (1, True))
+
+
+def revisions(data):
+    cases = [(revision, revision) for revision in REVISIONS[:4]] + [
+        ("2026-07-28", "2025-11-25"), ("2099-01-01", "2025-11-25"), ("2024-01-01", "2025-11-25"), (None, "2025-11-25")]
+    server = Server(data)
+    for asked, answered in cases:
+        params = {"capabilities": {}, "clientInfo": {"name": "script", "version": "1"}}
+        if asked:
+            params["protocolVersion"] = asked
+        result = server.ask("initialize", params)["result"]
+        check(f"initialize asking for {asked}", result, {
+            "protocolVersion": answered, "capabilities": {"tools": {}},
+            "serverInfo": {"name": "harvel", "version": "0.5.3"}, "instructions": INSTRUCTIONS})
+    server.close()
+
+
+def before_initialize(data):
+    server = Server(data)
+    check("ping before initialize", server.ask("ping"), {"jsonrpc": "2.0", "id": server.next_id, "result": {}})
+    check("tools/list before initialize without _meta", server.ask("tools/list")["error"], {
+        "code": -32602, "message": "request _meta is missing or has malformed required fields: "
+                                   f"{REVISION_KEY}, {CAPABILITIES_KEY}"})
+    check("tools/list with only the revision key", server.ask("tools/list", meta={REVISION_KEY: "2026-07-28"})["error"],
+          {"code": -32602, "message": f"request _meta is missing or has malformed required fields: {CAPABILITIES_KEY}"})
+    check("a malformed capabilities key",
+          server.ask("tools/list", meta={REVISION_KEY: "2026-07-28", CAPABILITIES_KEY: 3})["error"]["code"], -32602)
+    check("an unknown inline revision before initialize",
+          server.ask("tools/list", meta={REVISION_KEY: "2027-01-01", CAPABILITIES_KEY: {}})["error"], {
+              "code": -32022, "message": "Unsupported protocol version",
+              "data": {"requested": "2027-01-01", "supported": REVISIONS}})
+    discovered = server.ask("server/discover", meta=STATELESS)["result"]
+    check("server/discover before initialize", discovered, {
+        "supportedVersions": REVISIONS, "capabilities": {"tools": {}},
+        "serverInfo": {"name": "harvel", "version": "0.5.3"}, "instructions": INSTRUCTIONS})
+    check("the server still waits for initialize", server.initialize()["result"]["protocolVersion"], "2025-06-18")
+    check("ends well after that", server.close(), (0, ""))
+
+
+def stateless_start(data):
+    server = Server(data)
+    names = [tool["name"] for tool in server.ask("tools/list", meta=STATELESS)["result"]["tools"]]
+    check("tools/list as the first request, stateless", len(names), 6)
+    check("then a request without the inline keys", server.ask("tools/list")["error"]["code"], -32602)
+    check("stateless ping", server.ask("ping", meta=STATELESS)["error"], {"code": -32601, "message": "ping"})
+    check("a stateless start ends well", server.close(), (0, ""))
+
+
+METHOD_TABLE = [
+    ("prompts/list", {"result": {"prompts": []}}),
+    ("resources/list", {"result": {"resources": []}}),
+    ("resources/templates/list", {"result": {"resourceTemplates": []}}),
+    ("completion/complete", {"result": {"completion": {"values": []}}}),
+] + [(method, {"error": {"code": -32601, "message": method}}) for method in (
+    "prompts/get", "resources/read", "resources/subscribe", "resources/unsubscribe", "subscriptions/listen",
+    "logging/setLevel", "tasks/get", "tasks/update", "tasks/cancel", "no/such-method")]
+
+
+def method_table(data):
+    server = Server(data)
+    server.initialize()
+    for method, expected in METHOD_TABLE:
+        answer = server.ask(method)
+        answer.pop("jsonrpc")
+        answer.pop("id")
+        check(f"method {method}", answer, expected)
+    tools = server.ask("tools/list")["result"]
+    check("tools/list without a cursor", list(tools), ["tools"])
+    check("tools in name order", [tool["name"] for tool in tools["tools"]],
+          ["add_download", "list_downloads", "pause_downloads", "remove_downloads", "resume_downloads", "start_queue"])
+    check("server/discover after initialize without _meta", server.ask("server/discover")["error"]["code"], -32602)
+    check("server/discover with the keys", server.ask("server/discover", meta=STATELESS)["result"]["supportedVersions"],
+          REVISIONS)
+    check("an inline revision outside the five", server.ask("tools/list", meta={
+        REVISION_KEY: "2027-01-01", CAPABILITIES_KEY: {}})["error"]["data"]["supported"], REVISIONS)
+    check("ping under the stateless revision", server.ask("ping", meta=STATELESS)["error"],
+          {"code": -32601, "message": "ping"})
+    check("a plain ping", server.ask("ping")["result"], {})
+    check("an older inline revision", server.ask("ping", meta={REVISION_KEY: "2025-03-26"})["result"], {})
+    check("tools/call of an unknown tool", server.ask("tools/call", {"name": "format_disk"})["error"],
+          {"code": -32602, "message": "tool not found"})
+    server.close()
+
+
+def transport(data):
+    server = Server(data)
+    server.initialize()
+    server.raw(b"this is no JSON\n")
+    server.raw(b"[" * 200 + b"]" * 200 + b"\n")
+    server.raw(b'{"jsonrpc":"2.0","id":7}\n')
+    check("JSON that is no JSON-RPC message", server.answer(),
+          {"jsonrpc": "2.0", "id": 7, "error": {"code": -32600, "message": "Invalid request"}})
+    server.raw(b'{"id":8,"method":"ping"}\n')
+    check("no jsonrpc member", server.answer()["error"], {"code": -32600, "message": "Invalid request"})
+    server.raw(b"[1,2]\n")
+    check("a batch", server.answer(), {"jsonrpc": "2.0", "id": None,
+                                       "error": {"code": -32600, "message": "Invalid request"}})
+    long_line = b'{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"' + b"x" * (17 << 20) + b'"}}\n'
+    server.raw(long_line + b'{"jsonrpc":"2.0","id":10,"method":"ping"}\n')
+    check("a 17 MiB line, then ping", server.answer(), {"jsonrpc": "2.0", "id": 10, "result": {}})
+    server.raw(b'\xef\xbb\xbf{"jsonrpc":"2.0","id":11,"method":"ping"}\n')
+    check("a line with a byte-order mark", server.answer(), {"jsonrpc": "2.0", "id": 11, "result": {}})
+    server.raw(b'{"jsonrpc":"2.0","id":"c","method":"ping"}\r\n')
+    check("a CRLF line, keys sorted and compact", server.line(), '{"id":"c","jsonrpc":"2.0","result":{}}')
+    check("after it all, the end is clean", server.close(), (0, ""))
+
+
+def set_members(request):
+    """The members a request sets: the stand-in prints every member, unset
+    ones as null, false or []; `api` is the one flag that may be unset."""
+    return {key: value for key, value in request.items()
+            if value is not None and value != [] and (value is not False or key == "api")}
+
+
+class Endpoint:
+    """The stand-in serving a data folder, answering the window's replies from
+    a script; what it was handed comes back as JSON lines."""
+
+    def __init__(self, folder, name, answers):
+        self.data = os.path.join(folder, name, "data")
+        script = os.path.join(folder, name + ".answers")
+        with open(script, "w") as file:
+            file.write("".join(answer + "\n" for answer in answers))
+        self.log = open(os.path.join(folder, name + ".log"), "w+")
+        self.process = subprocess.Popen([ENDPOINT, "--answers", script], env=environment(self.data), stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        for _ in range(1000):
+            path = os.path.join(self.data, "ipc.json")
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                return
+            time.sleep(0.01)
+        raise RuntimeError("the endpoint did not start")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+        self.log.seek(0)
+        return [set_members(json.loads(line)) for line in self.log.read().splitlines() if line.startswith("{")]
+
+
+def row(id, file, status="Complete", url=None, **more):
+    base = {"id": id, "file": file, "url": url or f"http://127.0.0.1/{file}", "path": f"/dl/{file}",
+            "status": status, "size": 10, "downloaded": 10, "speed": 0, "added": "Jan 02 03:04:05 2026",
+            "category": "General"}
+    base.update(more)
+    return base
+
+
+def listing(rows, speed=0):
+    return json.dumps({"downloads": rows, "speed": speed, "queues": [], "categories": [], "free": None})
+
+
+ROWS = [row(1, "a.iso", "Complete"), row(5, "b.bin", "Downloading", speed=3), row(3, "c.txt", "Error", error="gone"),
+        row(4, "d.zip", "Complete", url="http://mirror/ISO/d.zip")]
+
+
+def written(rows):
+    out = []
+    for given in rows:
+        value = dict(given)
+        value.setdefault("size", None)
+        value.setdefault("added", None)
+        value.setdefault("category", "")
+        out.append(dict(sorted(value.items())))
+    return out
+
+
+def listed(rows, matching, speed=0):
+    return json.dumps({"downloads": written(rows), "matching": matching, "speed": speed}, separators=(",", ":"))
+
+
+# (tool, arguments, the window's answer or None when the tool asks for no
+#  reply, the request handed to the window or None when none is sent,
+#  the result's text, isError)
+TOOL_CASES = [
+    ("list_downloads", None, listing(ROWS, 3), {"query": "list"},
+     listed([ROWS[1], ROWS[3], ROWS[2], ROWS[0]], 4, 3), False),
+    ("list_downloads", {"status": "  complete "}, listing(ROWS), {"query": "list"},
+     listed([ROWS[3], ROWS[0]], 2), False),
+    ("list_downloads", {"status": "   ", "limit": 1}, listing(ROWS), {"query": "list"}, listed([ROWS[1]], 4), False),
+    ("list_downloads", {"search": "ISO"}, listing(ROWS), {"query": "list"}, listed([ROWS[3], ROWS[0]], 2), False),
+    ("list_downloads", {"limit": 0, "status": None, "search": None}, listing(ROWS), {"query": "list"},
+     listed([], 4), False),
+    ("list_downloads", {"status": "done"}, listing(ROWS), {"query": "list"},
+     'Unknown status "done": use one of ["Queued", "Downloading", "Stopped", "Complete", "Error"].', True),
+    ("list_downloads", None, '{"downloads":[],"speed":0}', {"query": "list"}, listed([], 0), False),
+    ("list_downloads", None, '{"downloads":[[2,"f","u","p","Queued",null,0,0,null]],"speed":0}', {"query": "list"},
+     listed([{"id": 2, "file": "f", "url": "u", "path": "p", "status": "Queued", "downloaded": 0, "speed": 0}], 1),
+     False),
+    ("list_downloads", None, '{"downloads":[[2,"f","u","p","Queued",null,0,0]],"speed":0}', {"query": "list"},
+     "unreadable answer: invalid length 8, expected struct DownloadInfo with 11 elements at line 1 column 47", True),
+    ("list_downloads", None, '{"downloads":[{"id":1,"file":"f","url":"u","path":"p","status":"Queued",'
+     '"downloaded":0,"speed":0,"more":{"x":[1]}}],"speed":0}', {"query": "list"},
+     listed([{"id": 1, "file": "f", "url": "u", "path": "p", "status": "Queued", "downloaded": 0, "speed": 0}], 1),
+     False),
+    ("list_downloads", None, '{"downloads":[{"id":1,"file":"f","url":"u","path":"p","status":"Queued",'
+     '"downloaded":0,"speed":0,"category":null}],"speed":0}', {"query": "list"},
+     "unreadable answer: invalid type: null, expected a string at line 1 column 112", True),
+    ("list_downloads", None, '{"downloads":[{"id":1,"file":"f","url":"u","path":"p","status":"Queued",'
+     '"downloaded":0,"speed":0,"size":-1}],"speed":0}', {"query": "list"},
+     "unreadable answer: invalid value: integer `-1`, expected u64 at line 1 column 106", True),
+    ("list_downloads", None, '{"downloads":[{"id":1,"file":"f","url":"u","path":"p","status":"Queued",'
+     '"downloaded":0,"speed":0,"size":1.5}],"speed":0}', {"query": "list"},
+     "unreadable answer: invalid type: floating point `1.5`, expected u64 at line 1 column 107", True),
+    ("list_downloads", None, '{"downloads":[{"id":1,"file":"f","url":"u","path":"p","status":"Queued",'
+     '"downloaded":0,"speed":0,"speed":1}],"speed":0}', {"query": "list"},
+     "unreadable answer: duplicate field `speed` at line 1 column 104", True),
+    ("list_downloads", None, '{"downloads":[],"speed":0} {}', {"query": "list"},
+     "unreadable answer: trailing characters at line 1 column 28", True),
+    ("list_downloads", None, '{"downloads":[],"speed":0,"queues":null}', {"query": "list"},
+     "unreadable answer: invalid type: null, expected a sequence at line 1 column 39", True),
+    ("list_downloads", None, "ok", {"query": "list"}, "unreadable answer: expected value at line 1 column 1", True),
+    ("list_downloads", None, "gone", {"query": "list"}, "Harvel is closing; try again once it has started.", True),
+    ("list_downloads", None, "denied", {"query": "list"},
+     "Harvel refused the request: its channel file (ipc.json) is from another start. Ask the user to restart the "
+     "app.", True),
+    ("list_downloads", None, "timeout", {"query": "list"},
+     "Harvel didn't answer in time (a dialog may be open in it); try again.", True),
+    ("list_downloads", None, '{"error":"whatever it says","code":"api-off","more":1}', {"query": "list"},
+     "Harvel's automation API is off. Ask the user to turn it on once with `harvel-cli api on` (it stays on), then "
+     "try again.", True),
+    ("pause_downloads", {"ids": [7, 7]}, '{"error":"no such queue"}', {"action": "pause", "ids": [7, 7]},
+     "Harvel: no such queue", True),
+    ("pause_downloads", {"ids": [2]}, "too-large", {"action": "pause", "ids": [2]}, "too-large", False),
+    ("pause_downloads", {"ids": [2]}, '{"error":5}', {"action": "pause", "ids": [2]}, '{"error":5}', False),
+    ("resume_downloads", {"ids": [3, 1]}, '{"done":[3],"skipped":[{"id":1,"why":"complete"}]}',
+     {"action": "start", "ids": [3, 1]}, '{"done":[3],"skipped":[{"id":1,"why":"complete"}]}', False),
+    ("remove_downloads", {"ids": [4]}, '{"done":[4],"skipped":[]}', {"action": "remove", "ids": [4]},
+     '{"done":[4],"skipped":[]}', False),
+    ("remove_downloads", {"ids": [4], "delete_files": True}, '{"done":[4],"skipped":[]}',
+     {"action": "delete", "ids": [4]}, '{"done":[4],"skipped":[]}', False),
+    ("add_download", {"url": "  MAGNET:?xt=urn:btih:abc  ", "folder": "   ", "file_name": " a b "}, None,
+     {"url": "MAGNET:?xt=urn:btih:abc", "name": " a b ", "silent": True},
+     "Added MAGNET:?xt=urn:btih:abc and started it. list_downloads shows its progress.", False),
+    ("add_download", {"url": "HTTPS://127.0.0.1/x.bin", "folder": " /tmp/d ", "later": True, "other": [1]}, None,
+     {"url": "HTTPS://127.0.0.1/x.bin", "dir": " /tmp/d ", "later": True, "silent": True},
+     "Added HTTPS://127.0.0.1/x.bin to the main queue (not started). list_downloads shows it.", False),
+    ("start_queue", {"anything": 1}, None, {"start_queue": True}, "Started the main download queue.", False),
+    # refused before any request
+    ("add_download", {"url": "file:///etc/passwd"}, None, None,
+     '"file:///etc/passwd" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
+     'magnet links.', True),
+    ("add_download", {"url": "ftps:/only/a/path"}, None, None,
+     '"ftps:/only/a/path" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
+     'magnet links.', True),
+    ("add_download", {"url": "   "}, None, None,
+     '"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet links.', True),
+    ("add_download", {"url": "not a \"url\"\n"}, None, None,
+     '"not a \\"url\\"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet '
+     'links.', True),
+    ("add_download", None, None, None, "failed to deserialize parameters: missing field `url`", True),
+    ("add_download", {"url": 5}, None, None,
+     "failed to deserialize parameters: invalid type: integer `5`, expected a string", True),
+    ("add_download", [1], None, None,
+     "failed to deserialize parameters: invalid type: sequence, expected struct AddArgs", True),
+    ("pause_downloads", {"ids": 5}, None, None,
+     "failed to deserialize parameters: invalid type: integer `5`, expected a sequence", True),
+    ("pause_downloads", {"ids": "1"}, None, None,
+     'failed to deserialize parameters: invalid type: string "1", expected a sequence', True),
+    ("pause_downloads", {"ids": []}, None, None, "No download ids given (list_downloads shows them).", True),
+    ("remove_downloads", {"ids": [1, -2]}, None, None,
+     "failed to deserialize parameters: invalid value: integer `-2`, expected u64", True),
+    ("remove_downloads", {"ids": [1], "delete_files": None}, None, None,
+     "failed to deserialize parameters: invalid type: null, expected a boolean", True),
+    ("list_downloads", {"limit": -1}, None, None,
+     "failed to deserialize parameters: invalid value: integer `-1`, expected usize", True),
+    ("list_downloads", {"limit": 5.0}, None, None,
+     "failed to deserialize parameters: invalid type: floating point `5.0`, expected usize", True),
+    ("resume_downloads", {"ids": [1.5]}, None, None,
+     "failed to deserialize parameters: invalid type: floating point `1.5`, expected u64", True),
+]
+
+
+def tools_against_the_endpoint(folder):
+    endpoint = Endpoint(folder, "tools", [case[2] for case in TOOL_CASES if case[2] is not None])
+    server = Server(endpoint.data)
+    server.initialize()
+    for tool, arguments, _, _, text, is_error in TOOL_CASES:
+        check(f"{tool} {arguments!r}", tool_text(server.call(tool, arguments)), (text, is_error))
+    server.close()
+    check("what each tool sent, member for member", endpoint.stop(),
+          [case[3] for case in TOOL_CASES if case[3] is not None])
+
+
+def tools_while_harvel_is_not_running(folder):
+    server = Server(os.path.join(folder, "nobody"))
+    server.initialize()
+    for tool, arguments in (("list_downloads", {"status": "done"}), ("start_queue", None),
+                            ("pause_downloads", {"ids": [1]}), ("add_download", {"url": "http://127.0.0.1/a"})):
+        text, is_error = tool_text(server.call(tool, arguments))
+        check(f"{tool} with no harvel", (text.startswith(NOT_RUNNING), is_error), (True, True))
+    server.close()
+
+
+def cancelled_and_overlapping_calls(folder):
+    # The first reply never comes; the channel answers "timeout" after its
+    # wait, but the call was cancelled and its answer is dropped.
+    endpoint = Endpoint(folder, "cancel", ["(never)"] + [listing([])] * 6)
+    server = Server(endpoint.data)
+    server.initialize()
+    cancelled = server.request("tools/call", {"name": "list_downloads"})
+    server.send({"jsonrpc": "2.0", "method": "notifications/cancelled", "params": {"requestId": cancelled}})
+    check("ping while a cancelled call runs", server.ask("ping")["result"], {})
+    # Six calls at once on four blocking threads: all are answered.
+    ids = [server.request("tools/call", {"name": "list_downloads"}) for _ in range(6)]
+    answers = [server.answer() for _ in ids]
+    check("every overlapping call is answered", sorted(answer["id"] for answer in answers), sorted(ids))
+    check("the cancelled call gets no answer", server.close(), (0, ""))
+    check("nothing after the last answer", server.buffer, b"")
+    endpoint.stop()
+
+
+def input_schemas(data):
+    server = Server(data)
+    server.initialize()
+    tools = {tool["name"]: tool for tool in server.ask("tools/list")["result"]["tools"]}
+    server.close()
+    samples = {
+        "list_downloads": ([{}, {"status": "Queued", "search": None, "limit": 3}], [{"limit": -1}, {"status": 1}]),
+        "add_download": ([{"url": "http://x/", "later": True}], [{}, {"url": 1}]),
+        "pause_downloads": ([{"ids": [1, 2]}], [{}, {"ids": [-1]}, {"ids": "1"}]),
+        "resume_downloads": ([{"ids": []}], [{"ids": [1.5]}]),
+        "remove_downloads": ([{"ids": [1], "delete_files": False}], [{"delete_files": True}]),
+        "start_queue": ([{}], [[]]),
+    }
+    for name, (good, bad) in samples.items():
+        schema = tools[name]["inputSchema"]
+        jsonschema.Draft202012Validator.check_schema(schema)
+        validator = jsonschema.Draft202012Validator(schema)
+        for sample in good:
+            check(f"{name} takes {sample}", validator.is_valid(sample), True)
+        for sample in bad:
+            check(f"{name} refuses {sample}", validator.is_valid(sample), False)
+    check("shared records share their schema", tools["pause_downloads"]["inputSchema"],
+          tools["resume_downloads"]["inputSchema"])
+    check("hints of remove_downloads", tools["remove_downloads"]["annotations"],
+          {"readOnlyHint": False, "destructiveHint": True, "idempotentHint": True})
+    check("hints of list_downloads", tools["list_downloads"]["annotations"],
+          {"readOnlyHint": True, "openWorldHint": False})
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        nobody = os.path.join(folder, "no-harvel")
+        command_line()
+        for test in (ends_of_input, revisions, before_initialize, stateless_start, method_table, transport,
+                     input_schemas):
+            test(nobody)
+        for test in (tools_against_the_endpoint, tools_while_harvel_is_not_running, cancelled_and_overlapping_calls):
+            test(folder)
+    if FAILURES:
+        print(f"{len(FAILURES)} checks failed")
+        sys.exit(1)
+
+
+main()
