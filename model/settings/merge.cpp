@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/naming/unicode_text.h"
+#include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/secrets/raw_secrets.h"
+#include "model/settings/fault_kind.h"
 #include "model/settings/settings_form.h"
 #include "model/settings/user_agent.h"
 
@@ -36,7 +38,14 @@ Settings merge_settings_edits(const Settings& live, const Settings& starting, co
     if (!merged.is_object() || !before.is_object() || !after.is_object()) return edited;
     take_edited_members(merged, before, after);
     auto read = settings_from_value(merged);
-    if (!read) return edited;
+    if (!read) {
+        // Our own writer made every member: a refusal is our fault. The
+        // words could quote a value, a secret among them; the kind cannot.
+        logging::logger("harvel::model")
+            ->error("the merged settings did not read back ({} at byte {}); the edited copy is kept",
+                    fault_kind_text(json::error_kind(read.error())), read.error().offset);
+        return edited;
+    }
     // The strict reader skips members it does not know; a newer build's
     // settings must outlive the options window all the same.
     read->carried = live.carried;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "i18n/tr.h"
+#include "model/settings/fault_kind.h"
 #include "ipc/file_type_lists.h"
 #include "json/record_reader.h"
 #include "model/secrets/settings_for_save.h"
@@ -47,19 +48,6 @@ private:
 json::TextPlace in_file(json::TextPlace start, json::TextPlace in_value) {
     if (in_value.line == 1) return {start.line, start.column + in_value.column};
     return {start.line + in_value.line - 1, in_value.column};
-}
-
-std::string kind_text(json::JsonErrorKind kind) {
-    switch (kind) {
-        case json::JsonErrorKind::Type: return i18n::tr("wrong type");
-        case json::JsonErrorKind::Value: return i18n::tr("value out of range");
-        case json::JsonErrorKind::Length: return i18n::tr("wrong length");
-        case json::JsonErrorKind::DuplicateKey: return i18n::tr("repeated key");
-        case json::JsonErrorKind::MissingKey: return i18n::tr("missing key");
-        case json::JsonErrorKind::UnknownName: return i18n::tr("unknown name");
-        case json::JsonErrorKind::Syntax: break;
-    }
-    return i18n::tr("syntax error");
 }
 
 std::string setting_name(const ReplacedSetting& replaced) {
@@ -102,7 +90,7 @@ std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced)
         if (!text.empty()) text += ", ";
         text += i18n::format_named(i18n::tr("{setting} ({kind} at {line}:{column})"),
                                    {{"setting", setting_name(one)},
-                                    {"kind", kind_text(one.kind)},
+                                    {"kind", fault_kind_text(one.kind)},
                                     {"line", std::to_string(one.place.line)},
                                     {"column", std::to_string(one.place.column)}});
     }

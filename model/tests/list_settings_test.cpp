@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "model/settings/merge.h"
+#include "model/settings/user_agent.h"
 #include "model/store/list_file.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_settings.h"
@@ -128,6 +130,36 @@ TEST_F(ListSettings, ADamagedValueCostsOnlyItself) {
             EXPECT_EQ(list.report->find(value), std::string::npos) << c.what << ": " << *list.report;
         }
     }
+}
+
+// What older builds wrote is no damage: it loads without a report or a
+// corrupt copy, and only the loading fix-ups change it.
+TEST_F(ListSettings, OlderFilesLoadWithoutAReport) {
+    std::vector<std::string> history;
+    for (int entry = 1; entry <= 25; ++entry) history.push_back("https://site.test/" + std::to_string(entry));
+    const Settings old = with([&](Settings& s) {
+        s.url_history = history;
+        s.folder_history = history;
+        s.user_agent = std::string(legacy_user_agent);
+    });
+    write_file(path, replaced(list_of(old), R"("settings": {)", R"("settings": {"torrent_associations": true, )"));
+    LoadedList list = load_from(path);
+    EXPECT_FALSE(list.report) << list.report.value_or("");
+    EXPECT_TRUE(corrupt_copies().empty());
+    EXPECT_EQ(list.settings.url_history, history);
+    EXPECT_EQ(list.settings.folder_history, history);
+    EXPECT_EQ(list.settings.user_agent, "");
+    EXPECT_TRUE(list.settings.torrent_associations);
+
+    // The histories go back whole; the next address cuts them to their length.
+    save(list);
+    const std::string saved = read_file(path);
+    EXPECT_EQ(saved.find("torrent_associations"), std::string::npos);
+    EXPECT_NE(saved.find("https://site.test/25"), std::string::npos);
+    remember_in_history(list.settings.url_history, " https://new.test/ ");
+    ASSERT_EQ(list.settings.url_history.size(), history_length);
+    EXPECT_EQ(list.settings.url_history.front(), "https://new.test/");
+    EXPECT_EQ(list.settings.url_history.back(), history[history_length - 2]);
 }
 
 TEST_F(ListSettings, AReplacedFieldsPlaceIsCountedInTheWholeFile) {
