@@ -104,15 +104,17 @@ void show_in_folder(const fs::path& path) {
     open_parent(path);
 }
 
+void show_in_folder_job_work(const fs::path& path, bool after_drag_out) {
+    if (after_drag_out && !metadata_readable(path)) {
+        model::push_notice(folder_notice_kind, model::missing_file_text(model::shown_file_name(path.string()), true));
+        return;
+    }
+    show_in_folder(path);
+}
+
 void spawn_show_in_folder(fs::path path, bool after_drag_out) {
-    spawn_named("show in folder", [path = std::move(path), after_drag_out] {
-        if (after_drag_out && !metadata_readable(path)) {
-            model::push_notice(folder_notice_kind,
-                               model::missing_file_text(model::shown_file_name(path.string()), true));
-            return;
-        }
-        show_in_folder(path);
-    });
+    spawn_named("show in folder",
+                [path = std::move(path), after_drag_out] { show_in_folder_job_work(path, after_drag_out); });
 }
 
 void turn_off_work(platform::TurnOff action) {

@@ -39,6 +39,7 @@ void spawn_open_with(std::filesystem::path file, bool dragged_out);
 // folder is opened itself. `after_drag_out` turns a missing file into the
 // notice that the drag moved it.
 void spawn_show_in_folder(std::filesystem::path path, bool after_drag_out);
+void show_in_folder_job_work(const std::filesystem::path& path, bool after_drag_out);
 void show_in_folder(const std::filesystem::path& path);
 
 // The turn-off action: logind is asked on a thread of its own ("turn
