@@ -41,6 +41,9 @@ constexpr long property_piece = 1L << 20;
 std::atomic<bool> connection_lost{false};
 
 int ignore_error(Display*, XErrorEvent*) { return 0; }
+// Xlib's own handlers end the process when the server goes away: here the
+// clipboard only stops working.
+int ignore_lost_connection(Display*) { return 0; }
 void mark_lost(Display*, void*) { connection_lost.store(true); }
 
 struct Reading {
@@ -132,6 +135,7 @@ X11Clipboard::Connection::Connection(Display* display, int wake)
       incr_(XInternAtom(display, "INCR", False)),
       property_(XInternAtom(display, "QRV_CLIPBOARD", False)) {
     XSetErrorHandler(ignore_error);
+    XSetIOErrorHandler(ignore_lost_connection);
     XSetIOErrorExitHandler(display_, mark_lost, nullptr);
     const long most = XExtendedMaxRequestSize(display_) > 0 ? XExtendedMaxRequestSize(display_)
                                                             : XMaxRequestSize(display_);
