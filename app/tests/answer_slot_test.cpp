@@ -6,6 +6,7 @@
 #include "app/launch/answer_slot.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <future>
@@ -25,7 +26,14 @@ constexpr auto delivery_wait = std::chrono::seconds(30);
 
 struct CountingRequester : FrameRequester {
     std::atomic<int> frames{0};
-    void request_frame() override { ++frames; }
+    void request_frame() override {
+        ++frames;
+        frames.notify_all();
+    }
+    // The answering thread wakes the window after it has let go of the slot.
+    void wait_for_frames(int count) const {
+        for (int seen = frames.load(); seen < count; seen = frames.load()) frames.wait(seen);
+    }
 };
 
 struct Rig {
@@ -108,6 +116,7 @@ TEST(AskingWithoutWaiting, ALateAnswerLandsInTheSlotAndWakesTheWindowOnlyWhenItC
     EXPECT_EQ(rig.ask_now("file.zip"), std::nullopt);
     rig.gate.set_value();
     EXPECT_EQ(rig.await("file.zip"), "answer to file.zip");
+    rig.window->wait_for_frames(1);
     EXPECT_EQ(rig.window->frames, 1);
     rig.slot->deliver("file.zip", "answer to file.zip", rig.wake);  // the same pair again
     EXPECT_EQ(rig.window->frames, 1);
@@ -150,6 +159,27 @@ TEST(AskingAWorkThatFails, TheSlotAnswersTheNextAsk) {
     EXPECT_FALSE(rig.slot->busy());
     EXPECT_EQ(rig.window->frames, 0);
     EXPECT_EQ(rig.await("q"), "answer to q");
+}
+
+TEST(NamedThreads, AJobRunsOnAThreadOfItsNameOrIsDroppedWithAWarning) {
+    std::promise<std::string> ran_on;
+    spawn_named("show in folder", [&ran_on] {
+        char name[16] = {};
+        ::pthread_getname_np(::pthread_self(), name, sizeof name);
+        ran_on.set_value(name);
+    });
+    EXPECT_EQ(ran_on.get_future().get(), "show in folder");
+
+    bool ran = false;
+    ::testing::internal::CaptureStderr();
+    spawn_named("open file", [&ran] { ran = true; },
+                [](const std::string&, Job) -> std::expected<void, std::string> {
+                    return std::unexpected(std::string("Resource temporarily unavailable"));
+                });
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ran);
+    EXPECT_NE(log.find("open file: no thread to run it on: Resource temporarily unavailable"), std::string::npos)
+        << log;
 }
 
 TEST(KeepAwakeWorker, ServesRequestsInTurnAndAnswersEachByItsNumber) {

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "app/launch/spawn.h"
 #include "app/made/made_value.h"
 #include "app/watch/look_context.h"
 
@@ -23,7 +22,7 @@ std::shared_ptr<SystemLookCell> system_look_watch() {
     static MadeValue<std::shared_ptr<SystemLookCell>> value;
     return value.get([] {
         auto cell = SystemLookCell::make();
-        launch::spawn_named("system look", [cell] { watch_system_look(cell); });
+        start("system look", [cell] { watch_system_look(cell); });
         return cell;
     });
 }

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include "app/launch/spawn.h"
 #include "app/made/made_value.h"
 #include "app/watch/look_context.h"
 #include "i18n/tr.h"
@@ -135,7 +134,7 @@ std::shared_ptr<ThemeFilesCell> theme_files_watch() {
     static MadeValue<std::shared_ptr<ThemeFilesCell>> value;
     return value.get([] {
         auto cell = ThemeFilesCell::make();
-        launch::spawn_named("theme files", [cell] { watch_theme_files(cell, default_theme_file_source()); });
+        start("theme files", [cell] { watch_theme_files(cell, default_theme_file_source()); });
         return cell;
     });
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "i18n/text_pieces.h"
 #include "platform/app_log.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/offscreen/offscreen.h"
@@ -101,7 +102,7 @@ std::optional<std::string> test_file_text(const char* path) {
     if (!file) return std::nullopt;
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) return std::nullopt;
+    if (file.bad() || !i18n::is_utf8(text.str())) return std::nullopt;
     return text.str();
 }
 

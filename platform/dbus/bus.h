@@ -13,6 +13,10 @@
 
 namespace harvel::platform::dbus {
 
+// Where the desktop portal answers, for each of its interfaces.
+inline constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
+inline constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
+
 struct BusDeleter {
     void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
 };

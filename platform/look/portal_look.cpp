@@ -8,8 +8,6 @@ namespace harvel::platform {
 
 namespace {
 
-constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
-constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
 constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 constexpr const char* appearance = "org.freedesktop.appearance";
 constexpr const char* color_scheme = "color-scheme";
@@ -35,7 +33,7 @@ bool read_scheme(sd_bus_message* reply, std::uint32_t& scheme) {
 PortalLook::PortalLook() : bus_(dbus::open_session_bus()) {
     if (!bus_) return;
     sd_bus_slot* raw = nullptr;
-    if (sd_bus_match_signal(bus_.get(), &raw, nullptr, portal_path, settings_interface, "SettingChanged",
+    if (sd_bus_match_signal(bus_.get(), &raw, nullptr, dbus::portal_path, settings_interface, "SettingChanged",
                             on_setting_changed, this) >= 0)
         match_.reset(raw);
 }
@@ -57,7 +55,7 @@ SystemLook PortalLook::read() {
     changed_ = false;
     dbus::ErrorHolder error;
     sd_bus_message* raw_reply = nullptr;
-    const int r = sd_bus_call_method(bus_.get(), portal_name, portal_path, settings_interface, "Read", &error.error,
+    const int r = sd_bus_call_method(bus_.get(), dbus::portal_name, dbus::portal_path, settings_interface, "Read", &error.error,
                                      &raw_reply, "ss", appearance, color_scheme);
     const dbus::Message reply(raw_reply);
     std::uint32_t scheme = 0;

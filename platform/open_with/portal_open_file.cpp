@@ -16,8 +16,6 @@ namespace harvel::platform {
 
 namespace {
 
-constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
-constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
 constexpr const char* open_uri_interface = "org.freedesktop.portal.OpenURI";
 constexpr const char* request_interface = "org.freedesktop.portal.Request";
 constexpr const char* request_prefix = "/org/freedesktop/portal/desktop/request/";
@@ -107,7 +105,7 @@ std::expected<PortalAnswer, PortalError> portal_open_file(int file) {
     const dbus::Slot slot(raw_slot);
 
     sd_bus_message* raw_call = nullptr;
-    int r = sd_bus_message_new_method_call(bus.get(), &raw_call, portal_name, portal_path, open_uri_interface, "OpenFile");
+    int r = sd_bus_message_new_method_call(bus.get(), &raw_call, dbus::portal_name, dbus::portal_path, open_uri_interface, "OpenFile");
     if (r < 0) return std::unexpected(from_errno(r));
     const dbus::Message call(raw_call);
     r = sd_bus_message_append(call.get(), "sh", "", file);

@@ -5,6 +5,8 @@
 // a second run of this program (--without-display).
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -177,20 +179,29 @@ int main(int argc, char** argv) {
     const bool without_display = argc > 1 && std::strcmp(argv[argc - 1], "--without-display") == 0;
     if (without_display) --argc;
     ::testing::InitGoogleTest(&argc, argv);
-    std::optional<harvel::testing::TempFolder> folder;
-    std::optional<harvel::testing::XvfbDisplay> display;
     if (without_display) {
         ::unsetenv("DISPLAY");
         GTEST_FLAG_SET(filter, "WithoutDisplay.*");
-    } else {
-        folder.emplace();
-        display = harvel::testing::XvfbDisplay::start(folder->path() / "xvfb.log");
-        if (!display) {
-            std::fprintf(stderr, "Xvfb did not start\n");
-            return 1;
-        }
+        return RUN_ALL_TESTS();
+    }
+    const harvel::testing::TempFolder folder;
+    const auto display = harvel::testing::XvfbDisplay::start(folder.path() / "xvfb.log");
+    if (!display) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    // The tests run in a child that ends while the server still runs: the
+    // process's X connection lives to its end, as in the program, and never
+    // sees the server go first.
+    const pid_t tests = ::fork();
+    if (tests == 0) {
         ::setenv("DISPLAY", display->name().c_str(), 1);
         GTEST_FLAG_SET(filter, "-WithoutDisplay.*");
+        const int result = RUN_ALL_TESTS();
+        std::fflush(nullptr);
+        ::_exit(result);
     }
-    return RUN_ALL_TESTS();
+    int status = 0;
+    if (tests < 0 || ::waitpid(tests, &status, 0) != tests) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
