@@ -13,13 +13,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/launch/folder_questions.h"
 #include "app/launch/request_worker.h"
+#include "testing/temp_folder.h"
 
 namespace harvel::app::launch {
 namespace {
 
 using namespace std::chrono_literals;
 using Slot = AnswerSlot<std::string, std::string>;
+namespace fs = std::filesystem;
 
 // Long enough for any delivery on a loaded machine; reached only on a fault.
 constexpr auto delivery_wait = std::chrono::seconds(30);
@@ -159,6 +162,35 @@ TEST(AskingAWorkThatFails, TheSlotAnswersTheNextAsk) {
     EXPECT_FALSE(rig.slot->busy());
     EXPECT_EQ(rig.window->frames, 0);
     EXPECT_EQ(rig.await("q"), "answer to q");
+}
+
+TEST(FolderQuestions, ATrailingSeparatorAsksTheSameQuestionAndAnEmptyPathIsAFolder) {
+    const testing::TempFolder folder;
+    const fs::path downloads = folder.path() / "downloads";
+    const WakeFunction no_window(nullptr);
+    const CreateFolderSlot create = CreateFolderSlot::element_type::make_empty();
+    // Created: the answer is "no error".
+    const auto created =
+        ask(create, FolderQuestion{downloads / "a" / "b"}, forever, delivery_wait, no_window, create_folder_work);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(*created, std::nullopt);
+    const FolderSlot slot = new_folder_slot();
+    EXPECT_EQ(ask(slot, FolderQuestion{downloads / ""}, forever, delivery_wait, no_window, folder_exists_work), true);
+    EXPECT_EQ(slot->peek(FolderQuestion{fs::path(downloads.string() + "//")}), true);
+    EXPECT_EQ(slot->peek(FolderQuestion{folder.path()}), std::nullopt);
+
+    struct Case {
+        fs::path path;
+        bool target_check;
+        bool save_as_check;
+    };
+    const Case cases[] = {{"", true, false}, {downloads, true, true}, {downloads / "file.zip", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(folder_exists_work(FolderQuestion{c.path}), c.target_check) << c.path;
+        EXPECT_EQ(save_as_folder_work(FolderQuestion{c.path}), c.save_as_check) << c.path;
+    }
+    testing::write_file(downloads / "file.zip", "x");
+    EXPECT_NE(create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"}), std::nullopt);
 }
 
 TEST(NamedThreads, AJobRunsOnAThreadOfItsNameOrIsDroppedWithAWarning) {
