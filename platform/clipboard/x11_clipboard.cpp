@@ -121,7 +121,10 @@ X11Clipboard::Connection* X11Clipboard::Connection::open() {
         }).detach();
     } catch (const std::system_error& error) {
         app_log_warning(std::string("clipboard: no thread to serve it on: ") + error.what());
-        return nullptr;  // the display stays open and unused: it is the process's last try
+        XCloseDisplay(display);
+        ::close(wake);
+        delete connection;
+        return nullptr;
     }
     return connection;
 }

@@ -16,7 +16,7 @@ constexpr int opener_tool_missing = 3;
 // "scheme:" as an address starts: a letter, then letters, digits, "+-.".
 bool has_scheme(std::string_view target) {
     const auto colon = target.find(':');
-    if (colon == std::string_view::npos || colon < 2) return false;  // "C:" is no scheme
+    if (colon == std::string_view::npos || colon < 2) return false;  // one letter reads as a path
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     if (!letter(target[0])) return false;
     for (const char c : target.substr(0, colon))
