@@ -15,6 +15,18 @@ bool offscreen_value_on(const char* value);
 // QRV_OFFSCREEN as it was at the first call; later changes do not count.
 bool offscreen_mode();
 
+// Where the windows of an off-screen run stand, in points: QRV_OFFSCREEN_AT
+// as "x,y" (blanks around either number allowed), else (-20000, -20000).
+struct OffscreenPosition {
+    double x = -20000;
+    double y = -20000;
+
+    bool operator==(const OffscreenPosition&) const = default;
+};
+OffscreenPosition offscreen_position_from(const char* value);
+// QRV_OFFSCREEN_AT as it was at the first call.
+OffscreenPosition offscreen_position();
+
 // The two window hints that make a new window take the user's focus
 // (the window library's "focused" and "focus on show").
 struct WindowFocusHints {

@@ -10,13 +10,12 @@
 #include <string_view>
 
 #include "i18n/tr.h"
+#include "platform/dbus/bus.h"
 
 namespace harvel::platform {
 
 namespace {
 
-constexpr const char* portal_name = "org.freedesktop.portal.Desktop";
-constexpr const char* portal_path = "/org/freedesktop/portal/desktop";
 constexpr const char* open_uri_interface = "org.freedesktop.portal.OpenURI";
 constexpr const char* request_interface = "org.freedesktop.portal.Request";
 constexpr const char* request_prefix = "/org/freedesktop/portal/desktop/request/";
@@ -25,44 +24,15 @@ constexpr const char* request_prefix = "/org/freedesktop/portal/desktop/request/
 constexpr std::uint32_t response_success = 0;
 constexpr std::uint32_t response_cancelled = 1;
 
-// Errors that mean no portal (or no OpenURI in it) is there to ask.
-constexpr std::string_view absent_errors[] = {
-    "org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
-    "org.freedesktop.DBus.Error.UnknownMethod",  "org.freedesktop.DBus.Error.UnknownInterface",
-    "org.freedesktop.DBus.Error.UnknownObject",
-};
-
-struct BusDeleter {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-struct SlotDeleter {
-    void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
-};
-struct MessageDeleter {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Bus = std::unique_ptr<sd_bus, BusDeleter>;
-using Slot = std::unique_ptr<sd_bus_slot, SlotDeleter>;
-using Message = std::unique_ptr<sd_bus_message, MessageDeleter>;
-
-struct ErrorHolder {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    ~ErrorHolder() { sd_bus_error_free(&error); }
-};
-
 PortalError no_portal() { return PortalError{.no_service = true, .message = {}}; }
 
 PortalError from_errno(int negative_errno) {
-    ErrorHolder holder;
-    sd_bus_error_set_errno(&holder.error, -negative_errno);
-    return PortalError{.no_service = false, .message = holder.error.message ? holder.error.message : ""};
+    return PortalError{.no_service = false, .message = dbus::errno_text(negative_errno)};
 }
 
 PortalError from_bus_error(const sd_bus_error& error) {
-    const std::string_view name = error.name ? error.name : "";
-    for (const std::string_view absent : absent_errors)
-        if (name == absent) return no_portal();
-    return PortalError{.no_service = false, .message = error.message ? error.message : std::string(name)};
+    if (dbus::means_absent(error)) return no_portal();
+    return PortalError{.no_service = false, .message = dbus::error_text(error, 0)};
 }
 
 // The handle_token of one request: unique within this process.
@@ -116,9 +86,8 @@ std::string PortalError::user_text() const {
 }
 
 std::expected<PortalAnswer, PortalError> portal_open_file(int file) {
-    sd_bus* raw_bus = nullptr;
-    if (sd_bus_open_user(&raw_bus) < 0) return std::unexpected(no_portal());
-    const Bus bus(raw_bus);
+    const dbus::Bus bus = dbus::open_session_bus();
+    if (!bus) return std::unexpected(no_portal());
 
     const std::string token = next_token();
     const auto expected = request_path(bus.get(), token);
@@ -133,22 +102,22 @@ std::expected<PortalAnswer, PortalError> portal_open_file(int file) {
                                           on_response, &waiting);
         r < 0)
         return std::unexpected(from_errno(r));
-    const Slot slot(raw_slot);
+    const dbus::Slot slot(raw_slot);
 
     sd_bus_message* raw_call = nullptr;
-    int r = sd_bus_message_new_method_call(bus.get(), &raw_call, portal_name, portal_path, open_uri_interface, "OpenFile");
+    int r = sd_bus_message_new_method_call(bus.get(), &raw_call, dbus::portal_name, dbus::portal_path, open_uri_interface, "OpenFile");
     if (r < 0) return std::unexpected(from_errno(r));
-    const Message call(raw_call);
+    const dbus::Message call(raw_call);
     r = sd_bus_message_append(call.get(), "sh", "", file);
     if (r >= 0) r = append_options(call.get(), token);
     if (r < 0) return std::unexpected(from_errno(r));
 
-    ErrorHolder error;
+    dbus::ErrorHolder error;
     sd_bus_message* raw_reply = nullptr;
     // The call itself only starts the request; the answer comes as a signal.
     r = sd_bus_call(bus.get(), call.get(), 0, &error.error, &raw_reply);
     if (r < 0) return std::unexpected(sd_bus_error_is_set(&error.error) ? from_bus_error(error.error) : from_errno(r));
-    const Message reply(raw_reply);
+    const dbus::Message reply(raw_reply);
     if (const char* answerer = sd_bus_message_get_sender(reply.get())) waiting.portal_sender = answerer;
     const char* handle = nullptr;
     if (sd_bus_message_read(reply.get(), "o", &handle) >= 0 && handle != nullptr) waiting.handle_path = handle;

@@ -5,10 +5,15 @@
 
 #include "platform/offscreen/offscreen.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "platform/clipboard/clipboard.h"
+#include "testing/temp_folder.h"
 
 namespace harvel::platform {
 namespace {
@@ -66,6 +71,52 @@ TEST(OffscreenMode, WithTheModeOffTheToolkitAndBrowserGetTheirCalls) {
         EXPECT_EXIT(run_mode(value, false), ::testing::ExitedWithCode(0),
                     "placed: copied text\nopened: https://ann:secret@page.test/a\\?b=c@d");
     }
+}
+
+TEST(OffscreenPosition, TwoNumbersAroundTheFirstCommaElseFarOff) {
+    struct Case {
+        const char* value;
+        OffscreenPosition position;
+    };
+    const OffscreenPosition far_off{};
+    const Case cases[] = {
+        {"10,20", {10, 20}},         {" -5.5 , 7 ", {-5.5, 7}}, {"10;20", far_off}, {"10,", far_off},
+        {",20", far_off},            {"1,2,3", far_off},        {"x,1", far_off},    {nullptr, far_off},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        EXPECT_EQ(offscreen_position_from(c.value), c.position);
+    }
+}
+
+// Exits 0 when an off-screen run copies nothing, reads the stand-in file
+// and takes its time as the change number.
+[[noreturn]] void run_offscreen_clipboard(const char* stand_in) {
+    ::setenv("QRV_OFFSCREEN", "1", 1);
+    if (stand_in) ::setenv("QRV_TEST_CLIPBOARD", stand_in, 1);
+    else ::unsetenv("QRV_TEST_CLIPBOARD");
+    bool right = clipboard::copy_text("copied text");
+    if (stand_in) {
+        right = right && clipboard::read_text() == "from the file";
+        struct stat metadata {};
+        ::stat(stand_in, &metadata);
+        right = right && clipboard::sequence_number() ==
+                             static_cast<std::uint64_t>(metadata.st_mtim.tv_sec) * 1'000'000'000u +
+                                 static_cast<std::uint64_t>(metadata.st_mtim.tv_nsec);
+    } else {
+        right = right && clipboard::read_text() == std::nullopt && clipboard::sequence_number() == 0;
+    }
+    std::fflush(stderr);
+    std::exit(right ? 0 : 1);
+}
+
+TEST(OffscreenClipboard, CopiesAreLoggedAndTheStandInFileIsTheClipboard) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const testing::TempFolder folder;
+    const auto file = folder.write("clipboard.txt", "from the file");
+    EXPECT_EXIT(run_offscreen_clipboard(file.c_str()), ::testing::ExitedWithCode(0),
+                "clipboard \\(off-screen, not copied\\): copied text");
+    EXPECT_EXIT(run_offscreen_clipboard(nullptr), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

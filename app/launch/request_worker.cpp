@@ -1,0 +1,37 @@
+#include "app/launch/request_worker.h"
+
+#include "app/launch/spawn.h"
+#include "logging/logger.h"
+#include "platform/power/keep_awake.h"
+
+namespace harvel::app::wake {
+
+void request_worker(const launch::Channel<PowerRequest>::Receiver& requests,
+                    const launch::Channel<PowerAnswer>::Sender& answers, const PowerJob& job) {
+    while (auto request = requests.receive()) {
+        const bool yes = job(request->reason);
+        if (!answers.send(PowerAnswer{.number = request->number, .yes = yes})) return;
+    }
+}
+
+std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start) {
+    auto [request_sender, request_receiver] = launch::Channel<PowerRequest>::make();
+    auto [answer_sender, answer_receiver] = launch::Channel<PowerAnswer>::make();
+    auto body = [requests = std::move(request_receiver), answers = std::move(answer_sender), job = std::move(job)] {
+        request_worker(requests, answers, job);
+    };
+    if (const auto started = start("keep-awake", std::move(body)); !started) {
+        logging::logger("harvel::wake")->warn("wake: no thread to keep the computer awake on: {}", started.error());
+        return std::nullopt;
+    }
+    return KeepAwakeLine{.requests = std::move(request_sender), .answers = std::move(answer_receiver)};
+}
+
+std::optional<KeepAwakeLine> start_keep_awake() {
+    auto keep_awake = std::make_shared<platform::KeepAwake>();
+    return start_request_worker(
+        [keep_awake](const std::optional<std::string>& reason) { return keep_awake->answer(reason); },
+        launch::start_detached_thread);
+}
+
+}  // namespace harvel::app::wake

@@ -1,0 +1,165 @@
+// The look watch, "show in folder", turning off and the keep-awake
+// inhibitor against stand-ins for the portal, the file manager and the
+// login manager on a private bus, which also stands in for the system bus:
+// nothing here reaches the computer's own login manager.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+#include "app/launch/named_jobs.h"
+#include "app/launch/request_worker.h"
+#include "app/watch/system_look_watch.h"
+#include "model/notices/notice_list.h"
+#include "platform/look/portal_look.h"
+#include "testing/child_process.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Reached only when something is wrong.
+constexpr auto stand_in_limit = std::chrono::seconds(30);
+
+class StandIn {
+public:
+    explicit StandIn(const char* mode = "calls") : report_(folder_.path() / "report") {
+        auto child = testing::ChildProcess::spawn({HARVEL_SYSTEM_PYTHON, HARVEL_DESKTOP_STAND_IN, report_.string(), mode},
+                                                  folder_.path() / "stand_in.log");
+        if (child) child_.emplace(std::move(*child));
+        until([this] { return fs::exists(report_.string() + ".ready") || !child_ || !child_->running(); });
+    }
+    bool started() const { return fs::exists(report_.string() + ".ready"); }
+    std::string report() const { return fs::exists(report_) ? testing::read_file(report_) : ""; }
+    // The report once it holds `line`, or as it is after the limit.
+    std::string report_with(const std::string& line) const {
+        until([&] { return report().find(line + "\n") != std::string::npos; });
+        return report();
+    }
+    void flip_look() { ::kill(child_->pid(), SIGUSR1); }
+    const fs::path& folder() const { return folder_.path(); }
+
+    template <typename Done>
+    static void until(Done done) {
+        const auto limit = std::chrono::steady_clock::now() + stand_in_limit;
+        while (!done() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(20ms);
+    }
+
+private:
+    testing::TempFolder folder_;
+    fs::path report_;
+    std::optional<testing::ChildProcess> child_;
+};
+
+TEST(SystemLookWatch, PublishesOnceForEachChangeAndNeverWithoutOne) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    platform::PortalLook portal;
+    lookwatch::SystemLookCell cell;
+    ASSERT_TRUE(lookwatch::system_look_cycle(cell, portal));
+    EXPECT_EQ(cell.read(), platform::SystemLook{});
+    ASSERT_TRUE(lookwatch::system_look_cycle(cell, portal));
+    EXPECT_EQ(cell.generation(), 1u);  // the same look again is no publication
+
+    stand_in.flip_look();
+    EXPECT_TRUE(portal.wait_for_change(stand_in_limit));  // the signal ends the wait
+    ASSERT_TRUE(lookwatch::system_look_cycle(cell, portal));
+    EXPECT_EQ(cell.generation(), 2u);
+    ASSERT_TRUE(cell.read());
+    EXPECT_TRUE(cell.read()->apps_dark);
+    EXPECT_EQ(cell.read()->accent, std::nullopt);
+    EXPECT_EQ(cell.read()->high_contrast, std::nullopt);
+}
+
+TEST(SystemLookWatch, TheWatchingThreadPublishesAChangeAndEndsWhenStopped) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    const auto cell = lookwatch::SystemLookCell::make();
+    std::thread watch([cell] { lookwatch::watch_system_look(cell); });
+    EXPECT_EQ(cell->wait_past(0, stand_in_limit), 1u);
+    stand_in.flip_look();
+    EXPECT_EQ(cell->wait_past(1, stand_in_limit), 2u);
+    EXPECT_TRUE(cell->read()->apps_dark);
+    cell->stop();
+    stand_in.flip_look();
+    watch.join();
+    EXPECT_EQ(cell->generation(), 2u);
+}
+
+TEST(ShowInFolder, TheFileManagerGetsTheFileAsAnEncodedAddress) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    const fs::path file = stand_in.folder() / "a b#%.zip";
+    testing::write_file(file, "x");
+    launch::show_in_folder(file);
+    const std::string expected = "ShowItems file://" + stand_in.folder().string() + "/a%20b%23%25.zip []";
+    EXPECT_NE(stand_in.report_with(expected).find(expected), std::string::npos) << stand_in.report();
+
+    model::take_notices();
+    launch::show_in_folder_job_work(stand_in.folder() / "dragged.zip", true);
+    EXPECT_EQ(model::take_notices(),
+              (std::vector<model::Notice>{
+                  {"Open folder", "dragged.zip was moved elsewhere by dragging it out of Download complete, and Harvel "
+                                  "couldn't learn where. Look for it where you dropped it."}}));
+    EXPECT_EQ(stand_in.report().find("dragged.zip"), std::string::npos);
+}
+
+TEST(TurnOff, EachActionAsksTheLoginManagerWithoutInteraction) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    model::take_notices();
+    for (const auto action : {platform::TurnOff::power_off, platform::TurnOff::hibernate, platform::TurnOff::suspend})
+        launch::turn_off_work(action);
+    EXPECT_EQ(stand_in.report(),
+              "PowerOff interactive=False\nHibernate interactive=False\nSuspend interactive=False\n");
+    EXPECT_TRUE(model::take_notices().empty());
+}
+
+TEST(TurnOff, ARefusalIsTheNoticeInTheLoginManagersWords) {
+    StandIn stand_in("refuse");
+    ASSERT_TRUE(stand_in.started());
+    model::take_notices();
+    launch::turn_off_work(platform::TurnOff::power_off);
+    EXPECT_EQ(model::take_notices(),
+              (std::vector<model::Notice>{{"Turn off computer", "The computer could not be turned off: Access denied"}}));
+}
+
+TEST(KeepAwake, TheInhibitorIsHeldWhileTheAnswerIsYes) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    auto line = wake::start_keep_awake();
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = "downloads are running", .number = 1}));
+    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 1, .yes = true}));
+    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = "downloads are running", .number = 2}));
+    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 2, .yes = true}));
+    EXPECT_EQ(stand_in.report(), "Inhibit sleep:idle Harvel [downloads are running] block\n");
+    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = std::nullopt, .number = 3}));
+    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 3, .yes = false}));
+    EXPECT_EQ(stand_in.report_with("released downloads are running"),
+              "Inhibit sleep:idle Harvel [downloads are running] block\nreleased downloads are running\n");
+}
+
+}  // namespace
+}  // namespace harvel::app
+
+int main(int argc, char** argv) {
+    // The private bus of dbus-run-session stands in for the system bus too;
+    // without one, nothing here may run.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus == nullptr || *bus == '\0') {
+        std::fprintf(stderr, "run under dbus-run-session: no private bus\n");
+        return 1;
+    }
+    ::setenv("QRV_SYSTEM_BUS", bus, 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Stand-ins for the desktop's services on one private bus.
+
+Usage: desktop_stand_in.py REPORT [refuse]
+Owns the portal (its Settings: appearance color-scheme, light at first,
+flipped by SIGUSR1 with a SettingChanged signal), the file manager and the
+login manager. Each call and each inhibitor's release is a line in REPORT;
+with "refuse" the login manager refuses to turn the computer off.
+REPORT.ready appears once every name is owned.
+"""
+
+import os
+import signal
+import sys
+import time
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+report = sys.argv[1]
+refuse = len(sys.argv) > 2 and sys.argv[2] == "refuse"
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+bus = dbus.SessionBus()
+
+
+def record(line):
+    with open(report, "a") as out:
+        out.write(line + "\n")
+
+
+class Portal(dbus.service.Object):
+    scheme = 0
+
+    @dbus.service.method("org.freedesktop.portal.Settings", in_signature="ss", out_signature="v")
+    def Read(self, namespace, key):
+        if (namespace, key) != ("org.freedesktop.appearance", "color-scheme"):
+            raise dbus.exceptions.DBusException("no such key", name="org.freedesktop.portal.Error.NotFound")
+        # As the portals of this release answer: the value in a second variant.
+        return dbus.types.UInt32(self.scheme, variant_level=1)
+
+    @dbus.service.signal("org.freedesktop.portal.Settings", signature="ssv")
+    def SettingChanged(self, namespace, key, value):
+        pass
+
+    def flip(self):
+        self.scheme = 0 if self.scheme == 1 else 1
+        self.SettingChanged("org.freedesktop.appearance", "color-scheme", dbus.types.UInt32(self.scheme))
+        return True
+
+
+class FileManager(dbus.service.Object):
+    @dbus.service.method("org.freedesktop.FileManager1", in_signature="ass", out_signature="")
+    def ShowItems(self, uris, startup_id):
+        record("ShowItems " + " ".join(uris) + " [" + startup_id + "]")
+
+
+class Login(dbus.service.Object):
+    def turn_off(self, method, interactive):
+        record(f"{method} interactive={bool(interactive)}")
+        if refuse:
+            raise dbus.exceptions.DBusException("Access denied", name="org.freedesktop.DBus.Error.AccessDenied")
+
+    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="b", out_signature="")
+    def PowerOff(self, interactive):
+        self.turn_off("PowerOff", interactive)
+
+    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="b", out_signature="")
+    def Hibernate(self, interactive):
+        self.turn_off("Hibernate", interactive)
+
+    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="b", out_signature="")
+    def Suspend(self, interactive):
+        self.turn_off("Suspend", interactive)
+
+    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="ssss", out_signature="h")
+    def Inhibit(self, what, who, why, mode):
+        record(f"Inhibit {what} {who} [{why}] {mode}")
+        kept, given = os.pipe()
+
+        def released(source, condition):
+            record("released " + why)
+            os.close(kept)
+            return False
+
+        GLib.io_add_watch(kept, GLib.IO_HUP | GLib.IO_ERR, released)
+        handle = dbus.types.UnixFd(given)
+        os.close(given)
+        return handle
+
+
+
+
+def own(name):
+    # The stand-in of an earlier test may still be leaving the bus.
+    while True:
+        try:
+            return dbus.service.BusName(name, bus, do_not_queue=True)
+        except dbus.exceptions.NameExistsException:
+            time.sleep(0.02)
+
+
+names = [own(name) for name in
+         ("org.freedesktop.portal.Desktop", "org.freedesktop.FileManager1", "org.freedesktop.login1")]
+portal = Portal(bus, "/org/freedesktop/portal/desktop")
+FileManager(bus, "/org/freedesktop/FileManager1")
+Login(bus, "/org/freedesktop/login1")
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.flip)
+open(report + ".ready", "w").close()
+GLib.MainLoop().run()

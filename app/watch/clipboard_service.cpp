@@ -1,0 +1,155 @@
+#include "app/watch/clipboard_service.h"
+
+#include <thread>
+
+#include "app/launch/spawn.h"
+#include "app/made/made_value.h"
+#include "app/watch/look_context.h"
+#include "engine/naming/unicode_text.h"
+#include "logging/logger.h"
+#include "platform/clipboard/clipboard.h"
+
+namespace harvel::app::clipboard {
+
+namespace {
+
+ClipboardText trimmed(const ClipboardText& text) {
+    if (!text) return std::nullopt;
+    return std::string(engine::trim_white_space(*text));
+}
+
+}  // namespace
+
+std::uint64_t ClipboardRequests::ask(bool wake) {
+    std::uint64_t number = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        number = ++asked_number_;
+        if (wake) wake_upto_ = number;
+    }
+    asked_.notify_one();
+    return number;
+}
+
+std::optional<ClipboardText> ClipboardRequests::take_answer(std::uint64_t number) const {
+    const std::lock_guard lock(mutex_);
+    if (answered_ < number) return std::nullopt;
+    return text_;
+}
+
+ClipboardText ClipboardRequests::peek() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+}
+
+void ClipboardRequests::stop() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    asked_.notify_all();
+}
+
+bool ClipboardRequests::serve_once(const ClipboardReader& read, bool& wake) {
+    std::uint64_t number = 0;
+    {
+        std::unique_lock lock(mutex_);
+        asked_.wait(lock, [this] { return asked_number_ != answered_ || stop_; });
+        if (stop_) return false;
+        number = asked_number_;
+    }
+    ClipboardText text = read();
+    const std::lock_guard lock(mutex_);
+    text_ = std::move(text);
+    const std::uint64_t before = std::exchange(answered_, number);
+    wake = wake_upto_ > before;
+    return true;
+}
+
+void read_service(const std::shared_ptr<ClipboardRequests>& requests, const ClipboardReader& read) {
+    bool wake = false;
+    while (requests->serve_once(read, wake))
+        if (wake) wake_through(clipboard_wake_cell());
+}
+
+std::shared_ptr<ClipboardRequests> clipboard_requests() {
+    static MadeValue<std::shared_ptr<ClipboardRequests>> value;
+    return value.get([] {
+        auto requests = std::make_shared<ClipboardRequests>();
+        const auto started = launch::start_detached_thread(
+            "clipboard read", [requests] { read_service(requests, [] { return platform::clipboard::read_text(); }); });
+        if (!started)
+            logging::logger("harvel::clipboard")->warn("clipboard: no thread to read it ({}), it is not read",
+                                                       started.error());
+        return requests;
+    });
+}
+
+std::uint64_t ask() { return clipboard_requests()->ask(true); }
+
+std::optional<ClipboardText> take_answer(std::uint64_t number) { return clipboard_requests()->take_answer(number); }
+
+void set_context(const WakeFunction& wake) { clipboard_wake_cell().set(wake); }
+
+ResultSlot<std::string>& new_text_slot() {
+    static ResultSlot<std::string> slot;
+    return slot;
+}
+
+std::atomic<bool>& watching() {
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+ClipboardWatch::ClipboardWatch(std::shared_ptr<ClipboardRequests> requests,
+                               std::function<std::uint64_t()> sequence_number, const std::atomic<bool>& watching,
+                               ResultSlot<std::string>& offers, std::function<void()> wake)
+    : requests_(std::move(requests)),
+      sequence_number_(std::move(sequence_number)),
+      watching_(watching),
+      offers_(offers),
+      wake_(std::move(wake)) {}
+
+void ClipboardWatch::step() {
+    if (!watching_.load()) {
+        seen_.reset();
+        return;
+    }
+    const std::uint64_t sequence = sequence_number_();
+    if (seen_ && seen_->sequence == sequence) return;
+    const std::uint64_t number = requests_->ask(false);
+    const auto asked_at = std::chrono::steady_clock::now();
+    std::optional<ClipboardText> answer;
+    while (!(answer = requests_->take_answer(number))) {
+        // Abandoned: the next look asks again.
+        if (std::chrono::steady_clock::now() - asked_at >= answer_limit) return;
+        std::this_thread::sleep_for(answer_poll);
+    }
+    ClipboardText text = trimmed(*answer);
+    const bool offer = seen_ && text && text != seen_->text;
+    if (offer) offers_.fill(*text);
+    seen_ = Seen{.sequence = sequence, .text = std::move(text)};
+    if (offer) wake_();
+}
+
+void watch_loop() {
+    ClipboardWatch watch(clipboard_requests(), [] { return platform::clipboard::sequence_number(); }, watching(),
+                         new_text_slot(), [] { wake_through(clipboard_wake_cell()); });
+    for (;;) {
+        std::this_thread::sleep_for(watch_interval);
+        watch.step();
+    }
+}
+
+bool clipboard_watch_started() {
+    static MadeValue<bool> value;
+    return value.get([] {
+        const auto started = launch::start_detached_thread("clipboard watch", [] { watch_loop(); });
+        if (!started)
+            logging::logger("harvel::clipboard")
+                ->warn("clipboard: no thread to watch it ({}), copied links aren't offered", started.error());
+        return started.has_value();
+    });
+}
+
+}  // namespace harvel::app::clipboard

@@ -1,0 +1,94 @@
+#pragma once
+// The clipboard off the window thread. "clipboard read" reads the
+// clipboard when asked; one read answers every request made before it
+// began, and wakes the window when an answered request wanted that.
+// "clipboard watch" looks at the clipboard's change number every second
+// and offers a new text (trimmed, present, not the one it saw last) to
+// the application, never the text that was there when watching started.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/tasks/result_slot.h"
+#include "app/wake/wake.h"
+
+namespace harvel::app::clipboard {
+
+using ClipboardText = std::optional<std::string>;
+using ClipboardReader = std::function<ClipboardText()>;
+
+class ClipboardRequests {
+public:
+    // The new request's number; `wake` asks for a frame once it is answered.
+    std::uint64_t ask(bool wake);
+    // Nothing while request `number` is not answered yet, else the last text.
+    std::optional<ClipboardText> take_answer(std::uint64_t number) const;
+    ClipboardText peek() const;
+    void stop();
+
+    // The service's one turn: waits for a request, reads, stores; false
+    // once stopped. True when the window is to be woken.
+    bool serve_once(const ClipboardReader& read, bool& wake);
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable asked_;
+    std::uint64_t asked_number_ = 0;
+    std::uint64_t answered_ = 0;
+    std::uint64_t wake_upto_ = 0;
+    ClipboardText text_;
+    bool stop_ = false;
+};
+
+void read_service(const std::shared_ptr<ClipboardRequests>& requests, const ClipboardReader& read);
+
+// Made once with the thread "clipboard read"; without a thread requests
+// are never answered.
+std::shared_ptr<ClipboardRequests> clipboard_requests();
+// The window's side: a reading asked for and taken later.
+std::uint64_t ask();
+std::optional<ClipboardText> take_answer(std::uint64_t number);
+// The window's wake, given when it is made; the first one counts.
+void set_context(const WakeFunction& wake);
+
+// The new text the watch offers; the application takes it every frame.
+ResultSlot<std::string>& new_text_slot();
+// The setting that watches the clipboard, copied in every frame.
+std::atomic<bool>& watching();
+
+inline constexpr auto watch_interval = std::chrono::seconds(1);
+inline constexpr auto answer_poll = std::chrono::milliseconds(20);
+inline constexpr auto answer_limit = std::chrono::seconds(5);
+
+class ClipboardWatch {
+public:
+    ClipboardWatch(std::shared_ptr<ClipboardRequests> requests, std::function<std::uint64_t()> sequence_number,
+                   const std::atomic<bool>& watching, ResultSlot<std::string>& offers, std::function<void()> wake);
+    // One look, without the second's sleep before it.
+    void step();
+
+private:
+    struct Seen {
+        std::uint64_t sequence = 0;
+        ClipboardText text;
+    };
+    std::shared_ptr<ClipboardRequests> requests_;
+    std::function<std::uint64_t()> sequence_number_;
+    const std::atomic<bool>& watching_;
+    ResultSlot<std::string>& offers_;
+    std::function<void()> wake_;
+    std::optional<Seen> seen_;
+};
+
+void watch_loop();
+// Made once on the first frame with watching on: starts "clipboard watch".
+bool clipboard_watch_started();
+
+}  // namespace harvel::app::clipboard

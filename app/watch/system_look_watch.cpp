@@ -1,0 +1,38 @@
+#include "app/watch/system_look_watch.h"
+
+#include <atomic>
+
+#include "app/made/made_value.h"
+#include "app/watch/look_context.h"
+
+namespace harvel::app::lookwatch {
+
+bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal) {
+    bool stopped = false;
+    if (cell.publish(portal.read(), stopped)) wake_through(look_wake_cell());
+    return !stopped;
+}
+
+void watch_system_look(const std::shared_ptr<SystemLookCell>& cell) {
+    platform::PortalLook portal;
+    while (system_look_cycle(*cell, portal)) portal.wait_for_change(look_poll_interval);
+}
+
+std::shared_ptr<SystemLookCell> system_look_watch() {
+    static MadeValue<std::shared_ptr<SystemLookCell>> value;
+    return value.get([] {
+        auto cell = SystemLookCell::make();
+        start("system look", [cell] { watch_system_look(cell); });
+        return cell;
+    });
+}
+
+platform::SystemLook read_system_look(const WakeFunction& wake) {
+    look_wake_cell().set(wake);
+    static std::atomic<bool> first_read_done{false};
+    const auto cell = system_look_watch();
+    const auto look = first_read_done.exchange(true) ? cell->read() : cell->read_first(first_look_wait);
+    return look.value_or(platform::SystemLook{});
+}
+
+}  // namespace harvel::app::lookwatch

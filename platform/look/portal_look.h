@@ -1,0 +1,32 @@
+#pragma once
+// The desktop portal's Settings on the session bus: the appearance
+// namespace's "color-scheme" (1 asks for dark) and its SettingChanged
+// signal, which ends a wait early. One reader per watching thread: it
+// keeps its own connection. Without a portal the look is light.
+
+#include <chrono>
+
+#include "platform/dbus/bus.h"
+#include "platform/look/system_look.h"
+
+namespace harvel::platform {
+
+class PortalLook {
+public:
+    PortalLook();
+    PortalLook(const PortalLook&) = delete;
+    PortalLook& operator=(const PortalLook&) = delete;
+
+    SystemLook read();
+    // True when the portal said the look changed before `limit` passed.
+    bool wait_for_change(std::chrono::milliseconds limit);
+
+private:
+    static int on_setting_changed(sd_bus_message* message, void* userdata, sd_bus_error*);
+
+    dbus::Bus bus_;
+    dbus::Slot match_;
+    bool changed_ = false;
+};
+
+}  // namespace harvel::platform

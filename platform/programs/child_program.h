@@ -1,0 +1,28 @@
+#pragma once
+// Starting another program for the desktop: an argument vector through
+// posix_spawn, never a shell line, standard input on /dev/null, signals at
+// their defaults. The caller's thread waits for and reaps the child, so
+// call these from a thread of their own, never the window's.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel::platform {
+
+enum class ProgramLookup {
+    on_path,  // arguments[0] is a name looked up on PATH
+    exact,    // arguments[0] is the program's own path
+};
+
+// The child's exit code (128 + the signal that ended it), or why it could
+// not be started.
+std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup);
+
+// The program's path on PATH; nothing when no executable file has that name.
+std::optional<std::filesystem::path> program_on_path(std::string_view name);
+
+}  // namespace harvel::platform
