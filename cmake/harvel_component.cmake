@@ -34,3 +34,11 @@ function(harvel_component name)
                          PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# A test written in python3: the script with its arguments, the shared
+# helpers of testing/python on its import path, five minutes at most.
+function(harvel_python_test name script)
+  add_test(NAME ${name} COMMAND python3 ${script} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+                       ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/testing/python")
+endfunction()

@@ -13,28 +13,19 @@ import sys
 import tempfile
 import time
 
+from checks import check, fail, finish
 from harvel_instance import Instance
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
 SIZE = 8 * 1024 * 1024
-FAILURES = []
-
-
-def check(name, got, expected):
-    if got != expected:
-        FAILURES.append(name)
-        print(f"FAIL {name}: got {got!r}, expected {expected!r}")
-
-
 def wait_for(what, test, seconds=60):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         if test():
             return True
         time.sleep(0.05)
-    FAILURES.append(what)
-    print(f"FAIL {what}: not within {seconds} s")
+    fail(what, f"not within {seconds} s")
     return False
 
 
@@ -98,9 +89,7 @@ def main():
             stopped_halfway_and_resumed(folder, server)
     finally:
         server.close()
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        sys.exit(1)
+    finish()
 
 
 main()

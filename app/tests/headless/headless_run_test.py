@@ -16,17 +16,10 @@ import tempfile
 import time
 
 import harvel_instance
-from harvel_instance import environment
+from checks import check, environment, finish
 
 HARVEL = sys.argv[1]
-FAILURES = []
 STOPPED_LINE = "Stopping: the list is saved.\n"
-
-
-def check(name, got, expected):
-    if got != expected:
-        FAILURES.append(name)
-        print(f"FAIL {name}: got {got!r}, expected {expected!r}")
 
 
 def run(arguments, data=None, **extra):
@@ -155,9 +148,7 @@ def main():
                      its_own_settings_stay_out_of_the_list_file, exit_from_a_second_start_stops_it,
                      refusals_are_one_sentence_and_code_1, windowed_starts_without_an_instance):
             test(folder)
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        sys.exit(1)
+    finish()
 
 
 main()

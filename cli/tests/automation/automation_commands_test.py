@@ -13,22 +13,10 @@ import sys
 import tempfile
 import time
 
+from checks import check, environment, finish
+
 CLI, ENDPOINT, HARVEL = sys.argv[1:4]
 PEERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ipc", "tests", "peers")
-FAILURES = []
-
-
-def check(name, got, expected):
-    if got != expected:
-        FAILURES.append(name)
-        print(f"FAIL {name}:\n  got      {got!r}\n  expected {expected!r}")
-
-
-def environment(data):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
-    env["QRV_DATA_DIR"] = data
-    env["QRV_REMOTE"] = "off"
-    return env
 
 
 def cli(data, *arguments):
@@ -197,9 +185,7 @@ def main():
         for test in (against_the_endpoint, against_a_listener_that_closes_or_stays_silent, with_nobody_at_the_port,
                      against_a_running_harvel):
             test(folder)
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        sys.exit(1)
+    finish()
 
 
 main()

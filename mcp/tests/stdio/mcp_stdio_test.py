@@ -18,8 +18,9 @@ import time
 
 import jsonschema
 
+from checks import check, environment, finish
+
 MCP, ENDPOINT = sys.argv[1:3]
-FAILURES = []
 # A safety net for a server that hangs, not a measure of speed.
 READ_LIMIT = 30
 REVISION_KEY = "io.modelcontextprotocol/protocolVersion"
@@ -33,18 +34,6 @@ INSTRUCTIONS = (
     "downloads needs the app's automation API, which the user turns on with `harvel-cli api on`. Sizes and speeds "
     "are in bytes and bytes per second.")
 NOT_RUNNING = "Harvel isn't running. Ask the user to start it, then try again. (not running: "
-
-
-def check(name, got, expected):
-    if got != expected:
-        FAILURES.append(name)
-        print(f"FAIL {name}:\n  got      {got!r}\n  expected {expected!r}")
-
-
-def environment(data):
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
-    env["QRV_DATA_DIR"] = data
-    return env
 
 
 class Server:
@@ -503,9 +492,7 @@ def main():
             test(nobody)
         for test in (tools_against_the_endpoint, tools_while_harvel_is_not_running, cancelled_and_overlapping_calls):
             test(folder)
-    if FAILURES:
-        print(f"{len(FAILURES)} checks failed")
-        sys.exit(1)
+    finish()
 
 
 main()

@@ -9,16 +9,7 @@ import signal
 import socket
 import subprocess
 
-
-def environment(data=None, **extra):
-    """The test's environment without the developer's own switches; the
-    remote control off, so that nothing listens beyond the channel."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
-    env["QRV_REMOTE"] = "off"
-    if data:
-        env["QRV_DATA_DIR"] = data
-    env.update(extra)
-    return env
+from checks import environment
 
 
 class Instance:

@@ -1,0 +1,37 @@
+"""What the python tests share: checks that note a failure and go on, so
+that one run shows every wrong answer, and the environment of a program
+under test without the developer's own switches."""
+import os
+import sys
+
+FAILURES = []
+
+
+def check(name, got, expected):
+    if got != expected:
+        FAILURES.append(name)
+        print(f"FAIL {name}:\n  got      {got!r}\n  expected {expected!r}")
+
+
+def fail(name, why):
+    FAILURES.append(name)
+    print(f"FAIL {name}: {why}")
+
+
+def finish():
+    """Ends the run: exit status 1 when any check failed."""
+    if FAILURES:
+        print(f"{len(FAILURES)} checks failed")
+        sys.exit(1)
+
+
+def environment(data=None, **extra):
+    """The environment without the developer's QRV_ switches, the remote
+    control off so that nothing listens beyond the channel, and the data
+    folder when given."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("QRV_")}
+    env["QRV_REMOTE"] = "off"
+    if data:
+        env["QRV_DATA_DIR"] = data
+    env.update(extra)
+    return env
