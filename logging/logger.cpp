@@ -102,6 +102,12 @@ std::shared_ptr<spdlog::logger> logger(std::string_view target) {
     return made;
 }
 
+bool log_destination_installed() {
+    Routing& r = routing();
+    const std::lock_guard lock(r.mutex);
+    return r.installed;
+}
+
 namespace detail {
 
 bool install_log_destination(LogWriter writer, LogFilter filter) {

@@ -17,6 +17,9 @@ namespace harvel::logging {
 
 std::shared_ptr<spdlog::logger> logger(std::string_view target);
 
+// True once the process has set up its log (a file or another writer).
+bool log_destination_installed();
+
 namespace detail {
 
 // Hands every line from now on to `writer` and sets every logger's level,

@@ -1,7 +1,9 @@
 #pragma once
 // For components whose lines must be seen even in programs that never set
-// up the log: the logger a program registered under `target`, else one of
-// our own on standard error, made once.
+// up the log: once the process has set up its log, the logger of `target`
+// there, like every other component's; before that, one of our own on
+// standard error for that target. Look it up for each line: the answer
+// changes when the log is set up.
 
 #include <spdlog/logger.h>
 

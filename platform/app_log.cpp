@@ -6,10 +6,7 @@ namespace harvel::platform {
 
 namespace {
 
-std::shared_ptr<spdlog::logger> app_log() {
-    static const auto logger = logging::registered_or_stderr_logger("qrv_app");
-    return logger;
-}
+std::shared_ptr<spdlog::logger> app_log() { return logging::registered_or_stderr_logger("qrv_app"); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own log target "qrv_app" for the platform layer's lines:
-// the logger the program set up under that name, else one on standard
-// error, so a line is never lost before logging starts.
+// the program's log once it is set up, else standard error, so a line is
+// never lost before logging starts.
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
-// The logger behind the refusals: the one the program registered under
-// "qrv_ipc", else one of its own on standard error.
+// The logger behind the refusals, "qrv_ipc": the program's log once it is
+// set up, else one on standard error.
 
 #include "ipc/detail/log.h"
 
@@ -8,7 +8,7 @@
 namespace harvel::ipc::detail {
 
 void log_refusal(std::string_view reason) {
-    static const auto logger = logging::registered_or_stderr_logger("qrv_ipc");
+    const auto logger = logging::registered_or_stderr_logger("qrv_ipc");
     if (logger) logger->info("ipc: refused a connection: {}", reason);
 }
 
