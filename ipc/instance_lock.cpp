@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 
@@ -43,25 +45,28 @@ InstanceLock::~InstanceLock() {
     if (handle_ >= 0) ::close(handle_);
 }
 
-std::optional<InstanceLock> acquire_instance_lock_in(const std::filesystem::path& folder) {
-    if (!create_private_folders(folder)) return std::nullopt;
+LockResult acquire_instance_lock_in(const std::filesystem::path& folder) {
+    if (auto made = create_private_folders(folder); !made) return std::unexpected(LockRefused{made.error().code});
     const std::filesystem::path path = folder / lock_file_name;
     for (int attempt = 0; attempt < lock_attempts; ++attempt) {
         const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (handle < 0) return std::nullopt;
+        if (handle < 0) return std::unexpected(LockRefused{std::error_code(errno, std::generic_category())});
         if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
             ::close(handle);
-            return std::nullopt;
+            if (error == EWOULDBLOCK) return std::unexpected(LockRefused{});
+            return std::unexpected(LockRefused{std::error_code(error, std::generic_category())});
         }
         if (same_file(handle, path)) return InstanceLock(handle);
         ::close(handle);
     }
-    return std::nullopt;
+    // Someone keeps putting new files in its place: as good as held.
+    return std::unexpected(LockRefused{});
 }
 
-std::optional<InstanceLock> acquire_instance_lock() {
+LockResult acquire_instance_lock() {
     auto folder = data_dir();
-    if (!folder) return std::nullopt;
+    if (!folder) return std::unexpected(LockRefused{std::make_error_code(std::errc::no_such_file_or_directory)});
     return acquire_instance_lock_in(*folder);
 }
 

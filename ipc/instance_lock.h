@@ -5,7 +5,8 @@
 // dead program's lock.
 
 #include <filesystem>
-#include <optional>
+#include <expected>
+#include <system_error>
 
 namespace harvel::ipc {
 
@@ -22,10 +23,19 @@ private:
     int handle_;
 };
 
-// None without a data folder, when the folder cannot be made, or while
-// another process holds the lock.
-std::optional<InstanceLock> acquire_instance_lock();
+// Why no lock was taken: another process holds it (`error` empty), or the
+// folder or the lock file could not be made or opened.
+struct LockRefused {
+    std::error_code error;
+
+    bool held() const { return !error; }
+};
+
+using LockResult = std::expected<InstanceLock, LockRefused>;
+
+// In the data folder; without one, ENOENT.
+LockResult acquire_instance_lock();
 // The same in a given folder.
-std::optional<InstanceLock> acquire_instance_lock_in(const std::filesystem::path& folder);
+LockResult acquire_instance_lock_in(const std::filesystem::path& folder);
 
 }  // namespace harvel::ipc

@@ -42,8 +42,9 @@ bool after_update(std::span<const std::string> arguments) {
 std::optional<ipc::InstanceLock> wait_for_instance_lock() {
     const auto deadline = std::chrono::steady_clock::now() + updated_lock_limit;
     for (;;) {
-        if (auto lock = ipc::acquire_instance_lock()) return lock;
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        auto lock = ipc::acquire_instance_lock();
+        if (lock) return std::move(*lock);
+        if (!lock.error().held() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(updated_lock_pause);
     }
 }
@@ -84,7 +85,13 @@ StartRole take_start_role(std::span<const std::string> arguments) {
             return {.exit_code = report("Error: no usable data folder: {reason}", "reason", *reason),
                     .lock = std::nullopt};
         }
-        if (auto lock = ipc::acquire_instance_lock()) return {.exit_code = std::nullopt, .lock = std::move(lock)};
+        auto lock = ipc::acquire_instance_lock();
+        if (lock) return {.exit_code = std::nullopt, .lock = std::move(*lock)};
+        // Not another instance's: waiting for one to answer would only hide why.
+        if (!lock.error().held()) {
+            const std::string reason = (*ipc::data_dir() / "instance.lock").string() + ": " + lock.error().error.message();
+            return {.exit_code = report("Error: no usable data folder: {reason}", "reason", reason), .lock = std::nullopt};
+        }
     }
     auto sent = ipc::send_with_retry(offered, hand_over_limit);
     if (sent) return {.exit_code = handed_over, .lock = std::nullopt};

@@ -121,9 +121,16 @@ int run(std::span<const std::string> arguments) {
         return fail(folder_failure("The data folder {path} can't be used: {error}{hint}", *folder, made.error().code));
     }
     auto lock = ipc::acquire_instance_lock_in(*folder);
-    if (!lock) {
+    if (!lock && lock.error().held()) {
         return fail(i18n::format_named(i18n::tr("Another Harvel uses the data folder {path}."),
                                        {{"path", folder->string()}}));
+    }
+    if (!lock) {
+        const std::error_code& error = lock.error().error;
+        return fail(i18n::format_named(i18n::tr("The data folder {path} can't be used: {error}{hint}"),
+                                       {{"path", folder->string()},
+                                        {"error", "instance.lock: " + error.message()},
+                                        {"hint", ownership_hint(error)}}));
     }
     logging::init_logging(*folder, "qrv");
     cli::start_default_browser_detection();

@@ -78,11 +78,24 @@ TEST(InstanceLock, IsHeldByOneProcessAtATime) {
 
 TEST(InstanceLock, IsRefusedToASecondOpenInTheSameProcess) {
     TempFolder folder;
-    auto first = acquire_instance_lock_in(folder.path());
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(acquire_instance_lock_in(folder.path()));
+    auto first = std::make_optional(acquire_instance_lock_in(folder.path()));
+    ASSERT_TRUE(*first);
+    auto second = acquire_instance_lock_in(folder.path());
+    ASSERT_FALSE(second);
+    EXPECT_TRUE(second.error().held());
     first.reset();
     EXPECT_TRUE(acquire_instance_lock_in(folder.path()));
+}
+
+// A lock file that can't be opened is no other instance's: the caller
+// must be told why, not that the folder is in use.
+TEST(InstanceLock, AnUnopenableLockFileIsNoHeldLock) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "instance.lock");
+    auto lock = acquire_instance_lock_in(folder.path());
+    ASSERT_FALSE(lock);
+    EXPECT_FALSE(lock.error().held());
+    EXPECT_EQ(lock.error().error, std::errc::is_a_directory);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ class RangeServer:
                 asked = self.headers.get("Range")
                 with owner.lock:
                     owner.ranges.append(asked)
+
                 first, last = 0, len(owner.body) - 1
                 found = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")
                 if found:

@@ -59,7 +59,6 @@ def stopped_halfway_and_resumed(folder, server):
     check("the saved row is stopped", row["status"], "Stopped")
     check("the row keeps the request's folder and name", row["dest"], os.path.join(target, "kept.bin"))
     check("the stop came before the end", row["downloaded"] < SIZE, True)
-    sent_before = server.sent
 
     server.bytes_per_second = None
     ranges_before = len(server.ranges)
@@ -76,9 +75,12 @@ def stopped_halfway_and_resumed(folder, server):
     check("SIGTERM ends the second run", code, 0)
     if finished:
         check("the file equals the source", digest(final), server.sha256)
-    resumed = [r for r in server.ranges[ranges_before:] if r and not r.startswith("bytes=0-")]
-    check("the second run asks for ranges past the start", bool(resumed), True)
-    check("the second run fetches less than the whole file again", server.sent - sent_before < SIZE, True)
+    # Taking over a slow connection's rest may fetch a few pieces twice, so
+    # the second run's bytes are no measure; where it starts is.
+    second = server.ranges[ranges_before:]
+    check("the second run asks for ranges", bool(second), True)
+    check("no request of the second run starts from the first byte",
+          [r for r in second if r is None or r.startswith("bytes=0-")], [])
     check("no part file is left", [n for n in os.listdir(target) if n != "kept.bin"], [])
 
 

@@ -118,6 +118,12 @@ def refusals_are_one_sentence_and_code_1(folder):
     code, _, err = run(["--headless", "--data", os.path.join(blocker, "data")])
     check("a data folder under a file", (code, err.startswith(f"The data folder {blocker}/data can't be used: ")),
           (1, True))
+    locked_out = os.path.join(folder, "lock-is-a-folder")
+    os.makedirs(os.path.join(locked_out, "instance.lock"))
+    check("a lock file that can't be opened", run(["--headless", "--data", locked_out]),
+          (1, "", f"The data folder {locked_out} can't be used: instance.lock: Is a directory\n"))
+    check("a windowed start with a lock file that can't be opened", run(["/d", "http://127.0.0.1:9/a.bin"], locked_out),
+          (1, "", f"Error: no usable data folder: {locked_out}/instance.lock: Is a directory\n"))
     code, _, err = run(["--headless", "--data", data, "--downloads", os.path.join(blocker, "dl")])
     check("a downloads folder under a file",
           (code, err.startswith(f"The downloads folder {blocker}/dl can't be used: ")), (1, True))
