@@ -51,4 +51,9 @@ public:
 // `json_depth_limit` deep and numbers no double holds are refused.
 JsonRead<void> read_json(std::string_view text, ValueSink& root);
 
+// The same from an open file, read to its end in blocks: a file of any
+// size is read in the memory its kept values take. A read error of the
+// system is the error's words.
+JsonRead<void> read_json_file(int descriptor, ValueSink& root);
+
 }  // namespace harvel::json
