@@ -25,12 +25,16 @@ std::optional<Answer> answer_of(const std::expected<void, ipc::IpcSendError>& se
 
 Answer wait_for_start(const ipc::IpcRequest& request, const ipc::Client& client, pid_t child) {
     const auto started = std::chrono::steady_clock::now();
+    // The first look that sees the child ended reaps it; later looks could
+    // no longer tell.
+    bool ended = false;
     for (;;) {
         const auto waited = std::chrono::steady_clock::now() - started;
         if (waited >= start_limit) break;
         std::this_thread::sleep_for(attempt_pause);
         if (auto answer = answer_of(client.send_expect_ok(request))) return *answer;
-        if (child_state(child) == ChildState::Ended && std::chrono::steady_clock::now() - started > ended_grace) break;
+        ended = ended || child_state(child) == ChildState::Ended;
+        if (ended && std::chrono::steady_clock::now() - started > ended_grace) break;
     }
     return refusal(why_not_running, did_not_start);
 }
