@@ -59,7 +59,9 @@ TEST(HostLog, LinesAreAppendedToAPrivateFile) {
     std::filesystem::remove(data / "logs" / "qrv.log");
     append_log_line(data, "browser integration: lost");
     ::chmod((data / "logs").c_str(), 0700);
-    if (::geteuid() != 0) EXPECT_FALSE(std::filesystem::exists(data / "logs" / "qrv.log"));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(std::filesystem::exists(data / "logs" / "qrv.log"));
+    }
 }
 
 }  // namespace
