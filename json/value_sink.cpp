@@ -188,8 +188,8 @@ struct OpenContainer {
 // wants is followed only as far as telling where it ends.
 class SinkDriver {
 public:
-    SinkDriver(const detail::HeldBytes& text, const std::size_t& read, ValueSink& root)
-        : text_(text), read_(read), next_(&root) {}
+    SinkDriver(const detail::HeldBytes& text, const std::size_t& read, ValueSink& root, SkippedNesting skipped)
+        : text_(text), read_(read), next_(&root), skipped_(skipped) {}
 
     bool null() { return add_scalar(JsonNode{}); }
     bool boolean(bool value) {
@@ -340,14 +340,19 @@ private:
         return true;
     }
 
+    // A container counts towards the limit unless it lies in a skipped
+    // value the caller lets nest freely.
+    bool enter_level() {
+        if (++depth_ >= json_depth_limit) return fail(JsonReadError{"recursion limit exceeded", read_});
+        return true;
+    }
+
     bool open(JsonNode::Kind kind) {
         last_end_ = read_;
-        if (++depth_ >= json_depth_limit) {
-            return fail(JsonReadError{"recursion limit exceeded", read_});
-        }
+        const bool limited = skipped_ == SkippedNesting::Limited;
         if (skipping_ > 0) {
             ++skipping_;
-            return true;
+            return !limited || enter_level();
         }
         JsonNode opening;
         opening.kind = kind;
@@ -356,8 +361,9 @@ private:
         if (!sink) return fail(std::move(sink.error()));
         if (*sink == nullptr) {
             skipping_ = 1;
-            return true;
+            return !limited || enter_level();
         }
+        if (!enter_level()) return false;
         OpenContainer container;
         if (kind == JsonNode::Kind::Object) {
             auto members = (*sink)->open_object(opening);
@@ -374,12 +380,13 @@ private:
 
     bool close() {
         last_end_ = read_;
-        --depth_;
         if (skipping_ > 0) {
+            if (skipped_ == SkippedNesting::Limited) --depth_;
             --skipping_;
             if (skipping_ == 0 && open_.empty()) end_root();
             return true;
         }
+        --depth_;
         const OpenContainer container = open_.back();
         open_.pop_back();
         auto closed = container.members != nullptr ? container.members->end_object(read_)
@@ -398,7 +405,8 @@ private:
     const std::size_t& read_;
     ValueSink* next_;  // the sink of the coming value inside an object, or the root's
     std::vector<OpenContainer> open_;
-    std::size_t depth_ = 0;     // containers open, skipped ones included
+    SkippedNesting skipped_;
+    std::size_t depth_ = 0;     // containers open that count towards the limit
     std::size_t skipping_ = 0;  // containers open inside a skipped value
     std::size_t last_end_ = 0;  // just past the last value, key or bracket the parser took
     bool root_ended_ = false;
@@ -408,12 +416,12 @@ private:
 
 }  // namespace
 
-JsonRead<void> read_json(std::string_view text, ValueSink& root) {
+JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped) {
     // The parser would pass over a byte-order mark; JSON text has none.
     if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected(JsonReadError{"expected value", 1});
     std::size_t read = 0;
     const WholeText held(text);
-    SinkDriver driver(held, read, root);
+    SinkDriver driver(held, read, root, skipped);
     const char* base = text.data();
     nlohmann::json::sax_parse(CountingIterator(base, base, &read),
                               CountingIterator(base + text.size(), base, &read), &driver);
@@ -426,7 +434,7 @@ JsonRead<void> read_json_file(int descriptor, ValueSink& root) {
     if (window.has_more() && window.current() == '\xEF' && window.at(1) == '\xBB' && window.at(2) == '\xBF') {
         return std::unexpected(JsonReadError{"expected value", 1});
     }
-    SinkDriver driver(window, read, root);
+    SinkDriver driver(window, read, root, SkippedNesting::Limited);
     nlohmann::json::sax_parse(FileIterator(&window, &read), FileIterator(), &driver);
     if (window.failure()) return std::unexpected(JsonReadError{*window.failure(), read});
     return std::move(driver).result();

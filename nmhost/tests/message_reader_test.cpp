@@ -13,7 +13,6 @@ TEST(MessageReader, RefusesWithTheReadersTextAndPlace) {
         std::string body;
         std::string text;
     };
-    const std::string deep = std::string(200, '[') + std::string(200, ']');
     const Case cases[] = {
         {"", "EOF while parsing a value at line 1 column 0"},
         {"   ", "EOF while parsing a value at line 1 column 3"},
@@ -53,7 +52,6 @@ TEST(MessageReader, RefusesWithTheReadersTextAndPlace) {
         {"{\"url\":\"a\nb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 2 column 0"},
         {"{\n\"url\":\"\\ud800\"}", "lone leading surrogate in hex escape at line 2 column 14"},
         {R"({"url":"\u12)", "unexpected end of hex escape at line 1 column 12"},
-        {"{\"x\":" + deep + "}", "recursion limit exceeded at line 1 column 132"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -107,6 +105,12 @@ TEST(MessageReader, ReadsNestedRecordsAndSkipsUnknownKeys) {
     EXPECT_EQ(read->video_pick->choice, 0u);
     ASSERT_TRUE(read->video_poll.has_value());
     EXPECT_EQ(read->video_poll->token, "");
+
+    // Members of a newer extension, nested deeper than any record here.
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    auto newer = parse_message("{\"later\":" + deep + ",\"hello\":true,\"x\":[{\"y\":" + deep + "}]}");
+    ASSERT_TRUE(newer.has_value()) << newer.error().text;
+    EXPECT_TRUE(newer->hello);
 
     for (const char* empty : {"{}", "[]"}) {
         auto blank = parse_message(empty);
