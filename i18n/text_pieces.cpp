@@ -3,10 +3,12 @@
 
 #include "i18n/text_pieces.h"
 
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace harvel::i18n {
 
@@ -71,6 +73,60 @@ bool is_utf8(std::string_view text) {
         text.remove_prefix(piece);
     }
     return true;
+}
+
+namespace {
+
+// The next character of `text` from `at` and where it ends; a byte that
+// begins no character counts as one character that is not white space.
+bool space_at(std::string_view text, std::size_t at, std::size_t& next) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    auto offset = static_cast<std::int32_t>(at);
+    UChar32 c = 0;
+    U8_NEXT(bytes, offset, length, c);
+    next = static_cast<std::size_t>(offset);
+    return c >= 0 && u_isUWhiteSpace(c);
+}
+
+}  // namespace
+
+std::string_view trim_unicode_space(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t begin = 0;
+    while (begin < length) {
+        std::int32_t next = begin;
+        UChar32 c = 0;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        begin = next;
+    }
+    std::int32_t end = length;
+    while (end > begin) {
+        std::int32_t previous = end;
+        UChar32 c = 0;
+        U8_PREV(bytes, begin, previous, c);
+        if (c < 0 || !u_isUWhiteSpace(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
+}
+
+std::vector<std::string_view> unicode_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t word_start = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t next = at;
+        if (space_at(text, at, next)) {
+            if (at > word_start) words.push_back(text.substr(word_start, at - word_start));
+            word_start = next;
+        }
+        at = next;
+    }
+    if (text.size() > word_start) words.push_back(text.substr(word_start));
+    return words;
 }
 
 }  // namespace harvel::i18n

@@ -23,4 +23,11 @@ bool in_word_list(std::string_view list, std::string_view word);
 
 bool is_utf8(std::string_view text);
 
+// `text` without the Unicode white space at its two ends.
+std::string_view trim_unicode_space(std::string_view text);
+
+// The words of a list typed by a user, split at runs of Unicode white space
+// (a no-break space pasted from a page separates words too).
+std::vector<std::string_view> unicode_words(std::string_view text);
+
 }  // namespace harvel::i18n

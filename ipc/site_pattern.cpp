@@ -7,7 +7,7 @@
 namespace harvel::ipc {
 
 bool site_pattern_matches(std::string_view host, std::string_view pattern) {
-    std::string site = i18n::ascii_lower(i18n::trim_blanks(pattern));
+    std::string site = i18n::ascii_lower(i18n::trim_unicode_space(pattern));
     if (const auto scheme_end = site.find("://");
         scheme_end != std::string::npos && site.find('/') == scheme_end + 1)
         site.erase(0, scheme_end + 3);

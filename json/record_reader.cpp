@@ -77,6 +77,10 @@ JsonRead<std::uint64_t> read_u64(const JsonNode& node) {
     return read_unsigned(node, std::numeric_limits<std::uint64_t>::max(), "u64");
 }
 
+JsonRead<std::uint64_t> read_usize(const JsonNode& node) {
+    return read_unsigned(node, std::numeric_limits<std::size_t>::max(), "usize");
+}
+
 namespace {
 
 template <class Narrow>

@@ -25,6 +25,9 @@ JsonReadError invalid_type(const JsonNode& node, std::string_view expected);
 JsonReadError invalid_value(const JsonNode& node, std::string_view expected);
 
 JsonRead<std::uint64_t> read_u64(const JsonNode& node);
+// The unsigned integer of the machine's word (a count or a place in a
+// list), named so in its errors.
+JsonRead<std::uint64_t> read_usize(const JsonNode& node);
 JsonRead<std::uint32_t> read_u32(const JsonNode& node);
 JsonRead<std::uint16_t> read_u16(const JsonNode& node);
 JsonRead<std::uint8_t> read_u8(const JsonNode& node);

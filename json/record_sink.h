@@ -404,10 +404,10 @@ struct SinkOf<Record> {
 
 // The record read from a whole text, or the first fault found in it.
 template <class Record>
-JsonRead<Record> read_record(std::string_view text) {
+JsonRead<Record> read_record(std::string_view text, SkippedNesting skipped = SkippedNesting::Limited) {
     Record record{};
     RecordSink<Record> sink(record);
-    if (auto read = read_json(text, sink); !read) return std::unexpected(std::move(read.error()));
+    if (auto read = read_json(text, sink, skipped); !read) return std::unexpected(std::move(read.error()));
     return record;
 }
 

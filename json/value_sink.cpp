@@ -1,8 +1,14 @@
 // nlohmann/json's SAX events routed to the sinks: offsets counted by the
 // iterator that feeds the parser, skipped values followed only to their end.
+// A file is fed through a window of its last bytes, so reading it takes no
+// more memory than its longest value that a sink keeps.
 
 #include "json/value_sink.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -55,6 +61,102 @@ private:
     std::size_t* read_;
 };
 
+// A text in memory, every byte held.
+class WholeText final : public detail::HeldBytes {
+public:
+    explicit WholeText(std::string_view text) : text_(text) {}
+    std::optional<char> at(std::size_t offset) const override {
+        if (offset >= text_.size()) return std::nullopt;
+        return text_[offset];
+    }
+
+private:
+    std::string_view text_;
+};
+
+// A file read in blocks; the bytes just behind the parser stay held for
+// the looks back that a number's end and a trailing comma take.
+class FileWindow final : public detail::HeldBytes {
+public:
+    explicit FileWindow(int descriptor) : descriptor_(descriptor) { buffer_.reserve(block + kept_behind); }
+
+    std::optional<char> at(std::size_t offset) const override {
+        if (offset < base_ || offset >= base_ + buffer_.size()) return std::nullopt;
+        return buffer_[offset - base_];
+    }
+    // False at the end of the file or after a read error.
+    bool has_more() {
+        if (position_ < buffer_.size()) return true;
+        return refill();
+    }
+    char current() const { return buffer_[position_]; }
+    void advance(std::size_t& read) {
+        ++position_;
+        read = base_ + position_;
+    }
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    static constexpr std::size_t block = 64 * 1024;
+    static constexpr std::size_t kept_behind = 4096;
+
+    bool refill() {
+        if (ended_) return false;
+        const std::size_t keep = std::min(kept_behind, buffer_.size());
+        const std::size_t dropped = buffer_.size() - keep;
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        base_ += dropped;
+        position_ -= dropped;
+        buffer_.resize(keep + block);
+        ssize_t got = 0;
+        do {
+            got = ::read(descriptor_, buffer_.data() + keep, block);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) failure_ = std::strerror(errno);
+        buffer_.resize(keep + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got <= 0) ended_ = true;
+        return position_ < buffer_.size();
+    }
+
+    int descriptor_;
+    std::vector<char> buffer_;
+    std::size_t base_ = 0;      // the file offset of buffer_[0]
+    std::size_t position_ = 0;  // the parser's next byte in buffer_
+    bool ended_ = false;
+    std::optional<std::string> failure_;
+};
+
+// Feeds the parser from a FileWindow; the end iterator has no window.
+class FileIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    FileIterator() = default;
+    FileIterator(FileWindow* window, std::size_t* read) : window_(window), read_(read) {}
+
+    char operator*() const { return window_->current(); }
+    FileIterator& operator++() {
+        window_->advance(*read_);
+        return *this;
+    }
+    FileIterator operator++(int) {
+        FileIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const FileIterator& other) const { return at_end() == other.at_end(); }
+
+private:
+    bool at_end() const { return window_ == nullptr || !window_->has_more(); }
+
+    FileWindow* window_ = nullptr;
+    std::size_t* read_ = nullptr;
+};
+
 bool is_number_byte(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
@@ -86,8 +188,8 @@ struct OpenContainer {
 // wants is followed only as far as telling where it ends.
 class SinkDriver {
 public:
-    SinkDriver(std::string_view text, const std::size_t& read, ValueSink& root)
-        : text_(text), read_(read), next_(&root) {}
+    SinkDriver(const detail::HeldBytes& text, const std::size_t& read, ValueSink& root, SkippedNesting skipped)
+        : text_(text), read_(read), next_(&root), skipped_(skipped) {}
 
     bool null() { return add_scalar(JsonNode{}); }
     bool boolean(bool value) {
@@ -97,6 +199,9 @@ public:
         return add_scalar(std::move(node));
     }
     bool number_integer(std::int64_t value) {
+        // Only numbers with a minus sign come here: "-0" is the float -0.0,
+        // which no whole-number reader takes.
+        if (value == 0) return number_float(-0.0, {});
         JsonNode node;
         node.kind = JsonNode::Kind::Integer;
         node.integer = value;
@@ -124,6 +229,7 @@ public:
 
     bool start_object(std::size_t) { return open(JsonNode::Kind::Object); }
     bool key(std::string& name) {
+        last_end_ = read_;
         if (skipping_ > 0) return true;
         auto sink = open_.back().members->member(JsonMember{std::move(name), read_});
         if (!sink) return fail(std::move(sink.error()));
@@ -139,7 +245,9 @@ public:
         if (root_ended_) {
             error_ = JsonReadError{"trailing characters", first_byte_after_root() + 1};
         } else {
-            error_ = JsonReadError{detail::malformed_words(parser_words(error), text_, read_), read_};
+            std::string words = detail::malformed_words(parser_words(error), text_, read_);
+            const std::size_t at = fault_place(words);
+            error_ = JsonReadError{std::move(words), at};
         }
         return false;
     }
@@ -154,13 +262,18 @@ private:
     // has ended; the number ends at its last digit.
     std::size_t number_end() const {
         std::size_t end = read_;
-        while (end > 0 && !is_number_byte(text_[end - 1])) --end;
+        while (end > 0) {
+            const std::optional<char> before = text_.at(end - 1);
+            if (!before || is_number_byte(*before)) break;
+            --end;
+        }
         return end;
     }
 
     std::size_t first_byte_after_root() const {
         std::size_t at = root_end_;
-        while (at < text_.size() && is_json_space(text_[at])) ++at;
+        for (std::optional<char> c = text_.at(at); c && is_json_space(*c); c = text_.at(++at)) {
+        }
         return at;
     }
 
@@ -180,13 +293,39 @@ private:
         return sink;
     }
 
+    // The parser reads a whole token before it finds the token wrong; the
+    // fault stands at the token's first byte, just after the last value,
+    // key or bracket (and, where a key or value was due, after the comma
+    // or colon that came before it).
+    std::size_t fault_place(std::string_view words) const {
+        if (words == "number out of range") return number_end();
+        const bool unexpected_token = words == "expected `:`" || words == "expected `,` or `}`" ||
+                                      words == "expected `,` or `]`" || words == "key must be a string" ||
+                                      words == "expected value";
+        if (!unexpected_token) return read_;
+        const bool after_separator = words == "key must be a string" || words == "expected value";
+        std::size_t at = last_end_;
+        const auto skip_space = [&] {
+            for (std::optional<char> c = text_.at(at); c && is_json_space(*c); c = text_.at(++at)) {
+            }
+        };
+        skip_space();
+        if (const std::optional<char> c = text_.at(at); after_separator && c && (*c == ',' || *c == ':')) {
+            ++at;
+            skip_space();
+        }
+        return std::min(at + 1, read_);
+    }
+
     bool add_number(JsonNode node) {
         node.at = node.end = number_end();
+        last_end_ = node.end;
         return deliver(std::move(node));
     }
 
     bool add_scalar(JsonNode node) {
         node.at = node.end = read_;
+        last_end_ = read_;
         return deliver(std::move(node));
     }
 
@@ -201,13 +340,19 @@ private:
         return true;
     }
 
+    // A container counts towards the limit unless it lies in a skipped
+    // value the caller lets nest freely.
+    bool enter_level() {
+        if (++depth_ >= json_depth_limit) return fail(JsonReadError{"recursion limit exceeded", read_});
+        return true;
+    }
+
     bool open(JsonNode::Kind kind) {
-        if (++depth_ >= json_depth_limit) {
-            return fail(JsonReadError{"recursion limit exceeded", read_});
-        }
+        last_end_ = read_;
+        const bool limited = skipped_ == SkippedNesting::Limited;
         if (skipping_ > 0) {
             ++skipping_;
-            return true;
+            return !limited || enter_level();
         }
         JsonNode opening;
         opening.kind = kind;
@@ -216,8 +361,9 @@ private:
         if (!sink) return fail(std::move(sink.error()));
         if (*sink == nullptr) {
             skipping_ = 1;
-            return true;
+            return !limited || enter_level();
         }
+        if (!enter_level()) return false;
         OpenContainer container;
         if (kind == JsonNode::Kind::Object) {
             auto members = (*sink)->open_object(opening);
@@ -233,12 +379,14 @@ private:
     }
 
     bool close() {
-        --depth_;
+        last_end_ = read_;
         if (skipping_ > 0) {
+            if (skipped_ == SkippedNesting::Limited) --depth_;
             --skipping_;
             if (skipping_ == 0 && open_.empty()) end_root();
             return true;
         }
+        --depth_;
         const OpenContainer container = open_.back();
         open_.pop_back();
         auto closed = container.members != nullptr ? container.members->end_object(read_)
@@ -253,12 +401,14 @@ private:
         root_end_ = read_;
     }
 
-    std::string_view text_;
+    const detail::HeldBytes& text_;
     const std::size_t& read_;
     ValueSink* next_;  // the sink of the coming value inside an object, or the root's
     std::vector<OpenContainer> open_;
-    std::size_t depth_ = 0;     // containers open, skipped ones included
+    SkippedNesting skipped_;
+    std::size_t depth_ = 0;     // containers open that count towards the limit
     std::size_t skipping_ = 0;  // containers open inside a skipped value
+    std::size_t last_end_ = 0;  // just past the last value, key or bracket the parser took
     bool root_ended_ = false;
     std::size_t root_end_ = 0;
     std::optional<JsonReadError> error_;
@@ -266,14 +416,27 @@ private:
 
 }  // namespace
 
-JsonRead<void> read_json(std::string_view text, ValueSink& root) {
+JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped) {
     // The parser would pass over a byte-order mark; JSON text has none.
     if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected(JsonReadError{"expected value", 1});
     std::size_t read = 0;
-    SinkDriver driver(text, read, root);
+    const WholeText held(text);
+    SinkDriver driver(held, read, root, skipped);
     const char* base = text.data();
     nlohmann::json::sax_parse(CountingIterator(base, base, &read),
                               CountingIterator(base + text.size(), base, &read), &driver);
+    return std::move(driver).result();
+}
+
+JsonRead<void> read_json_file(int descriptor, ValueSink& root) {
+    std::size_t read = 0;
+    FileWindow window(descriptor);
+    if (window.has_more() && window.current() == '\xEF' && window.at(1) == '\xBB' && window.at(2) == '\xBF') {
+        return std::unexpected(JsonReadError{"expected value", 1});
+    }
+    SinkDriver driver(window, read, root, SkippedNesting::Limited);
+    nlohmann::json::sax_parse(FileIterator(&window, &read), FileIterator(), &driver);
+    if (window.failure()) return std::unexpected(JsonReadError{*window.failure(), read});
     return std::move(driver).result();
 }
 

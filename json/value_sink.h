@@ -5,6 +5,7 @@
 // by, so a reader holds its text and its record, never a tree of the text.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "json/located_json.h"
@@ -46,9 +47,21 @@ public:
     virtual JsonRead<void> end_array(std::size_t end) = 0;
 };
 
+// How deep a value no sink takes may nest. The stored files refuse deep
+// nesting wherever it stands; a peer's message may carry any value under a
+// name the reader does not know, and the parser walks it without
+// recursion, so its depth costs only the text's own length.
+enum class SkippedNesting : std::uint8_t { Limited, Unlimited };
+
 // One JSON value with nothing but white space after it, handed to `root`.
 // Whatever the sinks take or skip, the whole text must be JSON: nesting
-// `json_depth_limit` deep and numbers no double holds are refused.
-JsonRead<void> read_json(std::string_view text, ValueSink& root);
+// `json_depth_limit` deep (in a skipped value too, unless `skipped` says
+// otherwise) and numbers no double holds are refused.
+JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped = SkippedNesting::Limited);
+
+// The same from an open file, read to its end in blocks: a file of any
+// size is read in the memory its kept values take. A read error of the
+// system is the error's words.
+JsonRead<void> read_json_file(int descriptor, ValueSink& root);
 
 }  // namespace harvel::json

@@ -10,11 +10,12 @@ bool holds(std::string_view text, std::string_view part) { return text.find(part
 
 // The last byte before the one the parser stopped at that is not white
 // space; a comma there makes a closing bracket a trailing comma.
-char before_stop(std::string_view text, std::size_t read) {
+char before_stop(const HeldBytes& text, std::size_t read) {
     std::size_t at = read > 0 ? read - 1 : 0;
     while (at > 0) {
-        const char c = text[--at];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return c;
+        const std::optional<char> c = text.at(--at);
+        if (!c) return '\0';
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') return *c;
     }
     return '\0';
 }
@@ -25,8 +26,10 @@ std::string end_of_input(std::string_view parser) {
     return "EOF while parsing a value";
 }
 
-std::string in_string(std::string_view parser) {
+std::string in_string(std::string_view parser, const HeldBytes& text, std::size_t read) {
     if (holds(parser, "missing closing quote")) return "EOF while parsing a string";
+    // A "\\u" whose four digits the text's end cuts off.
+    if (holds(parser, "4 hex digits") && !text.at(read)) return "unexpected end of hex escape";
     if (holds(parser, "control character")) return "control character (\\u0000-\\u001F) found while parsing a string";
     if (holds(parser, "surrogate")) return "lone leading surrogate in hex escape";
     if (holds(parser, "UTF-8")) return "invalid unicode code point";
@@ -51,10 +54,11 @@ std::string bad_literal(std::string_view parser) {
 
 }  // namespace
 
-std::string malformed_words(std::string_view parser, std::string_view text, std::size_t read) {
+std::string malformed_words(std::string_view parser, const HeldBytes& text, std::size_t read) {
     if (holds(parser, "unexpected end of input")) return end_of_input(parser);
-    if (holds(parser, "invalid string")) return in_string(parser);
+    if (holds(parser, "invalid string")) return in_string(parser, text, read);
     if (holds(parser, "invalid number")) return "invalid number";
+    if (holds(parser, "number overflow")) return "number out of range";
     if (holds(parser, "invalid literal")) return bad_literal(parser);
     // A bracket that closes its own container right after a comma.
     const bool closing = (holds(parser, "parsing object key") && holds(parser, "unexpected '}'")) ||

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/text_pieces.h"
 #include "json/located_json.h"
 
 namespace harvel::model {
@@ -14,8 +15,7 @@ namespace harvel::model {
 // 61 characters, as older builds stored it.
 inline constexpr std::string_view legacy_user_agent = "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko";
 
-// `text` without the Unicode white space at its two ends.
-std::string_view trim_unicode_space(std::string_view text);
+using i18n::trim_unicode_space;
 
 // True for the legacy text, with or without white space around it.
 bool is_legacy_user_agent(std::string_view text);
