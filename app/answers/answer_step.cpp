@@ -40,8 +40,8 @@ std::optional<std::string> paired_device_answer(App& app, const ipc::IpcRequest&
         return text_of(ipc::error_answer(ipc::answer_text::remote_off, ipc::answer_code::remote_off));
     }
     if (request.url || request.torrent_bytes) {
-        if (!desk.add_from_paired_device) return std::nullopt;
-        return text_of(desk.add_from_paired_device(app, request));
+        if (desk.add_from_paired_device) return text_of(desk.add_from_paired_device(app, request));
+        return app.add_remote_download(request);
     }
     return queries_and_actions(app, request, desk);
 }

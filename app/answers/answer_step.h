@@ -27,8 +27,7 @@ struct AnswerDesk {
 
     FreeSpaceCache free_space;
     std::shared_ptr<VideoSide> videos = no_video_side();
-    // None until adding for paired devices exists: such a request then gets
-    // no answer (its asker sees the slot dropped).
+    // In place of `App::add_remote_download`, for tests that script it.
     PairedAdd add_from_paired_device{};
 };
 

@@ -303,6 +303,11 @@ TEST_F(AnswersTest, PairedDevicesAndPairingNeedTheRemote) {
     app->settings.remote_on = true;
     ipc::IpcRequest add;
     add.url = "http://files.example/new.bin";
+    const std::size_t rows = app->items.size();
+    const auto answer = ipc::read_answer<ipc::AddAnswer>(ask_from_paired_device(add));
+    ASSERT_TRUE(answer) << answer.error().what;
+    ASSERT_EQ(app->items.size(), rows + 1);
+    EXPECT_EQ(answer->id, app->items.back().id);
     desk->add_from_paired_device = [](App&, const ipc::IpcRequest&) { return ipc::AddAnswer{std::nullopt, true}; };
     EXPECT_EQ(ask_from_paired_device(add), R"({"pending":true})");
     ipc::IpcRequest pair;
