@@ -4,6 +4,8 @@
 #include "json/record_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -47,14 +49,34 @@ void CompactWriter::key(std::string_view name) {
 
 namespace {
 
+bool plain_byte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\';
+}
+
+// Eight bytes at once: whether any is below 0x20, 0x7f or above, a
+// quotation mark or a backslash (the classic "has a zero byte" tricks).
+bool word_is_plain(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto has_zero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    const std::uint64_t below_space = (word - ones * 0x20) & ~word & highs;
+    const std::uint64_t special = has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\')) |
+                                  has_zero(word ^ (ones * 0x7f)) | (word & highs);
+    return (below_space | special) == 0;
+}
+
 // Printable ASCII without a quotation mark or backslash: written as it
 // stands, which is what the escaping would give (and most keys, addresses
 // and paths are such texts, so a long answer skips the general road).
 bool needs_no_escape(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\';
-    });
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (!word_is_plain(word)) return false;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), plain_byte);
 }
 
 }  // namespace
