@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/hash.h"
+#include "bench/support/generated_rows.h"
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
 
@@ -33,27 +33,6 @@ constexpr int log_lines = 5;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::vector<model::Item> generated_rows() {
-    std::vector<model::Item> rows;
-    rows.reserve(row_count);
-    auto digest = engine::Hash::parse("sha256:" + std::string(64, 'a'));
-    for (std::uint64_t id = 1; id <= row_count; ++id) {
-        auto url = engine::Url::parse("https://mirror-" + std::to_string(id % 97) + ".example.org/releases/v" +
-                                      std::to_string(id) + "/package-" + std::to_string(id) + ".tar.gz?token=abc" +
-                                      std::to_string(id));
-        model::Item row = model::Item::create(id, *url, "/home/user/Downloads/Compressed/package-" + std::to_string(id) + ".tar.gz", {});
-        row.size = id * 4096;
-        row.downloaded = id * 1024;
-        row.checksum = digest;
-        for (int line = 0; line < log_lines; ++line) {
-            row.log.push_back({1700000000 + static_cast<std::int64_t>(id) + line,
-                               "connection " + std::to_string(line) + " took bytes from 0 to " + std::to_string(id * line)});
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
 }
 
 // A fresh process of this program that only loads `path`; its peak
@@ -101,7 +80,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     const fs::path path = folder / "downloads.json";
 
-    std::vector<model::Item> rows = generated_rows();
+    std::vector<model::Item> rows = bench::generated_rows(row_count, log_lines);
     const model::Settings settings;
     auto text = model::store::list_text(row_count + 1, rows, {}, std::nullopt, settings, {});
     if (!text || !model::store::write_list(path, *text)) return 1;
