@@ -10,7 +10,7 @@ bool KeepAwake::answer(const std::optional<std::string>& reason) {
         return false;
     }
     if (inhibitor_) return true;
-    auto taken = SleepInhibitor::take(*reason);
+    auto taken = Inhibitor::take("sleep:idle", *reason, "block");
     if (!taken) {
         app_log_warning("wake: the computer can't be kept awake: " + taken.error());
         return false;

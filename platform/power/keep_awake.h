@@ -15,7 +15,7 @@ public:
     bool answer(const std::optional<std::string>& reason);
 
 private:
-    std::optional<SleepInhibitor> inhibitor_;
+    std::optional<Inhibitor> inhibitor_;
 };
 
 }  // namespace harvel::platform

@@ -44,14 +44,17 @@ std::expected<void, std::string> logind_turn_off(TurnOff action) {
     return {};
 }
 
-std::expected<SleepInhibitor, std::string> SleepInhibitor::take(std::string_view why) {
+std::expected<Inhibitor, std::string> Inhibitor::take(std::string_view what, std::string_view why,
+                                                     std::string_view mode) {
     const dbus::Bus bus = dbus::open_system_bus();
     if (!bus) return std::unexpected(no_bus());
+    const std::string kinds(what);
     const std::string reason(why);
+    const std::string how(mode);
     dbus::ErrorHolder error;
     sd_bus_message* raw_reply = nullptr;
     int r = sd_bus_call_method(bus.get(), login_name, login_path, manager_interface, "Inhibit", &error.error,
-                               &raw_reply, "ssss", "sleep:idle", inhibitor_owner, reason.c_str(), "block");
+                               &raw_reply, "ssss", kinds.c_str(), inhibitor_owner, reason.c_str(), how.c_str());
     const dbus::Message reply(raw_reply);
     if (r < 0) return std::unexpected(dbus::error_text(error.error, r));
     int received = -1;
@@ -60,13 +63,13 @@ std::expected<SleepInhibitor, std::string> SleepInhibitor::take(std::string_view
     // The descriptor belongs to the message: the inhibitor keeps its own.
     const int kept = ::fcntl(received, F_DUPFD_CLOEXEC, 3);
     if (kept < 0) return std::unexpected(dbus::errno_text(-errno));
-    return SleepInhibitor(kept);
+    return Inhibitor(kept);
 }
 
-SleepInhibitor::SleepInhibitor(SleepInhibitor&& other) noexcept
+Inhibitor::Inhibitor(Inhibitor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
-SleepInhibitor& SleepInhibitor::operator=(SleepInhibitor&& other) noexcept {
+Inhibitor& Inhibitor::operator=(Inhibitor&& other) noexcept {
     if (this != &other) {
         if (descriptor_ >= 0) ::close(descriptor_);
         descriptor_ = std::exchange(other.descriptor_, -1);
@@ -74,7 +77,7 @@ SleepInhibitor& SleepInhibitor::operator=(SleepInhibitor&& other) noexcept {
     return *this;
 }
 
-SleepInhibitor::~SleepInhibitor() {
+Inhibitor::~Inhibitor() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 

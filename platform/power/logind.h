@@ -16,18 +16,20 @@ enum class TurnOff { power_off, hibernate, suspend };
 // Nothing, or the bus's error text (logind's refusal in its own words).
 std::expected<void, std::string> logind_turn_off(TurnOff action);
 
-// A logind "block" inhibitor for sleep and idle, held while this lives.
-class SleepInhibitor {
+// A logind inhibitor, held while this lives: `what` as logind names it
+// ("sleep:idle", "shutdown"), `mode` "block" or "delay".
+class Inhibitor {
 public:
-    static std::expected<SleepInhibitor, std::string> take(std::string_view why);
-    SleepInhibitor(SleepInhibitor&& other) noexcept;
-    SleepInhibitor& operator=(SleepInhibitor&& other) noexcept;
-    SleepInhibitor(const SleepInhibitor&) = delete;
-    SleepInhibitor& operator=(const SleepInhibitor&) = delete;
-    ~SleepInhibitor();
+    static std::expected<Inhibitor, std::string> take(std::string_view what, std::string_view why,
+                                                      std::string_view mode);
+    Inhibitor(Inhibitor&& other) noexcept;
+    Inhibitor& operator=(Inhibitor&& other) noexcept;
+    Inhibitor(const Inhibitor&) = delete;
+    Inhibitor& operator=(const Inhibitor&) = delete;
+    ~Inhibitor();
 
 private:
-    explicit SleepInhibitor(int descriptor) : descriptor_(descriptor) {}
+    explicit Inhibitor(int descriptor) : descriptor_(descriptor) {}
     int descriptor_ = -1;
 };
 

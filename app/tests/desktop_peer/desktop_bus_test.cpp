@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
 #include "platform/look/portal_look.h"
+#include "platform/power/shutdown_watch.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
 
@@ -45,6 +48,9 @@ public:
         return report();
     }
     void flip_look() { ::kill(child_->pid(), SIGUSR1); }
+    void announce_shutdown(bool going_down) { ::kill(child_->pid(), going_down ? SIGUSR2 : SIGWINCH); }
+    // A line of the test's own among the stand-in's.
+    void note(const std::string& line) const { std::ofstream(report_, std::ios::app) << line << "\n"; }
     const fs::path& folder() const { return folder_.path(); }
 
     template <typename Done>
@@ -146,6 +152,33 @@ TEST(KeepAwake, TheInhibitorIsHeldWhileTheAnswerIsYes) {
     EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 3, .yes = false}));
     EXPECT_EQ(stand_in.report_with("released downloads are running"),
               "Inhibit sleep:idle Harvel [downloads are running] block\nreleased downloads are running\n");
+}
+
+// The shutdown is held back while the list is saved, and only until then;
+// a shutdown called off holds the next one back again.
+TEST(SessionEnd, AShutdownWaitsForTheSaveAndNoLonger) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    const std::string delay = "Inhibit shutdown Harvel [saving the download list] delay";
+    std::atomic<int> saves{0};
+    {
+        auto watch = platform::ShutdownWatch::start([&] {
+            stand_in.note("saved");
+            ++saves;
+        });
+        ASSERT_TRUE(watch) << watch.error();
+        EXPECT_EQ(stand_in.report(), delay + "\n");
+        stand_in.announce_shutdown(true);
+        EXPECT_EQ(stand_in.report_with("released saving the download list"),
+                  delay + "\nPrepareForShutdown 1\nsaved\nreleased saving the download list\n");
+        stand_in.announce_shutdown(false);
+        stand_in.report_with("PrepareForShutdown 0\n" + delay);
+    }
+    EXPECT_EQ(stand_in.report_with("released saving the download list\nPrepareForShutdown 0\n" + delay +
+                                   "\nreleased saving the download list"),
+              delay + "\nPrepareForShutdown 1\nsaved\nreleased saving the download list\nPrepareForShutdown 0\n" +
+                  delay + "\nreleased saving the download list\n");
+    EXPECT_EQ(saves.load(), 1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 Usage: desktop_stand_in.py REPORT [refuse]
 Owns the portal (its Settings: appearance color-scheme, light at first,
 flipped by SIGUSR1 with a SettingChanged signal), the file manager and the
-login manager. Each call and each inhibitor's release is a line in REPORT;
+login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). Each call and each inhibitor's release is a line in REPORT;
 with "refuse" the login manager refuses to turn the computer off.
 REPORT.ready appears once every name is owned.
 """
@@ -89,6 +89,15 @@ class Login(dbus.service.Object):
         os.close(given)
         return handle
 
+    @dbus.service.signal("org.freedesktop.login1.Manager", signature="b")
+    def PrepareForShutdown(self, going_down):
+        pass
+
+    def announce(self, going_down):
+        record(f"PrepareForShutdown {int(going_down)}")
+        self.PrepareForShutdown(going_down)
+        return True
+
 
 
 
@@ -105,7 +114,9 @@ names = [own(name) for name in
          ("org.freedesktop.portal.Desktop", "org.freedesktop.FileManager1", "org.freedesktop.login1")]
 portal = Portal(bus, "/org/freedesktop/portal/desktop")
 FileManager(bus, "/org/freedesktop/FileManager1")
-Login(bus, "/org/freedesktop/login1")
+login = Login(bus, "/org/freedesktop/login1")
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.flip)
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2, lambda: login.announce(True))
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGWINCH, lambda: login.announce(False))
 open(report + ".ready", "w").close()
 GLib.MainLoop().run()
