@@ -22,6 +22,7 @@
 #include "app/headless/settings_overrides.h"
 #include "app/headless/stop_signals.h"
 #include "app/headless/wake_channel.h"
+#include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
 #include "app/wake/wake.h"
 #include "cli/default_browser.h"
@@ -132,6 +133,7 @@ int run(std::span<const std::string> arguments) {
                                         {"error", "instance.lock: " + error.message()},
                                         {"hint", ownership_hint(error)}}));
     }
+    cleanup_after_update(*folder);
     logging::init_logging(*folder, "qrv");
     cli::start_default_browser_detection();
     logging::logger("harvel::headless")

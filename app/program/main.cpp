@@ -16,6 +16,7 @@
 #include "app/headless/hand_over.h"
 #include "app/headless/options.h"
 #include "app/headless/run.h"
+#include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
 #include "cli/default_browser.h"
 #include "cli/entry.h"
@@ -49,6 +50,7 @@ int run_windowed(std::span<const std::string> arguments) {
     const std::vector<std::string> request = harvel::app::headless::without_option(arguments, "data");
     auto role = harvel::app::take_start_role(request);
     if (role.exit_code) return *role.exit_code;
+    if (const auto folder = harvel::ipc::data_dir()) harvel::app::cleanup_after_update(*folder);
     std::fputs("Harvel: this build has no window yet; use harvel --headless\n", stderr);
     return no_window_here;
 }

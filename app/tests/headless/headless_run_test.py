@@ -68,6 +68,19 @@ def starts_answers_and_stops_on_signals(folder):
         check(f"{name}: the list file is whole", isinstance(saved_settings(data), dict), True)
 
 
+def an_updates_leftover_is_removed_by_the_instance(folder):
+    for arguments in (["--headless"], []):
+        data = os.path.join(folder, "updates-" + str(len(arguments)))
+        os.makedirs(os.path.join(data, "updates", "inner"))
+        open(os.path.join(data, "updates", "inner", "setup.bin"), "w").close()
+        if arguments:
+            Instance(data).end(signal.SIGTERM)
+        else:
+            run(arguments, data)
+        check(f"the updates folder after a start with {arguments}", os.path.exists(os.path.join(data, "updates")),
+              False)
+
+
 def a_hangup_under_nohup_leaves_it_running(folder):
     data = os.path.join(folder, "nohup")
     instance = Instance(data, ignore_hangup=True)
@@ -151,6 +164,7 @@ def windowed_starts_without_an_instance(folder):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         for test in (starts_answers_and_stops_on_signals, a_hangup_under_nohup_leaves_it_running,
+                     an_updates_leftover_is_removed_by_the_instance,
                      its_own_settings_stay_out_of_the_list_file, exit_from_a_second_start_stops_it,
                      refusals_are_one_sentence_and_code_1, windowed_starts_without_an_instance):
             test(folder)
