@@ -1,0 +1,21 @@
+#pragma once
+// Where a theme's file is found, in the order the formats are preferred:
+// a theme folder's own file, and a theme asked for by name in the themes
+// folder. Only regular files count; the caller reports a name that finds
+// nothing (": no such theme").
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace harvel::app {
+
+// "theme.toml", else "theme.json", in `folder`.
+std::optional<std::filesystem::path> theme_file_in_folder(const std::filesystem::path& folder);
+
+// `name` with ".toml", ".json", ".yaml" or ".yml", the first that exists;
+// none for a name that holds a path.
+std::optional<std::filesystem::path> theme_file_by_name(const std::filesystem::path& themes_folder,
+                                                        std::string_view name);
+
+}  // namespace harvel::app
