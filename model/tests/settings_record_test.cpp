@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "model/secrets/raw_secrets.h"
 #include "model/settings/credential.h"
 #include "model/settings/hoster.h"
+#include "model/settings/merge.h"
 #include "model/settings/settings_form.h"
 #include "model/tests/record_rig.h"
 #include "platform/tests/scoped_environment.h"
@@ -158,6 +160,66 @@ TEST(SettingsWriting, AWrittenRecordReadsBackAndWritesTheSameBytes) {
         auto from_value = settings_from_value(back->to_value());
         ASSERT_TRUE(from_value);
         EXPECT_EQ(*from_value, expected);
+    }
+}
+
+// A value of the same JSON shape with other contents: texts of ASCII and
+// beyond, numbers small and large, flags either way, lists longer or
+// shorter; absent values stay absent.
+nlohmann::ordered_json mutated(const nlohmann::ordered_json& value, std::mt19937_64& random) {
+    const auto pick = [&](std::uint64_t below) { return random() % below; };
+    switch (value.type()) {
+        case nlohmann::ordered_json::value_t::boolean: return pick(2) == 0;
+        case nlohmann::ordered_json::value_t::number_unsigned:
+            return pick(4) == 0 ? random() : pick(2 * value.get<std::uint64_t>() + 100);
+        case nlohmann::ordered_json::value_t::number_integer: return static_cast<std::int64_t>(pick(2000)) - 1000;
+        case nlohmann::ordered_json::value_t::number_float: return static_cast<double>(pick(100000)) / 64;
+        case nlohmann::ordered_json::value_t::string: {
+            static const char* const pieces[] = {"a", "Z", " ", "\"", "\\", "é", "ب", "😀", "\n", "/", "9", "."};
+            std::string text;
+            for (std::uint64_t n = pick(10); n > 0; --n) text += pieces[pick(std::size(pieces))];
+            return text;
+        }
+        case nlohmann::ordered_json::value_t::array: {
+            nlohmann::ordered_json list = nlohmann::ordered_json::array();
+            if (value.empty()) return list;
+            for (std::uint64_t n = pick(4); n > 0; --n) list.push_back(mutated(value[pick(value.size())], random));
+            return list;
+        }
+        case nlohmann::ordered_json::value_t::object: {
+            nlohmann::ordered_json record = value;
+            for (auto member = record.begin(); member != record.end(); ++member) {
+                if (pick(2) == 0) *member = mutated(*member, random);
+            }
+            return record;
+        }
+        default: return value;
+    }
+}
+
+// Random values, each kept only when the reader takes it, so that the
+// record stays in range: it comes back the same as text, as a parsed value
+// and through the options merge.
+TEST(SettingsRoundTrip, RandomInRangeRecordsComeBackOnEveryRoad) {
+    const secrets::RawSecrets raw;
+    std::mt19937_64 random(20261227);
+    for (int round = 0; round < 40; ++round) {
+        nlohmann::ordered_json value = Settings{}.to_value();
+        for (auto member = value.begin(); member != value.end(); ++member) {
+            const nlohmann::ordered_json before = *member;
+            *member = mutated(before, random);
+            if (!settings_from_value(value)) *member = before;
+        }
+        auto settings = settings_from_value(value);
+        ASSERT_TRUE(settings) << settings.error().what;
+        const std::string text = rig::indented(*settings);
+        auto from_text = rig::read_text<Settings>(text);
+        ASSERT_TRUE(from_text) << from_text.error() << "\n" << text;
+        EXPECT_EQ(*from_text, *settings) << text;
+        auto from_value = settings_from_value(settings->to_value());
+        ASSERT_TRUE(from_value);
+        EXPECT_EQ(*from_value, *settings) << text;
+        EXPECT_EQ(merge_settings_edits(Settings{}, Settings{}, *settings), *settings) << text;
     }
 }
 
