@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,6 +25,9 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
+#include "app/queues/member_state.h"
+#include "app/queues/queue_records.h"
+#include "app/queues/quota.h"
 #include "engine/download.h"
 #include "ipc/request_channel.h"
 #include "model/records/item.h"
@@ -89,9 +94,23 @@ public:
     // its next members, in queue order.
     void start_next_in_queues();
     void stop_queue(std::size_t index);
-    // Stops every transfer and hands the last list to the saver; true when
-    // the saver finished before `deadline`.
-    bool quit(std::optional<Instant> deadline = std::nullopt);
+    // Marks the program as ending: the loop that draws its frames closes
+    // after this frame, and the end of the session follows.
+    void quit();
+
+    // Queues that run themselves (queues/): the schedules' step, the
+    // completion actions of a finished queue or download, the runner's
+    // view of a row, groups of downloads and their reports.
+    void run_schedules();
+    // Bit 0 hang up, bit 8 exit, bit 16 force close, bits 24-31 the
+    // turn-off action (255 none).
+    void run_completion_actions(std::uint32_t flags);
+    MemberState member_state(const model::Item& row, Instant now) const;
+    void group_items(const std::vector<std::uint64_t>& ids);
+    void open_complete_dialog(std::uint64_t id);
+    void snooze_complete(SnoozeChoice choice);
+    // A failed run or start: counted, and moved to the end of its queues.
+    void note_failure(std::uint64_t id);
 
     // The end of the session (session/): stops the engine downloads, keeps
     // the links still waiting as rows of the first queue and waits for the
@@ -165,6 +184,19 @@ public:
     std::vector<std::uint64_t> failed_this_frame;
     bool quitting = false;  // the program is to end once this frame is done
 
+    // Queues running themselves.
+    std::unordered_map<std::uint64_t, FailureCount> failures;
+    std::set<std::uint64_t> watched_groups;
+    std::unordered_set<std::uint64_t> finished_group_members;
+    std::vector<GroupCompleteDialog> group_complete_dialogs;
+    bool complete_snoozed_for_run = false;  // "Until Harvel restarts"
+    std::uint32_t finished_while_snoozed = 0;
+    std::optional<TurnOffCountdown> turn_off_countdown;
+    Quota quota;
+    std::optional<std::string> limit_notice;
+    std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
+    std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
+
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
@@ -188,6 +220,12 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    void apply_volume_limit();
+    void react_to_ended_rows();
+    void report_ended_rows();
+    void report_groups();
+    void end_snooze_when_due();
+    bool snoozed_now() const;
     // The list as it is now, handed to the list saver; the settings go
     // through `settings_to_store` when set.
     std::expected<void, i18n::IoError> hand_list_to_saver();
@@ -211,6 +249,7 @@ private:
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
+    bool wake_told_ = false;
     friend class AppBuilder;
 };
 

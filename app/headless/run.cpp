@@ -106,7 +106,7 @@ void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState
         app.run_command();
         const auto delay = ctx.take_shortest().value_or(longest_wait);
         if (first) print_remote_state();
-        if (state.stop) return;
+        if (state.stop || app.quitting) return;
         wake.wait_for(std::clamp(delay, shortest_wait, longest_wait));
     }
 }
