@@ -84,11 +84,48 @@ def stopped_halfway_and_resumed(folder, server):
     check("no part file is left", [n for n in os.listdir(target) if n != "kept.bin"], [])
 
 
+def queue_exits_when_done(folder, server):
+    data = os.path.join(folder, "queued")
+    code, _, _ = Instance(HARVEL, data).end(signal.SIGTERM)
+    check("the first run makes the list", code, 0)
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["queues"][0]["schedule"]["exit_when_done"] = True
+    with open(path, "w") as file:
+        json.dump(listed, file)
+
+    server.bytes_per_second = 2 * 1024 * 1024
+    instance = Instance(HARVEL, data)
+    target = os.path.join(folder, "from-queue")
+    check("the add waits in the queue", instance.ask(url=server.url, dir=target, name="q.bin", later=True), "ok\n")
+    check("the queue starts", instance.ask(start_queue=True), "ok\n")
+    code, out, err = instance.end()
+    check("the program ends by itself with 0", code, 0)
+    check("it ends as a stop does", out.endswith("Stopping: the list is saved.\n"), True)
+    check("the end is logged", "when done: exit" in err or "when done: exit" in log_text(data), True)
+    rows = listed_rows(data)
+    check("the row is complete in the list", [r["status"] for r in rows], ["Complete"])
+    check("the queue let the finished row go", json.load(open(path))["queues"][0]["items"], [])
+    check("the queued file equals the source", digest(os.path.join(target, "q.bin")), server.sha256)
+
+
+def log_text(data):
+    texts = []
+    for root, _, names in os.walk(data):
+        for name in names:
+            if name.endswith(".log"):
+                with open(os.path.join(root, name), errors="replace") as file:
+                    texts.append(file.read())
+    return "".join(texts)
+
+
 def main():
     server = RangeServer(SIZE)
     try:
         with tempfile.TemporaryDirectory() as folder:
             stopped_halfway_and_resumed(folder, server)
+            queue_exits_when_done(folder, server)
     finally:
         server.close()
     finish()
