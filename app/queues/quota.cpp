@@ -5,10 +5,20 @@ namespace harvel::app {
 void Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
     std::uint64_t added = 0;
     for (const auto& row : rows) {
-        auto [seen, fresh] = last_seen.try_emplace(row.id, row.downloaded);
-        if (fresh) continue;  // its bytes came before the limit watched it
-        if (row.downloaded > seen->second) added += row.downloaded - seen->second;
-        seen->second = row.downloaded;
+        if (!row.job) {
+            // The last bytes of a job that ended since the last call.
+            if (auto ended = last_seen.find(row.id); ended != last_seen.end()) {
+                if (row.downloaded > ended->second.bytes) added += row.downloaded - ended->second.bytes;
+                last_seen.erase(ended);
+            }
+            continue;
+        }
+        Seen& seen = last_seen[row.id];
+        if (seen.run != row.job->job.get()) seen = {row.job->job.get(), row.job->start_bytes};
+        if (row.downloaded > seen.bytes) {
+            added += row.downloaded - seen.bytes;
+            seen.bytes = row.downloaded;
+        }
     }
     if (added > 0) entries.push_back({now, added});
 }

@@ -19,11 +19,17 @@ struct Quota {
         Instant at;
         std::uint64_t bytes = 0;
     };
+    struct Seen {
+        const void* run = nullptr;  // the row's job when last seen
+        std::uint64_t bytes = 0;
+    };
     std::deque<Entry> entries;
-    std::unordered_map<std::uint64_t, std::uint64_t> last_seen;  // download id → its downloaded bytes
+    std::unordered_map<std::uint64_t, Seen> last_seen;  // by download id
 
-    // Adds what the rows downloaded since the last call as one entry; a row
-    // that starts over counts from its new count.
+    // Adds what the rows' running jobs brought in since the last call as
+    // one entry. A new job counts from the bytes it started with; within a
+    // job only growth counts, so a resume that reports 0 before it has read
+    // its saved state does not count the file again.
     void record_usage(const std::vector<model::Item>& rows, Instant now);
 };
 

@@ -64,6 +64,12 @@ void App::apply_volume_limit() {
             start_download(id, false);
         }
         list_changed = true;
+    } else if (limit_reached) {
+        // A stopped run ends as Stopped; while the limit holds it, it waits.
+        for (std::uint64_t id : waiting_for_limit) {
+            model::Item* row = find_item(id);
+            if (row && !row->job && row->status == model::Status::Stopped) row->status = model::Status::Queued;
+        }
     }
 }
 
