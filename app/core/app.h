@@ -25,6 +25,7 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
+#include "app/moves/move_jobs.h"
 #include "app/queues/member_state.h"
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
@@ -112,6 +113,18 @@ public:
     // A failed run or start: counted, and moved to the end of its queues.
     void note_failure(std::uint64_t id);
 
+    // Moves and renames (moves/): the pickers' questions and their answers
+    // ("app-move-rename", "app-move-many"), a file's move, the answer of a
+    // rename, the rename a finished download carried and its rules.
+    void move_rename(std::uint64_t id);
+    void move_many(const std::vector<std::uint64_t>& ids);
+    void move_picked(const std::filesystem::path& path);
+    void move_many_picked(const std::filesystem::path& folder);
+    void move_download(std::uint64_t id, std::filesystem::path new_path);
+    void finish_move(std::uint64_t id, MoveResult result, std::optional<std::string> sharing_error, bool show);
+    bool apply_deferred_rename(std::uint64_t id);
+    std::optional<std::string_view> rename_blocker(const model::Item& row) const;
+
     // The end of the session (session/): stops the engine downloads, keeps
     // the links still waiting as rows of the first queue and waits for the
     // last saves, until `deadline` when there is one.
@@ -196,6 +209,7 @@ public:
     std::optional<std::string> limit_notice;
     std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
     std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
+    MoveJobs moves;
 
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
@@ -220,6 +234,8 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    void apply_finished_jobs();
+    void show_move_refused();
     void apply_volume_limit();
     void react_to_ended_rows();
     void report_ended_rows();

@@ -71,6 +71,7 @@ void App::refresh_rows() {
 }
 
 void App::progress_stage() {
+    apply_finished_jobs();
     refresh_rows();
     apply_volume_limit();
     react_to_ended_rows();

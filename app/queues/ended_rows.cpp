@@ -49,6 +49,7 @@ void App::react_to_ended_rows() {
     for (std::uint64_t id : failed_this_frame) note_failure(id);
     for (std::uint64_t id : completed_this_frame) {
         failures.erase(id);
+        apply_deferred_rename(id);
         for (auto& queue : queues) {
             if (!queue.sync) std::erase(queue.items, id);
         }

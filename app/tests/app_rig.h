@@ -88,9 +88,10 @@ private:
 class AppRig : public engine::test::DownloadRig {
 protected:
     std::unique_ptr<App> make_app(model::store::LoadedList list = {}, std::shared_ptr<Clock> clock = system_clock(),
-                                  bool with_window = false) {
+                                  bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
         auto [sender, receiver] = ipc::make_request_channel();
-        AppLinks links{runtime->executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+        if (!ctx) ctx = std::make_shared<HeadlessContext>();
+        AppLinks links{runtime->executor(), std::move(ctx), std::move(receiver)};
         links.clock = std::move(clock);
         links.has_window = with_window;
         links.list_path = folder.path() / "downloads.json";
