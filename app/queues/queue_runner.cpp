@@ -28,22 +28,46 @@ std::uint32_t completion_flags(const model::Schedule& schedule) {
     return flags | (action << turn_off_shift);
 }
 
-using RowIndex = std::unordered_map<std::uint64_t, const model::Item*>;
+// The rows by id, made once per step with one array however long the list:
+// a table by id while ids stay near the row count (they are handed out in
+// order), else the ids sorted for a search.
+class RowIndex {
+public:
+    explicit RowIndex(const std::vector<model::Item>& items) {
+        std::uint64_t largest = 0;
+        for (const auto& item : items) largest = std::max(largest, item.id);
+        if (largest <= dense_factor * items.size() + dense_slack) {
+            by_id_.assign(largest + 1, nullptr);
+            for (const auto& item : items) by_id_[item.id] = &item;
+            return;
+        }
+        sorted_.reserve(items.size());
+        for (const auto& item : items) sorted_.emplace_back(item.id, &item);
+        std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    const model::Item* find(std::uint64_t id) const {
+        if (!by_id_.empty() || sorted_.empty()) return id < by_id_.size() ? by_id_[id] : nullptr;
+        auto at = std::lower_bound(sorted_.begin(), sorted_.end(), id,
+                                   [](const auto& entry, std::uint64_t wanted) { return entry.first < wanted; });
+        return at != sorted_.end() && at->first == id ? at->second : nullptr;
+    }
 
-RowIndex index_rows(const std::vector<model::Item>& items) {
-    RowIndex index;
-    index.reserve(items.size());
-    for (const auto& item : items) index.emplace(item.id, &item);
-    return index;
-}
+private:
+    static constexpr std::uint64_t dense_factor = 4;
+    static constexpr std::uint64_t dense_slack = 1024;
+    std::vector<const model::Item*> by_id_;
+    std::vector<std::pair<std::uint64_t, const model::Item*>> sorted_;
+};
 
 bool attempts_spent(const model::Schedule& schedule, const MemberState& state) {
     return schedule.retries && state.attempts >= *schedule.retries;
 }
 
-bool finished(const model::Queue& queue, const MemberStates& states) {
-    return std::all_of(queue.items.begin(), queue.items.end(), [&](std::uint64_t id) {
-        const MemberState state = member_state_of(states, id);
+// The states of a queue's members, in the queue's order.
+using QueueStates = std::vector<MemberState>;
+
+bool finished(const model::Queue& queue, const QueueStates& states) {
+    return std::all_of(states.begin(), states.end(), [&](const MemberState& state) {
         return state.kind == Kind::Complete || (state.kind == Kind::Failed && attempts_spent(queue.schedule, state));
     });
 }
@@ -96,27 +120,29 @@ void App::run_schedules() {
 void App::start_next_in_queues() {
     const Instant now = clock->now();
     std::optional<RowIndex> rows;
+    QueueStates states;
     const auto states_of = [&](const model::Queue& queue) {
-        if (!rows) rows = index_rows(items);
-        MemberStates states;
+        if (!rows) rows.emplace(items);
+        states.clear();
         states.reserve(queue.items.size());
         for (std::uint64_t id : queue.items) {
-            if (auto found = rows->find(id); found != rows->end()) states.emplace(id, member_state(*found->second, now));
+            const model::Item* row = rows->find(id);
+            // A download that left the list counts as done.
+            states.push_back(row ? member_state(*row, now) : MemberState{Kind::Complete});
         }
-        return states;
     };
     for (std::size_t index = 0; index < queues.size(); ++index) {
         if (!queues[index].running) continue;
         const model::Queue& queue = queues[index];
-        MemberStates states = states_of(queue);
+        states_of(queue);
         const auto downloading = static_cast<std::size_t>(std::count_if(
-            states.begin(), states.end(), [](const auto& entry) { return entry.second.kind == Kind::Downloading; }));
+            states.begin(), states.end(), [](const MemberState& state) { return state.kind == Kind::Downloading; }));
         const std::size_t at_once = std::max<std::uint32_t>(queue.files_at_once, 1);
         std::size_t slots = at_once > downloading ? at_once - downloading : 0;
         std::vector<std::uint64_t> taken;
-        for (std::uint64_t id : queue.items) {
-            if (slots == 0) break;
-            const MemberState state = member_state_of(states, id);
+        for (std::size_t at = 0; at < queue.items.size() && slots > 0; ++at) {
+            const std::uint64_t id = queue.items[at];
+            const MemberState& state = states[at];
             if (state.kind == Kind::StoppedByUser || state.kind == Kind::Downloading || state.kind == Kind::Complete) {
                 continue;
             }
@@ -130,7 +156,7 @@ void App::start_next_in_queues() {
         if (!taken.empty()) {
             for (std::uint64_t id : taken) start_download(id, false);
             rows.reset();  // starts change statuses; failed starts reorder queues
-            states = states_of(queues[index]);
+            states_of(queues[index]);
         }
         if (!finished(queues[index], states)) continue;
         queues[index].running = false;
