@@ -37,8 +37,8 @@ struct MoveJobs {
     std::vector<RunningJob> renames;
 };
 
-// Runs `body` on a detached thread of that name; the job answers in its
-// slot (the window thread looks there each frame).
+// Runs `body` as a named job; it answers in its slot, where the window
+// thread looks each frame (a job that cannot start leaves it empty).
 void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot);
 
 // A free path for `name` in `folder`, numbered past the paths already

@@ -2,12 +2,10 @@
 // background move of a finished file, the rename a download carried to
 // its end, and their answers applied on the window thread.
 
-#include <pthread.h>
-
 #include <algorithm>
-#include <thread>
 
 #include "app/core/app.h"
+#include "app/launch/spawn.h"
 #include "app/moves/deferred_rename.h"
 #include "app/moves/move_file.h"
 #include "app/moves/move_jobs.h"
@@ -36,10 +34,7 @@ std::string moved_error_text(const std::string& error) {
 }  // namespace
 
 void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot) {
-    std::thread([name, body = std::move(body), slot = std::move(slot)] {
-        ::pthread_setname_np(::pthread_self(), name);
-        slot->fill(body());
-    }).detach();
+    launch::spawn_named(name, [body = std::move(body), slot = std::move(slot)] { slot->fill(body()); });
 }
 
 fs::path unique_destination(const fs::path& folder, std::string_view name, const std::set<fs::path>& claimed) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launch/request_worker.h"
 #include "model/records/queue.h"
 
 namespace harvel::app {
@@ -42,16 +43,22 @@ struct KeepAwake {
     bool operator==(const KeepAwake&) const = default;
 };
 
-// The work that leaves the window thread for the desktop: named background
-// jobs, the opener, the keep-awake inhibitor. The default only logs, so an
-// App without these services still runs its queues to their end.
+// The work of a finished queue that leaves the window thread: named jobs
+// (only "rasdial" has one, which logs), the opener, and the keep-awake
+// worker over the logind inhibitor. Tests put their own in its place.
 class OffWindowWork {
 public:
-    virtual ~OffWindowWork() = default;
+    OffWindowWork();
+    virtual ~OffWindowWork();
     virtual void spawn_named(std::string name, std::vector<std::string> argv);
     virtual void open_in_shell(std::string path);
-    // Called every frame; only a change needs acting on.
+    // Called every frame; only a change is handed on.
     virtual void keep_awake(const KeepAwake& wish);
+
+private:
+    std::optional<wake::KeepAwakeLine> line_;
+    KeepAwake last_wish_;
+    std::uint64_t asked_ = 0;
 };
 
 }  // namespace harvel::app

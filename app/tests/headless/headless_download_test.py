@@ -2,7 +2,8 @@
 the console and the browser's host drive it: added into the folder and name
 the request gives, stopped halfway by SIGTERM, kept in the list file as
 stopped, started again over the channel by a fresh instance, and resumed
-from where it stopped to a file equal to the source.
+from where it stopped to a file equal to the source; a queue that exits when
+done ends the program by itself once its download finished.
 
 Usage: headless_download_test.py HARVEL_PROGRAM"""
 import hashlib
