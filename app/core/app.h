@@ -26,6 +26,7 @@
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
 #include "app/moves/move_jobs.h"
+#include "app/netwatch/net_watch_state.h"
 #include "app/queues/member_state.h"
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
@@ -64,6 +65,8 @@ struct AppLinks {
     // None: the store's "list saver" thread.
     std::shared_ptr<model::store::Saver> list_saver{};
     RequestHandler on_request{};
+    // Wakes the window thread from any thread; none: the next frame notices.
+    std::function<void()> wake{};
 };
 
 // 0 normal, 1 hidden in the notification area, 2 minimized.
@@ -210,6 +213,7 @@ public:
     std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
     std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
     MoveJobs moves;
+    NetWatchState net;
 
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
@@ -234,6 +238,9 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    // The bound adapter's watch: stops and restarts downloads as it goes,
+    // comes back or changes.
+    void watch_adapter();
     void apply_finished_jobs();
     void show_move_refused();
     void apply_volume_limit();
@@ -259,6 +266,7 @@ private:
     asio::any_io_executor runtime_;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
     RequestHandler on_request_;
+    const std::function<void()> wake_;
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};

@@ -25,6 +25,7 @@ std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
 
 void App::run_command() {
     drain_requests();
+    watch_adapter();
     progress_stage();
 }
 

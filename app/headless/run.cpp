@@ -187,6 +187,7 @@ int run(std::span<const std::string> arguments) {
     auto ctx = std::make_shared<HeadlessContext>();
     AppLinks links{.runtime = (*runtime)->executor(), .ctx = ctx, .requests = std::move(receiver)};
     links.has_window = false;
+    links.wake = wake.as_callable();
     // Requests that wait for a reply get their answers; the others become
     // downloads as the window-less mode adds them.
     auto desk = std::make_shared<AnswerDesk>((*runtime)->executor());
