@@ -30,6 +30,7 @@
 #include "app/queues/member_state.h"
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
+#include "app/queues/speed_share.h"
 #include "engine/download.h"
 #include "ipc/request_channel.h"
 #include "model/records/item.h"
@@ -214,6 +215,7 @@ public:
     std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
     MoveJobs moves;
     NetWatchState net;
+    SpeedShareState speed_share;
 
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
@@ -241,6 +243,8 @@ private:
     // The bound adapter's watch: stops and restarts downloads as it goes,
     // comes back or changes.
     void watch_adapter();
+    // The global limit's split with the torrent session, every frame.
+    void share_speed_limit();
     void apply_finished_jobs();
     void show_move_refused();
     void apply_volume_limit();

@@ -27,6 +27,7 @@ void App::run_command() {
     drain_requests();
     watch_adapter();
     progress_stage();
+    share_speed_limit();
 }
 
 void App::drain_requests() {

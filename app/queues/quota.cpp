@@ -2,7 +2,7 @@
 
 namespace harvel::app {
 
-void Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
+std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
     std::uint64_t added = 0;
     for (const auto& row : rows) {
         if (!row.job) {
@@ -21,6 +21,7 @@ void Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
         }
     }
     if (added > 0) entries.push_back({now, added});
+    return added;
 }
 
 namespace quota {

@@ -30,7 +30,8 @@ struct Quota {
     // one entry. A new job counts from the bytes it started with; within a
     // job only growth counts, so a resume that reports 0 before it has read
     // its saved state does not count the file again.
-    void record_usage(const std::vector<model::Item>& rows, Instant now);
+    // Gives the bytes it added.
+    std::uint64_t record_usage(const std::vector<model::Item>& rows, Instant now);
 };
 
 namespace quota {
