@@ -11,6 +11,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "engine/transfer/finish.h"
 #include "i18n/format_named.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 
 namespace harvel::app {
@@ -35,13 +36,6 @@ constexpr std::array<std::pair<char32_t, char32_t>, 19> format_characters{{
 constexpr std::pair<char32_t, char32_t> tag_characters{0xE0001, 0xE007F};
 
 i18n::IoError own_error(std::errc code, std::string text) { return {std::make_error_code(code), std::move(text)}; }
-
-std::string lower_ascii(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lowered;
-}
 
 std::string_view trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n\v\f");
@@ -133,7 +127,7 @@ std::pair<std::string, std::string> split_name(std::string_view name) {
     if (auto volume = parse_volume_name(name); volume && !volume->base.empty() && volume->base != ".") {
         return {volume->base, std::string(name.substr(volume->base.size()))};
     }
-    const std::string lowered = lower_ascii(name);
+    const std::string lowered = i18n::ascii_lower(name);
     for (const std::string_view ending : compound_extensions) {
         if (lowered.size() > ending.size() && lowered.ends_with(ending)) {
             const std::string stem(name.substr(0, name.size() - ending.size()));
@@ -177,7 +171,7 @@ std::optional<PlannedRename> plan_rename(const fs::path& current, std::string_vi
         const auto [stem, extension] = split_name(current_name);
         std::string base = *accepted;
         if (!extension.empty() && extension.size() < accepted->size() &&
-            lower_ascii(*accepted).ends_with(lower_ascii(extension))) {
+            i18n::ascii_lower(*accepted).ends_with(i18n::ascii_lower(extension))) {
             base = without_trailing_dots_and_spaces(accepted->substr(0, accepted->size() - extension.size()));
             if (base.empty()) base = *accepted;
         }
@@ -213,7 +207,7 @@ std::expected<void, i18n::IoError> rename_in_place(const fs::path& from, const f
     }
     if (from == to) return {};
     using engine::RenameMode;
-    const bool case_only = lower_ascii(from.filename().string()) == lower_ascii(to.filename().string());
+    const bool case_only = i18n::ascii_lower(from.filename().string()) == i18n::ascii_lower(to.filename().string());
     if (!case_only || !same_file(from, to)) return engine::rename_with_retry(from, to, RenameMode::NoReplace);
 
     // The volume ignores case, so the target "exists": hop through a free name.

@@ -5,6 +5,8 @@
 #include <set>
 #include <system_error>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::app {
 namespace {
 
@@ -20,12 +22,6 @@ fs::path normal(const fs::path& path) {
         result = result.parent_path();
     }
     return result;
-}
-
-std::string lower_ascii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
 }
 
 bool starts_with_components(const fs::path& path, const fs::path& folder) {
@@ -63,7 +59,7 @@ bool same_folder_text(const fs::path& a, const fs::path& b) {
     const fs::path left = normal(a);
     const fs::path right = normal(b);
     if (left.empty() || right.empty()) return false;
-    return left == right || lower_ascii(left.string()) == lower_ascii(right.string());
+    return left == right || i18n::ascii_lower(left.string()) == i18n::ascii_lower(right.string());
 }
 
 bool same_folder(const fs::path& a, const fs::path& b) {
@@ -78,8 +74,8 @@ bool lies_inside(const fs::path& path, const fs::path& folder) {
     const fs::path outer = normal(folder);
     if (inner.empty() || outer.empty()) return false;
     if (starts_with_components(inner, outer) || same_folder(inner, outer)) return true;
-    const std::string low_inner = lower_ascii(inner.string());
-    const std::string low_outer = lower_ascii(outer.string());
+    const std::string low_inner = i18n::ascii_lower(inner.string());
+    const std::string low_outer = i18n::ascii_lower(outer.string());
     if (low_inner.starts_with(low_outer + "/")) return true;
     const auto real_outer = real(outer);
     if (!real_outer) return false;

@@ -7,6 +7,7 @@
 
 #include "app/moves/folder_rules.h"
 #include "app/moves/volume_name.h"
+#include "i18n/text_pieces.h"
 #include "model/categories/category_folders.h"
 
 namespace harvel::app {
@@ -21,12 +22,6 @@ constexpr model::CategoryKind builtin_kinds[] = {
 };
 
 constexpr std::string_view later_old_volume = ".r00";
-
-std::string lower_ascii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
-}
 
 // The names a row's file goes by: its file name, and its destination's
 // last component when that differs.
@@ -46,7 +41,7 @@ std::vector<Volume> volumes_of(const model::Item& row) {
 }
 
 bool same_set(const Volume& a, const Volume& b) {
-    return a.style == b.style && lower_ascii(a.base) == lower_ascii(b.base);
+    return a.style == b.style && i18n::ascii_lower(a.base) == i18n::ascii_lower(b.base);
 }
 
 // The other rows whose files stand in the row's folder.
@@ -125,10 +120,10 @@ bool keeps_volume_name(const model::Item& row, std::span<const model::Item> rows
                                [&](const Volume& v) { return v.number > 1 && same_set(volume, v); });
         });
         if (later_download) return true;
-        const std::string wanted = lower_ascii(volume.base) + std::string(later_old_volume);
+        const std::string wanted = i18n::ascii_lower(volume.base) + std::string(later_old_volume);
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(row.dest.parent_path(), error)) {
-            if (lower_ascii(entry.path().filename().string()) == wanted) return true;
+            if (i18n::ascii_lower(entry.path().filename().string()) == wanted) return true;
         }
     }
     return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::app {
 namespace {
 
@@ -13,13 +15,6 @@ constexpr std::size_t old_rar_digits = 2;
 // r00 is the set's second volume.
 constexpr std::uint32_t old_rar_first_number = 2;
 constexpr std::size_t numbered_digits = 3;
-
-std::string lower_ascii(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lowered;
-}
 
 bool all_digits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -43,7 +38,7 @@ std::string base_before(std::string_view name, std::size_t tail_bytes) {
 }  // namespace
 
 std::optional<Volume> parse_volume_name(std::string_view name) {
-    const std::string lowered = lower_ascii(name);
+    const std::string lowered = i18n::ascii_lower(name);
     const std::string_view low(lowered);
     if (low.ends_with(rar_tail)) {
         const std::string_view stem = low.substr(0, low.size() - rar_tail.size());

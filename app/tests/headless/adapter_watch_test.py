@@ -37,8 +37,8 @@ def in_namespace():
 if os.environ.get(CHILD) != "1":
     in_namespace()
 
-from checks import check, fail, finish  # noqa: E402
-from harvel_instance import Instance  # noqa: E402
+from checks import check, fail, finish, wait_for  # noqa: E402
+from harvel_instance import Instance, prepared_list  # noqa: E402
 from range_server import RangeServer  # noqa: E402
 
 
@@ -56,19 +56,6 @@ def log_lines(row):
     return [entry["text"] if isinstance(entry, dict) else entry[-1] for entry in row.get("log", [])] if row else []
 
 
-def wait_for(what, test, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        try:
-            if test():
-                return True
-        except (OSError, ValueError, KeyError):
-            pass
-        time.sleep(0.05)
-    fail(what, f"not within {seconds} s")
-    return False
-
-
 def main():
     ip("link", "set", "lo", "up")
     # A dummy adapter, or a veth pair where the kernel has no dummy driver.
@@ -81,14 +68,8 @@ def main():
     server.bytes_per_second = 256 * 1024
     with tempfile.TemporaryDirectory() as folder:
         data = os.path.join(folder, "data")
-        code, _, _ = Instance(HARVEL, data).end(signal.SIGTERM)
+        code = prepared_list(HARVEL, data, lambda listed: listed["settings"].update(net_adapter=ADAPTER))
         check("the first run makes the list", code, 0)
-        path = os.path.join(data, "downloads.json")
-        with open(path) as file:
-            listed = json.load(file)
-        listed["settings"]["net_adapter"] = ADAPTER
-        with open(path, "w") as file:
-            json.dump(listed, file)
 
         instance = Instance(HARVEL, data)
         target = os.path.join(folder, "got")

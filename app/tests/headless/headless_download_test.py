@@ -12,24 +12,13 @@ import os
 import signal
 import sys
 import tempfile
-import time
 
-from checks import check, fail, finish
-from harvel_instance import Instance
+from checks import check, finish, wait_for
+from harvel_instance import Instance, prepared_list
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
 SIZE = 8 * 1024 * 1024
-def wait_for(what, test, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if test():
-            return True
-        time.sleep(0.05)
-    fail(what, f"not within {seconds} s")
-    return False
-
-
 def listed_rows(data):
     with open(os.path.join(data, "downloads.json")) as file:
         return json.load(file)["items"]
@@ -87,14 +76,9 @@ def stopped_halfway_and_resumed(folder, server):
 
 def queue_exits_when_done(folder, server):
     data = os.path.join(folder, "queued")
-    code, _, _ = Instance(HARVEL, data).end(signal.SIGTERM)
+    code = prepared_list(HARVEL, data, lambda listed: listed["queues"][0]["schedule"].update(exit_when_done=True))
     check("the first run makes the list", code, 0)
     path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["queues"][0]["schedule"]["exit_when_done"] = True
-    with open(path, "w") as file:
-        json.dump(listed, file)
 
     server.bytes_per_second = 2 * 1024 * 1024
     instance = Instance(HARVEL, data)
