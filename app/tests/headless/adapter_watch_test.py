@@ -2,7 +2,8 @@
 network namespace with a dummy adapter that carries the server's address:
 (a dummy or a veth) taken down, the running download stops once with the reason in its log;
 brought up, exactly that download goes on; given a new address, it stops
-and starts again; and it ends with the source's bytes.
+and starts again; and it ends with the source's bytes. With no adapter
+chosen, a change of the machine's adapters stops nothing.
 
 Usage: adapter_watch_test.py HARVEL_PROGRAM (exits 77 where no network
 namespace can be made)"""
@@ -56,6 +57,18 @@ def log_lines(row):
     return [entry["text"] if isinstance(entry, dict) else entry[-1] for entry in row.get("log", [])] if row else []
 
 
+def unbound_download_ignores_adapter_changes(folder, server):
+    data = os.path.join(folder, "unbound")
+    instance = Instance(HARVEL, data)
+    target = os.path.join(folder, "unbound-got")
+    check("the unbound add is taken", instance.ask(url=server.url, dir=target, name="u.bin"), "ok\n")
+    if wait_for("unbound bytes arrive", lambda: server.sent > SIZE // 8):
+        ip("addr", "add", "10.213.0.3/24", "dev", ADAPTER)
+        wait_for("the unbound download finishes", lambda: the_row(data)["status"] == "Complete", seconds=120)
+    instance.end(signal.SIGTERM)
+    check("nothing stopped it", [line for line in log_lines(the_row(data)) if line.startswith("Stopped")], [])
+
+
 def main():
     ip("link", "set", "lo", "up")
     # A dummy adapter, or a veth pair where the kernel has no dummy driver.
@@ -96,6 +109,8 @@ def main():
                 check("the file equals the source", hashlib.sha256(file.read()).hexdigest(), server.sha256)
         else:
             fail("the file is there", "missing")
+        server.sent = 0
+        unbound_download_ignores_adapter_changes(folder, server)
     server.close()
     finish()
 
