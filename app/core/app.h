@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,6 +25,12 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
+#include "app/moves/move_jobs.h"
+#include "app/netwatch/net_watch_state.h"
+#include "app/queues/member_state.h"
+#include "app/queues/queue_records.h"
+#include "app/queues/quota.h"
+#include "app/queues/speed_share.h"
 #include "engine/download.h"
 #include "ipc/request_channel.h"
 #include "model/records/item.h"
@@ -58,6 +66,8 @@ struct AppLinks {
     // None: the store's "list saver" thread.
     std::shared_ptr<model::store::Saver> list_saver{};
     RequestHandler on_request{};
+    // Wakes the window thread from any thread; none: the next frame notices.
+    std::function<void()> wake{};
 };
 
 // 0 normal, 1 hidden in the notification area, 2 minimized.
@@ -89,9 +99,35 @@ public:
     // its next members, in queue order.
     void start_next_in_queues();
     void stop_queue(std::size_t index);
-    // Stops every transfer and hands the last list to the saver; true when
-    // the saver finished before `deadline`.
-    bool quit(std::optional<Instant> deadline = std::nullopt);
+    // Marks the program as ending: the loop that draws its frames closes
+    // after this frame, and the end of the session follows.
+    void quit();
+
+    // Queues that run themselves (queues/): the schedules' step, the
+    // completion actions of a finished queue or download, the runner's
+    // view of a row, groups of downloads and their reports.
+    void run_schedules();
+    // Bit 0 hang up, bit 8 exit, bit 16 force close, bits 24-31 the
+    // turn-off action (255 none).
+    void run_completion_actions(std::uint32_t flags);
+    MemberState member_state(const model::Item& row, Instant now) const;
+    void group_items(const std::vector<std::uint64_t>& ids);
+    void open_complete_dialog(std::uint64_t id);
+    void snooze_complete(SnoozeChoice choice);
+    // A failed run or start: counted, and moved to the end of its queues.
+    void note_failure(std::uint64_t id);
+
+    // Moves and renames (moves/): the pickers' questions and their answers
+    // ("app-move-rename", "app-move-many"), a file's move, the answer of a
+    // rename, the rename a finished download carried and its rules.
+    void move_rename(std::uint64_t id);
+    void move_many(const std::vector<std::uint64_t>& ids);
+    void move_picked(const std::filesystem::path& path);
+    void move_many_picked(const std::filesystem::path& folder);
+    void move_download(std::uint64_t id, std::filesystem::path new_path);
+    void finish_move(std::uint64_t id, MoveResult result, std::optional<std::string> sharing_error, bool show);
+    bool apply_deferred_rename(std::uint64_t id);
+    std::optional<std::string_view> rename_blocker(const model::Item& row) const;
 
     // The end of the session (session/): stops the engine downloads, keeps
     // the links still waiting as rows of the first queue and waits for the
@@ -165,6 +201,22 @@ public:
     std::vector<std::uint64_t> failed_this_frame;
     bool quitting = false;  // the program is to end once this frame is done
 
+    // Queues running themselves.
+    std::unordered_map<std::uint64_t, FailureCount> failures;
+    std::set<std::uint64_t> watched_groups;
+    std::unordered_set<std::uint64_t> finished_group_members;
+    std::vector<GroupCompleteDialog> group_complete_dialogs;
+    bool complete_snoozed_for_run = false;  // "Until Harvel restarts"
+    std::uint32_t finished_while_snoozed = 0;
+    std::optional<TurnOffCountdown> turn_off_countdown;
+    Quota quota;
+    std::optional<std::string> limit_notice;
+    std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
+    std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
+    MoveJobs moves;
+    NetWatchState net;
+    SpeedShareState speed_share;
+
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
@@ -188,6 +240,19 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    // The bound adapter's watch: stops and restarts downloads as it goes,
+    // comes back or changes.
+    void watch_adapter();
+    // The global limit's split with the torrent session, every frame.
+    void share_speed_limit();
+    void apply_finished_jobs();
+    void show_move_refused();
+    void apply_volume_limit();
+    void react_to_ended_rows();
+    void report_ended_rows();
+    void report_groups();
+    void end_snooze_when_due();
+    bool snoozed_now() const;
     // The list as it is now, handed to the list saver; the settings go
     // through `settings_to_store` when set.
     std::expected<void, i18n::IoError> hand_list_to_saver();
@@ -205,12 +270,14 @@ private:
     asio::any_io_executor runtime_;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
     RequestHandler on_request_;
+    const std::function<void()> wake_;
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
+    bool wake_told_ = false;
     friend class AppBuilder;
 };
 

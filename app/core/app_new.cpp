@@ -61,6 +61,7 @@ App::App(AppLinks links)
       runtime_(std::move(links.runtime)),
       requests_(std::move(links.requests)),
       on_request_(std::move(links.on_request)),
+      wake_(std::move(links.wake)),
       list_path_(std::move(links.list_path)),
       list_saver_(std::move(links.list_saver)) {}
 

@@ -4,9 +4,22 @@
 // during a frame, which its loop then sleeps for (or less, when woken).
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace harvel::app {
+
+// A native file picker the window is to show; its answer comes back by id.
+struct PickerRequest {
+    enum class Kind : std::uint8_t { SaveFile, Folder };
+    std::string id;
+    Kind kind = Kind::SaveFile;
+    std::string title;
+    std::filesystem::path start_folder;
+    std::string proposed_name;  // save pickers only
+};
 
 class FrameContext {
 public:
@@ -16,6 +29,8 @@ public:
     // Without a window neither does anything.
     virtual void show_window() {}
     virtual bool window_has_focus() const { return false; }
+    // Without a window no picker opens, so none answers.
+    virtual void request_picker(PickerRequest) {}
 };
 
 class HeadlessContext final : public FrameContext {

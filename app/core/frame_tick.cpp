@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <iostream>
-#include <thread>
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
@@ -26,7 +25,9 @@ std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
 
 void App::run_command() {
     drain_requests();
+    watch_adapter();
     progress_stage();
+    share_speed_limit();
 }
 
 void App::drain_requests() {
@@ -72,7 +73,12 @@ void App::refresh_rows() {
 }
 
 void App::progress_stage() {
+    apply_finished_jobs();
     refresh_rows();
+    apply_volume_limit();
+    react_to_ended_rows();
+    run_schedules();
+    report_ended_rows();
     const auto now = clock->now();
     const bool running = std::any_of(items.begin(), items.end(), [](const model::Item& item) { return item.job; });
     if (running) {
@@ -120,24 +126,6 @@ void App::list_save_failed(std::optional<std::string> error) {
                                                       "kept while Harvel runs."),
                                              {{"error", *error}}));
     last_save_error = std::move(error);
-}
-
-bool App::quit(std::optional<Instant> deadline) {
-    for (auto& item : items) {
-        if (RowRun* run = row_run(item)) engine::Download::cancel(run->handle);
-    }
-    // Give each cancelled run its end, so the list keeps the final counts.
-    for (auto& item : items) {
-        while (row_run(item) && (!deadline || clock->now() < *deadline)) {
-            if (!refresh_item_row(item, clock->now()).ended) std::this_thread::sleep_for(std::chrono::milliseconds{20});
-        }
-    }
-    last_save_ = clock->now() - 2 * save_pace;
-    list_changed = true;
-    save_list_if_due();
-    const auto steady_deadline =
-        deadline ? std::optional(std::chrono::steady_clock::now() + (*deadline - clock->now())) : std::nullopt;
-    return list_saver_->wait_idle(steady_deadline);
 }
 
 }  // namespace harvel::app

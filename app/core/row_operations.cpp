@@ -37,7 +37,7 @@ void App::start_queue(std::size_t index) {
     model::Queue& queue = queues.at(index);
     queue.running = true;
     for (std::uint64_t id : queue.items) stopped_by_hand.erase(id);
-    start_next_in_queues();
+    run_schedules();
 }
 
 void App::stop_queue(std::size_t index) {

@@ -39,6 +39,7 @@ void App::fail_start(model::Item& item, std::string error) {
     item.error = std::move(error);
     item.last_try = model::log_timestamp_now();
     list_changed = true;
+    note_failure(item.id);
 }
 
 void App::start_download(std::uint64_t id, bool want_window) {
@@ -48,12 +49,13 @@ void App::start_download(std::uint64_t id, bool want_window) {
     if (!item || item->job) return;
     if (item->status == model::Status::Complete && !item->gallery) return;
     if (settings.limits_on && limit_reached) {
+        // The queue runner asks again every frame: one line says it.
         if (std::find(waiting_for_limit.begin(), waiting_for_limit.end(), id) == waiting_for_limit.end()) {
             waiting_for_limit.push_back(id);
+            item->status = model::Status::Queued;
+            item->log_line(i18n::tr("Waiting: the download limit is reached (Scheduler)"));
+            list_changed = true;
         }
-        item->status = model::Status::Queued;
-        item->log_line(i18n::tr("Waiting: the download limit is reached (Scheduler)"));
-        list_changed = true;
         return;
     }
     // The tools and the torrent session come with their own builds; until

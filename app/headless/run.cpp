@@ -107,7 +107,7 @@ void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState
         app.run_command();
         const auto delay = ctx.take_shortest().value_or(longest_wait);
         if (first) print_remote_state();
-        if (state.stop) return;
+        if (state.stop || app.quitting) return;
         wake.wait_for(std::clamp(delay, shortest_wait, longest_wait));
     }
 }
@@ -189,6 +189,7 @@ int run(std::span<const std::string> arguments) {
     auto ctx = std::make_shared<HeadlessContext>();
     AppLinks links{.runtime = (*runtime)->executor(), .ctx = ctx, .requests = std::move(receiver)};
     links.has_window = false;
+    links.wake = wake.as_callable();
     // Requests that wait for a reply get their answers; the others become
     // downloads as the window-less mode adds them.
     auto desk = std::make_shared<AnswerDesk>((*runtime)->executor());

@@ -4,7 +4,6 @@
 // session keeping the links still waiting.
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 
 #include <algorithm>
 #include <fstream>
@@ -29,6 +28,7 @@ using engine::test::file_size;
 
 using test::file_sha256;
 using test::log_has;
+using test::LogLines;
 
 // A window that counts how often it was brought up.
 class ScriptedWindow final : public FrameContext {
@@ -38,31 +38,6 @@ public:
     bool window_has_focus() const override { return focused; }
     int shown = 0;
     bool focused = false;
-};
-
-// The log lines of the application's logger while the test runs.
-class LogLines {
-public:
-    LogLines() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), log_(logging::logger("harvel::app")) {
-        sink_->set_pattern("%l %v");
-        log_->sinks().push_back(sink_);
-        level_ = log_->level();
-        log_->set_level(spdlog::level::debug);
-    }
-    ~LogLines() {
-        std::erase(log_->sinks(), sink_);
-        log_->set_level(level_);
-    }
-    bool has(std::string_view text) const {
-        const auto lines = sink_->last_formatted();
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> log_;
-    spdlog::level::level_enum level_;
 };
 
 class AddsTest : public engine::test::DownloadRig {
@@ -199,9 +174,10 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
 
     ipc::IpcRequest start_queue;
     start_queue.start_queue = true;
-    app->queues.front().running = false;
+    const LogLines lines;
     app->apply_request(start_queue);
-    EXPECT_TRUE(app->queues.front().running);
+    // Empty, it ends on the step that started it.
+    EXPECT_TRUE(lines.has("queue \"Main download queue\": done"));
     EXPECT_EQ(window->shown, 0);
     EXPECT_TRUE(app->items.empty());
 
@@ -277,6 +253,7 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         const model::Item& old = finished_row(*app, true);
         const std::uint64_t old_id = old.id;
         const fs::path old_dest = old.dest;
+        const std::size_t dialogs_before = app->complete_dialogs.size();  // the finished row's own
         ASSERT_EQ(old.status, model::Status::Complete);
         std::ofstream(engine::state_path(old_dest)) << "{}";
         std::ofstream(engine::part_path(old_dest)) << "left";
@@ -292,7 +269,7 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         if (test.rows_after == 2) {
             EXPECT_NE(app->items.back().dest, old_dest);
         }
-        EXPECT_EQ(app->complete_dialogs.size(), test.action == 3 && test.with_window ? 1u : 0u);
+        EXPECT_EQ(app->complete_dialogs.size() - dialogs_before, test.action == 3 && test.with_window ? 1u : 0u);
         tick_until_idle(*app);
         if (test.action == 2) {
             EXPECT_EQ(file_sha256(app->items.back().dest), engine::test::source_sha256());

@@ -293,7 +293,7 @@ TEST_F(AnswersTest, TheSwitchGuardsQueriesAndIsSaved) {
     EXPECT_EQ(ask(query("List")), R"j({"error":"unknown query Some(\"List\")"})j");
     app->settings.remote_on = true;
     EXPECT_EQ(ask_from_paired_device(query(std::nullopt)), R"({"error":"unknown query None"})");
-    app->quit();
+    app->end_session();
     EXPECT_TRUE(model::store::load_from(folder.path() / "downloads.json").settings.automation_api);
 }
 

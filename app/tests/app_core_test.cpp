@@ -143,7 +143,7 @@ TEST_F(AppCoreTest, ChangesReachTheListFile) {
     const std::uint64_t id = add_row(*app, "/file.bin").id;
     app->start_download(id, false);
     tick_until_idle(*app, id);
-    app->quit();
+    app->end_session();
     const auto loaded = model::store::load_from(folder.path() / "downloads.json");
     ASSERT_EQ(loaded.rows.size(), 1U);
     EXPECT_EQ(loaded.rows.front().status, model::Status::Complete);

@@ -1,7 +1,8 @@
 #pragma once
 // What the application's tests read back (a file's SHA-256 to compare with
-// the loopback server's source, whether a row's log holds a line) and a
-// window-less App over the loopback server's rig with rows aimed at it.
+// the loopback server's source, whether a row's log holds a line, the
+// application logger's lines) and a window-less App over the loopback
+// server's rig with rows aimed at it.
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+
 #include "app/core/app.h"
 #include "engine/tests/rig/download.h"
+#include "logging/logger.h"
 #include "model/records/item.h"
 
 namespace harvel::app::test {
@@ -31,15 +35,68 @@ inline bool log_has(const model::Item& item, std::string_view text) {
                        [text](const model::LogEntry& entry) { return entry.text == text; });
 }
 
+// The log lines of the application's logger while the test runs.
+class LogLines {
+public:
+    LogLines() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), log_(logging::logger("harvel::app")) {
+        sink_->set_pattern("%l %v");
+        log_->sinks().push_back(sink_);
+        level_ = log_->level();
+        log_->set_level(spdlog::level::debug);
+    }
+    ~LogLines() {
+        std::erase(log_->sinks(), sink_);
+        log_->set_level(level_);
+    }
+    bool has(std::string_view text) const {
+        const auto lines = sink_->last_formatted();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    std::size_t count(std::string_view text) const {
+        const auto lines = sink_->last_formatted();
+        return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    std::shared_ptr<spdlog::logger> log_;
+    spdlog::level::level_enum level_;
+};
+
+// A clock the test moves: the steady instants and the local wall clock
+// step only when told.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(std::int64_t local_secs = 0) : local_(local_secs) {}
+    Instant now() const override { return now_; }
+    std::int64_t local_now_secs() const override { return local_; }
+    void advance(std::chrono::seconds by) {
+        now_ += by;
+        local_ += by.count();
+    }
+    void set_local(std::int64_t local_secs) { local_ = local_secs; }
+
+private:
+    // Far enough from the epoch that "30 s before" exists.
+    Instant now_ = Instant{} + std::chrono::hours(24);
+    std::int64_t local_;
+};
+
 class AppRig : public engine::test::DownloadRig {
 protected:
-    std::unique_ptr<App> make_app(model::store::LoadedList list = {}) {
+    std::unique_ptr<App> make_app(model::store::LoadedList list = {}, std::shared_ptr<Clock> clock = system_clock(),
+                                  bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
         auto [sender, receiver] = ipc::make_request_channel();
-        AppLinks links{runtime->executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
-        links.has_window = false;
+        if (!ctx) ctx = std::make_shared<HeadlessContext>();
+        AppLinks links{runtime->executor(), std::move(ctx), std::move(receiver)};
+        links.clock = std::move(clock);
+        links.has_window = with_window;
         links.list_path = folder.path() / "downloads.json";
         auto app = App::create(std::move(links), std::move(list));
-        app->windowless = true;
+        app->windowless = !with_window;
         return app;
     }
     model::Item& add_row(App& app, const std::string& target, const std::string& name = "file.bin") {

@@ -1,8 +1,9 @@
 """What the python tests share: checks that note a failure and go on, so
-that one run shows every wrong answer, and the environment of a program
-under test without the developer's own switches."""
+that one run shows every wrong answer, waiting for a condition, and the
+environment of a program under test without the developer's own switches."""
 import os
 import sys
+import time
 
 FAILURES = []
 
@@ -23,6 +24,21 @@ def finish():
     if FAILURES:
         print(f"{len(FAILURES)} checks failed")
         sys.exit(1)
+
+
+def wait_for(what, test, seconds=60):
+    """Asks `test` until it holds (a file it reads may be half written:
+    its errors count as not yet); a failure when it never does."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            if test():
+                return True
+        except (OSError, ValueError, KeyError, TypeError):
+            pass
+        time.sleep(0.05)
+    fail(what, f"not within {seconds} s")
+    return False
 
 
 def environment(data=None, **extra):

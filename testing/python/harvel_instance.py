@@ -48,3 +48,16 @@ class Instance:
             self.process.send_signal(how)
         out, err = self.process.communicate(timeout=60)
         return self.process.returncode, self.first_line + out, err
+
+
+def prepared_list(harvel, data, change):
+    """A first run makes the data folder's list file, then `change` edits
+    its JSON in place; the first run's exit code."""
+    code, _, _ = Instance(harvel, data).end(signal.SIGTERM)
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    change(listed)
+    with open(path, "w") as file:
+        json.dump(listed, file)
+    return code

@@ -10,7 +10,7 @@ import time
 
 
 class RangeServer:
-    def __init__(self, size, seed=7):
+    def __init__(self, size, seed=7, host="127.0.0.1"):
         self.body = random.Random(seed).randbytes(size)
         self.sha256 = hashlib.sha256(self.body).hexdigest()
         self.bytes_per_second = None  # per connection; None for full speed
@@ -53,9 +53,9 @@ class RangeServer:
                 if send_body:
                     owner.send(self.wfile, first, last + 1)
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = http.server.ThreadingHTTPServer((host, 0), Handler)
         self.server.daemon_threads = True
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/file.bin"
+        self.url = f"http://{host}:{self.server.server_address[1]}/file.bin"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def send(self, out, start, stop):

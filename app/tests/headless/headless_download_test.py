@@ -2,7 +2,8 @@
 the console and the browser's host drive it: added into the folder and name
 the request gives, stopped halfway by SIGTERM, kept in the list file as
 stopped, started again over the channel by a fresh instance, and resumed
-from where it stopped to a file equal to the source.
+from where it stopped to a file equal to the source; a queue that exits when
+done ends the program by itself once its download finished.
 
 Usage: headless_download_test.py HARVEL_PROGRAM"""
 import hashlib
@@ -11,24 +12,13 @@ import os
 import signal
 import sys
 import tempfile
-import time
 
-from checks import check, fail, finish
-from harvel_instance import Instance
+from checks import check, finish, wait_for
+from harvel_instance import Instance, prepared_list
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
 SIZE = 8 * 1024 * 1024
-def wait_for(what, test, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if test():
-            return True
-        time.sleep(0.05)
-    fail(what, f"not within {seconds} s")
-    return False
-
-
 def listed_rows(data):
     with open(os.path.join(data, "downloads.json")) as file:
         return json.load(file)["items"]
@@ -84,11 +74,43 @@ def stopped_halfway_and_resumed(folder, server):
     check("no part file is left", [n for n in os.listdir(target) if n != "kept.bin"], [])
 
 
+def queue_exits_when_done(folder, server):
+    data = os.path.join(folder, "queued")
+    code = prepared_list(HARVEL, data, lambda listed: listed["queues"][0]["schedule"].update(exit_when_done=True))
+    check("the first run makes the list", code, 0)
+    path = os.path.join(data, "downloads.json")
+
+    server.bytes_per_second = 2 * 1024 * 1024
+    instance = Instance(HARVEL, data)
+    target = os.path.join(folder, "from-queue")
+    check("the add waits in the queue", instance.ask(url=server.url, dir=target, name="q.bin", later=True), "ok\n")
+    check("the queue starts", instance.ask(start_queue=True), "ok\n")
+    code, out, err = instance.end()
+    check("the program ends by itself with 0", code, 0)
+    check("it ends as a stop does", out.endswith("Stopping: the list is saved.\n"), True)
+    check("the end is logged", "when done: exit" in err or "when done: exit" in log_text(data), True)
+    rows = listed_rows(data)
+    check("the row is complete in the list", [r["status"] for r in rows], ["Complete"])
+    check("the queue let the finished row go", json.load(open(path))["queues"][0]["items"], [])
+    check("the queued file equals the source", digest(os.path.join(target, "q.bin")), server.sha256)
+
+
+def log_text(data):
+    texts = []
+    for root, _, names in os.walk(data):
+        for name in names:
+            if name.endswith(".log"):
+                with open(os.path.join(root, name), errors="replace") as file:
+                    texts.append(file.read())
+    return "".join(texts)
+
+
 def main():
     server = RangeServer(SIZE)
     try:
         with tempfile.TemporaryDirectory() as folder:
             stopped_halfway_and_resumed(folder, server)
+            queue_exits_when_done(folder, server)
     finally:
         server.close()
     finish()

@@ -1,0 +1,236 @@
+// Moving and renaming downloads: the pickers' questions and answers, the
+// background move of a finished file, the rename a download carried to
+// its end, and their answers applied on the window thread.
+
+#include <algorithm>
+
+#include "app/core/app.h"
+#include "app/launch/spawn.h"
+#include "app/moves/deferred_rename.h"
+#include "app/moves/move_file.h"
+#include "app/moves/move_jobs.h"
+#include "app/moves/rename_blocker.h"
+#include "engine/naming/destination.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::chrono::milliseconds jobs_repaint{200};
+constexpr std::string_view move_title = "Move/Rename";
+
+fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
+
+bool paths_equal(const fs::path& a, const fs::path& b) { return a.lexically_normal() == b.lexically_normal(); }
+
+std::string moved_error_text(const std::string& error) {
+    return i18n::format_named(i18n::tr("The file could not be moved: {error}"), {{"error", error}});
+}
+
+}  // namespace
+
+void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot) {
+    launch::spawn_named(name, [body = std::move(body), slot = std::move(slot)] { slot->fill(body()); });
+}
+
+fs::path unique_destination(const fs::path& folder, std::string_view name, const std::set<fs::path>& claimed) {
+    const std::string whole(name);
+    const auto dot = whole.rfind('.');
+    const bool has_extension = dot != std::string::npos && dot != 0;
+    const std::string stem = has_extension ? whole.substr(0, dot) : whole;
+    const std::string extension = has_extension ? whole.substr(dot) : std::string{};
+    fs::path candidate = engine::free_destination(folder, whole);
+    for (int n = 1; claimed.contains(candidate); ++n) {
+        candidate = engine::free_destination(folder, stem + " (" + std::to_string(n) + ")" + extension);
+    }
+    return candidate;
+}
+
+void set_destination(model::Item& row, const fs::path& path) {
+    if (path.has_filename()) {
+        const std::string name = path.filename().string();
+        if (name != row.file_name) row.name_from_url = false;
+        row.file_name = name;
+    }
+    if (row.torrent && paths_equal(row.torrent->folder, row.dest)) row.torrent->folder = path;
+    if (row.written_files) {
+        for (auto& file : *row.written_files) {
+            const fs::path relative = file.lexically_relative(row.dest);
+            if (!relative.empty() && *relative.begin() != "..") file = relative == "." ? path : path / relative;
+        }
+    }
+    row.dest = path;
+    row.moved_away = false;
+}
+
+bool movable(const model::Item& row) {
+    return !row.job && (row.status == model::Status::Complete || row.downloaded == 0);
+}
+
+void App::show_move_refused() {
+    message = Notice{i18n::tr(std::string(move_title)),
+                     i18n::tr("Only a finished download, or one not started yet, can be moved. Stop it and finish it "
+                              "first.")};
+}
+
+void App::move_rename(std::uint64_t id) {
+    const model::Item* row = find_item(id);
+    if (!row) return;
+    if (!movable(*row)) {
+        show_move_refused();
+        return;
+    }
+    ctx->request_picker({std::string(move_rename_picker), PickerRequest::Kind::SaveFile,
+                         i18n::tr(std::string(move_title)), folder_of(row->dest), row->file_name});
+    moves.target = id;
+}
+
+void App::move_many(const std::vector<std::uint64_t>& ids) {
+    const model::Item* first = nullptr;
+    for (std::uint64_t id : ids) {
+        const model::Item* row = find_item(id);
+        if (row && movable(*row)) {
+            first = row;
+            break;
+        }
+    }
+    if (!first) {
+        show_move_refused();
+        return;
+    }
+    ctx->request_picker({std::string(move_many_picker), PickerRequest::Kind::Folder, i18n::tr(std::string(move_title)),
+                         folder_of(first->dest), {}});
+    moves.many = ids;
+}
+
+void App::move_picked(const fs::path& path) {
+    if (auto id = std::exchange(moves.target, std::nullopt)) move_download(*id, path);
+}
+
+void App::move_many_picked(const fs::path& folder) {
+    const std::vector<std::uint64_t> ids = std::exchange(moves.many, {});
+    std::set<fs::path> claimed;
+    bool refused = false;
+    for (std::uint64_t id : ids) {
+        const model::Item* row = find_item(id);
+        if (!row) continue;
+        if (!movable(*row)) {
+            refused = true;
+            continue;
+        }
+        if (paths_equal(folder_of(row->dest), folder)) continue;
+        const fs::path target = unique_destination(folder, row->file_name, claimed);
+        claimed.insert(target);
+        move_download(id, target);
+    }
+    list_changed = true;
+    if (refused) show_move_refused();
+}
+
+void App::move_download(std::uint64_t id, fs::path new_path) {
+    model::Item* row = find_item(id);
+    if (!row || paths_equal(new_path, row->dest)) return;
+    if (row->status == model::Status::Complete) {
+        row->log_line(i18n::tr("Moving the file..."));
+        auto slot = ResultSlot<MoveResult>::make_empty();
+        run_file_job(
+            "move",
+            [from = row->dest, to = new_path]() -> MoveResult {
+                if (auto error = move_file(from, to)) return std::unexpected(*error);
+                return to;
+            },
+            slot);
+        moves.moves.push_back({std::move(slot), id});
+    } else if (row->downloaded == 0) {
+        set_destination(*row, new_path);
+        list_changed = true;
+    }
+}
+
+void App::finish_move(std::uint64_t id, MoveResult result, std::optional<std::string> sharing_error, bool show) {
+    model::Item* row = find_item(id);
+    if (!result) {
+        const std::string text = moved_error_text(result.error());
+        if (row) {
+            row->rename_on_complete.reset();
+            row->log_line(text);
+        }
+        if (show) message = Notice{i18n::tr(std::string(move_title)), text};
+    } else if (row) {
+        row->rename_on_complete.reset();
+        set_destination(*row, *result);
+    }
+    list_changed = true;
+    if (sharing_error && row) {
+        row->log_line(i18n::format_named(i18n::tr("Sharing stopped: {error}"), {{"error", *sharing_error}}));
+    }
+}
+
+std::optional<std::string_view> App::rename_blocker(const model::Item& row) const {
+    return app::rename_blocker(row, downloads_folder, settings, items);
+}
+
+bool App::apply_deferred_rename(std::uint64_t id) {
+    model::Item* row = find_item(id);
+    if (!row || !row->rename_on_complete) return false;
+    if (auto reason = rename_blocker(*row)) {
+        row->rename_on_complete.reset();
+        row->log_line(i18n::tr(std::string(*reason)));
+        list_changed = true;
+        return false;
+    }
+    if (row->torrent) {
+        // Torrent renames belong to the torrent session, which this build
+        // has not: the name waits for it.
+        return false;
+    }
+    const std::string wanted = *std::exchange(row->rename_on_complete, std::nullopt);
+    auto slot = ResultSlot<MoveResult>::make_empty();
+    run_file_job(
+        "rename",
+        [path = row->dest, wanted, single = owns_folder(*row),
+         written = row->written_files.value_or(std::vector<fs::path>{})] {
+            return rename_finished_download(path, wanted, single, written);
+        },
+        slot);
+    moves.renames.push_back({std::move(slot), id});
+    list_changed = true;
+    return true;
+}
+
+void App::apply_finished_jobs() {
+    std::erase_if(moves.moves, [&](RunningJob& job) {
+        auto done = job.slot->take();
+        if (!done) return false;
+        model::Item* row = find_item(job.id);
+        if (!*done) {
+            if (row) row->log_line(i18n::tr("The file could not be moved"));
+            message = Notice{i18n::tr(std::string(move_title)), moved_error_text(done->error())};
+        } else if (row) {
+            set_destination(*row, **done);
+            list_changed = true;
+        }
+        return true;
+    });
+    const std::vector<std::uint64_t> deferred = std::exchange(deferred_renames, {});
+    for (std::uint64_t id : deferred) {
+        const bool running = std::any_of(moves.renames.begin(), moves.renames.end(),
+                                         [id](const RunningJob& job) { return job.id == id; });
+        if (!running) apply_deferred_rename(id);
+    }
+    std::erase_if(moves.renames, [&](RunningJob& job) {
+        auto done = job.slot->take();
+        if (!done) return false;
+        finish_move(job.id, std::move(*done), std::nullopt, true);
+        return true;
+    });
+    if (!moves.moves.empty() || !moves.renames.empty() || !deferred_renames.empty()) {
+        ctx->request_repaint_after(jobs_repaint);
+    }
+}
+
+}  // namespace harvel::app

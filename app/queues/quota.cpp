@@ -1,0 +1,47 @@
+#include "app/queues/quota.h"
+
+namespace harvel::app {
+
+std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
+    std::uint64_t added = 0;
+    for (const auto& row : rows) {
+        if (!row.job) {
+            // The last bytes of a job that ended since the last call.
+            if (auto ended = last_seen.find(row.id); ended != last_seen.end()) {
+                if (row.downloaded > ended->second.bytes) added += row.downloaded - ended->second.bytes;
+                last_seen.erase(ended);
+            }
+            continue;
+        }
+        Seen& seen = last_seen[row.id];
+        if (seen.run != row.job->job.get()) seen = {row.job->job.get(), row.job->start_bytes};
+        if (row.downloaded > seen.bytes) {
+            added += row.downloaded - seen.bytes;
+            seen.bytes = row.downloaded;
+        }
+    }
+    if (added > 0) entries.push_back({now, added});
+    return added;
+}
+
+namespace quota {
+
+std::uint64_t used(Quota& quota, Quota::Instant now, std::chrono::seconds window) {
+    while (!quota.entries.empty() && now - quota.entries.front().at >= window) quota.entries.pop_front();
+    std::uint64_t sum = 0;
+    for (const auto& entry : quota.entries) sum += entry.bytes;
+    return sum;
+}
+
+std::chrono::nanoseconds wait(Quota& quota, Quota::Instant now, std::uint64_t limit, std::chrono::seconds window) {
+    std::uint64_t total = used(quota, now, window);
+    for (const auto& entry : quota.entries) {
+        if (total < limit) return {};
+        total -= entry.bytes;
+        if (total < limit) return entry.at + window - now;
+    }
+    return {};
+}
+
+}  // namespace quota
+}  // namespace harvel::app

@@ -1,0 +1,76 @@
+#include "app/queues/volume_limit.h"
+
+#include <algorithm>
+
+#include "app/core/app.h"
+#include "app/queues/schedule_times.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
+#include "logging/logger.h"
+#include "platform/regional.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr std::uint64_t bytes_per_mb = 1'048'576;
+constexpr std::int64_t seconds_per_hour = 3600;
+
+}  // namespace
+
+std::string volume_limit_notice(std::uint32_t mb, std::uint32_t hours, std::int64_t resume_local_secs) {
+    const LocalMoment resume = local_moment(resume_local_secs);
+    const auto hour = static_cast<std::uint8_t>(resume.second_of_day / seconds_per_hour);
+    const auto minute = static_cast<std::uint8_t>(resume.second_of_day % seconds_per_hour / 60);
+    return i18n::format_named(i18n::tr("The download limit ({mb} MBytes every {hours} hours) has been reached."),
+                              {{"mb", i18n::format_integer(mb)}, {"hours", i18n::format_integer(hours)}}) +
+           "\n" +
+           i18n::format_named(i18n::tr("Downloads stopped and will resume automatically at {time}."),
+                              {{"time", platform::regional::format_hour_minute(hour, minute)}});
+}
+
+void App::apply_volume_limit() {
+    const Instant now = clock->now();
+    speed_share.other_bytes += quota.record_usage(items, now);
+    const std::chrono::seconds window{std::max<std::uint32_t>(settings.limits_hours, 1) * seconds_per_hour};
+    const std::uint64_t limit = std::max<std::uint32_t>(settings.limits_mb, 1) * bytes_per_mb;
+    const std::uint64_t used = settings.limits_on ? quota::used(quota, now, window) : 0;
+    if (settings.limits_on && used >= limit && !limit_reached) {
+        limit_reached = true;
+        for (const auto& item : items) {
+            if (!item.job) continue;
+            stop_download(item.id);
+            if (std::find(waiting_for_limit.begin(), waiting_for_limit.end(), item.id) == waiting_for_limit.end()) {
+                waiting_for_limit.push_back(item.id);
+            }
+        }
+        for (std::uint64_t id : waiting_for_limit) {
+            if (model::Item* row = find_item(id)) row->status = model::Status::Queued;
+        }
+        if (settings.limits_warn) {
+            const auto delay = std::chrono::ceil<std::chrono::seconds>(quota::wait(quota, now, limit, window));
+            limit_notice = volume_limit_notice(settings.limits_mb, settings.limits_hours,
+                                               clock->local_now_secs() + delay.count());
+            if (windowless) logging::logger("harvel::app")->warn("{}", *limit_notice);
+        }
+        list_changed = true;
+    } else if (limit_reached && (!settings.limits_on || used < limit)) {
+        limit_reached = false;
+        const std::vector<std::uint64_t> waiting = std::exchange(waiting_for_limit, {});
+        for (std::uint64_t id : waiting) {
+            model::Item* row = find_item(id);
+            if (!row) continue;
+            row->status = model::Status::Stopped;
+            start_download(id, false);
+        }
+        list_changed = true;
+    } else if (limit_reached) {
+        // A stopped run ends as Stopped; while the limit holds it, it waits.
+        for (std::uint64_t id : waiting_for_limit) {
+            model::Item* row = find_item(id);
+            if (row && !row->job && row->status == model::Status::Stopped) row->status = model::Status::Queued;
+        }
+    }
+}
+
+}  // namespace harvel::app

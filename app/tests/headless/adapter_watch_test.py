@@ -1,0 +1,118 @@
+"""The bound network adapter as `harvel --headless` watches it, in a private
+network namespace with a dummy adapter that carries the server's address:
+(a dummy or a veth) taken down, the running download stops once with the reason in its log;
+brought up, exactly that download goes on; given a new address, it stops
+and starts again; and it ends with the source's bytes. With no adapter
+chosen, a change of the machine's adapters stops nothing.
+
+Usage: adapter_watch_test.py HARVEL_PROGRAM (exits 77 where no network
+namespace can be made)"""
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HARVEL = sys.argv[1]
+CHILD = "ADAPTER_WATCH_TEST_IN_NAMESPACE"
+SKIPPED = 77
+ADAPTER = "qrv0"
+ADDRESS = "10.213.0.1"
+SIZE = 4 * 1024 * 1024
+GONE = f"Stopped: {ADAPTER} is not connected; it goes on when it is back"
+CHANGED = "Stopped: the network adapter changed; starting again"
+
+
+def in_namespace():
+    """Runs this script again inside a network namespace of its own."""
+    unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
+    if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
+        print("no private network namespace here: skipped")
+        sys.exit(SKIPPED)
+    sys.exit(subprocess.run(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{CHILD: "1"})).returncode)
+
+
+if os.environ.get(CHILD) != "1":
+    in_namespace()
+
+from checks import check, fail, finish, wait_for  # noqa: E402
+from harvel_instance import Instance, prepared_list  # noqa: E402
+from range_server import RangeServer  # noqa: E402
+
+
+def ip(*words):
+    subprocess.run(["ip", *words], check=True)
+
+
+def the_row(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        rows = json.load(file)["items"]
+    return rows[0] if rows else None
+
+
+def log_lines(row):
+    return [entry["text"] if isinstance(entry, dict) else entry[-1] for entry in row.get("log", [])] if row else []
+
+
+def unbound_download_ignores_adapter_changes(folder, server):
+    data = os.path.join(folder, "unbound")
+    instance = Instance(HARVEL, data)
+    target = os.path.join(folder, "unbound-got")
+    check("the unbound add is taken", instance.ask(url=server.url, dir=target, name="u.bin"), "ok\n")
+    if wait_for("unbound bytes arrive", lambda: server.sent > SIZE // 8):
+        ip("addr", "add", "10.213.0.3/24", "dev", ADAPTER)
+        wait_for("the unbound download finishes", lambda: the_row(data)["status"] == "Complete", seconds=120)
+    instance.end(signal.SIGTERM)
+    check("nothing stopped it", [line for line in log_lines(the_row(data)) if line.startswith("Stopped")], [])
+
+
+def main():
+    ip("link", "set", "lo", "up")
+    # A dummy adapter, or a veth pair where the kernel has no dummy driver.
+    if subprocess.run(["ip", "link", "add", ADAPTER, "type", "dummy"], capture_output=True).returncode != 0:
+        ip("link", "add", ADAPTER, "type", "veth", "peer", "name", ADAPTER + "-peer")
+        ip("link", "set", ADAPTER + "-peer", "up")
+    ip("addr", "add", f"{ADDRESS}/24", "dev", ADAPTER)
+    ip("link", "set", ADAPTER, "up")
+    server = RangeServer(SIZE, host=ADDRESS)
+    server.bytes_per_second = 256 * 1024
+    with tempfile.TemporaryDirectory() as folder:
+        data = os.path.join(folder, "data")
+        code = prepared_list(HARVEL, data, lambda listed: listed["settings"].update(net_adapter=ADAPTER))
+        check("the first run makes the list", code, 0)
+
+        instance = Instance(HARVEL, data)
+        target = os.path.join(folder, "got")
+        check("the add is taken", instance.ask(url=server.url, dir=target, name="n.bin"), "ok\n")
+        if wait_for("bytes arrive", lambda: server.sent > SIZE // 8):
+            ip("link", "set", ADAPTER, "down")
+            if wait_for("the stop is in the row's log", lambda: GONE in log_lines(the_row(data))):
+                sent_while_down = server.sent
+                time.sleep(1)
+                check("nothing is fetched while the adapter is down", server.sent - sent_while_down < 64 * 1024, True)
+            ip("link", "set", ADAPTER, "up")
+            wait_for("it goes on", lambda: server.sent > SIZE // 2)
+            ip("addr", "add", "10.213.0.2/24", "dev", ADAPTER)
+            wait_for("the change is in the row's log", lambda: CHANGED in log_lines(the_row(data)))
+            wait_for("the download finishes", lambda: the_row(data)["status"] == "Complete", seconds=120)
+        code, _, _ = instance.end(signal.SIGTERM)
+        check("the run ends with 0", code, 0)
+        lines = log_lines(the_row(data))
+        check("one stop for the adapter that went", lines.count(GONE), 1)
+        check("one stop for the changed adapter", lines.count(CHANGED), 1)
+        final = os.path.join(target, "n.bin")
+        if os.path.exists(final):
+            with open(final, "rb") as file:
+                check("the file equals the source", hashlib.sha256(file.read()).hexdigest(), server.sha256)
+        else:
+            fail("the file is there", "missing")
+        server.sent = 0
+        unbound_download_ignores_adapter_changes(folder, server)
+    server.close()
+    finish()
+
+
+main()
