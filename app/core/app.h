@@ -240,6 +240,9 @@ private:
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
+    // The proxy and DNS choices of the program's own connections, as the
+    // settings stand; downloads take theirs from the settings as they start.
+    void publish_network_settings();
     // The bound adapter's watch: stops and restarts downloads as it goes,
     // comes back or changes.
     void watch_adapter();

@@ -25,6 +25,7 @@ std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
 
 void App::run_command() {
     drain_requests();
+    publish_network_settings();
     watch_adapter();
     progress_stage();
     share_speed_limit();

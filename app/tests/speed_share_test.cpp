@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "model/network/proxy_choices.h"
+#include "model/network/shared_network.h"
+
 #include "app/queues/speed_share.h"
 #include "app/tests/app_rig.h"
 
@@ -60,6 +63,24 @@ TEST_F(SpeedShareAppTest, TheGlobalLimiterGetsTheOtherTransfersShare) {
     app->settings.global_limit_on = false;
     app->run_command();
     EXPECT_FALSE(app->limiter->rate());
+}
+
+// New connections of the program's own take the settings' choices from
+// the next frame on.
+TEST_F(SpeedShareAppTest, TheNetworkChoicesReachTheProgramsOwnConnections) {
+    auto app = make_app();
+    app->settings.proxy_mode = model::proxy_mode_manual;
+    app->settings.proxy_host = "127.0.0.1";
+    app->settings.proxy_port = "3128";
+    app->run_command();
+    const auto snapshot = model::net_config_snapshot();
+    const auto* manual = std::get_if<engine::ProxyChoice::Manual>(&snapshot.proxy.mode);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_NE(manual->address.find("127.0.0.1:3128"), std::string::npos) << manual->address;
+    app->settings.proxy_mode = model::proxy_mode_none;
+    app->settings.proxy_from_browser = false;
+    app->run_command();
+    EXPECT_TRUE(std::holds_alternative<engine::ProxyChoice::None>(model::net_config_snapshot().proxy.mode));
 }
 
 }  // namespace
