@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "testing/detail/text.h"
 
@@ -21,6 +22,21 @@ bool set_number(const std::string& value, T& out) {
     if (!n || *n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
     out = static_cast<T>(*n);
     return true;
+}
+
+// A comma-separated list of numbers.
+template <typename T>
+bool set_numbers(const std::string& value, std::vector<T>& out) {
+    out.clear();
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t comma = value.find(',', at);
+        T number{};
+        if (!set_number(value.substr(at, comma - at), number)) return false;
+        out.push_back(number);
+        if (comma == std::string::npos) return true;
+        at = comma + 1;
+    }
 }
 
 bool set_flag(const std::string& value, bool& out) {
@@ -199,8 +215,8 @@ constexpr Key kKeys[] = {
     {"refuse", [](const std::string& v,
                   RouteOptions& o) { return set_choice(v, kRefusals, make(o.limit).refusal); }},
     {"rate", [](const std::string& v, RouteOptions& o) { return set_number(v, o.rate); }},
-    {"rate_conn",
-     [](const std::string& v, RouteOptions& o) { return set_number(v, make(o.rate_connection)); }},
+    {"rate_conn", [](const std::string& v, RouteOptions& o) { return set_numbers(v, o.rate_connections); }},
+    {"rate_rest", [](const std::string& v, RouteOptions& o) { return set_number(v, o.rate_rest); }},
     {"cut", [](const std::string& v, RouteOptions& o) { return set_number(v, make(o.cut).after); }},
     {"cut_with", [](const std::string& v,
                     RouteOptions& o) { return set_choice(v, kCutKinds, make(o.cut).kind); }},

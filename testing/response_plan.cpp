@@ -4,6 +4,7 @@
 
 #include "testing/response_plan.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -119,9 +120,10 @@ ResponsePlan finish(ResponsePlan plan, Headers headers, const RequestFacts& requ
     if (options.cut && options.cut->after < plan.length) plan.cut = options.cut;
     plan.keep_alive = wants_keep_alive(head) && plan.framing != Framing::Close && !plan.cut;
     plan.send_body = head.method != "HEAD" && !bodiless(plan.status);
-    if (!options.rate_connection || *options.rate_connection == request.connection) {
-        plan.rate = options.rate;
-    }
+    const auto& throttled = options.rate_connections;
+    plan.rate = throttled.empty() || std::ranges::find(throttled, request.connection) != throttled.end()
+                    ? options.rate
+                    : options.rate_rest;
     plan.stall_head = options.stall_head;
     plan.stall_body = options.stall_body;
     plan.head = write_head(plan, headers);

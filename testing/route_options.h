@@ -126,8 +126,11 @@ struct RouteOptions {
     std::optional<ConnectionLimit> limit{};
 
     // Transfer faults
-    std::uint64_t rate = 0;                        // bytes per second, 0 = unthrottled
-    std::optional<std::size_t> rate_connection{};  // throttle only this connection index
+    std::uint64_t rate = 0;  // bytes per second, 0 = unthrottled
+    // Throttle only these connection indexes (all when empty); the others
+    // get `rate_rest`.
+    std::vector<std::size_t> rate_connections{};
+    std::uint64_t rate_rest = 0;
     std::optional<Cut> cut{};
     std::optional<std::chrono::milliseconds> stall_head{};  // before the status line
     std::optional<Stall> stall_body{};

@@ -10,6 +10,7 @@
 
 #include "engine/ftp/ftp_connection.h"
 #include "engine/ftp/ftp_target.h"
+#include "engine/http/block_pool.h"
 #include "engine/http/curl_error.h"
 #include "engine/http/curl_slist.h"
 #include "engine/http/curl_tls.h"
@@ -24,8 +25,8 @@ constexpr long receive_buffer_bytes = 64 * 1024;
 // How often curl runs while a retrieval waits for the replies before its
 // data: a few round trips at most.
 constexpr std::chrono::milliseconds command_poll{20};
-// As much as the HTTP client's bodies hold.
-constexpr std::size_t queue_bytes = 256 * 1024;
+// As much as the HTTP client's bodies hold: two blocks.
+constexpr std::size_t queue_bytes = 2 * BlockPool::block_bytes;
 
 // Every byte but the unreserved ones and "/" percent-encoded: curl reads
 // ";type=" in an FTP path as a transfer mode, "?" and "#" would end it.
@@ -209,7 +210,8 @@ std::optional<Transfer::Clock::time_point> FtpExchange::rerun_at() const {
     // once RETR is sent, and an active one once the server connects after
     // it. The replies to the commands before RETR wake no one: curl is run
     // again every so often until the retrieval has started.
-    if (commands_.kind != Kind::Retrieval || !connected() || head_sent()) return std::nullopt;
+    if (commands_.kind != Kind::Retrieval || !connected() || head_sent())
+        return StreamedTransfer::rerun_at();
     return Clock::now() + command_poll;
 }
 

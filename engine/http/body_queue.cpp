@@ -1,5 +1,6 @@
-// Writes gathered into 64 KiB chunks, a pause counted once per refusal, and
-// the reader's one wake-up given outside the lock.
+// Writes gathered into pooled blocks without a lock, the lock taken once per
+// block handed over (and on a refusal), a pause counted once per refusal,
+// and the reader's one wake-up given outside the lock.
 
 #include "engine/http/body_queue.h"
 
@@ -10,50 +11,97 @@ namespace {
 
 // curl hands the write callback at most CURL_MAX_WRITE_SIZE bytes a call.
 constexpr std::size_t largest_write = 16 * 1024;
-// Writes are gathered into chunks of about this size, so that a reader
-// wakes once per 64 KiB instead of once per socket read.
-constexpr std::size_t chunk_size = 64 * 1024;
+// A partly filled block goes to the reader once its first byte has waited
+// this long: a slow connection's bytes still reach the planner and the speed
+// checks promptly, and a fast one's reader wakes once per full block.
+constexpr std::chrono::milliseconds handover_delay{100};
 
 }  // namespace
 
-BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume)
+BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool& pool)
     : limit_(std::max(limit, 4 * largest_write)),
       low_water_(limit_ / 2),
-      resume_(std::move(resume)) {}
+      // Two blocks fit: the reader empties one while the next fills.
+      block_fill_(std::min(BlockPool::block_bytes, limit_ / 2)),
+      resume_(std::move(resume)),
+      pool_(pool) {}
 
 bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
-    std::unique_lock lock(mutex_);
-    if (end_) return true;
-    if (bytes_ + bytes.size() > limit_) {
-        if (!refused_) ++pauses_;
-        refused_ = true;
-        return false;
+    if (closed_) return true;
+    const std::size_t held = bytes_.load(std::memory_order_relaxed) + filling_.size();
+    if (held != 0 && held + bytes.size() > limit_) {
+        std::unique_lock lock(mutex_);
+        // Read again under the lock: the reader may have made room, and a
+        // refusal must be seen by the reader's next take.
+        if (bytes_ + filling_.size() + bytes.size() > limit_) {
+            if (!refused_) ++pauses_;
+            refused_ = true;
+            // What is filled goes to the reader, whose taking it resumes us.
+            seal_locked();
+            return false;
+        }
     }
-    if (chunks_.empty() || chunks_.back().size() + bytes.size() > chunk_size) {
-        chunks_.emplace_back().reserve(std::max(chunk_size, bytes.size()));
-    }
-    chunks_.back().insert(chunks_.back().end(), bytes.begin(), bytes.end());
-    bytes_ += bytes.size();
-    peak_ = std::max(peak_, bytes_);
+    copy_in(bytes);
     return true;
 }
 
+void BodyQueue::copy_in(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        if (filling_.empty()) {
+            if (filling_.capacity() == 0) filling_ = pool_.take();
+            filling_since_ = Clock::now();
+        }
+        const std::size_t taken = std::min(block_fill_ - filling_.size(), bytes.size());
+        filling_.insert(filling_.end(), bytes.begin(),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        bytes = bytes.subspan(taken);
+        if (filling_.size() >= block_fill_) seal();
+    }
+}
+
+void BodyQueue::seal() {
+    std::lock_guard lock(mutex_);
+    seal_locked();
+}
+
+void BodyQueue::seal_locked() {
+    if (filling_.empty()) return;
+    const std::size_t held = bytes_.load(std::memory_order_relaxed) + filling_.size();
+    bytes_.store(held, std::memory_order_relaxed);
+    peak_ = std::max(peak_, held);
+    chunks_.push_back(std::move(filling_));
+    filling_ = Chunk();
+    handed_over_ = true;
+}
+
 void BodyQueue::announce() {
+    if (!filling_.empty() && Clock::now() - filling_since_ >= handover_delay) seal();
+    if (!handed_over_) return;
+    handed_over_ = false;
     std::unique_lock lock(mutex_);
     if (ready_locked()) wake_locked(lock);
 }
 
+std::optional<BodyQueue::Clock::time_point> BodyQueue::handover_at() const {
+    if (filling_.empty()) return std::nullopt;
+    return filling_since_ + handover_delay;
+}
+
 void BodyQueue::finish(std::expected<void, ClientError> end) {
+    closed_ = true;
     std::unique_lock lock(mutex_);
     if (end_) return;
+    seal_locked();
     end_ = std::move(end);
     wake_locked(lock);
 }
 
 void BodyQueue::abandon(ClientError error) {
+    closed_ = true;
+    filling_ = Chunk();
     std::unique_lock lock(mutex_);
     chunks_.clear();
-    bytes_ = 0;
+    bytes_.store(0, std::memory_order_relaxed);
     if (!end_ || end_->has_value()) end_ = std::unexpected(std::move(error));
     wake_locked(lock);
 }
@@ -73,8 +121,9 @@ std::optional<ChunkResult> BodyQueue::take_locked(bool& resume) {
     if (!chunks_.empty()) {
         Chunk chunk = std::move(chunks_.front());
         chunks_.pop_front();
-        bytes_ -= chunk.size();
-        if (refused_ && bytes_ <= low_water_) {
+        const std::size_t left = bytes_.load(std::memory_order_relaxed) - chunk.size();
+        bytes_.store(left, std::memory_order_relaxed);
+        if (refused_ && left <= low_water_) {
             refused_ = false;
             resume = true;
         }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/http/block_pool.h"
 #include "engine/http/browser_profile.h"
 #include "engine/http/name_resolver.h"
 #include "engine/http/proxy_options.h"
@@ -43,7 +44,9 @@ struct ClientSettings {
     CredentialException keep_credentials;  // empty: credentials never leave their host
     bool decode_content = false;           // false: the bytes as served, no Accept-Encoding
     HttpVersion http_version = HttpVersion::Http2OverTls;
-    std::size_t body_queue_bytes = 256 * 1024;  // body bytes held per response at most
+    // Body bytes held per response at most: two blocks of the pool, so the
+    // reader empties one while the transfer fills the next.
+    std::size_t body_queue_bytes = 2 * BlockPool::block_bytes;
     // Set for the browser-like client: its requests carry the profile's
     // headers in the profile's order and its TLS offer.
     std::optional<BrowserProfile> browser;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <future>
 
+#include "engine/http/block_pool.h"
 #include "engine/tests/rig/ftp.h"
 #include "testing/digest.h"
 #include "testing/ftp_servers.h"
@@ -80,7 +81,8 @@ TEST(FtpTransfer, WholeFileThenRestartsOnTheSameLogin) {
         const Drained whole = runtime.run(read_and_release(std::move(opened->transfer)));
         ASSERT_TRUE(whole.ended) << error_text(whole.error);
         EXPECT_EQ(sha256(whole.bytes), sha256(content));
-        EXPECT_LE(whole.largest_chunk, 65'536u);
+        // Handed over in blocks, never as one piece held whole.
+        EXPECT_LE(whole.largest_chunk, BlockPool::block_bytes);
         EXPECT_EQ(target->pool.size(), 1u);
 
         // Each restart takes the pooled connection; its data connection must

@@ -1,13 +1,15 @@
 // A reader that falls behind holds the transfer back: memory stays bounded
 // whatever the body's size, a held-back transfer never times out while a
-// silent server does, cancellation ends a read at once, and so does the end
-// of the runtime the read waits on.
+// silent server does, bytes before a silence still reach the reader,
+// cancellation ends a read at once, and so does the end of the runtime the
+// read waits on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
@@ -143,6 +145,38 @@ TEST(HttpBackpressure, ASilentServerTimesOut) {
         EXPECT_TRUE(error->timed_out) << describe(*error);
         EXPECT_EQ(error->category, c.category) << describe(*error);
     }
+}
+
+// Bytes the server sent before it went quiet reach the reader while the
+// body goes on, though they fill no block: a slow connection's progress is
+// seen long before its end. Nothing but the test's own cancellation, long
+// after, would end this body.
+TEST(HttpBackpressure, BytesBeforeASilenceReachTheReaderWhileTheBodyGoesOn) {
+    auto server = start_server();
+    server->put("/f", harvel::testing::Body::generated(9, 100000));
+    Runtime runtime;
+    ClientSettings settings = settings_with(loopback_names());
+    settings.read_timeout = std::nullopt;
+    auto client = make_client(std::move(settings));
+    CancellationToken cancel;
+    std::promise<void> read;
+    std::thread give_up([&cancel, done = read.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) cancel.cancel();
+    });
+    auto first = runtime.run([&]() -> asio::awaitable<ChunkResult> {
+        auto response =
+            co_await client.send(get(server->url("/f?stall_at=5000&stall=forever")), cancel);
+        EXPECT_TRUE(response.has_value());
+        if (!response) co_return ChunkResult();
+        auto chunk = co_await response->body.next_chunk(cancel);
+        read.set_value();
+        co_return chunk;
+    }());
+    give_up.join();
+    ASSERT_TRUE(first.has_value()) << describe(first.error());
+    ASSERT_TRUE(first->has_value());
+    EXPECT_EQ(std::string((*first)->begin(), (*first)->end()),
+              harvel::testing::generated_bytes(9, 0, 5000));
 }
 
 std::function<void()> fulfil(std::promise<void>& promise) {

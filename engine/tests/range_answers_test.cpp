@@ -69,8 +69,13 @@ TEST_F(RangeAnswers, RangesOfANewerVersionAreTheFileChangedNeverAMix) {
     for (const std::string& query : queries) {
         SCOPED_TRACE(query);
         const std::string name = "file" + std::to_string(&query - queries) + ".bin";
+        // Connections are counted over the whole server: this case's first
+        // is the one held back, or it may fetch the whole file alone before
+        // any range is answered.
+        const std::string slow_first_here =
+            "rate=1000000&rate_conn=" + std::to_string(server->counters().connections);
         auto handle = start(DownloadRequest{test::url_of(server->url("/file.bin?" + query +
-                                                                     std::string(slow_first))),
+                                                                     slow_first_here)),
                                             Destination{Destination::ExactFile{folder.path() / name}},
                                             {}},
                             options());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
@@ -132,12 +133,13 @@ TEST(WriteQueue, BatchesHoldAtMostFourMiBFromTheQueueStart) {
     EXPECT_EQ(*file->read_exact_at(from, 20 * block), pattern(from, 20 * block));
 }
 
-TEST(WriteQueue, ReusesUpToSixteenBlocks) {
+TEST(WriteQueue, WrittenBlocksGoBackToThePoolUpToItsKeep) {
     Runtime runtime;
     TempFolder folder;
     auto file = open_part(folder.path() / "p");
     auto shared = shared_without_row();
-    WriteQueue queue(shared, file, 0, 0, 8);
+    BlockPool pool;
+    WriteQueue queue(shared, file, 0, 0, 8, &std::chrono::steady_clock::now, pool);
     ConnectionStats stats;
     const Chunk piece = pattern(0, 64 * 1024);
     auto push_blocks = [&](std::size_t blocks) {
@@ -145,11 +147,53 @@ TEST(WriteQueue, ReusesUpToSixteenBlocks) {
         ASSERT_TRUE(runtime.run(queue.flush(stats)));
     };
     for (int round = 0; round < 10; ++round) push_blocks(4);
-    EXPECT_EQ(queue.blocks_made(), 4u);
-    push_blocks(20);
-    EXPECT_EQ(queue.blocks_made(), 20u);
-    push_blocks(20);  // 16 came back for reuse, 4 were let go
-    EXPECT_EQ(queue.blocks_made(), 24u);
+    EXPECT_EQ(pool.made(), 4u);
+    constexpr std::size_t beyond_keep = BlockPool::kept_most + 8;
+    push_blocks(beyond_keep);
+    EXPECT_EQ(pool.made(), beyond_keep);
+    push_blocks(beyond_keep);  // the pool kept what it keeps, the rest was let go
+    EXPECT_EQ(pool.made(), beyond_keep + 8);
+}
+
+// Blocks filled elsewhere are written as they are, in the order pushed and
+// after bytes copied in before them, and come back to the pool for reuse.
+TEST(WriteQueue, WholeBlocksAreWrittenAsTheyAreAndReturned) {
+    Runtime runtime;
+    TempFolder folder;
+    auto file = open_part(folder.path() / "p");
+    WriteLog log;
+    log.watch(*file);
+    constexpr std::uint64_t total = 3 * block;
+    auto shared = shared_with_row(total, total);
+    BlockPool pool;
+    WriteQueue queue(shared, file, 0, 0, 8, &std::chrono::steady_clock::now, pool);
+    ConnectionStats stats;
+
+    constexpr std::uint64_t copied = 1000;
+    queue.push(pattern(0, copied));
+    std::uint64_t at = copied;
+    std::vector<const std::uint8_t*> handed;
+    for (const std::uint64_t length : {block, 5000ul, block - 5000 - copied, block}) {
+        Chunk filled = pool.take();
+        const Chunk bytes = pattern(at, length);
+        filled.assign(bytes.begin(), bytes.end());
+        handed.push_back(filled.data());
+        queue.push_block(std::move(filled));
+        at += length;
+    }
+    ASSERT_EQ(at, total);
+    EXPECT_EQ(shared->pending.load(), total);
+    EXPECT_EQ(*runtime.run(queue.flush(stats)), true);
+    EXPECT_EQ(log.lengths(), (std::vector<std::uint64_t>{total}));
+    EXPECT_EQ(pattern_mismatch(file->path(), 0, total), std::nullopt);
+    EXPECT_EQ(shared->pending.load(), 0u);
+    // The very blocks handed in are the ones the pool hands out again.
+    std::vector<Chunk> again;
+    for (std::size_t i = 0; i < handed.size(); ++i) again.push_back(pool.take());
+    EXPECT_EQ(pool.made(), handed.size() + 1);
+    for (const auto* data : handed) {
+        EXPECT_TRUE(std::ranges::any_of(again, [&](const Chunk& b) { return b.data() == data; }));
+    }
 }
 
 TEST(WriteQueue, WaitsForTheDiskOnlyAtItsShareOfTheBound) {

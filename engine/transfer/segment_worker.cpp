@@ -1,5 +1,6 @@
 // The worker's read loop: re-sent bytes checked against the file, each chunk
-// throttled and offered to the planner, and a capped row asked in steps.
+// throttled, offered to the planner and handed to the write queue whole, and
+// a capped row asked in steps.
 
 #include "engine/transfer/segment_worker.h"
 
@@ -163,7 +164,9 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
                 context.options.host_table->note_size(job.request.final_url.host(), context.size);
                 noted_size = true;
             }
-            queue.push(std::span<const std::uint8_t>(chunk.data(), taken.accepted));
+            // The block goes to the disk as the transfer thread filled it.
+            chunk.resize(taken.accepted);
+            queue.push_block(std::move(chunk));
             stats.bytes += taken.accepted;
             // The connection's row counts these once they are written.
             shared.received.fetch_add(taken.accepted);

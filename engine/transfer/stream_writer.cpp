@@ -1,4 +1,5 @@
-// Each chunk throttled, then written at its offset on the blocking pool; an
+// Each chunk throttled, then written at its offset on the blocking pool and
+// its block given back for the transfer to fill again; an
 // announced length not reached ends the download as a short segment.
 
 #include "engine/transfer/stream_writer.h"
@@ -8,6 +9,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/async/cancellable_waits.h"
 #include "engine/download.h"
+#include "engine/http/block_pool.h"
 #include "engine/request/response_body.h"
 #include "engine/transfer/part_file.h"
 
@@ -56,8 +58,10 @@ asio::awaitable<std::expected<std::uint64_t, DownloadError>> write_stream(
 
         const std::uint64_t offset = written;
         const std::uint64_t length = chunk.size();
-        auto job = [file, offset, chunk = std::move(chunk)] {
-            return file->write_all_at(offset, chunk);
+        auto job = [file, offset, chunk = std::move(chunk)]() mutable {
+            IoResult written = file->write_all_at(offset, chunk);
+            BlockPool::shared().give(std::move(chunk));
+            return written;
         };
         IoResult result = co_await run_blocking(std::move(job));
         if (!result)

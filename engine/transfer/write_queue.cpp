@@ -1,5 +1,6 @@
-// Blocks filled to size and sealed at least once a second, one batch in
-// flight at a time, written blocks kept for reuse, and disk waits timed.
+// Whole blocks queued as they come, copied bytes filled into blocks of their
+// own and sealed at least once a second, one batch in flight at a time,
+// written blocks back to the pool, and disk waits timed.
 
 #include "engine/transfer/write_queue.h"
 
@@ -29,12 +30,13 @@ bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
 
 WriteQueue::WriteQueue(std::shared_ptr<DownloadShared> shared, std::shared_ptr<PartFile> file,
                        WorkerId worker, std::uint64_t from, std::uint32_t connection_count,
-                       ClockNow now)
+                       ClockNow now, BlockPool& pool)
     : shared_(std::move(shared)),
       file_(std::move(file)),
       worker_(worker),
       connection_count_(connection_count),
       now_(now),
+      pool_(pool),
       position_(from),
       sealed_at_(now()) {}
 
@@ -45,10 +47,9 @@ WriteQueue::~WriteQueue() {
 }
 
 void WriteQueue::push(std::span<const std::uint8_t> bytes) {
-    shared_->pending.fetch_add(bytes.size());
-    held_ += bytes.size();
+    hold(bytes.size());
     while (!bytes.empty()) {
-        if (!block_) block_ = take_block();
+        if (!block_) block_ = pool_.take();
         const std::size_t room = write_block_size - block_->size();
         const std::size_t taken = std::min(room, bytes.size());
         block_->insert(block_->end(), bytes.begin(),
@@ -56,6 +57,23 @@ void WriteQueue::push(std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(taken);
         if (block_->size() == write_block_size) seal();
     }
+}
+
+void WriteQueue::push_block(Block block) {
+    if (block.empty()) {
+        pool_.give(std::move(block));
+        return;
+    }
+    hold(block.size());
+    // A partly filled block of copied bytes goes first: the bytes keep
+    // their order.
+    if (block_) seal();
+    full_.push_back(std::move(block));
+}
+
+void WriteQueue::hold(std::uint64_t bytes) {
+    shared_->pending.fetch_add(bytes);
+    held_ += bytes;
 }
 
 asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& stats) {
@@ -93,18 +111,6 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::flush(ConnectionStats& stats
     }
     note_disk_wait(stats, now_() - started);
     co_return completed;
-}
-
-WriteQueue::Block WriteQueue::take_block() {
-    if (!spare_.empty()) {
-        Block block = std::move(spare_.back());
-        spare_.pop_back();
-        return block;
-    }
-    Block block;
-    block.reserve(write_block_size);
-    ++blocks_made_;
-    return block;
 }
 
 void WriteQueue::seal() {
@@ -147,11 +153,7 @@ WriteQueue::Completion WriteQueue::take_in(Written written, std::uint64_t count)
         return std::unexpected(DownloadError::from_io(written.result.error(), file_->path()));
     shared_->pending.fetch_sub(count);
     held_ -= count;
-    for (Block& block : written.blocks) {
-        if (spare_.size() >= spare_blocks_kept) break;
-        block.clear();
-        spare_.push_back(std::move(block));
-    }
+    for (Block& block : written.blocks) pool_.give(std::move(block));
     position_ += count;
     shared_->add_connection_bytes(worker_, count);
     return shared_->planner.finish_written(worker_, position_);

@@ -1,7 +1,8 @@
 #pragma once
-// Between a segment worker and the part file: the bytes a worker accepted
-// are gathered into large reused blocks and written in batches on the
-// blocking pool while the worker goes on reading. Each written position is
+// Between a segment worker and the part file: the blocks a worker accepted
+// (filled by the transfer thread, taken whole) are written in batches on the
+// blocking pool while the worker goes on reading, and go back to the block
+// pool once written. Each written position is
 // reported to the planner, and the worker waits only when too much of the
 // download is held in memory. Waits for the disk are measured so that they
 // never count as slow networking.
@@ -18,6 +19,7 @@
 
 #include "engine/async/blocking_pool.h"
 #include "engine/error.h"
+#include "engine/http/block_pool.h"
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/segment_planner.h"
 #include "engine/transfer/write_line.h"
@@ -36,8 +38,7 @@ struct ConnectionStats {
     std::chrono::steady_clock::duration active(std::chrono::steady_clock::time_point now) const;
 };
 
-inline constexpr std::size_t write_block_size = 262'144;  // 256 KiB
-inline constexpr std::size_t spare_blocks_kept = 16;
+inline constexpr std::size_t write_block_size = BlockPool::block_bytes;
 inline constexpr std::uint64_t write_batch_limit = 4'194'304;        // 4 MiB
 inline constexpr std::uint64_t download_memory_bound = 268'435'456;  // 256 MiB
 // A disk wait this long marks the disk as slow for the speed rules.
@@ -51,21 +52,28 @@ bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
 
 class WriteQueue {
 public:
+    using Block = WriteLine::Block;
     using ClockNow = std::chrono::steady_clock::time_point (*)();
     // Whether a completed write finished the worker's row, or why writing failed.
     using Completion = std::expected<bool, DownloadError>;
 
     // `connection_count`: the download's connections (clamped to 1..128).
+    // Blocks come from and go back to `pool`.
     WriteQueue(std::shared_ptr<DownloadShared> shared, std::shared_ptr<PartFile> file,
                WorkerId worker, std::uint64_t from, std::uint32_t connection_count,
-               ClockNow now = &std::chrono::steady_clock::now);
+               ClockNow now = &std::chrono::steady_clock::now,
+               BlockPool& pool = BlockPool::shared());
     WriteQueue(const WriteQueue&) = delete;
     WriteQueue& operator=(const WriteQueue&) = delete;
     // A batch still in flight runs to its end on its own; what the queue
     // held no longer counts as waiting for the disk.
     ~WriteQueue();
 
+    // The bytes are copied into the queue's own blocks.
     void push(std::span<const std::uint8_t> bytes);
+    // The block joins the queue as it is, after what was pushed before: a
+    // block the transfer thread filled is written without another copy.
+    void push_block(Block block);
     // Run after every push: takes in a finished batch, seals a block that
     // waited a second, waits for the disk when over budget, starts the next
     // batch.
@@ -75,11 +83,7 @@ public:
 
     // The part-file offset of the next byte to write.
     std::uint64_t position() const { return position_; }
-    // Blocks made so far, for checking that a steady download reuses them.
-    std::size_t blocks_made() const { return blocks_made_; }
-
 private:
-    using Block = WriteLine::Block;
     using Written = WriteLine::Written;
     struct InFlight {
         std::uint64_t count = 0;
@@ -87,7 +91,7 @@ private:
         BlockingTask<Written> task;
     };
 
-    Block take_block();
+    void hold(std::uint64_t bytes);
     void seal();
     void start_batch();
     // Waits for the batch in flight and handles its end.
@@ -100,15 +104,14 @@ private:
     WorkerId worker_;
     std::uint32_t connection_count_;
     ClockNow now_;
+    BlockPool& pool_;
 
     std::optional<Block> block_;
-    std::vector<Block> spare_;
     std::deque<Block> full_;
     std::optional<InFlight> in_flight_;
     std::uint64_t position_;
     std::uint64_t held_ = 0;  // pushed and not yet taken in as written
     std::chrono::steady_clock::time_point sealed_at_;
-    std::size_t blocks_made_ = 0;
 };
 
 }  // namespace harvel::engine

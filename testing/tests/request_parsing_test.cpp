@@ -72,7 +72,7 @@ TEST(QueryOptions, KnownKeysSetOptionsAndBadValuesNameTheKey) {
     RouteOptions options;
     ASSERT_TRUE(
         apply_query("refresh_delay=4&refresh=%2Fnext&cut=10&cut_with=rst&stall=forever&header=X-A%"
-                    "3A%20b&mine=1",
+                    "3A%20b&mine=1&rate=50&rate_conn=1%2C3&rate_rest=1000",
                     options));
     ASSERT_TRUE(options.refresh);
     EXPECT_EQ(options.refresh->url, "/next");
@@ -83,8 +83,11 @@ TEST(QueryOptions, KnownKeysSetOptionsAndBadValuesNameTheKey) {
     ASSERT_TRUE(options.stall_body);
     EXPECT_EQ(options.stall_body->duration, kUntilClientGivesUp);
     EXPECT_EQ(options.extra_headers, (std::vector<Header>{{"X-A", "b"}}));
+    EXPECT_EQ(options.rate_connections, (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(options.rate_rest, 1000u);
 
-    for (std::string_view bad : {"cut=ten", "framing=gzip", "change_every=0", "etag=%zz"}) {
+    for (std::string_view bad :
+         {"cut=ten", "framing=gzip", "change_every=0", "etag=%zz", "rate_conn=1%2C", "rate_conn=1%2Cx"}) {
         RouteOptions untouched;
         auto applied = apply_query(bad, untouched);
         ASSERT_FALSE(applied) << bad;
