@@ -9,6 +9,8 @@ Usage: framing_test.py HARVEL_NMHOST IPC_ENDPOINT"""
 import json
 import os
 import re
+import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -210,8 +212,46 @@ def reader_gone(folder):
     check("a reader gone before the answer: standard error", stderr, "harvel-nmhost: Broken pipe\n")
 
 
+def started_harvel_outlives_the_host(folder):
+    """A browser ends its host by its process group; the harvel that the
+    host started keeps running."""
+    data = os.path.join(folder, "started")
+    beside = tempfile.mkdtemp(prefix="started-", dir=os.path.dirname(os.path.realpath(HOST)))
+    try:
+        host = os.path.join(beside, "harvel-nmhost")
+        shutil.copy2(HOST, host)
+        pid_file = os.path.join(folder, "stub.pid")
+        stub = os.path.join(beside, "stub-harvel")
+        with open(stub, "w") as file:
+            file.write(f"#!/bin/sh\necho $$ > '{pid_file}'\nexec '{os.path.realpath(ENDPOINT)}'\n")
+        os.chmod(stub, 0o755)
+        with open(os.path.join(beside, "app-path"), "w") as file:
+            file.write(stub)
+        process = subprocess.Popen([host, *CHROMIUM_CALLER], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   env=environment(data), start_new_session=True)
+        process.stdin.write(frame({"url": "https://files.example/a.zip"}))
+        process.stdin.flush()
+        answers, _ = frames_of(process.stdout.read(4 + len(b'{"ok":true}')))
+        check("a started harvel: the download taken", answers, [{"ok": True}])
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait(timeout=RUN_LIMIT)
+        with open(pid_file) as file:
+            stub_pid = int(file.read())
+        try:
+            os.kill(stub_pid, 0)
+            alive = True
+        except ProcessLookupError:
+            alive = False
+        check("a started harvel outlives its host's process group", alive, True)
+        if alive:
+            os.kill(stub_pid, signal.SIGTERM)
+    finally:
+        shutil.rmtree(beside)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
+        started_harvel_outlives_the_host(folder)
         framing(folder)
         callers(folder)
         relayed(folder)
