@@ -7,10 +7,12 @@
 #include <unicode/utf8.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "ipc/data_dir.h"
+#include "i18n/atomic_save.h"
 #include "i18n/text_pieces.h"
 
 namespace harvel::ipc {
@@ -56,14 +58,42 @@ std::vector<SeenExtension> parse_extension_seen(std::string_view text) {
     return seen;
 }
 
+namespace {
+
+// None when the file cannot be read whole as UTF-8.
+std::optional<std::vector<SeenExtension>> read_marker(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad() || !i18n::is_utf8(text)) return std::nullopt;
+    return parse_extension_seen(text);
+}
+
+}  // namespace
+
 std::vector<SeenExtension> read_extension_seen() {
     auto path = marker_path();
     if (!path) return {};
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) return {};
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !i18n::is_utf8(text)) return {};
-    return parse_extension_seen(text);
+    return read_marker(*path).value_or(std::vector<SeenExtension>{});
+}
+
+void note_extension_seen(std::string_view browser, std::string_view version) {
+    auto path = marker_path();
+    if (!path) return;
+    auto read = read_marker(*path);
+    std::vector<SeenExtension> seen = read.value_or(std::vector<SeenExtension>{});
+    const SeenExtension now{std::string(browser), std::string(version)};
+    const bool known = std::find(seen.begin(), seen.end(), now) != seen.end();
+    if (read && (browser.empty() || known)) return;
+    std::erase_if(seen, [&](const SeenExtension& entry) { return entry.browser == browser; });
+    seen.push_back(now);
+    std::string text;
+    for (const SeenExtension& entry : seen) text += entry.browser + '\t' + entry.version + '\n';
+    std::error_code error;
+    std::filesystem::create_directories(path->parent_path(), error);
+    // Two hosts may race here; the one whose write loses notes it again at
+    // its next message.
+    (void)i18n::atomic_write(*path, text);
 }
 
 bool extension_seen() {

@@ -1,7 +1,8 @@
 #pragma once
 // "extension-seen" in the data folder: one line per browser in which the
 // browser extension has said hello (display name, a tab, the extension's
-// version), kept by the native-messaging host; and the help page the
+// version), kept by the native-messaging host, saved whole without a
+// lock; and the help page the
 // options point at for browser-integration trouble.
 
 #include <filesystem>
@@ -23,6 +24,11 @@ struct SeenExtension {
 std::vector<SeenExtension> read_extension_seen();
 // Whether anything stands at the marker's path in the data folder.
 bool extension_seen();
+
+// The browser's line made current: written when the file was unreadable or
+// the pair is new for a named browser, that browser's old line dropped and
+// the pair appended; failures are ignored.
+void note_extension_seen(std::string_view browser, std::string_view version);
 
 // The lines of a marker file's text: CR only dropped before LF, blank
 // lines skipped, split at the first tab.

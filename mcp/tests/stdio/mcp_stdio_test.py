@@ -14,10 +14,10 @@ import select
 import subprocess
 import sys
 import tempfile
-import time
 
 import jsonschema
 
+import ipc_stand_in
 from checks import check, environment, finish
 
 MCP, ENDPOINT = sys.argv[1:3]
@@ -249,37 +249,9 @@ def transport(data):
     check("after it all, the end is clean", server.close(), (0, ""))
 
 
-def set_members(request):
-    """The members a request sets: the stand-in prints every member, unset
-    ones as null, false or []; `api` is the one flag that may be unset."""
-    return {key: value for key, value in request.items()
-            if value is not None and value != [] and (value is not False or key == "api")}
-
-
-class Endpoint:
-    """The stand-in serving a data folder, answering the window's replies from
-    a script; what it was handed comes back as JSON lines."""
-
+class Endpoint(ipc_stand_in.Endpoint):
     def __init__(self, folder, name, answers):
-        self.data = os.path.join(folder, name, "data")
-        script = os.path.join(folder, name + ".answers")
-        with open(script, "w") as file:
-            file.write("".join(answer + "\n" for answer in answers))
-        self.log = open(os.path.join(folder, name + ".log"), "w+")
-        self.process = subprocess.Popen([ENDPOINT, "--answers", script], env=environment(self.data), stdout=self.log,
-                                        stderr=subprocess.STDOUT)
-        for _ in range(1000):
-            path = os.path.join(self.data, "ipc.json")
-            if os.path.exists(path) and os.path.getsize(path) > 0:
-                return
-            time.sleep(0.01)
-        raise RuntimeError("the endpoint did not start")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=30)
-        self.log.seek(0)
-        return [set_members(json.loads(line)) for line in self.log.read().splitlines() if line.startswith("{")]
+        super().__init__(ENDPOINT, folder, name, answers)
 
 
 def row(id, file, status="Complete", url=None, **more):

@@ -1,0 +1,112 @@
+#include "ipc/browsers/browser_programs.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "i18n/text_pieces.h"
+
+namespace harvel::ipc {
+namespace {
+
+struct BrowserProgram {
+    std::string_view file;
+    std::string_view fragment;  // empty: any path
+    std::string_view name;
+};
+
+// Windows rows first, as their paths tell the Chromium builds apart; the
+// Linux program names name one browser each.
+constexpr BrowserProgram browser_programs[] = {
+    {"chrome.exe", "\\google\\chrome\\", "Google Chrome"},
+    {"chrome.exe", "\\imput\\helium\\", "Helium"},
+    {"chrome.exe", "\\chromium\\", "Chromium"},
+    {"msedge.exe", "", "Microsoft Edge"},
+    {"brave.exe", "", "Brave"},
+    {"vivaldi.exe", "", "Vivaldi"},
+    {"opera.exe", "", "Opera"},
+    {"thorium.exe", "", "Thorium"},
+    {"firefox.exe", "", "Mozilla Firefox"},
+    {"zen.exe", "", "Zen Browser"},
+    {"librewolf.exe", "", "LibreWolf"},
+    {"floorp.exe", "", "Floorp"},
+    {"waterfox.exe", "", "Waterfox"},
+    {"google-chrome", "", "Google Chrome"},
+    {"google-chrome-stable", "", "Google Chrome"},
+    {"chrome", "/google/chrome/", "Google Chrome"},
+    {"chromium", "", "Chromium"},
+    {"chromium-browser", "", "Chromium"},
+    {"helium", "", "Helium"},
+    {"microsoft-edge", "", "Microsoft Edge"},
+    {"microsoft-edge-stable", "", "Microsoft Edge"},
+    {"brave-browser", "", "Brave"},
+    {"brave", "", "Brave"},
+    {"vivaldi", "", "Vivaldi"},
+    {"vivaldi-stable", "", "Vivaldi"},
+    {"opera", "", "Opera"},
+    {"thorium-browser", "", "Thorium"},
+    {"firefox", "", "Mozilla Firefox"},
+    {"firefox-esr", "", "Mozilla Firefox"},
+    {"zen", "", "Zen Browser"},
+    {"zen-browser", "", "Zen Browser"},
+    {"librewolf", "", "LibreWolf"},
+    {"floorp", "", "Floorp"},
+    {"waterfox", "", "Waterfox"},
+};
+
+constexpr BrowserInfo browsers[] = {
+    {"Google Chrome", BrowserFamily::Chromium}, {"Chromium", BrowserFamily::Chromium},
+    {"Microsoft Edge", BrowserFamily::Chromium}, {"Brave", BrowserFamily::Chromium},
+    {"Vivaldi", BrowserFamily::Chromium},       {"Opera", BrowserFamily::Chromium},
+    {"Helium", BrowserFamily::Chromium},        {"Thorium", BrowserFamily::Chromium},
+    {"Arc", BrowserFamily::Chromium},           {"Mozilla Firefox", BrowserFamily::Firefox},
+    {"Zen Browser", BrowserFamily::Firefox},    {"LibreWolf", BrowserFamily::Firefox},
+    {"Floorp", BrowserFamily::Firefox},         {"Waterfox", BrowserFamily::Firefox},
+};
+
+constexpr std::string_view exe_suffix = ".exe";
+// What ends the first word of a desktop entry's Exec line.
+constexpr std::string_view word_ends = " \t";
+
+
+
+}  // namespace
+
+std::optional<std::string> browser_name_for_program(std::string_view program_path) {
+    const std::string path = i18n::ascii_lower(program_path);
+    const auto slash = path.find_last_of("\\/");
+    const std::string_view file = slash == std::string::npos ? std::string_view(path)
+                                                              : std::string_view(path).substr(slash + 1);
+    for (const BrowserProgram& row : browser_programs) {
+        if (row.file != file) continue;
+        if (!row.fragment.empty() && path.find(row.fragment) == std::string::npos) continue;
+        return std::string(row.name);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> program_from_command(std::string_view command) {
+    command = i18n::trim_unicode_space(command);
+    std::string_view program;
+    if (command.starts_with('"')) {
+        program = command.substr(1);
+        program = program.substr(0, program.find('"'));
+    } else if (const auto exe = i18n::ascii_lower(command).find(exe_suffix); exe != std::string::npos) {
+        program = command.substr(0, exe + exe_suffix.size());
+    } else {
+        program = command.substr(0, command.find_first_of(word_ends));
+    }
+    program = i18n::trim_unicode_space(program);
+    if (program.empty()) return std::nullopt;
+    return std::string(program);
+}
+
+bool not_internet_explorer(std::string_view text) { return !i18n::ascii_lower(text).ends_with("iexplore.exe"); }
+
+std::optional<BrowserInfo> browser_by_name(std::string_view name) {
+    for (const BrowserInfo& row : browsers) {
+        if (row.name == name) return row;
+    }
+    return std::nullopt;
+}
+
+}  // namespace harvel::ipc

@@ -1,0 +1,31 @@
+#pragma once
+// What the programs know about web browsers: the display name a browser's
+// program path tells (Windows program names and the Linux ones), the
+// program of a launch command, and the supported browsers by family.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harvel::ipc {
+
+enum class BrowserFamily { Chromium, Firefox };
+
+struct BrowserInfo {
+    std::string_view name;
+    BrowserFamily family;
+};
+
+// The first row whose program file (and path fragment, when it has one)
+// matches the lower-cased path.
+std::optional<std::string> browser_name_for_program(std::string_view program_path);
+
+// The quoted program, else the command up to its first ".exe", else (a
+// desktop entry's Exec line) its first word; none when that is empty.
+std::optional<std::string> program_from_command(std::string_view command);
+
+bool not_internet_explorer(std::string_view text);
+
+std::optional<BrowserInfo> browser_by_name(std::string_view name);
+
+}  // namespace harvel::ipc
