@@ -20,9 +20,11 @@ import threading
 import zipfile
 
 from checks import check, environment, finish
+from outside_temp import copy_outside_temporary_folders
 from ipc_stand_in import Endpoint
 
-BROWSER, HOST, ENDPOINT = sys.argv[1:4]
+BROWSER, ENDPOINT = sys.argv[1], sys.argv[3]
+HOST = copy_outside_temporary_folders(sys.argv[2])
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXTENSION = os.path.join(HERE, "extension")
 FIREFOX_ID = "browser-extension@harvel.org"

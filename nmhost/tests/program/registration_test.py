@@ -13,8 +13,9 @@ import sys
 import tempfile
 
 from checks import check, environment, finish
+from outside_temp import copy_outside_temporary_folders
 
-HOST = os.path.realpath(sys.argv[1])
+HOST = copy_outside_temporary_folders(sys.argv[1])
 # A safety net for a host that hangs, not a measure of speed.
 RUN_LIMIT = 60
 NAME = "com.harvel.host.json"
