@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "i18n/text_pieces.h"
+#include "platform/programs/spawn_setup.h"
 
 extern char** environ;
 
@@ -27,9 +28,6 @@ namespace {
 
 constexpr std::string_view app_path_file = "app-path";
 constexpr std::string_view program_name = "harvel";
-// Signals the host may have ignored or blocked that the program must get
-// at their defaults.
-constexpr std::array<int, 5> default_signals{SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD};
 
 bool trusted_file(const std::filesystem::path& file) {
     struct stat about {};
@@ -49,23 +47,6 @@ std::optional<std::filesystem::path> named_program(const std::filesystem::path& 
     return std::filesystem::path(std::string(named));
 }
 
-// Frees the spawn attributes however the start ends.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
 }  // namespace
 
 std::filesystem::path program_to_start(const std::filesystem::path& host_folder) {
@@ -74,19 +55,14 @@ std::filesystem::path program_to_start(const std::filesystem::path& host_folder)
 }
 
 std::expected<pid_t, std::string> start_detached(const std::filesystem::path& program) {
-    SpawnSetup setup;
+    platform::SpawnSetup setup;
     for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         posix_spawn_file_actions_addopen(&setup.actions, stream, "/dev/null", stream == STDIN_FILENO ? O_RDONLY : O_WRONLY,
                                          0);
     }
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : default_signals) sigaddset(&defaults, signal);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-    posix_spawnattr_setsigmask(&setup.attributes, &none);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // Signals the browser had the host ignore or block reach harvel at
+    // their defaults; its own session outlives the browser's group.
+    platform::reset_child_signals(setup.attributes, POSIX_SPAWN_SETSID);
     const std::string path = program.string();
     std::array<char*, 2> arguments{const_cast<char*>(path.c_str()), nullptr};
     pid_t child = -1;

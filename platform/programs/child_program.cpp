@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/programs/spawn_setup.h"
+
 extern char** environ;
 
 namespace harvel::platform {
@@ -18,34 +20,6 @@ namespace {
 
 std::string errno_message(int code) { return std::error_code(code, std::system_category()).message(); }
 
-// Frees what posix_spawn's two records hold, whatever way the start ends.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attributes{};
-    SpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
-// A child must not inherit a mask or an ignored SIGPIPE from our threads.
-int reset_signals(posix_spawnattr_t& attributes) {
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, signal);
-    int r = posix_spawnattr_setsigmask(&attributes, &none);
-    if (r == 0) r = posix_spawnattr_setsigdefault(&attributes, &defaults);
-    if (r == 0) r = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    return r;
-}
 
 int exit_code(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -64,7 +38,7 @@ std::expected<int, std::string> run_program(const std::vector<std::string>& argu
 
     SpawnSetup setup;
     int r = posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (r == 0) r = reset_signals(setup.attributes);
+    if (r == 0) r = reset_child_signals(setup.attributes);
     if (r != 0) return std::unexpected(errno_message(r));
 
     pid_t child = -1;
