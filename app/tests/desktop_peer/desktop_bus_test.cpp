@@ -16,6 +16,7 @@
 
 #include "app/launch/named_jobs.h"
 #include "app/launch/request_worker.h"
+#include "app/queues/queue_records.h"
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
 #include "platform/look/portal_look.h"
@@ -152,6 +153,20 @@ TEST(KeepAwake, TheInhibitorIsHeldWhileTheAnswerIsYes) {
     EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 3, .yes = false}));
     EXPECT_EQ(stand_in.report_with("released downloads are running"),
               "Inhibit sleep:idle Harvel [downloads are running] block\nreleased downloads are running\n");
+}
+
+// The queue runner's wishes, asked every frame, reach the login manager as
+// one inhibitor while downloads run and none after.
+TEST(KeepAwake, TheRunnersWishesHoldOneInhibitorWhileDownloadsRun) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    OffWindowWork work;
+    const KeepAwake downloading{KeepAwake::Reason::Downloading, ""};
+    for (int frame = 0; frame < 5; ++frame) work.keep_awake(downloading);
+    const std::string held = "Inhibit sleep:idle Harvel [downloading] block\n";
+    EXPECT_EQ(stand_in.report_with("Inhibit sleep:idle Harvel [downloading] block"), held);
+    for (int frame = 0; frame < 5; ++frame) work.keep_awake(KeepAwake{});
+    EXPECT_EQ(stand_in.report_with("released downloading"), held + "released downloading\n");
 }
 
 // The shutdown is held back while the list is saved, and only until then;
