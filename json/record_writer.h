@@ -83,7 +83,6 @@ template <class Record>
 void write_value(CompactWriter& writer, const Record& record);
 
 inline void write_value(CompactWriter& writer, const std::string& text) { writer.string(text); }
-inline void write_value(CompactWriter& writer, std::string_view text) { writer.string(text); }
 inline void write_value(CompactWriter& writer, bool flag) { writer.boolean(flag); }
 inline void write_value(CompactWriter& writer, std::uint64_t number) { writer.number(number); }
 inline void write_value(CompactWriter& writer, std::uint32_t number) {

@@ -1,7 +1,6 @@
 #include "app/answers/list_answer.h"
 
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <string>
 
@@ -37,8 +36,8 @@ private:
     bool checked_;
 };
 
-std::string_view status_word(model::Status status) {
-    return json::ChoiceNames<model::Status>::names.at(static_cast<std::size_t>(status));
+std::string status_word(model::Status status) {
+    return std::string(json::ChoiceNames<model::Status>::names.at(static_cast<std::size_t>(status)));
 }
 
 double live_speed(const model::Item& item) {
@@ -52,7 +51,7 @@ ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device,
     info.file = checked_text(item.file_name);
     info.url = checked_text(for_paired_device ? engine::address_without_password(item.url.text()) : item.url.text());
     if (!for_paired_device) info.path = checked_text(item.dest.string());
-    info.status = std::string(status_word(item.status));
+    info.status = status_word(item.status);
     info.size = item.size;
     info.downloaded = item.downloaded;
     info.speed = speed_figure(live_speed(item));
@@ -63,45 +62,6 @@ ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device,
 }
 
 ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint64_t> free, bool checked);
-
-// A download as it stands in its row, texts unchecked: views of the row's
-// own texts, and of `kept` for the few the row holds in another form.
-ipc::DownloadInfoView download_view(const model::Item& item, bool for_paired_device, std::deque<std::string>& kept) {
-    ipc::DownloadInfoView info;
-    info.id = item.id;
-    info.file = item.file_name;
-    if (for_paired_device) {
-        info.url = kept.emplace_back(engine::address_without_password(item.url.text()));
-    } else {
-        info.url = item.url.text();
-        info.path = item.dest.native();
-    }
-    info.status = status_word(item.status);
-    info.size = item.size;
-    info.downloaded = item.downloaded;
-    info.speed = speed_figure(live_speed(item));
-    if (item.added) info.added = *item.added;
-    info.category = kept.emplace_back(item.category.english_name());
-    if (item.status == model::Status::Error && item.error) info.error = *item.error;
-    return info;
-}
-
-// The list's other members, and the total speed, in either form.
-template <class Answer>
-void add_totals(App& app, Answer& answer, std::optional<std::uint64_t> free, const Texts& checked_text) {
-    double total = 0;
-    for (const model::Item& item : app.items) {
-        if (item.job) total += live_speed(item);
-    }
-    answer.speed = speed_figure(total);
-    for (const model::Queue& queue : app.queues) {
-        answer.queues.push_back({checked_text(queue.name), queue.running, queue.items});
-    }
-    for (const model::Category& key : model::category_keys()) {
-        answer.categories.push_back({checked_text(key.english_name()), checked_text(model::category_name(key))});
-    }
-    answer.free = free;
-}
 
 }  // namespace
 
@@ -118,15 +78,10 @@ ipc::ListAnswer list_answer(App& app, bool for_paired_device, std::optional<std:
 }
 
 std::string list_answer_text(App& app, bool for_paired_device, std::optional<std::uint64_t> free) {
-    std::deque<std::string> kept;
-    ipc::ListAnswerView view;
-    view.downloads.reserve(app.items.size());
-    for (const model::Item& item : app.items) view.downloads.push_back(download_view(item, for_paired_device, kept));
-    add_totals(app, view, free, Texts(false));
     std::string out;
     out.reserve(ipc::answer_start_size + app.items.size() * bytes_per_download);
     json::CompactWriter writer(out);
-    json::write_value(writer, view);
+    json::write_value(writer, built(app, for_paired_device, free, false));
     if (!writer.fault()) return out;
     return ipc::write_answer(list_answer(app, for_paired_device, free)).value_or(std::string());
 }
@@ -137,10 +92,19 @@ ipc::ListAnswer built(App& app, bool for_paired_device, std::optional<std::uint6
     const Texts checked_text(checked);
     ipc::ListAnswer answer;
     answer.downloads.reserve(app.items.size());
+    double total = 0;
     for (const model::Item& item : app.items) {
         answer.downloads.push_back(download_info(item, for_paired_device, checked_text));
+        if (item.job) total += live_speed(item);
     }
-    add_totals(app, answer, free, checked_text);
+    answer.speed = speed_figure(total);
+    for (const model::Queue& queue : app.queues) {
+        answer.queues.push_back({checked_text(queue.name), queue.running, queue.items});
+    }
+    for (const model::Category& key : model::category_keys()) {
+        answer.categories.push_back({checked_text(key.english_name()), checked_text(model::category_name(key))});
+    }
+    answer.free = free;
     return answer;
 }
 

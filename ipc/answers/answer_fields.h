@@ -15,9 +15,9 @@
 
 namespace harvel::json {
 
-template <class Text>
-struct RecordFields<ipc::BasicDownloadInfo<Text>> {
-    using R = ipc::BasicDownloadInfo<Text>;
+template <>
+struct RecordFields<ipc::DownloadInfo> {
+    using R = ipc::DownloadInfo;
     static constexpr std::string_view name = "DownloadInfo";
     static constexpr std::tuple fields{
         field<&R::id>("id"),           field<&R::file>("file"),
@@ -44,9 +44,9 @@ struct RecordFields<ipc::CategoryInfo> {
     static constexpr std::tuple fields{field<&R::key>("key"), field<&R::name>("name")};
 };
 
-template <class Download>
-struct RecordFields<ipc::BasicListAnswer<Download>> {
-    using R = ipc::BasicListAnswer<Download>;
+template <>
+struct RecordFields<ipc::ListAnswer> {
+    using R = ipc::ListAnswer;
     static constexpr std::string_view name = "ListAnswer";
     static constexpr std::tuple fields{field<&R::downloads>("downloads"), field<&R::speed>("speed"),
                                        field<&R::queues>("queues"), field<&R::categories>("categories"),

@@ -12,28 +12,21 @@
 
 namespace harvel::ipc {
 
-// One download of the list answer. The window side writes a long list from
-// views of its rows' own texts (`DownloadInfoView`), so that the answer is
-// not built twice; readers get the owned form.
-template <class Text>
-struct BasicDownloadInfo {
+struct DownloadInfo {
     std::uint64_t id = 0;
-    Text file;
-    Text url;   // without its password for a paired device
-    Text path;  // empty for a paired device
-    Text status;
+    std::string file;
+    std::string url;   // without its password for a paired device
+    std::string path;  // empty for a paired device
+    std::string status;
     std::optional<std::uint64_t> size;
     std::uint64_t downloaded = 0;
     std::uint64_t speed = 0;
-    std::optional<Text> added;
-    Text category;
-    std::optional<Text> error;  // only while the status is Error
+    std::optional<std::string> added;
+    std::string category;
+    std::optional<std::string> error;  // only while the status is Error
 
-    bool operator==(const BasicDownloadInfo&) const = default;
+    bool operator==(const DownloadInfo&) const = default;
 };
-
-using DownloadInfo = BasicDownloadInfo<std::string>;
-using DownloadInfoView = BasicDownloadInfo<std::string_view>;
 
 struct QueueInfo {
     std::string name;
@@ -50,19 +43,15 @@ struct CategoryInfo {
     bool operator==(const CategoryInfo&) const = default;
 };
 
-template <class Download>
-struct BasicListAnswer {
-    std::vector<Download> downloads;
+struct ListAnswer {
+    std::vector<DownloadInfo> downloads;
     std::uint64_t speed = 0;
     std::vector<QueueInfo> queues;
     std::vector<CategoryInfo> categories;
     std::optional<std::uint64_t> free;  // none until a measurement has succeeded
 
-    bool operator==(const BasicListAnswer&) const = default;
+    bool operator==(const ListAnswer&) const = default;
 };
-
-using ListAnswer = BasicListAnswer<DownloadInfo>;
-using ListAnswerView = BasicListAnswer<DownloadInfoView>;
 
 struct SkippedId {
     std::uint64_t id = 0;
