@@ -1,18 +1,17 @@
 #include "app/adds/add_answer.h"
 
-#include <nlohmann/json.hpp>
+#include "ipc/answers/answer_fields.h"
 
 namespace harvel::app {
 
+// The texts are the program's own (and the ids numbers), so writing them
+// cannot fail.
 std::string add_answer(std::optional<std::uint64_t> id) {
-    nlohmann::ordered_json answer = nlohmann::ordered_json::object();
-    if (id) answer["id"] = *id;
-    answer["pending"] = !id;
-    return answer.dump();
+    return ipc::write_answer(ipc::AddAnswer{id, !id}).value_or(std::string());
 }
 
 std::string add_error(std::string_view text, std::string_view code) {
-    return nlohmann::ordered_json{{"error", text}, {"code", code}}.dump();
+    return ipc::write_answer(ipc::error_answer(text, code)).value_or(std::string());
 }
 
 }  // namespace harvel::app

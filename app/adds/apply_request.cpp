@@ -5,6 +5,7 @@
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
 #include "engine/naming/destination.h"
+#include "ipc/answers/answers.h"
 #include "logging/logger.h"
 #include "model/rows/add_request.h"
 #include "model/rows/request_readings.h"
@@ -111,7 +112,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         }
         TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
         if (auto bytes = torrent_file_bytes(add.source)) {
-            if (bytes->empty()) return add_error("the torrent file could not be read", "unsupported");
+            if (bytes->empty()) return add_error("the torrent file could not be read", ipc::answer_code::unsupported);
             add.source = std::move(*bytes);
             add.is_bytes = true;
         }
@@ -125,7 +126,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
     }
     if (auto* not_added = std::get_if<model::NotAdded>(&plan)) {
         if (*not_added == model::NotAdded::NoAddress && !request.start_queue) show_window();
-        return add_error("not an address Harvel downloads", "unsupported");
+        return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
     }
     if (auto* duplicate = std::get_if<model::HandledAsDuplicate>(&plan)) {
         const std::uint64_t existing = duplicate->verdict.duplicate.value_or(0);

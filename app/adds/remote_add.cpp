@@ -4,6 +4,7 @@
 #include "engine/naming/destination.h"
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
+#include "ipc/answers/answers.h"
 #include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
@@ -17,12 +18,12 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
     std::optional<model::Category> category;
     if (request.category) {
         category = model::read_request_category(request.category);
-        if (!category) return add_error("no such category", "unknown-category");
+        if (!category) return add_error(ipc::answer_text::no_such_category, ipc::answer_code::unknown_category);
     }
     std::size_t queue = 0;
     if (request.queue || queues.empty()) {
         const auto found = model::read_request_queue(request.queue, queues);
-        if (!found) return add_error("no such queue", "unknown-queue");
+        if (!found) return add_error(ipc::answer_text::no_such_queue, ipc::answer_code::unknown_queue);
         queue = *found;
     }
 
@@ -35,7 +36,7 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
 
     auto address = engine::Url::parse(request.url.value_or(""));
     if (!address || !engine::is_supported_url(*address)) {
-        return add_error("not an address Harvel downloads", "unsupported");
+        return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
     }
     // No one is there to be asked: a question becomes a numbered second row,
     // and the one-shot skip of the window's question is not spent here.
