@@ -17,7 +17,6 @@ namespace harvel::ipc {
 
 namespace {
 
-constexpr std::string_view lock_file_name = "instance.lock";
 // Anyone who may write the folder can unlink a locked file and make a new
 // one; a lock on the unlinked file is worth nothing, so the open is tried
 // again, a few times.

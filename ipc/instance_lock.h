@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <expected>
+#include <string_view>
 #include <system_error>
 
 namespace harvel::ipc {
@@ -22,6 +23,9 @@ public:
 private:
     int handle_;
 };
+
+// The lock file's name in the data folder.
+inline constexpr std::string_view lock_file_name = "instance.lock";
 
 // Why no lock was taken: another process holds it (`error` empty), or the
 // folder or the lock file could not be made or opened.

@@ -89,7 +89,7 @@ StartRole take_start_role(std::span<const std::string> arguments) {
         if (lock) return {.exit_code = std::nullopt, .lock = std::move(*lock)};
         // Not another instance's: waiting for one to answer would only hide why.
         if (!lock.error().held()) {
-            const std::string reason = (*ipc::data_dir() / "instance.lock").string() + ": " + lock.error().error.message();
+            const std::string reason = (*ipc::data_dir() / ipc::lock_file_name).string() + ": " + lock.error().error.message();
             return {.exit_code = report("Error: no usable data folder: {reason}", "reason", reason), .lock = std::nullopt};
         }
     }

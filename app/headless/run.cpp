@@ -130,7 +130,7 @@ int run(std::span<const std::string> arguments) {
         const std::error_code& error = lock.error().error;
         return fail(i18n::format_named(i18n::tr("The data folder {path} can't be used: {error}{hint}"),
                                        {{"path", folder->string()},
-                                        {"error", "instance.lock: " + error.message()},
+                                        {"error", std::string(ipc::lock_file_name) + ": " + error.message()},
                                         {"hint", ownership_hint(error)}}));
     }
     cleanup_after_update(*folder);
