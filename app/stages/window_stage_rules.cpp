@@ -10,19 +10,6 @@
 
 namespace harvel::app {
 
-namespace {
-
-bool holds_white_space(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto c = engine::utf8_char_at(text, at);
-        if (engine::is_white_space(c.value)) return true;
-        at += c.size;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool update_check_due(const UpdateCheckTimes& times, bool update_check_on, std::int64_t now) {
     if (!update_check_on || times.running) return false;
     if (!times.checked_this_run) return now - times.started >= first_update_check_after;
@@ -30,7 +17,7 @@ bool update_check_due(const UpdateCheckTimes& times, bool update_check_on, std::
 }
 
 std::optional<ipc::IpcRequest> clipboard_request(std::string_view text, const model::Settings& settings) {
-    if (text.empty() || holds_white_space(text)) return std::nullopt;
+    if (text.empty() || engine::has_white_space(text)) return std::nullopt;
     auto address = engine::Url::parse(text);
     if (!address || !engine::is_supported_url(*address)) return std::nullopt;
     const std::string name = engine::choose_file_name_for_url(address->text(), std::nullopt);

@@ -25,14 +25,6 @@ constexpr std::size_t token_max_separators = 3;
 // Titles leave room in the name budget for numbering and an extension.
 constexpr std::size_t title_max_chars = 150;
 
-bool has_white_space(std::string_view text) {
-    for (std::size_t pos = 0; pos < text.size();) {
-        const Utf8Char c = utf8_char_at(text, pos);
-        if (is_white_space(c.value)) return true;
-        pos += c.size;
-    }
-    return false;
-}
 
 bool is_opaque_token(std::string_view stem) {
     if (stem.size() < token_min_length) return false;

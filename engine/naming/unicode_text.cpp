@@ -58,6 +58,15 @@ bool is_format_char(char32_t c) { return u_charType(static_cast<UChar32>(c)) == 
 
 bool is_control_char(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
 
+bool has_white_space(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char c = utf8_char_at(text, pos);
+        if (is_white_space(c.value)) return true;
+        pos += c.size;
+    }
+    return false;
+}
+
 bool starts_with_white_space(std::string_view text) {
     return !text.empty() && is_white_space(utf8_char_at(text, 0).value);
 }

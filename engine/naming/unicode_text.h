@@ -27,6 +27,7 @@ std::string_view trim_end_white_space(std::string_view text);
 std::string_view trim_end_dots_spaces(std::string_view text);
 
 bool starts_with_white_space(std::string_view text);
+bool has_white_space(std::string_view text);  // anywhere in it
 bool ends_with_white_space(std::string_view text);
 
 void append_utf8(std::string& out, char32_t c);

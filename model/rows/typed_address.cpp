@@ -20,21 +20,12 @@ bool has_scheme(std::string_view text) {
     return false;
 }
 
-bool holds_white_space(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const auto character = engine::utf8_char_at(text, at);
-        if (engine::is_white_space(character.value)) return true;
-        at += character.size;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::expected<engine::Url, std::string> parse_address(std::string_view typed) {
     const std::string_view text = engine::trim_white_space(typed);
     auto parsed = engine::Url::parse(text);
-    if (parsed || has_scheme(text) || holds_white_space(text)) return parsed;
+    if (parsed || has_scheme(text) || engine::has_white_space(text)) return parsed;
     const std::string_view host = text.substr(0, text.find('/'));
     if (host.find('.') == std::string_view::npos) return parsed;
     return engine::Url::parse("https://" + std::string(text));
