@@ -10,7 +10,9 @@ namespace harvel::app {
 
 void App::show_window() {
     hidden = false;
+    hide_deadline.reset();
     ctx->show_window();
+    ctx->request_repaint();
 }
 
 void App::bring_forward() {

@@ -32,12 +32,14 @@
 #include "app/queues/quota.h"
 #include "app/queues/speed_share.h"
 #include "engine/download.h"
+#include "engine/request/prefetched_answer.h"
 #include "ipc/request_channel.h"
 #include "model/records/item.h"
 #include "model/records/layout.h"
 #include "model/records/queue.h"
 #include "model/records/view.h"
 #include "model/rows/duplicate_check.h"
+#include "model/settings/debrid_account.h"
 #include "model/settings/settings.h"
 #include "model/store/store.h"
 
@@ -79,6 +81,10 @@ public:
 
     static std::unique_ptr<App> create(AppLinks links, model::store::LoadedList list,
                                        StartMode start_mode = StartMode::Normal);
+    // The window-less mode's App, once, before its first frame: marked
+    // window-less, with `downloads` (when given) as its Downloads folder.
+    static std::unique_ptr<App> into_windowless(std::unique_ptr<App> app,
+                                                std::optional<std::filesystem::path> downloads);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     ~App();
@@ -196,6 +202,12 @@ public:
     bool limit_reached = false;
     std::vector<std::uint64_t> waiting_for_limit;
     std::unordered_set<std::uint64_t> stopped_by_hand;
+    // What the add window already heard from the server, used by the
+    // download's first start instead of asking again.
+    std::unordered_map<std::uint64_t, engine::PrefetchedAnswer> prefetched_answers;
+    // Downloads stopped because their speed limit changed, started again by
+    // the next frames once they have stopped.
+    std::vector<std::uint64_t> restart_list;
     std::optional<std::string> last_save_error;
     std::vector<std::uint64_t> completed_this_frame;
     std::vector<std::uint64_t> failed_this_frame;
@@ -216,6 +228,13 @@ public:
     MoveJobs moves;
     NetWatchState net;
     SpeedShareState speed_share;
+    // Of the accounts and network choices the premium-link clients are
+    // built from; 0 before the first frame, so that frame builds them.
+    std::uint64_t net_fingerprint = 0;
+    // The premium-link clients are not part of this build: when set, this
+    // is told each time they would be built again.
+    std::function<void(const std::vector<model::DebridAccount>&, const engine::DownloadOptions&)>
+        rebuild_premium_links;
 
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
@@ -246,6 +265,18 @@ private:
     // The bound adapter's watch: stops and restarts downloads as it goes,
     // comes back or changes.
     void watch_adapter();
+    // Starts, in list order, those of `waiting` that exist and have stopped;
+    // drops them and the ids without a row from the list.
+    void start_stopped_of(std::vector<std::uint64_t>& waiting);
+    // The limits' first pass: the restarts after a speed-limit change, and
+    // the premium-link clients when their network fingerprint changed.
+    void restart_and_rebuild();
+    // Background jobs' messages: the newest becomes the message shown.
+    void take_job_messages();
+    // The window's own stages: each asks something only a window has.
+    void window_stages();
+    // The crash monitor's record and the torrents, at most every 2 s.
+    void periodic_stages();
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
     void apply_finished_jobs();
@@ -277,6 +308,8 @@ private:
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
+    std::optional<Instant> last_periodic_;
+    std::uint64_t row_changes_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;

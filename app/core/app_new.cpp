@@ -118,4 +118,11 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     return app;
 }
 
+std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optional<std::filesystem::path> downloads) {
+    app->windowless = true;
+    if (downloads) app->downloads_folder = std::move(*downloads);
+    // Click'n'Load is not part of this build, so no listener runs to stop.
+    return app;
+}
+
 }  // namespace harvel::app

@@ -3,10 +3,15 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/core/row_changes.h"
 #include "app/core/row_update.h"
+#include "crash/frame_watch.h"
+#include "crash/monitor_link.h"
+#include "crash/records.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
+#include "model/notices/notice_list.h"
 
 namespace harvel::app {
 namespace {
@@ -16,6 +21,9 @@ constexpr std::chrono::seconds save_pace{1};
 // and at least this often while downloads run (their byte counts).
 constexpr std::chrono::seconds running_save_every{30};
 constexpr std::chrono::milliseconds running_repaint{250};
+constexpr std::chrono::seconds longest_frame_gap{2};
+// The crash monitor's record and the torrents' tick.
+constexpr std::chrono::seconds periodic_every{2};
 
 std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
     return at <= now ? std::chrono::milliseconds{0} : std::chrono::ceil<std::chrono::milliseconds>(at - now);
@@ -24,11 +32,62 @@ std::chrono::milliseconds until(Clock::Instant at, Clock::Instant now) {
 }  // namespace
 
 void App::run_command() {
+    using crash::FrameStage;
+    crash::start_frame_part(false);
+    crash::set_frame_stage(FrameStage::Commands);
     drain_requests();
+    crash::set_frame_stage(FrameStage::NetworkSettings);
     publish_network_settings();
+    // Screen readers listen only to a window.
+    crash::set_frame_stage(FrameStage::AdapterWatch);
     watch_adapter();
+    crash::set_frame_stage(FrameStage::DownloadLimits);
+    restart_and_rebuild();
+    crash::set_frame_stage(FrameStage::Progress);
     progress_stage();
+    crash::set_frame_stage(FrameStage::RemoteTorrents);
+    take_job_messages();
+    crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
+    if (has_window && !windowless) window_stages();
+    periodic_stages();
+    // The loop never sleeps longer than this, woken or not.
+    ctx->request_repaint_after(longest_frame_gap);
+    crash::check_frame_end();
+}
+
+void App::window_stages() {
+    // The update check, the clipboard's watch, the tray icon and the
+    // taskbar button come with the window; their rules stand in stages/.
+    for (auto stage : {crash::FrameStage::UpdateCheck, crash::FrameStage::ClipboardWatch,
+                       crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) {
+        crash::set_frame_stage(stage);
+    }
+}
+
+void App::periodic_stages() {
+    const auto now = clock->now();
+    if (last_periodic_ && now - *last_periodic_ <= periodic_every) return;
+    last_periodic_ = now;
+    crash::set_frame_stage(crash::FrameStage::CrashRecord);
+    if (auto monitor = crash::monitor_client()) {
+        crash::AppState state;
+        state.downloads = items.size();
+        state.running = static_cast<std::uint64_t>(
+            std::count_if(items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); }));
+        state.queues = queues.size();
+        monitor->send_app_state(state);
+    }
+    // The torrent session is not part of this build: nothing to tick.
+    crash::set_frame_stage(crash::FrameStage::Torrents);
+    if (ctx->window_has_focus()) ctx->request_repaint();
+}
+
+void App::take_job_messages() {
+    // Torrent adds that wait for a look-up come with the torrent session.
+    auto queued = model::take_notices();
+    if (queued.empty()) return;
+    push_notice(std::move(queued.back().kind), std::move(queued.back().message));
 }
 
 void App::drain_requests() {
@@ -86,6 +145,12 @@ void App::progress_stage() {
         ctx->request_repaint_after(running_repaint);
         if (now - last_save_ > running_save_every) list_changed = true;
     }
+    const RowChanges changes = take_row_changes();
+    if (changes.count != row_changes_seen_) {
+        row_changes_seen_ = changes.count;
+        list_changed = true;
+    }
+    if (changes.attention) ctx->request_repaint_after(running_repaint);
     save_list_if_due();
     if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
         list_save_failed(outcome.error);

@@ -27,6 +27,18 @@ void App::push_notice(std::string title, std::optional<std::string> text) {
     message = Notice{std::move(title), std::move(text)};
 }
 
+void App::start_stopped_of(std::vector<std::uint64_t>& waiting) {
+    std::vector<std::uint64_t> started;
+    for (std::uint64_t id : waiting) {
+        const model::Item* row = find_item(id);
+        if (row && !row->job) started.push_back(id);
+    }
+    for (std::uint64_t id : started) start_download(id, false);
+    std::erase_if(waiting, [&](std::uint64_t id) {
+        return !find_item(id) || std::find(started.begin(), started.end(), id) != started.end();
+    });
+}
+
 void App::stop_download(std::uint64_t id) {
     model::Item* item = find_item(id);
     if (!item) return;

@@ -74,7 +74,6 @@ void App::start_download(std::uint64_t id, bool want_window) {
 }
 
 void App::start_engine_download(model::Item& item, bool want_window) {
-    (void)want_window;
     if (settings.proxy_from_browser && item.origin->proxy_login) {
         fail_start(item, i18n::tr("the browser's proxy (a VPN or proxy extension) asks for a login only that extension "
                                   "has: use the VPN's own app, or choose its network adapter in Options → Proxy / "
@@ -84,6 +83,8 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     std::optional<engine::Login> login;
     if (item.own_login) login = engine::Login{item.own_login->user, item.own_login->password};
     auto [options, headers] = download_options(item.url, login, *item.origin, item.direct);
+    std::optional<engine::PrefetchedAnswer> answer;
+    if (auto taken = prefetched_answers.extract(item.id)) answer = std::move(taken.mapped());
     if (item.own_limit) {
         options.speed_limit = item.own_limit;
     } else if (settings.speed_limit_on) {
@@ -111,7 +112,8 @@ void App::start_engine_download(model::Item& item, bool want_window) {
         if (item.number_at_start || folder.empty() || std::filesystem::is_directory(folder, error)) item.downloaded = 0;
         if (item.downloaded != 0) started = i18n::tr("Resumed");
         engine::DownloadRequest request{item.url, destination_of(item), headers};
-        handle = engine::Download::start(runtime_, std::move(request), std::move(options));
+        handle = engine::Download::start_with_answer(runtime_, std::move(request), std::move(options),
+                                                     std::move(answer));
     }
     item.log_line(started);
     attach_engine_run(item, std::move(handle), clock->now());
@@ -119,6 +121,9 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     item.error.reset();
     item.last_try = model::log_timestamp_now();
     list_changed = true;
+    if (want_window && std::find(progress_windows.begin(), progress_windows.end(), item.id) == progress_windows.end()) {
+        progress_windows.push_back(item.id);
+    }
 }
 
 }  // namespace harvel::app

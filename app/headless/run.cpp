@@ -195,14 +195,12 @@ int run(std::span<const std::string> arguments) {
     auto desk = std::make_shared<AnswerDesk>((*runtime)->executor());
     RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
     links.on_request = stopping_on_exit(state, answering(std::move(desk), std::move(add)));
-    auto app = App::create(std::move(links), std::move(list));
-    app->windowless = true;
+    auto app = App::into_windowless(App::create(std::move(links), std::move(list)), downloads);
     app->settings_to_store = [loaded](const model::Settings& live) {
         model::Settings stored = live;
         loaded.apply_to(stored);
         return stored;
     };
-    if (downloads) app->downloads_folder = *downloads;
 
     run_loop(*app, *ctx, *wake_channel, *state);
 

@@ -66,15 +66,7 @@ void App::watch_adapter() {
         net.waiting_for_network.empty()) {
         return;
     }
-    std::vector<std::uint64_t> started;
-    for (std::uint64_t id : net.waiting_for_network) {
-        const model::Item* row = find_item(id);
-        if (row && !row->job) started.push_back(id);
-    }
-    for (std::uint64_t id : started) start_download(id, false);
-    std::erase_if(net.waiting_for_network, [&](std::uint64_t id) {
-        return !find_item(id) || std::find(started.begin(), started.end(), id) != started.end();
-    });
+    start_stopped_of(net.waiting_for_network);
 }
 
 }  // namespace harvel::app

@@ -1,0 +1,176 @@
+// The frame tick's smaller stages through the App: an answer the add
+// window already got is read by the first start, downloads stopped for a
+// speed-limit change come back, the premium-link clients are rebuilt only
+// when what they are made of changes, background jobs' messages reach the
+// message shown, and the stages that run every 2 s.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/core/downloads_folder.h"
+#include "app/core/row_changes.h"
+#include "app/tests/app_rig.h"
+#include "engine/tasks/link_probe.h"
+#include "model/notices/notice_list.h"
+
+namespace harvel::app {
+namespace {
+
+using FrameStages = test::AppRig;
+
+// Counts the window's focus questions, which the torrents' stage asks.
+class CountingContext final : public FrameContext {
+public:
+    void request_repaint_after(std::chrono::milliseconds delay) override {
+        if (!longest_wait || delay < *longest_wait) longest_wait = delay;
+    }
+    bool window_has_focus() const override {
+        ++focus_asked;
+        return false;
+    }
+    mutable int focus_asked = 0;
+    std::optional<std::chrono::milliseconds> longest_wait;
+};
+
+TEST_F(FrameStages, TheAnswerTheAddWindowGotIsReadByTheFirstStartWithoutAskingAgain) {
+    auto app = make_app();
+    const std::uint64_t id = add_row(*app, "/file.bin").id;
+    auto probed = runtime->block_on(engine::probe_link(app->find_item(id)->url, {}, options(), {}));
+    ASSERT_TRUE(probed && probed->continuation);
+    app->prefetched_answers.emplace(id, std::move(*probed->continuation));
+
+    app->start_download(id, false);
+    EXPECT_TRUE(app->prefetched_answers.empty());
+    tick_until_idle(*app, id);
+    const model::Item& row = *app->find_item(id);
+    ASSERT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
+    EXPECT_EQ(test::file_sha256(row.dest), engine::test::source_sha256());
+    const auto heads = heads_for("/file.bin");
+    EXPECT_EQ(std::count_if(heads.begin(), heads.end(),
+                            [](const std::string& head) { return head.find("Range:") == std::string::npos; }),
+              1);
+}
+
+TEST_F(FrameStages, DownloadsStoppedForALimitChangeStartAgainOnceStopped) {
+    auto app = make_app();
+    const std::uint64_t running = add_row(*app, "/file.bin?rate=100000", "running.bin").id;
+    const std::uint64_t stopped = add_row(*app, "/file.bin", "stopped.bin").id;
+    app->start_download(running, false);
+    app->restart_list = {running, 999, stopped};
+
+    app->run_command();
+    EXPECT_TRUE(app->is_running(stopped));
+    EXPECT_EQ(app->restart_list, std::vector<std::uint64_t>{running});  // it still runs: a later frame
+    app->stop_download(running);
+    tick_until_idle(*app, running);
+    EXPECT_TRUE(app->restart_list.empty());
+    const auto& log = app->find_item(running)->log;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const model::LogEntry& entry) { return entry.text == "Started" || entry.text == "Resumed"; }),
+              2);
+    app->stop_download(running);
+    app->stop_download(stopped);
+    tick_until_idle(*app, running);
+    tick_until_idle(*app, stopped);
+}
+
+TEST_F(FrameStages, PremiumLinkClientsAreRebuiltOnlyWhenTheirAccountsOrNetworkChange) {
+    auto app = make_app();
+    app->settings.debrid_accounts = {{.id = 1, .service = model::ServiceKind::TorBox, .enabled = true, .user = "ann", .state = "", .secret = ""},
+                                     {.id = 2, .service = model::ServiceKind::AllDebrid, .enabled = true, .user = "bo", .state = "", .secret = ""}};
+    std::vector<std::size_t> built;  // enabled accounts at each rebuild
+    app->rebuild_premium_links = [&](const std::vector<model::DebridAccount>& accounts,
+                                     const engine::DownloadOptions&) {
+        built.push_back(static_cast<std::size_t>(
+            std::count_if(accounts.begin(), accounts.end(), [](const auto& account) { return account.enabled; })));
+    };
+
+    app->run_command();  // the first frame always builds them
+    app->settings = model::Settings(app->settings);  // saved again, unchanged
+    app->run_command();
+    EXPECT_EQ(built, std::vector<std::size_t>{2});
+
+    app->settings.debrid_accounts[1].enabled = false;
+    app->run_command();
+    app->settings.debrid_accounts[0].secret = "a renewed token";  // not what clients are made of
+    app->run_command();
+    app->settings.proxy_mode = 3;
+    app->settings.proxy_host = "127.0.0.1";
+    app->settings.proxy_port = "3128";
+    app->run_command();
+    EXPECT_EQ(built, (std::vector<std::size_t>{2, 1, 1}));
+}
+
+TEST_F(FrameStages, TheNewestMessageOfBackgroundJobsIsShownAndLogged) {
+    test::LogLines lines;
+    model::take_notices();
+    auto app = make_app();
+    model::push_notice("Open", "the first");
+    model::push_notice("Move/Rename", "the second");
+    app->run_command();
+    ASSERT_TRUE(app->message.has_value());
+    EXPECT_EQ(app->message->title, "Move/Rename");
+    EXPECT_EQ(app->message->text, "the second");
+    EXPECT_TRUE(lines.has("warning Move/Rename: the second"));
+    EXPECT_FALSE(lines.has("the first"));
+}
+
+TEST_F(FrameStages, TheTwoSecondStagesRunAtMostEveryTwoSecondsAndNoWaitIsLonger) {
+    auto clock = std::make_shared<test::ManualClock>();
+    auto ctx = std::make_shared<CountingContext>();
+    auto app = make_app({}, clock, true, ctx);
+    app->run_command();
+    app->run_command();
+    clock->advance(std::chrono::seconds(2));
+    app->run_command();
+    EXPECT_EQ(ctx->focus_asked, 1);
+    clock->advance(std::chrono::seconds(1));
+    app->run_command();
+    EXPECT_EQ(ctx->focus_asked, 2);
+    ASSERT_TRUE(ctx->longest_wait.has_value());
+    EXPECT_LE(*ctx->longest_wait, std::chrono::seconds(2));
+}
+
+TEST_F(FrameStages, IntoWindowlessKeepsTheChosenFolderUnlessGivenOne) {
+    auto kept = App::into_windowless(make_app(), std::nullopt);
+    EXPECT_TRUE(kept->windowless);
+    EXPECT_EQ(kept->downloads_folder, default_downloads_folder());
+    auto given = App::into_windowless(make_app(), folder.path() / "elsewhere");
+    EXPECT_EQ(given->downloads_folder, folder.path() / "elsewhere");
+}
+
+TEST_F(FrameStages, RowsChangedOffTheWindowThreadReachTheListFile) {
+    auto clock = std::make_shared<test::ManualClock>();
+    auto ctx = std::make_shared<HeadlessContext>();
+    std::atomic<int> writes{0};
+    auto saver = model::store::Saver::spawn("test saver", [&](const std::filesystem::path&, std::string_view) {
+        ++writes;
+        return std::expected<void, i18n::IoError>{};
+    });
+    auto [sender, receiver] = ipc::make_request_channel();
+    AppLinks links{runtime->executor(), ctx, std::move(receiver)};
+    links.clock = clock;
+    links.has_window = false;
+    links.list_path = folder.path() / "downloads.json";
+    links.list_saver = saver;
+    auto app = App::create(std::move(links), {});
+    auto settle = [&] {
+        clock->advance(std::chrono::seconds(2));
+        app->run_command();
+        saver->wait_idle();
+    };
+    settle();
+    const int before = writes;
+    settle();
+    EXPECT_EQ(writes, before);  // nothing changed: nothing written
+
+    std::thread([] { bump_row_changes(true); }).join();
+    ctx->take_shortest();
+    settle();
+    EXPECT_EQ(writes, before + 1);
+    EXPECT_LE(ctx->take_shortest().value_or(std::chrono::hours(1)), std::chrono::milliseconds(250));
+}
+
+}  // namespace
+}  // namespace harvel::app
