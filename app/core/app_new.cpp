@@ -7,10 +7,12 @@
 #include "app/made/process_values.h"
 #include "engine/web/host_table.h"
 #include "ipc/data_dir.h"
+#include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
 #include "model/settings/torrent_handler.h"
 #include "platform/default_browser.h"
+#include "platform/regional.h"
 
 namespace harvel::app {
 namespace {
@@ -71,6 +73,10 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     std::unique_ptr<App> app(new App(std::move(links)));
     app->settings = std::move(list.settings);
     if (app->settings.limiter_on_startup) app->settings.speed_limit_on = true;
+    // A language the interface lacks becomes none: the system's own.
+    if (app->settings.language) app->settings.language = i18n::supported_ui_language(*app->settings.language);
+    i18n::set_ui_language(app->settings.language);
+    platform::regional::set(app->settings.regional);
     set_mark_downloads(app->settings.mark_downloads);
     model::set_custom_categories(app->settings.custom_categories);
     model::set_builtin_edits(app->settings.builtin_categories);

@@ -11,6 +11,7 @@
 #include "app/core/download_options.h"
 #include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/ui_locale.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app {
@@ -148,6 +149,22 @@ TEST_F(AppCoreTest, ChangesReachTheListFile) {
     ASSERT_EQ(loaded.rows.size(), 1U);
     EXPECT_EQ(loaded.rows.front().status, model::Status::Complete);
     EXPECT_EQ(loaded.rows.front().downloaded, file_size);
+}
+
+TEST_F(AppCoreTest, TheSavedLanguageIsAppliedAndOneTheInterfaceLacksFollowsTheSystem) {
+    struct Case {
+        std::optional<std::string> saved;
+        std::optional<std::string> kept;
+        std::string_view applied;
+    };
+    for (const Case& c : {Case{"FA_ir", "fa", "fa"}, Case{"en", "en", "en"}, Case{"xx", std::nullopt, "en"}}) {
+        model::store::LoadedList list;
+        list.settings.language = c.saved;
+        auto app = make_app(std::move(list));
+        EXPECT_EQ(app->settings.language, c.kept) << c.saved.value_or("none");
+        EXPECT_EQ(i18n::ui_language(), c.applied) << c.saved.value_or("none");
+    }
+    i18n::set_ui_language("en");
 }
 
 TEST_F(AppCoreTest, StartFixesUpQueuesCategoriesAndTheView) {
