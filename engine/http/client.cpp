@@ -7,7 +7,7 @@
 #include "engine/http/curl_global.h"
 #include "engine/http/detail/client_core.h"
 #include "engine/http/exchange.h"
-#include "engine/tls/missing_roots.h"
+#include "engine/tls/trust_store.h"
 
 namespace harvel::engine {
 namespace {
@@ -43,11 +43,12 @@ std::expected<HttpClient, ClientError> HttpClient::create(ClientSettings setting
     if (!is_header_value(settings.user_agent)) {
         return std::unexpected(build_error("invalid User-Agent"));
     }
-    auto roots = trust_store(settings.extra_roots);
-    if (!roots && roots.error().text != missing_roots_text) {
-        return std::unexpected(build_error(roots.error().text));
+    // A bad extra root fails the client at once; the system's roots wait
+    // for the first request that needs them.
+    if (auto extra = parse_extra_roots(settings.extra_roots); !extra) {
+        return std::unexpected(build_error(extra.error().text));
     }
-    auto core = std::make_shared<detail::ClientCore>(std::move(settings), std::move(roots));
+    auto core = std::make_shared<detail::ClientCore>(std::move(settings));
     return HttpClient(std::move(core));
 }
 

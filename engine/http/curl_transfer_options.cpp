@@ -153,13 +153,13 @@ std::expected<void, ClientError> CurlTransfer::set_tls(CURL* easy) {
                         (plan_.proxy && plan_.proxy->scheme == "https");
     set_tls_defaults(easy);
     if (!secure) return {};
-    if (!client_->roots) {
+    const auto& roots = client_->roots();
+    if (!roots) {
         return std::unexpected(client_failure(
             Category::Tls,
-            {"error sending request for url (" + plan_.url.without_password().text() + ")",
-             client_->roots.error().text}));
+            {"error sending request for url (" + plan_.url.without_password().text() + ")", roots.error().text}));
     }
-    trust_only(easy, client_->roots->get());
+    trust_only(easy, roots->get());
     if (const auto& browser = client_->settings.browser) {
         // The offer a site reads in the handshake: the browser's suites and
         // groups in its order, and ALPN with h2 before http/1.1 (curl sends
