@@ -113,16 +113,20 @@ protected:
         } while (app.is_running(id) && std::chrono::steady_clock::now() < give_up);
         app.run_command();
     }
-    // A throttled row of the whole file, stopped once a quarter is in.
-    std::uint64_t stopped_part_way(App& app) {
-        const std::uint64_t id = add_row(app, "/file.bin?rate=300000").id;
+    // Starts a slow row of the whole file and stops it once a quarter is in.
+    void stop_a_quarter_in(App& app, std::uint64_t id) {
         app.start_download(id, false);
-        while (app.find_item(id)->downloaded < engine::test::file_size / 4) {
+        while (app.is_running(id) && app.find_item(id)->downloaded < engine::test::file_size / 4) {
             app.run_command();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         app.stop_download(id);
         tick_until_idle(app, id);
+    }
+    // A row of the server's throttled file, stopped once a quarter is in.
+    std::uint64_t stopped_part_way(App& app, const std::string& name = "file.bin") {
+        const std::uint64_t id = add_row(app, "/file.bin?rate=300000", name).id;
+        stop_a_quarter_in(app, id);
         return id;
     }
     std::vector<std::string> heads_for(std::string_view path) const {

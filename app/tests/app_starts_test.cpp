@@ -85,6 +85,50 @@ TEST_F(AppStartTest, ANameSettledAtTheAddStartsFreshOverASidecar) {
               2);
 }
 
+TEST_F(AppStartTest, ASettledNameOverAFileAndASidecarStartsFreshByTheReplaceChoice) {
+    struct Case {
+        std::string folder;
+        bool replace;
+        std::string lands_as;
+    };
+    const Case cases[] = {
+        {"kept", false, "file (1).bin"},
+        {"replaced", true, "file.bin"},
+    };
+    auto app = make_app();
+    for (const Case& c : cases) {
+        const fs::path here = folder.path() / c.folder;
+        fs::create_directories(here);
+        const std::uint64_t id = stopped_part_way(*app, c.folder + "/file.bin");
+        ASSERT_TRUE(fs::exists(engine::state_path(here / "file.bin"))) << c.folder;
+        std::ofstream(here / "file.bin") << "old";
+        const std::size_t asked_before = server->requests().size();
+
+        model::Item& row = *app->find_item(id);
+        row.number_at_start = true;
+        if (c.replace) row.replace_file = row.dest;
+        app->start_download(id, false);
+        EXPECT_EQ(app->find_item(id)->log.back().text, "Started") << c.folder;
+        tick_until_idle(*app, id);
+        const model::Item& done = *app->find_item(id);
+        EXPECT_EQ(done.status, model::Status::Complete) << c.folder << done.error.value_or("");
+        EXPECT_EQ(done.dest, here / c.lands_as) << c.folder;
+        EXPECT_EQ(file_sha256(here / c.lands_as), engine::test::source_sha256()) << c.folder;
+        EXPECT_FALSE(fs::exists(engine::state_path(done.dest))) << c.folder;
+        if (!c.replace) {
+            EXPECT_EQ(file_text(here / "file.bin"), "old") << c.folder;
+        }
+        // The run's first request reads from the first byte: nothing was
+        // taken over from the sidecar (the rest are its own segments).
+        const auto requests = server->requests();
+        ASSERT_GT(requests.size(), asked_before) << c.folder;
+        const std::string& head = requests[asked_before].raw_head;
+        EXPECT_TRUE(head.find("Range: bytes=") == std::string::npos ||
+                    head.find("Range: bytes=0-") != std::string::npos)
+            << c.folder << head;
+    }
+}
+
 TEST_F(AppStartTest, TheRowsNamingChoicesDecideWhereTheFileLands) {
     struct Case {
         std::string folder;
