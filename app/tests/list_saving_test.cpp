@@ -161,16 +161,15 @@ std::vector<Removal> removals_in(const fs::path& log) {
     return removals;
 }
 
-void write_fresh_list(const fs::path& path) {
+std::string fresh_list_text() {
     std::vector<model::Item> rows;
     for (std::uint64_t id = 1; id <= rows_in_list; ++id) {
         const auto url = *engine::Url::parse("http://127.0.0.1:9/part-" + std::to_string(id) + ".bin");
         rows.push_back(model::Item::create(id, url, "/tmp/part-" + std::to_string(id) + ".bin", {}));
     }
     auto text = model::store::list_text(rows_in_list + 1, rows, {}, std::nullopt, model::Settings{}, {});
-    ASSERT_TRUE(text) << text.error();
-    auto written = model::store::write_list(path, *text);
-    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_TRUE(text) << text.error();
+    return text.value_or("");
 }
 
 // Whether the removal at `index` was handed to the saver before the kill
@@ -193,8 +192,10 @@ TEST(ListSavingUnderKill, TheFileReadsBackWithEveryRemovalOlderThanAWrite) {
     std::mt19937 random(2026);
     std::uniform_int_distribution<int> kill_after_ms(0, longest_round_ms);
     std::size_t checked_gone = 0;
+    const std::string fresh_list = fresh_list_text();
     for (int round = 0; round < kill_rounds; ++round) {
-        write_fresh_list(path);
+        auto written = model::store::write_list(path, fresh_list);
+        ASSERT_TRUE(written) << written.error().text;
         const fs::path removal_log = logs.path() / ("removed-" + std::to_string(round));
         auto child = harvel::testing::ChildProcess::spawn(
             {HARVEL_REMOVING_CHILD, data.path().string(), removal_log.string()}, logs.path() / "child.log");
