@@ -40,8 +40,7 @@ private:
 
 }  // namespace
 
-SharedText RowTexts::kept_text(std::size_t at, const RowDigest& digest, std::size_t& misses) {
-    if (at < digests_.size() && digests_[at] == digest) return texts_[at];
+SharedText RowTexts::kept_text(const RowDigest& digest, std::size_t& misses) {
     // Rows changed in place are cheaper to write again than to look for.
     if (++misses <= misses_before_search) return nullptr;
     if (by_digest_.empty()) {
@@ -54,16 +53,20 @@ SharedText RowTexts::kept_text(std::size_t at, const RowDigest& digest, std::siz
 
 std::expected<std::vector<SharedText>, std::string> RowTexts::texts_of(std::span<const Item* const> rows) {
     std::vector<RowDigest> digests(rows.size());
+    std::vector<SharedText> texts(rows.size());
     detail::split_work(rows.size(), [&](std::size_t begin, std::size_t end) {
         std::string scratch;
-        for (std::size_t at = begin; at < end; ++at) digests[at] = row_digest(*rows[at], scratch);
+        for (std::size_t at = begin; at < end; ++at) {
+            digests[at] = row_digest(*rows[at], scratch);
+            if (at < digests_.size() && digests_[at] == digests[at]) texts[at] = texts_[at];
+        }
     });
 
-    std::vector<SharedText> texts(rows.size());
     std::vector<std::size_t> unwritten;
     std::size_t misses = 0;
     for (std::size_t at = 0; at < rows.size(); ++at) {
-        texts[at] = kept_text(at, digests[at], misses);
+        if (texts[at]) continue;
+        texts[at] = kept_text(digests[at], misses);
         if (!texts[at]) unwritten.push_back(at);
     }
 

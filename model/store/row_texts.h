@@ -35,7 +35,9 @@ private:
         std::size_t operator()(const RowDigest& digest) const { return static_cast<std::size_t>(digest.low); }
     };
 
-    SharedText kept_text(std::size_t at, const RowDigest& digest, std::size_t& misses);
+    // The text of a row that does not stand where it stood, once rows are
+    // looked for; `misses` counts such rows.
+    SharedText kept_text(const RowDigest& digest, std::size_t& misses);
 
     // The last call's rows, in their order.
     std::vector<RowDigest> digests_;
