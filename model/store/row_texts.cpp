@@ -53,20 +53,22 @@ SharedText RowTexts::kept_text(const RowDigest& digest, std::size_t& misses) {
 
 std::expected<std::vector<SharedText>, std::string> RowTexts::texts_of(std::span<const Item* const> rows) {
     std::vector<RowDigest> digests(rows.size());
-    std::vector<SharedText> texts(rows.size());
+    std::vector<char> in_place(rows.size(), 0);
     detail::split_work(rows.size(), [&](std::size_t begin, std::size_t end) {
         std::string scratch;
         for (std::size_t at = begin; at < end; ++at) {
             digests[at] = row_digest(*rows[at], scratch);
-            if (at < digests_.size() && digests_[at] == digests[at]) texts[at] = texts_[at];
+            in_place[at] = at < digests_.size() && digests_[at] == digests[at];
         }
     });
 
+    // The texts are taken here, on one thread: counting the owners of a
+    // text from several threads at once measured slower.
+    std::vector<SharedText> texts(rows.size());
     std::vector<std::size_t> unwritten;
     std::size_t misses = 0;
     for (std::size_t at = 0; at < rows.size(); ++at) {
-        if (texts[at]) continue;
-        texts[at] = kept_text(digests[at], misses);
+        texts[at] = in_place[at] ? texts_[at] : kept_text(digests[at], misses);
         if (!texts[at]) unwritten.push_back(at);
     }
 

@@ -17,8 +17,10 @@ namespace harvel::model::store::detail {
 
 namespace {
 
-// Three helpers beside the caller: the machine is shared with downloads.
-constexpr std::size_t most_runs = 4;
+// Reading every row is bound by memory more than by the processor, and
+// more runs went on helping up to about eight; at most half the cores are
+// taken, as the machine is shared with the downloads.
+constexpr std::size_t most_runs = 8;
 constexpr std::size_t least_per_run = 2048;
 constexpr const char* helper_name = "list rows";
 
@@ -33,7 +35,7 @@ struct JoinAll {
 }  // namespace
 
 void split_work(std::size_t count, const std::function<void(std::size_t, std::size_t)>& work) {
-    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency());
+    const std::size_t cores = std::max<std::size_t>(1, std::thread::hardware_concurrency() / 2);
     const std::size_t runs = std::min({most_runs, cores, std::max<std::size_t>(1, count / least_per_run)});
     if (runs <= 1) {
         work(0, count);
