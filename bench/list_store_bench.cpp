@@ -1,9 +1,10 @@
 // The list file with 100,000 generated rows (addresses, paths, checksums,
 // five log lines each): store::load beside CPython's json.load of the same
 // file, the loader's peak memory beside the file's size, the window
-// thread's share of a save after one row changed, and the saver's whole
-// write (backups, atomic write, flushes) beside dd conv=fsync of the same
-// bytes on the same disk. Prints figures; asserts nothing.
+// thread's share of the first save and of one after one row changed, and
+// the saver's whole write (backups, atomic write, flushes) beside dd
+// conv=fsync of the same bytes on the same disk. Prints figures; asserts
+// nothing.
 //
 //   list_store_bench [folder on the disk to measure]   (default: the current folder)
 
@@ -95,13 +96,22 @@ int main(int argc, char** argv) {
     std::printf("peak RSS of a process that loads it: %.1f MB (%.2f x the file)\n",
                 static_cast<double>(peak) / 1024, static_cast<double>(peak) * 1024 / static_cast<double>(text->size()));
 
-    // The window thread's share: the bytes and the hand-over.
+    // The window thread's share: the pieces and the hand-over. The first
+    // save after the start writes every row; a later one only those that
+    // changed.
     auto saver = model::store::spawn_list_saver();
+    const auto save = [&] {
+        return model::store::save_to(*saver, path, loaded.next_id, loaded.rows, loaded.kept_rows, loaded.columns,
+                                     loaded.settings, loaded.queues);
+    };
+    start = Clock::now();
+    if (!save()) return 1;
+    std::printf("window thread's share of the first save: %.0f ms\n", ms_since(start));
+    saver->wait_idle();
     loaded.rows[row_count / 2].downloaded += 1;
     start = Clock::now();
-    auto saved = model::store::save_to(*saver, path, loaded.next_id, loaded.rows, loaded.kept_rows, loaded.columns,
-                                       loaded.settings, loaded.queues);
-    std::printf("window thread's share of a save: %.0f ms\n", ms_since(start));
+    auto saved = save();
+    std::printf("window thread's share of a save after one row changed: %.0f ms\n", ms_since(start));
     if (!saved) return 1;
     start = Clock::now();
     saver->wait_idle();

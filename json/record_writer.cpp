@@ -14,7 +14,7 @@ namespace harvel::json {
 void CompactWriter::new_line() {
     if (indent_ == 0) return;
     out_ += '\n';
-    out_.append(indent_ * first_.size(), ' ');
+    out_.append(indent_ * (depth_ + first_.size()), ' ');
 }
 
 void CompactWriter::before_value() {

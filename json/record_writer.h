@@ -28,33 +28,37 @@ public:
     explicit CompactWriter(std::string& out) : out_(out) {}
     virtual ~CompactWriter() = default;
 
-    void begin_object() { open('{'); }
-    void end_object() { close('}'); }
-    void begin_array() { open('['); }
-    void end_array() { close(']'); }
-    void key(std::string_view name);
-    void string(std::string_view text);
+    // Each value is written through one of these; a writer that records
+    // what would be written instead of writing it overrides every one.
+    virtual void begin_object() { open('{'); }
+    virtual void end_object() { close('}'); }
+    virtual void begin_array() { open('['); }
+    virtual void end_array() { close(']'); }
+    virtual void key(std::string_view name);
+    virtual void string(std::string_view text);
     // A text whose fault, when it is not UTF-8, reads as `fault_words`.
-    void string(std::string_view text, std::string_view fault_words);
-    void null();
-    void boolean(bool value);
-    void number(std::uint64_t value);
-    void number(std::int64_t value);
+    virtual void string(std::string_view text, std::string_view fault_words);
+    virtual void null();
+    virtual void boolean(bool value);
+    virtual void number(std::uint64_t value);
+    virtual void number(std::int64_t value);
     // Not finite: null, as JSON has no such numbers.
-    void number(double value);
+    virtual void number(double value);
     // The shortest text that reads back as the same 32-bit value (1.1, not
     // the double nearest it); not finite: null.
-    void number(float value);
+    virtual void number(float value);
     // A value kept as the text it was read from, written as it stands: the
     // caller vouches that it is one whole JSON value.
-    void raw(std::string_view json_text);
+    virtual void raw(std::string_view json_text);
 
     // Why the output cannot be used, when it cannot.
     const std::optional<std::string>& fault() const { return fault_; }
 
 protected:
-    // Each value on a line of its own, `indent` blanks a level deeper.
-    CompactWriter(std::string& out, std::size_t indent) : out_(out), indent_(indent) {}
+    // Each value on a line of its own, `indent` blanks a level deeper,
+    // the first value standing `depth` levels deep in a larger text.
+    CompactWriter(std::string& out, std::size_t indent, std::size_t depth = 0)
+        : out_(out), indent_(indent), depth_(depth) {}
 
 private:
     void open(char bracket);
@@ -66,16 +70,19 @@ private:
 
     std::string& out_;
     std::size_t indent_ = 0;  // 0: compact
+    std::size_t depth_ = 0;   // levels around the text, for its indent
     std::vector<bool> first_;  // per open container: nothing written in it yet
     bool after_key_ = false;
     std::optional<std::string> fault_;
 };
 
-// The list file's layout: two blanks a level.
+// The list file's layout: two blanks a level. Given a `depth`, the text of
+// one value as it stands that many levels deep in a larger indented text,
+// to be put there with `raw`.
 class IndentedWriter final : public CompactWriter {
 public:
     static constexpr std::size_t indent_width = 2;
-    explicit IndentedWriter(std::string& out) : CompactWriter(out, indent_width) {}
+    explicit IndentedWriter(std::string& out, std::size_t depth = 0) : CompactWriter(out, indent_width, depth) {}
 };
 
 template <class Record>

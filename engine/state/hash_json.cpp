@@ -69,7 +69,16 @@ std::optional<HashAlgo> algo_from_stored_name(std::string_view name) {
 
 
 nlohmann::ordered_json hash_to_json(const Hash& hash) {
-    return nlohmann::ordered_json{{"algo", stored_name(hash.algo)}, {"value", to_hex(hash.value)}};
+    return nlohmann::ordered_json{{hash_fields[0].key, stored_name(hash.algo)}, {hash_fields[1].key, to_hex(hash.value)}};
+}
+
+void write_hash(json::CompactWriter& writer, const Hash& hash) {
+    writer.begin_object();
+    writer.key(hash_fields[0].key);
+    writer.string(stored_name(hash.algo));
+    writer.key(hash_fields[1].key);
+    writer.string(to_hex(hash.value));
+    writer.end_object();
 }
 
 JsonRead<Hash> read_hash(const JsonNode& node) {

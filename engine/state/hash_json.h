@@ -13,6 +13,7 @@
 
 #include "engine/hash.h"
 #include "json/record_reader.h"
+#include "json/record_writer.h"
 
 namespace harvel::engine {
 
@@ -21,6 +22,9 @@ std::string_view stored_name(HashAlgo algo);
 std::optional<HashAlgo> algo_from_stored_name(std::string_view name);
 
 nlohmann::ordered_json hash_to_json(const Hash& hash);
+// The same form written straight through a record writer, which a long
+// list of rows does without building a value for each.
+void write_hash(json::CompactWriter& writer, const Hash& hash);
 json::JsonRead<Hash> read_hash(const json::JsonNode& node);
 // For a value already parsed as part of another document; the error text
 // carries no place.

@@ -86,11 +86,11 @@ std::size_t digest_length(HashAlgo algo) {
 
 std::string to_hex(std::span<const std::uint8_t> bytes) {
     constexpr std::string_view digits = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
+    std::string text(bytes.size() * 2, '0');
+    char* at = text.data();
     for (const std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
+        *at++ = digits[byte >> 4];
+        *at++ = digits[byte & 0x0F];
     }
     return text;
 }

@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 
 #include "engine/state/hash_json.h"
-#include "json/value_writer.h"
 
 namespace harvel::model {
 
@@ -51,8 +50,15 @@ json::JsonRead<std::optional<std::string>> read_optional_ip(const json::JsonNode
 
 namespace harvel::json {
 
-void write_value(CompactWriter& writer, const engine::Url& url) { writer.string(url.without_password().text()); }
+// Most addresses have no password, and need no copy without it.
+void write_value(CompactWriter& writer, const engine::Url& url) {
+    if (!url.password()) {
+        writer.string(url.text());
+        return;
+    }
+    writer.string(url.without_password().text());
+}
 
-void write_value(CompactWriter& writer, const engine::Hash& hash) { write_value(writer, engine::hash_to_json(hash)); }
+void write_value(CompactWriter& writer, const engine::Hash& hash) { engine::write_hash(writer, hash); }
 
 }  // namespace harvel::json

@@ -7,10 +7,10 @@
 #include <functional>
 #include <new>
 #include <memory>
-#include <unordered_map>
 
 #include "json/isolated_value.h"
 #include "json/record_writer.h"
+#include "model/store/detail/list_layout.h"
 #include "model/settings/settings_form.h"
 #include "model/store/list_settings.h"
 
@@ -197,41 +197,32 @@ void RowsSink::row_done(json::IsolatedValue& value) {
     list.kept_rows.push_back(KeptRow{after, std::string(value.text())});
 }
 
-// Kept rows by the row they follow, each written once.
-class KeptPlaces {
+// The parts written straight from the records.
+class RecordParts final : public detail::ListParts {
 public:
-    explicit KeptPlaces(std::span<const KeptRow> kept) : kept_(kept), written_(kept.size(), false) {
-        for (std::size_t at = 0; at < kept.size(); ++at) {
-            if (kept[at].after_id) by_anchor_[*kept[at].after_id].push_back(at);
-        }
-    }
+    RecordParts(std::span<const Item> rows, std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
+                const Settings& settings, std::span<const Queue> queues)
+        : rows_(rows), kept_rows_(kept_rows), columns_(columns), settings_(settings), queues_(queues) {}
 
-    void write_first(json::CompactWriter& writer) {
-        for (std::size_t at = 0; at < kept_.size(); ++at) {
-            if (!kept_[at].after_id) write(writer, at);
+    void items(json::CompactWriter& writer) override {
+        detail::KeptPlaces kept(kept_rows_, [&writer](const KeptRow& row) { writer.raw(row.text); });
+        kept.first();
+        for (const Item& row : rows_) {
+            if (!row.origin->private_window) json::write_value(writer, row);
+            kept.after(row.id);
         }
+        kept.rest();
     }
-    void write_after(json::CompactWriter& writer, std::uint64_t id) {
-        if (by_anchor_.empty()) return;
-        auto found = by_anchor_.find(id);
-        if (found == by_anchor_.end()) return;
-        for (std::size_t at : found->second) write(writer, at);
-    }
-    // Rows whose anchor has gone stand at the end.
-    void write_rest(json::CompactWriter& writer) {
-        for (std::size_t at = 0; at < kept_.size(); ++at) write(writer, at);
-    }
+    void columns(json::CompactWriter& writer) override { json::write_value(writer, columns_ ? *columns_ : default_layout()); }
+    void settings(json::CompactWriter& writer) override { write_settings(writer, settings_); }
+    void queues(json::CompactWriter& writer) override { detail::write_queues(writer, queues_); }
 
 private:
-    void write(json::CompactWriter& writer, std::size_t at) {
-        if (written_[at]) return;
-        written_[at] = true;
-        writer.raw(kept_[at].text);
-    }
-
-    std::span<const KeptRow> kept_;
-    std::vector<bool> written_;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_anchor_;
+    std::span<const Item> rows_;
+    std::span<const KeptRow> kept_rows_;
+    const std::optional<Layout>& columns_;
+    const Settings& settings_;
+    std::span<const Queue> queues_;
 };
 
 }  // namespace
@@ -260,30 +251,8 @@ std::expected<std::string, std::string> list_text(std::uint64_t next_id, std::sp
                                                   const Settings& settings, std::span<const Queue> queues) {
     std::string out;
     json::IndentedWriter writer(out);
-    writer.begin_object();
-    writer.key("version");
-    writer.number(static_cast<std::uint64_t>(list_version));
-    writer.key("next_id");
-    writer.number(next_id);
-    writer.key("items");
-    writer.begin_array();
-    KeptPlaces kept(kept_rows);
-    kept.write_first(writer);
-    for (const Item& row : rows) {
-        if (!row.origin->private_window) json::write_value(writer, row);
-        kept.write_after(writer, row.id);
-    }
-    kept.write_rest(writer);
-    writer.end_array();
-    writer.key("columns");
-    json::write_value(writer, columns ? *columns : default_layout());
-    writer.key("settings");
-    write_settings(writer, settings);
-    writer.key("queues");
-    writer.begin_array();
-    for (const Queue& queue : queues) json::write_value(writer, queue);
-    writer.end_array();
-    writer.end_object();
+    RecordParts parts(rows, kept_rows, columns, settings, queues);
+    detail::write_list_layout(writer, next_id, parts);
     if (writer.fault()) return std::unexpected(*writer.fault());
     return out;
 }

@@ -1,21 +1,39 @@
-// Saving on the window thread: the bytes are made here, with the settings'
-// secrets in their stored form, and written by the list saver's thread.
+// Saving on the window thread: the pieces of the file are made here, with
+// the settings' secrets in their stored form, each row written only when
+// its content changed since the last save; the list saver's thread joins
+// and writes them.
 
 #include "i18n/tr.h"
 #include "model/secrets/raw_secrets.h"
 #include "model/store/list_paths.h"
+#include "model/store/list_pieces.h"
 #include "model/store/list_settings.h"
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
 #include "model/store/unreadable.h"
 
 #include <cerrno>
+#include <mutex>
 
 namespace harvel::model::store {
 
 namespace {
 
 i18n::IoError other_error(std::string text) { return i18n::IoError{std::make_error_code(std::errc::io_error), std::move(text)}; }
+
+// The rows' texts of the last list saved, for the next save of the same
+// file. Saves come from the window thread; the lock only keeps a test's
+// saves from other threads apart.
+struct SavedTexts {
+    std::mutex lock;
+    std::optional<std::filesystem::path> path;
+    RowTexts texts;
+};
+
+SavedTexts& saved_texts() {
+    static SavedTexts* held = new SavedTexts;  // saves may run while the process exits
+    return *held;
+}
 
 }  // namespace
 
@@ -36,13 +54,19 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         return std::unexpected(other_error(i18n::tr("the download list could not be read at start; not overwriting it")));
     }
     const Settings prepared = settings_for_file(settings);
-    std::expected<std::string, std::string> bytes;
+    std::expected<ListPieces, std::string> pieces;
     {
+        SavedTexts& saved = saved_texts();
+        std::lock_guard guard(saved.lock);
+        if (saved.path != *path) {
+            saved.path = *path;
+            saved.texts = RowTexts{};
+        }
         secrets::RawSecrets raw;
-        bytes = list_text(next_id, rows, kept_rows, columns, prepared, queues);
+        pieces = list_pieces(next_id, rows, kept_rows, columns, prepared, queues, saved.texts);
     }
-    if (!bytes) return std::unexpected(other_error(bytes.error()));
-    saver.submit(*path, std::move(*bytes));
+    if (!pieces) return std::unexpected(other_error(pieces.error()));
+    saver.submit(*path, [pieces = std::move(*pieces)] { return joined_text(pieces); });
     return {};
 }
 

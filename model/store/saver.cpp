@@ -25,17 +25,21 @@ std::shared_ptr<Saver> Saver::spawn(std::string thread_name, WriteFunction write
 }
 
 void Saver::submit(std::filesystem::path path, std::string bytes) {
+    submit(std::move(path), [bytes = std::move(bytes)]() mutable { return std::move(bytes); });
+}
+
+void Saver::submit(std::filesystem::path path, MakeBytes make) {
     if (inline_writes_) {
         {
             std::lock_guard guard(lock_);
             busy_ = true;
         }
-        write_one(Request{std::move(path), std::move(bytes)});
+        write_one(Request{std::move(path), std::move(make)});
         return;
     }
     {
         std::lock_guard guard(lock_);
-        pending_ = Request{std::move(path), std::move(bytes)};
+        pending_ = Request{std::move(path), std::move(make)};
     }
     changed_.notify_all();
 }
@@ -70,7 +74,8 @@ void Saver::run() {
 }
 
 void Saver::write_one(Request request) {
-    auto written = write_(request.path, request.bytes);
+    const std::string bytes = request.make();
+    auto written = write_(request.path, bytes);
     {
         std::lock_guard guard(lock_);
         busy_ = false;

@@ -22,6 +22,8 @@ namespace harvel::model::store {
 
 using WriteFunction = std::function<std::expected<void, i18n::IoError>(const std::filesystem::path&, std::string_view)>;
 
+using MakeBytes = std::move_only_function<std::string()>;
+
 struct SaveOutcome {
     enum class Kind : std::uint8_t { NothingNew, Written, Failed };
     Kind kind = Kind::NothingNew;
@@ -39,6 +41,10 @@ public:
 
     // Puts this request in place of one the thread has not taken yet.
     void submit(std::filesystem::path path, std::string bytes);
+    // The same for bytes that `make` gives on the saver's thread, so that
+    // joining a long text costs the window thread nothing. `make` must
+    // only read what nothing changes any more.
+    void submit(std::filesystem::path path, MakeBytes make);
 
     // The outcome since the last call; nothing new in its place.
     SaveOutcome take_outcome();
@@ -52,7 +58,7 @@ public:
 private:
     struct Request {
         std::filesystem::path path;
-        std::string bytes;
+        MakeBytes make;
     };
 
     void run();

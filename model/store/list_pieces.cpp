@@ -1,0 +1,106 @@
+// The members besides the rows are small and written whole each time, at
+// the depth they stand in the file, so that joining only copies texts.
+
+#include "model/store/list_pieces.h"
+
+#include "json/record_writer.h"
+#include "model/settings/settings_form.h"
+#include "model/store/detail/list_layout.h"
+
+namespace harvel::model::store {
+
+namespace {
+
+// Where a member's value stands: in the file's object.
+constexpr std::size_t member_depth = 1;
+
+// The parts as the texts made for them.
+class PieceParts final : public detail::ListParts {
+public:
+    explicit PieceParts(const ListPieces& pieces) : pieces_(pieces) {}
+
+    void items(json::CompactWriter& writer) override {
+        for (const SharedText& text : pieces_.items) writer.raw(*text);
+    }
+    void columns(json::CompactWriter& writer) override { writer.raw(pieces_.columns); }
+    void settings(json::CompactWriter& writer) override { writer.raw(pieces_.settings); }
+    void queues(json::CompactWriter& writer) override { writer.raw(pieces_.queues); }
+
+private:
+    const ListPieces& pieces_;
+};
+
+template <class Write>
+std::expected<std::string, std::string> member_text(Write write) {
+    std::string out;
+    json::IndentedWriter writer(out, member_depth);
+    write(writer);
+    if (writer.fault()) return std::unexpected(*writer.fault());
+    return out;
+}
+
+// The rows to write (a private window's rows are never stored) and their
+// texts, with the kept rows at their places among them.
+std::expected<std::vector<SharedText>, std::string> item_texts(std::span<const Item> rows,
+                                                               std::span<const KeptRow> kept_rows,
+                                                               RowTexts& row_texts) {
+    std::vector<const Item*> stored;
+    stored.reserve(rows.size());
+    for (const Item& row : rows) {
+        if (!row.origin->private_window) stored.push_back(&row);
+    }
+    auto texts = row_texts.texts_of(stored);
+    if (!texts) return std::unexpected(texts.error());
+    if (kept_rows.empty()) return texts;
+    std::vector<SharedText> items;
+    items.reserve(texts->size() + kept_rows.size());
+    detail::KeptPlaces kept(kept_rows, [&items](const KeptRow& row) { items.push_back(std::make_shared<const std::string>(row.text)); });
+    kept.first();
+    std::size_t next_text = 0;
+    for (const Item& row : rows) {
+        if (!row.origin->private_window) items.push_back(std::move((*texts)[next_text++]));
+        kept.after(row.id);
+    }
+    kept.rest();
+    return items;
+}
+
+}  // namespace
+
+std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::span<const Item> rows,
+                                                   std::span<const KeptRow> kept_rows,
+                                                   const std::optional<Layout>& columns, const Settings& settings,
+                                                   std::span<const Queue> queues, RowTexts& row_texts) {
+    ListPieces pieces;
+    pieces.next_id = next_id;
+    auto items = item_texts(rows, kept_rows, row_texts);
+    if (!items) return std::unexpected(items.error());
+    auto columns_text = member_text([&](json::CompactWriter& writer) {
+        json::write_value(writer, columns ? *columns : default_layout());
+    });
+    auto settings_text = member_text([&](json::CompactWriter& writer) { write_settings(writer, settings); });
+    auto queues_text = member_text([&](json::CompactWriter& writer) { detail::write_queues(writer, queues); });
+    if (!columns_text) return std::unexpected(columns_text.error());
+    if (!settings_text) return std::unexpected(settings_text.error());
+    if (!queues_text) return std::unexpected(queues_text.error());
+    pieces.items = std::move(*items);
+    pieces.columns = std::move(*columns_text);
+    pieces.settings = std::move(*settings_text);
+    pieces.queues = std::move(*queues_text);
+    return pieces;
+}
+
+std::string joined_text(const ListPieces& pieces) {
+    // The separators a row takes: a comma, a line break and its indent.
+    constexpr std::size_t separator = 2 + row_depth * json::IndentedWriter::indent_width;
+    std::size_t size = pieces.columns.size() + pieces.settings.size() + pieces.queues.size();
+    for (const SharedText& text : pieces.items) size += text->size() + separator;
+    std::string out;
+    out.reserve(size + size / 64);
+    json::IndentedWriter writer(out);
+    PieceParts parts(pieces);
+    detail::write_list_layout(writer, pieces.next_id, parts);
+    return out;
+}
+
+}  // namespace harvel::model::store
