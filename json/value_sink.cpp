@@ -39,12 +39,14 @@ public:
     using pointer = const char*;
     using reference = const char&;
 
-    CountingIterator(const char* at, const char* base, std::size_t* read)
-        : at_(at), base_(base), read_(read) {}
+    CountingIterator(const char* at, const char* base, std::size_t* read, const char* jump_from = nullptr,
+                     const char* jump_to = nullptr)
+        : at_(at), base_(base), read_(read), jump_from_(jump_from), jump_to_(jump_to) {}
 
     reference operator*() const { return *at_; }
     CountingIterator& operator++() {
         ++at_;
+        if (at_ == jump_from_) at_ = jump_to_;
         *read_ = static_cast<std::size_t>(at_ - base_);
         return *this;
     }
@@ -59,6 +61,8 @@ private:
     const char* at_;
     const char* base_;
     std::size_t* read_;
+    const char* jump_from_;  // reaching it goes on at jump_to_
+    const char* jump_to_;
 };
 
 // A text in memory, every byte held.
@@ -416,16 +420,30 @@ private:
 
 }  // namespace
 
-JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped) {
+namespace {
+
+JsonRead<void> read_text(std::string_view text, ValueSink& root, SkippedNesting skipped, std::size_t jump_from,
+                         std::size_t jump_to) {
     // The parser would pass over a byte-order mark; JSON text has none.
     if (text.starts_with("\xEF\xBB\xBF")) return std::unexpected(JsonReadError{"expected value", 1});
     std::size_t read = 0;
     const WholeText held(text);
     SinkDriver driver(held, read, root, skipped);
     const char* base = text.data();
-    nlohmann::json::sax_parse(CountingIterator(base, base, &read),
+    const char* from = jump_from < jump_to ? base + jump_from : nullptr;
+    nlohmann::json::sax_parse(CountingIterator(base, base, &read, from, base + jump_to),
                               CountingIterator(base + text.size(), base, &read), &driver);
     return std::move(driver).result();
+}
+
+}  // namespace
+
+JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped) {
+    return read_text(text, root, skipped, 0, 0);
+}
+
+JsonRead<void> read_json_around(std::string_view text, ValueSink& root, std::size_t from, std::size_t to) {
+    return read_text(text, root, SkippedNesting::Limited, from, to);
 }
 
 JsonRead<void> read_json_file(int descriptor, ValueSink& root) {

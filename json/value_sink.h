@@ -59,6 +59,13 @@ enum class SkippedNesting : std::uint8_t { Limited, Unlimited };
 // otherwise) and numbers no double holds are refused.
 JsonRead<void> read_json(std::string_view text, ValueSink& root, SkippedNesting skipped = SkippedNesting::Limited);
 
+// The same with the bytes in [from, to) passed over unseen, offsets still
+// counted in `text`: a caller that has read a part apart (the rows of a
+// long list, on several threads) lets the parser see only what is around
+// it. The part must stand where the parser may meet white space, e.g.
+// just inside an array's brackets; 0 < from <= to <= text.size().
+JsonRead<void> read_json_around(std::string_view text, ValueSink& root, std::size_t from, std::size_t to);
+
 // The same from an open file, read to its end in blocks: a file of any
 // size is read in the memory its kept values take. A read error of the
 // system is the error's words.

@@ -7,9 +7,12 @@
 #include <functional>
 #include <new>
 #include <memory>
+#include <utility>
 
 #include "json/isolated_value.h"
 #include "json/record_writer.h"
+#include "json/value_sink.h"
+#include "model/store/detail/item_spans.h"
 #include "model/store/detail/list_layout.h"
 #include "model/settings/settings_form.h"
 #include "model/store/list_settings.h"
@@ -43,8 +46,8 @@ class ListSink;
 // the last row that read.
 class RowsSink final : public json::ValueSink, public json::ElementSink {
 public:
-    RowsSink(ListSink& owner, std::string_view text)
-        : owner_(owner), text_size_(text.size()), row_value_(text), row_sink_(row_) {}
+    RowsSink(ListSink& owner, std::string_view text, detail::RowsApart* apart)
+        : owner_(owner), text_size_(text.size()), apart_(apart), row_value_(text), row_sink_(row_) {}
 
     json::JsonRead<json::ElementSink*> open_array(const json::JsonNode& opening) override;
     json::JsonRead<void> scalar(json::JsonNode& value) override {
@@ -56,9 +59,11 @@ public:
 private:
     void row_done(json::IsolatedValue& value);
     void reserve_rows();
+    void take_apart();
 
     ListSink& owner_;
     std::size_t text_size_;
+    detail::RowsApart* apart_;  // the rows already read, when they were read apart
     std::size_t last_end_ = 0;
     json::IsolatedValue row_value_;
     Item row_;
@@ -67,9 +72,11 @@ private:
 
 class ListSink final : public json::RecordSinkBase {
 public:
-    explicit ListSink(std::string_view text) : RecordSinkBase("ListFile", list_members), text_(text) {}
+    ListSink(std::string_view text, detail::RowsApart* apart)
+        : RecordSinkBase("ListFile", list_members), text_(text), apart_(apart) {}
 
     ListRead read;
+    bool took_apart = false;  // the rows read apart stand in `read`
 
     json::JsonRead<json::ValueSink*> member(const json::JsonMember& key) override {
         value_from_ = key.key_end;
@@ -92,7 +99,7 @@ protected:
             case NextId:
                 return json::sink_for(list.next_id);
             case Items:
-                return std::make_unique<RowsSink>(*this, text_);
+                return std::make_unique<RowsSink>(*this, text_, std::exchange(apart_, nullptr));
             case Columns:
                 return isolated(json::sink_for(list.columns), [this](json::IsolatedValue& value) {
                     if (!refused(value, read.faults.columns)) return;
@@ -152,14 +159,42 @@ private:
     }
 
     std::string_view text_;
+    detail::RowsApart* apart_;
     std::size_t value_from_ = 0;
     std::unique_ptr<json::ValueSink> member_inner_;
 };
 
 json::JsonRead<json::ElementSink*> RowsSink::open_array(const json::JsonNode& opening) {
     last_end_ = opening.at;
+    if (apart_ != nullptr) {
+        take_apart();
+        return this;
+    }
     reserve_rows();
     return this;
+}
+
+// The rows in their slots, the refused ones kept at their places and noted
+// in the order a read one by one meets them.
+void RowsSink::take_apart() {
+    ListFile& list = owner_.read.list;
+    list.rows = std::move(apart_->rows);
+    std::size_t kept = 0;
+    std::size_t refused = 0;
+    std::optional<std::uint64_t> after;
+    for (std::size_t index = 0; index < list.rows.size(); ++index) {
+        if (refused < apart_->refused.size() && apart_->refused[refused].index == index) {
+            detail::RefusedRow& row = apart_->refused[refused++];
+            owner_.note(row.fault);
+            list.kept_rows.push_back(KeptRow{after, std::move(row.text)});
+            continue;
+        }
+        after = list.rows[index].id;
+        if (kept != index) list.rows[kept] = std::move(list.rows[index]);
+        ++kept;
+    }
+    list.rows.resize(kept);
+    owner_.took_apart = true;
 }
 
 // Room for as many rows as the text could hold, so that a long list is
@@ -232,9 +267,24 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
     return bytes;
 }
 
-std::expected<ListRead, std::string> read_list_parts(std::string_view bytes) {
+std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release) {
     const std::string_view text = without_byte_order_mark(bytes);
-    ListSink sink(text);
+    // The rows read apart on a few threads; what they do not settle (a row
+    // that is no JSON, a text whose rows the parser never reaches as the
+    // scan found them) is read again the common way.
+    if (auto spans = detail::item_spans(text)) {
+        // The scan brought the whole text in; the rows take it back run by run.
+        if (release) release(text.substr(spans->open, spans->close - spans->open));
+        if (auto apart = detail::read_rows_apart(text, spans->rows, release)) {
+            ListSink sink(text, &*apart);
+            auto read = json::read_json_around(text, sink, spans->open + 1, spans->close);
+            if (sink.took_apart) {
+                if (!read) return std::unexpected(json::describe(read.error(), text));
+                return std::move(sink.read);
+            }
+        }
+    }
+    ListSink sink(text, nullptr);
     if (auto read = json::read_json(text, sink); !read) return std::unexpected(json::describe(read.error(), text));
     return std::move(sink.read);
 }

@@ -19,6 +19,7 @@
 #include "model/records/queue.h"
 #include "model/settings/settings.h"
 #include "model/settings/tolerant_settings.h"
+#include "model/store/detail/rows_apart.h"
 
 namespace harvel::model::store {
 
@@ -71,8 +72,9 @@ std::string_view without_byte_order_mark(std::string_view bytes);
 
 // Skips one leading byte-order mark. Fails, with the fault and its line and
 // column, for a text that is not JSON, not a list file's object or array,
-// or has no "next_id" or "items".
-std::expected<ListRead, std::string> read_list_parts(std::string_view bytes);
+// or has no "next_id" or "items". Parts of `bytes` read and no longer
+// needed go to `release`, when given; they must stay readable.
+std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release = {});
 std::optional<ListFile> read_list(std::string_view bytes);
 
 // The file's text: version 2, two blanks of indent a level, no final line

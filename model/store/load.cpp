@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "i18n/tr.h"
-#include "model/store/detail/whole_file.h"
+#include "model/store/detail/mapped_text.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_settings.h"
 #include "model/store/list_writer.h"
@@ -60,6 +60,11 @@ bool copy_bytes_to(const fs::path& target, std::string_view bytes) {
 
 // The files in the order they are trusted: the list file, then its backups
 // newest first. Each is read at most once.
+// A mapped text's parts go back to the system once the rows are read.
+detail::TextRelease releasing(const detail::MappedText& mapped) {
+    return [&mapped](std::string_view part) { mapped.release(part); };
+}
+
 class ListSources {
 public:
     explicit ListSources(const fs::path& path) : paths_{path, last_backup_path(path), backup_path(path, 1), backup_path(path, 2)} {}
@@ -69,9 +74,9 @@ public:
     std::expected<ListRead, std::string>* read(std::size_t index) {
         auto& slot = reads_[index];
         if (!slot) {
-            auto bytes = detail::read_whole_file(paths_[index]);
+            auto bytes = detail::map_whole_file(paths_[index]);
             if (!bytes) return nullptr;
-            slot = read_list_parts(*bytes);
+            slot = read_list_parts(bytes->text(), releasing(*bytes));
         }
         return &*slot;
     }
@@ -117,11 +122,11 @@ public:
 
 private:
     std::optional<ListFile> find_list() {
-        auto bytes = detail::read_whole_file(path_);
+        auto bytes = detail::map_whole_file(path_);
         if (bytes) {
-            auto read = read_list_parts(*bytes);
-            if (read) return take(0, std::move(*read), &*bytes);
-            set_aside(*bytes, read.error());
+            auto read = read_list_parts(bytes->text(), releasing(*bytes));
+            if (read) return take(0, std::move(*read), bytes->text());
+            set_aside(bytes->text(), read.error());
         } else if (bytes.error() != ENOENT) {
             mark_unreadable_at_start(path_);
         }
@@ -135,7 +140,7 @@ private:
                                                 {{"backup", file_name_of(sources_.path(*backup))}}));
         }
         ListRead read = std::move(**sources_.read(*backup));
-        return take(*backup, std::move(read), nullptr);
+        return take(*backup, std::move(read), std::nullopt);
     }
 
     // A text that is no list: moved to the damaged-file name, else copied
@@ -156,13 +161,13 @@ private:
                                             {{"file", file_name_of(path_)}, {"fault", fault}, {"kept", kept}}));
     }
 
-    ListFile take(std::size_t index, ListRead read, const std::string* bytes) {
+    ListFile take(std::size_t index, ListRead read, std::optional<std::string_view> bytes) {
         ListFile list = std::move(read.list);
         const ListFaults& faults = read.faults;
         if (!faults.any()) return list;
         std::string head = i18n::format_named(i18n::tr("{file} has parts this version cannot read (first: {fault})"),
                                               {{"file", file_name_of(sources_.path(index))}, {"fault", *faults.first}});
-        if (index == 0 && bytes != nullptr) head += "; " + keep_copy(*bytes);
+        if (index == 0 && bytes) head += "; " + keep_copy(*bytes);
         notes_.push_back(std::move(head));
         if (!list.kept_rows.empty()) {
             notes_.push_back(i18n::tr_n(list.kept_rows.size(), "{n} row is kept as it stands",

@@ -129,6 +129,49 @@ TEST(ListFileReading, RefusedRowIsKeptAsItsTextAtItsPlace) {
     EXPECT_EQ(with_empty_settings(again.value_or("")), text);
 }
 
+// Long lists are read a run of rows per thread; the outcome must be the
+// one-by-one read's: every row in order, refused rows kept after the right
+// row, and the first fault placed by line in the whole file. The strings
+// carry the quotes, brackets and commas a cheap split could cut at.
+TEST(ListFileReading, LongListReadsAsRowByRow) {
+    constexpr std::uint64_t count = 6000;
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= count; ++id) {
+        rows.push_back(row(id));
+        rows.back().description = id % 2 == 0 ? R"(a "quoted" ], {"x": [1, 2]}, \)" : "[{";
+    }
+    std::string text = text_of(rows);
+    std::size_t first_line = 0;
+    for (const std::uint64_t refused : {std::uint64_t{3001}, std::uint64_t{5000}}) {
+        const auto at = text.find(R"("status": "Queued")", text.find("\"id\": " + std::to_string(refused) + ","));
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string_view(R"("status": "Queued")").size(), R"("status": "Paused")");
+        if (first_line == 0) first_line = static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n')) + 1;
+    }
+    auto read = read_list_parts(text);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->list.rows.size(), count - 2);
+    for (std::size_t at = 0; at < read->list.rows.size(); ++at) {
+        const std::uint64_t id = at + 1 + (at >= 3000 ? 1 : 0) + (at >= 4998 ? 1 : 0);
+        ASSERT_EQ(read->list.rows[at].id, id) << at;
+        EXPECT_EQ(read->list.rows[at].description, rows[id - 1].description) << at;
+    }
+    ASSERT_EQ(read->list.kept_rows.size(), 2u);
+    EXPECT_EQ(read->list.kept_rows[0].after_id, 3000u);
+    EXPECT_EQ(read->list.kept_rows[1].after_id, 4999u);
+    ASSERT_TRUE(read->faults.first);
+    EXPECT_NE(read->faults.first->find("at line " + std::to_string(first_line) + " column"), std::string::npos)
+        << *read->faults.first << " line " << first_line;
+    auto again = list_text(count + 1, read->list.rows, read->list.kept_rows, std::nullopt, Settings{}, {});
+    EXPECT_EQ(with_empty_settings(again.value_or("")), replaced(text, "\"next_id\": 10", "\"next_id\": 6001"));
+
+    // A row that is no JSON makes the whole text none, with the parser's own words.
+    const std::string broken = replaced(text, R"("status": "Paused")", R"("status": Paused")");
+    auto none = read_list_parts(broken);
+    ASSERT_FALSE(none);
+    EXPECT_NE(none.error().find("at line " + std::to_string(first_line) + " column"), std::string::npos) << none.error();
+}
+
 TEST(ListFileReading, RefusedMembersAreMarkedAndTheRowsStillRead) {
     const std::string base = text_of(std::vector{row(1)}, std::vector{Queue::create("Main download queue", false)});
     struct Case {

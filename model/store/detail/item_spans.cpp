@@ -1,0 +1,155 @@
+// A scan, not a parse: a row's span is checked as JSON when it is read,
+// and the text around the rows by the parser that reads the rest.
+
+#include "model/store/detail/item_spans.h"
+
+namespace harvel::model::store::detail {
+
+namespace {
+
+constexpr std::string_view items_key = "items";
+constexpr std::size_t items_element = 1;  // the array form's place of the rows
+
+class Scan {
+public:
+    explicit Scan(std::string_view text) : text_(text) {}
+
+    std::optional<ItemSpans> run() {
+        skip_space();
+        if (at_ >= text_.size()) return std::nullopt;
+        const char opening = text_[at_++];
+        if (opening == '{' && !members()) return std::nullopt;
+        if (opening == '[' && !elements()) return std::nullopt;
+        if (!found_) return std::nullopt;
+        return std::move(spans_);
+    }
+
+private:
+    bool members() {
+        skip_space();
+        if (peek() == '}') return true;
+        for (;;) {
+            skip_space();
+            if (peek() != '"') return false;
+            const std::size_t key_begin = at_ + 1;
+            if (!skip_string()) return false;
+            const std::string_view key = text_.substr(key_begin, at_ - 1 - key_begin);
+            skip_space();
+            if (peek() != ':') return false;
+            ++at_;
+            skip_space();
+            if (key.find('\\') != std::string_view::npos) return false;
+            if (key == items_key) {
+                if (found_ || !rows()) return false;
+            } else if (!skip_value()) {
+                return false;
+            }
+            skip_space();
+            const char next = peek();
+            ++at_;
+            if (next == '}') return true;
+            if (next != ',') return false;
+        }
+    }
+
+    bool elements() {
+        for (std::size_t index = 0;; ++index) {
+            skip_space();
+            if (index == items_element) {
+                if (!rows()) return false;
+            } else if (!skip_value()) {
+                return false;
+            }
+            skip_space();
+            const char next = peek();
+            ++at_;
+            if (next == ']') return true;
+            if (next != ',') return false;
+        }
+    }
+
+    bool rows() {
+        if (peek() != '[') return false;
+        found_ = true;
+        spans_.open = at_++;
+        skip_space();
+        if (peek() == ']') {
+            spans_.close = at_++;
+            return true;
+        }
+        for (;;) {
+            skip_space();
+            const std::size_t begin = at_;
+            if (!skip_value()) return false;
+            spans_.rows.push_back(TextSpan{begin, at_});
+            skip_space();
+            const char next = peek();
+            if (next == ']') {
+                spans_.close = at_++;
+                return true;
+            }
+            if (next != ',') return false;
+            ++at_;
+        }
+    }
+
+    // One value from `at_`: a string, a container to its matching bracket,
+    // or a bare word up to the next separator.
+    bool skip_value() {
+        const char first = peek();
+        if (first == '"') return skip_string();
+        if (first == '{' || first == '[') {
+            ++at_;
+            std::size_t open = 1;
+            while (open > 0) {
+                if (at_ >= text_.size()) return false;
+                const char c = text_[at_];
+                if (c == '"') {
+                    if (!skip_string()) return false;
+                    continue;
+                }
+                ++at_;
+                if (c == '{' || c == '[') {
+                    if (++open > deepest_row) return false;
+                } else if (c == '}' || c == ']') {
+                    --open;
+                }
+            }
+            return true;
+        }
+        const std::size_t begin = at_;
+        while (at_ < text_.size() && !ends_word(text_[at_])) ++at_;
+        return at_ > begin;
+    }
+
+    bool skip_string() {
+        ++at_;
+        while (at_ < text_.size()) {
+            const char c = text_[at_++];
+            if (c == '"') return true;
+            if (c == '\\') ++at_;
+        }
+        return false;
+    }
+
+    static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool ends_word(char c) {
+        return is_space(c) || c == ',' || c == ']' || c == '}' || c == '{' || c == '[' || c == '"' || c == ':';
+    }
+
+    void skip_space() {
+        while (at_ < text_.size() && is_space(text_[at_])) ++at_;
+    }
+    char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool found_ = false;
+    ItemSpans spans_;
+};
+
+}  // namespace
+
+std::optional<ItemSpans> item_spans(std::string_view text) { return Scan(text).run(); }
+
+}  // namespace harvel::model::store::detail
