@@ -9,6 +9,7 @@
 #include "json/located_json.h"
 #include "json/record_sink.h"
 #include "json/record_writer.h"
+#include "json/value_sink.h"
 
 namespace harvel::json {
 
@@ -98,6 +99,22 @@ TEST(StreamingReader, ReadsRecordsByTheirFieldTable) {
             EXPECT_EQ(*read, *c.expected) << c.text;
         }
     }
+}
+
+// A part read apart is passed over unseen, and every offset after it still
+// counts in the whole text, so a fault there is placed where it stands.
+TEST(StreamingReader, PassesOverAPartReadApart) {
+    const std::string text = R"({"counts":[no JSON at all,,],"flag":true,"small":-1})";
+    const std::size_t from = text.find('[') + 1;
+    const std::size_t to = text.find(']');
+    Sample sample;
+    RecordSink<Sample> sink(sample);
+    auto read = read_json_around(text, sink, from, to);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().offset, text.find("-1") + 2) << read.error().what;
+    EXPECT_TRUE(sample.counts.empty());
+    EXPECT_TRUE(sample.flag);
+    EXPECT_FALSE(read_json(text, sink));
 }
 
 TEST(CompactWriter, WritesTheShortestDoubleAndNullForWhatJsonLacks) {

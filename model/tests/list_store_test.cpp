@@ -22,6 +22,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "ipc/file_type_lists.h"
 #include "model/store/browser_list.h"
+#include "model/store/detail/mapped_text.h"
 #include "model/store/list_file.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_writer.h"
@@ -100,6 +101,14 @@ TEST(ListFileReading, FormsAndRequiredMembers) {
         {"items not a list", R"({"next_id": 3, "items": {}})", false, 0},
         {"truncated", whole.substr(0, whole.size() / 2), false, 0},
         {"not JSON", "downloads", false, 0},
+        {"items under an escaped name", replaced(whole, R"("items")", R"("it\u0065ms")"), true, 2},
+        {"items twice", replaced(whole, R"("items": [)", R"("items": [], "items": [)"), false, 0},
+        // The row's own nesting would read alone; in the file it passes the limit.
+        {"a row nested past the limit",
+         replaced(whole, R"("status": "Queued")", R"("status": "Queued", "x": )" +
+                                                    std::string(json::json_depth_limit - 3, '[') +
+                                                    std::string(json::json_depth_limit - 3, ']')),
+         false, 0},
     };
     for (const Case& c : cases) {
         auto read = read_list_parts(c.text);
@@ -170,6 +179,26 @@ TEST(ListFileReading, LongListReadsAsRowByRow) {
     auto none = read_list_parts(broken);
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().find("at line " + std::to_string(first_line) + " column"), std::string::npos) << none.error();
+}
+
+// The loader hands back the pages of the text it has read; touched again,
+// they must still hold the file's bytes.
+TEST(ListFileMapping, ReleasedTextStillReadsAsTheFile) {
+    testing::TempFolder folder;
+    std::string bytes;
+    for (int line = 0; bytes.size() < (std::size_t{1} << 18); ++line) bytes += "line " + std::to_string(line) + "\n";
+    write_file(folder.path() / "list", bytes);
+    auto mapped = detail::map_whole_file(folder.path() / "list");
+    ASSERT_TRUE(mapped);
+    mapped->release(mapped->text());
+    EXPECT_EQ(mapped->text(), bytes);
+
+    write_file(folder.path() / "empty", "");
+    auto empty = detail::map_whole_file(folder.path() / "empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->text(), "");
+    EXPECT_EQ(detail::map_whole_file(folder.path() / "absent").error(), ENOENT);
+    EXPECT_EQ(detail::map_whole_file(folder.path()).error(), EISDIR);
 }
 
 TEST(ListFileReading, RefusedMembersAreMarkedAndTheRowsStillRead) {
