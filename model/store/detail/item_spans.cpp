@@ -3,6 +3,8 @@
 
 #include "model/store/detail/item_spans.h"
 
+#include <cstdint>
+
 namespace harvel::model::store::detail {
 
 namespace {
@@ -39,33 +41,35 @@ private:
             ++at_;
             skip_space();
             if (key.find('\\') != std::string_view::npos) return false;
-            if (key == items_key) {
-                if (found_ || !rows()) return false;
-            } else if (!skip_value()) {
-                return false;
-            }
-            skip_space();
-            const char next = peek();
-            ++at_;
-            if (next == '}') return true;
-            if (next != ',') return false;
+            if (!member_value(key == items_key)) return false;
+            const Next next = after_value('}');
+            if (next != Next::More) return next == Next::Closed;
         }
     }
 
     bool elements() {
         for (std::size_t index = 0;; ++index) {
             skip_space();
-            if (index == items_element) {
-                if (!rows()) return false;
-            } else if (!skip_value()) {
-                return false;
-            }
-            skip_space();
-            const char next = peek();
-            ++at_;
-            if (next == ']') return true;
-            if (next != ',') return false;
+            if (!member_value(index == items_element)) return false;
+            const Next next = after_value(']');
+            if (next != Next::More) return next == Next::Closed;
         }
+    }
+
+    bool member_value(bool holds_rows) {
+        if (holds_rows) return !found_ && rows();
+        return skip_value();
+    }
+
+    enum class Next : std::uint8_t { More, Closed, Wrong };
+
+    // What follows a member of the top-level container.
+    Next after_value(char closing) {
+        skip_space();
+        const char next = peek();
+        ++at_;
+        if (next == closing) return Next::Closed;
+        return next == ',' ? Next::More : Next::Wrong;
     }
 
     bool rows() {
