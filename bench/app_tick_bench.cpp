@@ -45,7 +45,7 @@ private:
 };
 
 std::shared_ptr<model::store::Saver> dropping_saver() {
-    return model::store::Saver::spawn("list saver", [](const fs::path&, std::string_view) {
+    return model::store::Saver::spawn("list saver", [](const fs::path&, const i18n::SaveContent&) {
         return std::expected<void, i18n::IoError>{};
     });
 }

@@ -130,7 +130,7 @@ SaveResult write_all(SaveFs& fs, int handle, std::string_view bytes) {
 // A complete, flushed and closed temporary file beside the target.
 std::expected<fs::path, IoError> create_temp_file(SaveFs& fs, const Target& target,
                                                   const fs::path& path, bool existed,
-                                                  FileAccess access, std::string_view bytes) {
+                                                  FileAccess access, const SaveContent& content) {
     for (int attempt = 0; attempt < temp_name_tries; ++attempt) {
         fs::path temp = target.folder / temp_file_name(target.name);
         auto handle = fs.create_new(temp, access);
@@ -138,7 +138,8 @@ std::expected<fs::path, IoError> create_temp_file(SaveFs& fs, const Target& targ
             if (handle.error().kind() == IoKind::AlreadyExists) continue;
             return std::unexpected(save_error_text(handle.error(), path, target.folder, existed));
         }
-        SaveResult done = write_all(fs, *handle, bytes);
+        SaveResult done =
+            content([&fs, &handle](std::string_view part) { return write_all(fs, *handle, part); });
         if (done) done = fs.sync_all(*handle);
         fs.close(*handle);
         if (!done) {
@@ -213,6 +214,12 @@ SaveResult atomic_write_with(FileAccess access, const fs::path& path, std::strin
 
 SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,
                        const fs::path& path, FileAccess access, std::string_view bytes) {
+    return atomic_save(fs, first_wait_ms, retries, path, access,
+                       [bytes](const SavePart& put) { return put(bytes); });
+}
+
+SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,
+                       const fs::path& path, FileAccess access, const SaveContent& content) {
     // The target is never resolved through a symbolic link: the rename
     // replaces a link at the path itself, so a planted link cannot redirect
     // the write elsewhere.
@@ -220,7 +227,7 @@ SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t re
     if (!target) return std::unexpected(target.error());
     const bool existed = exists_without_following(path);
 
-    auto temp = create_temp_file(fs, *target, path, existed, access, bytes);
+    auto temp = create_temp_file(fs, *target, path, existed, access, content);
     if (!temp) return std::unexpected(temp.error());
 
     SaveResult renamed =

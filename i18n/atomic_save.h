@@ -18,6 +18,13 @@ namespace harvel::i18n {
 
 using SaveResult = std::expected<void, IoError>;
 
+// A save's content handed over part by part, so that a large file can pass
+// through a small buffer instead of being made whole first: the content
+// calls the part writer for each part in order and returns the first
+// failure it gets from it.
+using SavePart = std::function<SaveResult(std::string_view)>;
+using SaveContent = std::function<SaveResult(const SavePart&)>;
+
 // Who may read the saved file. Private files (tokens, keys, the list file)
 // are created 0600, shared ones 0644; the umask may narrow both.
 enum class FileAccess : std::uint8_t { Private, Shared };
@@ -68,6 +75,9 @@ SaveResult atomic_write_with(FileAccess access, const std::filesystem::path& pat
 SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,
                        const std::filesystem::path& path, FileAccess access,
                        std::string_view bytes);
+SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,
+                       const std::filesystem::path& path, FileAccess access,
+                       const SaveContent& content);
 
 void sleep_ms(std::uint64_t ms);
 

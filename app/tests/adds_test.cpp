@@ -463,7 +463,7 @@ TEST(SessionEndSaves, AFullDiskIsWarnedAbout) {
 TEST(SessionEndSaves, APastDeadlineDoesNotWaitForAHeldDisk) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    auto saver = model::store::Saver::spawn("list saver", [released](const fs::path&, std::string_view) {
+    auto saver = model::store::Saver::spawn("list saver", [released](const fs::path&, const i18n::SaveContent&) {
         released.wait();
         return std::expected<void, i18n::IoError>{};
     });

@@ -144,7 +144,7 @@ TEST_F(FrameStages, RowsChangedOffTheWindowThreadReachTheListFile) {
     auto clock = std::make_shared<test::ManualClock>();
     auto ctx = std::make_shared<HeadlessContext>();
     std::atomic<int> writes{0};
-    auto saver = model::store::Saver::spawn("test saver", [&](const std::filesystem::path&, std::string_view) {
+    auto saver = model::store::Saver::spawn("test saver", [&](const std::filesystem::path&, const i18n::SaveContent&) {
         ++writes;
         return std::expected<void, i18n::IoError>{};
     });

@@ -14,20 +14,39 @@ namespace {
 // Where a member's value stands: in the file's object.
 constexpr std::size_t member_depth = 1;
 
-// The parts as the texts made for them.
+// The parts as the texts made for them. The writer only appends to its
+// text, so what stands in it can go to the file whenever it is long enough.
 class PieceParts final : public detail::ListParts {
 public:
-    explicit PieceParts(const ListPieces& pieces) : pieces_(pieces) {}
+    PieceParts(const ListPieces& pieces, std::string& out, const i18n::SavePart& put, std::size_t part_size)
+        : pieces_(pieces), out_(out), put_(put), part_size_(part_size) {}
 
     void items(json::CompactWriter& writer) override {
-        for (const SharedText& text : pieces_.items) writer.raw(*text);
+        for (const SharedText& text : pieces_.items) {
+            if (!written_) return;
+            writer.raw(*text);
+            if (out_.size() >= part_size_) hand_over();
+        }
     }
     void columns(json::CompactWriter& writer) override { writer.raw(pieces_.columns); }
     void settings(json::CompactWriter& writer) override { writer.raw(pieces_.settings); }
     void queues(json::CompactWriter& writer) override { writer.raw(pieces_.queues); }
 
+    // Hands what stands in the text to `put`, once nothing failed before.
+    i18n::SaveResult hand_over() {
+        if (written_) {
+            written_ = put_(out_);
+            out_.clear();
+        }
+        return written_;
+    }
+
 private:
     const ListPieces& pieces_;
+    std::string& out_;
+    const i18n::SavePart& put_;
+    const std::size_t part_size_;
+    i18n::SaveResult written_;
 };
 
 template <class Write>
@@ -90,17 +109,14 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
     return pieces;
 }
 
-std::string joined_text(const ListPieces& pieces) {
-    // The separators a row takes: a comma, a line break and its indent.
-    constexpr std::size_t separator = 2 + row_depth * json::IndentedWriter::indent_width;
-    std::size_t size = pieces.columns.size() + pieces.settings.size() + pieces.queues.size();
-    for (const SharedText& text : pieces.items) size += text->size() + separator;
+i18n::SaveResult write_pieces(const ListPieces& pieces, const i18n::SavePart& put, std::size_t part_size) {
     std::string out;
-    out.reserve(size + size / 64);
+    // Room for a part and the row that passes its end.
+    out.reserve(part_size + part_size / 8);
     json::IndentedWriter writer(out);
-    PieceParts parts(pieces);
+    PieceParts parts(pieces, out, put, part_size);
     detail::write_list_layout(writer, pieces.next_id, parts);
-    return out;
+    return parts.hand_over();
 }
 
 }  // namespace harvel::model::store

@@ -2,8 +2,8 @@
 // The list file as pieces of text: each row's text, shared with the rows'
 // texts kept between saves, and the few other members written apart. The
 // window thread makes the pieces, which costs only the rows that changed;
-// the saver's thread joins them into the file's bytes, the same bytes
-// `list_text` writes.
+// the saver's thread writes them as the file's bytes, the same bytes
+// `list_text` writes, through one small buffer.
 
 #include <cstdint>
 #include <expected>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/atomic_save.h"
 #include "model/records/item.h"
 #include "model/records/layout.h"
 #include "model/records/queue.h"
@@ -35,6 +36,13 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
                                                    const std::optional<Layout>& columns, const Settings& settings,
                                                    std::span<const Queue> queues, RowTexts& row_texts);
 
-std::string joined_text(const ListPieces& pieces);
+// The parts handed to `put` are about this long: large enough that the
+// writes cost little more than one, small enough to stay in the cache.
+inline constexpr std::size_t list_part_size = std::size_t{1} << 20;
+
+// The file's bytes, handed to `put` in order in parts of about `part_size`;
+// the first failure of `put` ends the writing and is returned.
+i18n::SaveResult write_pieces(const ListPieces& pieces, const i18n::SavePart& put,
+                              std::size_t part_size = list_part_size);
 
 }  // namespace harvel::model::store

@@ -105,7 +105,7 @@ class ListWrite {
 public:
     ListWrite(const fs::path& path, const WriteSeams& seams) : path_(path), seams_(seams) {}
 
-    std::expected<void, i18n::IoError> run(std::string_view bytes) {
+    std::expected<void, i18n::IoError> run(const i18n::SaveContent& content) {
         if (path_.has_parent_path()) {
             if (auto made = ipc::create_private_folders(path_.parent_path()); !made) {
                 return std::unexpected(made.error());
@@ -113,7 +113,7 @@ public:
         }
         pause();
         if (previous_is_a_list()) keep_backups();
-        auto written = save(path_, bytes);
+        auto written = save(path_, content);
         if (!written) return written;
         remember_written(path_);
         return {};
@@ -124,16 +124,16 @@ private:
         if (seams_.pause) seams_.pause();
     }
 
-    std::expected<void, i18n::IoError> save(const fs::path& target, std::string_view bytes) {
+    std::expected<void, i18n::IoError> save(const fs::path& target, const i18n::SaveContent& content) {
         i18n::SystemFs system;
         i18n::SaveFs& base = seams_.fs != nullptr ? *seams_.fs : system;
         if (!seams_.pause) {
             return i18n::atomic_save(base, i18n::save_first_wait_ms, i18n::save_retries, target,
-                                     i18n::FileAccess::Private, bytes);
+                                     i18n::FileAccess::Private, content);
         }
         PausingFs pausing(base, seams_.pause);
         return i18n::atomic_save(pausing, i18n::save_first_wait_ms, i18n::save_retries, target,
-                                 i18n::FileAccess::Private, bytes);
+                                 i18n::FileAccess::Private, content);
     }
 
     bool previous_is_a_list() {
@@ -202,7 +202,8 @@ private:
             return false;
         }
         const std::string* content = previous_content();
-        return content != nullptr && save(backup, *content).has_value();
+        if (content == nullptr) return false;
+        return save(backup, [content](const i18n::SavePart& put) { return put(*content); }).has_value();
     }
 
     const fs::path& path_;
@@ -214,11 +215,12 @@ private:
 }  // namespace
 
 std::expected<void, i18n::IoError> write_list(const fs::path& path, std::string_view bytes) {
-    return write_list(path, bytes, WriteSeams{});
+    return write_list(path, [bytes](const i18n::SavePart& put) { return put(bytes); }, WriteSeams{});
 }
 
-std::expected<void, i18n::IoError> write_list(const fs::path& path, std::string_view bytes, const WriteSeams& seams) {
-    return ListWrite(path, seams).run(bytes);
+std::expected<void, i18n::IoError> write_list(const fs::path& path, const i18n::SaveContent& content,
+                                              const WriteSeams& seams) {
+    return ListWrite(path, seams).run(content);
 }
 
 void hold_backup_rotation(const fs::path& path) {

@@ -28,8 +28,9 @@ struct WriteSeams {
 };
 
 std::expected<void, i18n::IoError> write_list(const std::filesystem::path& path, std::string_view bytes);
-std::expected<void, i18n::IoError> write_list(const std::filesystem::path& path, std::string_view bytes,
-                                              const WriteSeams& seams);
+// The content is written as it comes, part by part, into the new file.
+std::expected<void, i18n::IoError> write_list(const std::filesystem::path& path, const i18n::SaveContent& content,
+                                              const WriteSeams& seams = {});
 
 // After a start that found no list in any file, the backups that may be the
 // last good lists are kept: downloads.json.1.bak and .2.bak are not rotated

@@ -1,7 +1,7 @@
 // Saving on the window thread: the pieces of the file are made here, with
 // the settings' secrets in their stored form, each row written only when
-// its content changed since the last save; the list saver's thread joins
-// and writes them.
+// its content changed since the last save; the list saver's thread writes
+// them into the file through a small buffer.
 
 #include "i18n/tr.h"
 #include "model/secrets/raw_secrets.h"
@@ -66,13 +66,13 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         pieces = list_pieces(next_id, rows, kept_rows, columns, prepared, queues, saved.texts);
     }
     if (!pieces) return std::unexpected(other_error(pieces.error()));
-    saver.submit(*path, [pieces = std::move(*pieces)] { return joined_text(pieces); });
+    saver.submit(*path, [pieces = std::move(*pieces)](const i18n::SavePart& put) { return write_pieces(pieces, put); });
     return {};
 }
 
 std::shared_ptr<Saver> spawn_list_saver() {
-    return Saver::spawn("list saver", [](const std::filesystem::path& path, std::string_view bytes) {
-        return write_list(path, bytes);
+    return Saver::spawn("list saver", [](const std::filesystem::path& path, const i18n::SaveContent& content) {
+        return write_list(path, content);
     });
 }
 

@@ -25,21 +25,21 @@ std::shared_ptr<Saver> Saver::spawn(std::string thread_name, WriteFunction write
 }
 
 void Saver::submit(std::filesystem::path path, std::string bytes) {
-    submit(std::move(path), [bytes = std::move(bytes)]() mutable { return std::move(bytes); });
+    submit(std::move(path), [bytes = std::move(bytes)](const i18n::SavePart& put) { return put(bytes); });
 }
 
-void Saver::submit(std::filesystem::path path, MakeBytes make) {
+void Saver::submit(std::filesystem::path path, i18n::SaveContent content) {
     if (inline_writes_) {
         {
             std::lock_guard guard(lock_);
             busy_ = true;
         }
-        write_one(Request{std::move(path), std::move(make)});
+        write_one(Request{std::move(path), std::move(content)});
         return;
     }
     {
         std::lock_guard guard(lock_);
-        pending_ = Request{std::move(path), std::move(make)};
+        pending_ = Request{std::move(path), std::move(content)};
     }
     changed_.notify_all();
 }
@@ -74,8 +74,7 @@ void Saver::run() {
 }
 
 void Saver::write_one(Request request) {
-    const std::string bytes = request.make();
-    auto written = write_(request.path, bytes);
+    auto written = write_(request.path, request.content);
     {
         std::lock_guard guard(lock_);
         busy_ = false;

@@ -14,15 +14,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "i18n/atomic_save.h"
 #include "i18n/io_error.h"
 
 namespace harvel::model::store {
 
-using WriteFunction = std::function<std::expected<void, i18n::IoError>(const std::filesystem::path&, std::string_view)>;
-
-using MakeBytes = std::move_only_function<std::string()>;
+using WriteFunction =
+    std::function<std::expected<void, i18n::IoError>(const std::filesystem::path&, const i18n::SaveContent&)>;
 
 struct SaveOutcome {
     enum class Kind : std::uint8_t { NothingNew, Written, Failed };
@@ -41,10 +40,11 @@ public:
 
     // Puts this request in place of one the thread has not taken yet.
     void submit(std::filesystem::path path, std::string bytes);
-    // The same for bytes that `make` gives on the saver's thread, so that
-    // joining a long text costs the window thread nothing. `make` must
-    // only read what nothing changes any more.
-    void submit(std::filesystem::path path, MakeBytes make);
+    // The same for bytes that `content` gives part by part on the saver's
+    // thread, so that putting a long text together costs the window thread
+    // nothing and no whole copy of it is ever made. `content` must only
+    // read what nothing changes any more.
+    void submit(std::filesystem::path path, i18n::SaveContent content);
 
     // The outcome since the last call; nothing new in its place.
     SaveOutcome take_outcome();
@@ -58,7 +58,7 @@ public:
 private:
     struct Request {
         std::filesystem::path path;
-        MakeBytes make;
+        i18n::SaveContent content;
     };
 
     void run();

@@ -43,8 +43,8 @@ protected:
     }
 
     void save(const LoadedList& list) {
-        auto saver = Saver::spawn("list saver", [](const fs::path& to, std::string_view bytes) {
-            return write_list(to, bytes);
+        auto saver = Saver::spawn("list saver", [](const fs::path& to, const i18n::SaveContent& content) {
+            return write_list(to, content);
         });
         ASSERT_TRUE(save_to(*saver, path, list.next_id, list.rows, list.kept_rows, list.columns, list.settings,
                             list.queues));

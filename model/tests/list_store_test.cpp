@@ -70,7 +70,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 }
 
 std::shared_ptr<Saver> direct_saver() {
-    return Saver::spawn("list saver", [](const fs::path& path, std::string_view bytes) { return write_list(path, bytes); });
+    return Saver::spawn("list saver", [](const fs::path& path, const i18n::SaveContent& content) { return write_list(path, content); });
 }
 
 // Saves `list` through a fresh saver and waits for the write.
@@ -523,7 +523,12 @@ struct HeldWrites {
     std::vector<std::string> written;
 
     WriteFunction function() {
-        return [this](const fs::path&, std::string_view bytes) -> std::expected<void, i18n::IoError> {
+        return [this](const fs::path&, const i18n::SaveContent& content) -> std::expected<void, i18n::IoError> {
+            std::string bytes;
+            (void)content([&bytes](std::string_view part) {
+                bytes += part;
+                return i18n::SaveResult{};
+            });
             std::unique_lock guard(lock);
             entered = true;
             changed.notify_all();

@@ -16,6 +16,7 @@
 
 #include "json/record_writer.h"
 #include "model/store/list_file.h"
+#include "model/store/list_pieces.h"
 #include "model/store/store.h"
 
 namespace harvel::model::store {
@@ -177,9 +178,12 @@ const fs::path list_file = "/nonexistent/harvel-row-texts/downloads.json";
 class SavedBytes {
 public:
     SavedBytes()
-        : saver_(Saver::spawn("list saver", [this](const fs::path&, std::string_view bytes) {
-              last_ = std::string(bytes);
-              return std::expected<void, i18n::IoError>{};
+        : saver_(Saver::spawn("list saver", [this](const fs::path&, const i18n::SaveContent& content) {
+              last_.clear();
+              return content([this](std::string_view part) {
+                  last_ += part;
+                  return i18n::SaveResult{};
+              });
           })) {}
 
     std::expected<std::string, i18n::IoError> save(std::span<const Item> rows, std::span<const KeptRow> kept = {}) {
@@ -273,6 +277,41 @@ TEST(RowTexts, LongListsAreTheSameBytesAndABadRowFailsTheSave) {
     rows[8888].dest = good;
     rows[10].description = "after the failure";
     EXPECT_EQ(saved.save(rows).value_or(""), plain_text(rows));
+}
+
+// The file goes out in parts through one small buffer: however the parts
+// fall, they make the plain writer's bytes, and the first part that fails
+// to go out ends the writing with its error.
+TEST(ListPieces, AnyPartSizeMakesThePlainWritersBytesAndAFailedPartEndsTheWriting) {
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= 30; ++id) rows.push_back(id % 3 == 0 ? full_row(id) : plain_row(id));
+    const std::vector<KeptRow> kept{{std::nullopt, R"({"kept": 0})"}, {12, R"({"kept": 12})"}};
+    RowTexts texts;
+    auto pieces = list_pieces(50, rows, kept, std::nullopt, Settings{}, {}, texts);
+    ASSERT_TRUE(pieces) << pieces.error();
+    for (const std::size_t part_size : {std::size_t{1}, std::size_t{7}, std::size_t{1000}, list_part_size}) {
+        std::string joined;
+        std::size_t parts = 0;
+        auto written = write_pieces(*pieces, [&](std::string_view part) {
+            joined += part;
+            ++parts;
+            return i18n::SaveResult{};
+        }, part_size);
+        ASSERT_TRUE(written) << part_size;
+        EXPECT_EQ(joined, plain_text(rows, kept)) << part_size;
+        if (part_size == 1) {
+            EXPECT_GT(parts, rows.size());
+        }
+    }
+
+    std::size_t calls = 0;
+    auto failed = write_pieces(*pieces, [&](std::string_view) -> i18n::SaveResult {
+        if (++calls == 3) return std::unexpected(i18n::IoError::from_errno(ENOSPC));
+        return {};
+    }, 1);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().code, std::make_error_code(std::errc::no_space_on_device));
+    EXPECT_EQ(calls, 3u);
 }
 
 }  // namespace

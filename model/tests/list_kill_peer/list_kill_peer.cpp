@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
             ::usleep(static_cast<useconds_t>(spread(random)));
         };
     }
-    auto saver = model::store::Saver::spawn("list saver", [&](const std::filesystem::path& target, std::string_view bytes) {
-        return model::store::write_list(target, bytes, seams);
+    auto saver = model::store::Saver::spawn("list saver", [&](const std::filesystem::path& target, const i18n::SaveContent& content) {
+        return model::store::write_list(target, content, seams);
     });
 
     model::store::LoadedList list = model::store::load_from(path);
