@@ -12,20 +12,19 @@ namespace harvel::engine {
 
 WriteLine::WriteLine() : state_(std::make_shared<State>()) {}
 
-BlockingTask<WriteLine::Written> WriteLine::submit(std::shared_ptr<PartFile> file,
-                                                   std::uint64_t offset,
-                                                   std::vector<Block> blocks) {
-    auto channel = detail::open_job<Written>(blocking_pool());
+BlockingTask<IoResult> WriteLine::submit(std::shared_ptr<PartFile> file, std::uint64_t offset,
+                                         std::vector<Block> blocks, BlockPool& pool) {
+    auto channel = detail::open_job<IoResult>(blocking_pool());
     bool start = false;
     {
         std::lock_guard lock(state_->mutex);
-        state_->waiting.push_back(Batch{std::move(file), offset, std::move(blocks), channel});
+        state_->waiting.push_back(Batch{std::move(file), offset, std::move(blocks), &pool, channel});
         start = !std::exchange(state_->running, true);
     }
     // The job holds the line's state rather than the line, which goes with
     // the download, and a part file only while writing a batch of it.
     if (start) asio::post(blocking_pool(), [state = state_] { run(state); });
-    return BlockingTask<Written>(std::move(channel));
+    return BlockingTask<IoResult>(std::move(channel));
 }
 
 void WriteLine::run(const std::shared_ptr<State>& state) {
@@ -40,14 +39,14 @@ void WriteLine::run(const std::shared_ptr<State>& state) {
             batch.emplace(std::move(state->waiting.front()));
             state->waiting.pop_front();
         }
-        std::optional<Written> written;
+        std::optional<IoResult> written;
         std::exception_ptr failure;
         try {
-            written.emplace(Written{batch->file->write_chunks_at(batch->offset, batch->blocks),
-                                    std::move(batch->blocks)});
+            written.emplace(batch->file->write_chunks_at(batch->offset, batch->blocks));
         } catch (...) {
             failure = std::current_exception();
         }
+        for (Block& block : batch->blocks) batch->pool->give(std::move(block));
         auto channel = std::move(batch->channel);
         batch.reset();  // its part file goes before the answer
         detail::hand_over(*channel, failure, std::move(written));

@@ -6,7 +6,10 @@
 // line's job runs joins the line and is written by that job: a steady
 // download wakes the pool far less often, and no pool thread waits on
 // another. Each batch still has its own task, answered as soon as its own
-// write ends.
+// write ends. A batch's blocks go back to their pool the moment they are
+// written, not when the worker next looks at the answer: a slow
+// connection's worker may look only a block's arrival later, and the
+// written blocks would sit idle until then.
 
 #include <cstdint>
 #include <deque>
@@ -15,32 +18,30 @@
 #include <vector>
 
 #include "engine/async/blocking_pool.h"
+#include "engine/http/block_pool.h"
 #include "engine/transfer/part_file.h"
 
 namespace harvel::engine {
 
 class WriteLine {
 public:
-    using Block = std::vector<std::uint8_t>;
-    struct Written {
-        IoResult result;
-        std::vector<Block> blocks;  // handed back for reuse
-    };
+    using Block = Chunk;
 
     WriteLine();
 
     // Writes `blocks` one after the other from `offset` on, after the
-    // batches handed in before. The task holds the blocks again once
-    // written; a write that throws is rethrown by the task's wait.
-    BlockingTask<Written> submit(std::shared_ptr<PartFile> file, std::uint64_t offset,
-                                 std::vector<Block> blocks);
+    // batches handed in before, then gives them to `pool`. A write that
+    // throws is rethrown by the task's wait.
+    BlockingTask<IoResult> submit(std::shared_ptr<PartFile> file, std::uint64_t offset,
+                                  std::vector<Block> blocks, BlockPool& pool);
 
 private:
     struct Batch {
         std::shared_ptr<PartFile> file;
         std::uint64_t offset = 0;
         std::vector<Block> blocks;
-        std::shared_ptr<BlockingTask<Written>::Channel> channel;
+        BlockPool* pool = nullptr;
+        std::shared_ptr<BlockingTask<IoResult>::Channel> channel;
     };
     struct State {
         std::mutex mutex;

@@ -1,6 +1,6 @@
 // Whole blocks queued as they come, copied bytes filled into blocks of their
 // own and sealed at least once a second, one batch in flight at a time,
-// written blocks back to the pool, and disk waits timed.
+// written blocks back to the pool by the write line, and disk waits timed.
 
 #include "engine/transfer/write_queue.h"
 
@@ -132,12 +132,12 @@ void WriteQueue::start_batch() {
         full_.pop_front();
     }
     const std::size_t block_count = blocks.size();
-    auto task = shared_->write_line.submit(file_, position_, std::move(blocks));
+    auto task = shared_->write_line.submit(file_, position_, std::move(blocks), pool_);
     in_flight_.emplace(InFlight{count, block_count, std::move(task)});
 }
 
 asio::awaitable<WriteQueue::Completion> WriteQueue::complete_batch() {
-    std::optional<Written> written;
+    std::optional<IoResult> written;
     try {
         written.emplace(co_await in_flight_->task.wait());
     } catch (...) {
@@ -145,15 +145,13 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::complete_batch() {
     }
     const std::uint64_t count = in_flight_->count;
     in_flight_.reset();
-    co_return take_in(std::move(*written), count);
+    co_return take_in(*written, count);
 }
 
-WriteQueue::Completion WriteQueue::take_in(Written written, std::uint64_t count) {
-    if (!written.result)
-        return std::unexpected(DownloadError::from_io(written.result.error(), file_->path()));
+WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_t count) {
+    if (!written) return std::unexpected(DownloadError::from_io(written.error(), file_->path()));
     shared_->pending.fetch_sub(count);
     held_ -= count;
-    for (Block& block : written.blocks) pool_.give(std::move(block));
     position_ += count;
     shared_->add_connection_bytes(worker_, count);
     return shared_->planner.finish_written(worker_, position_);

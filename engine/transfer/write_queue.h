@@ -84,11 +84,10 @@ public:
     // The part-file offset of the next byte to write.
     std::uint64_t position() const { return position_; }
 private:
-    using Written = WriteLine::Written;
     struct InFlight {
         std::uint64_t count = 0;
         std::size_t blocks = 0;
-        BlockingTask<Written> task;
+        BlockingTask<IoResult> task;
     };
 
     void hold(std::uint64_t bytes);
@@ -96,7 +95,7 @@ private:
     void start_batch();
     // Waits for the batch in flight and handles its end.
     asio::awaitable<Completion> complete_batch();
-    Completion take_in(Written written, std::uint64_t count);
+    Completion take_in(const IoResult& written, std::uint64_t count);
     void note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited);
 
     std::shared_ptr<DownloadShared> shared_;
