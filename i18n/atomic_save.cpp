@@ -214,8 +214,7 @@ SaveResult atomic_write_with(FileAccess access, const fs::path& path, std::strin
 
 SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,
                        const fs::path& path, FileAccess access, std::string_view bytes) {
-    return atomic_save(fs, first_wait_ms, retries, path, access,
-                       [bytes](const SavePart& put) { return put(bytes); });
+    return atomic_save(fs, first_wait_ms, retries, path, access, whole_content(bytes));
 }
 
 SaveResult atomic_save(SaveFs& fs, std::uint64_t first_wait_ms, std::uint32_t retries,

@@ -25,6 +25,11 @@ using SaveResult = std::expected<void, IoError>;
 using SavePart = std::function<SaveResult(std::string_view)>;
 using SaveContent = std::function<SaveResult(const SavePart&)>;
 
+// Bytes already made, as one part; they must outlive the content.
+inline SaveContent whole_content(std::string_view bytes) {
+    return [bytes](const SavePart& put) { return put(bytes); };
+}
+
 // Who may read the saved file. Private files (tokens, keys, the list file)
 // are created 0600, shared ones 0644; the umask may narrow both.
 enum class FileAccess : std::uint8_t { Private, Shared };

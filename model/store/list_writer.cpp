@@ -203,7 +203,7 @@ private:
         }
         const std::string* content = previous_content();
         if (content == nullptr) return false;
-        return save(backup, [content](const i18n::SavePart& put) { return put(*content); }).has_value();
+        return save(backup, i18n::whole_content(*content)).has_value();
     }
 
     const fs::path& path_;
@@ -215,7 +215,7 @@ private:
 }  // namespace
 
 std::expected<void, i18n::IoError> write_list(const fs::path& path, std::string_view bytes) {
-    return write_list(path, [bytes](const i18n::SavePart& put) { return put(bytes); }, WriteSeams{});
+    return write_list(path, i18n::whole_content(bytes), WriteSeams{});
 }
 
 std::expected<void, i18n::IoError> write_list(const fs::path& path, const i18n::SaveContent& content,
