@@ -140,8 +140,13 @@ std::expected<void, std::string> NginxServer::run() {
                                      base / "output.log");
     if (!child) return std::unexpected(child.error());
     process_ = std::make_unique<ChildProcess>(std::move(*child));
-    bool up = wait_until_accepting(http_port_, *process_);
-    for (const auto& [fault, port] : https_ports_) up = up && wait_until_accepting(port, *process_);
+    // What accepts may be another process that took a port first; nginx
+    // then fails to bind it and ends, but only after a few more tries.
+    const auto owns = [this](std::uint16_t port) {
+        return wait_until_accepting(port, *process_) && process_->listens_on(port);
+    };
+    bool up = owns(http_port_);
+    for (const auto& [fault, port] : https_ports_) up = up && owns(port);
     if (up) return {};
     process_.reset();
     return std::unexpected("nginx did not start: " + read_file(base / "error.log") +
