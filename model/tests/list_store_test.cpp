@@ -424,9 +424,12 @@ TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
 class ListBackups : public ListLoading {
 protected:
     void age_renewed_backup(std::chrono::seconds age) {
+        // Set to the nanosecond: a time cut to whole seconds would make the
+        // backup up to a second older than `age`.
         const auto when = std::chrono::system_clock::now() - age;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-        timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+        const timespec time{static_cast<time_t>(since / 1'000'000'000), static_cast<long>(since % 1'000'000'000)};
+        timespec times[2] = {time, time};
         ASSERT_EQ(::utimensat(AT_FDCWD, backup_path(path, 1).c_str(), times, 0), 0);
     }
 };
