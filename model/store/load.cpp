@@ -58,13 +58,13 @@ bool copy_bytes_to(const fs::path& target, std::string_view bytes) {
     return whole;
 }
 
-// The files in the order they are trusted: the list file, then its backups
-// newest first. Each is read at most once.
 // A mapped text's parts go back to the system once the rows are read.
 detail::TextRelease releasing(const detail::MappedText& mapped) {
     return [&mapped](std::string_view part) { mapped.release(part); };
 }
 
+// The files in the order they are trusted: the list file, then its backups
+// newest first. Each is read at most once.
 class ListSources {
 public:
     explicit ListSources(const fs::path& path) : paths_{path, last_backup_path(path), backup_path(path, 1), backup_path(path, 2)} {}
