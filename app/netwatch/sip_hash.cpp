@@ -13,35 +13,49 @@ constexpr unsigned finalization_rounds = 3;
 constexpr std::size_t hash_size = 8;
 constexpr std::uint8_t text_end = 0xFF;
 
+// Fetching the algorithm and keying it cost far more than hashing one
+// fingerprint, and a fingerprint is taken every frame: both are done once,
+// and each hasher starts from a copy of the keyed context. The context
+// lives as long as the process.
+const EVP_MAC_CTX* keyed_context() {
+    static EVP_MAC_CTX* const keyed = [] () -> EVP_MAC_CTX* {
+        EVP_MAC* mac = EVP_MAC_fetch(nullptr, "SIPHASH", nullptr);
+        if (!mac) return nullptr;
+        EVP_MAC_CTX* context = EVP_MAC_CTX_new(mac);
+        EVP_MAC_free(mac);  // the context holds its own reference
+        if (!context) return nullptr;
+        std::size_t size = hash_size;
+        unsigned c_rounds = compression_rounds;
+        unsigned d_rounds = finalization_rounds;
+        const std::array<OSSL_PARAM, 4> params{
+            OSSL_PARAM_construct_size_t(OSSL_MAC_PARAM_SIZE, &size),
+            OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_C_ROUNDS, &c_rounds),
+            OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
+            OSSL_PARAM_construct_end(),
+        };
+        const std::array<unsigned char, 16> zero_keys{};
+        if (EVP_MAC_init(context, zero_keys.data(), zero_keys.size(), params.data()) != 1) {
+            EVP_MAC_CTX_free(context);
+            return nullptr;
+        }
+        return context;
+    }();
+    return keyed;
+}
+
 }  // namespace
 
 struct SipHasher13::Mac {
-    EVP_MAC* mac = nullptr;
     EVP_MAC_CTX* context = nullptr;
-    ~Mac() {
-        EVP_MAC_CTX_free(context);
-        EVP_MAC_free(mac);
-    }
+    ~Mac() { EVP_MAC_CTX_free(context); }
 };
 
 SipHasher13::SipHasher13() : mac_(std::make_unique<Mac>()) {
-    mac_->mac = EVP_MAC_fetch(nullptr, "SIPHASH", nullptr);
-    if (mac_->mac) mac_->context = EVP_MAC_CTX_new(mac_->mac);
-    std::size_t size = hash_size;
-    unsigned c_rounds = compression_rounds;
-    unsigned d_rounds = finalization_rounds;
-    const std::array<OSSL_PARAM, 4> params{
-        OSSL_PARAM_construct_size_t(OSSL_MAC_PARAM_SIZE, &size),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_C_ROUNDS, &c_rounds),
-        OSSL_PARAM_construct_uint(OSSL_MAC_PARAM_D_ROUNDS, &d_rounds),
-        OSSL_PARAM_construct_end(),
-    };
-    const std::array<unsigned char, 16> zero_keys{};
     // OpenSSL's own SipHash ships with every build of the library; without
     // it nothing here could work, so it is no error a caller could handle.
-    if (!mac_->context || EVP_MAC_init(mac_->context, zero_keys.data(), zero_keys.size(), params.data()) != 1) {
-        throw std::runtime_error("OpenSSL has no SipHash");
-    }
+    const EVP_MAC_CTX* keyed = keyed_context();
+    if (keyed) mac_->context = EVP_MAC_CTX_dup(keyed);
+    if (!mac_->context) throw std::runtime_error("OpenSSL has no SipHash");
 }
 
 SipHasher13::~SipHasher13() = default;
