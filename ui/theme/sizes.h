@@ -59,4 +59,9 @@ struct SizeKey {
 // The 27 sizes in record order with their keys.
 std::span<const SizeKey, size_key_count> size_keys();
 
+// Stores `value` under the size whose key is `key`, compared whole and
+// with its letter case; false (nothing changes) for any other text. The
+// value is stored as given: the theme-file reader checks its range.
+bool set_size(Sizes& sizes, std::string_view key, float value);
+
 }  // namespace harvel::ui::theme
