@@ -24,9 +24,9 @@ TEST(ApplyTheme, AnUnknownNamePublishesTheClassicLookWithOneProblemAndALogLine) 
     EXPECT_EQ(problems, std::vector<std::string>{"no-such: no such theme"});
     EXPECT_EQ(&current(), &classic_theme());
     EXPECT_EQ(current_name(), "no-such");
-    EXPECT_EQ(lines->last_raw(8).size(), 1u);
-    ASSERT_FALSE(lines->last_raw(1).empty());
-    const auto& line = lines->last_raw(1).front();
+    const auto logged = lines->last_raw(8);
+    ASSERT_EQ(logged.size(), 1u);
+    const auto& line = logged.front();
     EXPECT_EQ(line.level, spdlog::level::warn);
     EXPECT_EQ(std::string(line.payload.begin(), line.payload.end()),
               "theme no-such: no-such: no such theme; the classic look instead");
