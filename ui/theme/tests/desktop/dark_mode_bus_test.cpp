@@ -66,7 +66,13 @@ TEST(DarkModeOnTheBus, ThePaletteFollowsTheDesktopOnceAtTheFrameAfterTheWatchRep
 
     int palette_changes = 0;
     ThemeCheck check(watch_sources(wake));
-    const CheckHooks hooks{.apply_dark_mode = [&] { ++palette_changes; }, .set_title_bar = [](bool) { return true; }};
+    const CheckHooks hooks{
+        .restyle = {},
+        .apply_dark_mode = [&] { ++palette_changes; },
+        .set_title_bar = [](bool) { return true; },
+        .set_menu_dark_mode = {},
+        .repaint = {},
+    };
     const auto frame = [&] { check.run(settings, ThemeCheck::Clock::now(), hooks); };
     frame();
     ASSERT_FALSE(dark_mode());
