@@ -33,7 +33,9 @@ bool ThemeCheck::run(const DarkModeSettings& settings, Clock::time_point now, co
     const auto snapshot = sources_.pywal_snapshot ? sources_.pywal_snapshot() : std::nullopt;
 
     const bool was_dark = dark_mode();
-    set_dark_mode(dark_mode_from(settings, sources_.desktop_dark && sources_.desktop_dark()));
+    // The desktop is asked only when its answer counts.
+    const bool follow = settings.dark_mode_support && !settings.always_dark;
+    set_dark_mode(dark_mode_from(settings, follow && sources_.desktop_dark && sources_.desktop_dark()));
     const bool flag_changed = dark_mode() != was_dark;
 
     const bool published = refresh_native() || refresh_pywal(snapshot);
