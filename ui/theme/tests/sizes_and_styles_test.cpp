@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/theme/text_styles.h"
 #include "ui/theme/theme.h"
 
@@ -45,21 +47,25 @@ TEST(SizeKeys, EveryKeyReachesItsOwnField) {
 }
 
 TEST(TextStyles, FiveStylesFromTheSmallBodyAndHeadingSizes) {
-    Sizes sizes = classic_theme().sizes;
-    sizes.font_small = 8;
-    sizes.font_body = 9;
-    sizes.font_heading = 12;
-    sizes.font_cjk = 10;
     struct Case {
         const char* language;
+        float font_small, font_body, font_heading, font_cjk;
         float small, body, button, monospace, heading;
     };
     const Case cases[] = {
-        {"en", 8, 9, 9, 9, 12},
-        {"fa", 8, 9, 9, 9, 12},
-        {"ja", 10, 10, 10, 10, 12},
+        {"en", 9, 9, 12, 12, 9, 9, 9, 9, 12},
+        {"fa", 9, 9, 12, 12, 9, 9, 9, 9, 12},
+        // A CJK least size above the small size raises small text only.
+        {"ja", 8, 11, 16, 10, 10, 11, 11, 11, 16},
+        {"ko", 9, 9, 12, 10, 10, 10, 10, 10, 12},
+        {"zh-hans", 9, 9, 12, NAN, 9, 9, 9, 9, 12},
     };
     for (const auto& c : cases) {
+        Sizes sizes = classic_theme().sizes;
+        sizes.font_small = c.font_small;
+        sizes.font_body = c.font_body;
+        sizes.font_heading = c.font_heading;
+        sizes.font_cjk = c.font_cjk;
         const auto table = text_styles(sizes, c.language);
         EXPECT_EQ(text_style(table, TextStyleKind::small).size, c.small) << c.language;
         EXPECT_EQ(text_style(table, TextStyleKind::body).size, c.body) << c.language;
@@ -68,7 +74,7 @@ TEST(TextStyles, FiveStylesFromTheSmallBodyAndHeadingSizes) {
         EXPECT_EQ(text_style(table, TextStyleKind::heading).size, c.heading) << c.language;
         for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(static_cast<std::size_t>(table[i].style), i);
     }
-    const auto table = text_styles(sizes, "en");
+    const auto table = text_styles(classic_theme().sizes, "en");
     EXPECT_EQ(text_style(table, TextStyleKind::monospace).family, FontFamily::monospace);
     EXPECT_EQ(monospace_family_name, "monospace");
     for (const auto kind : {TextStyleKind::small, TextStyleKind::body, TextStyleKind::button, TextStyleKind::heading}) {
