@@ -1,0 +1,74 @@
+#include "ui/theme/apply.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "logging/logger.h"
+#include "ui/theme/publication.h"
+#include "ui/theme/pywal_source.h"
+#include "ui/theme/theme_file_read.h"
+
+namespace harvel::ui::theme {
+namespace {
+
+struct CurrentName {
+    std::mutex lock;
+    std::string name;
+};
+
+CurrentName& current_name_cell() {
+    static CurrentName cell;
+    return cell;
+}
+
+std::optional<std::string_view> theme_variable() {
+    static const std::optional<std::string> value = []() -> std::optional<std::string> {
+        if (const char* text = std::getenv("QRV_THEME")) return std::string(text);
+        return std::nullopt;
+    }();
+    if (!value) return std::nullopt;
+    return *value;
+}
+
+}  // namespace
+
+std::string env_theme(std::string_view setting) { return env_theme(setting, theme_variable()); }
+
+std::string env_theme(std::string_view setting, std::optional<std::string_view> variable) {
+    if (variable && !variable->empty()) return std::string(*variable);
+    return std::string(setting);
+}
+
+std::vector<std::string> apply(std::string_view name) {
+    set_pywal_source(std::nullopt);
+    {
+        auto& cell = current_name_cell();
+        const std::lock_guard lock(cell.lock);
+        cell.name = name;
+    }
+    // The native look is built from the desktop's accent and contrast once
+    // those are read; until then it is the classic look it starts from.
+    if (name.empty() || name == "classic" || name == "native") {
+        publish(classic_theme());
+        return {};
+    }
+    const auto log = logging::logger("harvel::theme");
+    auto reading = theme_file_read(name);
+    if (!reading) {
+        log->warn("theme {}: {}; the classic look instead", name, reading.error());
+        publish(classic_theme());
+        return {reading.error()};
+    }
+    if (reading->pywal) set_pywal_source(reading->pywal);
+    for (const auto& problem : reading->problems) log->warn("theme {}: {}", name, problem);
+    publish(std::move(reading->theme));
+    return std::move(reading->problems);
+}
+
+std::string current_name() {
+    auto& cell = current_name_cell();
+    const std::lock_guard lock(cell.lock);
+    return cell.name;
+}
+
+}  // namespace harvel::ui::theme
