@@ -109,8 +109,10 @@ std::vector<FontRequest> requests_for_file(std::string_view file, std::string_vi
         return {named("Segoe UI", U"a"), desktop_sans};
     }
     if (file == "seguisym.ttf") {
-        return {named("Noto Sans Symbols 2", U"\u2600"), named("Noto Sans Symbols", U"\u2295"),
-                named("Symbola", U"\u2600")};
+        // The package names the first "Noto Sans Symbols2".
+        auto symbols2 = named("Noto Sans Symbols 2", U"\u2714");
+        symbols2.accepted.push_back("Noto Sans Symbols2");
+        return {symbols2, named("Noto Sans Symbols", U"\u2460"), named("Symbola", U"\u2714")};
     }
     if (file == "tahoma.ttf") return {named("Tahoma", probe_of(for_char, U"a"))};
     if (file == "tahomabd.ttf") return {named("Tahoma", U"a", true)};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace harvel::ui::text {
 
@@ -88,7 +89,10 @@ std::string fontconfig_language(std::string_view language) {
 
 FontFinder::FontFinder() : config_(std::make_unique<Config>()) {
     config_->config = FcInitLoadConfigAndFonts();
-    if (config_->config && std::filesystem::is_directory(wine_fonts_folder)) {
+    // A configuration of its own (FONTCONFIG_FILE) names every folder itself.
+    const char* own_config = std::getenv("FONTCONFIG_FILE");
+    if (config_->config && !(own_config && *own_config) &&
+        std::filesystem::is_directory(wine_fonts_folder)) {
         FcConfigAppFontAddDir(config_->config, reinterpret_cast<const FcChar8*>(wine_fonts_folder));
     }
 }
