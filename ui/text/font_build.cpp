@@ -18,9 +18,9 @@ struct NamedFamily {
     std::string_view file;
 };
 constexpr NamedFamily kit_families[] = {
-    {"tahoma", "tahoma.ttf"},
-    {"tahoma-bold", "tahomabd.ttf"},
-    {"arial-bold", "arialbd.ttf"},
+    {body_family, "tahoma.ttf"},
+    {bold_family, "tahomabd.ttf"},
+    {arial_bold_family, "arialbd.ttf"},
 };
 
 std::shared_ptr<FontFace> open_location(const std::optional<FontLocation>& where,

@@ -17,6 +17,12 @@
 
 namespace harvel::ui::text {
 
+// The widget kit's families: every ordinary text, titles and emphasis, and
+// a bold face used outside the kit.
+inline constexpr std::string_view body_family = "tahoma";
+inline constexpr std::string_view bold_family = "tahoma-bold";
+inline constexpr std::string_view arial_bold_family = "arial-bold";
+
 struct FontSources {
     const FontFinder* finder = nullptr;
     FontOpener opener;  // empty: read_font_file
@@ -57,6 +63,7 @@ private:
     unsigned builds_ = 0;
 };
 
+// The language families a build would choose.
 std::vector<std::string> chosen_language_families(std::string_view language, bool all_families);
 
 }  // namespace harvel::ui::text

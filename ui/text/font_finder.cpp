@@ -87,6 +87,11 @@ std::string fontconfig_language(std::string_view language) {
     return std::string(language);
 }
 
+std::shared_ptr<const FontFinder> system_font_provider() {
+    static const std::shared_ptr<const FontFinder> finder = std::make_shared<FontFinder>();
+    return finder;
+}
+
 FontFinder::FontFinder() : config_(std::make_unique<Config>()) {
     config_->config = FcInitLoadConfigAndFonts();
     // A configuration of its own (FONTCONFIG_FILE) names every folder itself.

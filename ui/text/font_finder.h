@@ -43,6 +43,10 @@ private:
     mutable std::mutex mutex_;
 };
 
+// The process's finder over the system's fontconfig, made by its first
+// user (the scan takes a while: before the first frame or on a job).
+std::shared_ptr<const FontFinder> system_font_provider();
+
 // Our language codes in fontconfig's words ("zh-hans" is "zh-cn").
 std::string fontconfig_language(std::string_view language);
 

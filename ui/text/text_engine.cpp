@@ -24,7 +24,7 @@ void log_build(std::string_view language, const BuiltFonts& built) {
 
 std::expected<std::unique_ptr<TextEngine>, TextError> TextEngine::create(TextEngineOptions options) {
     if (auto library = freetype(); !library) return std::unexpected(library.error());
-    if (!options.finder) options.finder = std::make_shared<FontFinder>();
+    if (!options.finder) options.finder = system_font_provider();
     return std::unique_ptr<TextEngine>(new TextEngine(std::move(options)));
 }
 
@@ -35,17 +35,30 @@ TextEngine::TextEngine(TextEngineOptions options)
                                                  std::move(options.wake))) {}
 
 bool TextEngine::refresh_fonts(std::string_view language) {
-    language_ = std::string(language);
-    fallbacks_->set_language(language_);
-    if (!build_state_.needs_build(language, false)) return false;
-    const FontSources sources{.finder = finder_.get(), .opener = opener_, .cache = &faces_};
-    BuiltFonts built = build_font_set(language, sources);
+    if (!needs_fonts(language)) {
+        set_language(language);
+        return false;
+    }
+    install_fonts(language, build_font_set(language, font_sources()));
+    return true;
+}
+
+bool TextEngine::needs_fonts(std::string_view language) const {
+    return build_state_.needs_build(language, false);
+}
+
+void TextEngine::install_fonts(std::string_view language, BuiltFonts built) {
+    set_language(language);
     log_build(language, built);
     fonts_ = std::move(built.set);
     for (const auto& found : found_) fonts_.append_everywhere(found.name, found.face);
     build_state_.record(language, false);
     drop_glyphs();
-    return true;
+}
+
+void TextEngine::set_language(std::string_view language) {
+    language_ = std::string(language);
+    fallbacks_->set_language(language_);
 }
 
 bool TextEngine::configure_text_path(std::string_view language, bool smooth, bool rtl) {

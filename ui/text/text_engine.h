@@ -55,6 +55,12 @@ public:
     // Builds the font set for the language unless the last build chose the
     // same language families. True when it built. Reads font files.
     bool refresh_fonts(std::string_view language);
+    // The same in two steps, for building on a job off the window thread:
+    // whether the language needs a build, where the job finds the fonts
+    // (the sources may be used on any thread), and installing its result.
+    bool needs_fonts(std::string_view language) const;
+    FontSources font_sources() { return {.finder = finder_.get(), .opener = opener_, .cache = &faces_}; }
+    void install_fonts(std::string_view language, BuiltFonts built);
     unsigned font_builds() const { return build_state_.builds(); }
     const FontSet& fonts() const { return fonts_; }
 
@@ -82,6 +88,7 @@ public:
 private:
     explicit TextEngine(TextEngineOptions options);
     void drop_glyphs();
+    void set_language(std::string_view language);
 
     std::shared_ptr<const FontFinder> finder_;
     FontOpener opener_;
