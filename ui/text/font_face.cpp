@@ -11,6 +11,11 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -47,13 +52,35 @@ bool is_sfnt_font(FT_Face face) {
            has_table(face, TTAG_maxp) && has_table(face, TTAG_cmap);
 }
 
+// The file mapped read-only: a CJK collection is some 20 MiB, of which a
+// UI needs a few pages.
+struct Mapping {
+    const void* address = nullptr;
+    std::size_t size = 0;
+};
+std::optional<Mapping> map_font_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    void* address = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        address = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    if (address == MAP_FAILED) return std::nullopt;
+    return Mapping{address, static_cast<std::size_t>(st.st_size)};
+}
+
 }  // namespace
 
 std::optional<std::string> read_font_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    if (error || !in) return std::nullopt;
+    std::string bytes(size, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
     return bytes;
 }
 
@@ -79,6 +106,7 @@ FontFace::~FontFace() {
         std::lock_guard lock(library_mutex());
         FT_Done_Face(ft_);
     }
+    if (mapped_) ::munmap(const_cast<void*>(mapped_), mapped_size_);
 }
 
 bool FontFace::has_char(char32_t c) const {
@@ -100,21 +128,28 @@ hb_font_t* FontFace::shaping_font(float pixel_size) const {
 std::shared_ptr<FontFace> open_face(const std::filesystem::path& path, int index,
                                     const FontOpener& opener) {
     static std::atomic<std::uint32_t> next_id{1};
-    auto bytes = opener ? opener(path) : read_font_file(path);
-    if (!bytes) return nullptr;
     auto library = freetype();
     if (!library) return nullptr;
-
     std::shared_ptr<FontFace> face(new FontFace);
-    face->bytes_ = std::move(*bytes);
+    if (opener) {
+        auto bytes = opener(path);
+        if (!bytes) return nullptr;
+        face->bytes_ = std::move(*bytes);
+    } else {
+        const auto mapping = map_font_file(path);
+        if (!mapping) return nullptr;
+        face->mapped_ = mapping->address;
+        face->mapped_size_ = mapping->size;
+    }
+    const char* data = face->mapped_ ? static_cast<const char*>(face->mapped_) : face->bytes_.data();
+    const std::size_t size = face->mapped_ ? face->mapped_size_ : face->bytes_.size();
     face->path_ = path;
     face->index_ = index;
     bool usable = false;
     {
         std::lock_guard lock(library_mutex());
-        usable = FT_New_Memory_Face(*library, reinterpret_cast<const FT_Byte*>(face->bytes_.data()),
-                                    static_cast<FT_Long>(face->bytes_.size()), index,
-                                    &face->ft_) == 0;
+        usable = FT_New_Memory_Face(*library, reinterpret_cast<const FT_Byte*>(data),
+                                    static_cast<FT_Long>(size), index, &face->ft_) == 0;
     }
     usable = usable && is_sfnt_font(face->ft_);
     if (!usable) {
@@ -127,8 +162,8 @@ std::shared_ptr<FontFace> open_face(const std::filesystem::path& path, int index
     face->id_ = next_id.fetch_add(1);
     face->family_ = face->ft_->family_name ? face->ft_->family_name : "";
     face->upem_ = face->ft_->units_per_EM ? face->ft_->units_per_EM : 1000;
-    hb_blob_t* blob = hb_blob_create(face->bytes_.data(), static_cast<unsigned>(face->bytes_.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_blob_t* blob = hb_blob_create(data, static_cast<unsigned>(size), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
     face->hb_face_ = hb_face_create(blob, static_cast<unsigned>(index));
     hb_blob_destroy(blob);
     face->hb_nominal_ = hb_font_create(face->hb_face_);

@@ -56,7 +56,9 @@ private:
     std::filesystem::path path_;
     int index_ = 0;
     std::string family_;
-    std::string bytes_;
+    std::string bytes_;  // an opener's copy, or empty when mapped
+    const void* mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
     FT_Face ft_ = nullptr;
     hb_face_t* hb_face_ = nullptr;
     hb_font_t* hb_nominal_ = nullptr;  // for coverage questions, any thread

@@ -18,10 +18,18 @@ namespace {
 // edge never picks up a neighbour.
 constexpr int padding = 1;
 
-std::array<std::uint8_t, 256> coverage_table(float gamma) {
-    std::array<std::uint8_t, 256> table{};
+using CoverageTable = std::array<std::uint8_t, 256>;
+
+CoverageTable make_table(float gamma) {
+    CoverageTable table{};
     for (int v = 0; v < 256; ++v) table[v] = corrected_coverage(static_cast<std::uint8_t>(v), gamma);
     return table;
+}
+
+const CoverageTable& coverage_table(GlyphMode mode) {
+    static const CoverageTable smooth = make_table(GlyphMode{.smooth = true}.gamma());
+    static const CoverageTable classic = make_table(GlyphMode{.smooth = false}.gamma());
+    return mode.smooth ? smooth : classic;
 }
 
 }  // namespace
@@ -34,7 +42,8 @@ std::uint8_t corrected_coverage(std::uint8_t coverage, float gamma) {
 std::optional<GlyphSlot> GlyphPages::glyph(const FontFace& face, float pixel_size,
                                            std::uint32_t glyph, int phase, GlyphMode mode) {
     const int size64 = static_cast<int>(std::lround(pixel_size * 64.0f));
-    const Key key{face.id(), size64, glyph, phase};
+    const Key key{face.id(), static_cast<std::uint32_t>(size64), glyph,
+                  static_cast<std::uint32_t>(phase)};
     if (auto it = slots_.find(key); it != slots_.end()) return it->second;
 
     std::optional<GlyphSlot> slot;
@@ -55,7 +64,7 @@ std::optional<GlyphSlot> GlyphPages::glyph(const FontFace& face, float pixel_siz
                 if (auto placed = place(width, height)) {
                     placed->left = g->bitmap_left;
                     placed->top = g->bitmap_top;
-                    const auto table = coverage_table(mode.gamma());
+                    const auto& table = coverage_table(mode);
                     Page& page = pages_[placed->page];
                     for (int row = 0; row < height; ++row) {
                         const std::uint8_t* src = bitmap.buffer + row * bitmap.pitch;

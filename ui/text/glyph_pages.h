@@ -9,9 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/text/font_face.h"
@@ -63,13 +62,29 @@ private:
         int shelf_x = 0, shelf_y = 0, shelf_height = 0;
         std::optional<PageRect> dirty;
     };
-    using Key = std::tuple<std::uint32_t, int, std::uint32_t, int>;
+    struct Key {
+        std::uint32_t face;
+        std::uint32_t size64;
+        std::uint32_t glyph;
+        std::uint32_t phase;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::uint64_t h = (std::uint64_t{k.face} << 32) ^ (std::uint64_t{k.size64} << 18) ^
+                              (std::uint64_t{k.glyph} << 2) ^ k.phase;
+            h ^= h >> 33;
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 33;
+            return static_cast<std::size_t>(h);
+        }
+    };
 
     std::optional<GlyphSlot> place(int width, int height);
     static void grow(std::optional<PageRect>& dirty, const PageRect& rect);
 
     std::vector<Page> pages_;
-    std::map<Key, std::optional<GlyphSlot>> slots_;
+    std::unordered_map<Key, std::optional<GlyphSlot>, KeyHash> slots_;
     std::uint64_t generation_ = 1;
 };
 

@@ -4,9 +4,19 @@
 
 namespace harvel::ui::text {
 
+const std::string& LayoutCache::key_of(std::string_view family, float size, std::string_view text,
+                                       bool rtl) {
+    key_.assign(family);
+    key_ += '\0';
+    key_.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key_ += rtl ? 'r' : 'l';
+    key_.append(text);
+    return key_;
+}
+
 LayoutCache::Line LayoutCache::find(std::string_view family, float size, std::string_view text,
                                     bool rtl) {
-    auto it = lines_.find(std::make_tuple(std::string(family), size, std::string(text), rtl));
+    auto it = lines_.find(key_of(family, size, text, rtl));
     if (it == lines_.end()) return nullptr;
     it->second.used = frame_;
     return it->second.line;
@@ -14,7 +24,7 @@ LayoutCache::Line LayoutCache::find(std::string_view family, float size, std::st
 
 void LayoutCache::put(std::string_view family, float size, std::string_view text, bool rtl,
                       Line line) {
-    lines_[Key{std::string(family), size, std::string(text), rtl}] = Entry{std::move(line), frame_};
+    lines_[key_of(family, size, text, rtl)] = Entry{std::move(line), frame_};
 }
 
 void LayoutCache::next_frame() {

@@ -4,11 +4,10 @@
 // time would cost more than the drawing. A line unused for 60 frames goes.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <unordered_map>
 
 #include "ui/text/line_layout.h"
 
@@ -28,12 +27,16 @@ public:
     std::size_t size() const { return lines_.size(); }
 
 private:
-    using Key = std::tuple<std::string, float, std::string, bool>;
     struct Entry {
         Line line;
         std::uint64_t used = 0;
     };
-    std::map<Key, Entry, std::less<>> lines_;
+    // The key is family, size, direction and text in one string, built in a
+    // buffer kept between calls: a warm frame then allocates nothing.
+    const std::string& key_of(std::string_view family, float size, std::string_view text, bool rtl);
+
+    std::unordered_map<std::string, Entry> lines_;
+    std::string key_;
     std::uint64_t frame_ = 0;
 };
 

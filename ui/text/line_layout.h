@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/text/font_set.h"
+#include "ui/text/glyph_pages.h"
 #include "ui/text/glyph_mode.h"
 
 namespace harvel::ui::text {
@@ -24,6 +25,19 @@ struct PlacedGlyph {
     float y = 0;  // the baseline, in pixels from the line's top
 };
 
+// Where each glyph of a line lands on the glyph pages, worked out once per
+// pages generation: glyphs start on whole pixels, so a line's pen offsets
+// and subpixel phases don't depend on where it is painted.
+struct DrawnGlyph {
+    float pen = 0;  // whole pixels from the line's left edge
+    bool blank = true;
+    GlyphSlot slot;
+};
+struct DrawnGlyphs {
+    std::uint64_t generation = 0;
+    std::vector<DrawnGlyph> glyphs;
+};
+
 struct LaidOutLine {
     std::vector<PlacedGlyph> glyphs;  // left to right as drawn
     float pixel_size = 0;
@@ -33,6 +47,7 @@ struct LaidOutLine {
     float height_px = 0;
     float ascent_px = 0;  // the baseline's distance from the top
     std::vector<char32_t> missing;
+    mutable DrawnGlyphs drawn;  // the window thread's, filled when painted
 
     float width() const { return width_px / pixels_per_point; }
     float height() const { return height_px / pixels_per_point; }

@@ -113,16 +113,17 @@ float TextEngine::text_width(const Font& font, std::string_view text, bool rtl) 
     return layout(font, text, rtl)->width();
 }
 
-void TextEngine::glyph_quads(const LaidOutLine& line, float x, float y, std::uint32_t colour,
-                             std::vector<GlyphQuad>& out) {
-    const float ppp = line.pixels_per_point;
-    const float origin_x = std::round(x * ppp);
-    const float origin_y = std::round(y * ppp);
-    constexpr float page = static_cast<float>(glyph_page_size);
+const DrawnGlyphs& TextEngine::drawn_glyphs(const LaidOutLine& line) {
+    DrawnGlyphs& drawn = line.drawn;
+    if (drawn.generation == pages_.generation() && drawn.glyphs.size() == line.glyphs.size()) {
+        return drawn;
+    }
+    drawn.generation = pages_.generation();
+    drawn.glyphs.clear();
     for (const auto& glyph : line.glyphs) {
-        float pen = origin_x + glyph.x;
+        float pen = glyph.x;
         int phase = 0;
-        if (mode_.smooth) {
+        if (line.smooth) {
             const float whole = std::floor(pen);
             phase = static_cast<int>(std::lround((pen - whole) * subpixel_phases));
             pen = whole;
@@ -133,19 +134,38 @@ void TextEngine::glyph_quads(const LaidOutLine& line, float x, float y, std::uin
         } else {
             pen = std::round(pen);
         }
-        const auto slot = pages_.glyph(*glyph.face, line.pixel_size, glyph.glyph, phase, mode_);
-        if (!slot || slot->width == 0) continue;
-        const float left = pen + static_cast<float>(slot->left);
-        const float top = origin_y + std::round(glyph.y) - static_cast<float>(slot->top);
-        out.push_back(GlyphQuad{.page = slot->page,
-                                .x0 = left / ppp,
-                                .y0 = top / ppp,
-                                .x1 = (left + static_cast<float>(slot->width)) / ppp,
-                                .y1 = (top + static_cast<float>(slot->height)) / ppp,
-                                .u0 = static_cast<float>(slot->x) / page,
-                                .v0 = static_cast<float>(slot->y) / page,
-                                .u1 = static_cast<float>(slot->x + slot->width) / page,
-                                .v1 = static_cast<float>(slot->y + slot->height) / page,
+        const auto slot = pages_.glyph(*glyph.face, line.pixel_size, glyph.glyph, phase,
+                                       GlyphMode{.smooth = line.smooth});
+        const bool blank = !slot || slot->width == 0;
+        drawn.glyphs.push_back({pen, blank, blank ? GlyphSlot{} : *slot});
+    }
+    return drawn;
+}
+
+void TextEngine::glyph_quads(const LaidOutLine& line, float x, float y, std::uint32_t colour,
+                             std::vector<GlyphQuad>& out) {
+    const float ppp = line.pixels_per_point;
+    const float to_points = 1.0f / ppp;
+    // The line starts on a whole pixel; its glyphs keep their own phases.
+    const float origin_x = std::round(x * ppp);
+    const float origin_y = std::round(y * ppp);
+    constexpr float page = static_cast<float>(glyph_page_size);
+    const DrawnGlyphs& drawn = drawn_glyphs(line);
+    for (std::size_t i = 0; i < drawn.glyphs.size(); ++i) {
+        const DrawnGlyph& glyph = drawn.glyphs[i];
+        if (glyph.blank) continue;
+        const GlyphSlot& slot = glyph.slot;
+        const float left = origin_x + glyph.pen + static_cast<float>(slot.left);
+        const float top = origin_y + std::round(line.glyphs[i].y) - static_cast<float>(slot.top);
+        out.push_back(GlyphQuad{.page = slot.page,
+                                .x0 = left * to_points,
+                                .y0 = top * to_points,
+                                .x1 = (left + static_cast<float>(slot.width)) * to_points,
+                                .y1 = (top + static_cast<float>(slot.height)) * to_points,
+                                .u0 = static_cast<float>(slot.x) / page,
+                                .v0 = static_cast<float>(slot.y) / page,
+                                .u1 = static_cast<float>(slot.x + slot.width) / page,
+                                .v1 = static_cast<float>(slot.y + slot.height) / page,
                                 .colour = colour});
     }
 }

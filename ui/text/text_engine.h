@@ -88,6 +88,7 @@ public:
 private:
     explicit TextEngine(TextEngineOptions options);
     void drop_glyphs();
+    const DrawnGlyphs& drawn_glyphs(const LaidOutLine& line);
     void set_language(std::string_view language);
 
     std::shared_ptr<const FontFinder> finder_;
