@@ -100,6 +100,32 @@ TEST_F(Shaping, JapaneseMarksAndAstralCharactersDraw) {
     save_image(paint_line(*engine, *line("ダウンロード完了", false, 16)), "japanese");
 }
 
+// One label of each interface script in an English interface: whatever the
+// UI fonts lack, the fallback chain finds, smooth and classic alike.
+TEST(ShapingScripts, SixScriptsDrawWithoutEmptyBoxes) {
+    const std::string_view labels[] = {"Downloads paused", "Downloads angehalten",
+                                       "ダウンロードを一時停止", "다운로드 일시 중지",
+                                       "डाउनलोड रुके हुए हैं", "دانلودها متوقف شدند"};
+    for (bool smooth : {true, false}) {
+        auto engine = testing::system_engine("en");
+        ASSERT_NE(engine, nullptr);
+        engine->configure_text_path("en", smooth, false);
+        engine->set_pixels_per_point(1.25f);
+        for (auto text : labels) engine->layout(Font{"tahoma", 9}, text, false);
+        ASSERT_TRUE(engine->wait_for_fallbacks(std::chrono::seconds(30)));
+        engine->begin_frame();
+        for (std::size_t i = 0; i < std::size(labels); ++i) {
+            const bool rtl = i == std::size(labels) - 1;
+            auto line = engine->layout(Font{"tahoma", 9}, labels[i], rtl);
+            EXPECT_TRUE(line->missing.empty()) << labels[i];
+            const auto ids = glyph_ids(*line);
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), 0u), 0) << labels[i];
+            save_image(paint_line(*engine, *line),
+                       std::string(smooth ? "smooth-" : "classic-") + std::to_string(i));
+        }
+    }
+}
+
 TEST_F(Shaping, IsolatesAndJoinersNeverDraw) {
     auto plain = line("file.txt", false);
     auto marked = line("\u2066file\u200D.txt\u2069", false);
