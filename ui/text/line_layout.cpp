@@ -162,7 +162,11 @@ LaidOutLine lay_out_line(const FontSet& fonts, const LineRequest& request) {
     line.pixels_per_point = request.pixels_per_point > 0 ? request.pixels_per_point : 1.0f;
     line.smooth = request.mode.smooth;
     const auto faces = fonts.faces(request.family);
-    if (faces.empty() || request.pixel_size < 1.0f) return line;
+    // Below a pixel nothing can be seen; past the pages' size nothing fits
+    // on them (and not a number is neither).
+    if (faces.empty() || !(request.pixel_size >= 1.0f && request.pixel_size <= max_pixel_size)) {
+        return line;
+    }
 
     const icu::UnicodeString u16 = icu::UnicodeString::fromUTF8(
         icu::StringPiece(request.text.data(), static_cast<int32_t>(request.text.size())));

@@ -55,6 +55,8 @@ struct LaidOutLine {
     float first_baseline() const { return glyphs.empty() ? 0.0f : ascent_px / pixels_per_point; }
 };
 
+inline constexpr float max_pixel_size = 1024;
+
 struct LineRequest {
     std::string_view family;
     float pixel_size = 0;

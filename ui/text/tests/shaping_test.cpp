@@ -150,6 +150,14 @@ TEST_F(Shaping, ClassicRoundsSizesAndAdvancesSmoothKeepsFractions) {
     EXPECT_NEAR(smooth->width(), smooth->width_px / 1.25f, 1e-4);
 }
 
+TEST_F(Shaping, SizesNoGlyphCanTakeLayNothingOut) {
+    for (float size : {0.5f, std::nanf(""), 5000.0f, -3.0f}) {
+        auto laid = engine->layout(Font{"tahoma", size}, "Abc", false);
+        EXPECT_TRUE(laid->glyphs.empty()) << size;
+        EXPECT_EQ(laid->width(), 0) << size;
+    }
+}
+
 TEST_F(Shaping, EmptyTextMeasuresNothing) {
     auto empty = line("", false);
     EXPECT_EQ(empty->width(), 0);
