@@ -30,12 +30,14 @@ TextRect paint_text(TextCanvas& canvas, float x, float y, const TextLayout& layo
                            top + (line ? line->height() : 0.0f)};
     FitAudit& audit = canvas.audit ? *canvas.audit : FitAudit::process();
     if (audit.active()) {
+        const TextRect& clip = canvas.clip;
+        const bool clipped = clip.x1 > clip.x0 && clip.y1 > clip.y0;
         audit.record({.language = i18n::ui_language(),
                       .window = canvas.window,
                       .frame = canvas.frame,
                       .layer = canvas.layer,
                       .rect = covered,
-                      .clip = canvas.clip,
+                      .clip = clipped ? clip : covered,
                       .text = layout.text});
     }
     if (line && !layout.text.empty() && canvas.engine && canvas.quads) {

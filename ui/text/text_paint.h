@@ -21,7 +21,7 @@ namespace harvel::ui::text {
 struct TextCanvas {
     TextEngine* engine = nullptr;
     std::vector<GlyphQuad>* quads = nullptr;
-    TextRect clip;
+    TextRect clip;  // an empty one: nothing clips (the audit sees no cut)
     int layer = 0;
     std::uint64_t window = 0;
     std::uint64_t frame = 0;

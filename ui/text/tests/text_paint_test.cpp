@@ -90,6 +90,24 @@ TEST_F(Audit, ClippedTextIsWrittenOnceAndASmallExcessNever) {
                                                  "fa\t60..102 in 0..100\tStart all / downloads"}));
 }
 
+TEST_F(Audit, PaintedTextsReachTheAuditWithTheirCoveredRectangle) {
+    auto engine = testing::system_engine("en");
+    ASSERT_NE(engine, nullptr);
+    {
+        FitAudit audit(file);
+        std::vector<GlyphQuad> quads;
+        TextCanvas canvas{.engine = engine.get(), .quads = &quads, .clip = {0, 0, 20, 50},
+                          .window = 1, .frame = 1, .audit = &audit};
+        label_at(canvas, Font{"tahoma", 8}, 2, 2, "A caption far too long", 1, std::nullopt);
+        TextCanvas unclipped{.engine = engine.get(), .quads = &quads, .clip = {}, .audit = &audit};
+        label_at(unclipped, Font{"tahoma", 8}, 2, 30, "Anywhere at all", 1, std::nullopt);
+    }
+    const auto written = lines();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_TRUE(written[0].starts_with("en\t2..")) << written[0];
+    EXPECT_TRUE(written[0].ends_with(" in 0..20\tA caption far too long")) << written[0];
+}
+
 TEST_F(Audit, NewFileIsPrivate) {
     FitAudit audit(file);
     struct stat st {};
