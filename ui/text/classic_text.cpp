@@ -16,6 +16,11 @@ std::optional<std::string_view> font_file_for_family(std::string_view family) {
     return std::nullopt;
 }
 
+const FontFace* classic_font(const FontSet& fonts) {
+    const auto faces = fonts.faces(proportional_family);
+    return faces.empty() ? nullptr : faces.front();
+}
+
 std::uint32_t measure_classic_text(const FontSet& fonts, std::string_view text) {
     const auto line = lay_out_line(fonts, LineRequest{.family = proportional_family,
                                                       .pixel_size = classic_font_pixels,

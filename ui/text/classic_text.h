@@ -17,6 +17,9 @@ inline constexpr float classic_font_pixels = 12;
 // "tahomabd.ttf" and "arialbd.ttf" for the kit's named families, else none.
 std::optional<std::string_view> font_file_for_family(std::string_view family);
 
+// The classic font's face: the proportional family's lead; none without fonts.
+const FontFace* classic_font(const FontSet& fonts);
+
 // The text's width in pixels in the classic font.
 std::uint32_t measure_classic_text(const FontSet& fonts, std::string_view text);
 // The same, kept per thread for the life of the thread.

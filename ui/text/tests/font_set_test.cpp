@@ -177,7 +177,9 @@ TEST(SystemFontSet, NamedFamiliesBindToTheirFonts) {
     if (const auto* arial = built.set.font("arial-bold")) {
         EXPECT_EQ(arial->family(), "Liberation Sans");
     }
-    // The classic font measures in whole pixels and keeps its answers.
+    // The classic font (the lead font at 12 pixels) measures in whole
+    // pixels and keeps its answers.
+    EXPECT_EQ(classic_font(built.set), built.set.font("segoe-ui"));
     const auto width = classic_text_width(built.set, "File");
     EXPECT_GT(width, 10u);
     EXPECT_EQ(classic_text_width(built.set, "File"), width);
