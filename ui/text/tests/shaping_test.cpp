@@ -123,6 +123,9 @@ TEST(ShapingScripts, SixScriptsDrawWithoutEmptyBoxes) {
             save_image(paint_line(*engine, *line),
                        std::string(smooth ? "smooth-" : "classic-") + std::to_string(i));
         }
+        ASSERT_EQ(engine->pages().page_count(), 1u);
+        EXPECT_GT(testing::page_image(*engine, 0, 64).inked(), 1000u);
+        save_image(testing::page_image(*engine, 0, 64), smooth ? "page-smooth" : "page-classic");
     }
 }
 

@@ -131,6 +131,13 @@ void save_image(const GreyImage& image, std::string_view name) {
     for (auto p : image.pixels) out.put(static_cast<char>(255 - p));
 }
 
+GreyImage page_image(const TextEngine& engine, std::uint16_t page, int rows) {
+    GreyImage image{glyph_page_size, rows, {}};
+    const auto& rgba = engine.pages().page_pixels(page);
+    for (int i = 0; i < glyph_page_size * rows; ++i) image.pixels.push_back(rgba[i * 4 + 3]);
+    return image;
+}
+
 std::vector<std::uint32_t> glyph_ids(const LaidOutLine& line) {
     std::vector<std::uint32_t> ids;
     for (const auto& g : line.glyphs) ids.push_back(g.glyph);

@@ -48,6 +48,8 @@ struct GreyImage {
 };
 GreyImage paint_line(TextEngine& engine, const LaidOutLine& line);
 void save_image(const GreyImage& image, std::string_view name);
+// The top rows of a glyph page's coverage.
+GreyImage page_image(const TextEngine& engine, std::uint16_t page, int rows);
 
 // The glyph ids of a line, left to right.
 std::vector<std::uint32_t> glyph_ids(const LaidOutLine& line);
