@@ -1,0 +1,62 @@
+#pragma once
+// Which fonts an interface language needs and which fonts serve a character
+// no loaded font has: the language families, the script rows of the
+// fallback chain, the CJK choice by language, and the characters our own
+// classic glyphs cover. Pure tables; nothing here opens a file.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harvel::ui::text {
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;  // inclusive
+};
+
+// A family the interface language adds behind the lead font.
+struct LanguageFamily {
+    std::string_view name;
+    std::span<const std::string_view> files;      // font files tried in order
+    std::span<const std::string_view> languages;  // interface languages that load it
+};
+
+// A row of the fallback chain: characters of these ranges take the first of
+// the files that loads, cached under "fallback:" and the row's name.
+struct ScriptRow {
+    std::string_view name;
+    std::span<const CodeRange> ranges;
+    std::span<const std::string_view> files;
+};
+
+std::span<const LanguageFamily> language_families();
+std::span<const ScriptRow> script_rows();
+
+// The language families an interface language loads, in table order.
+std::vector<const LanguageFamily*> families_for_language(std::string_view language);
+
+// The first script row whose ranges hold the character.
+const ScriptRow* script_row_of(char32_t c);
+
+// "japanese", "hangul", "han" or none; the combining marks inside the CJK
+// blocks are none.
+std::optional<std::string_view> cjk_fallback_families(char32_t c);
+
+// The font files to try for a CJK character in an interface language: the
+// language's own family for Han, then the character's script row.
+std::vector<std::string_view> cjk_families(char32_t c, std::string_view language);
+
+// Characters the classic glyphs draw: Latin, Greek, Cyrillic, punctuation,
+// currency signs and CJK. In a right-to-left run the brackets and quotes
+// that bidi mirrors are left to the shaper.
+bool font_covers(char32_t c, bool rtl_run);
+
+// The interface language's CJK group: 0 most languages, 4 "zh-hans",
+// 8 "zh-hant", 12 "ja", 16 "ko".
+unsigned language_group(std::string_view language);
+
+}  // namespace harvel::ui::text
