@@ -18,8 +18,14 @@ namespace {
 
 constexpr mode_t log_file_mode = 0600;
 
+// Without QRV_LOG the console shows what it showed before the log was set
+// up: warnings, and the lines of the few components that tell a command-line
+// user what they did (their own loggers wrote those to standard error).
 LogFilter console_filter() {
-    return environment_log_filter(LogFilter{.fallback = Level::warn, .targets = {}});
+    return environment_log_filter(
+        LogFilter{.fallback = Level::warn,
+                  .targets = {{.target = "qrv_app", .level = Level::info},
+                              {.target = "qrv_ipc", .level = Level::info}}});
 }
 
 class LogFileLines {

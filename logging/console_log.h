@@ -3,7 +3,7 @@
 // the console (the caller writes them, so that they stand apart from its
 // own output) and, when the user names one, to a log file of their own.
 // QRV_LOG chooses targets and levels as in every other program; without it
-// only warnings and errors are shown, as before the log was set up.
+// the console shows what it showed before the log was set up.
 
 #include <expected>
 #include <filesystem>
