@@ -108,10 +108,10 @@ SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const Connec
                          std::uint64_t position, Clock::time_point now) {
     SpeedVerdict verdict;
     const auto active = stats.active(now);
-    if (active < slow_judging_grace) return verdict;
+    if (active <= Clock::duration::zero()) return verdict;
 
     // The figures come first, so that a connection kept by one of the rules
-    // below can still be told to be much slower.
+    // below, or not judged yet, can still be told to be much slower.
     DownloadShared& shared = *context.shared;
     verdict.speed = saturating_rate(static_cast<double>(stats.bytes), seconds(active));
     std::uint64_t peak = 0;
@@ -128,9 +128,11 @@ SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const Connec
     verdict.seconds_left = static_cast<double>(remaining) /
                            static_cast<double>(std::max<std::uint64_t>(verdict.speed, 1));
 
+    verdict.below_quarter =
+        verdict.speed < speed_ceiling && slow_factor * verdict.speed < verdict.reference;
+    if (active < slow_judging_grace) return verdict;
     verdict.call = SpeedCall::Fast;
-    if (verdict.speed >= speed_ceiling) return verdict;
-    if (slow_factor * verdict.speed >= verdict.reference) return verdict;
+    if (!verdict.below_quarter) return verdict;
     if (any_speed_limit(context)) {
         verdict.call = SpeedCall::SpeedLimit;
     } else if (!context.options.drop_slow_connections) {

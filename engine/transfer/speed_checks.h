@@ -33,7 +33,7 @@ void note_speed(DownloadContext& context, const ConnectionStats& stats,
 
 // What the speed check makes of one connection, with the figures behind it.
 enum class SpeedCall : std::uint8_t {
-    TooEarly,     // active for under 2 s: nothing is judged yet
+    TooEarly,     // active for under 2 s: nothing is judged yet (figures shown)
     Fast,         // at a quarter of the reference or faster
     // Much slower, and kept:
     SpeedLimit,   // a speed limit holds every connection back
@@ -52,6 +52,8 @@ struct SpeedVerdict {
     std::uint64_t remaining = 0;  // bytes of its row still to come
     double seconds_left = 0;      // remaining at its own speed
     std::chrono::steady_clock::duration since_disk_slow{};  // for DiskSlow
+    // Under a quarter of the reference, judged yet or not.
+    bool below_quarter = false;
 
     bool drop() const { return call == SpeedCall::Slow; }
     // Much slower than the others, whether dropped or kept.

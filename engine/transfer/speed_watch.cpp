@@ -72,7 +72,10 @@ void log_verdict(const SpeedVerdict& verdict, DownloadContext& context, WorkerId
                  Clock::duration active) {
     if (!engine_debug_on()) return;
     const std::string who = connection_label(context.shared->id, worker);
-    if (verdict.drop()) {
+    if (verdict.call == SpeedCall::TooEarly) {
+        engine_log()->debug("{}: much slower after {} active ({}), judged from 2.00 s on", who,
+                            duration_text(active), figures_text(verdict));
+    } else if (verdict.drop()) {
         engine_log()->debug("{}: dropped as much slower after {} active: {}", who,
                             duration_text(active), figures_text(verdict));
     } else {
@@ -142,7 +145,12 @@ asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
             state->reads.cancel();
             co_return;
         }
-        if (verdict.much_slower() && verdict.call != told) {
+        // A slow connection's line comes once for each reason it is kept,
+        // not yet being judged included, so that one whose row ends before
+        // 2 s is seen too.
+        const bool kept_slow =
+            verdict.much_slower() || (verdict.call == SpeedCall::TooEarly && verdict.below_quarter);
+        if (kept_slow && verdict.call != told) {
             log_verdict(verdict, w.context, w.worker, active);
             told = verdict.call;
         }
