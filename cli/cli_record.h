@@ -30,6 +30,7 @@ struct Get {
     std::optional<engine::Hash> checksum;
     engine::DnsConfig dns;
     std::optional<std::string> adapter;
+    std::optional<std::filesystem::path> log;  // `--log FILE`
     bool direct = false;
 };
 struct Status {};
@@ -103,6 +104,7 @@ struct Resume {
     std::filesystem::path state;
     std::uint32_t connections = 0;
     std::vector<std::string> headers;
+    std::optional<std::filesystem::path> log;  // `--log FILE`
     bool direct = false;
 };
 

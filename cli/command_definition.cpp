@@ -73,6 +73,14 @@ ArgDefinition adapter(std::string help) {
     return option("adapter", 0, "adapter", "ADAPTER", std::move(help), ValueCheck::Text);
 }
 
+ArgDefinition log_file() {
+    return option("log", 0, "log", "FILE",
+                  "Also write the log to this file (appended to, readable by you alone). "
+                  "QRV_LOG chooses what is logged, e.g. QRV_LOG=engine=debug for the "
+                  "download's decisions; the lines also go to standard error",
+                  ValueCheck::Path);
+}
+
 ArgDefinition from_entry() {
     return option("from", 0, "from", "FROM", "The first entry (from 1)", ValueCheck::WholeNumber,
                   std::to_string(1));
@@ -113,6 +121,7 @@ CommandDefinition get_command() {
                 ValueCheck::Dns, "system"),
             adapter(
                 R"(The network adapter every connection goes through (#35): its name ("Ethernet", "wg0") or one of its addresses. When it isn't there or has no address, nothing is sent and the download fails)"),
+            log_file(),
             switch_arg(
                 "direct", "direct",
                 "Download the address itself, never through a debrid account. Without it, a link "
@@ -131,6 +140,7 @@ CommandDefinition resume_command() {
                        ValueCheck::Path),
             connections("Maximum connections (1 to 128)"),
             headers(R"(Extra request header, e.g. "Cookie: id=1" (repeatable))"),
+            log_file(),
             switch_arg("direct", "direct",
                        "Continue from the address itself, never through a debrid account (see "
                        "`get`)"),

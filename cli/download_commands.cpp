@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/command_log.h"
 #include "cli/download_inputs.h"
 #include "cli/follow_download.h"
 #include "cli/output_destination.h"
@@ -98,6 +99,8 @@ asio::awaitable<DownloadEnd> resumed(const ResumeInputs& inputs, bool json,
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext context) {
+    if (auto logging = start_command_log(get.log); !logging)
+        co_return std::unexpected(std::move(logging.error()));
     auto destination = output_destination(get.output);
     if (!destination) co_return std::unexpected(CommandError(std::move(destination.error())));
     auto headers = parse_headers(get.headers);
@@ -120,6 +123,8 @@ asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext cont
 }
 
 asio::awaitable<CommandOutcome> run_resume(CliCommand::Resume resume, CommandContext context) {
+    if (auto logging = start_command_log(resume.log); !logging)
+        co_return std::unexpected(std::move(logging.error()));
     const std::filesystem::path sidecar = absolute_path(resume.state);
     const std::optional<engine::Url> address = sidecar_address(sidecar);
     engine::DownloadOptions options = cli_download_options(resume.connections);

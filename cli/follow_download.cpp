@@ -164,7 +164,7 @@ asio::awaitable<DownloadEnd> follow_to_end(engine::DownloadHandle handle, bool j
         if (json) {
             print_json(progress_event(figures));
         } else {
-            print(progress_line(figures));
+            show_progress(progress_line(figures));
         }
         if (!under_way(snapshot.status)) break;
     }

@@ -98,6 +98,7 @@ std::expected<CliCommand, ParseFailure> build_get(ValueReader& r) {
         .checksum = r.optional<engine::Hash>("checksum"),
         .dns = r.one<engine::DnsConfig>("dns"),
         .adapter = r.optional<std::string>("adapter"),
+        .log = r.optional<Path>("log"),
         .direct = r.one<bool>("direct"),
     });
 }
@@ -177,6 +178,7 @@ std::expected<CliCommand, ParseFailure> build_resume(ValueReader& r) {
         .state = r.one<Path>("state"),
         .connections = r.one<std::uint32_t>("connections"),
         .headers = r.list<std::string>("headers"),
+        .log = r.optional<Path>("log"),
         .direct = r.one<bool>("direct"),
     });
 }

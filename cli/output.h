@@ -26,6 +26,16 @@ std::mutex& standard_output_lock();
 // Failures to write are ignored: the command's outcome does not change.
 void write_console(const ConsoleText& output);
 
+// The progress line ("\r..." without a line feed) on standard output; it is
+// kept so that a log line can be written under it. Any other output to
+// standard output ends it.
+void show_progress(std::string line);
+
+// One log line on standard error. While a progress line stands on the
+// terminal it is cleared first and drawn again below, so the two never
+// run into each other.
+void write_log_line(std::string_view line);
+
 // Compact JSON, keys in ascending byte order, invalid UTF-8 replaced, and
 // a line feed.
 std::string json_line(const nlohmann::json& value);

@@ -7,7 +7,16 @@
 
 namespace harvel::engine {
 
-DownloadShared::DownloadShared(Url url) { progress.url = std::move(url); }
+namespace {
+
+std::uint64_t next_download_id() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1) + 1;
+}
+
+}  // namespace
+
+DownloadShared::DownloadShared(Url url) : id(next_download_id()) { progress.url = std::move(url); }
 
 void DownloadShared::set_server(std::shared_ptr<ServerInfo> server) {
     std::lock_guard lock(server_mutex_);

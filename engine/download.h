@@ -196,6 +196,9 @@ class DownloadShared {
 public:
     explicit DownloadShared(Url url);
 
+    // Numbers this process's downloads from 1, so the log's lines of one
+    // download can be told from another's.
+    const std::uint64_t id;
     std::atomic<std::uint64_t> verified{0};
     std::mutex progress_mutex;
     DownloadProgress progress;

@@ -10,18 +10,12 @@
 namespace harvel::logging {
 namespace {
 
-constexpr const char* filter_variable = "QRV_LOG";
 // Where the log's own line about lost lines comes from.
 constexpr std::string_view log_target = "qrv::log";
 
 std::atomic<LogWriter*> flush_handle{nullptr};
 
-LogFilter chosen_filter() {
-    if (const char* text = std::getenv(filter_variable)) {
-        if (auto parsed = parse_log_filter(text)) return std::move(*parsed);
-    }
-    return builtin_log_filter();
-}
+LogFilter chosen_filter() { return environment_log_filter(builtin_log_filter()); }
 
 std::string dropped_line(std::uint64_t dropped) {
     const std::string message = dropped_lines_text(dropped);

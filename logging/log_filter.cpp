@@ -1,6 +1,7 @@
 #include "logging/log_filter.h"
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace harvel::logging {
@@ -100,5 +101,12 @@ std::optional<LogFilter> parse_log_filter(std::string_view text) {
 }
 
 LogFilter builtin_log_filter() { return *parse_log_filter(builtin_log_filter_text); }
+
+LogFilter environment_log_filter(LogFilter otherwise) {
+    if (const char* text = std::getenv("QRV_LOG")) {
+        if (auto parsed = parse_log_filter(text)) return std::move(*parsed);
+    }
+    return otherwise;
+}
 
 }  // namespace harvel::logging

@@ -42,4 +42,7 @@ inline constexpr std::string_view builtin_log_filter_text =
 
 LogFilter builtin_log_filter();
 
+// The filter QRV_LOG gives, or `otherwise` when it is unset or not a filter.
+LogFilter environment_log_filter(LogFilter otherwise);
+
 }  // namespace harvel::logging

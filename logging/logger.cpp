@@ -30,8 +30,8 @@ public:
                              .thread = thread,
                              .target = {msg.logger_name.data(), msg.logger_name.size()},
                              .message = message});
-        if (LogWriter* writer = writer_.load(std::memory_order_acquire)) {
-            writer->write(line);
+        if (LineDestination* destination = destination_.load(std::memory_order_acquire)) {
+            (*destination)(line);
         } else {
             write_to_stderr(line);
         }
@@ -41,8 +41,10 @@ public:
     void set_pattern(const std::string&) override {}
     void set_formatter(std::unique_ptr<spdlog::formatter>) override {}
 
-    // Set once; the writer lives as long as the process.
-    void send_to(LogWriter* writer) { writer_.store(writer, std::memory_order_release); }
+    // Set once; the destination lives as long as the process.
+    void send_to(LineDestination* destination) {
+        destination_.store(destination, std::memory_order_release);
+    }
 
 private:
     static void write_to_stderr(std::string_view line) {
@@ -53,7 +55,7 @@ private:
         }
     }
 
-    std::atomic<LogWriter*> writer_{nullptr};
+    std::atomic<LineDestination*> destination_{nullptr};
 };
 
 // Before the log file is set up only what a user must see passes.
@@ -111,13 +113,20 @@ bool log_destination_installed() {
 namespace detail {
 
 bool install_log_destination(LogWriter writer, LogFilter filter) {
+    auto kept = std::make_shared<LogWriter>(std::move(writer));
+    return install_line_destination([kept](std::string_view line) { kept->write(line); },
+                                    std::move(filter));
+}
+
+bool install_line_destination(LineDestination destination, LogFilter filter) {
     Routing& r = routing();
     const std::lock_guard lock(r.mutex);
     if (r.installed) return false;
     r.installed = true;
     r.filter = std::move(filter);
     for (const auto& [name, made] : r.loggers) made->set_level(r.filter.level_for(name));
-    r.sink->send_to(new LogWriter(std::move(writer)));  // kept for the life of the process
+    // Kept for the life of the process: loggers may write until it ends.
+    r.sink->send_to(new LineDestination(std::move(destination)));
     return true;
 }
 

@@ -131,6 +131,11 @@ struct RouteOptions {
     // get `rate_rest`.
     std::vector<std::size_t> rate_connections{};
     std::uint64_t rate_rest = 0;
+    // Each request answered draws its rate from this list in turn, counted
+    // over the whole server (every route with a pattern draws from one
+    // count), starting at `rate_pattern_start`; it wins over the rates above.
+    std::vector<std::uint64_t> rate_pattern{};
+    std::uint64_t rate_pattern_start = 0;
     std::optional<Cut> cut{};
     std::optional<std::chrono::milliseconds> stall_head{};  // before the status line
     std::optional<Stall> stall_body{};

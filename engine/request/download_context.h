@@ -15,6 +15,7 @@
 
 #include "engine/async/async_mutex.h"
 #include "engine/async/cancellation.h"
+#include "engine/async/job_clock.h"
 #include "engine/async/wake_notification.h"
 #include "engine/download.h"
 #include "engine/http/headers.h"
@@ -69,6 +70,8 @@ struct DownloadContext {
     std::uint64_t size = 0;
     std::shared_ptr<GetSet> get_set;
     CancellationToken cancel;  // the pool also cancels it alone when it ends
+    // What the connections' jobs keep their time and speed checks by.
+    std::shared_ptr<JobClock> clock = steady_job_clock();
     std::optional<ConnectionTarget> refresh_address;
 
     AsyncMutex refresh_lock;

@@ -2,17 +2,24 @@
 // server: the asked range written byte-exact after its overlap is checked,
 // and the answers that must end a job instead (a cut body, the whole file
 // instead of the range, a wrong range, a changed file, a slow connection),
-// while a stalled disk never passes for a slow connection.
+// while a stalled disk never passes for a slow connection. On a clock the
+// test moves, a much slower connection is judged at exactly 2.0 s of its
+// job, whether its data comes in bursts or not at all, and kept where the
+// rules keep it, the log saying which.
 #include "engine/transfer/segment_worker.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
 #include "engine/tests/rig/disk.h"
+#include "engine/tests/rig/engine_log_lines.h"
+#include "engine/tests/rig/hand_clock.h"
 #include "engine/tests/rig/request_step.h"
 #include "testing/generated_body.h"
 
@@ -239,6 +246,145 @@ TEST_F(SegmentWorker, ADiskThatStallsDoesNotMakeTheConnectionLookSlow) {
     expect_file_to(*context, size);
     std::lock_guard lock(context->shared->disk_slow_mutex);
     EXPECT_TRUE(context->shared->disk_slow_at.has_value());
+}
+
+// The job's clock is the test's; the other connections (as the download's
+// figures say) run at 20 MiB/s and the whole download at 8 times that.
+class SpeedCheckOnJobClock : public SegmentWorker {
+protected:
+    using Step = std::function<void()>;
+    static constexpr std::uint64_t long_size = 64'000'000;
+    static constexpr std::uint64_t other_speed = 20 * 1024 * 1024;
+    // A server whose new requests run at 256 KiB/s one time in four, the
+    // others unthrottled; this job's request is the slow one.
+    static constexpr std::string_view pattern = "rate_pattern=262144,0,0,0";
+
+    SpeedCheckOnJobClock() { server->put("/long.bin", Body::generated(seed, long_size)); }
+
+    std::shared_ptr<DownloadContext> slow_job(const std::string& extra_query = "") {
+        // The server counts its requests across the cases: the pattern starts
+        // where this request draws the slow pace.
+        const std::size_t drawn = server->requests().size() % 4;
+        const std::string start = "&rate_pattern_start=" + std::to_string((4 - drawn) % 4);
+        auto context =
+            download("/long.bin?" + std::string(pattern) + start + extra_query, long_size);
+        context->clock = clock;
+        context->shared->best_speed = other_speed;
+        std::lock_guard lock(context->shared->speed_sample_mutex);
+        context->shared->speed_sample.peak = 8 * other_speed;
+        return context;
+    }
+
+    std::future<WorkerOutcome> start(const std::shared_ptr<DownloadContext>& context) {
+        WorkerJob job{nullptr,  context,      current_request_copy(*context),
+                      job_from, long_size,    job_overlap,
+                      0,        false};
+        auto running = runtime.spawn(segment_worker(std::move(job)));
+        // The job's clock starts once its first bytes are there.
+        wait_for_more(*context, 0, running);
+        return running;
+    }
+
+    static void wait_for_more(const DownloadContext& context, std::uint64_t seen,
+                              std::future<WorkerOutcome>& running) {
+        while (context.shared->received.load() == seen &&
+               running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        }
+    }
+
+    // Moves the clock to `to` in steps of 125 ms; with `bursts`, each step
+    // waits for the connection's next data, so its bursts come 125 ms apart
+    // on its own clock. `each_step` runs before every step.
+    void step_to(std::chrono::milliseconds to, bool bursts, const DownloadContext& context,
+                 std::future<WorkerOutcome>& running, const Step& each_step = {}) {
+        while (clock->elapsed() < to) {
+            if (bursts) wait_for_more(context, context.shared->received.load(), running);
+            ASSERT_NE(running.wait_for(std::chrono::seconds(0)), std::future_status::ready)
+                << "ended before " << to.count() << " ms";
+            if (each_step) each_step();
+            clock->advance(std::min<std::chrono::steady_clock::duration>(
+                std::chrono::milliseconds(125), to - clock->elapsed()));
+        }
+    }
+
+    std::shared_ptr<test::HandClock> clock = std::make_shared<test::HandClock>();
+    test::EngineLogLines log;
+};
+
+TEST_F(SpeedCheckOnJobClock, MuchSlowerConnectionIsDroppedAtExactlyTwoSeconds) {
+    struct Case {
+        std::string name;
+        std::string query;
+        bool bursts;
+    };
+    const Case cases[] = {
+        {"data in bursts 125 ms apart", "", true},
+        // Nothing more after its first 64 KiB: no data is needed for a check.
+        {"nothing after its first bytes", "&stall_at=65536", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = slow_job(c.query);
+        auto running = start(context);
+        const auto started = clock->elapsed();
+        step_to(std::chrono::milliseconds(1875), c.bursts, *context, running);
+        step_to(std::chrono::milliseconds(2000), false, *context, running);
+        // The clock stands at exactly 2.0 s of the job from here on.
+        const WorkerOutcome outcome = running.get();
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_TRUE(outcome.error().is<DownloadError::TooSlow>()) << outcome.error().diagnostic();
+        EXPECT_EQ(clock->elapsed() - started, std::chrono::seconds(2));
+        expect_file_to(*context, cursor(*context));
+        const std::string who = "download " + std::to_string(context->shared->id) + ", connection 1";
+        EXPECT_EQ(log.with({who, "dropped as much slower after 2.00 s active",
+                            "against a reference of 20.00 MiB/s", "of its row left"})
+                      .size(),
+                  1u);
+        clock = std::make_shared<test::HandClock>();
+    }
+}
+
+TEST_F(SpeedCheckOnJobClock, TheRulesThatKeepASlowConnectionKeepIt) {
+    struct Case {
+        std::string name;
+        std::function<void(DownloadContext&)> set_up;
+        std::function<void(DownloadContext&, const test::HandClock&)> each_step;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a speed limit, too high to hold anything back",
+         [](DownloadContext& c) { c.shared->limiter.set_rate(std::uint64_t{1} << 32); }, {},
+         "a speed limit is set"},
+        {"slow connections kept", [](DownloadContext& c) { c.options.drop_slow_connections = false; },
+         {}, "dropping slow connections is off"},
+        {"a disk slow all along", {},
+         [](DownloadContext& c, const test::HandClock& clock) {
+             std::lock_guard lock(c.shared->disk_slow_mutex);
+             c.shared->disk_slow_at = clock.now();
+         },
+         "the disk was slow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = slow_job();
+        if (c.set_up) c.set_up(*context);
+        auto running = start(context);
+        const Step each_step = [&] {
+            if (c.each_step) c.each_step(*context, *clock);
+        };
+        step_to(std::chrono::milliseconds(3000), true, *context, running, each_step);
+        const std::string who = "download " + std::to_string(context->shared->id) + ", connection 1";
+        while (log.with({who, "kept though much slower", c.reason}).empty() &&
+               running.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        }
+        context->cancel.cancel();
+        const WorkerOutcome outcome = running.get();
+        ASSERT_FALSE(outcome.has_value());
+        EXPECT_TRUE(outcome.error().is<DownloadError::Cancelled>()) << outcome.error().diagnostic();
+        EXPECT_EQ(log.with({who, "kept though much slower after 2.00 s active", c.reason}).size(), 1u);
+        EXPECT_TRUE(log.with({who, "dropped"}).empty());
+        clock = std::make_shared<test::HandClock>();
+    }
 }
 
 TEST_F(SegmentWorker, CancelledJobFlushesWhatItAccepted) {

@@ -124,48 +124,48 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
     struct Case {
         const char* name;
         Change change;
-        bool slow;
+        SpeedCall call;  // dropped only when Slow
     };
     // Worker 1 has run 4 s at 100,000 bytes/s against a best of 1,000,000,
     // with most of its 50 MiB row left.
     const Case cases[] = {
-        {"a quarter of the best speed or less", [](auto&, auto&, auto&) {}, true},
+        {"a quarter of the best speed or less", [](auto&, auto&, auto&) {}, SpeedCall::Slow},
         {"own speed limit", [](auto& c, auto&, auto&) { c.shared->limiter.set_rate(10 * MiB); },
-         false},
+         SpeedCall::SpeedLimit},
         {"global speed limit",
          [](auto& c, auto&, auto&) {
              c.options.global_limiter = std::make_shared<Limiter>(10 * MiB);
          },
-         false},
+         SpeedCall::SpeedLimit},
         {"dropping switched off",
-         [](auto& c, auto&, auto&) { c.options.drop_slow_connections = false; }, false},
+         [](auto& c, auto&, auto&) { c.options.drop_slow_connections = false; }, SpeedCall::NotDropping},
         {"first bytes cap in force", [](auto& c, auto&, auto&) { c.options.first_bytes = MiB; },
-         false},
+         SpeedCall::Capped},
         {"first bytes cap with a body",
          [](auto& c, auto&, auto&) {
              c.options.first_bytes = MiB;
              c.options.body = std::vector<std::uint8_t>{'x'};
          },
-         true},
+         SpeedCall::Slow},
         {"disk slow 1.9 s ago",
-         [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 4s - 1900ms; }, false},
-        {"disk slow 2 s ago", [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 2s; }, true},
+         [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 4s - 1900ms; }, SpeedCall::DiskSlow},
+        {"disk slow 2 s ago", [](auto& c, auto&, auto&) { c.shared->disk_slow_at = T + 2s; }, SpeedCall::Slow},
         {"active under 2 s",
          [](auto&, auto& s, auto&) {
              s.started = T + 2100ms;
              s.bytes = 190'000;
          },
-         false},
+         SpeedCall::TooEarly},
         {"disk waits do not count as activity", [](auto&, auto& s, auto&) { s.excluded = 2500ms; },
-         false},
-        {"exactly a quarter", [](auto&, auto& s, auto&) { s.bytes = 1'000'000; }, false},
-        {"just under a quarter", [](auto&, auto& s, auto&) { s.bytes = 999'996; }, true},
+         SpeedCall::TooEarly},
+        {"exactly a quarter", [](auto&, auto& s, auto&) { s.bytes = 1'000'000; }, SpeedCall::Fast},
+        {"just under a quarter", [](auto&, auto& s, auto&) { s.bytes = 999'996; }, SpeedCall::Slow},
         {"under 2 s of its row left", [](auto&, auto&, auto& p) { p = 100 * MiB - 150'000; },
-         false},
+         SpeedCall::NearlyDone},
         {"the download-wide peak lowers the reference",
-         [](auto& c, auto&, auto&) { c.shared->speed_sample.peak = 600'000; }, false},
+         [](auto& c, auto&, auto&) { c.shared->speed_sample.peak = 600'000; }, SpeedCall::Fast},
         {"a higher peak leaves the best speed",
-         [](auto& c, auto&, auto&) { c.shared->speed_sample.peak = 1'600'000; }, true},
+         [](auto& c, auto&, auto&) { c.shared->speed_sample.peak = 1'600'000; }, SpeedCall::Slow},
     };
     asio::io_context io;
     for (const Case& test : cases) {
@@ -175,7 +175,9 @@ TEST(SpeedChecks, OnlyAMuchSlowerConnectionIsDropped) {
         ConnectionStats stats{400'000, T, {}};
         std::uint64_t position = 50 * MiB + 1000;
         test.change(*context, stats, position);
-        EXPECT_EQ(is_much_slower(*context, 1, stats, position, T + 4s), test.slow);
+        EXPECT_EQ(judge_speed(*context, 1, stats, position, T + 4s).call, test.call);
+        EXPECT_EQ(is_much_slower(*context, 1, stats, position, T + 4s),
+                  test.call == SpeedCall::Slow);
     }
 }
 

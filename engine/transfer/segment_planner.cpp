@@ -118,12 +118,17 @@ std::optional<Assignment> Planner::split_for(WorkerId worker) {
     std::uint64_t aligned = midpoint / split_alignment * split_alignment;
     std::uint64_t point = aligned >= widest->received + min_split_ ? aligned : midpoint;
     std::uint64_t old_end = widest->end;
+    const SplitOf split{.owner = widest->owner,
+                        .start = widest->start,
+                        .received = widest->received,
+                        .end = old_end};
     widest->end = point;
     PlannedSegment split_off = free_segment(point, point, old_end);
     split_off.owner = worker;
     split_off.assigned_at = Clock::now();
     segments_.insert(std::next(widest), split_off);
-    return Assignment{.taken_from = std::nullopt, .from = point, .end = old_end, .offset = 0};
+    return Assignment{
+        .taken_from = std::nullopt, .from = point, .end = old_end, .offset = 0, .split = split};
 }
 
 Assignment Planner::take_segment(std::size_t index, WorkerId worker,

@@ -31,13 +31,29 @@ struct PlannedSegment {
     bool complete() const { return cursor == end; }
 };
 
+// The row a split cut short, as it was just before: for the log.
+struct SplitOf {
+    std::optional<WorkerId> owner;
+    std::uint64_t start = 0;
+    std::uint64_t received = 0;
+    std::uint64_t end = 0;  // its end before the split
+
+    bool operator==(const SplitOf&) const = default;
+};
+
 struct Assignment {
     std::optional<WorkerId> taken_from;  // the previous owner after a take-over
     std::uint64_t from = 0;              // first byte the worker must fetch
     std::uint64_t end = 0;               // one past the last byte of its row
     std::uint64_t offset = 0;            // from minus the row's start
+    // How the row came about when a split made it; the work itself is the
+    // four fields above, which alone make two assignments equal.
+    std::optional<SplitOf> split{};
 
-    bool operator==(const Assignment&) const = default;
+    bool operator==(const Assignment& other) const {
+        return taken_from == other.taken_from && from == other.from && end == other.end &&
+               offset == other.offset;
+    }
 };
 
 enum class ReceiveOutcome : std::uint8_t {

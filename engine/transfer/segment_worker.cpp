@@ -1,9 +1,10 @@
 // The worker's read loop: re-sent bytes checked against the file, each chunk
-// throttled, offered to the planner and handed to the write queue whole, and
-// a capped row asked in steps.
+// throttled, offered to the planner and handed to the write queue whole, a
+// capped row asked in steps, and the speed watch's verdict taken in.
 
 #include "engine/transfer/segment_worker.h"
 
+#include <asio/this_coro.hpp>
 #include <algorithm>
 #include <chrono>
 #include <span>
@@ -12,6 +13,7 @@
 #include "engine/async/cancellable_waits.h"
 #include "engine/transfer/segment_request.h"
 #include "engine/transfer/speed_checks.h"
+#include "engine/transfer/speed_watch.h"
 #include "engine/transfer/validator_checks.h"
 #include "engine/transfer/write_queue.h"
 #include "engine/web/host_table.h"
@@ -19,12 +21,6 @@
 namespace harvel::engine {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The speed bookkeeping runs at most this often: often enough to drop a
-// slow connection promptly, rarely enough to keep the locks quiet.
-constexpr std::chrono::milliseconds speed_check_every{500};
 
 bool first_bytes_in_force(const DownloadContext& context, const CurrentRequest& request) {
     const auto& cap = context.options.first_bytes;
@@ -36,6 +32,10 @@ void give_back(DownloadContext& context, std::uint64_t bytes) {
     if (bytes == 0) return;
     context.shared->limiter.give_back(bytes);
     if (context.options.global_limiter) context.options.global_limiter->give_back(bytes);
+}
+
+WriteQueue::ClockNow reading(std::shared_ptr<JobClock> clock) {
+    return [clock = std::move(clock)] { return clock->now(); };
 }
 
 WorkerOutcome done_at(std::optional<std::uint64_t> position) { return WorkerDone{position}; }
@@ -82,20 +82,28 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
 
     shared.set_receiving(job.worker);
     ConnectionStats stats;
-    stats.started = Clock::now();
-    Clock::time_point last_speed_check = stats.started;
+    stats.started = context.clock->now();
     WriteQueue queue(context.shared, context.part_file, job.worker, job.from,
-                     context.options.connection_count());
+                     context.options.connection_count(), reading(context.clock));
     OverlapCheck overlap(context.part_file, first, job.overlap);
     std::uint64_t position = first;  // the file offset of the next byte the body brings
     bool noted_size = false;
+    const auto executor = co_await asio::this_coro::executor;
+    const SpeedWatch watch(executor, context, job.worker, stats, position);
 
     for (;;) {
-        auto reading = next_chunk_or_cancel(*body, cancel);
+        if (watch.dropped()) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            co_return after_flush(flushed, DownloadError::TooSlow{});
+        }
+        auto reading = next_chunk_or_cancel(*body, watch.reads());
         BodyRead read = co_await std::move(reading);
         if (!read) {
             auto flushing = queue.flush(stats);
             WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (watch.dropped() && !cancel.is_cancelled())
+                co_return after_flush(flushed, DownloadError::TooSlow{});
             if (read.error().is<DownloadError::Cancelled>())
                 co_return after_flush(flushed, std::move(read.error()));
             if (flushed && *flushed) co_return done_at(queue.position());
@@ -172,20 +180,6 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             shared.received.fetch_add(taken.accepted);
         }
         position += n;
-
-        const Clock::time_point now = Clock::now();
-        if (now - last_speed_check >= speed_check_every) {
-            last_speed_check = now;
-            // The row shows the pace the user sees, disk waits included; only
-            // the slowness verdict leaves them out.
-            shared.set_connection_speed(job.worker, stats.bytes, now - stats.started);
-            note_speed(context, stats, now);
-            if (is_much_slower(context, job.worker, stats, position, now)) {
-                auto flushing = queue.flush(stats);
-                WriteQueue::Completion flushed = co_await std::move(flushing);
-                co_return after_flush(flushed, DownloadError::TooSlow{});
-            }
-        }
 
         if (taken.outcome == ReceiveOutcome::Finished) {
             auto flushing = queue.flush(stats);

@@ -104,32 +104,56 @@ void note_speed(DownloadContext& context, const ConnectionStats& stats, Clock::t
     sample.sampled_received = received;
 }
 
-bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
-                    std::uint64_t position, Clock::time_point now) {
-    if (any_speed_limit(context)) return false;
-    if (!context.options.drop_slow_connections) return false;
-    if (first_bytes_cap_in_force(context.options)) return false;
-    DownloadShared& shared = *context.shared;
-    if (const auto slow_at = disk_slow_at(shared); slow_at && now - *slow_at < slow_judging_grace)
-        return false;
+SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
+                         std::uint64_t position, Clock::time_point now) {
+    SpeedVerdict verdict;
     const auto active = stats.active(now);
-    if (active < slow_judging_grace) return false;
+    if (active <= Clock::duration::zero()) return verdict;
 
-    const std::uint64_t mine = saturating_rate(static_cast<double>(stats.bytes), seconds(active));
+    // The figures come first, so that a connection kept by one of the rules
+    // below, or not judged yet, can still be told to be much slower.
+    DownloadShared& shared = *context.shared;
+    verdict.speed = saturating_rate(static_cast<double>(stats.bytes), seconds(active));
     std::uint64_t peak = 0;
     {
         std::lock_guard lock(shared.speed_sample_mutex);
         peak = shared.speed_sample.peak;
     }
     const auto [remaining, active_rows] = shared.planner.remaining_and_active(worker, position);
-    std::uint64_t reference = shared.best_speed.load();
-    if (peak != 0) reference = std::min(reference, peak / std::max<std::uint64_t>(active_rows, 1));
+    verdict.remaining = remaining;
+    verdict.reference = shared.best_speed.load();
+    if (peak != 0)
+        verdict.reference =
+            std::min(verdict.reference, peak / std::max<std::uint64_t>(active_rows, 1));
+    verdict.seconds_left = static_cast<double>(remaining) /
+                           static_cast<double>(std::max<std::uint64_t>(verdict.speed, 1));
 
-    if (mine >= speed_ceiling) return false;
-    if (slow_factor * mine >= reference) return false;
-    const double left =
-        static_cast<double>(remaining) / static_cast<double>(std::max<std::uint64_t>(mine, 1));
-    return left > slow_remaining_seconds;
+    verdict.below_quarter =
+        verdict.speed < speed_ceiling && slow_factor * verdict.speed < verdict.reference;
+    if (active < slow_judging_grace) return verdict;
+    verdict.call = SpeedCall::Fast;
+    if (!verdict.below_quarter) return verdict;
+    if (any_speed_limit(context)) {
+        verdict.call = SpeedCall::SpeedLimit;
+    } else if (!context.options.drop_slow_connections) {
+        verdict.call = SpeedCall::NotDropping;
+    } else if (first_bytes_cap_in_force(context.options)) {
+        verdict.call = SpeedCall::Capped;
+    } else if (const auto slow_at = disk_slow_at(shared);
+               slow_at && now - *slow_at < slow_judging_grace) {
+        verdict.call = SpeedCall::DiskSlow;
+        verdict.since_disk_slow = now - *slow_at;
+    } else if (verdict.seconds_left <= slow_remaining_seconds) {
+        verdict.call = SpeedCall::NearlyDone;
+    } else {
+        verdict.call = SpeedCall::Slow;
+    }
+    return verdict;
+}
+
+bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
+                    std::uint64_t position, Clock::time_point now) {
+    return judge_speed(context, worker, stats, position, now).drop();
 }
 
 }  // namespace harvel::engine

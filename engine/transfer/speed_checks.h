@@ -31,6 +31,40 @@ std::optional<std::uint64_t> request_end(DownloadContext& context, WorkerId work
 void note_speed(DownloadContext& context, const ConnectionStats& stats,
                 std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
 
+// What the speed check makes of one connection, with the figures behind it.
+enum class SpeedCall : std::uint8_t {
+    TooEarly,     // active for under 2 s: nothing is judged yet (figures shown)
+    Fast,         // at a quarter of the reference or faster
+    // Much slower, and kept:
+    SpeedLimit,   // a speed limit holds every connection back
+    NotDropping,  // the user keeps slow connections
+    Capped,       // each request is cut short anyway
+    DiskSlow,     // the disk held the network back lately
+    NearlyDone,   // 2 s or less of its row left at its own speed
+    // Much slower, and dropped:
+    Slow,
+};
+
+struct SpeedVerdict {
+    SpeedCall call = SpeedCall::TooEarly;
+    std::uint64_t speed = 0;      // bytes/s over the connection's active time
+    std::uint64_t reference = 0;  // bytes/s it is held against
+    std::uint64_t remaining = 0;  // bytes of its row still to come
+    double seconds_left = 0;      // remaining at its own speed
+    std::chrono::steady_clock::duration since_disk_slow{};  // for DiskSlow
+    // Under a quarter of the reference, judged yet or not.
+    bool below_quarter = false;
+
+    bool drop() const { return call == SpeedCall::Slow; }
+    // Much slower than the others, whether dropped or kept.
+    bool much_slower() const { return call != SpeedCall::TooEarly && call != SpeedCall::Fast; }
+};
+
+// The check and its figures; is_much_slower is its verdict alone.
+SpeedVerdict judge_speed(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
+                         std::uint64_t position,
+                         std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
 // True when the connection should be dropped and made anew.
 bool is_much_slower(DownloadContext& context, WorkerId worker, const ConnectionStats& stats,
                     std::uint64_t position,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/async/cancellable_waits.h"
+#include "engine/engine_log.h"
 #include "engine/http/retry_rules.h"
 #include "engine/transfer/address_refresh.h"
 #include "engine/transfer/segment_worker.h"
@@ -24,6 +25,29 @@ struct Supervision {
     DownloadShared& shared() const { return *context->shared; }
     LockedPlanner& planner() const { return context->shared->planner; }
 };
+
+std::string label(const Supervision& s) { return connection_label(s.shared().id, s.worker); }
+
+std::string owner_text(std::optional<WorkerId> owner) {
+    return owner ? "connection " + std::to_string(*owner + 1) : std::string("no connection");
+}
+
+// Where a connection's work came from, when another connection's row gave it.
+void log_assignment(const Supervision& s, const Assignment& assignment) {
+    if (!engine_debug_on()) return;
+    if (assignment.taken_from) {
+        engine_log()->debug("{}: took over [{}, {}) from {}, which had received nothing of it",
+                            label(s), assignment.from, assignment.end,
+                            owner_text(assignment.taken_from));
+    } else if (const auto& split = assignment.split) {
+        engine_log()->debug(
+            "{}: split the row [{}, {}) of {} at {} bytes received, {} bytes left to it; "
+            "takes [{}, {})",
+            label(s), split->start, split->end, owner_text(split->owner),
+            split->received - split->start, assignment.from - split->received, assignment.from,
+            assignment.end);
+    }
+}
 
 // What the loop does after a failed job.
 enum class Next : std::uint8_t { Again, Done, Fail };
@@ -70,6 +94,12 @@ asio::awaitable<Verdict> transient_failure(Supervision& s, DownloadError error) 
                         "; retrying");
     s.shared().set_retrying(s.worker, error);
     const auto wait = retry_wait(s.context->options, s.failures, error);
+    if (engine_debug_on()) {
+        const auto waiting_ms =
+            wait ? std::chrono::duration_cast<std::chrono::milliseconds>(*wait).count() : 0;
+        engine_log()->debug("{}: retry {} of {} after \"{}\", waiting {} ms", label(s), s.failures,
+                            s.context->options.retries, error.text(), waiting_ms);
+    }
     if (wait) {
         const bool slept = co_await cancellable_sleep(*wait, s.context->cancel);
         if (!slept) co_return Verdict{Next::Fail, DownloadError(DownloadError::Cancelled{})};
@@ -80,6 +110,7 @@ asio::awaitable<Verdict> transient_failure(Supervision& s, DownloadError error) 
 asio::awaitable<Verdict> after_failure(Supervision& s, DownloadError error) {
     if (error.is<DownloadError::TooSlow>()) {
         s.shared().log_line("Connection " + std::to_string(s.number()) + ": " + error.text());
+        engine_log()->debug("{}: reconnects for the rest of its row", label(s));
         co_return Verdict{Next::Again, std::nullopt};
     }
     if (is_fatal(error)) co_return Verdict{Next::Fail, std::move(error)};
@@ -140,6 +171,7 @@ asio::awaitable<PoolResult> supervise_worker(std::shared_ptr<DownloadContext> co
             co_return PoolResult{};
         }
         s.shared().restart_connection(worker);
+        log_assignment(s, *assignment);
         if (!held_answer && s.context->range_support.load() == RangeSupport::Refused) {
             s.planner().release_segment(worker);
             if (s.planner().first_worker_owns()) {

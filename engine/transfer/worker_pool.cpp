@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "engine/async/cancellable_waits.h"
+#include "engine/engine_log.h"
 #include "engine/web/host_table.h"
 
 namespace harvel::engine {
@@ -106,6 +107,12 @@ public:
         }
         const std::uint32_t target = connection_target(cap(), planner.planned_total());
         bool single = context_->single;
+        if (engine_debug_on()) {
+            engine_log()->debug("download {}: {} bytes from {} over up to {} connection(s){}",
+                                context_->shared->id, planner.planned_total(),
+                                current_request_copy(*context_).final_url.without_password().text(),
+                                target, single ? ", one until ranges are proven" : "");
+        }
         if (single) {
             auto watch = await_ranges(context_, set_);
             set_->watching = true;

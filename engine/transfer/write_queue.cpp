@@ -9,8 +9,26 @@
 #include <stdexcept>
 
 #include "engine/download.h"
+#include "engine/engine_log.h"
 
 namespace harvel::engine {
+namespace {
+
+// Marks the connection as waiting for the disk for as long as it lives.
+class DiskWait {
+public:
+    DiskWait(ConnectionStats& stats, std::chrono::steady_clock::time_point since) : stats_(stats) {
+        stats_.disk_wait_since = since;
+    }
+    DiskWait(const DiskWait&) = delete;
+    DiskWait& operator=(const DiskWait&) = delete;
+    ~DiskWait() { stats_.disk_wait_since.reset(); }
+
+private:
+    ConnectionStats& stats_;
+};
+
+}  // namespace
 
 std::chrono::steady_clock::duration ConnectionStats::active(
     std::chrono::steady_clock::time_point now) const {
@@ -84,10 +102,15 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& 
     if (now_() - sealed_at_ >= std::chrono::seconds(1)) seal();
     if (in_flight_) {
         const std::size_t filling = block_ ? block_->capacity() : 0;
-        if (over_write_budget(in_flight_->blocks + full_.size(), filling, connection_count_)) {
+        const std::size_t held_blocks = in_flight_->blocks + full_.size();
+        if (over_write_budget(held_blocks, filling, connection_count_)) {
             const auto started = now_();
+            log_pause(held_blocks, filling);
+            const DiskWait waiting(stats, started);
             Completion completed = co_await complete_batch();
-            note_disk_wait(stats, now_() - started);
+            const auto waited = now_() - started;
+            note_disk_wait(stats, waited);
+            log_resume(waited);
             if (!completed || *completed) co_return completed;
         }
     }
@@ -97,6 +120,7 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& 
 
 asio::awaitable<WriteQueue::Completion> WriteQueue::flush(ConnectionStats& stats) {
     const auto started = now_();
+    const DiskWait waiting(stats, started);
     seal();
     bool completed = false;
     for (;;) {
@@ -155,6 +179,24 @@ WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_
     position_ += count;
     shared_->add_connection_bytes(worker_, count);
     return shared_->planner.finish_written(worker_, position_);
+}
+
+// The network side stops reading until the disk has taken a batch: the
+// connection's body queue fills and its transfer pauses, and the log says so.
+void WriteQueue::log_pause(std::size_t blocks_held, std::size_t filling) const {
+    if (!engine_debug_on()) return;
+    const std::uint64_t held = static_cast<std::uint64_t>(blocks_held) * write_block_size + filling;
+    const std::uint64_t share =
+        download_memory_bound / std::clamp<std::uint32_t>(connection_count_, 1, 128);
+    engine_log()->debug("{}: paused for the disk: {} bytes held, its share is {} bytes",
+                        connection_label(shared_->id, worker_), held, share);
+}
+
+void WriteQueue::log_resume(std::chrono::steady_clock::duration waited) const {
+    if (!engine_debug_on()) return;
+    engine_log()->debug(
+        "{}: resumed after {} ms for the disk", connection_label(shared_->id, worker_),
+        std::chrono::duration_cast<std::chrono::milliseconds>(waited).count());
 }
 
 void WriteQueue::note_disk_wait(ConnectionStats& stats,

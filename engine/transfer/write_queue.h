@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,6 +34,9 @@ struct ConnectionStats {
     std::uint64_t bytes = 0;  // accepted since the job started
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::duration excluded{};  // spent waiting for the disk
+    // Set while the worker waits for the disk now: the speed check leaves
+    // such a moment alone, as the wait counts only once it is over.
+    std::optional<std::chrono::steady_clock::time_point> disk_wait_since{};
 
     // Time since the start less the disk waits, never negative.
     std::chrono::steady_clock::duration active(std::chrono::steady_clock::time_point now) const;
@@ -53,7 +57,7 @@ bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
 class WriteQueue {
 public:
     using Block = WriteLine::Block;
-    using ClockNow = std::chrono::steady_clock::time_point (*)();
+    using ClockNow = std::function<std::chrono::steady_clock::time_point()>;
     // Whether a completed write finished the worker's row, or why writing failed.
     using Completion = std::expected<bool, DownloadError>;
 
@@ -97,6 +101,8 @@ private:
     asio::awaitable<Completion> complete_batch();
     Completion take_in(const IoResult& written, std::uint64_t count);
     void note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited);
+    void log_pause(std::size_t blocks_held, std::size_t filling) const;
+    void log_resume(std::chrono::steady_clock::duration waited) const;
 
     std::shared_ptr<DownloadShared> shared_;
     std::shared_ptr<PartFile> file_;

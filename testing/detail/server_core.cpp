@@ -62,6 +62,7 @@ ResponsePlan ServerCore::answer(const IncomingRequest& request) {
     }
     if (hook) (*hook)({request.connection, request.request_on_connection, request.head}, options);
     if (auto refused = refuse_over_limit(request, options)) return std::move(*refused);
+    draw_rate(options);
 
     RequestFacts facts{request.head,       request.raw_head,
                        request.body,       request.head.header("Host").value_or(authority_),
@@ -83,6 +84,18 @@ std::optional<ResponsePlan> ServerCore::refuse_over_limit(const IncomingRequest&
     ResponsePlan plan = plan_refusal(request.head, *options.limit, options.retry_after);
     record(request, plan.reset_now ? 0 : plan.status);
     return plan;
+}
+
+void ServerCore::draw_rate(RouteOptions& options) {
+    if (options.rate_pattern.empty()) return;
+    std::uint64_t drawn = 0;
+    {
+        std::lock_guard lock(mutex_);
+        drawn = rate_draws_++;
+    }
+    const auto& pattern = options.rate_pattern;
+    options.rate = pattern[(options.rate_pattern_start + drawn) % pattern.size()];
+    options.rate_connections.clear();
 }
 
 void ServerCore::record(const IncomingRequest& request, int status) {

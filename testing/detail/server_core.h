@@ -59,6 +59,7 @@ class ServerCore {
     void record(const IncomingRequest& request, int status);
     std::optional<ResponsePlan> refuse_over_limit(const IncomingRequest& request,
                                                   const RouteOptions& options);
+    void draw_rate(RouteOptions& options);
 
     const std::string authority_;
     mutable std::mutex mutex_;
@@ -70,6 +71,7 @@ class ServerCore {
     // Open connections not refused: a limit serves the earliest of them, as
     // a server that limits at accept time would.
     std::set<std::size_t> admitted_;
+    std::uint64_t rate_draws_ = 0;  // requests that took their rate from a pattern
 };
 
 }  // namespace harvel::testing::detail

@@ -2,6 +2,7 @@
 // lower bounds or as an order between two connections, never as a deadline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -37,6 +38,38 @@ TEST(ServerFaults, CutDeliversTheBytesBeforeItThenFinOrReset) {
         EXPECT_EQ(response.end, c.end) << c.target;
         EXPECT_EQ(response.body, before_cut) << c.target;
     }
+}
+
+// The pattern is drawn over the whole server, from where it was told to
+// start: here the second entry (slow) first, then the first (unthrottled),
+// the other route's request included.
+TEST(ServerFaults, RatePatternGivesEachRequestTheNextRateServerWide) {
+    auto server = test::start_server();
+    const std::uint64_t size = 1000;
+    server->put("/a", Body::generated(6, size));
+    server->put("/b", Body::generated(6, size));
+    const std::string query = "?rate_pattern=0,1600&rate_pattern_start=1";
+    struct Case {
+        std::string_view path;
+        bool slow;
+    };
+    const Case cases[] = {{"/a", true}, {"/b", false}, {"/a", true}, {"/a", false}};
+    Clock::duration quickest_slow = Clock::duration::max();
+    Clock::duration slowest_fast{};
+    for (const Case& c : cases) {
+        Client client(server->port());
+        const auto started = Clock::now();
+        EXPECT_EQ(client.get(std::string(c.path) + query).body.size(), size) << c.path;
+        const auto took = Clock::now() - started;
+        // 1000 bytes at 1600 B/s take 0.6 s; unthrottled, a moment.
+        if (c.slow) {
+            EXPECT_GE(took, 500ms) << c.path;
+            quickest_slow = std::min(quickest_slow, took);
+        } else {
+            slowest_fast = std::max(slowest_fast, took);
+        }
+    }
+    EXPECT_LT(slowest_fast, quickest_slow);
 }
 
 TEST(ServerFaults, ThrottleSlowsOnlyTheConnectionTheHookChose) {

@@ -1,0 +1,180 @@
+// The watch's loop: ticks on a grid from the job's start, the speed figures
+// of each tick, the verdict with its log line, and the worker's read ended
+// on a drop.
+
+#include "engine/transfer/speed_watch.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "engine/async/cancellable_waits.h"
+#include "engine/async/job_clock.h"
+#include "engine/download.h"
+#include "engine/engine_log.h"
+#include "engine/request/download_context.h"
+#include "engine/transfer/speed_checks.h"
+#include "engine/transfer/write_queue.h"
+
+namespace harvel::engine {
+
+struct SpeedWatch::State {
+    CancellationToken reads;
+    CancellationToken stop;
+    bool dropped = false;  // on the strand only
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The speed bookkeeping runs this often: often enough to drop a slow
+// connection promptly, rarely enough to keep the locks quiet.
+constexpr std::chrono::milliseconds speed_check_every{500};
+
+std::string seconds_text(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+
+std::string duration_text(Clock::duration duration) {
+    return seconds_text(std::chrono::duration<double>(duration).count());
+}
+
+std::string figures_text(const SpeedVerdict& verdict) {
+    return rate_text(verdict.speed) + " against a reference of " + rate_text(verdict.reference) +
+           ", " + seconds_text(verdict.seconds_left) + " of its row left (" +
+           std::to_string(verdict.remaining) + " bytes)";
+}
+
+std::string kept_reason(const SpeedVerdict& verdict, const DownloadContext& context) {
+    switch (verdict.call) {
+        case SpeedCall::SpeedLimit:
+            return "a speed limit is set";
+        case SpeedCall::NotDropping:
+            return "dropping slow connections is off";
+        case SpeedCall::Capped:
+            return "each request is capped at " +
+                   std::to_string(context.options.first_bytes.value_or(0)) + " bytes";
+        case SpeedCall::DiskSlow:
+            return "the disk was slow " + duration_text(verdict.since_disk_slow) + " ago";
+        case SpeedCall::NearlyDone:
+            return "no more than 2 s of its row are left";
+        default:
+            return "";
+    }
+}
+
+void log_verdict(const SpeedVerdict& verdict, DownloadContext& context, WorkerId worker,
+                 Clock::duration active) {
+    if (!engine_debug_on()) return;
+    const std::string who = connection_label(context.shared->id, worker);
+    if (verdict.call == SpeedCall::TooEarly) {
+        engine_log()->debug("{}: much slower after {} active ({}), judged from 2.00 s on", who,
+                            duration_text(active), figures_text(verdict));
+    } else if (verdict.drop()) {
+        engine_log()->debug("{}: dropped as much slower after {} active: {}", who,
+                            duration_text(active), figures_text(verdict));
+    } else {
+        engine_log()->debug("{}: kept though much slower after {} active ({}): {}", who,
+                            duration_text(active), figures_text(verdict),
+                            kept_reason(verdict, context));
+    }
+}
+
+asio::awaitable<bool> reached(std::shared_ptr<JobClock> clock, Clock::time_point at) {
+    co_await clock->wait_until(at);
+    co_return true;
+}
+
+struct Watched {
+    DownloadContext& context;
+    WorkerId worker;
+    const ConnectionStats& stats;
+    const std::uint64_t& position;
+};
+
+// The row in the connection list shows the pace the user sees, disk waits
+// included; the download's speed sample learns from it too.
+void keep_books(const Watched& w, Clock::time_point now) {
+    w.context.shared->set_connection_speed(w.worker, w.stats.bytes, now - w.stats.started);
+    note_speed(w.context, w.stats, now);
+}
+
+asio::awaitable<void> watch_speed(std::shared_ptr<SpeedWatch::State> state,
+                                  std::shared_ptr<JobClock> clock, Watched w) {
+    Clock::time_point tick = w.stats.started + speed_check_every;
+    // Disk waits do not count as active time: when they held the first
+    // verdict back past its tick, it comes as soon as 2 s of activity are
+    // there rather than a whole tick later.
+    bool judged = false;
+    SpeedCall told = SpeedCall::Fast;  // the last reason for keeping it that was logged
+    Clock::time_point wake = tick;
+    for (;;) {
+        auto waiting = or_cancel(reached(clock, wake), state->stop);
+        const std::optional<bool> woke = co_await std::move(waiting);
+        if (!woke || state->stop.is_cancelled()) co_return;
+
+        const Clock::time_point now = clock->now();
+        if (w.stats.disk_wait_since) {
+            // The disk holds the connection back right now: that wait is
+            // not the network's, and it is measured only once it is over.
+            while (tick <= now) tick += speed_check_every;
+            wake = tick;
+            continue;
+        }
+        const bool on_tick = now >= tick;
+        const auto active = w.stats.active(now);
+        if (!on_tick && (judged || active < slow_judging_grace)) {
+            wake = judged ? tick : std::min(tick, now + (slow_judging_grace - active));
+            continue;
+        }
+        if (on_tick) {
+            keep_books(w, now);
+            // The grid stays where the job started: a late tick does not move it.
+            while (tick <= now) tick += speed_check_every;
+        }
+        const SpeedVerdict verdict = judge_speed(w.context, w.worker, w.stats, w.position, now);
+        if (verdict.call != SpeedCall::TooEarly) judged = true;
+        if (verdict.drop()) {
+            log_verdict(verdict, w.context, w.worker, active);
+            state->dropped = true;
+            state->reads.cancel();
+            co_return;
+        }
+        // A slow connection's line comes once for each reason it is kept,
+        // not yet being judged included, so that one whose row ends before
+        // 2 s is seen too.
+        const bool kept_slow =
+            verdict.much_slower() || (verdict.call == SpeedCall::TooEarly && verdict.below_quarter);
+        if (kept_slow && verdict.call != told) {
+            log_verdict(verdict, w.context, w.worker, active);
+            told = verdict.call;
+        }
+        wake = tick;
+        if (!judged && now - w.stats.started >= slow_judging_grace)
+            wake = std::min(tick, now + (slow_judging_grace - active));
+    }
+}
+
+}  // namespace
+
+SpeedWatch::SpeedWatch(const asio::any_io_executor& executor, DownloadContext& context,
+                       WorkerId worker, const ConnectionStats& stats,
+                       const std::uint64_t& position)
+    : state_(std::make_shared<State>()),
+      follow_download_(context.cancel, [reads = state_->reads] { reads.cancel(); }) {
+    auto watching = watch_speed(state_, context.clock, Watched{context, worker, stats, position});
+    asio::co_spawn(executor, std::move(watching), asio::detached);
+}
+
+SpeedWatch::~SpeedWatch() { state_->stop.cancel(); }
+
+const CancellationToken& SpeedWatch::reads() const { return state_->reads; }
+
+bool SpeedWatch::dropped() const { return state_->dropped; }
+
+}  // namespace harvel::engine
