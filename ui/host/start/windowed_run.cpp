@@ -1,0 +1,144 @@
+#include "ui/host/start/windowed_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/answers/answer_step.h"
+#include "app/core/app.h"
+#include "app/headless/hand_over.h"
+#include "app/headless/options.h"
+#include "app/headless/stop_signals.h"
+#include "app/made/process_values.h"
+#include "app/session/session_end.h"
+#include "app/start/instance_start.h"
+#include "app/watch/clipboard_service.h"
+#include "crash/monitor_link.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/data_dir.h"
+#include "logging/logger.h"
+#include "platform/offscreen/offscreen.h"
+#include "ui/host/window/main_window.h"
+#include "ui/host/window/monitors.h"
+#include "ui/host/window/zoom.h"
+#include "ui/host/window_host.h"
+
+namespace harvel::ui::host {
+namespace {
+
+constexpr int ended_with_error = 1;
+constexpr int ended = 0;
+
+void print_error(const std::string& error) {
+    std::fputs(i18n::format_named(i18n::tr("Error: {error}"), {{"error", error}}).append("\n").c_str(), stderr);
+}
+
+// `/exit` answers "ok" and quits; the others are answered or applied as
+// the automation answers decide.
+app::RequestHandler requests_of(std::shared_ptr<app::AnswerDesk> desk) {
+    app::RequestHandler add = [](app::App& app, ipc::QueuedRequest queued) {
+        app.apply_request(std::move(queued.request));
+    };
+    return [next = app::answering(std::move(desk), std::move(add))](app::App& app, ipc::QueuedRequest queued) {
+        if (queued.request.exit) {
+            if (queued.reply) queued.reply->send("ok");
+            app.quit();
+            return;
+        }
+        next(app, std::move(queued));
+    };
+}
+
+WindowDescription describe_main_window(const model::Settings& settings, double scale, bool started_with_session) {
+    const auto offscreen_at = platform::offscreen_position();
+    return main_window_description({.saved = settings.window,
+                                    .saved_maximized = settings.window_maximized,
+                                    .scale = scale,
+                                    .zoom_overridden = app::zoom_override().has_value(),
+                                    .offscreen = app::offscreen(),
+                                    .offscreen_position = {offscreen_at.x, offscreen_at.y},
+                                    .started_with_session = started_with_session,
+                                    .on_monitor = point_on_monitor});
+}
+
+// Between frames: a signal is acted on here, never inside a frame.
+bool keep_running(app::App& app, const app::headless::StopState& signals) {
+    if (signals.stop) {
+        switch (app::signal_ask(signals.first_signal)) {
+            case app::SignalAsk::Quit: app.quit(); break;
+            case app::SignalAsk::EndSession: app::end_with_session(&app, app::SessionEndReason::SignOut);
+            case app::SignalAsk::Nothing: break;
+        }
+    }
+    return !app.quitting;
+}
+
+int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session) {
+    const double scale = interface_scale(started.list.settings.interface_size);
+    if (auto opened = host.open_main(describe_main_window(started.list.settings, scale, started_with_session), scale);
+        !opened) {
+        print_error(opened.error().user_text());
+        return ended_with_error;
+    }
+    started.wake_handle->fill(host.wake_signal());
+    app::clipboard::set_context(started.wake);
+
+    auto signals = std::make_shared<app::headless::StopState>();
+    app::headless::watch_stop_signals(started.runtime->context(), signals, started.wake);
+    // The host outlives the App, which holds its context without owning it.
+    std::shared_ptr<app::FrameContext> ctx(std::shared_ptr<void>(), &host.context());
+    app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
+    links.wake = started.wake.as_callable();
+    links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
+    auto app = app::App::create(std::move(links), std::move(started.list),
+                                started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
+
+    const auto outcome = host.run({
+        .logic = [&app] { app->run_command(); },
+        // The window's own drawing comes with the main window's layer.
+        .update = {},
+        .close_asked = [&app] { app->quit(); },
+        .keep_running = [&app, &signals] { return keep_running(*app, *signals); },
+        .after_draw = {},
+    });
+    app->end_session();
+    app.reset();
+    if (!outcome) {
+        logging::logger("harvel::app")->error("the window ended: {}", outcome.error().user_text());
+        print_error(outcome.error().user_text());
+    }
+    if (auto monitor = crash::monitor_client()) monitor->send_closing();
+    started.runtime.reset();
+    return outcome ? ended : ended_with_error;
+}
+
+}  // namespace
+
+int run_windowed(std::span<const std::string> arguments) {
+    // `--data` names the instance a start hands its request to, as it names
+    // the window-less one; the request itself never holds it.
+    if (auto data = app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) ipc::set_data_dir(*data);
+    const std::vector<std::string> request = app::headless::without_option(arguments, "data");
+    auto role = app::take_start_role(request);
+    if (role.exit_code) return *role.exit_code;
+
+    auto host = WindowHost::open();
+    if (!host) {
+        role.lock.reset();
+        print_error(host.error().user_text());
+        std::fputs((i18n::tr("Run harvel --headless to download without a window.") + "\n").c_str(), stderr);
+        return ended_with_error;
+    }
+    const auto start_up = app::start_up_request(request);
+    const bool started_with_session = start_up && start_up->startup;
+    auto started = app::start_instance(*ipc::data_dir(), "", start_up);
+    const int code = run_instance(**host, std::move(started), started_with_session);
+    host->reset();
+    role.lock.reset();
+    return code;
+}
+
+}  // namespace harvel::ui::host
