@@ -7,12 +7,12 @@ HeadlessWindow::HeadlessWindow(float width, float height, float pixels_per_point
 
 host::FrameResult HeadlessWindow::frame(const host::FrameBody& body) {
     host::FrameInput input;
-    input.window = {.width = width_,
-                    .height = height_,
-                    .pixels_per_point = pixels_per_point_,
-                    .focused = focused_,
-                    .time = time_,
-                    .step = static_cast<float>(time_ - last_time_)};
+    input.window.width = width_;
+    input.window.height = height_;
+    input.window.pixels_per_point = pixels_per_point_;
+    input.window.focused = focused_;
+    input.window.time = time_;
+    input.window.step = static_cast<float>(time_ - last_time_);
     last_time_ = time_;
     input.events = std::move(events_);
     events_.clear();
