@@ -21,6 +21,7 @@
 #include "app/headless/settings_overrides.h"
 #include "app/headless/stop_signals.h"
 #include "app/headless/wake_channel.h"
+#include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
 #include "app/start/instance_start.h"
 #include "app/wake/wake.h"
@@ -127,6 +128,7 @@ int run(std::span<const std::string> arguments) {
                                         {"error", std::string(ipc::lock_file_name) + ": " + error.message()},
                                         {"hint", ownership_hint(error)}}));
     }
+    cleanup_after_update(*folder);
     auto started = start_instance(*folder, " without a window", std::nullopt);
     auto wake_channel = std::make_shared<WakeChannel>();
     started.wake_handle->fill(wake_channel);

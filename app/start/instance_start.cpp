@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/headless/build_info.h"
-#include "app/helpers/update_leftovers.h"
 #include "cli/default_browser.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -17,7 +16,6 @@ namespace harvel::app {
 
 InstanceStart start_instance(const std::filesystem::path& data_folder, std::string_view mode,
                              std::optional<ipc::IpcRequest> start_up) {
-    cleanup_after_update(data_folder);
     logging::init_logging(data_folder, "qrv");
     cli::start_default_browser_detection();
     logging::logger("harvel::app")->info("Harvel {} ({}) starting{}", program_version,

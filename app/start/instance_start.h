@@ -1,7 +1,7 @@
 #pragma once
 // What both starts of the running instance do once this process holds the
-// instance lock, in this order: the clean-up after an update, the log, the
-// default-browser detection, the request channel (the start-up request
+// instance lock (and has cleaned up after an update), in this order: the
+// log, the default-browser detection, the request channel (the start-up request
 // queued first, so it is the first request the App sees), the wake handle
 // (left empty: whatever runs the frames fills it), the automation endpoint,
 // the async runtime and the list file.

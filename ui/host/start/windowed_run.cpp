@@ -11,6 +11,7 @@
 #include "app/headless/hand_over.h"
 #include "app/headless/options.h"
 #include "app/headless/stop_signals.h"
+#include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
 #include "app/session/session_end.h"
 #include "app/start/instance_start.h"
@@ -124,6 +125,7 @@ int run_windowed(std::span<const std::string> arguments) {
     const std::vector<std::string> request = app::headless::without_option(arguments, "data");
     auto role = app::take_start_role(request);
     if (role.exit_code) return *role.exit_code;
+    app::cleanup_after_update(*ipc::data_dir());
 
     auto host = WindowHost::open();
     if (!host) {
