@@ -91,6 +91,24 @@ def places(display, data):
         check(name + ": SIGINT quits with 0", code, 0)
 
 
+def closing_the_window_quits(display, data):
+    harvel = Windowed(display, data)
+    harvel.window_size()
+    _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
+    window = found.split()[0]
+    display.tool("xdotool", "windowactivate", "--sync", window)
+    # openbox closes the active window on Alt+F4: the window manager's close.
+    display.tool("xdotool", "key", "--window", window, "alt+F4")
+    try:
+        code = harvel.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        fail("closing the main window ends the program", "it still runs after 30 s")
+        harvel.end(signal.SIGKILL)
+        return
+    check("closing the main window quits with 0", code, 0)
+    check("the log's last line after closing", last_log_line(data).split(": ", 1)[-1], "quitting")
+
+
 def hands_a_download_to_the_window(display, folder, data):
     # With the add window on (the default) the link would wait for that
     # window; this user added without it.
@@ -149,6 +167,7 @@ def main():
         try:
             data = opens_and_ends_with_the_session(display, folder)
             places(display, data)
+            closing_the_window_quits(display, data)
             hands_a_download_to_the_window(display, folder, data)
         finally:
             display.close()
