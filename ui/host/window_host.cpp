@@ -9,6 +9,7 @@
 
 #include "app/watch/clipboard_service.h"
 #include "logging/logger.h"
+#include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
 
 namespace harvel::ui::host {
@@ -84,6 +85,7 @@ std::expected<void, HostError> WindowHost::open_main(const WindowDescription& de
     auto made = make_window(description, nullptr);
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);
+    keep_driver_loaded();
     if (!main_->native->robust()) {
         logging::logger("harvel::ui")->info("the OpenGL context is not robust: a reset of the card ends the run");
     }
