@@ -26,6 +26,16 @@ std::string_view session_end_reason_name(SessionEndReason reason) {
     return "ShutDown";
 }
 
+void SessionEndNotice::announce(SessionEndReason reason) {
+    std::lock_guard lock(mutex_);
+    reason_ = reason;
+}
+
+std::optional<SessionEndReason> SessionEndNotice::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(reason_, std::nullopt);
+}
+
 SignalAsk signal_ask(int signal_number) {
     switch (signal_number) {
         case SIGINT: return SignalAsk::Quit;

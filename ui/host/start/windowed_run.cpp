@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/answers/answer_step.h"
@@ -22,6 +23,7 @@
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
+#include "platform/power/shutdown_watch.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/monitors.h"
 #include "ui/host/window/zoom.h"
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int ended_with_error = 1;
 constexpr int ended = 0;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
 
 void print_error(const std::string& error) {
     std::fputs(i18n::format_named(i18n::tr("Error: {error}"), {{"error", error}}).append("\n").c_str(), stderr);
@@ -65,14 +69,47 @@ WindowDescription describe_main_window(const model::Settings& settings, double s
                                     .on_monitor = point_on_monitor});
 }
 
-// Between frames: a signal is acted on here, never inside a frame.
-bool keep_running(app::App& app, const app::headless::StopState& signals) {
-    if (signals.stop) {
-        switch (app::signal_ask(signals.first_signal)) {
+// How the end of the session reaches the window thread: SIGTERM and SIGHUP
+// (the user signs out), logind's shutdown, SIGINT (the user's quit).
+struct SessionEnds {
+    std::shared_ptr<app::headless::StopState> signals = std::make_shared<app::headless::StopState>();
+    std::shared_ptr<app::SessionEndNotice> shutdown = std::make_shared<app::SessionEndNotice>();
+    app::SessionEndSlot slot;
+    std::unique_ptr<platform::ShutdownWatch> watch;
+};
+
+void listen_for_session_ends(SessionEnds& ends, app::InstanceStart& started) {
+    app::headless::watch_stop_signals(started.runtime->context(), ends.signals, started.wake);
+    auto watch = platform::ShutdownWatch::start(
+        [notice = ends.shutdown, wake = started.wake] {
+            notice->announce(app::SessionEndReason::ShutDown);
+            wake.wake();
+            // The save runs on the window thread and ends the process; the
+            // system is held back until then, or until the hold has passed.
+            std::this_thread::sleep_for(app::session_end_hold);
+        },
+        [] { log()->info("the session goes on (another program kept it, or it was cancelled)"); });
+    if (watch) {
+        ends.watch = std::move(*watch);
+    } else {
+        log()->info("the computer's shutdown isn't heard: {}", watch.error());
+    }
+}
+
+// Between frames: a signal or the session's end is acted on here, never
+// inside a frame.
+bool keep_running(app::App& app, SessionEnds& ends) {
+    std::optional<app::SessionEndReason> reason = ends.shutdown->take();
+    if (!reason && ends.signals->stop) {
+        switch (app::signal_ask(ends.signals->first_signal)) {
             case app::SignalAsk::Quit: app.quit(); break;
-            case app::SignalAsk::EndSession: app::end_with_session(&app, app::SessionEndReason::SignOut);
+            case app::SignalAsk::EndSession: reason = app::SessionEndReason::SignOut; break;
             case app::SignalAsk::Nothing: break;
         }
+    }
+    if (reason) {
+        log()->info("the session ends ({})", app::session_end_reason_name(*reason));
+        if (auto handler = ends.slot.take()) (*handler)(*reason);
     }
     return !app.quitting;
 }
@@ -87,8 +124,8 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     started.wake_handle->fill(host.wake_signal());
     app::clipboard::set_context(started.wake);
 
-    auto signals = std::make_shared<app::headless::StopState>();
-    app::headless::watch_stop_signals(started.runtime->context(), signals, started.wake);
+    SessionEnds ends;
+    listen_for_session_ends(ends, started);
     // The host outlives the App, which holds its context without owning it.
     std::shared_ptr<app::FrameContext> ctx(std::shared_ptr<void>(), &host.context());
     app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
@@ -96,19 +133,20 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
     auto app = app::App::create(std::move(links), std::move(started.list),
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
+    ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
 
     const auto outcome = host.run({
         .logic = [&app] { app->run_command(); },
         // The window's own drawing comes with the main window's layer.
         .update = {},
         .close_asked = [&app] { app->quit(); },
-        .keep_running = [&app, &signals] { return keep_running(*app, *signals); },
+        .keep_running = [&app, &ends] { return keep_running(*app, ends); },
         .after_draw = {},
     });
     app->end_session();
     app.reset();
     if (!outcome) {
-        logging::logger("harvel::app")->error("the window ended: {}", outcome.error().user_text());
+        log()->error("the window ended: {}", outcome.error().user_text());
         print_error(outcome.error().user_text());
     }
     if (auto monitor = crash::monitor_client()) monitor->send_closing();
