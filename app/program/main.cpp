@@ -24,6 +24,7 @@
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
+#include "ui/host/renderer/first_frame_watch.h"
 #include "ui/host/start/windowed_run.h"
 
 namespace {
@@ -42,6 +43,8 @@ int run_command_line(harvel::cli::CliArguments cli) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the first frame's log line measures from.
+    (void)harvel::ui::host::record_start_time();
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);

@@ -136,6 +136,15 @@ FailedFlags FailureRecords::markers_present_flags() const {
     return flags;
 }
 
+void FailureRecords::remove_start_markers() {
+    for (std::size_t slot = 0; slot < slot_count; ++slot) {
+        if (const auto paths = renderer_marker_paths(slot, folder_)) {
+            std::error_code error;
+            fs::remove(paths->start_marker, error);
+        }
+    }
+}
+
 void FailureRecords::forget_glx_failures() {
     failures_.forget_glx();
     for (std::size_t slot : {0, 1}) {

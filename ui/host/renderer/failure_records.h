@@ -60,6 +60,8 @@ public:
     FailedFlags failed_before_flags();
     // The crash monitor's: a marker or a record exists; nothing changes.
     FailedFlags markers_present_flags() const;
+    // The first frame was drawn: no start is in doubt (the records stay).
+    void remove_start_markers();
     // View -> Draw with picks GLX, or OpenGL ES.
     void forget_glx_failures();
     void forget_opengl_failures();

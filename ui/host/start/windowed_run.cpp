@@ -24,6 +24,9 @@
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/power/shutdown_watch.h"
+#include "ui/host/renderer/draw_attempt.h"
+#include "ui/host/renderer/failure_records.h"
+#include "ui/host/renderer/first_frame_watch.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/monitors.h"
 #include "ui/host/window/zoom.h"
@@ -114,8 +117,24 @@ bool keep_running(app::App& app, SessionEnds& ends) {
     return !app.quitting;
 }
 
+// Once the first frame is on screen: the log says when, and no start is in
+// doubt any more.
+void notice_first_frame(const WindowHost& host) {
+    auto& watch = first_frame_watch();
+    if (host.frames() == 0 || watch.first_frame_seen() || !watch.notice_first_frame()) return;
+    const auto after_start =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - record_start_time());
+    const auto api = watch.api_time().transform(
+        [](WatchClock::duration time) { return std::chrono::duration_cast<std::chrono::milliseconds>(time); });
+    logging::logger("harvel::renderer")->info("{}", first_frame_line(after_start, api));
+    FailureRecords(ipc::data_dir(), renderer_failures()).remove_start_markers();
+}
+
 int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session) {
     const double scale = interface_scale(started.list.settings.interface_size);
+    // One road so far, with nothing to fall back on: the attempt is not guarded.
+    first_frame_watch().begin_attempt(false);
+    logging::logger("harvel::renderer")->info("drawing with {}", display_name(DrawAttempt::Hardware));
     if (auto opened = host.open_main(describe_main_window(started.list.settings, scale, started_with_session), scale);
         !opened) {
         print_error(opened.error().user_text());
@@ -136,11 +155,20 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
 
     const auto outcome = host.run({
-        .logic = [&app] { app->run_command(); },
+        .logic =
+            [&app] {
+                first_frame_watch().enter_own_code();
+                app->run_command();
+                first_frame_watch().leave_own_code();
+            },
         // The window's own drawing comes with the main window's layer.
         .update = {},
         .close_asked = [&app] { app->quit(); },
-        .keep_running = [&app, &ends] { return keep_running(*app, ends); },
+        .keep_running =
+            [&app, &ends, &host] {
+                notice_first_frame(host);
+                return keep_running(*app, ends);
+            },
         .after_draw = {},
     });
     app->end_session();
