@@ -108,12 +108,12 @@ double WindowHost::input_time(NativeWindow::Clock::time_point now) const {
 
 void WindowHost::wait_for_frame() {
     const auto now = FramePacer::Clock::now();
-    for (HostedWindow* hosted : {main_.get()}) {
-        if (auto deadline = hosted->native->events().paste_deadline()) pacer_.look_at(*deadline);
-    }
-    for (auto& [id, hosted] : secondary_) {
-        if (auto deadline = hosted->native->events().paste_deadline()) pacer_.look_at(*deadline);
-    }
+    // A paste that gives up lets its window's later events through.
+    auto look_at_pastes = [this](HostedWindow& hosted) {
+        if (auto deadline = hosted.native->events().paste_deadline()) pacer_.look_at(*deadline);
+    };
+    look_at_pastes(*main_);
+    for (auto& [id, hosted] : secondary_) look_at_pastes(*hosted);
     if (pacer_.due(now)) {
         glfwPollEvents();
     } else {

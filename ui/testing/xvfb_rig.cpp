@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -47,7 +48,7 @@ XvfbRig::Run XvfbRig::run(std::vector<std::string> arguments) const {
     const auto program = harvel::testing::find_program(arguments.front());
     if (!program) return {};
     arguments.front() = program->string();
-    static int runs = 0;
+    static std::atomic<int> runs{0};
     const auto log = folder_ / ("tool-" + std::to_string(++runs) + ".out");
     auto child = harvel::testing::ChildProcess::spawn(std::move(arguments), log);
     if (!child) return {};
