@@ -1,9 +1,13 @@
 // An idle `harvel --headless` with 10,000 finished downloads in its list:
 // over a minute, its share of one core, the main thread's wake-ups a second
 // (its context switches) and its resident memory, all read from /proc.
+// With --window the program runs with its main window on $DISPLAY (an
+// idle window draws about one frame a second, each frame a wake-up of the
+// main thread plus the driver's own hand-overs); run it under
+// `xvfb-run -a -s '-screen 0 1600x1000x24' sh -c 'openbox & bench/idle_bench --window'`.
 // Prints figures; asserts nothing.
 //
-//   idle_bench [seconds]   (default 60)
+//   idle_bench [--window] [seconds]   (default 60)
 
 #include <fcntl.h>
 #include <signal.h>
@@ -73,6 +77,15 @@ long main_thread_switches(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool window = argc > 1 && std::string(argv[1]) == "--window";
+    if (window) {
+        --argc;
+        ++argv;
+        if (!std::getenv("DISPLAY")) {
+            std::fputs("idle_bench --window: no DISPLAY to open the window on\n", stderr);
+            return 2;
+        }
+    }
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     const fs::path data = fs::temp_directory_path() / ("idle-bench-" + std::to_string(::getpid()));
     fs::create_directories(data);
@@ -87,8 +100,10 @@ int main(int argc, char** argv) {
     const std::string program = HARVEL_PROGRAM;
     const std::string data_text = data.string();
     const std::string downloads = (data / "dl").string();
-    const char* arguments[] = {program.c_str(), "--headless", "--data", data_text.c_str(), "--downloads",
-                               downloads.c_str(), nullptr};
+    const char* headless[] = {program.c_str(), "--headless", "--data", data_text.c_str(), "--downloads",
+                              downloads.c_str(), nullptr};
+    const char* windowed[] = {program.c_str(), "--data", data_text.c_str(), nullptr};
+    const char** arguments = window ? windowed : headless;
     ::setenv("QRV_REMOTE", "off", 1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -109,8 +124,8 @@ int main(int argc, char** argv) {
     fs::remove_all(data);
 
     const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    std::printf("idle, %llu rows, %d s: %.3f %% of one core, %.2f main-thread wake-ups a second, RSS %.1f MiB\n",
-                static_cast<unsigned long long>(row_count), seconds, 100.0 * ticks / tick / seconds,
+    std::printf("idle%s, %llu rows, %d s: %.3f %% of one core, %.2f main-thread wake-ups a second, RSS %.1f MiB\n",
+                window ? " with the window" : "", static_cast<unsigned long long>(row_count), seconds, 100.0 * ticks / tick / seconds,
                 static_cast<double>(switches) / seconds, static_cast<double>(rss) / 1024);
     return 0;
 }

@@ -23,11 +23,11 @@ std::optional<std::string> display_number(const std::filesystem::path& log) {
 
 }  // namespace
 
-std::optional<XvfbDisplay> XvfbDisplay::start(const std::filesystem::path& log) {
+std::optional<XvfbDisplay> XvfbDisplay::start(const std::filesystem::path& log, const std::string& screen) {
     const auto program = find_program("Xvfb");
     if (!program) return std::nullopt;
     auto server = ChildProcess::spawn(
-        {program->string(), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, log);
+        {program->string(), "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", screen}, log);
     if (!server) return std::nullopt;
     const auto until = std::chrono::steady_clock::now() + start_limit;
     while (std::chrono::steady_clock::now() < until && server->running()) {

@@ -14,8 +14,9 @@ namespace harvel::testing {
 class XvfbDisplay {
 public:
     // Nothing when Xvfb is missing or did not come up; its output goes to
-    // `log`.
-    static std::optional<XvfbDisplay> start(const std::filesystem::path& log);
+    // `log`. `screen` is Xvfb's "WIDTHxHEIGHTxDEPTH".
+    static std::optional<XvfbDisplay> start(const std::filesystem::path& log,
+                                            const std::string& screen = "640x480x24");
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 

@@ -17,24 +17,19 @@
 #include "app/answers/answer_step.h"
 #include "app/core/app.h"
 #include "app/core/frame_context.h"
-#include "app/headless/build_info.h"
 #include "app/headless/options.h"
 #include "app/headless/settings_overrides.h"
 #include "app/headless/stop_signals.h"
 #include "app/headless/wake_channel.h"
 #include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
+#include "app/start/instance_start.h"
 #include "app/wake/wake.h"
-#include "cli/default_browser.h"
-#include "engine/async/runtime.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
-#include "ipc/automation_channel.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
-#include "ipc/request_channel.h"
-#include "logging/init_logging.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
 
@@ -134,30 +129,12 @@ int run(std::span<const std::string> arguments) {
                                         {"hint", ownership_hint(error)}}));
     }
     cleanup_after_update(*folder);
-    logging::init_logging(*folder, "qrv");
-    cli::start_default_browser_detection();
-    logging::logger("harvel::headless")
-        ->info("Harvel {} ({}) starting without a window", program_version, build_commit());
-
-    auto [requests, receiver] = ipc::make_request_channel();
+    auto started = start_instance(*folder, " without a window", std::nullopt);
     auto wake_channel = std::make_shared<WakeChannel>();
-    auto wake_handle = WakeHandle::make_empty();
-    wake_handle->fill(wake_channel);
-    const WakeFunction wake(wake_handle);
-    if (auto opened = ipc::start_automation_channel(requests, wake.as_callable()); !opened) {
-        std::fputs(i18n::format_named(i18n::tr("The command channel could not open: {error}"),
-                                      {{"error", opened.error().text}})
-                       .append("\n")
-                       .c_str(),
-                   stderr);
-    }
-    auto runtime = engine::Runtime::start();
-    if (!runtime) {
-        std::fputs(("harvel: no async runtime: " + runtime.error() + "\n").c_str(), stderr);
-        std::abort();
-    }
-
-    auto list = model::store::load();
+    started.wake_handle->fill(wake_channel);
+    const WakeFunction wake = started.wake;
+    auto& runtime = started.runtime;
+    auto list = std::move(started.list);
     const SettingsOverrides loaded = SettingsOverrides::of(list.settings);
     SettingsOverrides wanted_here = loaded;
     wanted_here.remote_on = !remote_switched_off();
@@ -185,14 +162,14 @@ int run(std::span<const std::string> arguments) {
     }
 
     auto state = std::make_shared<StopState>();
-    watch_stop_signals((*runtime)->context(), state, wake);
+    watch_stop_signals(runtime->context(), state, wake);
     auto ctx = std::make_shared<HeadlessContext>();
-    AppLinks links{.runtime = (*runtime)->executor(), .ctx = ctx, .requests = std::move(receiver)};
+    AppLinks links{.runtime = runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
     links.has_window = false;
     links.wake = wake.as_callable();
     // Requests that wait for a reply get their answers; the others become
     // downloads as the window-less mode adds them.
-    auto desk = std::make_shared<AnswerDesk>((*runtime)->executor());
+    auto desk = std::make_shared<AnswerDesk>(runtime->executor());
     RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
     links.on_request = stopping_on_exit(state, answering(std::move(desk), std::move(add)));
     auto app = App::into_windowless(App::create(std::move(links), std::move(list)), downloads);
@@ -211,7 +188,7 @@ int run(std::span<const std::string> arguments) {
     app.reset();
     ctx.reset();
     state.reset();
-    runtime->reset();
+    runtime.reset();
     return stopped;
 }
 

@@ -32,6 +32,7 @@ void await_signal(std::shared_ptr<asio::signal_set> signals, std::shared_ptr<Sto
         } else if (state->signalled.exchange(true)) {
             stop_at_once();
         } else {
+            state->first_signal = number;
             logging::logger("harvel::headless")->info("stop asked by signal {}", number);
         }
         state->stop = true;

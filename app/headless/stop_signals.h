@@ -17,6 +17,9 @@ struct StopState {
     std::atomic<bool> stop{false};
     // A signal has come; the next one ends the process at once.
     std::atomic<bool> signalled{false};
+    // The first signal's number (0 while none came): a windowed run tells
+    // a Quit from the end of the session by it.
+    std::atomic<int> first_signal{0};
 };
 
 // The watch lives on `runtime` until the process ends or the runtime stops.

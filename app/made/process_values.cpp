@@ -5,7 +5,9 @@
 
 #include <re2/re2.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/made/temp_folder_copy.h"
 #include "ipc/data_dir.h"
@@ -23,6 +25,21 @@ bool offscreen_from(const char* value) { return value != nullptr && std::string_
 bool offscreen() {
     static MadeValue<bool> value;
     return value.get([] { return offscreen_from(std::getenv("QRV_OFFSCREEN")); });
+}
+
+std::optional<double> zoom_override_from(const char* value) {
+    if (value == nullptr) return std::nullopt;
+    const std::string_view text(value);
+    double zoom = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), zoom);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    if (!(zoom >= 0.5 && zoom <= 4.0)) return std::nullopt;
+    return zoom;
+}
+
+std::optional<double> zoom_override() {
+    static MadeValue<std::optional<double>> value;
+    return value.get([] { return zoom_override_from(std::getenv("QRV_ZOOM")); });
 }
 
 std::chrono::steady_clock::time_point crash_clock_origin() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/made/made_value.h"
@@ -22,6 +23,13 @@ namespace harvel::app {
 // QRV_OFFSCREEN is exactly "1": the off-screen test run.
 bool offscreen();
 bool offscreen_from(const char* value);
+
+// QRV_ZOOM as a decimal number (fractions allowed, no blanks) from 0.5 to
+// 4.0: the interface scale that wins over the setting, and the reason the
+// saved window place is not used. None when missing, unreadable or out of
+// that range.
+std::optional<double> zoom_override();
+std::optional<double> zoom_override_from(const char* value);
 
 // The monotonic instant of the first read, and the crash reports' clock:
 // whole milliseconds since then.

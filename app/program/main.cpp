@@ -2,7 +2,9 @@
 // the command line ("--cli" or "--cli=PID" first), clearing the stored
 // sign-ins ("--forget-sign-ins" first), the window-less mode ("--headless"
 // anywhere), and otherwise a windowed start, which hands its request to the
-// running instance or becomes it.
+// running instance or becomes it and opens the main window. The program
+// stands above both the application library and the window (ui/), which
+// links the window's part in.
 
 #include <signal.h>
 
@@ -13,23 +15,21 @@
 #include <vector>
 
 #include "app/crash_log/crash_log.h"
-#include "app/headless/hand_over.h"
 #include "app/headless/options.h"
 #include "app/headless/run.h"
-#include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
-#include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
+#include "ui/host/renderer/first_frame_watch.h"
+#include "ui/host/start/windowed_run.h"
 
 namespace {
 
 constexpr std::chrono::seconds log_flush_limit{2};
-constexpr int no_window_here = 2;
 
 int run_command_line(harvel::cli::CliArguments cli) {
     // Output to a reader that has gone is lost, and the exit code stays the
@@ -40,24 +40,11 @@ int run_command_line(harvel::cli::CliArguments cli) {
     return harvel::cli::run_cli(std::move(cli.args), nullptr);
 }
 
-int run_windowed(std::span<const std::string> arguments) {
-    harvel::app::install_crash_log();
-    // `--data` names the instance a start hands its request to, as it names
-    // the window-less one; the request itself never holds it.
-    if (auto data = harvel::app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) {
-        harvel::ipc::set_data_dir(*data);
-    }
-    const std::vector<std::string> request = harvel::app::headless::without_option(arguments, "data");
-    auto role = harvel::app::take_start_role(request);
-    if (role.exit_code) return *role.exit_code;
-    if (const auto folder = harvel::ipc::data_dir()) harvel::app::cleanup_after_update(*folder);
-    std::fputs("Harvel: this build has no window yet; use harvel --headless\n", stderr);
-    return no_window_here;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What the first frame's log line measures from.
+    (void)harvel::ui::host::record_start_time();
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);
@@ -75,5 +62,9 @@ int main(int argc, char** argv) {
         harvel::logging::flush_log(log_flush_limit);
         return code;
     }
-    return run_windowed(after_program);
+    harvel::app::install_crash_log();
+    signal(SIGPIPE, SIG_IGN);
+    const int code = harvel::ui::host::run_windowed(after_program);
+    harvel::logging::flush_log(log_flush_limit);
+    return code;
 }

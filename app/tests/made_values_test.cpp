@@ -74,6 +74,15 @@ TEST(ProcessValues, SwitchesAndRecipesReadTheirSources) {
                               {"", false}, {nullptr, false}}) {
         EXPECT_EQ(offscreen_from(c.value), c.on) << (c.value ? c.value : "(unset)");
     }
+    struct Zoom {
+        const char* value;
+        std::optional<double> zoom;
+    };
+    for (const Zoom c : {Zoom{"0.5", 0.5}, {"4", 4.0}, {"1.25", 1.25}, {"0.49", std::nullopt},
+                         {"4.01", std::nullopt}, {" 1.5", std::nullopt}, {"1.5 ", std::nullopt},
+                         {"large", std::nullopt}, {"", std::nullopt}, {nullptr, std::nullopt}}) {
+        EXPECT_EQ(zoom_override_from(c.value), c.zoom) << (c.value ? c.value : "(unset)");
+    }
     // A portable copy keeps its secrets to itself unless QRV_DATA_DIR names
     // the folder.
     EXPECT_TRUE(uses_system_store("/data", true));

@@ -40,6 +40,7 @@ struct ShutdownWatch::Shared {
     dbus::Bus bus;
     dbus::Slot match;
     std::function<void()> on_shutdown;
+    std::function<void()> on_called_off;
     std::optional<Inhibitor> delay;
     int stop = -1;  // eventfd
 
@@ -49,6 +50,7 @@ struct ShutdownWatch::Shared {
 
     void announced(bool going_down) {
         if (!going_down) {
+            if (on_called_off) on_called_off();
             if (!delay) delay = take_delay();
             return;
         }
@@ -84,9 +86,11 @@ int on_signal(sd_bus_message* message, void* data, sd_bus_error*) {
 
 }  // namespace
 
-std::expected<std::unique_ptr<ShutdownWatch>, std::string> ShutdownWatch::start(std::function<void()> on_shutdown) {
+std::expected<std::unique_ptr<ShutdownWatch>, std::string> ShutdownWatch::start(
+    std::function<void()> on_shutdown, std::function<void()> on_called_off) {
     auto shared = std::make_shared<Shared>();
     shared->on_shutdown = std::move(on_shutdown);
+    shared->on_called_off = std::move(on_called_off);
     shared->bus = dbus::open_system_bus();
     if (!shared->bus) return std::unexpected(i18n::tr("the system bus cannot be reached"));
     sd_bus_slot* slot = nullptr;

@@ -23,8 +23,11 @@ STOPPED_LINE = "Stopping: the list is saved.\n"
 
 
 def run(arguments, data=None, **extra):
-    done = subprocess.run([HARVEL] + arguments, env=environment(data, **extra), capture_output=True, text=True,
-                          timeout=60)
+    # No window opens here, whatever display the run has: the window's own
+    # tests are ui/host's.
+    env = environment(data, **extra)
+    env.pop("DISPLAY", None)
+    done = subprocess.run([HARVEL] + arguments, env=env, capture_output=True, text=True, timeout=60)
     return done.returncode, done.stdout, done.stderr
 
 
@@ -145,8 +148,9 @@ def refusals_are_one_sentence_and_code_1(folder):
 def windowed_starts_without_an_instance(folder):
     data = os.path.join(folder, "windowed")
     check("exit without an instance", run(["/exit"], data), (0, "", ""))
-    check("a windowed start becomes the instance but has no window", run([], data),
-          (2, "", "Harvel: this build has no window yet; use harvel --headless\n"))
+    check("a windowed start without a display takes the lock, then lets it go", run([], data),
+          (1, "", "Error: the native event loop failed: no X display (DISPLAY is not set)\n"
+                  "Run harvel --headless to download without a window.\n"))
     blocker = os.path.join(folder, "windowed-file")
     open(blocker, "w").close()
     code, _, err = run([], os.path.join(blocker, "data"))

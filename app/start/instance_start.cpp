@@ -1,0 +1,48 @@
+#include "app/start/instance_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/headless/build_info.h"
+#include "cli/default_browser.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/automation_channel.h"
+#include "logging/init_logging.h"
+#include "logging/logger.h"
+
+namespace harvel::app {
+
+InstanceStart start_instance(const std::filesystem::path& data_folder, std::string_view mode,
+                             std::optional<ipc::IpcRequest> start_up) {
+    logging::init_logging(data_folder, "qrv");
+    cli::start_default_browser_detection();
+    logging::logger("harvel::app")->info("Harvel {} ({}) starting{}", program_version,
+                                         build_commit(), mode);
+
+    auto [requests, receiver] = ipc::make_request_channel();
+    if (start_up) requests.send({.request = std::move(*start_up), .reply = std::nullopt});
+    auto wake_handle = WakeHandle::make_empty();
+    const WakeFunction wake(wake_handle);
+    if (auto opened = ipc::start_automation_channel(requests, wake.as_callable()); !opened) {
+        std::fputs(i18n::format_named(i18n::tr("The command channel could not open: {error}"),
+                                      {{"error", opened.error().text}})
+                       .append("\n")
+                       .c_str(),
+                   stderr);
+    }
+    auto runtime = engine::Runtime::start();
+    if (!runtime) {
+        std::fputs(("harvel: no async runtime: " + runtime.error() + "\n").c_str(), stderr);
+        std::abort();
+    }
+    return InstanceStart{.requests = requests,
+                         .receiver = std::move(receiver),
+                         .wake_handle = std::move(wake_handle),
+                         .wake = wake,
+                         .runtime = std::move(*runtime),
+                         .list = model::store::load()};
+}
+
+}  // namespace harvel::app

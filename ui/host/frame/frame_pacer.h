@@ -1,0 +1,41 @@
+#pragma once
+// When the next frame runs: at once for input or a wake from any thread,
+// at a repaint's deadline (the earliest asked wins), and otherwise once a
+// second, which is the App's own pace while idle. Frames never come closer
+// than a sixtieth of a second, so an animation runs at 60 frames a second
+// at most. Window thread only: wakes from other threads arrive through the
+// `WakeSignal`, which the loop hands on here.
+
+#include <chrono>
+#include <optional>
+
+namespace harvel::ui::host {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::chrono::microseconds least_gap{16'667};
+    static constexpr std::chrono::seconds idle_pace{1};
+
+    void repaint_at(Clock::time_point when);
+    // Input or a wake: the next frame runs as soon as the gap allows.
+    void frame_wanted() { wanted_ = true; }
+    // Something else the loop must look at then (a paste that gives up).
+    void look_at(Clock::time_point when) { repaint_at(when); }
+
+    bool due(Clock::time_point now) const;
+    // How long the loop may sleep from `now` before a frame is due.
+    Clock::duration wait_from(Clock::time_point now) const;
+    // A frame starts at `now`: what made it due is taken.
+    void frame_started(Clock::time_point now);
+
+private:
+    Clock::time_point earliest_next(Clock::time_point now) const;
+
+    bool wanted_ = false;
+    std::optional<Clock::time_point> deadline_;
+    std::optional<Clock::time_point> last_frame_;
+};
+
+}  // namespace harvel::ui::host

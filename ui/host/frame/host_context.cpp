@@ -1,0 +1,20 @@
+#include "ui/host/frame/host_context.h"
+
+namespace harvel::ui::host {
+
+void WakeSignal::request_frame() {
+    woken_.store(true, std::memory_order_release);
+    std::lock_guard lock(mutex_);
+    if (post_) post_();
+}
+
+void WakeSignal::close() {
+    std::lock_guard lock(mutex_);
+    post_ = nullptr;
+}
+
+void HostContext::request_repaint_after(std::chrono::milliseconds delay) {
+    pacer_.repaint_at(FramePacer::Clock::now() + delay);
+}
+
+}  // namespace harvel::ui::host

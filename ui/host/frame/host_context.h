@@ -1,0 +1,54 @@
+#pragma once
+// The window form of the App's frame context: repaints now or later go to
+// the frame pacer (the earliest wins), and the main window's focus and
+// "show" belong to that window. A wake from any thread goes through the
+// `WakeSignal`: a flag and an empty event that breaks the loop's wait,
+// which stays safe to call after the window has gone.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <utility>
+
+#include "app/core/frame_context.h"
+#include "app/wake/wake.h"
+#include "ui/host/frame/frame_pacer.h"
+
+namespace harvel::ui::host {
+
+class WakeSignal final : public app::FrameRequester {
+public:
+    // `post_empty_event` breaks the loop's wait (glfwPostEmptyEvent).
+    explicit WakeSignal(std::function<void()> post_empty_event) : post_(std::move(post_empty_event)) {}
+
+    void request_frame() override;
+    // True once after one or more wakes.
+    bool take() { return woken_.exchange(false, std::memory_order_acq_rel); }
+    // The window system is going: later wakes only set the flag.
+    void close();
+
+private:
+    std::atomic<bool> woken_{false};
+    std::mutex mutex_;
+    std::function<void()> post_;
+};
+
+class HostContext final : public app::FrameContext {
+public:
+    explicit HostContext(FramePacer& pacer) : pacer_(pacer) {}
+
+    void request_repaint_after(std::chrono::milliseconds delay) override;
+    void show_window() override { show_asked_ = true; }
+    bool window_has_focus() const override { return focused_; }
+
+    void set_focused(bool focused) { focused_ = focused; }
+    bool take_show_asked() { return std::exchange(show_asked_, false); }
+
+private:
+    FramePacer& pacer_;
+    bool focused_ = false;
+    bool show_asked_ = false;
+};
+
+}  // namespace harvel::ui::host

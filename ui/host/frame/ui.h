@@ -1,0 +1,63 @@
+#pragma once
+// What a window's frame body gets: the frame's input, the painter of the
+// whole window, the application's frame context, and the host's services
+// for this pass: discarding it (it runs again with the same input and only
+// the last pass is drawn), named hooks run once the window's frame is done,
+// and secondary windows, which exist while a main-window frame asks for
+// them.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/core/frame_context.h"
+#include "ui/host/frame/frame_input.h"
+#include "ui/host/window/window_description.h"
+
+struct ImDrawList;
+struct ImGuiContext;
+
+namespace harvel::ui::host {
+
+class Ui;
+using FrameBody = std::function<void(Ui&)>;
+
+// Shows (and makes, on the first call) a secondary window for this frame.
+using ShowWindow = std::function<void(WindowId, const WindowDescription&, const FrameBody&)>;
+
+class Ui {
+public:
+    Ui(FrameInput& input, ImGuiContext* context, ImDrawList* painter, app::FrameContext& frame_context,
+       ShowWindow show_window)
+        : input_(input), context_(context), painter_(painter), frame_context_(frame_context),
+          show_window_(std::move(show_window)) {}
+
+    FrameInput& input() { return input_; }
+    const WindowReport& window() const { return input_.window; }
+    ImGuiContext* context() const { return context_; }
+    ImDrawList& painter() { return *painter_; }
+    app::FrameContext& frame_context() { return frame_context_; }
+
+    void discard_pass() { discarded_ = true; }
+    bool discarded() const { return discarded_; }
+
+    // A hook of the same name given again in this frame replaces the first.
+    void at_frame_end(std::string name, std::function<void()> hook) { end_hooks_[std::move(name)] = std::move(hook); }
+    std::map<std::string, std::function<void()>> take_end_hooks() { return std::move(end_hooks_); }
+
+    // Secondary windows are only shown from the main window's frame.
+    void show_window(WindowId id, const WindowDescription& description, const FrameBody& body) {
+        if (show_window_) show_window_(id, description, body);
+    }
+
+private:
+    FrameInput& input_;
+    ImGuiContext* context_;
+    ImDrawList* painter_;
+    app::FrameContext& frame_context_;
+    ShowWindow show_window_;
+    bool discarded_ = false;
+    std::map<std::string, std::function<void()>> end_hooks_;
+};
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,88 @@
+#include "ui/host/frame/window_frame.h"
+
+#include <imgui.h>
+
+#include "ui/host/input/imgui_feed.h"
+
+namespace harvel::ui::host {
+namespace {
+
+// The root window every body draws in: the whole native window, without
+// any look of ImGui's own.
+constexpr ImGuiWindowFlags root_flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+                                        ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
+
+// Makes `context` current for a scope and gives the previous one back.
+class CurrentContext {
+public:
+    explicit CurrentContext(ImGuiContext* context) : previous_(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(context);
+    }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+    ~CurrentContext() { ImGui::SetCurrentContext(previous_); }
+
+private:
+    ImGuiContext* previous_;
+};
+
+void begin_root(const WindowReport& window) {
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(window.width, window.height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0F);
+    ImGui::Begin("##harvel-root", nullptr, root_flags);
+    ImGui::PopStyleVar(2);
+}
+
+}  // namespace
+
+ImFontAtlas& shared_font_atlas() {
+    static ImFontAtlas* atlas = [] {
+        auto* made = new ImFontAtlas();  // lives as long as the process
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        made->GetTexDataAsRGBA32(&pixels, &width, &height);
+        return made;
+    }();
+    return *atlas;
+}
+
+WindowFrame::WindowFrame(ImFontAtlas& atlas) : context_(ImGui::CreateContext(&atlas)) {
+    CurrentContext current(context_);
+    prepare_imgui_io(ImGui::GetIO());
+}
+
+WindowFrame::~WindowFrame() { ImGui::DestroyContext(context_); }
+
+FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::FrameContext& frame_context,
+                             const ShowWindow& show_window) {
+    CurrentContext current(context_);
+    ++frames_;
+    input.window.frame_number = frames_;
+    FrameResult result;
+    std::map<std::string, std::function<void()>> end_hooks;
+    for (;;) {
+        ++result.passes;
+        FrameInput pass_input = input;
+        feed_imgui(ImGui::GetIO(), pass_input);
+        ImGui::NewFrame();
+        begin_root(pass_input.window);
+        Ui ui(pass_input, context_, ImGui::GetWindowDrawList(), frame_context, show_window);
+        if (body) body(ui);
+        ImGui::End();
+        ImGui::Render();
+        end_hooks = ui.take_end_hooks();
+        if (!ui.discarded() || result.passes >= max_passes) break;
+        // Events fed once: a rerun gets the same ones, not twice the wheel.
+        ImGui::GetIO().MouseWheel = 0;
+        ImGui::GetIO().MouseWheelH = 0;
+    }
+    for (auto& [name, hook] : end_hooks) hook();
+    result.draw_data = ImGui::GetDrawData();
+    return result;
+}
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,53 @@
+#pragma once
+// One native window's ImGui context and its frames: each frame feeds the
+// context's input from the frame's events, runs the body inside a window
+// that covers the whole native window, reruns a pass the body discarded
+// (with the same input; only the last is drawn), then runs the end-of-frame
+// hooks. No window system and no GL here, so the headless harness runs the
+// very same frames.
+
+#include <cstdint>
+
+#include "app/core/frame_context.h"
+#include "ui/host/frame/frame_input.h"
+#include "ui/host/frame/ui.h"
+
+struct ImDrawData;
+struct ImFontAtlas;
+struct ImGuiContext;
+
+namespace harvel::ui::host {
+
+// A body that keeps discarding is drawn after this many passes.
+inline constexpr int max_passes = 2;
+
+struct FrameResult {
+    ImDrawData* draw_data = nullptr;  // valid until the next frame of this window
+    int passes = 0;
+};
+
+class WindowFrame {
+public:
+    // `atlas` is shared by every window and outlives them; its font is
+    // never drawn (our text engine draws all text).
+    explicit WindowFrame(ImFontAtlas& atlas);
+    WindowFrame(const WindowFrame&) = delete;
+    WindowFrame& operator=(const WindowFrame&) = delete;
+    ~WindowFrame();
+
+    FrameResult run(FrameInput input, const FrameBody& body, app::FrameContext& frame_context,
+                    const ShowWindow& show_window = {});
+
+    ImGuiContext* context() const { return context_; }
+    std::uint64_t frames() const { return frames_; }
+
+private:
+    ImGuiContext* context_;
+    std::uint64_t frames_ = 0;
+};
+
+// The atlas every window shares, built once (its white pixel paints the
+// shapes). Window thread only.
+ImFontAtlas& shared_font_atlas();
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,43 @@
+#pragma once
+// Draws ImGui's draw data with OpenGL 3.3 core into the current context:
+// texture times vertex colour, blended "one, one minus source alpha"
+// because every colour and texture here is premultiplied. ImGui keeps the
+// colour of its anti-aliasing fringes at alpha 0, which premultiplied would
+// glow as a halo: such a vertex is drawn as colour 0. One per window (GL
+// vertex arrays are not shared between contexts); textures are shared.
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+
+struct ImDrawData;
+
+namespace harvel::ui::host {
+
+// Premultiplied, 0 to 1.
+using ClearColour = std::array<float, 4>;
+
+class GlRenderer {
+public:
+    // With the window's context current; the error names what failed.
+    static std::expected<GlRenderer, std::string> make();
+    GlRenderer(GlRenderer&& other) noexcept;
+    GlRenderer& operator=(GlRenderer&&) = delete;
+    GlRenderer(const GlRenderer&) = delete;
+    ~GlRenderer();
+
+    // Clears the framebuffer to `clear` and draws `data` over it.
+    void draw(const ImDrawData* data, int framebuffer_width, int framebuffer_height, const ClearColour& clear);
+
+private:
+    GlRenderer() = default;
+    std::uint32_t program_ = 0;
+    std::uint32_t vertex_array_ = 0;
+    std::uint32_t vertices_ = 0;
+    std::uint32_t indices_ = 0;
+    int projection_ = -1;
+    int sampler_ = -1;
+};
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,212 @@
+#include "ui/host/start/windowed_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/answers/answer_step.h"
+#include "app/core/app.h"
+#include "app/headless/hand_over.h"
+#include "app/headless/options.h"
+#include "app/headless/stop_signals.h"
+#include "app/helpers/update_leftovers.h"
+#include "app/made/process_values.h"
+#include "app/session/session_end.h"
+#include "app/start/instance_start.h"
+#include "app/watch/clipboard_service.h"
+#include "crash/monitor_link.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/data_dir.h"
+#include "logging/logger.h"
+#include "platform/offscreen/offscreen.h"
+#include "platform/power/shutdown_watch.h"
+#include "ui/host/renderer/draw_attempt.h"
+#include "ui/host/renderer/failure_records.h"
+#include "ui/host/renderer/first_frame_watch.h"
+#include "ui/host/window/main_window.h"
+#include "ui/host/window/monitors.h"
+#include "ui/host/window/zoom.h"
+#include "ui/host/window_host.h"
+
+namespace harvel::ui::host {
+namespace {
+
+constexpr int ended_with_error = 1;
+constexpr int ended = 0;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
+
+void print_error(const std::string& error) {
+    std::fputs(i18n::format_named(i18n::tr("Error: {error}"), {{"error", error}}).append("\n").c_str(), stderr);
+}
+
+// `/exit` answers "ok" and quits; the others are answered or applied as
+// the automation answers decide.
+app::RequestHandler requests_of(std::shared_ptr<app::AnswerDesk> desk) {
+    app::RequestHandler add = [](app::App& app, ipc::QueuedRequest queued) {
+        app.apply_request(std::move(queued.request));
+    };
+    return [next = app::answering(std::move(desk), std::move(add))](app::App& app, ipc::QueuedRequest queued) {
+        if (queued.request.exit) {
+            if (queued.reply) queued.reply->send("ok");
+            app.quit();
+            return;
+        }
+        next(app, std::move(queued));
+    };
+}
+
+WindowDescription describe_main_window(const model::Settings& settings, double scale, bool started_with_session) {
+    const auto offscreen_at = platform::offscreen_position();
+    return main_window_description({.saved = settings.window,
+                                    .saved_maximized = settings.window_maximized,
+                                    .scale = scale,
+                                    .zoom_overridden = app::zoom_override().has_value(),
+                                    .offscreen = app::offscreen(),
+                                    .offscreen_position = {offscreen_at.x, offscreen_at.y},
+                                    .started_with_session = started_with_session,
+                                    .on_monitor = point_on_monitor});
+}
+
+// How the end of the session reaches the window thread: SIGTERM and SIGHUP
+// (the user signs out), logind's shutdown, SIGINT (the user's quit).
+struct SessionEnds {
+    std::shared_ptr<app::headless::StopState> signals = std::make_shared<app::headless::StopState>();
+    std::shared_ptr<app::SessionEndNotice> shutdown = std::make_shared<app::SessionEndNotice>();
+    app::SessionEndSlot slot;
+    std::unique_ptr<platform::ShutdownWatch> watch;
+};
+
+void listen_for_session_ends(SessionEnds& ends, app::InstanceStart& started) {
+    app::headless::watch_stop_signals(started.runtime->context(), ends.signals, started.wake);
+    auto watch = platform::ShutdownWatch::start(
+        [notice = ends.shutdown, wake = started.wake] {
+            notice->announce(app::SessionEndReason::ShutDown);
+            wake.wake();
+            // The save runs on the window thread and ends the process; the
+            // system is held back until then, or until the hold has passed.
+            std::this_thread::sleep_for(app::session_end_hold);
+        },
+        [] { log()->info("the session goes on (another program kept it, or it was cancelled)"); });
+    if (watch) {
+        ends.watch = std::move(*watch);
+    } else {
+        log()->info("the computer's shutdown isn't heard: {}", watch.error());
+    }
+}
+
+// Between frames: a signal or the session's end is acted on here, never
+// inside a frame.
+bool keep_running(app::App& app, SessionEnds& ends) {
+    std::optional<app::SessionEndReason> reason = ends.shutdown->take();
+    if (!reason && ends.signals->stop) {
+        switch (app::signal_ask(ends.signals->first_signal)) {
+            case app::SignalAsk::Quit: app.quit(); break;
+            case app::SignalAsk::EndSession: reason = app::SessionEndReason::SignOut; break;
+            case app::SignalAsk::Nothing: break;
+        }
+    }
+    if (reason) {
+        log()->info("the session ends ({})", app::session_end_reason_name(*reason));
+        if (auto handler = ends.slot.take()) (*handler)(*reason);
+    }
+    return !app.quitting;
+}
+
+// Once the first frame is on screen: the log says when, and no start is in
+// doubt any more.
+void notice_first_frame(const WindowHost& host) {
+    auto& watch = first_frame_watch();
+    if (host.frames() == 0 || watch.first_frame_seen() || !watch.notice_first_frame()) return;
+    const auto after_start =
+        std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - record_start_time());
+    const auto api = watch.api_time().transform(
+        [](WatchClock::duration time) { return std::chrono::duration_cast<std::chrono::milliseconds>(time); });
+    logging::logger("harvel::renderer")->info("{}", first_frame_line(after_start, api));
+    FailureRecords(ipc::data_dir(), renderer_failures()).remove_start_markers();
+}
+
+int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session) {
+    const double scale = interface_scale(started.list.settings.interface_size);
+    // One road so far, with nothing to fall back on: the attempt is not guarded.
+    first_frame_watch().begin_attempt(false);
+    logging::logger("harvel::renderer")->info("drawing with {}", display_name(DrawAttempt::Hardware));
+    if (auto opened = host.open_main(describe_main_window(started.list.settings, scale, started_with_session), scale);
+        !opened) {
+        print_error(opened.error().user_text());
+        return ended_with_error;
+    }
+    started.wake_handle->fill(host.wake_signal());
+    app::clipboard::set_context(started.wake);
+
+    SessionEnds ends;
+    listen_for_session_ends(ends, started);
+    // The host outlives the App, which holds its context without owning it.
+    std::shared_ptr<app::FrameContext> ctx(std::shared_ptr<void>(), &host.context());
+    app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
+    links.wake = started.wake.as_callable();
+    links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
+    auto app = app::App::create(std::move(links), std::move(started.list),
+                                started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
+    ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
+
+    const auto outcome = host.run({
+        .logic =
+            [&app] {
+                first_frame_watch().enter_own_code();
+                app->run_command();
+                first_frame_watch().leave_own_code();
+            },
+        // The window's own drawing comes with the main window's layer.
+        .update = {},
+        .close_asked = [&app] { app->quit(); },
+        .keep_running =
+            [&app, &ends, &host] {
+                notice_first_frame(host);
+                return keep_running(*app, ends);
+            },
+        .after_draw = {},
+    });
+    app->end_session();
+    app.reset();
+    if (!outcome) {
+        log()->error("the window ended: {}", outcome.error().user_text());
+        print_error(outcome.error().user_text());
+    }
+    if (auto monitor = crash::monitor_client()) monitor->send_closing();
+    started.runtime.reset();
+    return outcome ? ended : ended_with_error;
+}
+
+}  // namespace
+
+int run_windowed(std::span<const std::string> arguments) {
+    // `--data` names the instance a start hands its request to, as it names
+    // the window-less one; the request itself never holds it.
+    if (auto data = app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) ipc::set_data_dir(*data);
+    const std::vector<std::string> request = app::headless::without_option(arguments, "data");
+    auto role = app::take_start_role(request);
+    if (role.exit_code) return *role.exit_code;
+    app::cleanup_after_update(*ipc::data_dir());
+
+    auto host = WindowHost::open();
+    if (!host) {
+        role.lock.reset();
+        print_error(host.error().user_text());
+        std::fputs((i18n::tr("Run harvel --headless to download without a window.") + "\n").c_str(), stderr);
+        return ended_with_error;
+    }
+    const auto start_up = app::start_up_request(request);
+    const bool started_with_session = start_up && start_up->startup;
+    auto started = app::start_instance(*ipc::data_dir(), "", start_up);
+    const int code = run_instance(**host, std::move(started), started_with_session);
+    host->reset();
+    role.lock.reset();
+    return code;
+}
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,228 @@
+// Real windows on an Xvfb of the test's own (openbox on it, for focus),
+// through the host: what the renderer puts on screen, where typed text
+// goes with two windows, how fast a wake draws and how little an idle
+// window does. Skipped, saying why, without Xvfb or openbox. Each test
+// leaves its picture as PNG in the working folder.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "testing/temp_folder.h"
+#include "ui/host/window_host.h"
+#include "ui/testing/xvfb_rig.h"
+
+namespace harvel::ui::host {
+namespace {
+
+using namespace std::chrono_literals;
+using harvel::ui::testing::Pixels;
+using harvel::ui::testing::XvfbRig;
+using Clock = std::chrono::steady_clock;
+
+class RealWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new harvel::testing::TempFolder();
+        auto started = XvfbRig::start(folder_->path(), "1280x1024x24", true);
+        if (started) {
+            rig_ = started->release();
+        } else {
+            skip_reason_ = new std::string(started.error());
+        }
+    }
+    static void TearDownTestSuite() {
+        delete rig_;
+        delete folder_;
+        delete skip_reason_;
+        rig_ = nullptr;
+        folder_ = nullptr;
+        skip_reason_ = nullptr;
+    }
+    void SetUp() override {
+        if (!rig_) GTEST_SKIP() << "no X server for window tests: " << *skip_reason_;
+        auto opened = WindowHost::open();
+        ASSERT_TRUE(opened) << opened.error().user_text();
+        host = std::move(*opened);
+    }
+
+    static WindowDescription described(std::string title, double width, double height) {
+        WindowDescription description = app_viewport();
+        description.title = std::move(title);
+        description.inner_size = Size{width, height};
+        return description;
+    }
+
+    // One frame of `body` over `background`: the main window's pixels.
+    Pixels one_frame(const ClearColour& background, FrameBody body, const std::string& png) {
+        host->background = background;
+        EXPECT_TRUE(host->open_main(described("pixels", 200, 200), 1));
+        Pixels seen;
+        bool drawn = false;
+        auto ran = host->run({.logic = {},
+                              .update = std::move(body),
+                              .close_asked = {},
+                              .keep_running = [&] { return !drawn; },
+                              .after_draw = [&](WindowId, int width, int height) {
+                                  seen = harvel::ui::testing::read_framebuffer(width, height);
+                                  drawn = true;
+                              }});
+        EXPECT_TRUE(ran) << (ran ? "" : ran.error().user_text());
+        harvel::ui::testing::write_png(png, seen);
+        return seen;
+    }
+
+    const XvfbRig& rig() const { return *rig_; }
+    std::unique_ptr<WindowHost> host;
+
+private:
+    static inline harvel::testing::TempFolder* folder_ = nullptr;
+    static inline XvfbRig* rig_ = nullptr;
+    static inline std::string* skip_reason_ = nullptr;
+};
+
+TEST_F(RealWindows, HalfPremultipliedRedOverWhiteBlendsOnce) {
+    const Pixels pixels = one_frame({1, 1, 1, 1}, [](Ui& ui) {
+        ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(100, 100), IM_COL32(128, 0, 0, 128));
+    }, "host_half_red.png");
+    ASSERT_EQ(pixels.width, 200);
+    const auto inside = pixels.at(50, 50);
+    EXPECT_NEAR(inside[0], 255, 1);
+    EXPECT_NEAR(inside[1], 128, 1);
+    EXPECT_NEAR(inside[2], 128, 1);
+    EXPECT_EQ(pixels.at(150, 150), (std::array<int, 4>{255, 255, 255, 255})) << "the background";
+}
+
+TEST_F(RealWindows, AnAntiAliasedDiscHasNoHalo) {
+    const std::array<int, 3> colour{200, 120, 40};
+    const Pixels pixels = one_frame({0, 0, 0, 1}, [&](Ui& ui) {
+        ui.painter().AddCircleFilled(ImVec2(100, 100), 60, IM_COL32(colour[0], colour[1], colour[2], 255), 64);
+    }, "host_disc.png");
+    ASSERT_EQ(pixels.width, 200);
+    EXPECT_EQ(pixels.at(100, 100), (std::array<int, 4>{200, 120, 40, 255}));
+    int brighter = 0;
+    int fringe = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const auto pixel = pixels.at(x, y);
+            for (int channel = 0; channel < 3; ++channel) {
+                if (pixel[channel] > colour[channel] + 1) ++brighter;
+            }
+            if (pixel[0] > 10 && pixel[0] < colour[0] - 10) ++fringe;
+        }
+    }
+    EXPECT_EQ(brighter, 0);
+    EXPECT_GT(fringe, 100) << "the edge fades out over the black";
+}
+
+// The text typed into each window, by title.
+struct Typed {
+    std::mutex mutex;
+    std::string main;
+    std::string second;
+};
+
+void collect(Ui& ui, std::string& into, Typed& typed) {
+    std::lock_guard lock(typed.mutex);
+    for (const auto& event : ui.input().events) {
+        if (const auto* text = std::get_if<TextEvent>(&event)) into += static_cast<char>(text->code_point);
+    }
+}
+
+TEST_F(RealWindows, TextReachesOnlyTheActivatedWindow) {
+    ASSERT_TRUE(host->open_main(described("typing main", 300, 200), 1));
+    Typed typed;
+    std::atomic<bool> done{false};
+    const WindowDescription second = described("typing second", 300, 200);
+    std::thread user([&] {
+        auto wait_for = [&](const std::string& title) {
+            for (auto until = Clock::now() + 30s; Clock::now() < until; std::this_thread::sleep_for(50ms)) {
+                if (rig().run({"xdotool", "search", "--onlyvisible", "--name", title}).code == 0) return true;
+            }
+            return false;
+        };
+        auto type_into = [&](const std::string& title, const std::string& text) {
+            const std::string id = rig().run({"xdotool", "search", "--onlyvisible", "--name", title}).output;
+            const std::string first = id.substr(0, id.find('\n'));
+            rig().run({"xdotool", "windowactivate", "--sync", first});
+            rig().run({"xdotool", "type", "--delay", "20", text});
+        };
+        if (wait_for("typing main") && wait_for("typing second")) {
+            type_into("typing second", "abc");
+            std::this_thread::sleep_for(300ms);
+            type_into("typing main", "xyz");
+            std::this_thread::sleep_for(300ms);
+        }
+        done = true;
+        host->wake_signal()->request_frame();
+    });
+    auto ran = host->run({.logic = {},
+                          .update = [&](Ui& ui) {
+                              collect(ui, typed.main, typed);
+                              ui.show_window(5, second, [&](Ui& inner) { collect(inner, typed.second, typed); });
+                          },
+                          .close_asked = {},
+                          .keep_running = [&] { return !done; },
+                          .after_draw = {}});
+    user.join();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(typed.second, "abc");
+    EXPECT_EQ(typed.main, "xyz");
+}
+
+TEST_F(RealWindows, AWakeFromAnotherThreadDrawsAtOnceAndIdleDrawsOnlyAtThePace) {
+    ASSERT_TRUE(host->open_main(described("pace", 200, 200), 1));
+    std::mutex mutex;
+    std::vector<Clock::time_point> frames;
+    std::vector<Clock::time_point> wakes;
+    std::atomic<bool> done{false};
+    std::size_t idle_frames = 0;
+    std::thread waker([&] {
+        // Settle: the window manager's own events at mapping are over.
+        std::this_thread::sleep_for(1500ms);
+        const std::size_t before = [&] { std::lock_guard lock(mutex); return frames.size(); }();
+        std::this_thread::sleep_for(2s);
+        {
+            std::lock_guard lock(mutex);
+            idle_frames = frames.size() - before;
+        }
+        for (int wake = 0; wake < 5; ++wake) {
+            {
+                std::lock_guard lock(mutex);
+                wakes.push_back(Clock::now());
+            }
+            host->wake_signal()->request_frame();
+            std::this_thread::sleep_for(300ms);
+        }
+        done = true;
+        host->wake_signal()->request_frame();
+    });
+    auto ran = host->run({.logic = [&] {
+                              std::lock_guard lock(mutex);
+                              frames.push_back(Clock::now());
+                          },
+                          .update = {},
+                          .close_asked = {},
+                          .keep_running = [&] { return !done; },
+                          .after_draw = {}});
+    waker.join();
+    EXPECT_TRUE(ran);
+    EXPECT_LE(idle_frames, 3U) << "2 s idle at one frame a second";
+    auto best = Clock::duration::max();
+    for (const auto woke : wakes) {
+        const auto next = std::ranges::find_if(frames, [woke](Clock::time_point at) { return at >= woke; });
+        ASSERT_NE(next, frames.end());
+        EXPECT_LT(*next - woke, 500ms) << "even on a loaded machine";
+        best = std::min(best, *next - woke);
+    }
+    EXPECT_LE(best, 50ms);
+}
+
+}  // namespace
+}  // namespace harvel::ui::host

@@ -1,0 +1,178 @@
+"""The built `harvel` with its window, on an Xvfb of the test's own with
+openbox: the main window's size, class and title, its place from the
+settings and QRV_ZOOM, the end by SIGTERM (the session) and by SIGINT
+(quit) with the list saved, a start without a display, and a second start
+handing its download to the window's instance. Leaves `host.png`, the
+screen with the main window, in the working folder.
+
+Usage: window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, environment, fail, finish, wait_for
+from range_server import RangeServer
+
+HARVEL = sys.argv[1]
+TITLE = "Harvel 0.5.3"
+
+
+class Windowed:
+    """`harvel --data DATA` with its window on `display`."""
+
+    def __init__(self, display, data, *more, **extra):
+        self.display = display
+        self.process = subprocess.Popen([HARVEL, "--data", data, *more],
+                                        env=environment(None, DISPLAY=display.name, **extra),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def window_size(self):
+        """(width, height) of the main window once it is mapped, else None."""
+        if not wait_for("the main window is shown",
+                        lambda: self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)[0] == 0,
+                        seconds=30):
+            return None
+        _, info = self.display.tool("xwininfo", "-name", TITLE)
+        width = re.search(r"Width: (\d+)", info)
+        height = re.search(r"Height: (\d+)", info)
+        return (int(width.group(1)), int(height.group(1))) if width and height else None
+
+    def end(self, how):
+        self.process.send_signal(how)
+        out, err = self.process.communicate(timeout=60)
+        return self.process.returncode, out, err
+
+
+def last_log_line(data):
+    with open(os.path.join(data, "logs", "qrv.log")) as file:
+        return file.read().strip().splitlines()[-1]
+
+
+def saved_setting(data, name, value):
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["settings"][name] = value
+    with open(path, "w") as file:
+        json.dump(listed, file)
+
+
+def opens_and_ends_with_the_session(display, folder):
+    data = os.path.join(folder, "first")
+    harvel = Windowed(display, data)
+    check("the main window's size", harvel.window_size(), (930, 470))
+    _, wm_class = display.tool("xprop", "-name", TITLE, "WM_CLASS")
+    check("the window's class", wm_class.strip(), 'WM_CLASS(STRING) = "harvel", "harvel"')
+    time.sleep(1)
+    display.tool("import", "-window", "root", "host.png")
+    code, _, err = harvel.end(signal.SIGTERM)
+    check("SIGTERM ends with 0", (code, err), (0, ""))
+    check("the log's last line", last_log_line(data).split(": ", 1)[-1], "ending with the session (SignOut)")
+    return data
+
+
+def places(display, data):
+    for name, place, extra, size in [
+        ("a saved 599 x 800 is ignored", [100, 100, 599, 800], {}, (930, 470)),
+        ("a saved place whose caption is off screen is ignored", [1570, 100, 1000, 600], {}, (930, 470)),
+        ("a valid saved place is used", [100, 100, 1000, 600], {}, (1000, 600)),
+        ("QRV_ZOOM scales and ignores the saved place", [100, 100, 1000, 600], {"QRV_ZOOM": "1.25"}, (1163, 588)),
+    ]:
+        saved_setting(data, "window", place)
+        harvel = Windowed(display, data, **extra)
+        check(name, harvel.window_size(), size)
+        code, _, _ = harvel.end(signal.SIGINT)
+        check(name + ": SIGINT quits with 0", code, 0)
+
+
+def closing_the_window_quits(display, data):
+    harvel = Windowed(display, data)
+    harvel.window_size()
+    _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
+    window = found.split()[0]
+    display.tool("xdotool", "windowactivate", "--sync", window)
+    # openbox closes the active window on Alt+F4: the window manager's close.
+    display.tool("xdotool", "key", "--window", window, "alt+F4")
+    try:
+        code = harvel.process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        fail("closing the main window ends the program", "it still runs after 30 s")
+        harvel.end(signal.SIGKILL)
+        return
+    check("closing the main window quits with 0", code, 0)
+    check("the log's last line after closing", last_log_line(data).split(": ", 1)[-1], "quitting")
+
+
+def hands_a_download_to_the_window(display, folder, data):
+    # With the add window on (the default) the link would wait for that
+    # window; this user added without it.
+    saved_setting(data, "show_start_dialog", False)
+    server = RangeServer(256 * 1024)
+    try:
+        # The download lands in the Downloads folder of this HOME.
+        harvel = Windowed(display, data, HOME=folder)
+        harvel.window_size()
+        second = subprocess.run([HARVEL, "--data", data, "-d", server.url],
+                                env=environment(None, DISPLAY=display.name), capture_output=True, text=True,
+                                timeout=60)
+        check("the second start hands over and ends with 0", second.returncode, 0)
+        handed = time.monotonic()
+
+        def row_listed():
+            with open(os.path.join(data, "downloads.json")) as file:
+                return any(row["url"] == server.url for row in json.load(file)["items"])
+
+        if wait_for("the row is in downloads.json", row_listed, seconds=10):
+            took = time.monotonic() - handed
+            if took > 2:
+                fail("the row is in downloads.json within 2 s", f"after {took:.1f} s")
+        code, _, err = harvel.end(signal.SIGINT)
+        check("the window's instance quits with 0", code, 0)
+
+    finally:
+        server.close()
+
+
+def without_a_display(folder):
+    data = os.path.join(folder, "no-display")
+    env = environment(None)
+    env.pop("DISPLAY", None)
+    done = subprocess.run([HARVEL, "--data", data], env=env, capture_output=True, text=True, timeout=60)
+    check("without a display: the exit code", done.returncode, 1)
+    check("without a display: what it says", done.stderr.splitlines(), [
+        "Error: the native event loop failed: no X display (DISPLAY is not set)",
+        "Run harvel --headless to download without a window.",
+    ])
+    headless = subprocess.Popen([HARVEL, "--headless", "--data", data], env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+    first = headless.stdout.readline()
+    check("then the window-less mode starts on the same folder", bool(first), True)
+    headless.send_signal(signal.SIGTERM)
+    headless.communicate(timeout=60)
+    check("and stops with 0", headless.returncode, 0)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        display = x_display.start(folder)
+        if display is None:
+            print("SKIP: the window tests need Xvfb and openbox")
+            sys.exit(77)
+        try:
+            data = opens_and_ends_with_the_session(display, folder)
+            places(display, data)
+            closing_the_window_quits(display, data)
+            hands_a_download_to_the_window(display, folder, data)
+        finally:
+            display.close()
+        without_a_display(folder)
+    finish()
+
+
+main()

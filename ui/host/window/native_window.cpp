@@ -1,0 +1,279 @@
+#include "ui/host/window/native_window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cmath>
+
+#include "app/watch/clipboard_service.h"
+#include "ui/host/input/keys.h"
+#include "ui/host/window/x11_window.h"
+
+namespace harvel::ui::host {
+namespace {
+
+// A window described without a size gets this one.
+constexpr Size fallback_size{640, 480};
+
+NativeWindow& owner_of(GLFWwindow* window) { return *static_cast<NativeWindow*>(glfwGetWindowUserPointer(window)); }
+
+Modifiers modifiers_of(int mods) {
+    return {.shift = (mods & GLFW_MOD_SHIFT) != 0,
+            .ctrl = (mods & GLFW_MOD_CONTROL) != 0,
+            .alt = (mods & GLFW_MOD_ALT) != 0,
+            .super = (mods & GLFW_MOD_SUPER) != 0};
+}
+
+Modifiers modifiers_now(GLFWwindow* window) {
+    auto down = [window](int left, int right) {
+        return glfwGetKey(window, left) == GLFW_PRESS || glfwGetKey(window, right) == GLFW_PRESS;
+    };
+    return {.shift = down(GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT),
+            .ctrl = down(GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL),
+            .alt = down(GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT),
+            .super = down(GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER)};
+}
+
+int pixels(double units, float scale) { return static_cast<int>(std::lround(units * scale)); }
+
+std::string glfw_error_text() {
+    const char* description = nullptr;
+    const int code = glfwGetError(&description);
+    if (description) return description;
+    return code == GLFW_NO_ERROR ? "no reason given" : "GLFW error " + std::to_string(code);
+}
+
+void on_key(GLFWwindow* window, int glfw_key, int scancode, int action, int mods) {
+    const char* name = glfwGetKeyName(glfw_key, scancode);
+    KeyEvent key{.key = logical_key(glfw_key, name ? name : ""),
+                 .physical = key_from_glfw(glfw_key),
+                 .scancode = scancode,
+                 .name = name ? name : "",
+                 .pressed = action != GLFW_RELEASE,
+                 .repeat = action == GLFW_REPEAT,
+                 .modifiers = modifiers_of(mods)};
+    const KeyChord chord{.key = key.key, .shift = key.modifiers.shift, .ctrl = key.modifiers.ctrl,
+                         .alt = key.modifiers.alt};
+    const bool pressed = key.pressed;
+    NativeWindow& owner = owner_of(window);
+    owner.push(std::move(key));
+    const auto shortcut = pressed ? clipboard_shortcut(chord) : std::nullopt;
+    if (!shortcut) return;
+    switch (*shortcut) {
+        case ClipboardShortcut::Copy: owner.push(CopyEvent{}); break;
+        case ClipboardShortcut::Cut: owner.push(CutEvent{}); break;
+        case ClipboardShortcut::Paste: owner.paste_asked(); break;
+    }
+}
+
+PointerButton button_of(int glfw_button) {
+    switch (glfw_button) {
+        case GLFW_MOUSE_BUTTON_RIGHT: return PointerButton::Secondary;
+        case GLFW_MOUSE_BUTTON_MIDDLE: return PointerButton::Middle;
+        case GLFW_MOUSE_BUTTON_4: return PointerButton::Extra1;
+        case GLFW_MOUSE_BUTTON_5: return PointerButton::Extra2;
+        default: return PointerButton::Primary;
+    }
+}
+
+void install_callbacks(GLFWwindow* window) {
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code_point) {
+        owner_of(w).push(TextEvent{.code_point = static_cast<char32_t>(code_point)});
+    });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { owner_of(w).pointer_at(x, y); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
+        if (!entered) owner_of(w).push(PointerLeft{});
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
+        owner_of(w).push(PointerButtonEvent{.button = button_of(button), .pressed = action == GLFW_PRESS,
+                                            .modifiers = modifiers_of(mods)});
+    });
+    // GLFW 3.3 reads X11's wheel buttons 4 to 7: whole notches only.
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+        owner_of(w).push(WheelEvent{.x = static_cast<int>(std::lround(x)), .y = static_cast<int>(std::lround(y)),
+                                    .modifiers = modifiers_now(w)});
+    });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        owner_of(w).push(FocusEvent{.focused = focused == GLFW_TRUE});
+    });
+    glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        owner_of(w).push(ResizeEvent{.width = width, .height = height});
+    });
+    glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float y) {
+        owner_of(w).push(ScaleEvent{.x = x, .y = y});
+    });
+    glfwSetWindowCloseCallback(window, [](GLFWwindow* w) {
+        glfwSetWindowShouldClose(w, GLFW_FALSE);  // the program decides
+        owner_of(w).close_asked();
+        owner_of(w).push(CloseEvent{});
+    });
+    glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        owner_of(w).push(IconifyEvent{.iconified = iconified == GLFW_TRUE});
+    });
+    glfwSetWindowMaximizeCallback(window, [](GLFWwindow* w, int maximized) {
+        owner_of(w).push(MaximizeEvent{.maximized = maximized == GLFW_TRUE});
+    });
+}
+
+void hint_window(const WindowDescription& description, bool robust) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, robust ? GLFW_LOSE_CONTEXT_ON_RESET : GLFW_NO_ROBUSTNESS);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DECORATED, description.decorated && !description.popup ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RESIZABLE, description.resizable ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FLOATING, description.floating ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_MAXIMIZED, description.maximized ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FOCUSED, description.active ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_FOCUS_ON_SHOW, description.active ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, description.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, description.app_id.c_str());
+}
+
+float primary_content_scale() {
+    float x = 1;
+    float y = 1;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    return x > 0 ? x : 1;
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const WindowDescription& description,
+                                                                           NativeWindow* share, NativeWindow* owner,
+                                                                           double zoom,
+                                                                           std::function<void()> on_event) {
+    const float scale = primary_content_scale();
+    const Size size = description.inner_size.value_or(fallback_size);
+    GLFWwindow* shared = share ? share->glfw() : nullptr;
+    // A robust context when the driver gives one; else a plain one.
+    hint_window(description, true);
+    GLFWwindow* window = glfwCreateWindow(pixels(size.width, scale), pixels(size.height, scale),
+                                          description.title.c_str(), nullptr, shared);
+    if (!window) {
+        hint_window(description, false);
+        window = glfwCreateWindow(pixels(size.width, scale), pixels(size.height, scale), description.title.c_str(),
+                                  nullptr, shared);
+    }
+    if (!window) {
+        const int code = glfwGetError(nullptr);
+        const std::string reason = glfw_error_text();
+        const bool no_config = code == GLFW_FORMAT_UNAVAILABLE || code == GLFW_VERSION_UNAVAILABLE;
+        return std::unexpected(HostError{
+            .kind = no_config ? HostErrorKind::NoFittingConfig : HostErrorKind::NativeWindow,
+            .detail = no_config ? "OpenGL 3.3 core: " + reason : reason});
+    }
+    std::unique_ptr<NativeWindow> made(new NativeWindow(window, description, zoom, std::move(on_event)));
+    glfwSetWindowUserPointer(window, made.get());
+    install_callbacks(window);
+    if (description.min_inner_size) {
+        glfwSetWindowSizeLimits(window, pixels(description.min_inner_size->width, scale),
+                                pixels(description.min_inner_size->height, scale), GLFW_DONT_CARE, GLFW_DONT_CARE);
+    }
+    if (description.position) {
+        glfwSetWindowPos(window, static_cast<int>(std::lround(description.position->x)),
+                         static_cast<int>(std::lround(description.position->y)));
+    }
+    if (description.icon && !description.icon->empty()) {
+        GLFWimage image{.width = description.icon->width,
+                        .height = description.icon->height,
+                        .pixels = const_cast<unsigned char*>(description.icon->rgba.data())};
+        glfwSetWindowIcon(window, 1, &image);
+    }
+    if (!description.taskbar) set_skip_taskbar(window);
+    if (description.popup) set_override_redirect(window);
+    if (owner) set_transient_for(window, owner->glfw());
+    made->make_current();
+    glfwSwapInterval(0);
+    made->robust_ = glfwGetWindowAttrib(window, GLFW_CONTEXT_ROBUSTNESS) == GLFW_LOSE_CONTEXT_ON_RESET;
+    return made;
+}
+
+NativeWindow::NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom,
+                           std::function<void()> on_event)
+    : window_(window), wanted_visible_(description.visible), zoom_(zoom), on_event_(std::move(on_event)) {}
+
+NativeWindow::~NativeWindow() { glfwDestroyWindow(window_); }
+
+void NativeWindow::make_current() { glfwMakeContextCurrent(window_); }
+
+void NativeWindow::swap() { glfwSwapBuffers(window_); }
+
+void NativeWindow::shown_after_draw() {
+    if (drawn_) return;
+    drawn_ = true;
+    if (wanted_visible_) glfwShowWindow(window_);
+}
+
+void NativeWindow::show_and_focus() {
+    wanted_visible_ = true;
+    if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) glfwRestoreWindow(window_);
+    if (drawn_) glfwShowWindow(window_);
+    glfwFocusWindow(window_);
+}
+
+double NativeWindow::pixels_per_point() const {
+    float x = 1;
+    float y = 1;
+    glfwGetWindowContentScale(window_, &x, &y);
+    return (x > 0 ? x : 1) * zoom_;
+}
+
+int NativeWindow::framebuffer_width() const {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window_, &width, &height);
+    return width;
+}
+
+int NativeWindow::framebuffer_height() const {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window_, &width, &height);
+    return height;
+}
+
+FrameInput NativeWindow::take_input(Clock::time_point now, double time, const EventQueue::PasteAnswer& answer) {
+    FrameInput input;
+    const auto ppp = static_cast<float>(pixels_per_point());
+    input.window.pixels_per_point = ppp;
+    input.window.width = static_cast<float>(framebuffer_width()) / ppp;
+    input.window.height = static_cast<float>(framebuffer_height()) / ppp;
+    input.window.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE;
+    input.window.minimized = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+    input.window.maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+    input.window.time = time;
+    input.window.step = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : 0.0F;
+    last_frame_ = now;
+    input.events = events_.take_ready(now, answer);
+    input.window.pointer_x = pointer_x_;
+    input.window.pointer_y = pointer_y_;
+    input.window.modifiers = modifiers_now(window_);
+    return input;
+}
+
+void NativeWindow::push(WindowEvent event) {
+    if (std::holds_alternative<PointerLeft>(event)) pointer_x_ = pointer_y_ = -1;
+    events_.push(std::move(event));
+    if (on_event_) on_event_();
+}
+
+void NativeWindow::pointer_at(double x, double y) {
+    const double ppp = pixels_per_point();
+    pointer_x_ = static_cast<float>(x / ppp);
+    pointer_y_ = static_cast<float>(y / ppp);
+    push(PointerMoved{.x = pointer_x_, .y = pointer_y_});
+}
+
+void NativeWindow::paste_asked() {
+    // The reader wakes the window once it has the text.
+    events_.push_paste(app::clipboard::ask(), Clock::now());
+    if (on_event_) on_event_();
+}
+
+}  // namespace harvel::ui::host

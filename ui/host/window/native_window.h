@@ -1,0 +1,77 @@
+#pragma once
+// One GLFW window with its GL 3.3 core context (sharing textures with the
+// main window's), made from a window description and hidden until its
+// first frame is drawn. Its callbacks turn what X reports into this
+// window's ordered events; a paste shortcut asks the clipboard's reader
+// and holds the later events behind it.
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "ui/host/frame/frame_input.h"
+#include "ui/host/host_error.h"
+#include "ui/host/input/event_queue.h"
+#include "ui/host/window/window_description.h"
+
+struct GLFWwindow;
+
+namespace harvel::ui::host {
+
+class NativeWindow {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // `share`: the window whose context shares its textures; `owner`: the
+    // window it stays above; `zoom`: the interface scale; `on_event`:
+    // called on every event (the window thread).
+    static std::expected<std::unique_ptr<NativeWindow>, HostError> make(const WindowDescription& description,
+                                                                        NativeWindow* share, NativeWindow* owner,
+                                                                        double zoom, std::function<void()> on_event);
+    NativeWindow(const NativeWindow&) = delete;
+    NativeWindow& operator=(const NativeWindow&) = delete;
+    ~NativeWindow();
+
+    GLFWwindow* glfw() const { return window_; }
+    EventQueue& events() { return events_; }
+    bool robust() const { return robust_; }
+
+    void make_current();
+    void swap();
+    // Shown on its first drawn frame, unless the description hid it.
+    void shown_after_draw();
+    void show_and_focus();
+    bool take_close_asked() { return std::exchange(close_asked_, false); }
+
+    double pixels_per_point() const;
+    int framebuffer_width() const;
+    int framebuffer_height() const;
+    // The frame's report and events at `now` (`time` on the input clock).
+    FrameInput take_input(Clock::time_point now, double time, const EventQueue::PasteAnswer& answer);
+
+    // The window system's own calls.
+    void push(WindowEvent event);
+    void pointer_at(double x, double y);
+    void paste_asked();
+    void close_asked() { close_asked_ = true; }
+
+private:
+    NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom, std::function<void()> on_event);
+
+    GLFWwindow* window_;
+    bool wanted_visible_;
+    bool drawn_ = false;
+    bool robust_ = false;
+    double zoom_;
+    std::function<void()> on_event_;
+    EventQueue events_;
+    bool close_asked_ = false;
+    float pointer_x_ = -1;
+    float pointer_y_ = -1;
+    std::optional<Clock::time_point> last_frame_;
+};
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,199 @@
+#include "ui/host/window_host.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/watch/clipboard_service.h"
+#include "logging/logger.h"
+#include "ui/host/render/driver_residence.h"
+#include "ui/host/render/gl.h"
+
+namespace harvel::ui::host {
+namespace {
+
+// The atlas's texture, the first one the host uploads.
+constexpr TextureKey atlas_texture = 0;
+
+std::string display_failure() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return "no X display (DISPLAY is not set)";
+    const char* description = nullptr;
+    glfwGetError(&description);
+    std::string text = "no X display (" + std::string(display) + " cannot be opened)";
+    if (description) text += ": " + std::string(description);
+    return text;
+}
+
+EventQueue::PasteAnswer clipboard_answer() {
+    return [](std::uint64_t asking) { return app::clipboard::take_answer(asking); };
+}
+
+}  // namespace
+
+WindowHost::WindowHost()
+    : wake_(std::make_shared<WakeSignal>([] { glfwPostEmptyEvent(); })) {}
+
+std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
+    }
+    glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
+    if (glfwInit() != GLFW_TRUE) {
+        return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
+    }
+    return std::unique_ptr<WindowHost>(new WindowHost());
+}
+
+WindowHost::~WindowHost() {
+    wake_->close();
+    if (main_) {
+        main_->native->make_current();
+        textures_.release();
+    }
+    secondary_.clear();
+    main_.reset();
+    glfwTerminate();
+}
+
+NativeWindow* WindowHost::window(WindowId id) {
+    if (id == main_window_id) return main_ ? main_->native.get() : nullptr;
+    auto found = secondary_.find(id);
+    return found == secondary_.end() ? nullptr : found->second->native.get();
+}
+
+std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::make_window(
+    const WindowDescription& description, NativeWindow* owner) {
+    auto native = NativeWindow::make(description, main_ ? main_->native.get() : nullptr, owner, zoom_,
+                                     [this] { pacer_.frame_wanted(); });
+    if (!native) return std::unexpected(native.error());
+    auto hosted = std::make_unique<HostedWindow>();
+    hosted->native = std::move(*native);
+    hosted->frame = std::make_unique<WindowFrame>(shared_font_atlas());
+    auto renderer = GlRenderer::make();
+    if (!renderer) return std::unexpected(HostError{.kind = HostErrorKind::GpuRenderer, .detail = renderer.error()});
+    hosted->renderer.emplace(std::move(*renderer));
+    return hosted;
+}
+
+std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom) {
+    zoom_ = zoom;
+    auto made = make_window(description, nullptr);
+    if (!made) return std::unexpected(made.error());
+    main_ = std::move(*made);
+    keep_driver_loaded();
+    if (!main_->native->robust()) {
+        logging::logger("harvel::ui")->info("the OpenGL context is not robust: a reset of the card ends the run");
+    }
+    // The atlas's white pixel paints every shape.
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    ImFontAtlas& atlas = shared_font_atlas();
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    textures_.upload(atlas_texture,
+                     {.width = width, .height = height,
+                      .rgba = std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)});
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(*textures_.texture(atlas_texture))));
+    return {};
+}
+
+double WindowHost::input_time(NativeWindow::Clock::time_point now) const {
+    return std::chrono::duration<double>(now - started_).count();
+}
+
+void WindowHost::wait_for_frame() {
+    const auto now = FramePacer::Clock::now();
+    // A paste that gives up lets its window's later events through.
+    auto look_at_pastes = [this](HostedWindow& hosted) {
+        if (auto deadline = hosted.native->events().paste_deadline()) pacer_.look_at(*deadline);
+    };
+    look_at_pastes(*main_);
+    for (auto& [id, hosted] : secondary_) look_at_pastes(*hosted);
+    if (pacer_.due(now)) {
+        glfwPollEvents();
+    } else {
+        glfwWaitEventsTimeout(std::chrono::duration<double>(pacer_.wait_from(now)).count());
+    }
+    if (wake_->take()) pacer_.frame_wanted();
+}
+
+std::expected<void, HostError> WindowHost::run(const HostHooks& hooks) {
+    if (!main_) return std::unexpected(HostError{.kind = HostErrorKind::NativeWindow, .detail = "no main window"});
+    for (;;) {
+        if (hooks.keep_running && !hooks.keep_running()) return {};
+        wait_for_frame();
+        if (main_->native->take_close_asked() && hooks.close_asked) hooks.close_asked();
+        const auto now = FramePacer::Clock::now();
+        if (!pacer_.due(now)) continue;
+        pacer_.frame_started(now);
+        if (auto drawn = frame(hooks); !drawn) return drawn;
+    }
+}
+
+std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
+    context_.set_focused(glfwGetWindowAttrib(main_->native->glfw(), GLFW_FOCUSED) == GLFW_TRUE);
+    if (context_.take_show_asked()) main_->native->show_and_focus();
+    if (hooks.logic) hooks.logic();
+    asked_this_frame_.clear();
+    const ShowWindow show = [this, &hooks](WindowId id, const WindowDescription& description, const FrameBody& body) {
+        show_secondary(id, description, body, hooks);
+    };
+    if (auto drawn = draw(main_window_id, *main_, hooks.update, show, hooks); !drawn) return drawn;
+    if (failed_) return std::unexpected(*std::exchange(failed_, std::nullopt));
+    std::erase_if(secondary_, [this](const auto& entry) { return !asked_this_frame_.contains(entry.first); });
+    return {};
+}
+
+std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& window, const FrameBody& body,
+                                                const ShowWindow& show, const HostHooks& hooks) {
+    const auto now = NativeWindow::Clock::now();
+    FrameInput input = window.native->take_input(now, input_time(now), clipboard_answer());
+    const FrameResult result = window.frame->run(std::move(input), body, context_, show);
+    window.native->make_current();
+    textures_.apply_queued();
+    const int width = window.native->framebuffer_width();
+    const int height = window.native->framebuffer_height();
+    window.renderer->draw(result.draw_data, width, height, background);
+    if (hooks.after_draw) hooks.after_draw(id, width, height);
+    window.native->swap();
+    window.native->shown_after_draw();
+    return check_reset(window);
+}
+
+void WindowHost::show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
+                                const HostHooks& hooks) {
+    if (id == main_window_id || failed_) return;
+    asked_this_frame_.insert(id);
+    auto found = secondary_.find(id);
+    if (found == secondary_.end()) {
+        NativeWindow* owner = description.owner ? window(*description.owner) : nullptr;
+        auto made = make_window(description, owner);
+        if (!made) {
+            logging::logger("harvel::ui")->warn("a window could not be made: {}", made.error().user_text());
+            return;
+        }
+        found = secondary_.emplace(id, std::move(*made)).first;
+    }
+    // Secondary windows show nothing of their own further down.
+    if (auto drawn = draw(id, *found->second, body, {}, hooks); !drawn) failed_ = drawn.error();
+    main_->native->make_current();
+}
+
+std::expected<void, HostError> WindowHost::check_reset(HostedWindow& window) {
+    if (!window.native->robust()) return {};
+    // An extension's entry: asked of the context, not linked.
+    const auto reset_status =
+        reinterpret_cast<PFNGLGETGRAPHICSRESETSTATUSARBPROC>(glfwGetProcAddress("glGetGraphicsResetStatusARB"));
+    if (!reset_status) return {};
+    const GLenum status = reset_status();
+    if (status == GL_NO_ERROR) return {};
+    logging::logger("harvel::ui")->error("the graphics card was reset (status {:#x})", status);
+    return std::unexpected(HostError{.kind = HostErrorKind::OpenGl, .detail = "the graphics card was reset"});
+}
+
+}  // namespace harvel::ui::host

@@ -1,0 +1,97 @@
+#pragma once
+// The window thread's host: GLFW on the X display, the main window and the
+// secondary windows it asks for, one ImGui context and one renderer each,
+// and the loop that draws frames on demand. Each frame runs the logic hook
+// (the App's tick), then the main window's pass with the update hook, which
+// may show secondary windows for this frame; a secondary window not asked
+// for in a main-window frame is closed. Only this thread touches GLFW or GL.
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ui/host/frame/frame_pacer.h"
+#include "ui/host/frame/host_context.h"
+#include "ui/host/frame/ui.h"
+#include "ui/host/frame/window_frame.h"
+#include "ui/host/host_error.h"
+#include "ui/host/render/gl_renderer.h"
+#include "ui/host/render/textures.h"
+#include "ui/host/window/native_window.h"
+#include "ui/host/window/window_description.h"
+
+namespace harvel::ui::host {
+
+// The main window's handle in the host's table.
+inline constexpr WindowId main_window_id = 0;
+
+struct HostHooks {
+    std::function<void()> logic;  // before the main window's pass
+    FrameBody update;             // the main window's pass
+    // The main window's close button (its CloseEvent also reaches the pass).
+    std::function<void()> close_asked;
+    // Between frames: false ends the loop.
+    std::function<bool()> keep_running;
+    // After a window is drawn, before its buffers swap, its context current.
+    std::function<void(WindowId, int width, int height)> after_draw;
+};
+
+class WindowHost {
+public:
+    // GLFW on the X display; without one, why.
+    static std::expected<std::unique_ptr<WindowHost>, HostError> open();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+    ~WindowHost();
+
+    std::expected<void, HostError> open_main(const WindowDescription& description, double zoom);
+
+    // Until `keep_running` says no, or an error.
+    std::expected<void, HostError> run(const HostHooks& hooks);
+
+    // What any thread wakes the loop with.
+    std::shared_ptr<WakeSignal> wake_signal() const { return wake_; }
+    HostContext& context() { return context_; }
+    TextureStore& textures() { return textures_; }
+    NativeWindow* window(WindowId id);
+    // Premultiplied: what a window shows where nothing is painted.
+    ClearColour background{0.831F, 0.816F, 0.784F, 1.0F};
+
+    // Frames drawn of the main window so far.
+    std::uint64_t frames() const { return main_ ? main_->frame->frames() : 0; }
+
+private:
+    struct HostedWindow {
+        std::unique_ptr<NativeWindow> native;
+        std::unique_ptr<WindowFrame> frame;
+        std::optional<GlRenderer> renderer;
+    };
+
+    WindowHost();
+    std::expected<std::unique_ptr<HostedWindow>, HostError> make_window(const WindowDescription& description,
+                                                                        NativeWindow* owner);
+    std::expected<void, HostError> frame(const HostHooks& hooks);
+    std::expected<void, HostError> draw(WindowId id, HostedWindow& window, const FrameBody& body,
+                                        const ShowWindow& show, const HostHooks& hooks);
+    void show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
+                        const HostHooks& hooks);
+    std::expected<void, HostError> check_reset(HostedWindow& window);
+    void wait_for_frame();
+    double input_time(NativeWindow::Clock::time_point now) const;
+
+    FramePacer pacer_;
+    HostContext context_{pacer_};
+    std::shared_ptr<WakeSignal> wake_;
+    TextureStore textures_;
+    std::unique_ptr<HostedWindow> main_;
+    std::map<WindowId, std::unique_ptr<HostedWindow>> secondary_;
+    std::set<WindowId> asked_this_frame_;
+    std::optional<HostError> failed_;
+    double zoom_ = 1;
+    NativeWindow::Clock::time_point started_ = NativeWindow::Clock::now();
+};
+
+}  // namespace harvel::ui::host
