@@ -24,8 +24,10 @@ bool LinksPart::usable() const {
     return count >= 1 && count <= links_part_limit && index < count;
 }
 
+bool IpcRequest::is_add() const { return url.has_value() && !exit; }
+
 bool IpcRequest::needs_reply() const {
-    return query || api || action || pair || video_lookup || video_poll || video_pick;
+    return query || api || action || pair || video_lookup || video_poll || video_pick || is_add();
 }
 
 }  // namespace harvel::ipc

@@ -173,6 +173,7 @@ TEST(ReplyTest, AsksForTheWindowsAnswerOnlyWhenAReplyMemberIsSet) {
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_poll = ""; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_lookup = VideoLookup{}; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_pick = VideoPick{}; }));
+    EXPECT_TRUE(with([](IpcRequest& r) { r.url = "http://example.test/a"; r.later = true; }));
 }
 
 TEST(LinksPartTest, IsUsableOnlyWithinItsBounds) {

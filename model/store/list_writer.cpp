@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "ipc/data_files.h"
 #include "model/secrets/raw_secrets.h"
 #include "model/store/detail/whole_file.h"
@@ -111,9 +113,11 @@ public:
                 return std::unexpected(made.error());
             }
         }
+        auto target = write_target();
+        if (!target) return std::unexpected(target.error());
         pause();
         if (previous_is_a_list()) keep_backups();
-        auto written = save(path_, content);
+        auto written = save(*target, content);
         if (!written) return written;
         remember_written(path_);
         return {};
@@ -122,6 +126,20 @@ public:
 private:
     void pause() const {
         if (seams_.pause) seams_.pause();
+    }
+
+    // A list file that is a symbolic link (the user keeps the list
+    // elsewhere) is written in its target's folder, so that the link stays
+    // a link; a link whose target cannot be reached is not replaced.
+    std::expected<fs::path, i18n::IoError> write_target() const {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path_, error))) return path_;
+        fs::path target = fs::canonical(path_, error);
+        if (!error) return target;
+        return std::unexpected(i18n::IoError{
+            error, i18n::format_named(i18n::tr("cannot save {path}: it is a symbolic link whose target cannot be "
+                                               "reached ({error}); the link is left as it is"),
+                                      {{"path", i18n::display_path(path_)}, {"error", error.message()}})});
     }
 
     std::expected<void, i18n::IoError> save(const fs::path& target, const i18n::SaveContent& content) {
