@@ -6,6 +6,7 @@
 // through the request channel, the saver and the wake function.
 
 #include <asio/any_io_executor.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -306,8 +307,9 @@ private:
     // The list as it is now, handed to the list saver; the settings go
     // through `settings_to_store` when set.
     std::expected<void, i18n::IoError> hand_list_to_saver(std::vector<model::store::SaveDone> done = {});
-    // The answers waiting for a save handed over with the list, unless a
-    // save is being written: its end wakes the loop for the next one.
+    // The answers waiting for a save handed over with the list, unless the
+    // save of earlier answers is still being written: its end wakes the
+    // loop for the next one.
     void save_for_answers();
     // The waiting answers with their save's failure.
     void answers_not_saved(const std::string& error);
@@ -331,6 +333,8 @@ private:
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;
+    // Set while a save that carries answers is on its way to the disk.
+    std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;
     std::uint64_t row_changes_seen_ = 0;
     bool saved_once_ = false;

@@ -181,9 +181,6 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
     const std::optional<model::Settings> replaced =
         settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
     const model::Settings& stored = replaced ? *replaced : settings;
-    // Each save's end wakes the loop, so answers that wait for the saver
-    // to be free are handed over at once.
-    if (wake_) done.push_back([wake = wake_](const model::store::SaveOutcome&) { wake(); });
     const auto path = list_path_ ? list_path_ : model::store::list_path();
     return model::store::save_to(*list_saver_, path, next_id, items, kept_rows, columns, stored, queues,
                                  std::move(done));

@@ -38,10 +38,20 @@ void App::answer_once_saved(ipc::ReplySender reply, std::string text) {
 }
 
 void App::save_for_answers() {
-    if (unsaved_answers_.empty() || list_saver_->busy()) return;
+    if (unsaved_answers_.empty() || answers_writing_->load()) return;
     auto answers = std::exchange(unsaved_answers_, {});
-    auto handed = hand_list_to_saver(answers);
+    answers_writing_->store(true);
+    // Told after the answers: the woken loop finds the way free.
+    auto writing = answers_writing_;
+    auto then = [writing, wake = wake_](const model::store::SaveOutcome&) {
+        writing->store(false);
+        if (wake) wake();
+    };
+    std::vector<model::store::SaveDone> done = answers;
+    done.push_back(then);
+    auto handed = hand_list_to_saver(std::move(done));
     if (!handed) {
+        answers_writing_->store(false);
         list_save_failed(handed.error().text);
         unsaved_answers_ = std::move(answers);
         answers_not_saved(handed.error().text);

@@ -215,9 +215,11 @@ private:
             (backup.has_parent_path() ? backup.parent_path() : fs::path(".")) / i18n::temp_file_name(backup.filename().string());
         if (::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             pause();
-            if (::rename(temporary.c_str(), backup.c_str()) == 0) return true;
+            const bool renamed = ::rename(temporary.c_str(), backup.c_str()) == 0;
+            // A backup that already is the previous file makes the rename
+            // do nothing, which leaves the temporary link in place.
             ::unlink(temporary.c_str());
-            return false;
+            return renamed;
         }
         const std::string* content = previous_content();
         if (content == nullptr) return false;

@@ -54,10 +54,6 @@ void Saver::submit(std::filesystem::path path, i18n::SaveContent content, std::v
     changed_.notify_all();
 }
 
-bool Saver::busy() {
-    std::lock_guard guard(lock_);
-    return pending_.has_value() || busy_;
-}
 
 SaveOutcome Saver::take_outcome() {
     std::lock_guard guard(lock_);

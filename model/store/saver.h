@@ -55,9 +55,6 @@ public:
     // The same, with `done` told once the write that holds it has ended.
     void submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done);
 
-    // A request waits or a write runs.
-    bool busy();
-
     // The outcome since the last call; nothing new in its place.
     SaveOutcome take_outcome();
 
