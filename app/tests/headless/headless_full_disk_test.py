@@ -77,7 +77,8 @@ def full_disk(disk):
     for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
         os.remove(backup)
     fill(disk, SLACK)
-    answer = json.loads(instance.ask(url="http://127.0.0.1:9/late.bin", later=True))
+    answer = instance.ask(url="http://127.0.0.1:9/late.bin", later=True)
+    answer = json.loads(answer) if answer.startswith("{") else {"answer": answer}
     check("an add that could not be saved is answered with the failure", answer.get("code"), "not-saved")
     check("the failure says why", "the download list could not be saved: " in answer.get("error", ""), True)
 

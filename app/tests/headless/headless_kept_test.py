@@ -23,8 +23,12 @@ CLIENTS = 8  # the channel serves this many connections at once
 
 
 def listed(data):
-    with open(os.path.join(data, "downloads.json")) as file:
-        return json.load(file)
+    """The list file; an empty list when there is none yet."""
+    try:
+        with open(os.path.join(data, "downloads.json")) as file:
+            return json.load(file)
+    except FileNotFoundError:
+        return {"items": [], "settings": {}}
 
 
 def log_text(data):
@@ -63,7 +67,7 @@ def killed_after_ok(folder):
     instance.process.communicate(timeout=60)
     check("the switch answered before kill -9 is kept", listed(data)["settings"].get("automation_api"), True)
 
-    first = listed(data)["items"][0]["id"]
+    first = listed(data)["items"][0]["id"] if listed(data)["items"] else 1
     instance = Instance(HARVEL, data)
     check("a removal is answered", json.loads(instance.ask(action="remove", ids=[first])),
           {"done": [first], "skipped": []})
