@@ -502,15 +502,44 @@ TEST_F(ListBackups, BackupsAreTheFormerFilesThemselvesAndTheListIsPrivate) {
     }
 }
 
-// Fails every write of the temporary file while `full` is set.
+// The system's file operations, named in `steps` as they run; writes fail
+// while `full` is set, and flushing a folder while `folder_fails` is.
 class FillingFs final : public i18n::SystemFs {
 public:
     bool full = false;
+    bool folder_fails = false;
+    std::vector<std::string> steps;
+
     std::expected<std::size_t, i18n::IoError> write(int handle, std::string_view bytes) override {
         if (full) return std::unexpected(i18n::IoError::from_errno(ENOSPC));
         return SystemFs::write(handle, bytes);
     }
+    i18n::SaveResult sync_all(int handle) override {
+        steps.push_back("flush the file");
+        return SystemFs::sync_all(handle);
+    }
+    i18n::SaveResult rename(const fs::path& from, const fs::path& to) override {
+        steps.push_back("rename to " + to.filename().string());
+        return SystemFs::rename(from, to);
+    }
+    i18n::SaveResult sync_dir(const fs::path& folder) override {
+        steps.push_back("flush " + folder.string());
+        if (folder_fails) return std::unexpected(i18n::IoError::from_errno(EIO));
+        return SystemFs::sync_dir(folder);
+    }
 };
+
+TEST_F(ListBackups, TheListCountsAsSavedOnlyOnceItsFolderIsFlushed) {
+    FillingFs fs;
+    const WriteSeams seams{.pause = {}, .fs = &fs};
+    ASSERT_TRUE(write_list(path, i18n::whole_content(text_of(std::vector{row(1)})), seams));
+    EXPECT_EQ(fs.steps, (std::vector<std::string>{"flush the file", "rename to downloads.json",
+                                                  "flush " + folder.path().string()}));
+    fs.folder_fails = true;
+    auto written = write_list(path, i18n::whole_content(text_of(std::vector{row(2)})), seams);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().text.find("could not be flushed to the disk"), std::string::npos) << written.error().text;
+}
 
 TEST_F(ListBackups, ASaveAfterAFailedOneLeavesNoTemporaryLink) {
     FillingFs fs;
