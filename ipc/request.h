@@ -105,7 +105,7 @@ struct IpcRequest {
     bool from_remote = false;                  // handed over by the phone remote
     std::optional<std::string> torrent_bytes;  // an uploaded .torrent file's bytes
 
-    // An address to add as a download.
+    // An address to add as a download, and nothing else asked of the window.
     bool is_add() const;
 
     // The sender waits for the window's answer: a query, an action, the

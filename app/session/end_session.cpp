@@ -70,7 +70,7 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
     if (requests_) {
         for (auto& queued : requests_->take_all()) {
             // Any other one waiting for an answer is let go: its asker hears none.
-            if (queued.reply && !queued.request.is_add()) continue;
+            if (queued.reply && (!queued.request.is_add() || queued.request.from_remote)) continue;
             if (auto address = model::read_request_address(queued.request.url)) {
                 waiting.push_back({std::move(*address), std::move(queued.request)});
                 if (queued.reply) added_replies.push_back(std::move(*queued.reply));
