@@ -24,8 +24,17 @@ bool LinksPart::usable() const {
     return count >= 1 && count <= links_part_limit && index < count;
 }
 
-bool IpcRequest::needs_reply() const {
-    return query || api || action || pair || video_lookup || video_poll || video_pick;
+namespace {
+
+bool asks_the_window(const IpcRequest& request) {
+    return request.query || request.api || request.action || request.pair || request.video_lookup ||
+           request.video_poll || request.video_pick;
 }
+
+}  // namespace
+
+bool IpcRequest::is_add() const { return url.has_value() && !exit && !asks_the_window(*this); }
+
+bool IpcRequest::needs_reply() const { return asks_the_window(*this) || is_add(); }
 
 }  // namespace harvel::ipc

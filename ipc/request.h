@@ -105,8 +105,12 @@ struct IpcRequest {
     bool from_remote = false;                  // handed over by the phone remote
     std::optional<std::string> torrent_bytes;  // an uploaded .torrent file's bytes
 
+    // An address to add as a download, and nothing else asked of the window.
+    bool is_add() const;
+
     // The sender waits for the window's answer: a query, an action, the
-    // automation switch, pairing or a video look-up.
+    // automation switch, pairing, a video look-up, or an add, which is
+    // answered once the list that holds it is saved.
     bool needs_reply() const;
 
     // The start-up request of the window program from its arguments (the

@@ -3,6 +3,7 @@
 #include "app/answers/action_answer.h"
 #include "app/answers/list_answer.h"
 #include "ipc/answers/answer_fields.h"
+#include "ipc/connection.h"
 #include "logging/logger.h"
 #include "model/categories/category.h"
 #include "model/categories/category_folders.h"
@@ -46,6 +47,15 @@ std::optional<std::string> paired_device_answer(App& app, const ipc::IpcRequest&
     return queries_and_actions(app, request, desk);
 }
 
+// A change the asker must still find after a crash: its answer waits for
+// the save that holds it.
+bool answered_once_saved(const App& app, const ipc::IpcRequest& request) {
+    if (request.from_remote || request.pair || request.video_lookup || request.video_poll || request.video_pick) {
+        return false;
+    }
+    return request.api.has_value() || (request.action.has_value() && app.settings.automation_api);
+}
+
 // Until the phone remote exists nothing listens for a pairing.
 std::string pair_answer() {
     return text_of(ipc::error_answer(ipc::answer_text::remote_not_listening, ipc::answer_code::remote_off));
@@ -72,14 +82,26 @@ std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request,
 
 void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
     if (!queued.reply) return;
+    const bool once_saved = answered_once_saved(app, queued.request);
     if (auto text = answer_text(app, queued.request, desk)) {
-        queued.reply->send(std::move(*text));  // false: the asker stopped waiting, which is no fault
+        if (once_saved) {
+            app.answer_once_saved(std::move(*queued.reply), std::move(*text));
+        } else {
+            queued.reply->send(std::move(*text));  // false: the asker stopped waiting, which is no fault
+        }
     }
 }
 
 RequestHandler answering(std::shared_ptr<AnswerDesk> desk, RequestHandler others) {
     return [desk = std::move(desk), others = std::move(others)](App& app, ipc::QueuedRequest queued) {
-        if (queued.reply) {
+        if (queued.reply && queued.request.is_add() && !queued.request.from_remote) {
+            // Without `others` nothing adds it: the slot is dropped unanswered.
+            if (!others) return;
+            ipc::ReplySender reply = std::move(*queued.reply);
+            queued.reply.reset();
+            others(app, std::move(queued));
+            app.answer_once_saved(std::move(reply), std::string(ipc::answer_ok));
+        } else if (queued.reply) {
             answer_request(app, queued, *desk);
         } else if (others) {
             others(app, std::move(queued));

@@ -6,6 +6,7 @@
 // through the request channel, the saver and the wake function.
 
 #include <asio/any_io_executor.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -70,6 +71,13 @@ struct AppLinks {
     RequestHandler on_request{};
     // Wakes the window thread from any thread; none: the next frame notices.
     std::function<void()> wake{};
+};
+
+// Why the last list of a session did not reach the disk, and where its
+// rows were written instead, when that write worked.
+struct ListNotSaved {
+    std::string error;
+    std::optional<std::filesystem::path> unsaved_rows;
 };
 
 // 0 normal, 1 hidden in the notification area, 2 minimized.
@@ -137,8 +145,9 @@ public:
 
     // The end of the session (session/): stops the engine downloads, keeps
     // the links still waiting as rows of the first queue and waits for the
-    // last saves, until `deadline` when there is one.
-    void end_session(std::optional<Instant> deadline = std::nullopt);
+    // last saves, until `deadline` when there is one. Fails when the last
+    // list did not reach the disk; its rows are then written beside it.
+    std::expected<void, ListNotSaved> end_session(std::optional<Instant> deadline = std::nullopt);
     // The same with a deadline a few seconds ahead, for a desktop that is
     // logging out.
     void on_session_end();
@@ -164,6 +173,14 @@ public:
         bool direct) const;
 
     void list_save_failed(std::optional<std::string> error);
+    // Logs, beside the window thread, each resume sidecar in the downloads
+    // folder and the categories' folders that no row names; none is deleted.
+    void tell_stray_sidecars() const;
+    // A change made over the channel is answered with `text` only once a
+    // save of the list that holds it has reached the disk, or with the
+    // save's failure. Those that come while a save is written are joined
+    // into the next one; the window thread never waits for the disk.
+    void answer_once_saved(ipc::ReplySender reply, std::string text);
     void push_notice(std::string title, std::optional<std::string> text);
 
     model::Item* find_item(std::uint64_t id);
@@ -289,7 +306,13 @@ private:
     bool snoozed_now() const;
     // The list as it is now, handed to the list saver; the settings go
     // through `settings_to_store` when set.
-    std::expected<void, i18n::IoError> hand_list_to_saver();
+    std::expected<void, i18n::IoError> hand_list_to_saver(std::vector<model::store::SaveDone> done = {});
+    // The answers waiting for a save handed over with the list, unless the
+    // save of earlier answers is still being written: its end wakes the
+    // loop for the next one.
+    void save_for_answers();
+    // The waiting answers with their save's failure.
+    void answers_not_saved(const std::string& error);
     void start_engine_download(model::Item& item, bool want_window);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);
@@ -299,7 +322,8 @@ private:
     // only appended and made again after a removal.
     const model::AddressIndex* batch_index();
     std::size_t wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until);
-    void save_last_list(std::optional<Instant> deadline, Instant start);
+    std::expected<void, ListNotSaved> save_last_list(std::optional<Instant> deadline, Instant start);
+    ListNotSaved keep_unsaved_rows(std::string error);
 
     asio::any_io_executor runtime_;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
@@ -308,6 +332,9 @@ private:
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
+    std::vector<model::store::SaveDone> unsaved_answers_;
+    // Set while a save that carries answers is on its way to the disk.
+    std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;
     std::uint64_t row_changes_seen_ = 0;
     bool saved_once_ = false;

@@ -4,6 +4,10 @@
 
 #include "app/core/downloads_folder.h"
 #include "app/core/origin_mark.h"
+#include "app/helpers/stray_sidecars.h"
+#include "app/launch/spawn.h"
+#include "engine/state/sidecar_paths.h"
+#include "model/categories/category_folders.h"
 #include "app/made/process_values.h"
 #include "engine/web/host_table.h"
 #include "ipc/data_dir.h"
@@ -128,7 +132,26 @@ std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optiona
     app->windowless = true;
     if (downloads) app->downloads_folder = std::move(*downloads);
     // Click'n'Load is not part of this build, so no listener runs to stop.
+    app->tell_stray_sidecars();
     return app;
+}
+
+void App::tell_stray_sidecars() const {
+    std::vector<std::filesystem::path> folders{downloads_folder};
+    for (const auto& category : model::category_keys()) {
+        folders.push_back(model::category_folder(category, downloads_folder, settings.category_dirs));
+    }
+    std::unordered_set<std::string> named;
+    named.reserve(items.size());
+    for (const auto& item : items) named.insert(engine::state_path(item.dest).lexically_normal().native());
+    // Listing folders is disk work: it runs beside the window thread.
+    launch::spawn_named("stray sidecars", [folders = std::move(folders), named = std::move(named)] {
+        for (const auto& stray : stray_sidecars(folders, named)) {
+            logging::logger("harvel::app")
+                ->warn("a resume sidecar that no download names is left as it is: {} ({} bytes)", stray.path.string(),
+                       stray.size);
+        }
+    });
 }
 
 }  // namespace harvel::app

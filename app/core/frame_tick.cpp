@@ -12,6 +12,7 @@
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/notices/notice_list.h"
+#include "model/store/list_paths.h"
 
 namespace harvel::app {
 namespace {
@@ -160,6 +161,10 @@ void App::progress_stage() {
 }
 
 void App::save_list_if_due() {
+    if (!unsaved_answers_.empty()) {
+        save_for_answers();
+        return;
+    }
     if (!list_changed) return;
     const auto now = clock->now();
     if (now - last_save_ <= save_pace) {
@@ -172,13 +177,13 @@ void App::save_list_if_due() {
     last_save_ = now;
 }
 
-std::expected<void, i18n::IoError> App::hand_list_to_saver() {
+std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::store::SaveDone> done) {
     const std::optional<model::Settings> replaced =
         settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
     const model::Settings& stored = replaced ? *replaced : settings;
-    return list_path_ ? model::store::save_to(*list_saver_, list_path_, next_id, items, kept_rows, columns, stored,
-                                              queues)
-                      : model::store::save(*list_saver_, next_id, items, kept_rows, columns, stored, queues);
+    const auto path = list_path_ ? list_path_ : model::store::list_path();
+    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows, columns, stored, queues,
+                                 std::move(done));
 }
 
 void App::list_save_failed(std::optional<std::string> error) {

@@ -1,6 +1,7 @@
 #include "app/headless/run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <expected>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
 #include "logging/logger.h"
+#include "model/store/list_paths.h"
 #include "model/store/store.h"
 
 namespace harvel::app::headless {
@@ -38,6 +42,7 @@ namespace {
 
 constexpr int cannot_start = 1;
 constexpr int stopped = 0;
+constexpr int list_not_saved = 1;
 constexpr std::chrono::milliseconds shortest_wait{100};
 constexpr std::chrono::milliseconds longest_wait{1000};
 
@@ -105,6 +110,48 @@ void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState
         if (state.stop || app.quitting) return;
         wake.wait_for(std::clamp(delay, shortest_wait, longest_wait));
     }
+}
+
+// When the list file on disk was last written, in local time; none when
+// there is none.
+std::optional<std::string> list_on_disk_time() {
+    const auto path = model::store::list_path();
+    struct stat info {};
+    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
+    std::tm local{};
+    if (::localtime_r(&info.st_mtim.tv_sec, &local) == nullptr) return std::nullopt;
+    char text[64];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return std::nullopt;
+    return std::string(text);
+}
+
+// The stop's line: the list is saved only when its last save reached the
+// disk; otherwise what is on the disk instead, and exit status 1.
+int tell_stop(const std::expected<void, ListNotSaved>& ended) {
+    auto log = logging::logger("harvel::headless");
+    if (ended) {
+        log->info("stopping: the list is saved");
+        std::fputs((i18n::tr("Stopping: the list is saved.") + "\n").c_str(), stdout);
+        std::fflush(stdout);
+        return stopped;
+    }
+    const auto time = list_on_disk_time();
+    std::string line =
+        time ? i18n::format_named(i18n::tr("Stopping: the list could not be saved: {error}; the list on disk is the "
+                                           "one from {time}"),
+                                  {{"error", ended.error().error}, {"time", *time}})
+             : i18n::format_named(i18n::tr("Stopping: the list could not be saved: {error}; there is no list on disk"),
+                                  {{"error", ended.error().error}});
+    log->warn("stopping: the list could not be saved: {}", ended.error().error);
+    line += "\n";
+    if (ended.error().unsaved_rows) {
+        line += i18n::format_named(i18n::tr("The rows that could not be saved are in {path}."),
+                                   {{"path", ended.error().unsaved_rows->string()}}) +
+                "\n";
+    }
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    return list_not_saved;
 }
 
 }  // namespace
@@ -181,15 +228,12 @@ int run(std::span<const std::string> arguments) {
 
     run_loop(*app, *ctx, *wake_channel, *state);
 
-    logging::logger("harvel::headless")->info("stopping: the list is saved");
-    std::fputs((i18n::tr("Stopping: the list is saved.") + "\n").c_str(), stdout);
-    std::fflush(stdout);
-    app->end_session();
+    const int code = tell_stop(app->end_session());
     app.reset();
     ctx.reset();
     state.reset();
     runtime.reset();
-    return stopped;
+    return code;
 }
 
 }  // namespace harvel::app::headless

@@ -7,10 +7,13 @@
 #include "engine/naming/destination.h"
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
+#include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/request_readings.h"
+#include "model/store/list_paths.h"
+#include "model/store/unsaved_rows.h"
 
 namespace harvel::app {
 namespace {
@@ -45,7 +48,7 @@ void App::on_session_end() {
     end_session(clock->now() + session_end_grace);
 }
 
-void App::end_session(std::optional<Instant> deadline) {
+std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadline) {
     const Instant start = clock->now();
 
     std::vector<std::uint64_t> stopped;
@@ -56,18 +59,21 @@ void App::end_session(std::optional<Instant> deadline) {
         }
     }
 
-    // The links still waiting, the open window's first.
+    // The links still waiting, the open window's first; an add that waits
+    // for its answer hears it once the last list holds its row.
     std::vector<WaitingLink> waiting;
+    std::vector<ipc::ReplySender> added_replies;
     if (file_info && !file_info->added) waiting.push_back({file_info->address, std::move(file_info->request)});
     file_info.reset();
     for (auto& wait : pending_file_infos) waiting.push_back({wait.address, std::move(wait.request)});
     pending_file_infos.clear();
     if (requests_) {
         for (auto& queued : requests_->take_all()) {
-            // One waiting for an answer is let go: its asker hears none.
-            if (queued.reply) continue;
+            // Any other one waiting for an answer is let go: its asker hears none.
+            if (queued.reply && (!queued.request.is_add() || queued.request.from_remote)) continue;
             if (auto address = model::read_request_address(queued.request.url)) {
                 waiting.push_back({std::move(*address), std::move(queued.request)});
+                if (queued.reply) added_replies.push_back(std::move(*queued.reply));
             }
         }
     }
@@ -85,6 +91,7 @@ void App::end_session(std::optional<Instant> deadline) {
         if (!own_name) items.back().name_from_url = true;
         queues.front().items.push_back(id);
     }
+    for (auto& reply : added_replies) answer_once_saved(std::move(reply), "ok");
     // Every sender still held by the automation endpoint fails from here on.
     requests_.reset();
 
@@ -99,7 +106,7 @@ void App::end_session(std::optional<Instant> deadline) {
             log()->info("{} download(s) stopped, each saved where it was ({} ms)", stopped.size(), ms);
         }
     }
-    save_last_list(deadline, start);
+    return save_last_list(deadline, start);
 }
 
 std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until) {
@@ -116,25 +123,46 @@ std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Ins
     }
 }
 
-void App::save_last_list(std::optional<Instant> deadline, Instant start) {
-    auto handed = hand_list_to_saver();
+std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> deadline, Instant start) {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (deadline) until = std::chrono::steady_clock::now() + (*deadline - clock->now());
+    auto answers = std::exchange(unsaved_answers_, {});
+    auto handed = hand_list_to_saver(answers);
     if (!handed) {
         log()->warn("the list wasn't saved: {}", handed.error().text);
-        return;
+        unsaved_answers_ = std::move(answers);
+        answers_not_saved(handed.error().text);
+        return std::unexpected(keep_unsaved_rows(handed.error().text));
     }
     list_changed = false;
     last_save_ = clock->now();
-    std::optional<std::chrono::steady_clock::time_point> until;
-    if (deadline) until = std::chrono::steady_clock::now() + (*deadline - clock->now());
+    // A write already running holds an older list; the last one is written
+    // after it, so the outcome taken after both is the last list's.
     if (!list_saver_->wait_idle(until)) {
         log()->warn("the list wasn't written in time (the disk held it)");
-        return;
+        return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt});
     }
     if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
         log()->warn("the list wasn't saved: {}", outcome.error);
+        return std::unexpected(keep_unsaved_rows(outcome.error));
     } else if (deadline) {
         log()->info("the list is saved ({} ms)", whole_ms(start, clock->now()));
     }
+    return {};
+}
+
+ListNotSaved App::keep_unsaved_rows(std::string error) {
+    ListNotSaved failed{std::move(error), std::nullopt};
+    const auto path = list_path_ ? list_path_ : model::store::list_path();
+    if (!path) return failed;
+    auto written = model::store::write_unsaved_rows(*path, next_id, items, kept_rows);
+    if (written) {
+        log()->warn("the rows that could not be saved are in {}", written->string());
+        failed.unsaved_rows = std::move(*written);
+    } else {
+        log()->warn("the rows that could not be saved could not be written either: {}", written.error().text);
+    }
+    return failed;
 }
 
 }  // namespace harvel::app

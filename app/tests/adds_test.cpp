@@ -388,6 +388,10 @@ TEST_F(AddsTest, EndingTheSessionKeepsTheWaitingLinksAndSavesTheList) {
     auto [reply, answer] = ipc::make_reply_slot();
     sender->send({url_request("/asks.bin"), std::move(reply)});
     sender->send({url_request("/fourth.bin"), std::nullopt});
+    ipc::IpcRequest query;
+    query.query = "list";
+    auto [query_reply, query_answer] = ipc::make_reply_slot();
+    sender->send({query, std::move(query_reply)});
     ipc::IpcRequest unsupported;
     unsupported.url = "gopher://127.0.0.1/x";
     sender->send({unsupported, std::nullopt});
@@ -397,19 +401,22 @@ TEST_F(AddsTest, EndingTheSessionKeepsTheWaitingLinksAndSavesTheList) {
     EXPECT_TRUE(lines.has("3 download(s) stopped, each saved where it was ("));
     EXPECT_FALSE(lines.has("the list is saved"));
     EXPECT_FALSE(sender->send({url_request("/late.bin"), std::nullopt}));
-    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), std::nullopt);
+    // The add that waits for its answer hears it once the last list holds
+    // its row; any other request waiting for an answer is let go.
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(0)), "ok");
+    EXPECT_EQ(query_answer.wait_for(std::chrono::milliseconds(0)), std::nullopt);
 
     std::vector<std::string> names;
     for (std::size_t i = 3; i < app->items.size(); ++i) names.push_back(app->items[i].file_name);
-    EXPECT_EQ(names, (std::vector<std::string>{"first.bin", "second.bin", "named.bin", "fourth.bin"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"first.bin", "second.bin", "named.bin", "asks.bin", "fourth.bin"}));
     EXPECT_TRUE(app->items[3].name_from_url);
     EXPECT_FALSE(app->items[5].name_from_url);
-    EXPECT_TRUE(log_has(app->items[6], "Added from the browser"));
+    EXPECT_TRUE(log_has(app->items[7], "Added from the browser"));
     EXPECT_FALSE(app->file_info || !app->pending_file_infos.empty());
 
     auto saved = model::store::load_from(list_path());
-    ASSERT_EQ(saved.rows.size(), 7u);
-    EXPECT_EQ(saved.queues.front().items, (std::vector<std::uint64_t>{4, 5, 6, 7}));
+    ASSERT_EQ(saved.rows.size(), 8u);
+    EXPECT_EQ(saved.queues.front().items, (std::vector<std::uint64_t>{4, 5, 6, 7, 8}));
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(saved.rows[i].status, model::Status::Stopped);
 
     // A fresh App resumes each stopped download to the source's bytes.

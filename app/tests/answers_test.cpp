@@ -268,10 +268,10 @@ TEST_F(AnswersTest, ActionsReportDoneAndSkippedIdsInTheirOrder) {
 
 TEST_F(AnswersTest, QueuesAreFoundByTheirExactName) {
     open();
-    app->list_changed = false;
     EXPECT_EQ(ask(action("start_queue", {}, "Night")), R"({"done":[],"skipped":[]})");
     EXPECT_TRUE(app->queues.at(1).running);
-    EXPECT_TRUE(app->list_changed);
+    // Answered once the list was saved.
+    EXPECT_TRUE(fs::exists(folder.path() / "downloads.json"));
     EXPECT_EQ(ask(action("stop_queue", {}, "Night")), R"({"done":[],"skipped":[]})");
     EXPECT_FALSE(app->queues.at(1).running);
     for (const auto& name : {std::optional<std::string>("night"), std::optional<std::string>()}) {

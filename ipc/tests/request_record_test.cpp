@@ -173,6 +173,16 @@ TEST(ReplyTest, AsksForTheWindowsAnswerOnlyWhenAReplyMemberIsSet) {
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_poll = ""; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_lookup = VideoLookup{}; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_pick = VideoPick{}; }));
+    EXPECT_TRUE(with([](IpcRequest& r) { r.url = "http://example.test/a"; r.later = true; }));
+    const auto adds = [](auto set) {
+        IpcRequest request;
+        request.url = "http://example.test/a";
+        set(request);
+        return request.is_add();
+    };
+    EXPECT_TRUE(adds([](IpcRequest&) {}));
+    EXPECT_FALSE(adds([](IpcRequest& r) { r.exit = true; }));
+    EXPECT_FALSE(adds([](IpcRequest& r) { r.query = "list"; }));
 }
 
 TEST(LinksPartTest, IsUsableOnlyWithinItsBounds) {

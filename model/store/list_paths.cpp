@@ -65,6 +65,12 @@ fs::path corrupt_path(const fs::path& path, std::int64_t seconds) {
     return with_extension(path, "json.corrupt-" + std::to_string(seconds < 0 ? 0 : seconds) + ".bak");
 }
 
+fs::path unsaved_rows_path(const fs::path& path, std::int64_t seconds) {
+    fs::path named = path;
+    named.replace_filename(path.stem().string() + ".unsaved-" + std::to_string(seconds < 0 ? 0 : seconds) + ".json");
+    return named;
+}
+
 void remove_dead_temp_files(const fs::path& path) {
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const std::string list_name = path.filename().string();

@@ -109,6 +109,27 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
     return pieces;
 }
 
+std::expected<std::string, std::string> rows_text(std::uint64_t next_id, std::span<const Item> rows,
+                                                  std::span<const KeptRow> kept_rows) {
+    RowTexts fresh;
+    auto items = item_texts(rows, kept_rows, fresh);
+    if (!items) return std::unexpected(items.error());
+    std::string out;
+    json::IndentedWriter writer(out);
+    writer.begin_object();
+    writer.key("version");
+    writer.number(static_cast<std::uint64_t>(list_version));
+    writer.key("next_id");
+    writer.number(next_id);
+    writer.key("items");
+    writer.begin_array();
+    for (const SharedText& text : *items) writer.raw(*text);
+    writer.end_array();
+    writer.end_object();
+    if (writer.fault()) return std::unexpected(*writer.fault());
+    return out;
+}
+
 i18n::SaveResult write_pieces(const ListPieces& pieces, const i18n::SavePart& put, std::size_t part_size) {
     std::string out;
     // Room for a part and the row that passes its end.

@@ -36,6 +36,11 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
                                                    const std::optional<Layout>& columns, const Settings& settings,
                                                    std::span<const Queue> queues, RowTexts& row_texts);
 
+// Only the rows, as a list file that holds nothing else: what stands
+// beside a list that could not be saved, so that its rows are not lost.
+std::expected<std::string, std::string> rows_text(std::uint64_t next_id, std::span<const Item> rows,
+                                                  std::span<const KeptRow> kept_rows);
+
 // The parts handed to `put` are about this long: large enough that the
 // writes cost little more than one, small enough to stay in the cache.
 inline constexpr std::size_t list_part_size = std::size_t{1} << 20;

@@ -17,6 +17,8 @@
 #include <set>
 #include <string>
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 #include "ipc/data_files.h"
 #include "model/secrets/raw_secrets.h"
 #include "model/store/detail/whole_file.h"
@@ -100,6 +102,46 @@ private:
     const std::function<void()>& pause_;
 };
 
+// Keeps the outcome of flushing the folder after the rename, which the
+// atomic save leaves unreported: the list counts as on the disk only once
+// its folder's new entry is flushed too.
+class FolderFlushCheck final : public i18n::SaveFs {
+public:
+    explicit FolderFlushCheck(i18n::SaveFs& inner) : inner_(inner) {}
+
+    std::expected<int, i18n::IoError> create_new(const fs::path& path, i18n::FileAccess access) override {
+        return inner_.create_new(path, access);
+    }
+    std::expected<std::size_t, i18n::IoError> write(int handle, std::string_view bytes) override {
+        return inner_.write(handle, bytes);
+    }
+    i18n::SaveResult sync_all(int handle) override { return inner_.sync_all(handle); }
+    void close(int handle) override { inner_.close(handle); }
+    i18n::SaveResult rename(const fs::path& from, const fs::path& to) override { return inner_.rename(from, to); }
+    i18n::SaveResult remove_file(const fs::path& path) override { return inner_.remove_file(path); }
+    i18n::SaveResult sync_dir(const fs::path& folder) override {
+        flushed = inner_.sync_dir(folder);
+        if (!flushed) folder_ = folder;
+        return flushed;
+    }
+
+    i18n::SaveResult flushed;
+
+    // The failure as the user reads it.
+    i18n::IoError failure(const fs::path& path) const {
+        return i18n::IoError{flushed.error().code,
+                             i18n::format_named(i18n::tr("cannot save {path}: the folder {folder} could not be "
+                                                         "flushed to the disk ({error})"),
+                                                {{"path", i18n::display_path(path)},
+                                                 {"folder", i18n::display_path(folder_)},
+                                                 {"error", flushed.error().text}})};
+    }
+
+private:
+    i18n::SaveFs& inner_;
+    fs::path folder_;
+};
+
 // One write: the previous file, found once, and the steps over it.
 class ListWrite {
 public:
@@ -111,9 +153,11 @@ public:
                 return std::unexpected(made.error());
             }
         }
+        auto target = write_target();
+        if (!target) return std::unexpected(target.error());
         pause();
         if (previous_is_a_list()) keep_backups();
-        auto written = save(path_, content);
+        auto written = save(*target, content, true);
         if (!written) return written;
         remember_written(path_);
         return {};
@@ -124,16 +168,32 @@ private:
         if (seams_.pause) seams_.pause();
     }
 
-    std::expected<void, i18n::IoError> save(const fs::path& target, const i18n::SaveContent& content) {
+    // A list file that is a symbolic link (the user keeps the list
+    // elsewhere) is written in its target's folder, so that the link stays
+    // a link; a link whose target cannot be reached is not replaced.
+    std::expected<fs::path, i18n::IoError> write_target() const {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path_, error))) return path_;
+        fs::path target = fs::canonical(path_, error);
+        if (!error) return target;
+        return std::unexpected(i18n::IoError{
+            error, i18n::format_named(i18n::tr("cannot save {path}: it is a symbolic link whose target cannot be "
+                                               "reached ({error}); the link is left as it is"),
+                                      {{"path", i18n::display_path(path_)}, {"error", error.message()}})});
+    }
+
+    // `flush_checked`: the folder's flush after the rename must succeed too.
+    std::expected<void, i18n::IoError> save(const fs::path& target, const i18n::SaveContent& content,
+                                            bool flush_checked = false) {
         i18n::SystemFs system;
         i18n::SaveFs& base = seams_.fs != nullptr ? *seams_.fs : system;
-        if (!seams_.pause) {
-            return i18n::atomic_save(base, i18n::save_first_wait_ms, i18n::save_retries, target,
-                                     i18n::FileAccess::Private, content);
-        }
-        PausingFs pausing(base, seams_.pause);
-        return i18n::atomic_save(pausing, i18n::save_first_wait_ms, i18n::save_retries, target,
-                                 i18n::FileAccess::Private, content);
+        std::optional<PausingFs> pausing;
+        if (seams_.pause) pausing.emplace(base, seams_.pause);
+        FolderFlushCheck checked(pausing ? static_cast<i18n::SaveFs&>(*pausing) : base);
+        auto saved = i18n::atomic_save(checked, i18n::save_first_wait_ms, i18n::save_retries, target,
+                                       i18n::FileAccess::Private, content);
+        if (saved && flush_checked && !checked.flushed) return std::unexpected(checked.failure(target));
+        return saved;
     }
 
     bool previous_is_a_list() {
@@ -197,9 +257,11 @@ private:
             (backup.has_parent_path() ? backup.parent_path() : fs::path(".")) / i18n::temp_file_name(backup.filename().string());
         if (::linkat(AT_FDCWD, path_.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             pause();
-            if (::rename(temporary.c_str(), backup.c_str()) == 0) return true;
+            const bool renamed = ::rename(temporary.c_str(), backup.c_str()) == 0;
+            // A backup that already is the previous file makes the rename
+            // do nothing, which leaves the temporary link in place.
             ::unlink(temporary.c_str());
-            return false;
+            return renamed;
         }
         const std::string* content = previous_content();
         if (content == nullptr) return false;

@@ -4,7 +4,8 @@
 // private atomic save (0600, flushed, renamed, the folder flushed). Each
 // backup is a hard link to the previous file itself, made under a temporary
 // name and renamed over the backup, so a process killed at any moment
-// leaves every backup whole.
+// leaves every backup whole. A list file that is a symbolic link is written
+// in its target's folder and stays a link; the backups stay beside the link.
 
 #include <chrono>
 #include <expected>

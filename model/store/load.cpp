@@ -110,7 +110,8 @@ public:
         adjust_loaded_rows(list.rows, list.settings);
         if (list.version < list_version) migrate_old_queues(list.queues);
         upgrade_loaded_settings(list.settings);
-        loaded.next_id = list.next_id == 0 ? 1 : list.next_id;
+        give_taken_ids_fresh_ones(list.rows, list.next_id);
+        loaded.next_id = list.next_id;
         loaded.rows = std::move(list.rows);
         loaded.kept_rows = std::move(list.kept_rows);
         loaded.columns = std::move(list.columns);

@@ -6,7 +6,11 @@
 #include "engine/state/address_text.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
+#include "logging/logger.h"
 #include "model/store/list_settings.h"
+
+#include <limits>
+#include <unordered_set>
 
 namespace harvel::model::store {
 
@@ -41,6 +45,23 @@ void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
         if (row.video) continue;
         engine::migrate_legacy_sidecar(row.dest);
         take_sidecar_progress(row);
+    }
+}
+
+void give_taken_ids_fresh_ones(std::vector<Item>& rows, std::uint64_t& next_id) {
+    if (next_id == 0) next_id = 1;
+    for (const Item& row : rows) {
+        if (row.id >= next_id && row.id != std::numeric_limits<std::uint64_t>::max()) next_id = row.id + 1;
+    }
+    std::unordered_set<std::uint64_t> taken;
+    taken.reserve(rows.size());
+    for (Item& row : rows) {
+        if (taken.insert(row.id).second) continue;
+        const std::uint64_t fresh = next_id++;
+        logging::logger("harvel::model")
+            ->warn("the list names id {} twice: the later row ({}) gets the id {}", row.id, row.file_name, fresh);
+        row.id = fresh;
+        taken.insert(fresh);
     }
 }
 

@@ -5,6 +5,7 @@
 // from its resume sidecar, and a login written into the address becomes
 // the row's own login and the site's login.
 
+#include <cstdint>
 #include <vector>
 
 #include "model/records/item.h"
@@ -14,6 +15,13 @@
 namespace harvel::model::store {
 
 void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings);
+
+// A damaged list may name one id twice, and an id at or above `next_id`:
+// every row whose id an earlier row holds gets a fresh one (logged with
+// both), and `next_id` ends above every id, so that an action by id acts
+// on one row and no add reuses an id. The first row keeps the id, so the
+// queues' members stay with it.
+void give_taken_ids_fresh_ones(std::vector<Item>& rows, std::uint64_t& next_id);
 
 // Lists before version 2 meant "one at a time" by default where 4 is meant now.
 void migrate_old_queues(std::vector<Queue>& queues);

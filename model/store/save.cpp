@@ -46,7 +46,8 @@ std::expected<void, i18n::IoError> save(Saver& saver, std::uint64_t next_id, std
 std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std::filesystem::path>& path,
                                            std::uint64_t next_id, std::span<const Item> rows,
                                            std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
-                                           const Settings& settings, std::span<const Queue> queues) {
+                                           const Settings& settings, std::span<const Queue> queues,
+                                           std::vector<SaveDone> done) {
     // Reporting success here would tell the user the list is kept when it
     // is not.
     if (!path) return std::unexpected(other_error(i18n::tr("Harvel has no data folder")));
@@ -66,7 +67,9 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         pieces = list_pieces(next_id, rows, kept_rows, columns, prepared, queues, saved.texts);
     }
     if (!pieces) return std::unexpected(other_error(pieces.error()));
-    saver.submit(*path, [pieces = std::move(*pieces)](const i18n::SavePart& put) { return write_pieces(pieces, put); });
+    saver.submit(
+        *path, [pieces = std::move(*pieces)](const i18n::SavePart& put) { return write_pieces(pieces, put); },
+        std::move(done));
     return {};
 }
 

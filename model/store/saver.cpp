@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -29,20 +30,30 @@ void Saver::submit(std::filesystem::path path, std::string bytes) {
 }
 
 void Saver::submit(std::filesystem::path path, i18n::SaveContent content) {
+    submit(std::move(path), std::move(content), {});
+}
+
+void Saver::submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done) {
     if (inline_writes_) {
         {
             std::lock_guard guard(lock_);
             busy_ = true;
         }
-        write_one(Request{std::move(path), std::move(content)});
+        write_one(Request{std::move(path), std::move(content), std::move(done)});
         return;
     }
     {
         std::lock_guard guard(lock_);
-        pending_ = Request{std::move(path), std::move(content)};
+        if (pending_) {
+            // The newer list holds every change the replaced one held.
+            done.insert(done.begin(), std::make_move_iterator(pending_->done.begin()),
+                        std::make_move_iterator(pending_->done.end()));
+        }
+        pending_ = Request{std::move(path), std::move(content), std::move(done)};
     }
     changed_.notify_all();
 }
+
 
 SaveOutcome Saver::take_outcome() {
     std::lock_guard guard(lock_);
@@ -75,11 +86,15 @@ void Saver::run() {
 
 void Saver::write_one(Request request) {
     auto written = write_(request.path, request.content);
+    const SaveOutcome outcome = written ? SaveOutcome{SaveOutcome::Kind::Written, {}}
+                                        : SaveOutcome{SaveOutcome::Kind::Failed, written.error().text};
+    // Told before the saver counts as idle, so whoever waits for it to be
+    // idle finds every wait of this write told.
+    for (const SaveDone& done : request.done) done(outcome);
     {
         std::lock_guard guard(lock_);
         busy_ = false;
-        outcome_ = written ? SaveOutcome{SaveOutcome::Kind::Written, {}}
-                           : SaveOutcome{SaveOutcome::Kind::Failed, written.error().text};
+        outcome_ = outcome;
     }
     changed_.notify_all();
 }

@@ -3,7 +3,9 @@
 // the window thread hands it a path and bytes and never waits for the disk.
 // It holds one pending request; a newer one replaces it, so a burst of
 // saves costs at most two writes. The list file and the feed file each have
-// one ("list saver", "rss saver").
+// one ("list saver", "rss saver"). A request may carry what waits for it to
+// reach the disk; a newer request that replaces it holds everything it
+// held, so those waits go with the newer one.
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "i18n/atomic_save.h"
 #include "i18n/io_error.h"
@@ -31,6 +34,10 @@ struct SaveOutcome {
     bool operator==(const SaveOutcome&) const = default;
 };
 
+// Told on the saver's thread once the write that holds a request has ended,
+// with its outcome (Written or Failed). It must not wait.
+using SaveDone = std::function<void(const SaveOutcome&)>;
+
 class Saver {
 public:
     // Starts the thread under `thread_name`. When no thread can be made,
@@ -45,6 +52,8 @@ public:
     // nothing and no whole copy of it is ever made. `content` must only
     // read what nothing changes any more.
     void submit(std::filesystem::path path, i18n::SaveContent content);
+    // The same, with `done` told once the write that holds it has ended.
+    void submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done);
 
     // The outcome since the last call; nothing new in its place.
     SaveOutcome take_outcome();
@@ -59,6 +68,7 @@ private:
     struct Request {
         std::filesystem::path path;
         i18n::SaveContent content;
+        std::vector<SaveDone> done;
     };
 
     void run();

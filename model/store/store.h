@@ -45,15 +45,17 @@ std::optional<Settings> load_settings_from(const std::filesystem::path& path);
 
 // Hands the list's bytes to `saver` for the list file of this process's
 // data folder. Success means handed over; the write's own result is the
-// saver's outcome. Fails without a data folder, for a file that could not
-// be read at start, and when the list has no written form.
+// saver's outcome, also told to `done` once that write has ended; a failed
+// hand-over tells `done` nothing. Fails without a data folder, for a file
+// that could not be read at start, and when the list has no written form.
 std::expected<void, i18n::IoError> save(Saver& saver, std::uint64_t next_id, std::span<const Item> rows,
                                         std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
                                         const Settings& settings, std::span<const Queue> queues);
 std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std::filesystem::path>& path,
                                            std::uint64_t next_id, std::span<const Item> rows,
                                            std::span<const KeptRow> kept_rows, const std::optional<Layout>& columns,
-                                           const Settings& settings, std::span<const Queue> queues);
+                                           const Settings& settings, std::span<const Queue> queues,
+                                           std::vector<SaveDone> done = {});
 
 // The list saver of the application: `write_list` on a thread of that name.
 std::shared_ptr<Saver> spawn_list_saver();

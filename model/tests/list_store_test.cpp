@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "model/store/list_paths.h"
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
+#include "model/store/unsaved_rows.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
 #include "testing/tiny_disk.h"
@@ -281,7 +283,8 @@ TEST_F(ListLoading, MigrationsOfRowsQueuesAndIds) {
         write_file(path, text);
         LoadedList list = load_from(path);
         EXPECT_EQ(list.report, std::nullopt);
-        EXPECT_EQ(list.next_id, 1u);
+        // A next id of 0 below rows 1 to 4: the next add takes 5.
+        EXPECT_EQ(list.next_id, 5u);
         ASSERT_EQ(list.rows.size(), 4u);
         EXPECT_EQ(list.rows[0].status, Status::Stopped);
         EXPECT_EQ(list.rows[1].downloaded, 5u);
@@ -410,6 +413,18 @@ TEST_F(ListLoading, LeftoverTemporaryFilesOfDeadProcessesGo) {
     EXPECT_TRUE(fs::exists(unrelated));
 }
 
+TEST_F(ListLoading, RepeatedIdsGetFreshOnesAndTheNextIdPassesEveryId) {
+    std::vector rows{row(1), row(1), row(3), row(3), row(2)};
+    write_file(path, text_of(rows, {}, 1));
+    const LoadedList list = load_from(path);
+    std::vector<std::uint64_t> ids;
+    for (const Item& r : list.rows) ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 4, 3, 5, 2}));
+    EXPECT_EQ(list.next_id, 6u);
+    // The rows keep their order and the later of a pair is the one renamed.
+    EXPECT_EQ(list.rows[1].dest, rows[1].dest);
+}
+
 TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
     write_file(path, "{\"settings\": 3}");
     write_file(last_backup_path(path), R"({"settings": {"language": "fa"}, "items": 5})");
@@ -485,6 +500,102 @@ TEST_F(ListBackups, BackupsAreTheFormerFilesThemselvesAndTheListIsPrivate) {
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         EXPECT_FALSE(entry.path().string().ends_with(".weft_tmp")) << entry.path();
     }
+}
+
+// The system's file operations, named in `steps` as they run; writes fail
+// while `full` is set, and flushing a folder while `folder_fails` is.
+class FillingFs final : public i18n::SystemFs {
+public:
+    bool full = false;
+    bool folder_fails = false;
+    std::vector<std::string> steps;
+
+    std::expected<std::size_t, i18n::IoError> write(int handle, std::string_view bytes) override {
+        if (full) return std::unexpected(i18n::IoError::from_errno(ENOSPC));
+        return SystemFs::write(handle, bytes);
+    }
+    i18n::SaveResult sync_all(int handle) override {
+        steps.push_back("flush the file");
+        return SystemFs::sync_all(handle);
+    }
+    i18n::SaveResult rename(const fs::path& from, const fs::path& to) override {
+        steps.push_back("rename to " + to.filename().string());
+        return SystemFs::rename(from, to);
+    }
+    i18n::SaveResult sync_dir(const fs::path& folder) override {
+        steps.push_back("flush " + folder.string());
+        if (folder_fails) return std::unexpected(i18n::IoError::from_errno(EIO));
+        return SystemFs::sync_dir(folder);
+    }
+};
+
+TEST_F(ListBackups, TheListCountsAsSavedOnlyOnceItsFolderIsFlushed) {
+    FillingFs fs;
+    const WriteSeams seams{.pause = {}, .fs = &fs};
+    ASSERT_TRUE(write_list(path, i18n::whole_content(text_of(std::vector{row(1)})), seams));
+    EXPECT_EQ(fs.steps, (std::vector<std::string>{"flush the file", "rename to downloads.json",
+                                                  "flush " + folder.path().string()}));
+    fs.folder_fails = true;
+    auto written = write_list(path, i18n::whole_content(text_of(std::vector{row(2)})), seams);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().text.find("could not be flushed to the disk"), std::string::npos) << written.error().text;
+}
+
+TEST_F(ListBackups, ASaveAfterAFailedOneLeavesNoTemporaryLink) {
+    FillingFs fs;
+    const WriteSeams seams{.pause = {}, .fs = &fs};
+    ASSERT_TRUE(write_list(path, i18n::whole_content(text_of(std::vector{row(1)})), seams));
+    ASSERT_TRUE(write_list(path, i18n::whole_content(text_of(std::vector{row(1), row(2)})), seams));
+    fs.full = true;
+    ASSERT_FALSE(write_list(path, i18n::whole_content(text_of(std::vector{row(3)})), seams));
+    // The backup is already the list file itself: linking it again changes nothing.
+    ASSERT_FALSE(write_list(path, i18n::whole_content(text_of(std::vector{row(4)})), seams));
+    fs.full = false;
+    ASSERT_TRUE(write_list(path, i18n::whole_content(text_of(std::vector{row(5)})), seams));
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().string().ends_with(".weft_tmp")) << entry.path();
+    }
+}
+
+TEST_F(ListBackups, ALinkedListFileIsWrittenThroughAndStaysALink) {
+    const fs::path kept = folder.path() / "elsewhere";
+    fs::create_directories(kept);
+    write_file(kept / "list.json", text_of(std::vector{row(1)}));
+    fs::create_symlink("elsewhere/list.json", path);
+    const std::string text = text_of(std::vector{row(1), row(2)});
+    ASSERT_TRUE(write_list(path, text));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
+    EXPECT_EQ(fs::read_symlink(path), "elsewhere/list.json");
+    EXPECT_EQ(read_file(kept / "list.json"), text);
+    EXPECT_EQ(load_from(path).rows.size(), 2u);
+
+    // A link to nowhere is not replaced, and the failure says why.
+    fs::remove(path);
+    fs::create_symlink("gone/list.json", path);
+    auto written = write_list(path, text);
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.error().text.find("symbolic link"), std::string::npos) << written.error().text;
+    EXPECT_EQ(fs::read_symlink(path), "gone/list.json");
+}
+
+TEST_F(ListBackups, UnsavedRowsStandBesideTheListAsAListOfTheirOwn) {
+    const std::vector rows{row(1), row(7)};
+    const KeptRow kept{1, R"({"id": 5, "future": true})"};
+    auto written = write_unsaved_rows(path, 9, rows, std::vector{kept});
+    ASSERT_TRUE(written) << written.error().text;
+    EXPECT_EQ(written->parent_path(), folder.path());
+    EXPECT_TRUE(std::regex_match(written->filename().string(), std::regex(R"(downloads\.unsaved-[0-9]+\.json)")))
+        << *written;
+    struct stat info {};
+    ASSERT_EQ(::stat(written->c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    auto read = read_list_parts(read_file(*written));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->list.next_id, 9u);
+    ASSERT_EQ(read->list.rows.size(), 2u);
+    EXPECT_EQ(read->list.rows[1].id, 7u);
+    EXPECT_EQ(read->list.rows[1].dest, rows[1].dest);
+    EXPECT_EQ(read->list.kept_rows.size(), 1u);
 }
 
 TEST_F(ListBackups, AfterAStartWithoutAnyListTheOlderBackupsStay) {
@@ -564,6 +675,32 @@ TEST(ListSaver, SubmitsDuringAWriteCollapseIntoOneWriteOfTheNewest) {
     EXPECT_EQ(writes.written, (std::vector<std::string>{"first", "burst 10"}));
     EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Written);
     EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::NothingNew);
+}
+
+TEST(ListSaver, WaitsAreToldByTheWriteThatHoldsThem) {
+    HeldWrites writes;
+    auto saver = Saver::spawn("list saver", writes.function());
+    std::mutex lock;
+    std::vector<std::string> told;
+    const auto done = [&](std::string name) {
+        return std::vector<SaveDone>{[&, name](const SaveOutcome& outcome) {
+            std::lock_guard guard(lock);
+            told.push_back(name + (outcome.kind == SaveOutcome::Kind::Written ? " written" : " failed"));
+        }};
+    };
+    saver->submit("/x/downloads.json", i18n::whole_content("first"), done("a"));
+    writes.wait_entered();
+    saver->submit("/x/downloads.json", i18n::whole_content("second"), done("b"));
+    saver->submit("/x/downloads.json", i18n::whole_content("fail"), done("c"));
+    {
+        std::lock_guard guard(lock);
+        EXPECT_TRUE(told.empty());
+    }
+    writes.release();
+    ASSERT_TRUE(saver->wait_idle());
+    EXPECT_EQ(writes.written, (std::vector<std::string>{"first", "fail"}));
+    // "b" was replaced by the newer list, so the newer write's outcome is its own.
+    EXPECT_EQ(told, (std::vector<std::string>{"a written", "b failed", "c failed"}));
 }
 
 TEST(ListSaver, AFailedWriteIsTheOutcomeWithItsText) {

@@ -8,8 +8,8 @@
 //
 //   ipc_endpoint [--answers FILE]
 //
-// FILE holds one answer per line, taken in order by the requests that wait
-// for a reply: a text is sent as it stands, "(drop)" drops the reply slot,
+// Adds are answered "ok". FILE holds one answer per line, taken in order by
+// the other requests that wait for a reply: a text is sent as it stands, "(drop)" drops the reply slot,
 // "(never)" keeps it unanswered. Without more lines the answer is "{}".
 
 #include <unistd.h>
@@ -75,7 +75,10 @@ bool run_frame(ipc::RequestReceiver& requests, std::deque<std::string>& script,
     for (ipc::QueuedRequest& queued : requests.take_all()) {
         auto text = ipc::write_request(queued.request);
         std::cout << text.value_or("(not writable)") << std::endl;
-        if (queued.reply) {
+        if (queued.reply && queued.request.is_add()) {
+            // The program answers an add once its list is saved; here at once.
+            queued.reply->send("ok");
+        } else if (queued.reply) {
             std::string answer = script.empty() ? "{}" : script.front();
             if (!script.empty()) script.pop_front();
             if (answer == "(never)") {

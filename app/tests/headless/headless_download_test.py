@@ -56,6 +56,9 @@ def stopped_halfway_and_resumed(folder, server):
     check("an action is refused while the API is off", json.loads(instance.ask(action="start", ids=[row["id"]])),
           {"error": "the automation API is off (harvel-cli api on)", "code": "api-off"})
     check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+    # Nothing downloads by itself at a start: the row waits to be started.
+    check("the stopped row stays stopped at the next start",
+          [r["status"] for r in json.loads(instance.ask(query="list"))["downloads"]], ["Stopped"])
     check("the row starts again", json.loads(instance.ask(action="start", ids=[row["id"]])),
           {"done": [row["id"]], "skipped": []})
     final = os.path.join(target, "kept.bin")

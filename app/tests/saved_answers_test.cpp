@@ -1,0 +1,209 @@
+// Changes made over the channel are answered only once a save that holds
+// them has ended: the frame tick hands the list over and returns, the
+// answer leaves when the write does, changes that come during a write are
+// joined into the next one, and a failed save is answered as one.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "app/answers/answer_step.h"
+#include "app/core/app.h"
+#include "engine/tests/rig/download.h"
+#include "model/store/list_file.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The list saver's writes, held while `hold` is set, counted, and failing
+// while `fail` is set; each write's bytes are kept.
+struct Disk {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool hold = false;
+    bool fail = false;
+    std::size_t entered = 0;
+    std::vector<std::string> written;
+
+    model::store::WriteFunction function() {
+        return [this](const std::filesystem::path&, const i18n::SaveContent& content)
+                   -> std::expected<void, i18n::IoError> {
+            std::string bytes;
+            (void)content([&bytes](std::string_view part) {
+                bytes += part;
+                return i18n::SaveResult{};
+            });
+            std::unique_lock guard(lock);
+            ++entered;
+            changed.notify_all();
+            changed.wait(guard, [this] { return !hold; });
+            written.push_back(std::move(bytes));
+            if (fail) return std::unexpected(i18n::IoError{std::make_error_code(std::errc::no_space_on_device), "the disk is full"});
+            return {};
+        };
+    }
+    void set_hold(bool value) {
+        std::lock_guard guard(lock);
+        hold = value;
+        changed.notify_all();
+    }
+    bool wait_entered(std::size_t count) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 30s, [&] { return entered >= count; });
+    }
+    std::size_t writes() {
+        std::lock_guard guard(lock);
+        return written.size();
+    }
+};
+
+class SavedAnswersTest : public engine::test::DownloadRig {
+protected:
+    SavedAnswersTest() {
+        auto [sender, receiver] = ipc::make_request_channel();
+        sender_.emplace(sender);
+        AppLinks links{runtime->executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+        links.has_window = false;
+        links.list_path = folder.path() / "downloads.json";
+        links.list_saver = model::store::Saver::spawn("list saver", disk.function());
+        RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
+        links.on_request = answering(std::make_shared<AnswerDesk>(runtime->executor()), std::move(add));
+        model::store::LoadedList list;
+        list.settings.automation_api = true;
+        app = App::create(std::move(links), std::move(list));
+        app->windowless = true;
+        app->downloads_folder = folder.path();
+    }
+
+    ipc::ReplyReceiver send(ipc::IpcRequest request) {
+        auto [slot, reply] = ipc::make_reply_slot();
+        EXPECT_TRUE(sender_->send({std::move(request), std::move(slot)}));
+        return std::move(reply);
+    }
+    static ipc::IpcRequest add(std::size_t n) {
+        ipc::IpcRequest request;
+        request.url = "http://127.0.0.1:9/file-" + std::to_string(n) + ".bin";
+        request.later = true;
+        return request;
+    }
+    // One frame tick, which must return while the disk holds the write.
+    void tick() {
+        auto ticked = std::async(std::launch::async, [this] { app->run_command(); });
+        ASSERT_EQ(ticked.wait_for(30s), std::future_status::ready) << "the frame tick waited for the disk";
+    }
+    // Ticks until `reply` is answered, as the loop does when woken.
+    std::optional<std::string> answer_of(ipc::ReplyReceiver& reply) {
+        for (int round = 0; round < 600; ++round) {
+            if (auto answer = reply.wait_for(50ms)) return answer;
+            tick();
+        }
+        return std::nullopt;
+    }
+
+    Disk disk;
+    std::unique_ptr<App> app;
+
+private:
+    std::optional<ipc::RequestSender> sender_;
+};
+
+TEST_F(SavedAnswersTest, EachChangeIsAnsweredOnlyOnceItsSaveHasEnded) {
+    app->items.push_back(model::Item::create(app->next_id++, *engine::Url::parse("http://127.0.0.1:9/old.bin"),
+                                             folder.path() / "old.bin", {}));
+    ipc::IpcRequest api;
+    api.api = true;
+    ipc::IpcRequest remove;
+    remove.action = "remove";
+    remove.ids = {1};
+    const std::vector<std::pair<ipc::IpcRequest, std::string>> cases{
+        {add(1), "ok"}, {api, R"({"api":true})"}, {remove, R"({"done":[1],"skipped":[]})"}};
+    std::size_t writes = 0;
+    for (const auto& [request, expected] : cases) {
+        disk.set_hold(true);
+        auto reply = send(request);
+        tick();
+        ASSERT_TRUE(disk.wait_entered(writes + 1)) << expected;
+        EXPECT_EQ(reply.wait_for(200ms), std::nullopt) << "answered before its save ended: " << expected;
+        disk.set_hold(false);
+        EXPECT_EQ(answer_of(reply), expected);
+        writes = disk.writes();
+    }
+    // The saves held the changes they answered.
+    EXPECT_NE(disk.written[0].find("file-1.bin"), std::string::npos);
+    EXPECT_EQ(disk.written.back().find("old.bin"), std::string::npos);
+}
+
+TEST_F(SavedAnswersTest, ChangesDuringAWriteAreJoinedIntoTheNextSave) {
+    disk.set_hold(true);
+    auto first = send(add(0));
+    tick();
+    ASSERT_TRUE(disk.wait_entered(1));
+    std::vector<ipc::ReplyReceiver> later;
+    for (std::size_t n = 1; n <= 20; ++n) {
+        later.push_back(send(add(n)));
+        tick();
+    }
+    EXPECT_EQ(disk.writes(), 0u);
+    disk.set_hold(false);
+    EXPECT_EQ(answer_of(first), "ok");
+    for (auto& reply : later) EXPECT_EQ(answer_of(reply), "ok");
+    EXPECT_EQ(disk.writes(), 2u);
+    EXPECT_EQ(app->items.size(), 21u);
+}
+
+TEST_F(SavedAnswersTest, ABurstOf500AddsIsAnsweredAfterAFewSaves) {
+    std::vector<ipc::ReplyReceiver> replies;
+    for (std::size_t n = 0; n < 500; ++n) replies.push_back(send(add(n)));
+    tick();
+    std::size_t answered = 0;
+    for (auto& reply : replies) answered += answer_of(reply) == "ok" ? 1 : 0;
+    EXPECT_EQ(answered, 500u);
+    EXPECT_EQ(app->items.size(), 500u);
+    EXPECT_LE(disk.writes(), 2u);
+}
+
+TEST_F(SavedAnswersTest, AFailedSaveIsAnsweredWithItsFailure) {
+    disk.fail = true;
+    auto reply = send(add(1));
+    tick();
+    EXPECT_EQ(answer_of(reply),
+              R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})");
+    // The row stays in the running program; the notice tells the failure.
+    EXPECT_EQ(app->items.size(), 1u);
+    for (int round = 0; round < 600 && !app->last_save_error; ++round) tick();
+    EXPECT_EQ(app->last_save_error, "the disk is full");
+}
+
+TEST_F(SavedAnswersTest, AnAddStillWaitingAtTheEndIsKeptAndAnsweredByTheLastSave) {
+    auto reply = send(add(1));
+    const auto ended = app->end_session();
+    EXPECT_TRUE(ended.has_value());
+    EXPECT_EQ(reply.wait_for(10s), "ok");
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_NE(disk.written.back().find("file-1.bin"), std::string::npos);
+}
+
+TEST_F(SavedAnswersTest, TheEndTellsALastListThatWasNotSavedAndKeepsItsRows) {
+    auto reply = send(add(1));
+    tick();
+    EXPECT_EQ(answer_of(reply), "ok");
+    disk.fail = true;
+    const auto ended = app->end_session();
+    ASSERT_FALSE(ended.has_value());
+    EXPECT_EQ(ended.error().error, "the disk is full");
+    ASSERT_TRUE(ended.error().unsaved_rows.has_value());
+    EXPECT_EQ(ended.error().unsaved_rows->parent_path(), folder.path());
+    auto kept = model::store::read_list(harvel::testing::read_file(*ended.error().unsaved_rows));
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(kept->rows.size(), 1u);
+    EXPECT_EQ(kept->rows[0].url.text(), "http://127.0.0.1:9/file-1.bin");
+}
+
+}  // namespace
+}  // namespace harvel::app
