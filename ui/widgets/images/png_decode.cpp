@@ -1,11 +1,14 @@
-// PNG through stb_image: the header first (stbi_info_from_memory reads only
-// the signature and IHDR), so a huge image is refused before a byte of it
+// PNG through stb_image: the header first (the IHDR size, then
+// stbi_info_from_memory, which reads only the signature and IHDR), so a huge image is refused before a byte of it
 // is inflated; then decoding to straight RGBA, resampling to the asked size
 // in linear light and premultiplying.
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
@@ -20,6 +23,19 @@ struct StbiFree {
     void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+// Width and height as the IHDR chunk, first after the signature, gives
+// them; read here because stb_image's own check refuses large images with
+// the same answer as broken ones.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> ihdr_size(std::span<const std::uint8_t> bytes) {
+    static constexpr std::size_t ihdr_end = 8 + 8 + 8;  // signature, length and type, width and height
+    if (bytes.size() < ihdr_end || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+               std::uint32_t{bytes[at + 3]};
+    };
+    return std::pair{word(16), word(20)};
+}
+
 void premultiply(std::vector<std::uint8_t>& rgba) {
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const std::uint8_t a = rgba[i + 3];
@@ -32,6 +48,10 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 std::expected<DecodedImage, ImageError> decode_png(std::span<const std::uint8_t> bytes, int pixel_size) {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::unexpected(ImageError::too_large);
     const int length = static_cast<int>(bytes.size());
+    const auto declared = ihdr_size(bytes);
+    if (!declared) return std::unexpected(ImageError::broken);
+    if (declared->first > largest_png_side || declared->second > largest_png_side)
+        return std::unexpected(ImageError::too_large);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
         return std::unexpected(ImageError::broken);

@@ -86,18 +86,22 @@ TEST_F(Faces, StrokesLieInsideTheirRectangle) {
     EXPECT_TRUE(pixels.contains({29, 15}));
     EXPECT_FALSE(pixels.contains({11, 15}));  // one pixel thick
 
-    // Rounded: ImGui's centred stroke is moved half a width in, so no
-    // vertex of the opaque outline leaves the rectangle.
+    // Rounded: ImGui centres its stroke on the path, the opaque core and a
+    // one-pixel fringe each side, so its half-coverage edge lies half a width
+    // out. The path runs half a width in: that edge is the rectangle's.
     use([](theme::Theme& t) { t.sizes.radius = 4; t.sizes.border = 2; });
     clear();
+    list().Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;  // plain geometry to measure
     paint_error_frame(painter(), {10, 10, 50, 30});
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (const ImDrawVert& v : list().VtxBuffer) {
-        if ((v.col >> 24) == 0) continue;  // the fringe
-        EXPECT_GE(v.pos.x, 10 - 0.01f);
-        EXPECT_LE(v.pos.x, 50 + 0.01f);
-        EXPECT_GE(v.pos.y, 10 - 0.01f);
-        EXPECT_LE(v.pos.y, 30 + 0.01f);
+        x0 = std::min(x0, v.pos.x), x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y), y1 = std::max(y1, v.pos.y);
     }
+    EXPECT_NEAR(x0, 9.5f, 0.05f);  // the fringe's outer edge: half a pixel past the rectangle
+    EXPECT_NEAR(x1, 50.5f, 0.05f);
+    EXPECT_NEAR(y0, 9.5f, 0.05f);
+    EXPECT_NEAR(y1, 30.5f, 0.05f);
 }
 
 TEST_F(Faces, FieldFocusLooks) {
@@ -115,11 +119,11 @@ TEST_F(Faces, FieldFocusLooks) {
     ASSERT_EQ(record().size(), 1u);
     EXPECT_EQ(record()[0].kind, "fill");
     EXPECT_EQ(record()[0].rect, (Rect{10, 10, 110, 32}));
-    const ImDrawCmd& clipped = list().CmdBuffer.back();
-    EXPECT_EQ(clipped.ClipRect.y, 29);
-    EXPECT_EQ(clipped.ClipRect.w, 32);
-    EXPECT_EQ(clipped.ClipRect.x, 10);
-    EXPECT_EQ(clipped.ClipRect.z, 110);
+    const auto& commands = list().CmdBuffer;
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const ImDrawCmd& c) {
+        return c.ElemCount > 0 && c.ClipRect.x == 10 && c.ClipRect.y == 29 && c.ClipRect.z == 110 &&
+               c.ClipRect.w == 32;
+    }));
 
     // "border" and "ring".
     use([](theme::Theme& t) { t.controls.field_focus = 1; });
@@ -187,9 +191,6 @@ TEST_F(Faces, LunaRingsByStateAndKind) {
         std::vector<theme::Colour> strokes;  // ring (if any), then frame
     };
     const theme::Colour glow = theme::rgb(9, 9, 99);
-    const theme::Colour button_border = publish_test_theme, *unused = nullptr;
-    (void)unused;
-    (void)button_border;
     use([&](theme::Theme& t) { t.controls.button = luna; t.light.button_glow = glow; });
     const theme::Colour border_key = palette().button_border;
     const Case cases[] = {

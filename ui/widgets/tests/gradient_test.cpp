@@ -47,7 +47,10 @@ TEST_F(Gradients, RowsAreCutOnlyWhereTheCornersAreRound) {
     EXPECT_FLOAT_EQ(vtx[1].pos.x, 36);
     bool saw_limit = false;
     for (const ImDrawVert& v : vtx)
-        if (v.pos.y == 4) saw_limit = true, EXPECT_FLOAT_EQ(std::min(v.pos.x, 40 - v.pos.x), 0);
+        if (v.pos.y == 4) {
+            saw_limit = true;
+            EXPECT_FLOAT_EQ(std::min(v.pos.x, 40 - v.pos.x), 0);
+        }
     EXPECT_TRUE(saw_limit);
 }
 

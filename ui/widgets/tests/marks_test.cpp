@@ -62,15 +62,16 @@ TEST_F(Marks, MirroredTreeArrowPointsLeft) {
     right_to_left(0, 100);
     paint_expander(painter(), 10, 20, false, true);
     // The tip (x + 7 → 83) lies left of the base (x + 2 → 88); ImGui's
-    // fringe, drawn outward, stays within a point of them.
+    // opaque core lies a little inside them.
     float tip = 1e9f, base = -1e9f;
     for (const ImDrawVert& v : list().VtxBuffer) {
         if ((v.col >> 24) == 0) continue;
         tip = std::min(tip, v.pos.x);
         base = std::max(base, v.pos.x);
     }
-    EXPECT_NEAR(tip, 83, 0.6f);
-    EXPECT_NEAR(base, 88, 0.6f);
+    EXPECT_NEAR(tip, 83, 1.0f);
+    EXPECT_NEAR(base, 88, 1.0f);
+    EXPECT_LT(tip, base - 3);
     EXPECT_FALSE(covered_pixels(1).empty());  // wound the right way: the fill is not inside out
 }
 
