@@ -45,6 +45,9 @@ float whole_radius(float radius) {
 }
 
 void paint_raw_box(const Painter& painter, const Rect& rect, Colour colour) {
+    // An inverted box (a bottom line inset past a narrow field's middle)
+    // covers nothing rather than its mirror image.
+    if (rect.x0 > rect.x1 || rect.y0 > rect.y1) return;
     const float ppp = painter.pixels_per_point;
     Rect box = snapped(rect, ppp);
     if (rect.x0 < rect.x1) box.x1 = std::max(box.x1, box.x0 + 1 / ppp);

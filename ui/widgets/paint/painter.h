@@ -54,7 +54,8 @@ float snap_to_pixel(float v, float pixels_per_point);
 float whole_radius(float radius);
 
 // The box with its edges snapped; a box that has width (or height) keeps at
-// least one physical pixel of it. Two triangles, no smoothing.
+// least one physical pixel of it. Two triangles, no smoothing. An inverted
+// box paints nothing.
 void paint_raw_box(const Painter& painter, const Rect& rect, Colour colour);
 
 // A coloured triangle mesh added as it is: vertices in points, triangles as

@@ -43,6 +43,7 @@ TEST_F(Lines, BoxEdgesSnapToPhysicalPixelsAndKeepAtLeastOneRow) {
         {1.5f, 11.0f, 12.0f, {17}},
         {1.5f, 4.0f, 6.0f, {6, 7, 8}},
         {1.25f, 10.0f, 10.0f, {}},        // no height: nothing visible
+        {1.0f, 12.0f, 10.0f, {}},         // inverted: nothing
     };
     for (const Case& c : cases) {
         clear();
