@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "paint_support.h"
+#include "testing/temp_folder.h"
 #include "ui/widgets/images/decode_image.h"
 #include "ui/widgets/images/image_store.h"
 
@@ -113,6 +114,19 @@ TEST(DecodeImage, SvgIsDrawnAtTheAskedSizeFromMemory) {
     const auto own = decode_image(text_bytes(half_red_svg), 0);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->width, 10);
+}
+
+TEST(DecodeImage, SvgLoadsNothingItNames) {
+    // Theme folders are shared: an icon must not pull in other files.
+    const harvel::testing::TempFolder folder;
+    const Bytes png = png_of(8, 8, {0, 255, 0, 255});
+    const auto picture = folder.write("green.png", std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                            R"(width="8" height="8"><image width="8" height="8" xlink:href="file://)" +
+                            picture.string() + R"("/></svg>)";
+    const auto image = decode_image(text_bytes(svg), 8);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixel(*image, 4, 4), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
 }
 
 TEST(DecodeImage, AnyThreadMayDecode) {
