@@ -3,6 +3,8 @@
 // into a premultiplied ARGB32 surface (native-endian words), which becomes
 // our RGBA byte order.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <cairo.h>
@@ -40,7 +42,7 @@ std::expected<DecodedImage, ImageError> render_svg(std::span<const std::uint8_t>
 
     double own_width = 0, own_height = 0;
     const bool has_size = rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &own_width, &own_height) &&
-                          own_width > 0 && own_height > 0;
+                          std::isfinite(own_width) && std::isfinite(own_height) && own_width > 0 && own_height > 0;
     PixelSize size;
     if (pixel_size > 0) {
         size = has_size ? fitted_size(own_width, own_height, pixel_size) : PixelSize{pixel_size, pixel_size};
