@@ -152,9 +152,10 @@ protected:
                                      },
                                  .release = [this](ImTextureID id) { released.push_back(id); }});
     }
-    ImageStore store;
+    // Before the store: its end releases its textures into them.
     std::vector<int> uploaded;  // widths
     std::vector<ImTextureID> released;
+    ImageStore store;
 };
 
 TEST_F(ImageStores, TexturesAreMadeOncePerNameAndPixelSize) {
