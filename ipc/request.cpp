@@ -25,7 +25,9 @@ bool LinksPart::usable() const {
 }
 
 bool IpcRequest::needs_reply() const {
-    return query || api || action || pair || video_lookup || video_poll || video_pick;
+    return query || api || action || pair || video_lookup || video_poll || video_pick || client;
 }
+
+bool IpcRequest::from_automation_client() const { return client || from_remote; }
 
 }  // namespace harvel::ipc

@@ -136,6 +136,7 @@ IpcRequest every_member_set() {
     r.links_part = LinksPart{"batch-1", 1, 2};
     r.exclude_site = "e";
     r.include_site = "i";
+    r.client = "harvel-mcp";
     return r;
 }
 
@@ -173,6 +174,7 @@ TEST(ReplyTest, AsksForTheWindowsAnswerOnlyWhenAReplyMemberIsSet) {
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_poll = ""; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_lookup = VideoLookup{}; }));
     EXPECT_TRUE(with([](IpcRequest& r) { r.video_pick = VideoPick{}; }));
+    EXPECT_TRUE(with([](IpcRequest& r) { r.url = "u"; r.client = "harvel-mcp"; }));
 }
 
 TEST(LinksPartTest, IsUsableOnlyWithinItsBounds) {
