@@ -57,7 +57,7 @@ bool is_loopback(const sockaddr_storage& peer) {
 void serve_and_close(detail::Socket stream, detail::ConnectionSlots::SlotId slot,
                      std::shared_ptr<EndpointShared> shared, RequestSender requests) {
     ::pthread_setname_np(::pthread_self(), connection_thread_name);
-    ConnectionNotes notes{[&] { shared->slots.heard(slot); }, [&] { shared->slots.proven(slot); }};
+    ConnectionNotes notes{[&] { shared->slots.heard(slot); }, [&] { return shared->slots.proven(slot); }};
     serve_connection(stream.get(), shared->token, requests, shared->wake, notes);
     shared->slots.release(slot);
     stream = detail::Socket();

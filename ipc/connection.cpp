@@ -154,7 +154,7 @@ void serve_connection(int stream, std::string_view token, const RequestSender& r
         answer(stream, answer_denied);
         return;
     }
-    if (notes.proven) notes.proven();
+    if (notes.proven && !notes.proven()) return;
     answer(stream, hand_over(std::move(envelope->request), requests, wake));
 }
 

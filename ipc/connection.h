@@ -22,8 +22,10 @@ inline constexpr std::string_view answer_busy = "busy";
 // What the exchange tells the slot that holds the connection; either may
 // be empty.
 struct ConnectionNotes {
-    std::function<void()> heard;   // the peer's first byte came
-    std::function<void()> proven;  // the peer proved the token
+    std::function<void()> heard;  // the peer's first byte came
+    // The peer proved the token; false when its connection was closed to
+    // make room meanwhile, and its request is then dropped.
+    std::function<bool()> proven;
 };
 
 // Runs the whole exchange on the calling thread. A peer that has not proved

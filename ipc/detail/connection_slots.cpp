@@ -28,9 +28,11 @@ void ConnectionSlots::heard(SlotId id) {
     if (Slot* slot = find(id)) slot->heard = true;
 }
 
-void ConnectionSlots::proven(SlotId id) {
+bool ConnectionSlots::proven(SlotId id) {
     std::lock_guard guard(lock_);
-    if (Slot* slot = find(id)) slot->proven = true;
+    Slot* slot = find(id);
+    if (slot) slot->proven = true;
+    return slot != nullptr;
 }
 
 void ConnectionSlots::release(SlotId id) {

@@ -29,7 +29,8 @@ public:
     std::optional<Taken> take(int stream);
 
     void heard(SlotId id);   // the connection's first byte came
-    void proven(SlotId id);  // it proved the token
+    // It proved the token; false when it was closed to make room before.
+    bool proven(SlotId id);
     // Gives the slot back; called before the stream is closed, so a stream
     // the table names is always open.
     void release(SlotId id);
