@@ -65,22 +65,22 @@ void serve_and_close(detail::Socket stream, detail::ConnectionSlots::SlotId slot
 }
 
 // Told to the peer so that its client says "busy", not "not Harvel".
-void refuse_busy(const detail::Socket& stream) {
+void refuse_busy(const detail::Socket& stream, std::string_view why) {
     (void)detail::write_all(stream.get(), std::string(answer_busy) + '\n');
-    detail::log_refusal("every slot holds a connection that proved the token");
+    detail::log_refusal(why);
 }
 
 void admit(detail::Socket stream, const std::shared_ptr<EndpointShared>& shared,
            const RequestSender& requests) {
     if (shared->threads.fetch_add(1) >= thread_limit) {
         shared->threads.fetch_sub(1);
-        refuse_busy(stream);
+        refuse_busy(stream, "connections closed to make room are still ending");
         return;
     }
     const auto taken = shared->slots.take(stream.get());
     if (!taken) {
         shared->threads.fetch_sub(1);
-        refuse_busy(stream);
+        refuse_busy(stream, "every slot holds a connection that proved the token");
         return;
     }
     if (taken->made_room) detail::log_refusal("closed to make room: the token was not proven");

@@ -14,6 +14,7 @@ from checks import check, environment, finish
 from harvel_instance import Instance
 
 CLI, HARVEL = sys.argv[1:3]
+SKIPPED = 77  # ctest's skip code for this test
 HOLDERS = 16
 CALLS = 50
 
@@ -57,7 +58,7 @@ def main():
     prefix = as_other_user()
     if prefix is None:
         print("SKIP: running a process as another user needs root and setpriv")
-        return
+        sys.exit(SKIPPED)
     with tempfile.TemporaryDirectory() as folder:
         data = os.path.join(folder, "data")
         instance = Instance(HARVEL, data)
