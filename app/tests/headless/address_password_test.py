@@ -39,6 +39,18 @@ def digest(path):
         return hashlib.sha256(file.read()).hexdigest()
 
 
+def with_sanitizer_suppressions(scenario):
+    """A program that writes to the keyring keeps libsecret's own few bytes
+    at exit: the sanitizer build is told they are not ours."""
+    suppressions = os.path.join(HERE, "..", "..", "..", "testing", "sanitizer", "libsecret.supp")
+    # The whole stack is needed to see libsecret in it: GLib keeps no frame
+    # pointers.
+    for name, more in (("ASAN_OPTIONS", "fast_unwind_on_malloc=0"), ("LSAN_OPTIONS", f"suppressions={suppressions}")):
+        given = scenario.env.get(name, os.environ.get(name, ""))
+        scenario.env[name] = ":".join(part for part in (given, more) if part)
+    return scenario
+
+
 def stopped_halfway(scenario, server, name):
     """Adds the address with its password and stops the program once bytes
     came; the saved row, or None."""
@@ -66,7 +78,7 @@ def restarted(scenario, row):
 
 
 def kept_in_the_keyring():
-    scenario = Scenario()
+    scenario = with_sanitizer_suppressions(Scenario())
     server = RangeServer(SIZE)
     server.login = (USER, PASSWORD)
     try:
@@ -93,8 +105,8 @@ def kept_in_the_keyring():
         if finished:
             check("the file equals the source", digest(final), server.sha256)
         check("the list refers to the keyring",
-              [r.get("address_password", "").startswith("keychain:") for r in listed_rows(str(scenario.data))],
-              [True])
+              [r.get("address_password", "")[:len("keychain:")] for r in listed_rows(str(scenario.data))],
+              ["keychain:"])
         check("the server never had to refuse a request", server.refused, 0)
         check("no file holds the password", scenario.files_holding([PASSWORD]), [])
     finally:
@@ -103,7 +115,7 @@ def kept_in_the_keyring():
 
 
 def kept_nowhere():
-    scenario = Scenario()
+    scenario = with_sanitizer_suppressions(Scenario())
     server = RangeServer(SIZE)
     server.login = (USER, PASSWORD)
     try:
