@@ -13,6 +13,7 @@ import json
 import os
 import signal
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secrets_peer"))
@@ -26,6 +27,7 @@ HARVEL = sys.argv[1]
 SIZE = 4 * 1024 * 1024
 USER = "anna"
 PASSWORD = "address-password-7f3c"
+KEYRING_NOTE_S = 2
 NOT_KEPT = "the password of this address was not kept: add it again"
 
 
@@ -100,6 +102,10 @@ def kept_in_the_keyring():
             r["status"] == "Complete" for r in listed_rows(str(scenario.data))) and os.path.exists(final))
         wait_for("the keyring holds the row's password",
                  lambda: any(account.endswith(f"download/{row['id']}") for _, account in scenario.items()))
+        # The writer notes the entry as held once the keyring's answer has
+        # come back, a moment after the entry shows; the stop's save then
+        # writes the reference.
+        time.sleep(KEYRING_NOTE_S)
         code, _, _ = instance.end(signal.SIGTERM)
         check("SIGTERM ends the second run", code, 0)
         if finished:
