@@ -19,6 +19,7 @@ constexpr std::size_t code_group_size = 4;
 constexpr std::string_view address_separator = "  or  ";
 
 CommandError not_running(const ipc::IpcSendError& error) {
+    if (error.kind == ipc::IpcSendError::Kind::Busy) return CommandError(error.user_text());
     return CommandError(
         i18n::format_named(i18n::tr("Harvel isn't running ({reason})"), {{"reason", error.user_text()}}));
 }

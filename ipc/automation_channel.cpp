@@ -1,5 +1,7 @@
-// Admitting peers: loopback ones only, closed unanswered past the eighth;
-// and ipc.json written before the accept thread takes over the listener.
+// Admitting peers: loopback ones only; past the eighth, the oldest that has
+// not proved the token is closed for the newcomer, or the newcomer is told
+// "busy"; and ipc.json written before the accept thread takes over the
+// listener.
 
 #include "ipc/automation_channel.h"
 
@@ -15,6 +17,8 @@
 #include "ipc/connection.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
+#include "ipc/detail/connection_slots.h"
+#include "ipc/detail/log.h"
 #include "ipc/detail/socket.h"
 #include "ipc/endpoint.h"
 #include "ipc/token.h"
@@ -26,11 +30,16 @@ namespace {
 constexpr const char* accept_thread_name = "qrv-ipc";
 constexpr const char* connection_thread_name = "qrv-ipc-conn";
 
+// Threads of connections closed to make room end as soon as they see the
+// close; this bounds how many may still be ending at once.
+constexpr unsigned thread_limit = 2 * live_connection_limit;
+
 // What every connection thread of one endpoint shares.
 struct EndpointShared {
     std::string token;
     Wake wake;
-    std::atomic<unsigned> live{0};
+    detail::ConnectionSlots slots{live_connection_limit};
+    std::atomic<unsigned> threads{0};
 };
 
 bool is_loopback(const sockaddr_storage& peer) {
@@ -45,24 +54,41 @@ bool is_loopback(const sockaddr_storage& peer) {
     return false;
 }
 
-void serve_and_close(detail::Socket stream, std::shared_ptr<EndpointShared> shared,
-                     RequestSender requests) {
+void serve_and_close(detail::Socket stream, detail::ConnectionSlots::SlotId slot,
+                     std::shared_ptr<EndpointShared> shared, RequestSender requests) {
     ::pthread_setname_np(::pthread_self(), connection_thread_name);
-    serve_connection(stream.get(), shared->token, requests, shared->wake);
+    ConnectionNotes notes{[&] { shared->slots.heard(slot); }, [&] { return shared->slots.proven(slot); }};
+    serve_connection(stream.get(), shared->token, requests, shared->wake, notes);
+    shared->slots.release(slot);
     stream = detail::Socket();
-    shared->live.fetch_sub(1);
+    shared->threads.fetch_sub(1);
+}
+
+// Told to the peer so that its client says "busy", not "not Harvel".
+void refuse_busy(const detail::Socket& stream, std::string_view why) {
+    (void)detail::write_all(stream.get(), std::string(answer_busy) + '\n');
+    detail::log_refusal(why);
 }
 
 void admit(detail::Socket stream, const std::shared_ptr<EndpointShared>& shared,
            const RequestSender& requests) {
-    if (shared->live.fetch_add(1) >= live_connection_limit) {
-        shared->live.fetch_sub(1);
-        return;  // closed without a word
+    if (shared->threads.fetch_add(1) >= thread_limit) {
+        shared->threads.fetch_sub(1);
+        refuse_busy(stream, "connections closed to make room are still ending");
+        return;
     }
+    const auto taken = shared->slots.take(stream.get());
+    if (!taken) {
+        shared->threads.fetch_sub(1);
+        refuse_busy(stream, "every slot holds a connection that proved the token");
+        return;
+    }
+    if (taken->made_room) detail::log_refusal("closed to make room: the token was not proven");
     try {
-        std::thread(serve_and_close, std::move(stream), shared, requests).detach();
+        std::thread(serve_and_close, std::move(stream), taken->id, shared, requests).detach();
     } catch (const std::system_error&) {
-        shared->live.fetch_sub(1);
+        shared->slots.release(taken->id);
+        shared->threads.fetch_sub(1);
     }
 }
 

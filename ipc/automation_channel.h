@@ -2,8 +2,9 @@
 // The running instance's end of the channel: a listener on 127.0.0.1 at a
 // port the system picks, announced with a fresh token in ipc.json, and the
 // accept thread "qrv-ipc" that serves each loopback peer on a thread
-// "qrv-ipc-conn" of its own, at most 8 at a time. It runs for the rest of
-// the process.
+// "qrv-ipc-conn" of its own, at most 8 at a time: when all are held, the
+// oldest connection that has not proved the token is closed for the
+// newcomer. It runs for the rest of the process.
 
 #include <expected>
 #include <memory>

@@ -12,6 +12,7 @@
 
 #include "i18n/io_error.h"
 #include "i18n/tr.h"
+#include "ipc/connection.h"
 #include "ipc/data_dir.h"
 #include "ipc/detail/socket.h"
 #include "ipc/detail/texts.h"
@@ -31,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds proof_wait{2};
 constexpr std::size_t answer_buffer_size = 8192;
 constexpr std::string_view white_space = " \t\r\n\v\f";
+// A slot frees within a second (an unproven connection is closed by then).
+constexpr std::chrono::seconds busy_retry_limit{1};
+constexpr std::chrono::milliseconds busy_retry_pause{50};
 
 IpcSendError not_running(std::string text) {
     return IpcSendError{IpcSendError::Kind::NotRunning, std::move(text)};
@@ -105,15 +109,37 @@ std::string_view trimmed(std::string_view text) {
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// The listener shows it knows the token before anything else is sent.
-bool listener_proves_token(int stream, const Endpoint& endpoint) {
+enum class Listener { Proven, Busy, NotHarvel };
+
+// The listener shows it knows the token before anything else is sent. One
+// that takes the connection and closes it unanswered, or answers "busy",
+// had no room: it closes connections that have not proved the token yet
+// to make room for newer ones.
+Listener listener_proves_token(int stream, const Endpoint& endpoint) {
     const std::string nonce = new_nonce();
-    if (!detail::write_all(stream, hello_line(nonce) + '\n')) return false;
-    if (!detail::set_read_wait(stream, proof_wait)) return false;
+    if (!detail::write_all(stream, hello_line(nonce) + '\n')) return Listener::Busy;
+    if (!detail::set_read_wait(stream, proof_wait)) return Listener::NotHarvel;
     auto line = read_line(stream);
-    if (!line) return false;
-    auto proof = read_proof_line(trimmed_end(*line));
-    return proof && texts_match_secretly(*proof, proof_for(endpoint.token, nonce));
+    if (!line) return line.error() == ECONNRESET ? Listener::Busy : Listener::NotHarvel;
+    const std::string_view answer = trimmed_end(*line);
+    if (answer.empty() || answer == answer_busy) return Listener::Busy;
+    auto proof = read_proof_line(answer);
+    const bool proven = proof && texts_match_secretly(*proof, proof_for(endpoint.token, nonce));
+    return proven ? Listener::Proven : Listener::NotHarvel;
+}
+
+// The request and its answer, once the listener has proved the token.
+std::expected<std::string, IpcSendError> exchange_proven(int stream, const Endpoint& endpoint,
+                                                         const IpcRequest& request, std::chrono::seconds wait) {
+    (void)detail::set_read_wait(stream, wait);
+    auto line = write_envelope(Envelope{endpoint.token, request});
+    if (!line) return std::unexpected(refused(line.error()));
+    if (auto sent = detail::write_all(stream, *line + '\n'); !sent) {
+        return std::unexpected(refused(system_text(sent.error())));
+    }
+    auto answer = read_line(stream);
+    if (!answer) return std::unexpected(refused(system_text(answer.error())));
+    return std::string(trimmed_end(*answer));
 }
 
 }  // namespace
@@ -124,22 +150,24 @@ std::expected<std::string, IpcSendError> Client::exchange(const IpcRequest& requ
                                                           std::chrono::seconds wait) const {
     auto endpoint = read_endpoint_file(endpoint_file_);
     if (!endpoint) return std::unexpected(endpoint.error());
-    auto stream = detail::connect_loopback(endpoint->port, connect_limit);
-    if (!stream) return std::unexpected(not_running(system_text(stream.error())));
-    if (!listener_proves_token(stream->get(), *endpoint)) {
-        return std::unexpected(not_running(detail::tr_with(
-            "127.0.0.1:{port} is not the running Harvel (stale ipc.json)", "port",
-            std::to_string(endpoint->port))));
+    // Nothing has been sent when the listener had no room, so trying again
+    // a little later can never ask twice.
+    const Clock::time_point started = Clock::now();
+    for (;;) {
+        auto stream = detail::connect_loopback(endpoint->port, connect_limit);
+        if (!stream) return std::unexpected(not_running(system_text(stream.error())));
+        const Listener listener = listener_proves_token(stream->get(), *endpoint);
+        if (listener == Listener::Proven) return exchange_proven(stream->get(), *endpoint, request, wait);
+        if (listener == Listener::NotHarvel) {
+            return std::unexpected(not_running(detail::tr_with(
+                "127.0.0.1:{port} is not the running Harvel (stale ipc.json)", "port",
+                std::to_string(endpoint->port))));
+        }
+        if (Clock::now() - started >= busy_retry_limit) {
+            return std::unexpected(IpcSendError{IpcSendError::Kind::Busy, busy_text()});
+        }
+        std::this_thread::sleep_for(busy_retry_pause);
     }
-    (void)detail::set_read_wait(stream->get(), wait);
-    auto line = write_envelope(Envelope{endpoint->token, request});
-    if (!line) return std::unexpected(refused(line.error()));
-    if (auto sent = detail::write_all(stream->get(), *line + '\n'); !sent) {
-        return std::unexpected(refused(system_text(sent.error())));
-    }
-    auto answer = read_line(stream->get());
-    if (!answer) return std::unexpected(refused(system_text(answer.error())));
-    return std::string(trimmed_end(*answer));
 }
 
 std::expected<void, IpcSendError> Client::send_expect_ok(const IpcRequest& request) const {

@@ -1,5 +1,6 @@
 // What a peer's lines come to: an HTTP request left unanswered, one hello
-// proven, the token compared in constant time, an oversized line drained.
+// proven, the token compared in constant time, an oversized line drained,
+// and a refused line logged by the kind and place of its fault only.
 
 #include "ipc/connection.h"
 
@@ -76,6 +77,10 @@ CheckedLine next_client_line(detail::LineReader& reader) {
     detail::LineRead read = reader.next();
     if (read.end == detail::LineEnd::TooLarge) return {LineVerdict::TooLarge, {}};
     if (read.end == detail::LineEnd::Silent) return {LineVerdict::Silent, {}};
+    if (read.end == detail::LineEnd::TooLate) {
+        detail::log_refusal("the token was not proven in time");
+        return {LineVerdict::Silent, {}};
+    }
     strip_carriage_returns(read.line);
     if (is_http_request_line(read.line)) {
         detail::log_refusal("an HTTP request");
@@ -87,7 +92,10 @@ CheckedLine next_client_line(detail::LineReader& reader) {
     }
     auto parsed = read_client_line(read.line);
     if (!parsed) {
-        detail::log_refusal(json::describe(parsed.error(), read.line));
+        // The reader's words could quote the line (cookies, a token); its
+        // kind and place cannot.
+        detail::log_refusal(std::string(json::error_kind_name(json::error_kind(parsed.error()))) + " at byte " +
+                            std::to_string(parsed.error().offset));
         return {LineVerdict::Denied, {}};
     }
     return {LineVerdict::Read, std::move(*parsed)};
@@ -136,10 +144,9 @@ std::string hand_over(IpcRequest request, const RequestSender& requests, const W
 }  // namespace
 
 void serve_connection(int stream, std::string_view token, const RequestSender& requests,
-                      const Wake& wake) {
+                      const Wake& wake, const ConnectionNotes& notes) {
     const Clock::time_point connected = Clock::now();
-    if (!detail::set_read_wait(stream, detail::read_wait)) return;
-    detail::LineReader reader(stream, connected);
+    detail::LineReader reader(stream, connected, notes.heard);
     std::optional<Envelope> envelope = read_envelope_line(stream, token, reader);
     if (!envelope) return;
     if (!texts_match_secretly(envelope->token, token)) {
@@ -147,6 +154,7 @@ void serve_connection(int stream, std::string_view token, const RequestSender& r
         answer(stream, answer_denied);
         return;
     }
+    if (notes.proven && !notes.proven()) return;
     answer(stream, hand_over(std::move(envelope->request), requests, wake));
 }
 

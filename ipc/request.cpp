@@ -28,7 +28,7 @@ namespace {
 
 bool asks_the_window(const IpcRequest& request) {
     return request.query || request.api || request.action || request.pair || request.video_lookup ||
-           request.video_poll || request.video_pick;
+           request.video_poll || request.video_pick || request.client;
 }
 
 }  // namespace
@@ -36,5 +36,7 @@ bool asks_the_window(const IpcRequest& request) {
 bool IpcRequest::is_add() const { return url.has_value() && !exit && !asks_the_window(*this); }
 
 bool IpcRequest::needs_reply() const { return asks_the_window(*this) || is_add(); }
+
+bool IpcRequest::from_automation_client() const { return client || from_remote; }
 
 }  // namespace harvel::ipc

@@ -7,9 +7,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harvel::ipc {
+
+// The `client` of every request harvel-mcp sends: the app answers it (the
+// automation switch covers it whatever it asks) and keeps its adds to the
+// download folders.
+inline constexpr std::string_view client_mcp = "harvel-mcp";
 
 // One part of a page's links when they travel over several requests.
 struct LinksPart {
@@ -99,6 +105,9 @@ struct IpcRequest {
     std::optional<LinksPart> links_part;
     std::optional<std::string> exclude_site;
     std::optional<std::string> include_site;
+    // The automation client that sent the request (`client_mcp`); none for
+    // the user's own command line, a second start and the browsers' host.
+    std::optional<std::string> client;
 
     // Inside the program only: never written to the channel, never read
     // from it.
@@ -109,9 +118,13 @@ struct IpcRequest {
     bool is_add() const;
 
     // The sender waits for the window's answer: a query, an action, the
-    // automation switch, pairing, a video look-up, or an add, which is
-    // answered once the list that holds it is saved.
+    // automation switch, pairing, a video look-up, anything an automation
+    // client asks, or an add, which is answered once the list that holds it
+    // is saved.
     bool needs_reply() const;
+    // Sent by an automation client or a paired device rather than by the
+    // user: such a request saves only into the download folders.
+    bool from_automation_client() const;
 
     // The start-up request of the window program from its arguments (the
     // program path left out); none when no argument was recognised.

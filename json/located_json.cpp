@@ -26,6 +26,19 @@ JsonErrorKind error_kind(const JsonReadError& error) {
     return JsonErrorKind::Syntax;
 }
 
+std::string_view error_kind_name(JsonErrorKind kind) {
+    switch (kind) {
+        case JsonErrorKind::Type: return "wrong type";
+        case JsonErrorKind::Value: return "value out of range";
+        case JsonErrorKind::Length: return "wrong length";
+        case JsonErrorKind::DuplicateKey: return "repeated key";
+        case JsonErrorKind::MissingKey: return "missing key";
+        case JsonErrorKind::UnknownName: return "unknown name";
+        case JsonErrorKind::Syntax: break;
+    }
+    return "syntax error";
+}
+
 TextPlace place_in(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     const std::string_view read = text.substr(0, offset);

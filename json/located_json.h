@@ -57,6 +57,10 @@ enum class JsonErrorKind : std::uint8_t { Syntax, Type, Value, Length, Duplicate
 
 JsonErrorKind error_kind(const JsonReadError& error);
 
+// The kind in a few English words ("syntax error", "wrong type", ...): what
+// a log may say of a refused text, whose own words could quote a secret.
+std::string_view error_kind_name(JsonErrorKind kind);
+
 // Lines from 1; the column counts the bytes read on that line.
 struct TextPlace {
     std::size_t line = 1;

@@ -50,6 +50,7 @@ ipc::IpcRequest host_request(ipc::IpcRequest request) {
     request.api.reset();
     request.action.reset();
     request.pair = false;
+    request.client.reset();
     return request;
 }
 

@@ -35,7 +35,7 @@ Answer nmhost_start_app(const ipc::IpcRequest& request);
 Answer relay_request(const ipc::IpcRequest& request, const RelayPlace& place);
 
 // The request without the members a browser may never set (queries,
-// actions, pairing, a folder, "later").
+// actions, pairing, a folder, "later", an automation client's mark).
 ipc::IpcRequest host_request(ipc::IpcRequest request);
 
 }  // namespace harvel::nmhost

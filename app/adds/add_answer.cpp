@@ -10,7 +10,7 @@ std::string add_answer(std::optional<std::uint64_t> id) {
     return ipc::write_answer(ipc::AddAnswer{id, !id}).value_or(std::string());
 }
 
-std::string add_error(std::string_view text, std::string_view code) {
+std::string add_error(std::string_view text, std::optional<std::string_view> code) {
     return ipc::write_answer(ipc::error_answer(text, code)).value_or(std::string());
 }
 

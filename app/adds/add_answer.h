@@ -11,7 +11,7 @@ namespace harvel::app {
 
 // {"id": n, "pending": false}, or {"pending": true} without an id.
 std::string add_answer(std::optional<std::uint64_t> id);
-// {"error": text, "code": code}
-std::string add_error(std::string_view text, std::string_view code);
+// {"error": text, "code": code}, without "code" when none is given.
+std::string add_error(std::string_view text, std::optional<std::string_view> code = std::nullopt);
 
 }  // namespace harvel::app

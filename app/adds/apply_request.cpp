@@ -7,7 +7,9 @@
 #include "engine/naming/destination.h"
 #include "ipc/answers/answers.h"
 #include "logging/logger.h"
+#include "ipc/answers/answer_fields.h"
 #include "model/rows/add_request.h"
+#include "model/rows/download_folders.h"
 #include "model/rows/request_readings.h"
 
 namespace harvel::app {
@@ -90,9 +92,26 @@ void App::apply_request(ipc::IpcRequest request) {
     add_from_request(std::move(request));
 }
 
+std::string App::add_for_automation_client(ipc::IpcRequest request) {
+    if (request.start_queue) start_queue(0);
+    if (!request.url) return ipc::write_answer(ipc::ActAnswer{}).value_or(std::string());
+    return add_from_request(std::move(request));
+}
+
 // The add road both modes share, from the torrent test to the new row. The
 // answer is what the window-less log shows.
 std::string App::add_from_request(ipc::IpcRequest request) {
+    if (request.dir && request.from_automation_client()) {
+        const auto allowed = model::download_folders(downloads_folder, settings.category_dirs, settings.folder_history);
+        auto folder = model::download_folder_for_caller(*request.dir, allowed);
+        if (!folder) {
+            log()->info("refused: {}", folder.error());
+            return add_error(folder.error());
+        }
+        // The folder as its links led, so that a link changed later cannot
+        // turn the download elsewhere.
+        request.dir = folder->string();
+    }
     // Without a window no one sees the "Download File Info" window.
     const bool ask_first = !windowless && settings.show_start_dialog;
     // Without a window no one can answer the question: a second row is added.

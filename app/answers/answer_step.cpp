@@ -53,7 +53,9 @@ bool answered_once_saved(const App& app, const ipc::IpcRequest& request) {
     if (request.from_remote || request.pair || request.video_lookup || request.video_poll || request.video_pick) {
         return false;
     }
-    return request.api.has_value() || (request.action.has_value() && app.settings.automation_api);
+    // An automation client's add is a change of the list like the others.
+    const bool client_add = request.client && (request.url || request.start_queue);
+    return request.api.has_value() || ((request.action.has_value() || client_add) && app.settings.automation_api);
 }
 
 // Until the phone remote exists nothing listens for a pairing.
@@ -61,10 +63,17 @@ std::string pair_answer() {
     return text_of(ipc::error_answer(ipc::answer_text::remote_not_listening, ipc::answer_code::remote_off));
 }
 
+std::string api_off_answer() {
+    return text_of(ipc::error_answer(ipc::answer_text::api_off, ipc::answer_code::api_off));
+}
+
 }  // namespace
 
 std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request, AnswerDesk& desk) {
     if (request.from_remote) return paired_device_answer(app, request, desk);
+    // The switch is the user's: an automation client can neither pass it
+    // nor turn it on.
+    if (request.client && !app.settings.automation_api) return api_off_answer();
     if (request.video_lookup || request.video_poll || request.video_pick) {
         return text_of(video_answer(app, request, *desk.videos));
     }
@@ -74,9 +83,10 @@ std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request,
         app.list_changed = true;
         return text_of(ipc::ApiAnswer{*request.api});
     }
-    if (!app.settings.automation_api) {
-        return text_of(ipc::error_answer(ipc::answer_text::api_off, ipc::answer_code::api_off));
-    }
+    if (!app.settings.automation_api) return api_off_answer();
+    // An automation client waits for its add too, so that the switch and
+    // a refusal reach it.
+    if (request.client && (request.url || request.start_queue)) return app.add_for_automation_client(request);
     return queries_and_actions(app, request, desk);
 }
 

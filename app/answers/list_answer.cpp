@@ -49,7 +49,9 @@ ipc::DownloadInfo download_info(const model::Item& item, bool for_paired_device,
     ipc::DownloadInfo info;
     info.id = item.id;
     info.file = checked_text(item.file_name);
-    info.url = checked_text(for_paired_device ? engine::address_without_password(item.url.text()) : item.url.text());
+    // The row keeps its password to download with; no answer shows it.
+    info.url = checked_text(for_paired_device ? engine::address_without_password(item.url.text())
+                                              : engine::address_with_hidden_password(item.url.text()));
     if (!for_paired_device) info.path = checked_text(item.dest.string());
     info.status = status_word(item.status);
     info.size = item.size;

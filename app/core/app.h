@@ -156,6 +156,8 @@ public:
     // answered, the one row constructor every add uses.
     void apply_request(ipc::IpcRequest request);
     std::string add_remote_download(ipc::IpcRequest request);
+    // An automation client's add or queue start, answered once applied.
+    std::string add_for_automation_client(ipc::IpcRequest request);
     std::uint64_t add_item(engine::Url address, std::filesystem::path dest, model::Category category,
                            std::string description, std::optional<std::uint64_t> size,
                            std::optional<model::RowLogin> login, ipc::IpcRequest request, std::string_view source);

@@ -59,7 +59,12 @@ std::optional<engine::Login> login_for(const model::Settings& settings, const en
                                        const std::optional<engine::Login>& own) {
     if (own) return own;
     if (auto site = model::site_login_for(settings, address.text())) return site;
-    if (!engine::is_ftp_url(address) || !address.user() || !address.password()) return std::nullopt;
+    if (!engine::is_ftp_url(address)) return std::nullopt;
+    return address_login(address);
+}
+
+std::optional<engine::Login> address_login(const engine::Url& address) {
+    if (!address.user() || !address.password()) return std::nullopt;
     auto user = percent_decoded(*address.user());
     auto password = percent_decoded(*address.password());
     if (!user || !password) return std::nullopt;

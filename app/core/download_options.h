@@ -21,6 +21,10 @@ namespace harvel::app {
 std::optional<engine::Login> login_for(const model::Settings& settings, const engine::Url& address,
                                        const std::optional<engine::Login>& own);
 
+// The login written in the address (percent-decoded); none without a
+// password.
+std::optional<engine::Login> address_login(const engine::Url& address);
+
 std::string basic_authorization(const engine::Login& login);
 
 // What a browser sends as Referer for `address` coming from `referer`

@@ -92,8 +92,10 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     }
     options.checksum = item.checksum;
     options.replace_existing = replaces_existing(item);
-    // The login that signs in reaches a resume too: the sidecar keeps none.
-    const std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
+    // The login that signs in reaches a resume too: the sidecar keeps none,
+    // and keeps the address without its password.
+    std::optional<engine::Login> resume_login = login_for(settings, item.url, login);
+    if (!resume_login) resume_login = address_login(item.url);
     if (!item.number_at_start) separate_destination(item.id);
     const auto sidecar = engine::state_path(item.dest);
     std::string started = i18n::tr("Started");

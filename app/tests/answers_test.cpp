@@ -191,25 +191,26 @@ std::string without_live_figures(std::string text) {
     return std::regex_replace(text, std::regex(R"("free":(null|\d+)\})"), R"("free":null})");
 }
 
+// A local asker sees each address with its password as ***.
 TEST_F(AnswersTest, TheListMatchesItsGoldenForm) {
     open();
     const std::string f = folder.path().string();
     const std::string row_tail = std::string(R"("added":")") + std::string(stamp) + "\",";
     const std::string expected =
         R"({"downloads":[)"
-        R"({"id":2,"file":"queued.bin","url":"http://ann:pw@files.example/queued.bin","path":")" + f +
+        R"({"id":2,"file":"queued.bin","url":"http://ann:***@files.example/queued.bin","path":")" + f +
         R"(/queued.bin","status":"Queued","size":null,"downloaded":0,"speed":0,)" + row_tail +
         R"("category":"General"},)"
-        R"({"id":3,"file":"gallery","url":"http://ann:pw@files.example/gallery","path":")" + f +
+        R"({"id":3,"file":"gallery","url":"http://ann:***@files.example/gallery","path":")" + f +
         R"(/gallery","status":"Complete","size":null,"downloaded":0,"speed":0,)" + row_tail +
         R"("category":"General"},)"
-        R"({"id":4,"file":"done.zip","url":"http://ann:pw@files.example/done.zip","path":")" + f +
+        R"({"id":4,"file":"done.zip","url":"http://ann:***@files.example/done.zip","path":")" + f +
         R"(/done.zip","status":"Complete","size":1000,"downloaded":0,"speed":0,)" + row_tail +
         R"("category":"Compressed"},)"
-        R"({"id":5,"file":"failed.mp3","url":"http://ann:pw@files.example/failed.mp3","path":")" + f +
+        R"({"id":5,"file":"failed.mp3","url":"http://ann:***@files.example/failed.mp3","path":")" + f +
         R"(/failed.mp3","status":"Error","size":null,"downloaded":0,"speed":0,)" + row_tail +
         R"("category":"Podcasts","error":"earlier failure"},)"
-        R"({"id":6,"file":"listed.bin","url":"http://ann:pw@files.example/listed.bin","path":")" + f +
+        R"({"id":6,"file":"listed.bin","url":"http://ann:***@files.example/listed.bin","path":")" + f +
         R"(/listed.bin","status":"Downloading","size":null,"downloaded":0,"speed":0,)" + row_tail +
         R"("category":"General"},)"
         R"({"id":8,"file":"stopped.bin","url":")" + server->url(std::string(slow_file)) + R"(","path":")" + f +

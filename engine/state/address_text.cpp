@@ -121,6 +121,18 @@ std::string address_without_password(std::string_view address) {
     return stripped;
 }
 
+std::string address_with_hidden_password(std::string_view address) {
+    auto authority = authority_of(address);
+    if (!authority || authority->at_sign == std::string_view::npos) return std::string(address);
+    const std::string_view user_info = address.substr(authority->begin, authority->at_sign - authority->begin);
+    const std::size_t colon = user_info.find(':');
+    if (colon == std::string_view::npos) return std::string(address);
+    std::string hidden(address.substr(0, authority->begin + colon + 1));
+    hidden += hidden_password;
+    hidden += address.substr(authority->at_sign);
+    return hidden;
+}
+
 bool is_absolute_address(std::string_view address) {
     if (std::any_of(address.begin(), address.end(),
                     [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; })) {

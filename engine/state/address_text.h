@@ -16,6 +16,15 @@ namespace harvel::engine {
 // returned unchanged.
 std::string address_without_password(std::string_view address);
 
+// What stands for a password in an address that is shown.
+inline constexpr std::string_view hidden_password = "***";
+
+// The address with the password of its user information replaced by
+// "***", for answers that show a running download's address
+// ("ftp://anna:secret@host/f" gives "ftp://anna:***@host/f"). Texts
+// without one are returned unchanged.
+std::string address_with_hidden_password(std::string_view address);
+
 // A scheme followed by ":", no blanks or control characters, and for the
 // network schemes (http, https, ftp, ws, wss) a host and a port that fits.
 bool is_absolute_address(std::string_view address);

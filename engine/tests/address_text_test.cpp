@@ -29,6 +29,24 @@ TEST(AddressText, PasswordIsRemovedAndNothingElseChanges) {
     for (const Case& c : cases) EXPECT_EQ(address_without_password(c.address), c.expected) << c.address;
 }
 
+TEST(AddressText, PasswordIsHiddenAndNothingElseChanges) {
+    struct Case {
+        std::string_view address;
+        std::string_view expected;
+    };
+    const std::vector<Case> cases = {
+        {"https://anna:secret@example.com/a", "https://anna:***@example.com/a"},
+        {"ftp://anna:@example.com/a", "ftp://anna:***@example.com/a"},
+        {"http://:secret@example.com/", "http://:***@example.com/"},
+        {"ftpes://u:p%40ss@[::1]:2121/f", "ftpes://u:***@[::1]:2121/f"},
+        {"http://a@b:c@example.com/x@y", "http://a@b:***@example.com/x@y"},
+        {"ftp://anna@example.com/a", "ftp://anna@example.com/a"},
+        {"https://example.com/p?u=a:b@c#d:e@f", "https://example.com/p?u=a:b@c#d:e@f"},
+        {"not an address", "not an address"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(address_with_hidden_password(c.address), c.expected) << c.address;
+}
+
 TEST(AddressText, AbsoluteAddresses) {
     struct Case {
         std::string_view address;

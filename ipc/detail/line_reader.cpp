@@ -3,11 +3,25 @@
 
 #include "ipc/detail/line_reader.h"
 
+#include <algorithm>
 #include <span>
 
-#include "ipc/detail/socket.h"
-
 namespace harvel::ipc::detail {
+
+ReadSome LineReader::read_within_deadline() {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(deadline_ - steady_clock::now());
+    if (left <= milliseconds::zero()) return ReadSome{ReadEnd::WaitOver, 0, 0};
+    // A zero wait would wait for ever.
+    (void)set_read_wait(handle_, std::clamp(left, milliseconds(1), read_wait));
+    const ReadSome read = read_some(handle_, std::span(buffer_));
+    if (read.end == ReadEnd::Data && !heard_first_) {
+        heard_first_ = true;
+        deadline_ = std::min(deadline_, steady_clock::now() + time_after_first_byte);
+        if (heard_) heard_();
+    }
+    return read;
+}
 
 LineRead LineReader::next() {
     std::string line = std::move(pending_);
@@ -26,8 +40,8 @@ LineRead LineReader::next() {
         searched = line.size();
         if (closed_) break;
         if (line.size() > line_limit) return {LineEnd::TooLarge, {}};
-        if (std::chrono::steady_clock::now() - connected_ > line_time) return {LineEnd::Silent, {}};
-        const ReadSome read = read_some(handle_, std::span(buffer_));
+        if (std::chrono::steady_clock::now() >= deadline_) return {LineEnd::TooLate, {}};
+        const ReadSome read = read_within_deadline();
         if (read.end == ReadEnd::WaitOver) continue;
         if (read.end == ReadEnd::Failed) return {LineEnd::Silent, {}};
         if (read.end == ReadEnd::Closed) {

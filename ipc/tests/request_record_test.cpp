@@ -136,6 +136,7 @@ IpcRequest every_member_set() {
     r.links_part = LinksPart{"batch-1", 1, 2};
     r.exclude_site = "e";
     r.include_site = "i";
+    r.client = "harvel-mcp";
     return r;
 }
 
@@ -183,6 +184,7 @@ TEST(ReplyTest, AsksForTheWindowsAnswerOnlyWhenAReplyMemberIsSet) {
     EXPECT_TRUE(adds([](IpcRequest&) {}));
     EXPECT_FALSE(adds([](IpcRequest& r) { r.exit = true; }));
     EXPECT_FALSE(adds([](IpcRequest& r) { r.query = "list"; }));
+    EXPECT_TRUE(with([](IpcRequest& r) { r.url = "u"; r.client = "harvel-mcp"; }));
 }
 
 TEST(LinksPartTest, IsUsableOnlyWithinItsBounds) {

@@ -170,6 +170,10 @@ void McpSession::call_tool(const RpcRequest& request) {
         send(result_message(request.id, tool_result(start.error())));
         return;
     }
+    // Every request says it comes from here: the app answers each one, the
+    // automation switch covers them all, and adds save only into the
+    // download folders.
+    start->request.client = std::string(ipc::client_mcp);
     const std::uint64_t serial = next_serial_++;
     in_progress_.emplace(serial, request.id);
     asio::post(blocking_.executor(), [this, serial, sender = sender_, plan = std::move(*start)]() mutable {

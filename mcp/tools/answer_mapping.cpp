@@ -6,11 +6,13 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
+#include "ipc/send_error.h"
 
 namespace harvel::mcp {
 
 std::expected<std::string, std::string> mcp_ipc_error_text(const SenderOutcome& outcome) {
     if (!outcome) {
+        if (outcome.error() == ipc::busy_text()) return std::unexpected(outcome.error());
         return std::unexpected(i18n::format_named(
             i18n::tr("Harvel isn't running. Ask the user to start it, then try again. ({failure})"),
             {{"failure", outcome.error()}}));

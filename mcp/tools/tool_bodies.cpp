@@ -11,6 +11,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/state/address_text.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
@@ -132,11 +133,13 @@ ToolStart mcp_list_downloads(ListArgs args) {
 
 ToolStart mcp_add_download(AddArgs args) {
     const std::string address(trimmed(args.url));
+    // What the assistant is told never repeats a password it gave.
+    const std::string shown = engine::address_with_hidden_password(address);
     if (!is_downloadable_address(address)) {
         return std::unexpected(failure(i18n::format_named(
             i18n::tr("{address} isn't an address Harvel downloads: it takes http, https, ftp and ftps addresses "
                      "and magnet links."),
-            {{"address", ipc::quoted_debug(address)}})));
+            {{"address", ipc::quoted_debug(shown)}})));
     }
     ToolPlan plan;
     plan.request.url = address;
@@ -144,7 +147,7 @@ ToolStart mcp_add_download(AddArgs args) {
     plan.request.name = given_text(std::move(args.file_name));
     plan.request.later = args.later;
     plan.request.silent = true;
-    plan.finish = [address, later = args.later](std::string) {
+    plan.finish = [address = shown, later = args.later](std::string) {
         const std::string_view said =
             later ? "Added {address} to the main queue (not started). list_downloads shows it."
                   : "Added {address} and started it. list_downloads shows its progress.";

@@ -13,6 +13,7 @@ namespace {
 using Json = nlohmann::json;
 
 struct Hints {
+    std::optional<std::string_view> title = std::nullopt;
     std::optional<bool> read_only = std::nullopt;
     std::optional<bool> destructive = std::nullopt;
     std::optional<bool> idempotent = std::nullopt;
@@ -21,6 +22,7 @@ struct Hints {
 
 Json annotations(const Hints& hints) {
     Json json = Json::object();
+    if (hints.title) json["title"] = *hints.title;
     if (hints.read_only) json["readOnlyHint"] = *hints.read_only;
     if (hints.destructive) json["destructiveHint"] = *hints.destructive;
     if (hints.idempotent) json["idempotentHint"] = *hints.idempotent;
@@ -82,8 +84,11 @@ ToolRouter mcp_tool_router() {
     router.add("add_download",
                {descriptor("add_download",
                            "Adds a download to Harvel and starts it (or only queues it, with later). If the list "
-                           "already has the address, the app asks the user what to do.",
-                           add_schema, {.read_only = false, .destructive = false, .open_world = true}),
+                           "already has the address, the app asks the user what to do. It writes the file to disk, "
+                           "only into Harvel's download folders (folder must be one of them or inside one).",
+                           add_schema,
+                           {.title = "Download a file to disk", .read_only = false, .destructive = false,
+                            .open_world = true}),
                 reading<AddArgs>(mcp_add_download)});
     const Hints acting{.read_only = false, .destructive = false, .idempotent = true};
     router.add("pause_downloads",

@@ -73,6 +73,11 @@ struct Item {
     std::optional<std::string> page;
     std::optional<engine::Url> file_url;
     std::optional<std::vector<std::filesystem::path>> written_files;
+    // The stored form of the address's password (a keychain reference, the
+    // sealed form, or empty when nothing could keep it): the address is
+    // stored without it. Set only on the copy a save writes and on a row
+    // read back, until the password is back in the address.
+    std::optional<std::string> address_password;
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
@@ -146,6 +151,7 @@ struct RecordFields<model::Item> {
         omitted_when_empty<&R::page>("page"),
         hooked_field<&R::file_url, &model::read_optional_url>(MemberRule{"file_url", {}, false, true}),
         omitted_when_empty<&R::written_files>("written_files"),
+        omitted_when_empty<&R::address_password>("address_password"),
     };
 };
 

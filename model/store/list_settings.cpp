@@ -12,6 +12,7 @@
 #include "ipc/file_type_lists.h"
 #include "json/record_reader.h"
 #include "model/secrets/settings_for_save.h"
+#include "platform/keychain/keychain.h"
 #include "model/settings/default_texts.h"
 #include "model/store/browser_list.h"
 
@@ -98,7 +99,12 @@ std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced)
 }
 
 Settings settings_for_file(const Settings& settings) {
-    const secrets::SettingsSecrets prepared = secrets::settings_for_save(secrets_of(settings));
+    platform::secrets::SavePass pass = platform::keychain::begin_save();
+    return settings_for_file(settings, pass);
+}
+
+Settings settings_for_file(const Settings& settings, platform::secrets::SavePass& pass) {
+    const secrets::SettingsSecrets prepared = secrets::settings_for_save(secrets_of(settings), pass);
     Settings out = settings;
     out.proxy_pass = prepared.proxy_pass;
     for (std::size_t at = 0; at < out.debrid_accounts.size(); ++at) {

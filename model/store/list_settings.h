@@ -13,6 +13,7 @@
 #include "json/located_json.h"
 #include "json/value_sink.h"
 #include "model/settings/settings.h"
+#include "platform/keychain/keychain_store.h"
 #include "model/settings/tolerant_settings.h"
 
 namespace harvel::model::store {
@@ -33,8 +34,9 @@ void place_in_file(std::vector<ReplacedSetting>& replaced, json::TextPlace start
 std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced);
 
 // A copy whose secrets are what the file may hold, their keychain writes
-// queued.
+// queued; the second form on a save pass the caller began, which it ends.
 Settings settings_for_file(const Settings& settings);
+Settings settings_for_file(const Settings& settings, platform::secrets::SavePass& pass);
 
 // The loader's upgrades: browsers added since, switched on, and a former
 // default list of automatic file types replaced by today's.

@@ -7,6 +7,7 @@
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
 #include "logging/logger.h"
+#include "model/store/address_passwords.h"
 #include "model/store/list_settings.h"
 
 #include <limits>
@@ -40,6 +41,9 @@ void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
     for (Item& row : rows) {
         if (row.referer) row.origin.edit().referer = row.referer;
         take_address_login(row, settings);
+        // After the old files' logins are taken: a kept password is no
+        // site login of the settings.
+        restore_address_password(row);
         if (row.status == Status::Complete) continue;
         if (row.status == Status::Downloading) row.status = Status::Stopped;
         if (row.video) continue;

@@ -1,10 +1,12 @@
 // Saving on the window thread: the pieces of the file are made here, with
-// the settings' secrets in their stored form, each row written only when
+// the settings' secrets and the addresses' passwords in their stored form, each row written only when
 // its content changed since the last save; the list saver's thread writes
 // them into the file through a small buffer.
 
 #include "i18n/tr.h"
 #include "model/secrets/raw_secrets.h"
+#include "platform/keychain/keychain.h"
+#include "model/store/address_passwords.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_pieces.h"
 #include "model/store/list_settings.h"
@@ -54,7 +56,12 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
     if (unreadable_at_start(*path)) {
         return std::unexpected(other_error(i18n::tr("the download list could not be read at start; not overwriting it")));
     }
-    const Settings prepared = settings_for_file(settings);
+    // One pass for every secret the file refers to: the keychain keeps
+    // exactly those.
+    platform::secrets::SavePass pass = platform::keychain::begin_save();
+    const std::optional<std::vector<Item>> rows_kept = rows_for_file(rows, pass);
+    if (rows_kept) rows = *rows_kept;
+    const Settings prepared = settings_for_file(settings, pass);
     std::expected<ListPieces, std::string> pieces;
     {
         SavedTexts& saved = saved_texts();

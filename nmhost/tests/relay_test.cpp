@@ -121,6 +121,7 @@ TEST(Relay, TheProgramsAnswersBecomeTheExtensionsAnswer) {
     request.url = "https://files.test/a.zip";
     request.query = "list";  // never from the browser: dropped before sending
     request.pair = true;
+    request.client = "harvel-mcp";  // nor an automation client's mark
     const Answer expected[] = {
         Answer::accepted(),
         refusal(why_refused, "denied"),
@@ -133,6 +134,7 @@ TEST(Relay, TheProgramsAnswersBecomeTheExtensionsAnswer) {
     for (const Answer& answer : expected) EXPECT_EQ(relay_request(request, place), answer);
     const std::string printed = peer->output();
     EXPECT_EQ(printed.find("\"query\":\"list\""), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("\"client\""), std::string::npos) << printed;
     EXPECT_EQ(printed.find("\"pair\":true"), std::string::npos) << printed;
     EXPECT_NE(printed.find("\"query\":null"), std::string::npos) << printed;
 }

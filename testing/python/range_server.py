@@ -1,6 +1,9 @@
 """A loopback HTTP server of one generated file that answers byte ranges
 and can be slowed down, counting the bytes it sends and the ranges asked,
-so that a test can stop a download halfway and see it resume."""
+so that a test can stop a download halfway and see it resume. With a
+`login` (user, password) every request without that basic login is
+answered 401."""
+import base64
 import hashlib
 import http.server
 import random
@@ -14,6 +17,8 @@ class RangeServer:
         self.body = random.Random(seed).randbytes(size)
         self.sha256 = hashlib.sha256(self.body).hexdigest()
         self.bytes_per_second = None  # per connection; None for full speed
+        self.login = None  # (user, password) that every request must carry
+        self.refused = 0  # requests answered 401
         self.sent = 0
         self.ranges = []  # the Range header of each request, None without one
         self.lock = threading.Lock()
@@ -32,6 +37,14 @@ class RangeServer:
                 self.answer(send_body=True)
 
             def answer(self, send_body):
+                if owner.login and not self.signed_in():
+                    with owner.lock:
+                        owner.refused += 1
+                    self.send_response(401)
+                    self.send_header("WWW-Authenticate", 'Basic realm="test"')
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
                 asked = self.headers.get("Range")
                 with owner.lock:
                     owner.ranges.append(asked)
@@ -52,6 +65,10 @@ class RangeServer:
                 self.end_headers()
                 if send_body:
                     owner.send(self.wfile, first, last + 1)
+
+            def signed_in(self):
+                expected = base64.b64encode(":".join(owner.login).encode()).decode()
+                return self.headers.get("Authorization") == f"Basic {expected}"
 
         self.server = http.server.ThreadingHTTPServer((host, 0), Handler)
         self.server.daemon_threads = True

@@ -1,6 +1,7 @@
 """The automation endpoint against raw socket peers: one table of lines and
 what each is answered, the limits, the token handshake, the live-connection
-limit, socat as a user would run it, and the end of the window thread.
+limit with unproven peers closed to make room, socat as a user would run
+it, the end of the window thread, and the refusals' log.
 
 Usage: raw_peers_test.py IPC_ENDPOINT_PROGRAM"""
 import hashlib
@@ -15,10 +16,14 @@ import threading
 import time
 
 LINE_LIMIT = 2_101_248
+# Request content that a refusal's log line must never quote.
+COOKIE = b"session=cookie-text-for-no-log"
 NO_ANSWER = b""  # the server closed without a word
 
-# The window's answers, taken in order by the requests that wait for one.
-WINDOW_ANSWERS = ['{"paired":true}', '{"listed":1}', "(never)"]
+# The window's answers, taken in order by the requests that wait for one:
+# the last eight hold every slot with a connection that proved the token.
+WINDOW_ANSWERS = ['{"paired":true}', '{"listed":1}', "(never)"] + ["(never)"] * 8
+SLOTS = 8
 
 
 class Endpoint:
@@ -121,6 +126,8 @@ def line_table(endpoint):
         ("token one byte shorter", envelope(endpoint).replace(token.encode(), token[1:].encode())
          + b"\n", b"denied\n"),
         ("url twice", b'{"token":"' + token.encode() + b'","url":"a","url":"a"}\n', b"denied\n"),
+        ("cookie text where a number goes", b'{"token":"' + token.encode() + b'","size":"' + COOKIE + b'"}\n',
+         b"denied\n"),
         ("pair false", envelope(endpoint, pair=False) + b"\n", b"ok\n"),
         ("pair true", envelope(endpoint, pair=True) + b"\n", b'{"paired":true}\n'),
         ("line at the limit", padded(endpoint, LINE_LIMIT) + b"\n", b"ok\n"),
@@ -168,11 +175,19 @@ def over_the_limit_while_sending(endpoint):
 
 
 def silence(endpoint):
+    """A peer that has not proved the token 500 ms after its first byte,
+    or 1 s after it connected, is closed unanswered."""
     started = time.monotonic()
     answer = exchange(endpoint, b'{"tok')
     took = time.monotonic() - started
     check("a peer that goes silent", answer, NO_ANSWER)
-    check("closed after about 3 s", 2.9 <= took < 6, True)
+    check("closed about 500 ms after its first byte", 0.45 <= took < 0.95, True)
+    started = time.monotonic()
+    with connect(endpoint) as peer:
+        answer = read_answer(peer)
+    took = time.monotonic() - started
+    check("a peer that never speaks", answer, NO_ANSWER)
+    check("closed about 1 s after it connected", 0.95 <= took < 1.6, True)
 
 
 def handshake(endpoint):
@@ -202,24 +217,49 @@ def window_never_replies(endpoint):
     check("timeout after 2 s", time.monotonic() - started >= 1.9, True)
 
 
-def live_connection_limit(endpoint):
+def full_slots(endpoint):
+    """Eight idle peers hold every slot: a newcomer is served and the oldest
+    idle one is closed for it. Eight that proved the token hold them: a
+    newcomer is told "busy"."""
     time.sleep(0.3)  # the earlier connections' threads have ended
-    held = [connect(endpoint) for _ in range(8)]
+    held = [connect(endpoint) for _ in range(SLOTS)]
+    time.sleep(0.2)
+    check("a ninth connection while eight are idle", exchange(endpoint, envelope(endpoint, url="a") + b"\n"),
+          b"ok\n")
+    check("the oldest idle one is closed for it", read_answer(held[0]), NO_ANSWER)
     for peer in held:
-        peer.sendall(b"{")
+        peer.close()
+    time.sleep(1.2)  # the rest have been closed unproven
+    waiting = []
+    for _ in range(SLOTS):
+        peer = connect(endpoint)
+        peer.sendall(envelope(endpoint, query="list") + b"\n")
+        waiting.append(peer)
     time.sleep(0.3)
-    started = time.monotonic()
-    check("a ninth connection", exchange(endpoint, envelope(endpoint, url="a") + b"\n"), NO_ANSWER)
-    check("closed at once", time.monotonic() - started < 2, True)
-    for peer in held:
-        peer.shutdown(socket.SHUT_WR)
-        check("a held connection", read_answer(peer), b"denied\n")
+    check("a ninth connection while eight wait for the window",
+          exchange(endpoint, json.dumps({"hello": os.urandom(32).hex()}).encode() + b"\n"), b"busy\n")
+    for peer in waiting:
+        check("a connection that waited for the window", read_answer(peer), b"timeout\n")
         peer.close()
     deadline = time.monotonic() + 2
     answer = NO_ANSWER
-    while answer == NO_ANSWER and time.monotonic() < deadline:
+    while answer != b"ok\n" and time.monotonic() < deadline:
         answer = exchange(endpoint, envelope(endpoint, url="a") + b"\n")
     check("served again once one ends", answer, b"ok\n")
+
+
+def refusal_log(endpoint, started):
+    """Refused peers make at most one log line a second, with a count, and no
+    line quotes what a peer sent."""
+    for _ in range(50):
+        exchange(endpoint, b"not json\n")
+    output = endpoint.output()
+    lines = [line for line in output.splitlines() if "ipc: refused" in line]
+    seconds = time.monotonic() - started
+    check("refusal lines at most one a second", len(lines) <= seconds + 1, True)
+    check("a line counts the refusals it stands for", any("refused " in l and " connections" in l for l in lines),
+          True)
+    check("no request content in the log", COOKIE.decode() in output, False)
 
 
 def socat(endpoint):
@@ -247,6 +287,7 @@ def window_ended(endpoint):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         endpoint = Endpoint(sys.argv[1], folder)
+        started = time.monotonic()
         try:
             mode = lambda path: oct(os.stat(path).st_mode & 0o777)
             check("data folder", mode(endpoint.data), "0o700")
@@ -260,9 +301,10 @@ def main():
             silence(endpoint)
             handshake(endpoint)
             window_never_replies(endpoint)
-            live_connection_limit(endpoint)
+            full_slots(endpoint)
             socat(endpoint)
             window_ended(endpoint)
+            refusal_log(endpoint, started)
             output = endpoint.output()
             check("no token in the log", endpoint.token in output, False)
         finally:

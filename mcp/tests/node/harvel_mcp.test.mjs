@@ -109,8 +109,8 @@ test("harvel-mcp with the MCP client library", async (t) => {
     assert.equal(byName.list_downloads.inputSchema.required, undefined);
     assert.deepEqual(byName.start_queue.inputSchema, { type: "object", properties: {} });
     assert.deepEqual(byName.list_downloads.annotations, { readOnlyHint: true, openWorldHint: false });
-    assert.deepEqual(byName.add_download.annotations, { readOnlyHint: false, destructiveHint: false,
-      openWorldHint: true });
+    assert.deepEqual(byName.add_download.annotations, { title: "Download a file to disk", readOnlyHint: false,
+      destructiveHint: false, openWorldHint: true });
     for (const tool of tools) assert.equal(tool.title, undefined);
   });
 

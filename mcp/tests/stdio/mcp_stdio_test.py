@@ -266,6 +266,12 @@ def listing(rows, speed=0):
     return json.dumps({"downloads": rows, "speed": speed, "queues": [], "categories": [], "free": None})
 
 
+ADDED = '{"id":1,"pending":false}'
+ACTED = '{"done":[],"skipped":[]}'
+API_OFF_ANSWER = '{"error":"the automation API is off (harvel-cli api on)","code":"api-off"}'
+API_OFF_TEXT = ("Harvel's automation API is off. Ask the user to turn it on once with `harvel-cli api on` (it stays on), "
+                "then try again.")
+
 ROWS = [row(1, "a.iso", "Complete"), row(5, "b.bin", "Downloading", speed=3), row(3, "c.txt", "Error", error="gone"),
         row(4, "d.zip", "Complete", url="http://mirror/ISO/d.zip")]
 
@@ -345,13 +351,23 @@ TOOL_CASES = [
      '{"done":[4],"skipped":[]}', False),
     ("remove_downloads", {"ids": [4], "delete_files": True}, '{"done":[4],"skipped":[]}',
      {"action": "delete", "ids": [4]}, '{"done":[4],"skipped":[]}', False),
-    ("add_download", {"url": "  MAGNET:?xt=urn:btih:abc  ", "folder": "   ", "file_name": " a b "}, None,
+    ("add_download", {"url": "  MAGNET:?xt=urn:btih:abc  ", "folder": "   ", "file_name": " a b "}, ADDED,
      {"url": "MAGNET:?xt=urn:btih:abc", "name": " a b ", "silent": True},
      "Added MAGNET:?xt=urn:btih:abc and started it. list_downloads shows its progress.", False),
-    ("add_download", {"url": "HTTPS://127.0.0.1/x.bin", "folder": " /tmp/d ", "later": True, "other": [1]}, None,
+    ("add_download", {"url": "HTTPS://127.0.0.1/x.bin", "folder": " /tmp/d ", "later": True, "other": [1]}, ADDED,
      {"url": "HTTPS://127.0.0.1/x.bin", "dir": " /tmp/d ", "later": True, "silent": True},
      "Added HTTPS://127.0.0.1/x.bin to the main queue (not started). list_downloads shows it.", False),
-    ("start_queue", {"anything": 1}, None, {"start_queue": True}, "Started the main download queue.", False),
+    ("add_download", {"url": "http://anna:hunter2@127.0.0.1/x.bin"}, ADDED,
+     {"url": "http://anna:hunter2@127.0.0.1/x.bin", "silent": True},
+     "Added http://anna:***@127.0.0.1/x.bin and started it. list_downloads shows its progress.", False),
+    ("add_download", {"url": "http://127.0.0.1/x.bin", "folder": "/home/u/.ssh"},
+     '{"error":"Harvel saves only into its download folders: /home/u/.ssh"}',
+     {"url": "http://127.0.0.1/x.bin", "dir": "/home/u/.ssh", "silent": True},
+     "Harvel: Harvel saves only into its download folders: /home/u/.ssh", True),
+    ("add_download", {"url": "http://127.0.0.1/x.bin"}, API_OFF_ANSWER, {"url": "http://127.0.0.1/x.bin", "silent": True},
+     API_OFF_TEXT, True),
+    ("start_queue", {"anything": 1}, ACTED, {"start_queue": True}, "Started the main download queue.", False),
+    ("start_queue", None, API_OFF_ANSWER, {"start_queue": True}, API_OFF_TEXT, True),
     # refused before any request
     ("add_download", {"url": "file:///etc/passwd"}, None, None,
      '"file:///etc/passwd" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
@@ -359,6 +375,9 @@ TOOL_CASES = [
     ("add_download", {"url": "ftps:/only/a/path"}, None, None,
      '"ftps:/only/a/path" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
      'magnet links.', True),
+    ("add_download", {"url": "ftp://anna:hunter2@"}, None, None,
+     '"ftp://anna:***@" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet '
+     'links.', True),
     ("add_download", {"url": "   "}, None, None,
      '"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet links.', True),
     ("add_download", {"url": "not a \"url\"\n"}, None, None,
@@ -394,8 +413,8 @@ def tools_against_the_endpoint(folder):
     for tool, arguments, _, _, text, is_error in TOOL_CASES:
         check(f"{tool} {arguments!r}", tool_text(server.call(tool, arguments)), (text, is_error))
     server.close()
-    check("what each tool sent, member for member", endpoint.stop(),
-          [case[3] for case in TOOL_CASES if case[3] is not None])
+    check("what each tool sent, member for member, each saying it comes from harvel-mcp", endpoint.stop(),
+          [dict(case[3], client="harvel-mcp") for case in TOOL_CASES if case[3] is not None])
 
 
 def tools_while_harvel_is_not_running(folder):
@@ -451,6 +470,9 @@ def input_schemas(data):
           tools["resume_downloads"]["inputSchema"])
     check("hints of remove_downloads", tools["remove_downloads"]["annotations"],
           {"readOnlyHint": False, "destructiveHint": True, "idempotentHint": True})
+    check("hints of add_download: it writes files", tools["add_download"]["annotations"],
+          {"title": "Download a file to disk", "readOnlyHint": False, "destructiveHint": False,
+           "openWorldHint": True})
     check("hints of list_downloads", tools["list_downloads"]["annotations"],
           {"readOnlyHint": True, "openWorldHint": False})
 

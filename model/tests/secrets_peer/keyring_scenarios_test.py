@@ -214,6 +214,12 @@ class Scenario:
         for process in reversed(self.processes):
             if process.stdin:
                 process.stdin.close()
+                # dbus-run-session ends its bus when its command ends; a
+                # signal would leave the bus running.
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
             if process.poll() is None:
                 process.terminate()
             try:

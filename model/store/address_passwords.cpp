@@ -1,0 +1,52 @@
+// The rows' passwords go on the same save pass as the settings' secrets, so
+// that the keychain's clean-up counts them as in use.
+
+#include "model/store/address_passwords.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "i18n/tr.h"
+#include "model/secrets/settings_for_save.h"
+#include "model/secrets/stored_secret.h"
+
+namespace harvel::model::store {
+
+namespace {
+
+bool has_password(const Item& row) { return row.url.password() && !row.url.password()->empty(); }
+
+}  // namespace
+
+std::string address_password_name(std::uint64_t id) { return "download/" + std::to_string(id); }
+
+std::optional<std::vector<Item>> rows_for_file(std::span<const Item> rows, platform::secrets::SavePass& pass) {
+    if (std::ranges::none_of(rows, has_password)) return std::nullopt;
+    std::vector<Item> copy(rows.begin(), rows.end());
+    std::set<std::string> used;
+    for (Item& row : copy) {
+        if (!has_password(row)) continue;
+        const std::string site = row.url.host();
+        const std::string user = row.url.user().value_or(std::string());
+        row.address_password = secrets::keep_secret_in_keychain(
+            used, pass, address_password_name(row.id), [&] { return secrets::login_label(site, user); },
+            *row.url.password());
+    }
+    return copy;
+}
+
+void restore_address_password(Item& row) {
+    const std::optional<std::string> stored = std::exchange(row.address_password, std::nullopt);
+    if (!stored) return;
+    const std::string password = stored->empty() ? std::string() : secrets::resolve_secret(*stored);
+    if (!password.empty()) {
+        row.url = row.url.with_login(row.url.user().value_or(std::string()), password);
+        return;
+    }
+    if (row.status == Status::Complete) return;
+    row.status = Status::Error;
+    row.error = i18n::tr("the password of this address was not kept: add it again");
+}
+
+}  // namespace harvel::model::store

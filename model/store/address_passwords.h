@@ -1,0 +1,31 @@
+#pragma once
+// A password written in a row's address ("https://anna:secret@host/f") is
+// what its download signs in with, and a resume after a restart needs it
+// again, yet the address is stored without it. A save keeps it in the
+// secrets store under the row's id (the keychain, else the sealed form in
+// the file) and a load puts it back; a row whose password no store could
+// keep says so instead of failing later with "401 Unauthorized".
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/records/item.h"
+#include "platform/keychain/keychain_store.h"
+
+namespace harvel::model::store {
+
+// The keychain entry's name of a row's password: "download/<id>".
+std::string address_password_name(std::uint64_t id);
+
+// A copy of the rows with each address's password in its stored form, the
+// keychain writes queued on `pass`; none when no address has a password.
+std::optional<std::vector<Item>> rows_for_file(std::span<const Item> rows, platform::secrets::SavePass& pass);
+
+// Puts a read row's password back into its address; an unfinished row
+// whose password could not be kept fails with "the password of this
+// address was not kept: add it again".
+void restore_address_password(Item& row);
+
+}  // namespace harvel::model::store
