@@ -55,6 +55,7 @@ void App::end_session(std::optional<Instant> deadline) {
             stopped.push_back(item.id);
         }
     }
+    off_window->release_hold();
 
     // The links still waiting, the open window's first.
     std::vector<WaitingLink> waiting;
