@@ -48,27 +48,6 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// The value of `key` in the group `group` of a desktop-entry style file.
-std::optional<std::string> entry_value(const fs::path& file, std::string_view group,
-                                       std::string_view key) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    bool in_group = false;
-    for (std::string line; std::getline(in, line);) {
-        const std::string text = trimmed(line);
-        if (text.empty() || text.front() == '#') continue;
-        if (text.front() == '[') {
-            in_group = text == "[" + std::string(group) + "]";
-            continue;
-        }
-        if (!in_group) continue;
-        const auto equals = text.find('=');
-        if (equals == std::string::npos || trimmed(text.substr(0, equals)) != key) continue;
-        return trimmed(text.substr(equals + 1));
-    }
-    return std::nullopt;
-}
-
 // A desktop id names a file below an applications folder, a '-' standing
 // for a sub-folder ("kde-foo.desktop" may be kde/foo.desktop).
 std::optional<fs::path> desktop_file(const XdgFolders& folders, const std::string& id) {
@@ -94,6 +73,26 @@ std::vector<fs::path> list_files(const XdgFolders& folders) {
 }
 
 }  // namespace
+
+std::optional<std::string> entry_value(const std::filesystem::path& file, std::string_view group,
+                                       std::string_view key) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    bool in_group = false;
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = trimmed(line);
+        if (text.empty() || text.front() == '#') continue;
+        if (text.front() == '[') {
+            in_group = text == "[" + std::string(group) + "]";
+            continue;
+        }
+        if (!in_group) continue;
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || trimmed(text.substr(0, equals)) != key) continue;
+        return trimmed(text.substr(equals + 1));
+    }
+    return std::nullopt;
+}
 
 std::optional<DesktopHandler> default_handler(const XdgFolders& folders, std::string_view type) {
     for (const fs::path& list : list_files(folders)) {

@@ -37,6 +37,12 @@ std::optional<DesktopHandler> default_handler(const XdgFolders& folders, std::st
 
 std::optional<BrowserProgram> default_browser(const XdgFolders& folders);
 
+// The value of `key` ("Exec", "Name[fa]") in the group `group` ("Desktop
+// Entry") of a desktop-entry style file, trimmed; nothing when the file or
+// the key is missing.
+std::optional<std::string> entry_value(const std::filesystem::path& file, std::string_view group,
+                                       std::string_view key);
+
 // The words of a desktop entry's Exec line, its quoting undone and its field
 // codes (%u, %F, ...) dropped; nothing when the quoting is broken.
 std::optional<std::vector<std::string>> exec_words(std::string_view exec);

@@ -342,7 +342,6 @@ private:
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
-    bool wake_told_ = false;
     friend class AppBuilder;
 };
 

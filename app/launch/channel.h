@@ -3,6 +3,7 @@
 // receiver's wait ends when every sender is gone; a send fails once the
 // receiver is gone. Used where a long-lived worker serves requests in turn.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -65,6 +66,16 @@ public:
         std::optional<T> receive() const {
             std::unique_lock lock(state_->mutex);
             state_->ready.wait(lock, [this] { return !state_->queue.empty() || state_->senders == 0; });
+            if (state_->queue.empty()) return std::nullopt;
+            T value = std::move(state_->queue.front());
+            state_->queue.pop_front();
+            return value;
+        }
+        // The next value, waiting until `deadline` at most.
+        std::optional<T> receive_until(std::chrono::steady_clock::time_point deadline) const {
+            std::unique_lock lock(state_->mutex);
+            state_->ready.wait_until(lock, deadline,
+                                     [this] { return !state_->queue.empty() || state_->senders == 0; });
             if (state_->queue.empty()) return std::nullopt;
             T value = std::move(state_->queue.front());
             state_->queue.pop_front();

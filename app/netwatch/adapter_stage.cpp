@@ -8,6 +8,7 @@
 #include "app/core/app.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "logging/logger.h"
 #include "model/network/shared_network.h"
 
 namespace harvel::app {
@@ -24,6 +25,19 @@ AdapterSeen look_up(const std::string& choice) {
     return seen;
 }
 
+std::string address_text(const auto& address) {
+    return address ? "some(" + address->to_string() + ")" : std::string("none");
+}
+
+// The binding as the log names it: the adapter's name, never its label.
+std::string binding_description(const engine::AdapterBinding& binding) {
+    if (const auto* missing = std::get_if<engine::AdapterBinding::Missing>(&binding.state))
+        return missing->name + " down";
+    if (const engine::BoundAdapter* bound = binding.bound_adapter())
+        return bound->name + " " + address_text(bound->ipv4) + " " + address_text(bound->ipv6);
+    return "any";
+}
+
 }  // namespace
 
 void App::watch_adapter() {
@@ -37,7 +51,15 @@ void App::watch_adapter() {
         // Without a watch the adapters are listed every frame.
         const std::uint64_t changes = net.watch ? net.watch->changes() : net.looked_at + 1;
         if (net.looked_for != choice || net.looked_at != changes) {
+            // Only the adapters' own changes are logged: the first look and
+            // a new setting are the user's doing.
+            const bool adapters_moved = net.looked_for == choice;
+            const AdapterSeen before = net.current;
             net.current = look_up(choice);
+            if (adapters_moved && !(net.current == before)) {
+                logging::logger("harvel::app")
+                    ->info("network adapter: {}", binding_description(net.current.binding));
+            }
             net.looked_for = choice;
             net.looked_at = changes;
         }

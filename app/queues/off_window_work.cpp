@@ -1,10 +1,11 @@
 #include "app/queues/queue_records.h"
 
+#include <chrono>
 #include <optional>
 
 #include "app/launch/named_jobs.h"
-#include "app/launch/request_worker.h"
 #include "app/launch/spawn.h"
+#include "app/wake/keep_awake_control.h"
 #include "logging/logger.h"
 
 namespace harvel::app {
@@ -22,23 +23,16 @@ void OffWindowWork::spawn_named(std::string name, std::vector<std::string> argv)
 void OffWindowWork::open_in_shell(std::string path) { launch::spawn_job(path); }
 
 void OffWindowWork::keep_awake(const KeepAwake& wish) {
-    if (wish == last_wish_) return;
-    last_wish_ = wish;
-    if (!line_) {
-        if (wish.reason == KeepAwake::Reason::None) return;  // never asked: nothing to let go
-        auto started = wake::start_keep_awake();
-        if (!started) return;
-        line_.emplace(std::move(*started));
-    }
-    std::optional<std::string> reason;
-    if (wish.reason == KeepAwake::Reason::Queue) reason = "queue \"" + wish.queue + "\" runs";
-    if (wish.reason == KeepAwake::Reason::Downloading) reason = "downloading";
-    line_->requests.send(wake::PowerRequest{std::move(reason), ++asked_});
-    while (line_->answers.try_receive()) {
-    }
+    wake::keep_awake(*controller_, wish, std::chrono::steady_clock::now());
 }
 
-OffWindowWork::OffWindowWork() = default;
+void OffWindowWork::schedule_wake(std::span<const model::Queue> queues) {
+    wake::schedule_timers(controller_->timers, queues, wake::wake_now(), wake::clock_resolver());
+}
+
+void OffWindowWork::release_hold() { wake::shutdown(*controller_); }
+
+OffWindowWork::OffWindowWork() : controller_(std::make_unique<wake::WakeController>(wake::logind_controller())) {}
 OffWindowWork::~OffWindowWork() = default;
 
 }  // namespace harvel::app

@@ -6,14 +6,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "app/launch/request_worker.h"
 #include "model/records/queue.h"
 
 namespace harvel::app {
+
+namespace wake {
+struct WakeController;
+}
 
 struct FailureCount {
     std::chrono::steady_clock::time_point last;
@@ -45,20 +50,21 @@ struct KeepAwake {
 
 // The work of a finished queue that leaves the window thread: named jobs
 // (only "rasdial" has one, which logs), the opener, and the keep-awake
-// worker over the logind inhibitor. Tests put their own in its place.
+// controller over the logind inhibitor. Tests put their own in its place.
 class OffWindowWork {
 public:
     OffWindowWork();
     virtual ~OffWindowWork();
     virtual void spawn_named(std::string name, std::vector<std::string> argv);
     virtual void open_in_shell(std::string path);
-    // Called every frame; only a change is handed on.
+    // Every frame and right after a queue starts, the wake alarm first.
+    virtual void schedule_wake(std::span<const model::Queue> queues);
     virtual void keep_awake(const KeepAwake& wish);
+    // The end of the session: the hold let go, its answer awaited at most 1 s.
+    virtual void release_hold();
 
 private:
-    std::optional<wake::KeepAwakeLine> line_;
-    KeepAwake last_wish_;
-    std::uint64_t asked_ = 0;
+    std::unique_ptr<wake::WakeController> controller_;
 };
 
 }  // namespace harvel::app

@@ -98,13 +98,7 @@ void App::run_schedules() {
     }
     start_next_in_queues();
 
-    // Waking the computer needs a real-time clock alarm this program may not set.
-    if (!wake_told_ && std::any_of(queues.begin(), queues.end(), [](const model::Queue& queue) {
-            return queue.schedule.wake && queue.schedule.start_at;
-        })) {
-        log()->info("wake: no wake set");
-        wake_told_ = true;
-    }
+    off_window->schedule_wake(queues);
     KeepAwake wish;
     auto waking = std::find_if(queues.begin(), queues.end(),
                                [](const model::Queue& queue) { return queue.running && queue.schedule.wake; });

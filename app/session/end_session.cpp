@@ -58,6 +58,7 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             stopped.push_back(item.id);
         }
     }
+    off_window->release_hold();
 
     // The links still waiting, the open window's first; an add that waits
     // for its answer hears it once the last list holds its row.

@@ -38,7 +38,8 @@ inline bool log_has(const model::Item& item, std::string_view text) {
 // The log lines of the application's logger while the test runs.
 class LogLines {
 public:
-    LogLines() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), log_(logging::logger("harvel::app")) {
+    explicit LogLines(std::string_view target = "harvel::app")
+        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)), log_(logging::logger(target)) {
         sink_->set_pattern("%l %v");
         log_->sinks().push_back(sink_);
         level_ = log_->level();

@@ -5,17 +5,18 @@
 namespace harvel::platform {
 
 bool KeepAwake::answer(const std::optional<std::string>& reason) {
-    if (!reason) {
-        inhibitor_.reset();
-        return false;
-    }
-    if (inhibitor_) return true;
+    if (inhibitor_ && reason && *reason == held_reason_) return true;
+    inhibitor_.reset();
+    if (!reason) return true;
     auto taken = Inhibitor::take("sleep:idle", *reason, "block");
     if (!taken) {
-        app_log_warning("wake: the computer can't be kept awake: " + taken.error());
+        if (last_error_ != taken.error()) app_log_warning("wake: logind Inhibit failed: " + taken.error());
+        last_error_ = taken.error();
         return false;
     }
+    last_error_.reset();
     inhibitor_.emplace(std::move(*taken));
+    held_reason_ = *reason;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The keep-awake job: a reason keeps the computer from sleeping (a logind
-// inhibitor, taken once and kept), no reason lets it sleep again. The
-// answer is whether the computer is now kept awake.
+// "sleep:idle" block inhibitor carrying that reason), no reason lets it
+// sleep again. A new reason closes the inhibitor held before it takes the
+// next, so logind never lists two of ours. The answer is whether the
+// request was done.
 
 #include <optional>
 #include <string>
@@ -16,6 +18,9 @@ public:
 
 private:
     std::optional<Inhibitor> inhibitor_;
+    std::string held_reason_;
+    // Without logind (a container) every retry fails alike: one line.
+    std::optional<std::string> last_error_;
 };
 
 }  // namespace harvel::platform

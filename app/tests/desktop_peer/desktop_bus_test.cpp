@@ -20,6 +20,7 @@
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
 #include "platform/look/portal_look.h"
+#include "platform/power/keep_awake.h"
 #include "platform/power/shutdown_watch.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
@@ -139,34 +140,85 @@ TEST(TurnOff, ARefusalIsTheNoticeInTheLoginManagersWords) {
               (std::vector<model::Notice>{{"Turn off computer", "The computer could not be turned off: Access denied"}}));
 }
 
-TEST(KeepAwake, TheInhibitorIsHeldWhileTheAnswerIsYes) {
+TEST(KeepAwake, OneInhibitorAtATimeEachWithItsReason) {
     StandIn stand_in;
     ASSERT_TRUE(stand_in.started());
     auto line = wake::start_keep_awake();
     ASSERT_TRUE(line);
-    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = "downloads are running", .number = 1}));
-    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 1, .yes = true}));
-    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = "downloads are running", .number = 2}));
-    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 2, .yes = true}));
-    EXPECT_EQ(stand_in.report(), "Inhibit sleep:idle Harvel [downloads are running] block\n");
-    ASSERT_TRUE(line->requests.send(wake::PowerRequest{.reason = std::nullopt, .number = 3}));
-    EXPECT_EQ(line->answers.receive(), (wake::PowerAnswer{.number = 3, .yes = false}));
-    EXPECT_EQ(stand_in.report_with("released downloads are running"),
-              "Inhibit sleep:idle Harvel [downloads are running] block\nreleased downloads are running\n");
+    const auto ask = [&](std::optional<std::string> reason, std::uint64_t number) {
+        EXPECT_TRUE(line->requests.send(wake::PowerRequest{.reason = std::move(reason), .number = number}));
+        return line->answers.receive();
+    };
+    EXPECT_EQ(ask("Harvel is downloading", 1), (wake::PowerAnswer{.number = 1, .yes = true}));
+    EXPECT_EQ(ask("Harvel is downloading", 2), (wake::PowerAnswer{.number = 2, .yes = true}));
+    const std::string first = "Inhibit sleep:idle Harvel [Harvel is downloading] block\n";
+    EXPECT_EQ(stand_in.report(), first);
+    // A new reason: the old descriptor is closed before the new Inhibit.
+    EXPECT_EQ(ask("Harvel is running the queue \"Night\"", 3), (wake::PowerAnswer{.number = 3, .yes = true}));
+    const std::string second = first + "released Harvel is downloading\n" +
+                               "Inhibit sleep:idle Harvel [Harvel is running the queue \"Night\"] block\n";
+    EXPECT_EQ(stand_in.report_with("Inhibit sleep:idle Harvel [Harvel is running the queue \"Night\"] block"),
+              second);
+    EXPECT_EQ(ask(std::nullopt, 4), (wake::PowerAnswer{.number = 4, .yes = true}));
+    EXPECT_EQ(stand_in.report_with("released Harvel is running the queue \"Night\""),
+              second + "released Harvel is running the queue \"Night\"\n");
 }
 
 // The queue runner's wishes, asked every frame, reach the login manager as
-// one inhibitor while downloads run and none after.
+// one inhibitor while downloads run, the queue's when a waking queue runs,
+// and none after.
 TEST(KeepAwake, TheRunnersWishesHoldOneInhibitorWhileDownloadsRun) {
     StandIn stand_in;
     ASSERT_TRUE(stand_in.started());
     OffWindowWork work;
-    const KeepAwake downloading{KeepAwake::Reason::Downloading, ""};
-    for (int frame = 0; frame < 5; ++frame) work.keep_awake(downloading);
-    const std::string held = "Inhibit sleep:idle Harvel [downloading] block\n";
-    EXPECT_EQ(stand_in.report_with("Inhibit sleep:idle Harvel [downloading] block"), held);
+    const auto frames_until = [&](const KeepAwake& wish, const std::string& line) {
+        StandIn::until([&] {
+            work.keep_awake(wish);
+            return stand_in.report().find(line + "\n") != std::string::npos;
+        });
+    };
+    const std::string held = "Inhibit sleep:idle Harvel [Harvel is downloading] block";
+    frames_until({KeepAwake::Reason::Downloading, ""}, held);
+    for (int frame = 0; frame < 5; ++frame) work.keep_awake({KeepAwake::Reason::Downloading, ""});
+    const std::string queue = "Inhibit sleep:idle Harvel [Harvel is running the queue \"Night\"] block";
+    frames_until({KeepAwake::Reason::Queue, "Night"}, queue);
+    frames_until(KeepAwake{}, "released Harvel is running the queue \"Night\"");
     for (int frame = 0; frame < 5; ++frame) work.keep_awake(KeepAwake{});
-    EXPECT_EQ(stand_in.report_with("released downloading"), held + "released downloading\n");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(stand_in.report(), held + "\nreleased Harvel is downloading\n" + queue +
+                                     "\nreleased Harvel is running the queue \"Night\"\n");
+}
+
+// Without logind's consent every attempt fails alike: logged once.
+TEST(KeepAwake, ARefusedInhibitorIsLoggedOnce) {
+    StandIn stand_in("refuse-inhibit");
+    ASSERT_TRUE(stand_in.started());
+    ::testing::internal::CaptureStderr();
+    platform::KeepAwake job;
+    for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(job.answer("Harvel is downloading"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stand_in.report(), std::string("Inhibit sleep:idle Harvel [Harvel is downloading] block\n"
+                                     "Inhibit sleep:idle Harvel [Harvel is downloading] block\n"
+                                     "Inhibit sleep:idle Harvel [Harvel is downloading] block\n"));
+    std::size_t lines = 0;
+    for (auto at = err.find("wake: logind Inhibit failed: Access denied"); at != std::string::npos;
+         at = err.find("wake: logind Inhibit failed: Access denied", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << err;
+}
+
+// Closing while logind has not answered the hold waits one second, no more.
+TEST(KeepAwake, ClosingWaitsOneSecondForASilentLoginManager) {
+    StandIn stand_in("silent-inhibit");
+    ASSERT_TRUE(stand_in.started());
+    auto work = std::make_unique<OffWindowWork>();
+    work->keep_awake({KeepAwake::Reason::Downloading, ""});
+    stand_in.report_with("Inhibit sleep:idle Harvel [Harvel is downloading] block");
+    const auto before = std::chrono::steady_clock::now();
+    work->release_hold();
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, 1s);
+    EXPECT_LT(waited, 3s);
 }
 
 // The shutdown is held back while the list is saved, and only until then;

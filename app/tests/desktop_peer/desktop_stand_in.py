@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Stand-ins for the desktop's services on one private bus.
 
-Usage: desktop_stand_in.py REPORT [refuse]
+Usage: desktop_stand_in.py REPORT [refuse|refuse-inhibit|silent-inhibit]
 Owns the portal (its Settings: appearance color-scheme, light at first,
 flipped by SIGUSR1 with a SettingChanged signal), the file manager and the
 login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). Each call and each inhibitor's release is a line in REPORT;
-with "refuse" the login manager refuses to turn the computer off.
+with "refuse" the login manager refuses to turn the computer off, with
+"refuse-inhibit" it refuses every inhibitor, with "silent-inhibit" it never
+answers an Inhibit call.
 REPORT.ready appears once every name is owned.
 """
 
@@ -20,7 +22,8 @@ import dbus.service
 from gi.repository import GLib
 
 report = sys.argv[1]
-refuse = len(sys.argv) > 2 and sys.argv[2] == "refuse"
+mode = sys.argv[2] if len(sys.argv) > 2 else "calls"
+refuse = mode == "refuse"
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 
@@ -74,9 +77,15 @@ class Login(dbus.service.Object):
     def Suspend(self, interactive):
         self.turn_off("Suspend", interactive)
 
-    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="ssss", out_signature="h")
-    def Inhibit(self, what, who, why, mode):
-        record(f"Inhibit {what} {who} [{why}] {mode}")
+    @dbus.service.method("org.freedesktop.login1.Manager", in_signature="ssss", out_signature="h",
+                         async_callbacks=("reply", "error"))
+    def Inhibit(self, what, who, why, how, reply, error):
+        record(f"Inhibit {what} {who} [{why}] {how}")
+        if mode == "refuse-inhibit":
+            error(dbus.exceptions.DBusException("Access denied", name="org.freedesktop.DBus.Error.AccessDenied"))
+            return
+        if mode == "silent-inhibit":
+            return
         kept, given = os.pipe()
 
         def released(source, condition):
@@ -87,7 +96,7 @@ class Login(dbus.service.Object):
         GLib.io_add_watch(kept, GLib.IO_HUP | GLib.IO_ERR, released)
         handle = dbus.types.UnixFd(given)
         os.close(given)
-        return handle
+        reply(handle)
 
     @dbus.service.signal("org.freedesktop.login1.Manager", signature="b")
     def PrepareForShutdown(self, going_down):

@@ -3,7 +3,8 @@ network namespace with a dummy adapter that carries the server's address:
 (a dummy or a veth) taken down, the running download stops once with the reason in its log;
 brought up, exactly that download goes on; given a new address, it stops
 and starts again; and it ends with the source's bytes. With no adapter
-chosen, a change of the machine's adapters stops nothing.
+chosen, a change of the machine's adapters stops nothing. Each change of the
+adapter logs one "network adapter: ..." line, and a quiet time none.
 
 Usage: adapter_watch_test.py HARVEL_PROGRAM (exits 77 where no network
 namespace can be made)"""
@@ -57,6 +58,23 @@ def log_lines(row):
     return [entry["text"] if isinstance(entry, dict) else entry[-1] for entry in row.get("log", [])] if row else []
 
 
+def adapter_lines(err, data):
+    """The program's "network adapter: ..." lines, from its log files or
+    else its standard error."""
+    text = log_text(data) or err
+    return [line[line.index("network adapter: "):] for line in text.splitlines() if "network adapter: " in line]
+
+
+def log_text(data):
+    texts = []
+    for root, _, names in os.walk(data):
+        for name in names:
+            if name.endswith(".log"):
+                with open(os.path.join(root, name), errors="replace") as file:
+                    texts.append(file.read())
+    return "".join(texts)
+
+
 def unbound_download_ignores_adapter_changes(folder, server):
     data = os.path.join(folder, "unbound")
     instance = Instance(HARVEL, data)
@@ -75,6 +93,8 @@ def main():
     if subprocess.run(["ip", "link", "add", ADAPTER, "type", "dummy"], capture_output=True).returncode != 0:
         ip("link", "add", ADAPTER, "type", "veth", "peer", "name", ADAPTER + "-peer")
         ip("link", "set", ADAPTER + "-peer", "up")
+    # No IPv6 link-local address turns up late and makes a change of its own.
+    subprocess.run(["sysctl", "-q", "-w", f"net.ipv6.conf.{ADAPTER}.disable_ipv6=1"], capture_output=True)
     ip("addr", "add", f"{ADDRESS}/24", "dev", ADAPTER)
     ip("link", "set", ADAPTER, "up")
     server = RangeServer(SIZE, host=ADDRESS)
@@ -98,8 +118,13 @@ def main():
             ip("addr", "add", "10.213.0.2/24", "dev", ADAPTER)
             wait_for("the change is in the row's log", lambda: CHANGED in log_lines(the_row(data)))
             wait_for("the download finishes", lambda: the_row(data)["status"] == "Complete", seconds=120)
-        code, _, _ = instance.end(signal.SIGTERM)
+            # A quiet while: nothing changes, nothing is logged.
+            time.sleep(3)
+        code, _, err = instance.end(signal.SIGTERM)
         check("the run ends with 0", code, 0)
+        bound = f"network adapter: {ADAPTER} some({ADDRESS}) none"
+        check("one line per change of the adapter",
+              adapter_lines(err, data), [f"network adapter: {ADAPTER} down", bound, bound])
         lines = log_lines(the_row(data))
         check("one stop for the adapter that went", lines.count(GONE), 1)
         check("one stop for the changed adapter", lines.count(CHANGED), 1)
