@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "app/answers/action_answer.h"
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
 #include "testing/body.h"
@@ -295,6 +296,34 @@ TEST_F(QueuesTest, KeepAwakeWhileDownloadsRunThenLetTheComputerSleep) {
                                         {Reason::Queue, model::sync_queue_name.data()},
                                         {Reason::None, ""}};
     EXPECT_EQ(work->wishes, wanted);
+}
+
+TEST_F(QueuesTest, ADownloadPausedOverTheChannelStaysStoppedInItsRunningQueue) {
+    auto app = queue_app();
+    const auto ids = fill(*app, 0, 0, 50'000);
+    app->queues.front().files_at_once = 1;
+    app->start_queue(0);
+    ASSERT_TRUE(app->is_running(ids[0]));
+    ipc::IpcRequest pause;
+    pause.action = "pause";
+    pause.ids = {ids[0]};
+    const auto answer = action_answer(*app, pause);
+    ASSERT_TRUE(std::holds_alternative<ipc::ActAnswer>(answer));
+    EXPECT_EQ(std::get<ipc::ActAnswer>(answer).done, std::vector<std::uint64_t>{ids[0]});
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (app->is_running(ids[0]) && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
+    // Ten seconds of frames: the runner goes on with the next member only.
+    for (int frame = 0; frame < 10; ++frame) {
+        clock->advance(1s);
+        app->run_command();
+        ASSERT_FALSE(app->is_running(ids[0])) << frame;
+        ASSERT_EQ(app->find_item(ids[0])->status, model::Status::Stopped) << frame;
+    }
+    EXPECT_TRUE(app->is_running(ids[1]));
+    EXPECT_TRUE(app->queues.front().running);
 }
 
 }  // namespace
