@@ -326,5 +326,41 @@ TEST_F(QueuesTest, ADownloadPausedOverTheChannelStaysStoppedInItsRunningQueue) {
     EXPECT_TRUE(app->queues.front().running);
 }
 
+TEST_F(QueuesTest, RowsStoppedForAGoneAdapterWaitForItAndKeepTheirQueueOpen) {
+    auto app = queue_app();
+    const auto ids = fill(*app, 0, 0, 50'000);
+    model::Queue& queue = app->queues.front();
+    queue.files_at_once = 2;
+    queue.schedule.retries = 1;
+    queue.schedule.exit_when_done = true;
+    app->start_queue(0);
+    ASSERT_TRUE(app->is_running(ids[0]) && app->is_running(ids[1]));
+    const LogLines lines;
+    app->settings.net_adapter = "qrv-gone0";  // no such adapter: it is not connected
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while ((app->is_running(ids[0]) || app->is_running(ids[1])) && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
+    // Far past every retry's pause: the stopped rows stay held and the
+    // queue stays open, its completion actions unrun.
+    for (int frame = 0; frame < 10; ++frame) {
+        clock->advance(31s);
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+        for (std::size_t at = 0; at < 2; ++at) {
+            ASSERT_EQ(app->find_item(ids[at])->status, model::Status::Stopped) << frame << " " << at;
+        }
+    }
+    EXPECT_TRUE(app->queues.front().running);
+    EXPECT_FALSE(app->quitting);
+    EXPECT_FALSE(lines.has("\": done"));
+
+    app->settings.net_adapter.clear();  // back to no binding: they go on
+    app->run_command();
+    EXPECT_TRUE(app->is_running(ids[0]));
+    EXPECT_TRUE(app->is_running(ids[1]));
+}
+
 }  // namespace
 }  // namespace harvel::app
