@@ -224,6 +224,9 @@ public:
     Quota quota;
     std::optional<std::string> limit_notice;
     std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
+    // Per queue name, the local day its start time last fired: a start
+    // fires once a date, however often the clock shows that time.
+    std::unordered_map<std::string, std::int64_t> started_on_day;
     std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
     MoveJobs moves;
     NetWatchState net;

@@ -95,8 +95,13 @@ void App::run_schedules() {
         const model::Schedule& schedule = queues[index].schedule;
         if (schedule.start_at && start_applies_on(schedule, today) &&
             time_passed(before, today, seconds_of(*schedule.start_at)) && !queues[index].running) {
-            log()->info("queue \"{}\": started at its time", queues[index].name);
-            queues[index].running = true;
+            // The hour the autumn clock change repeats shows the time twice.
+            auto [fired, first] = started_on_day.try_emplace(queues[index].name, today.day_number);
+            if (first || fired->second != today.day_number) {
+                fired->second = today.day_number;
+                log()->info("queue \"{}\": started at its time", queues[index].name);
+                queues[index].running = true;
+            }
         }
         if (schedule.stop_at && time_passed(before, today, seconds_of(*schedule.stop_at))) {
             log()->info("queue \"{}\": stopped at its time", queues[index].name);
