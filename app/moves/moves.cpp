@@ -12,6 +12,7 @@
 #include "app/moves/rename_blocker.h"
 #include "engine/naming/destination.h"
 #include "i18n/format_named.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
 
@@ -33,8 +34,13 @@ std::string moved_error_text(const std::string& error) {
 
 }  // namespace
 
-void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot) {
-    launch::spawn_named(name, [body = std::move(body), slot = std::move(slot)] { slot->fill(body()); });
+void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot,
+                  const launch::ThreadStart& start) {
+    const auto started = start(name, [body = std::move(body), slot] { slot->fill(body()); });
+    if (started) return;
+    logging::logger("harvel::launch")->warn("{}: no thread to run it on: {}", name, started.error());
+    slot->fill(std::unexpected(i18n::format_named(i18n::tr("no thread to run it on: {error}"),
+                                                  {{"error", started.error()}})));
 }
 
 fs::path unique_destination(const fs::path& folder, std::string_view name, const std::set<fs::path>& claimed) {
@@ -134,6 +140,14 @@ void App::move_many_picked(const fs::path& folder) {
 void App::move_download(std::uint64_t id, fs::path new_path) {
     model::Item* row = find_item(id);
     if (!row || paths_equal(new_path, row->dest)) return;
+    // The list file holds paths as UTF-8 text: such a row would fail every
+    // later save, as an add of such a path would.
+    if (!i18n::is_utf8(new_path.native())) {
+        message = Notice{i18n::tr(std::string(move_title)),
+                         i18n::tr("The chosen name or folder is not valid UTF-8 text, which the download list can't "
+                                  "keep. Choose another.")};
+        return;
+    }
     if (row->status == model::Status::Complete) {
         row->log_line(i18n::tr("Moving the file..."));
         auto slot = ResultSlot<MoveResult>::make_empty();
