@@ -132,6 +132,10 @@ public:
     void move_many_picked(const std::filesystem::path& folder);
     void move_download(std::uint64_t id, std::filesystem::path new_path);
     void finish_move(std::uint64_t id, MoveResult result, std::optional<std::string> sharing_error, bool show);
+    // The end of the session's wait for the moves and renames under way:
+    // each answer awaited at most 2 s and never past `deadline`, then
+    // applied without showing anything; the lists are left empty.
+    void finish_pending_moves(std::optional<Instant> deadline);
     bool apply_deferred_rename(std::uint64_t id);
     std::optional<std::string_view> rename_blocker(const model::Item& row) const;
 
@@ -283,6 +287,7 @@ private:
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
     void apply_finished_jobs();
+    void apply_move_answer(std::uint64_t id, MoveResult result, bool show);
     void show_move_refused();
     void apply_volume_limit();
     void react_to_ended_rows();

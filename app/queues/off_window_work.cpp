@@ -1,6 +1,8 @@
 #include "app/queues/queue_records.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "app/launch/named_jobs.h"
 #include "app/launch/request_worker.h"
@@ -8,6 +10,13 @@
 #include "logging/logger.h"
 
 namespace harvel::app {
+namespace {
+
+// The keep-awake thread answers at once unless logind is slow.
+constexpr std::chrono::seconds release_patience{1};
+constexpr std::chrono::milliseconds release_poll{10};
+
+}  // namespace
 
 void OffWindowWork::spawn_named(std::string name, std::vector<std::string> argv) {
     if (name == "rasdial") {
@@ -35,6 +44,18 @@ void OffWindowWork::keep_awake(const KeepAwake& wish) {
     if (wish.reason == KeepAwake::Reason::Downloading) reason = "downloading";
     line_->requests.send(wake::PowerRequest{std::move(reason), ++asked_});
     while (line_->answers.try_receive()) {
+    }
+}
+
+void OffWindowWork::release_hold() {
+    keep_awake(KeepAwake{});
+    if (!line_) return;
+    const auto give_up = std::chrono::steady_clock::now() + release_patience;
+    while (std::chrono::steady_clock::now() < give_up) {
+        while (auto answer = line_->answers.try_receive()) {
+            if (answer->number == asked_) return;
+        }
+        std::this_thread::sleep_for(release_poll);
     }
 }
 

@@ -54,6 +54,8 @@ public:
     virtual void open_in_shell(std::string path);
     // Called every frame; only a change is handed on.
     virtual void keep_awake(const KeepAwake& wish);
+    // The end of the session: the hold let go, its answer awaited at most 1 s.
+    virtual void release_hold();
 
 private:
     std::optional<wake::KeepAwakeLine> line_;

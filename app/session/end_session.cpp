@@ -55,6 +55,9 @@ void App::end_session(std::optional<Instant> deadline) {
             stopped.push_back(item.id);
         }
     }
+    // A rename still under way would leave the row on its old path.
+    finish_pending_moves(deadline);
+    off_window->release_hold();
 
     // The links still waiting, the open window's first.
     std::vector<WaitingLink> waiting;

@@ -362,5 +362,16 @@ TEST_F(QueuesTest, RowsStoppedForAGoneAdapterWaitForItAndKeepTheirQueueOpen) {
     EXPECT_TRUE(app->is_running(ids[1]));
 }
 
+TEST_F(QueuesTest, TheEndOfTheSessionLetsTheComputerSleep) {
+    auto app = queue_app();
+    const std::uint64_t id = add_row(*app, path_of(0) + "?rate=50000", "awake.bin").id;
+    app->start_download(id, false);
+    app->run_command();
+    ASSERT_FALSE(work->wishes.empty());
+    EXPECT_EQ(work->wishes.back().reason, KeepAwake::Reason::Downloading);
+    app->end_session();
+    EXPECT_EQ(work->wishes.back(), KeepAwake{});
+}
+
 }  // namespace
 }  // namespace harvel::app
