@@ -318,6 +318,7 @@ private:
     Instant last_save_{};
     std::optional<Instant> last_periodic_;
     std::uint64_t row_changes_seen_ = 0;
+    std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
