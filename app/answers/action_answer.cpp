@@ -49,6 +49,8 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
     case IdAction::Pause:
         if (!running) return ipc::skip_reason::not_running;
         app.stop_download(id);
+        // As the window's Stop: a running queue must not start it again.
+        app.stopped_by_hand.insert(id);
         return std::nullopt;
     case IdAction::Start:
         if (running) return ipc::skip_reason::already_running;

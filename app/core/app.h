@@ -140,6 +140,10 @@ public:
     void move_many_picked(const std::filesystem::path& folder);
     void move_download(std::uint64_t id, std::filesystem::path new_path);
     void finish_move(std::uint64_t id, MoveResult result, std::optional<std::string> sharing_error, bool show);
+    // The end of the session's wait for the moves and renames under way:
+    // each answer awaited at most 2 s and never past `deadline`, then
+    // applied without showing anything; the lists are left empty.
+    void finish_pending_moves(std::optional<Instant> deadline);
     bool apply_deferred_rename(std::uint64_t id);
     std::optional<std::string_view> rename_blocker(const model::Item& row) const;
 
@@ -243,6 +247,9 @@ public:
     Quota quota;
     std::optional<std::string> limit_notice;
     std::optional<std::int64_t> last_tick_local;  // the schedules' last look at the local clock
+    // Per queue name, the local day its start time last fired: a start
+    // fires once a date, however often the clock shows that time.
+    std::unordered_map<std::string, std::int64_t> started_on_day;
     std::shared_ptr<OffWindowWork> off_window = std::make_shared<OffWindowWork>();
     MoveJobs moves;
     NetWatchState net;
@@ -299,6 +306,7 @@ private:
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
     void apply_finished_jobs();
+    void apply_move_answer(std::uint64_t id, MoveResult result, bool show);
     void show_move_refused();
     void apply_volume_limit();
     void react_to_ended_rows();
@@ -339,6 +347,7 @@ private:
     std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;
     std::uint64_t row_changes_seen_ = 0;
+    std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;

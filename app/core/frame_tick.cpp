@@ -13,6 +13,7 @@
 #include "logging/logger.h"
 #include "model/notices/notice_list.h"
 #include "model/store/list_paths.h"
+#include "platform/keychain/keychain.h"
 
 namespace harvel::app {
 namespace {
@@ -152,6 +153,12 @@ void App::progress_stage() {
         list_changed = true;
     }
     if (changes.attention) ctx->request_repaint_after(running_repaint);
+    // A secret the keychain now holds: the next save stores its reference
+    // in place of the protected form, which may be empty.
+    if (const std::uint64_t stored = platform::keychain::store()->generation(); stored != keychain_generation_seen_) {
+        keychain_generation_seen_ = stored;
+        list_changed = true;
+    }
     save_list_if_due();
     if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
         list_save_failed(outcome.error);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/launch/spawn.h"
 #include "app/tasks/result_slot.h"
 #include "model/records/item.h"
 
@@ -38,8 +39,10 @@ struct MoveJobs {
 };
 
 // Runs `body` as a named job; it answers in its slot, where the window
-// thread looks each frame (a job that cannot start leaves it empty).
-void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot);
+// thread looks each frame. A job whose thread cannot start answers at once
+// with why, so that its move or rename is not awaited for ever.
+void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot,
+                  const launch::ThreadStart& start = launch::start_detached_thread);
 
 // A free path for `name` in `folder`, numbered past the paths already
 // given out in this batch.

@@ -12,6 +12,7 @@
 #include "app/moves/rename_blocker.h"
 #include "engine/naming/destination.h"
 #include "i18n/format_named.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
 
@@ -21,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::chrono::milliseconds jobs_repaint{200};
+// How long the end of the session waits for each move or rename.
+constexpr std::chrono::seconds pending_move_patience{2};
 constexpr std::string_view move_title = "Move/Rename";
 
 fs::path folder_of(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
@@ -33,8 +36,13 @@ std::string moved_error_text(const std::string& error) {
 
 }  // namespace
 
-void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot) {
-    launch::spawn_named(name, [body = std::move(body), slot = std::move(slot)] { slot->fill(body()); });
+void run_file_job(const char* name, std::function<MoveResult()> body, std::shared_ptr<ResultSlot<MoveResult>> slot,
+                  const launch::ThreadStart& start) {
+    const auto started = start(name, [body = std::move(body), slot] { slot->fill(body()); });
+    if (started) return;
+    logging::logger("harvel::launch")->warn("{}: no thread to run it on: {}", name, started.error());
+    slot->fill(std::unexpected(i18n::format_named(i18n::tr("no thread to run it on: {error}"),
+                                                  {{"error", started.error()}})));
 }
 
 fs::path unique_destination(const fs::path& folder, std::string_view name, const std::set<fs::path>& claimed) {
@@ -134,6 +142,14 @@ void App::move_many_picked(const fs::path& folder) {
 void App::move_download(std::uint64_t id, fs::path new_path) {
     model::Item* row = find_item(id);
     if (!row || paths_equal(new_path, row->dest)) return;
+    // The list file holds paths as UTF-8 text: such a row would fail every
+    // later save, as an add of such a path would.
+    if (!i18n::is_utf8(new_path.native())) {
+        message = Notice{i18n::tr(std::string(move_title)),
+                         i18n::tr("The chosen name or folder is not valid UTF-8 text, which the download list can't "
+                                  "keep. Choose another.")};
+        return;
+    }
     if (row->status == model::Status::Complete) {
         row->log_line(i18n::tr("Moving the file..."));
         auto slot = ResultSlot<MoveResult>::make_empty();
@@ -188,7 +204,9 @@ bool App::apply_deferred_rename(std::uint64_t id) {
         // has not: the name waits for it.
         return false;
     }
-    const std::string wanted = *std::exchange(row->rename_on_complete, std::nullopt);
+    // The wish stays until the rename answers (`finish_move`): a list saved
+    // meanwhile keeps it, so a stop before the answer loses nothing.
+    const std::string wanted = *row->rename_on_complete;
     auto slot = ResultSlot<MoveResult>::make_empty();
     run_file_job(
         "rename",
@@ -202,18 +220,36 @@ bool App::apply_deferred_rename(std::uint64_t id) {
     return true;
 }
 
+void App::apply_move_answer(std::uint64_t id, MoveResult result, bool show) {
+    model::Item* row = find_item(id);
+    if (!result) {
+        if (row) row->log_line(i18n::tr("The file could not be moved"));
+        if (show) message = Notice{i18n::tr(std::string(move_title)), moved_error_text(result.error())};
+    } else if (row) {
+        set_destination(*row, *result);
+        list_changed = true;
+    }
+}
+
+void App::finish_pending_moves(std::optional<Instant> deadline) {
+    const auto patience = [&]() -> std::chrono::nanoseconds {
+        if (!deadline) return pending_move_patience;
+        const auto left = std::max(*deadline - clock->now(), Clock::Instant::duration::zero());
+        return std::min<std::chrono::nanoseconds>(pending_move_patience, left);
+    };
+    for (RunningJob& job : std::exchange(moves.moves, {})) {
+        if (auto done = job.slot->take_within(patience())) apply_move_answer(job.id, std::move(*done), false);
+    }
+    for (RunningJob& job : std::exchange(moves.renames, {})) {
+        if (auto done = job.slot->take_within(patience())) finish_move(job.id, std::move(*done), std::nullopt, false);
+    }
+}
+
 void App::apply_finished_jobs() {
     std::erase_if(moves.moves, [&](RunningJob& job) {
         auto done = job.slot->take();
         if (!done) return false;
-        model::Item* row = find_item(job.id);
-        if (!*done) {
-            if (row) row->log_line(i18n::tr("The file could not be moved"));
-            message = Notice{i18n::tr(std::string(move_title)), moved_error_text(done->error())};
-        } else if (row) {
-            set_destination(*row, **done);
-            list_changed = true;
-        }
+        apply_move_answer(job.id, std::move(*done), true);
         return true;
     });
     const std::vector<std::uint64_t> deferred = std::exchange(deferred_renames, {});

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/netwatch/default_routes.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -16,11 +17,12 @@ namespace {
 
 AdapterSeen look_up(const std::string& choice) {
     const auto adapters = adapters_up();
-    AdapterSeen seen{engine::find_adapter(choice, adapters), std::nullopt};
+    AdapterSeen seen{engine::find_adapter(choice, adapters), std::nullopt, {}};
     if (const engine::BoundAdapter* bound = seen.binding.bound_adapter()) {
         auto found = std::find_if(adapters.begin(), adapters.end(),
                                   [bound](const engine::NetAdapter& adapter) { return adapter.name == bound->name; });
         if (found != adapters.end()) seen.adapter = *found;
+        seen.gateways = default_gateways(bound->name);
     }
     return seen;
 }

@@ -19,13 +19,19 @@
 namespace harvel::app {
 namespace {
 
-constexpr unsigned watched_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+// Links (their carrier too), addresses and routes: a pulled cable or a new
+// router changes no address.
+constexpr unsigned watched_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR | RTMGRP_IPV4_ROUTE |
+                                    RTMGRP_IPV6_ROUTE;
 
+// Switched on and with a carrier: IFF_RUNNING is the kernel's operational
+// state, which a link message announces each time the carrier comes or goes.
 bool is_up(int probe, const std::string& name) {
     ifreq request{};
     if (name.size() >= sizeof(request.ifr_name)) return false;
     std::memcpy(request.ifr_name, name.c_str(), name.size());
-    return ::ioctl(probe, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) != 0;
+    constexpr int wanted = IFF_UP | IFF_RUNNING;
+    return ::ioctl(probe, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & wanted) == wanted;
 }
 
 }  // namespace

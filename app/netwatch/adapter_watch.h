@@ -1,6 +1,6 @@
 #pragma once
 // Watches the machine's network adapters: a netlink socket on the link and
-// the IPv4 and IPv6 address groups, read on the thread "netwatch", counts
+// the IPv4 and IPv6 address and route groups, read on the thread "netwatch", counts
 // every change and wakes the window. The frame tick compares the count and
 // looks at the adapters again only when it moved.
 
@@ -37,7 +37,7 @@ private:
     std::thread thread_;
 };
 
-// The adapters that are up, with their addresses.
+// The adapters that are up and have a carrier, with their addresses.
 std::vector<engine::NetAdapter> adapters_up();
 
 }  // namespace harvel::app

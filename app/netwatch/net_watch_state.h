@@ -1,7 +1,7 @@
 #pragma once
 // What the frame tick keeps of the bound network adapter: the watch, the
-// binding and adapter seen last (compared field by field, addresses
-// included), and the downloads stopped because it went or changed, which
+// binding and adapter seen last (compared field by field, addresses and
+// default routes' gateways included), and the downloads stopped because it went or changed, which
 // start again once it is back.
 
 #include <cstdint>
@@ -18,6 +18,7 @@ namespace harvel::app {
 struct AdapterSeen {
     engine::AdapterBinding binding;
     std::optional<engine::NetAdapter> adapter;  // the bound one with all its addresses
+    std::vector<asio::ip::address> gateways;    // of its default routes
 
     bool operator==(const AdapterSeen&) const = default;
 };

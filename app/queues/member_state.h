@@ -17,7 +17,9 @@ namespace harvel::app {
 class App;
 
 struct MemberState {
-    enum class Kind : std::uint8_t { Waiting, StoppedByUser, Downloading, Complete, Failed };
+    // HeldForNetwork: stopped because its adapter went; it waits for the
+    // adapter, not for a place in its queue.
+    enum class Kind : std::uint8_t { Waiting, StoppedByUser, HeldForNetwork, Downloading, Complete, Failed };
     Kind kind = Kind::Waiting;
     std::chrono::steady_clock::time_point last_failure{};  // failed only
     std::uint32_t attempts = 0;                            // failed only

@@ -75,6 +75,13 @@ bool finished(const model::Queue& queue, const QueueStates& states) {
 }  // namespace
 
 MemberState App::member_state(const model::Item& row, Instant now) const {
+    // The adapter watch starts these again once the adapter is back;
+    // started before, they would only fail "not connected".
+    const auto& held = net.waiting_for_network;
+    if (!row.job && std::holds_alternative<engine::AdapterBinding::Missing>(net.last.binding.state) &&
+        std::find(held.begin(), held.end(), row.id) != held.end()) {
+        return {Kind::HeldForNetwork};
+    }
     return app::member_state(row, stopped_by_hand, failures, now);
 }
 
@@ -88,8 +95,13 @@ void App::run_schedules() {
         const model::Schedule& schedule = queues[index].schedule;
         if (schedule.start_at && start_applies_on(schedule, today) &&
             time_passed(before, today, seconds_of(*schedule.start_at)) && !queues[index].running) {
-            log()->info("queue \"{}\": started at its time", queues[index].name);
-            queues[index].running = true;
+            // The hour the autumn clock change repeats shows the time twice.
+            auto [fired, first] = started_on_day.try_emplace(queues[index].name, today.day_number);
+            if (first || fired->second != today.day_number) {
+                fired->second = today.day_number;
+                log()->info("queue \"{}\": started at its time", queues[index].name);
+                queues[index].running = true;
+            }
         }
         if (schedule.stop_at && time_passed(before, today, seconds_of(*schedule.stop_at))) {
             log()->info("queue \"{}\": stopped at its time", queues[index].name);
@@ -137,7 +149,8 @@ void App::start_next_in_queues() {
         for (std::size_t at = 0; at < queue.items.size() && slots > 0; ++at) {
             const std::uint64_t id = queue.items[at];
             const MemberState& state = states[at];
-            if (state.kind == Kind::StoppedByUser || state.kind == Kind::Downloading || state.kind == Kind::Complete) {
+            if (state.kind == Kind::StoppedByUser || state.kind == Kind::HeldForNetwork ||
+                state.kind == Kind::Downloading || state.kind == Kind::Complete) {
                 continue;
             }
             if (state.kind == Kind::Failed &&

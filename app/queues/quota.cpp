@@ -2,7 +2,15 @@
 
 namespace harvel::app {
 
-std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant now) {
+namespace {
+
+void drop_older_than(std::deque<Quota::Entry>& entries, Quota::Instant now, std::chrono::seconds window) {
+    while (!entries.empty() && now - entries.front().at >= window) entries.pop_front();
+}
+
+}  // namespace
+
+std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant now, std::chrono::seconds window) {
     std::uint64_t added = 0;
     for (const auto& row : rows) {
         if (!row.job) {
@@ -21,13 +29,14 @@ std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant 
         }
     }
     if (added > 0) entries.push_back({now, added});
+    drop_older_than(entries, now, window);
     return added;
 }
 
 namespace quota {
 
 std::uint64_t used(Quota& quota, Quota::Instant now, std::chrono::seconds window) {
-    while (!quota.entries.empty() && now - quota.entries.front().at >= window) quota.entries.pop_front();
+    drop_older_than(quota.entries, now, window);
     std::uint64_t sum = 0;
     for (const auto& entry : quota.entries) sum += entry.bytes;
     return sum;

@@ -30,8 +30,9 @@ struct Quota {
     // one entry. A new job counts from the bytes it started with; within a
     // job only growth counts, so a resume that reports 0 before it has read
     // its saved state does not count the file again.
-    // Gives the bytes it added.
-    std::uint64_t record_usage(const std::vector<model::Item>& rows, Instant now);
+    // Gives the bytes it added. Entries `window` old leave at once, so the
+    // record stays one window long whether the limit is on or not.
+    std::uint64_t record_usage(const std::vector<model::Item>& rows, Instant now, std::chrono::seconds window);
 };
 
 namespace quota {

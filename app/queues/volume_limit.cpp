@@ -31,8 +31,8 @@ std::string volume_limit_notice(std::uint32_t mb, std::uint32_t hours, std::int6
 
 void App::apply_volume_limit() {
     const Instant now = clock->now();
-    speed_share.other_bytes += quota.record_usage(items, now);
     const std::chrono::seconds window{std::max<std::uint32_t>(settings.limits_hours, 1) * seconds_per_hour};
+    speed_share.other_bytes += quota.record_usage(items, now, window);
     const std::uint64_t limit = std::max<std::uint32_t>(settings.limits_mb, 1) * bytes_per_mb;
     const std::uint64_t used = settings.limits_on ? quota::used(quota, now, window) : 0;
     if (settings.limits_on && used >= limit && !limit_reached) {

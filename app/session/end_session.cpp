@@ -58,6 +58,8 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             stopped.push_back(item.id);
         }
     }
+    // A rename still under way would leave the row on its old path.
+    finish_pending_moves(deadline);
     off_window->release_hold();
 
     // The links still waiting, the open window's first; an add that waits

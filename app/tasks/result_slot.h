@@ -5,6 +5,8 @@
 // the task still writes into it. Unlike an answer slot it has no question,
 // time or busy mark.
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,8 +21,11 @@ public:
     static std::shared_ptr<ResultSlot> make_empty() { return std::make_shared<ResultSlot>(); }
 
     void fill(T outcome) {
-        std::lock_guard lock(mutex_);
-        value_ = std::move(outcome);
+        {
+            std::lock_guard lock(mutex_);
+            value_ = std::move(outcome);
+        }
+        filled_.notify_all();
     }
     // Fills, then asks for a frame once the lock is let go.
     void fill_and_wake(T outcome, const WakeFunction& wake) {
@@ -35,9 +40,17 @@ public:
         std::lock_guard lock(mutex_);
         return std::exchange(value_, std::nullopt);
     }
+    // Waits at most `patience` for the outcome, for the one place that may
+    // block: the end of the session.
+    std::optional<T> take_within(std::chrono::nanoseconds patience) {
+        std::unique_lock lock(mutex_);
+        filled_.wait_for(lock, patience, [this] { return value_.has_value(); });
+        return std::exchange(value_, std::nullopt);
+    }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable filled_;
     std::optional<T> value_;
 };
 

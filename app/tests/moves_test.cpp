@@ -137,6 +137,41 @@ TEST_F(MovesTest, AFinishedFileMovesInTheBackgroundAndAFailureIsTold) {
     fs::remove_all(shm);
 }
 
+TEST_F(MovesTest, APathThatIsNotUtf8IsRefusedAsTheAddsRefuseIt) {
+    auto app = moves_app();
+    const std::uint64_t fresh = add_row(*app, "/file.bin", "fresh.bin").id;
+    const std::uint64_t done = finished(*app, "done.bin").id;
+    const fs::path bad_folder = folder.path() / "caf\xe9";
+    fs::create_directories(bad_folder);
+    app->move_download(fresh, folder.path() / "caf\xe9.bin");
+    app->move_many_picked(bad_folder);
+    app->moves.many = {done};
+    app->move_many_picked(bad_folder);
+    EXPECT_EQ(app->find_item(fresh)->dest, folder.path() / "fresh.bin");
+    EXPECT_EQ(app->find_item(done)->dest, folder.path() / "done.bin");
+    EXPECT_TRUE(app->moves.moves.empty());
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Move/Rename");
+    EXPECT_EQ(app->message->text,
+              "The chosen name or folder is not valid UTF-8 text, which the download list can't keep. Choose another.");
+}
+
+TEST_F(MovesTest, AMoveWhoseThreadCannotStartIsAnsweredWithWhy) {
+    auto app = moves_app();
+    const std::uint64_t id = finished(*app, "stays.bin").id;
+    auto slot = ResultSlot<MoveResult>::make_empty();
+    const launch::ThreadStart no_thread = [](const std::string&, launch::Job) -> std::expected<void, std::string> {
+        return std::unexpected(std::string("Resource temporarily unavailable"));
+    };
+    run_file_job("move", [] -> MoveResult { return fs::path("/never/here"); }, slot, no_thread);
+    app->moves.moves.push_back({slot, id});
+    tick_until_moved(*app);
+    EXPECT_TRUE(app->moves.moves.empty());
+    EXPECT_EQ(app->find_item(id)->dest, folder.path() / "stays.bin");
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->text, "The file could not be moved: no thread to run it on: Resource temporarily unavailable");
+}
+
 TEST_F(MovesTest, AFinishedDownloadTakesTheNameItWaitedFor) {
     auto app = moves_app();
     const std::uint64_t id = add_row(*app, "/file.bin", "file.bin").id;

@@ -9,6 +9,7 @@
 #include <map>
 #include <thread>
 
+#include "app/answers/action_answer.h"
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
 #include "testing/body.h"
@@ -35,10 +36,12 @@ public:
     void keep_awake(const KeepAwake& wish) override {
         if (wishes.empty() || wishes.back() != wish) wishes.push_back(wish);
     }
+    void release_hold() override { ++releases; }
     std::vector<std::string> jobs;
     std::vector<std::vector<std::string>> arguments;
     std::vector<std::string> opened;
     std::vector<KeepAwake> wishes;
+    int releases = 0;
 };
 
 class QueuesTest : public test::AppRig {
@@ -295,6 +298,81 @@ TEST_F(QueuesTest, KeepAwakeWhileDownloadsRunThenLetTheComputerSleep) {
                                         {Reason::Queue, model::sync_queue_name.data()},
                                         {Reason::None, ""}};
     EXPECT_EQ(work->wishes, wanted);
+}
+
+TEST_F(QueuesTest, ADownloadPausedOverTheChannelStaysStoppedInItsRunningQueue) {
+    auto app = queue_app();
+    const auto ids = fill(*app, 0, 0, 50'000);
+    app->queues.front().files_at_once = 1;
+    app->start_queue(0);
+    ASSERT_TRUE(app->is_running(ids[0]));
+    ipc::IpcRequest pause;
+    pause.action = "pause";
+    pause.ids = {ids[0]};
+    const auto answer = action_answer(*app, pause);
+    ASSERT_TRUE(std::holds_alternative<ipc::ActAnswer>(answer));
+    EXPECT_EQ(std::get<ipc::ActAnswer>(answer).done, std::vector<std::uint64_t>{ids[0]});
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (app->is_running(ids[0]) && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
+    // Ten seconds of frames: the runner goes on with the next member only.
+    for (int frame = 0; frame < 10; ++frame) {
+        clock->advance(1s);
+        app->run_command();
+        ASSERT_FALSE(app->is_running(ids[0])) << frame;
+        ASSERT_EQ(app->find_item(ids[0])->status, model::Status::Stopped) << frame;
+    }
+    EXPECT_TRUE(app->is_running(ids[1]));
+    EXPECT_TRUE(app->queues.front().running);
+}
+
+TEST_F(QueuesTest, RowsStoppedForAGoneAdapterWaitForItAndKeepTheirQueueOpen) {
+    auto app = queue_app();
+    const auto ids = fill(*app, 0, 0, 50'000);
+    model::Queue& queue = app->queues.front();
+    queue.files_at_once = 2;
+    queue.schedule.retries = 1;
+    queue.schedule.exit_when_done = true;
+    app->start_queue(0);
+    ASSERT_TRUE(app->is_running(ids[0]) && app->is_running(ids[1]));
+    const LogLines lines;
+    app->settings.net_adapter = "qrv-gone0";  // no such adapter: it is not connected
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while ((app->is_running(ids[0]) || app->is_running(ids[1])) && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+    }
+    // Far past every retry's pause: the stopped rows stay held and the
+    // queue stays open, its completion actions unrun.
+    for (int frame = 0; frame < 10; ++frame) {
+        clock->advance(31s);
+        app->run_command();
+        std::this_thread::sleep_for(10ms);
+        for (std::size_t at = 0; at < 2; ++at) {
+            ASSERT_EQ(app->find_item(ids[at])->status, model::Status::Stopped) << frame << " " << at;
+        }
+    }
+    EXPECT_TRUE(app->queues.front().running);
+    EXPECT_FALSE(app->quitting);
+    EXPECT_FALSE(lines.has("\": done"));
+
+    app->settings.net_adapter.clear();  // back to no binding: they go on
+    app->run_command();
+    EXPECT_TRUE(app->is_running(ids[0]));
+    EXPECT_TRUE(app->is_running(ids[1]));
+}
+
+TEST_F(QueuesTest, TheEndOfTheSessionLetsTheComputerSleep) {
+    auto app = queue_app();
+    const std::uint64_t id = add_row(*app, path_of(0) + "?rate=50000", "awake.bin").id;
+    app->start_download(id, false);
+    app->run_command();
+    ASSERT_FALSE(work->wishes.empty());
+    EXPECT_EQ(work->wishes.back().reason, KeepAwake::Reason::Downloading);
+    app->end_session();
+    EXPECT_EQ(work->releases, 1);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
@@ -114,11 +116,32 @@ std::int64_t local_in_zone(sys_seconds utc) {
     return unix + platform::clock::system_offset_at(unix);
 }
 
+// The process's zone for one test, put back after it.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone) {
+        const char* before = std::getenv("TZ");
+        if (before) kept_ = before;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ZoneForTest() {
+        if (kept_) {
+            ::setenv("TZ", kept_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    ZoneForTest(const ZoneForTest&) = delete;
+    ZoneForTest& operator=(const ZoneForTest&) = delete;
+
+private:
+    std::optional<std::string> kept_;
+};
+
 TEST_F(SchedulesTest, DaylightSavingJumpsNeitherSkipNorRepeatAStart) {
-    const char* before = std::getenv("TZ");
-    const std::string kept = before ? before : "";
-    ::setenv("TZ", "Europe/Berlin", 1);
-    ::tzset();
+    const ZoneForTest berlin("Europe/Berlin");
     struct Case {
         std::string name;
         model::TimeOfDay start;
@@ -145,12 +168,33 @@ TEST_F(SchedulesTest, DaylightSavingJumpsNeitherSkipNorRepeatAStart) {
         EXPECT_EQ(run_ticks(*app, {local_in_zone(c.first), local_in_zone(c.second)}),
                   (std::vector<bool>{false, c.fires}));
     }
-    if (before) {
-        ::setenv("TZ", kept.c_str(), 1);
-    } else {
-        ::unsetenv("TZ");
+}
+
+TEST_F(SchedulesTest, AStartInTheRepeatedAutumnHourFiresOnceThatDate) {
+    const ZoneForTest berlin("Europe/Berlin");
+    // An empty queue ends as soon as it starts: each start runs its
+    // completion once, so the count of ends is the count of starts.
+    auto app = make_app({}, clock);
+    app->queues.front().items.clear();
+    app->queues.front().schedule.start_at = model::TimeOfDay{2, 30, 0};
+    const test::LogLines lines;
+    // A tick a minute from 01:00 to 05:00 local summer time on the last
+    // Sunday of October, which shows 02:00 to 03:00 twice.
+    const sys_seconds from = sys_days{2026y / October / 24} + 23h;
+    for (sys_seconds at = from; at <= from + 4h; at += 1min) {
+        clock->set_local(local_in_zone(at));
+        app->run_schedules();
     }
-    ::tzset();
+    EXPECT_EQ(lines.count("queue \"Main download queue\": started at its time"), 1u);
+    EXPECT_EQ(lines.count("queue \"Main download queue\": done"), 1u);
+    EXPECT_FALSE(app->queues.front().running);
+
+    // The next day's 02:30 starts it again.
+    for (sys_seconds at = from + 24h; at <= from + 28h; at += 1min) {
+        clock->set_local(local_in_zone(at));
+        app->run_schedules();
+    }
+    EXPECT_EQ(lines.count("queue \"Main download queue\": done"), 2u);
 }
 
 }  // namespace

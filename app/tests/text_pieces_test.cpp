@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/helpers/category_by_name.h"
 #include "app/helpers/language_pick.h"
 #include "app/helpers/partitions.h"
 #include "app/helpers/trimmed_pieces.h"
 #include "i18n/ui_locale.h"
+#include "model/categories/category_by_name.h"
 #include "model/categories/category_tables.h"
 #include "testing/temp_folder.h"
 
@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using model::Category;
 using model::CategoryKind;
+using model::category_by_english_name;
+using model::category_by_name;
 
 std::vector<std::string> pieces_of(TrimmedPieces pieces) {
     std::vector<std::string> out;

@@ -77,6 +77,29 @@ TEST_F(VolumeLimitTest, TheLimitHoldsDownloadsAndReleasesThemByItself) {
     }
 }
 
+TEST_F(VolumeLimitTest, TheUsageRecordStaysOneWindowLongWithTheLimitOff) {
+    auto clock = std::make_shared<ManualClock>(ten_o_clock);
+    auto app = make_app({}, clock);
+    app->settings.limits_on = false;
+    app->settings.limits_hours = 1;
+    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000", "off.bin").id;
+    app->start_download(id, false);
+    std::size_t frames_with_bytes = 0;
+    for (int frame = 0; frame < 40 && app->is_running(id); ++frame) {
+        const std::uint64_t before = app->find_item(id)->downloaded;
+        clock->advance(20min);
+        app->run_command();
+        if (app->find_item(id)->downloaded > before) ++frames_with_bytes;
+        std::this_thread::sleep_for(20ms);
+        // Three frames make an hour: nothing older than that is kept.
+        EXPECT_LE(app->quota.entries.size(), 3U) << frame;
+        for (const auto& entry : app->quota.entries) EXPECT_LT(clock->now() - entry.at, 1h) << frame;
+    }
+    EXPECT_GT(frames_with_bytes, 3U);
+    app->stop_download(id);
+    tick_until_idle(*app, id);
+}
+
 TEST(Quota, EntriesAWindowOldLeaveAndTheWaitIsUntilEnoughLeft) {
     using Instant = Quota::Instant;
     const Instant start = Instant{} + 10h;

@@ -4,6 +4,7 @@
 
 #include "engine/http/retry_rules.h"
 #include "engine/naming/unicode_text.h"
+#include "model/categories/category_by_name.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/torrent_links.h"
 
@@ -38,10 +39,7 @@ bool final_address_is_torrent(const std::optional<engine::Url>& final_address, c
 
 std::optional<Category> read_request_category(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    for (const Category& key : category_keys()) {
-        if (key.english_name() == *text) return key;
-    }
-    return std::nullopt;
+    return category_by_name(category_keys(), *text);
 }
 
 std::optional<std::size_t> read_request_queue(const std::optional<std::string>& text,

@@ -28,7 +28,8 @@ std::optional<engine::Url> read_final_address(const std::optional<std::string>& 
 // the request's name and content type.
 bool final_address_is_torrent(const std::optional<engine::Url>& final_address, const ipc::IpcRequest& request);
 
-// The first category, General first, whose English name is the text.
+// The first category, General first, whose English name is the text in
+// any case, or whose label is the text lower-cased (`category_by_name`).
 std::optional<Category> read_request_category(const std::optional<std::string>& text);
 
 // The position of the first queue of that name.

@@ -13,6 +13,7 @@
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
 #include "model/store/unreadable.h"
+#include "platform/keychain/keychain.h"
 
 #include <cerrno>
 #include <mutex>
@@ -82,7 +83,10 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
 
 std::shared_ptr<Saver> spawn_list_saver() {
     return Saver::spawn("list saver", [](const std::filesystem::path& path, const i18n::SaveContent& content) {
-        return write_list(path, content);
+        auto written = write_list(path, content);
+        // The keychain's entries the file no longer refers to can go now.
+        if (written) platform::signins::list_written();
+        return written;
     });
 }
 

@@ -62,9 +62,13 @@ TEST(RequestReadings, AddressesCategoriesAndQueuesMatchStrictly) {
     // The final address is the browser's own: not trimmed.
     EXPECT_FALSE(read_final_address(" http://a.test/f"));
 
+    // A link's category: the English name in any case, or the label as
+    // menus show it, lower-cased.
     EXPECT_EQ(read_request_category("Video"), video);
-    EXPECT_FALSE(read_request_category("video"));
+    EXPECT_EQ(read_request_category("video"), video);
+    EXPECT_EQ(read_request_category("VIDEO"), video);
     EXPECT_FALSE(read_request_category("Video "));
+    EXPECT_FALSE(read_request_category("Vid"));
 
     const auto queues = builtin_queues();
     EXPECT_EQ(read_request_queue(std::string(sync_queue_name), queues), 1u);

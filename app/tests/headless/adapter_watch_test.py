@@ -1,9 +1,11 @@
 """The bound network adapter as `harvel --headless` watches it, in a private
-network namespace with a dummy adapter that carries the server's address:
-(a dummy or a veth) taken down, the running download stops once with the reason in its log;
-brought up, exactly that download goes on; given a new address, it stops
-and starts again; and it ends with the source's bytes. With no adapter
-chosen, a change of the machine's adapters stops nothing. Each change of the
+network namespace with one end of a veth pair that carries the server's
+address: its peer taken down (the cable pulled: the adapter stays up and
+keeps its addresses, its carrier goes), the running download stops once
+with the reason in its log; the peer up again, exactly that download goes
+on; given a new address, and then a default route through a gateway, it
+stops and starts again each time; and it ends with the source's bytes.
+With no adapter chosen, a change of the machine's adapters stops nothing. Each change of the
 adapter logs one "network adapter: ..." line, and a quiet time none.
 
 Usage: adapter_watch_test.py HARVEL_PROGRAM (exits 77 where no network
@@ -21,6 +23,7 @@ HARVEL = sys.argv[1]
 CHILD = "ADAPTER_WATCH_TEST_IN_NAMESPACE"
 SKIPPED = 77
 ADAPTER = "qrv0"
+PEER = ADAPTER + "-peer"
 ADDRESS = "10.213.0.1"
 SIZE = 4 * 1024 * 1024
 GONE = f"Stopped: {ADAPTER} is not connected; it goes on when it is back"
@@ -89,10 +92,8 @@ def unbound_download_ignores_adapter_changes(folder, server):
 
 def main():
     ip("link", "set", "lo", "up")
-    # A dummy adapter, or a veth pair where the kernel has no dummy driver.
-    if subprocess.run(["ip", "link", "add", ADAPTER, "type", "dummy"], capture_output=True).returncode != 0:
-        ip("link", "add", ADAPTER, "type", "veth", "peer", "name", ADAPTER + "-peer")
-        ip("link", "set", ADAPTER + "-peer", "up")
+    ip("link", "add", ADAPTER, "type", "veth", "peer", "name", PEER)
+    ip("link", "set", PEER, "up")
     # No IPv6 link-local address turns up late and makes a change of its own.
     subprocess.run(["sysctl", "-q", "-w", f"net.ipv6.conf.{ADAPTER}.disable_ipv6=1"], capture_output=True)
     ip("addr", "add", f"{ADDRESS}/24", "dev", ADAPTER)
@@ -108,15 +109,18 @@ def main():
         target = os.path.join(folder, "got")
         check("the add is taken", instance.ask(url=server.url, dir=target, name="n.bin"), "ok\n")
         if wait_for("bytes arrive", lambda: server.sent > SIZE // 8):
-            ip("link", "set", ADAPTER, "down")
+            ip("link", "set", PEER, "down")
             if wait_for("the stop is in the row's log", lambda: GONE in log_lines(the_row(data))):
                 sent_while_down = server.sent
                 time.sleep(1)
-                check("nothing is fetched while the adapter is down", server.sent - sent_while_down < 64 * 1024, True)
-            ip("link", "set", ADAPTER, "up")
-            wait_for("it goes on", lambda: server.sent > SIZE // 2)
+                check("nothing is fetched while the carrier is gone", server.sent - sent_while_down < 64 * 1024, True)
+            ip("link", "set", PEER, "up")
+            wait_for("it goes on", lambda: server.sent > SIZE * 3 // 8)
             ip("addr", "add", "10.213.0.2/24", "dev", ADAPTER)
             wait_for("the change is in the row's log", lambda: CHANGED in log_lines(the_row(data)))
+            wait_for("it goes on after the change", lambda: server.sent > SIZE * 5 // 8)
+            ip("route", "add", "default", "via", "10.213.0.254", "dev", ADAPTER)
+            wait_for("the new gateway is in the row's log", lambda: log_lines(the_row(data)).count(CHANGED) == 2)
             wait_for("the download finishes", lambda: the_row(data)["status"] == "Complete", seconds=120)
             # A quiet while: nothing changes, nothing is logged.
             time.sleep(3)
@@ -127,7 +131,7 @@ def main():
               adapter_lines(err, data), [f"network adapter: {ADAPTER} down", bound, bound])
         lines = log_lines(the_row(data))
         check("one stop for the adapter that went", lines.count(GONE), 1)
-        check("one stop for the changed adapter", lines.count(CHANGED), 1)
+        check("one stop for the new address and one for the new gateway", lines.count(CHANGED), 2)
         final = os.path.join(target, "n.bin")
         if os.path.exists(final):
             with open(final, "rb") as file:

@@ -290,6 +290,20 @@ class KeyringScenarios(unittest.TestCase):
         self.assertNotIn(account, [a for _, a in s.items()])
         self.assertEqual(len(s.items()), 2)
 
+    def test_the_list_saver_removes_a_deleted_login_from_the_keyring(self):
+        s = self.scenario
+        s.keyring_bus()
+        settings = s.settings_file(SETTINGS)
+        s.peer("list-save", settings, "idle", "list-save", settings, "idle")
+        logins = [a for label, a in s.items() if label == "Harvel: example.org (bob)"]
+        self.assertEqual(len(logins), 1)
+        self.assertEqual(len(s.items()), 3)
+
+        s.peer("list-save", s.settings_file(dict(SETTINGS, site_logins=[])), "idle")
+        self.assertEqual(s.secret_tool("search", "--all", "service", SERVICE, "account", logins[0], check=False)
+                         .strip(), "")
+        self.assertEqual(len(s.items()), 2)
+
     def test_the_settings_writer_never_writes_a_secret_in_the_clear(self):
         for kind in ("keyring", "none"):
             with self.subTest(kind=kind):

@@ -3,10 +3,11 @@
 // a save, writes their stored forms as the list file, reads them back in a
 // fresh process, and forgets the sign-ins.
 //
-//   secrets_peer --data DIR [save FILE | resave | idle | read | state | forget]...
+//   secrets_peer --data DIR [save FILE | list-save FILE | resave | idle | read | state | forget]...
 //
 // save: FILE holds the plain secrets as JSON; their stored forms go to
-// DIR/downloads.json. write-settings FILE: the same secrets in a settings
+// DIR/downloads.json. list-save FILE: the same secrets in the settings of a
+// whole list, saved through the program's own list saver. write-settings FILE: the same secrets in a settings
 // record, written as the options do (DIR/settings-protected.json) and as
 // the list file's save does once they are prepared
 // (DIR/settings-raw.json). read-settings NAME: prints the secrets that the
@@ -32,6 +33,7 @@
 #include "model/secrets/settings_for_save.h"
 #include "model/secrets/stored_secret.h"
 #include "model/settings/settings_form.h"
+#include "model/store/store.h"
 #include "platform/keychain/forget_sign_ins.h"
 #include "platform/keychain/keychain.h"
 
@@ -101,6 +103,20 @@ bool save(const std::filesystem::path& data, const SettingsSecrets& secrets) {
     }
     harvel::platform::signins::list_written();
     return true;
+}
+
+harvel::model::Settings settings_holding(const SettingsSecrets& secrets);
+
+// As the application saves its list: the list saver tells the keychain of
+// every write itself.
+bool list_save(const std::filesystem::path& data, const SettingsSecrets& secrets) {
+    const auto saver = harvel::model::store::spawn_list_saver();
+    if (!harvel::model::store::save_to(*saver, data / "downloads.json", 1, {}, {}, std::nullopt,
+                                       settings_holding(secrets), harvel::model::builtin_queues())) {
+        return false;
+    }
+    saver->wait_idle();
+    return saver->take_outcome().kind == harvel::model::store::SaveOutcome::Kind::Written;
 }
 
 SettingsSecrets read_list(const std::filesystem::path& data) {
@@ -173,6 +189,11 @@ int main(int argc, char** argv) {
         } else if (command == "save" && at + 1 < argc) {
             if (!save(data, from_json(json::parse(read_whole(argv[++at]))))) {
                 std::cerr << "save failed\n";
+                return 2;
+            }
+        } else if (command == "list-save" && at + 1 < argc) {
+            if (!list_save(data, from_json(json::parse(read_whole(argv[++at]))))) {
+                std::cerr << "the list saver failed\n";
                 return 2;
             }
         } else if (command == "resave") {

@@ -10,13 +10,13 @@
 
 #include "model/categories/category.h"
 
-namespace harvel::app {
+namespace harvel::model {
 
 // The first key whose English name is the text byte for byte.
-std::optional<model::Category> category_by_english_name(std::span<const model::Category> keys,
+std::optional<Category> category_by_english_name(std::span<const Category> keys,
                                                         std::string_view text);
 // The first key whose English name is the text ignoring ASCII case, or
 // whose label, fully lower-cased, is the text.
-std::optional<model::Category> category_by_name(std::span<const model::Category> keys, std::string_view text);
+std::optional<Category> category_by_name(std::span<const Category> keys, std::string_view text);
 
-}  // namespace harvel::app
+}  // namespace harvel::model
