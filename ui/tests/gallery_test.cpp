@@ -1,13 +1,14 @@
 // The gallery program on an Xvfb of the test's own at each interface zoom:
-// it draws its page, and a one-point line there is one physical pixel row
-// (or column) in its exact colour, with no smoothed fringe beside it; so is
-// a group frame's edge. The shots stay in the working folder as
+// it draws its page, and a one-point line there covers exactly the pixel
+// rows (or columns) its snapped edges give, at least one, solid in its
+// colour, with no smoothed fringe beside it; so does a group frame's edge. The shots stay in the working folder as
 // gallery-<zoom>.png. Skipped, saying why, without Xvfb.
 
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -38,8 +39,10 @@ struct Shot {
 constexpr std::array<int, 3> white{255, 255, 255};
 constexpr std::array<int, 3> black{0, 0, 0};
 
-// The physical pixel a point coordinate's pixel row or column starts at.
-int pixel(float points, float zoom) { return static_cast<int>(std::lround(points * zoom)); }
+// The physical pixel edge of a point coordinate: rounded half away from zero.
+int pixel(float points, float zoom) {
+    return static_cast<int>(std::lround(static_cast<double>(points) * static_cast<double>(zoom)));
+}
 
 class Gallery : public ::testing::TestWithParam<float> {
 protected:
@@ -106,7 +109,7 @@ std::vector<std::pair<int, std::array<int, 3>>> inked(const Shot& shot, int fixe
     return found;
 }
 
-TEST_P(Gallery, OnePointLinesAreOnePhysicalPixelWithoutFringe) {
+TEST_P(Gallery, OnePointLinesCoverTheirSnappedPixelsWithoutFringe) {
     const float zoom = GetParam();
     const Shot picture = shot(zoom);
     ASSERT_EQ(picture.width, pixel(page_width, zoom));
@@ -116,23 +119,29 @@ TEST_P(Gallery, OnePointLinesAreOnePhysicalPixelWithoutFringe) {
     const std::array<int, 3> frame_colour{theme::red_of(frame), theme::green_of(frame), theme::blue_of(frame)};
     struct Cut {
         const char* what;
+        float line;    // the line's first point, which it covers one point of
         float across;  // where the probe crosses the line, in points
         float from, to;  // the span it looks along, in points
         bool down;
         std::array<int, 3> colour;
     };
     const Cut cuts[] = {
-        {"the horizontal line", 960, probe.backdrop.y0, probe.backdrop.y1, true, black},
-        {"the vertical line", 85, probe.backdrop.x0, probe.backdrop.x1, false, black},
-        {"the group frame's top edge", 875, probe.backdrop.y0, probe.row - 2, true, frame_colour},
+        {"the horizontal line", probe.row, 960, probe.backdrop.y0, probe.backdrop.y1, true, black},
+        {"the vertical line", probe.column, 550, probe.backdrop.x0, probe.backdrop.x1, false, black},
+        {"the group frame's top edge", probe.frame_top, 875, probe.backdrop.y0, probe.row - 2, true, frame_colour},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.what);
         // One pixel in from the backdrop's own edges.
         const auto found = inked(picture, pixel(cut.across, zoom), pixel(cut.from, zoom) + 1, pixel(cut.to, zoom) - 1,
                                  cut.down);
-        ASSERT_EQ(found.size(), 1u) << "expected one pixel, found " << found.size();
-        EXPECT_EQ(found[0].second, cut.colour);
+        const int first = pixel(cut.line, zoom);
+        const int thick = std::max(pixel(cut.line + 1, zoom) - first, 1);
+        ASSERT_EQ(found.size(), static_cast<std::size_t>(thick)) << "pixels off the background";
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].first, first + static_cast<int>(i));
+            EXPECT_EQ(found[i].second, cut.colour) << "a fringe at pixel " << found[i].first;
+        }
     }
 }
 

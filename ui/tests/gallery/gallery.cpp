@@ -39,6 +39,7 @@ struct Page {
     const Painter& painter;
     text::TextCanvas& canvas;
     const theme::Palette& palette() const { return theme::active_palette(); }
+    // `y` is one point above the text's baseline, as paint_label places it.
     void label(float x, float y, std::string_view text) const {
         widgets::paint_label(painter, canvas, label_font, x, y, text, palette().text);
     }
@@ -65,7 +66,7 @@ void right_to_left(const std::function<void()>& paint) {
 float paint_lines(const Page& page, float y) {
     const Painter& p = page.painter;
     const theme::Palette& palette = page.palette();
-    page.label(margin, y, "Boxes, lines, etched lines, group frames");
+    page.label(margin, y + 10, "Boxes, lines, etched lines, group frames");
     y += 16;
     widgets::paint_box(p, {margin, y, margin + 40, y + 24}, palette.accent);
     widgets::paint_separator(p, margin + 52, y + 4, margin + 160, y + 4, palette.text);
@@ -85,7 +86,7 @@ float paint_lines(const Page& page, float y) {
 
 float paint_fields(const Page& page, float y) {
     const Painter& p = page.painter;
-    page.label(margin, y, "Fields: normal, disabled, read-only, error; focus as line, border, ring");
+    page.label(margin, y + 10, "Fields: normal, disabled, read-only, error; focus as line, border, ring");
     y += 16;
     float x = margin;
     constexpr float w = 110;
@@ -103,7 +104,7 @@ float paint_fields(const Page& page, float y) {
             const Rect field{x, y, x + w, y + h};
             widgets::paint_field(p, field, widgets::FieldState::normal);
             widgets::paint_field_focus(p, field);
-            page.label(x + 6, y + 5, field_focus_looks[look]);
+            page.label(x + 6, y + 14, field_focus_looks[look]);
         });
         x += w + 10;
     }
@@ -142,12 +143,12 @@ float paint_buttons(const Page& page, float y) {
                                  Sample{ButtonKind::disabled, ButtonState::disabled, "Disabled"}};
     constexpr float w = 75;
     constexpr float h = 23;
-    page.label(margin, y, "Button faces");
+    page.label(margin, y + 10, "Button faces");
     y += 16;
     for (std::size_t look = 0; look < button_looks.size(); ++look) {
         in_look([&](theme::Theme& t) { t.controls.button = static_cast<std::uint8_t>(look); }, [&] {
             const theme::Palette& palette = page.palette();
-            page.label(margin, y + 5, button_looks[look]);
+            page.label(margin, y + 15, button_looks[look]);
             float x = margin + 50;
             for (const Sample& sample : samples) {
                 const Rect face{x, y, x + w, y + h};
@@ -158,7 +159,7 @@ float paint_buttons(const Page& page, float y) {
                 const auto colour = sample.kind == ButtonKind::disabled ? palette.text_disabled
                                     : sample.kind == ButtonKind::accent ? palette.button_accent_text
                                                                         : palette.button_text;
-                widgets::paint_label(page.painter, page.canvas, label_font, x + (w - width) / 2, y + 5, sample.text,
+                widgets::paint_label(page.painter, page.canvas, label_font, x + (w - width) / 2, y + 15, sample.text,
                                      colour);
                 x += w + 8;
             }
@@ -180,12 +181,12 @@ float paint_buttons(const Page& page, float y) {
 
 float paint_checks(const Page& page, float y) {
     using widgets::ButtonState;
-    page.label(margin, y, "Check faces: off, on, hot, pressed, disabled; radio off and on");
+    page.label(margin, y + 10, "Check faces: off, on, hot, pressed, disabled; radio off and on");
     y += 16;
     constexpr float side = 13;
     for (std::size_t look = 0; look < glossy_check_looks.size(); ++look) {
         in_look([&](theme::Theme& t) { t.controls.check = glossy_check_looks[look]; }, [&] {
-            page.label(margin, y + 1, glossy_check_names[look]);
+            page.label(margin, y + 10, glossy_check_names[look]);
             float x = margin + 50;
             auto check = [&](bool on, ButtonState state, bool radio) {
                 const Rect box{x, y, x + side, y + side};
@@ -208,7 +209,7 @@ float paint_checks(const Page& page, float y) {
 
 float paint_marks(const Page& page, float y) {
     const Painter& p = page.painter;
-    page.label(margin, y, "Marks: mixed check, expanders, tree arrows, chevron, dots, gradient");
+    page.label(margin, y + 10, "Marks: mixed check, expanders, tree arrows, chevron, dots, gradient");
     y += 16;
     float x = margin;
     widgets::paint_mixed_check(p, x, y);
@@ -230,15 +231,15 @@ float paint_marks(const Page& page, float y) {
 float paint_texts(const Page& page, float y) {
     const Painter& p = page.painter;
     const theme::Palette& palette = page.palette();
-    page.label(margin, y, "Text in each script");
+    page.label(margin, y + 10, "Text in each script");
     y += 16;
     constexpr float line = 20;
-    widgets::paint_label(p, page.canvas, sample_font, margin, y, "Downloads stopped: 3 files, 1.2 GB left", palette.text);
+    widgets::paint_label(p, page.canvas, sample_font, margin, y + 14, "Downloads stopped: 3 files, 1.2 GB left", palette.text);
     y += line;
     const std::string hebrew = "הקובץ נשמר ב־" + i18n::isolate_ltr("/home/user/Downloads/report-2.pdf");
-    widgets::paint_label(p, page.canvas, sample_font, margin, y, hebrew, palette.text);
+    widgets::paint_label(p, page.canvas, sample_font, margin, y + 14, hebrew, palette.text);
     y += line;
-    widgets::paint_label(p, page.canvas, sample_font, margin, y, "ダウンロードが完了しました（東京）", palette.text);
+    widgets::paint_label(p, page.canvas, sample_font, margin, y + 14, "ダウンロードが完了しました（東京）", palette.text);
     y += line;
     // A frame of the page's width in a right-to-left interface: the line
     // starts at the frame's right edge and reads from the right.
@@ -246,7 +247,7 @@ float paint_texts(const Page& page, float y) {
     widgets::stroke_rect(p, frame, 1, palette.group_line, 0);
     right_to_left([&] {
         const widgets::MirrorScope mirror(frame.x0, frame.x1);
-        widgets::paint_label(p, page.canvas, sample_font, frame.x0 + 6, y + 1, "دانلودها متوقف شدند", palette.text);
+        widgets::paint_label(p, page.canvas, sample_font, frame.x0 + 6, y + 12, "دانلودها متوقف شدند", palette.text);
     });
     return y + line + row_gap;
 }
@@ -254,10 +255,10 @@ float paint_texts(const Page& page, float y) {
 }  // namespace
 
 const Probes& probes() {
-    static const Probes probe{.backdrop = {840, 40, 990, 90},
-                              .row = 60.4f,
+    static const Probes probe{.backdrop = {840, 500, 990, 560},
+                              .row = 520.4f,
                               .column = 910,
-                              .frame_top = 48,
+                              .frame_top = 508,
                               .frame_left = 850,
                               .frame_right = 900};
     return probe;

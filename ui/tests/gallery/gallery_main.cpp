@@ -34,7 +34,7 @@ int run(const std::optional<std::filesystem::path>& shot) {
     }
     host::WindowHost& window_host = **opened;
     auto wake = window_host.wake_signal();
-    auto made = text::TextEngine::create({.wake = [wake] { wake->request_frame(); }});
+    auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake->request_frame(); }});
     if (!made) {
         std::fprintf(stderr, "gallery: the text engine did not start\n");
         return 1;
