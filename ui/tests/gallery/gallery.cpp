@@ -33,7 +33,15 @@ constexpr float row_gap = 10;
 constexpr std::array<std::string_view, 5> button_looks{"fluent", "breeze", "luna", "aero", "aqua"};
 constexpr std::array<std::uint8_t, 3> glossy_check_looks{4, 5, 6};
 constexpr std::array<std::string_view, 3> glossy_check_names{"luna", "aero", "aqua"};
-constexpr std::array<std::string_view, 3> field_focus_looks{"line", "border", "ring"};
+// The focus looks by style number; the line's both forms, straight and
+// following the field's rounded corners.
+struct FocusSample {
+    std::uint8_t look;
+    bool straight;
+    std::string_view name;
+};
+constexpr std::array<FocusSample, 4> focus_samples{FocusSample{0, true, "line"}, FocusSample{0, false, "line, rounded"},
+                                                   FocusSample{1, false, "border"}, FocusSample{2, false, "ring"}};
 
 struct Page {
     const Painter& painter;
@@ -86,7 +94,7 @@ float paint_lines(const Page& page, float y) {
 
 float paint_fields(const Page& page, float y) {
     const Painter& p = page.painter;
-    page.label(margin, y + 10, "Fields: normal, disabled, read-only, error; focus as line, border, ring");
+    page.label(margin, y + 10, "Fields: normal, disabled, read-only, error; focus as a straight and a rounded line, border, ring");
     y += 16;
     float x = margin;
     constexpr float w = 110;
@@ -99,12 +107,17 @@ float paint_fields(const Page& page, float y) {
     widgets::paint_field(p, {x, y, x + w, y + h}, widgets::FieldState::normal);
     widgets::paint_error_frame(p, {x, y, x + w, y + h});
     x += w + 10;
-    for (std::size_t look = 0; look < field_focus_looks.size(); ++look) {
-        in_look([&](theme::Theme& t) { t.controls.field_focus = static_cast<std::uint8_t>(look); }, [&] {
+    for (const FocusSample& sample : focus_samples) {
+        const auto change = [&](theme::Theme& t) {
+            t.controls.field_focus = sample.look;
+            t.light.focus_line_straight = sample.straight;
+            t.dark.focus_line_straight = sample.straight;
+        };
+        in_look(change, [&] {
             const Rect field{x, y, x + w, y + h};
             widgets::paint_field(p, field, widgets::FieldState::normal);
             widgets::paint_field_focus(p, field);
-            page.label(x + 6, y + 14, field_focus_looks[look]);
+            page.label(x + 6, y + 14, sample.name);
         });
         x += w + 10;
     }
