@@ -1,7 +1,8 @@
 // The gallery program on an Xvfb of the test's own at each interface zoom:
 // it draws its page, and a one-point line there covers exactly the pixel
 // rows (or columns) its snapped edges give, at least one, solid in its
-// colour, with no smoothed fringe beside it; so does a group frame's edge. The shots stay in the working folder as
+// colour, with no smoothed fringe beside it; so does a group frame's edge.
+// An image of the image store shows where it was painted. The shots stay in the working folder as
 // gallery-<zoom>.png. Skipped, saying why, without Xvfb.
 
 #include <gtest/gtest.h>
@@ -143,6 +144,25 @@ TEST_P(Gallery, OnePointLinesCoverTheirSnappedPixelsWithoutFringe) {
             EXPECT_EQ(found[i].second, cut.colour) << "a fringe at pixel " << found[i].first;
         }
     }
+}
+
+TEST_P(Gallery, ImagesDrawThroughTheHostsTextures) {
+    const float zoom = GetParam();
+    const Shot picture = shot(zoom);
+    ASSERT_GT(picture.width, 0);
+    // The page's own colour around the icon, then how much of the icon's
+    // square differs from it: the icon is opaque over most of its square.
+    const widgets::Rect icon = probes().icon;
+    const auto page = picture.at(pixel(icon.x0, zoom) - 3, pixel(icon.y0, zoom) - 3);
+    int differing = 0;
+    int all = 0;
+    for (int y = pixel(icon.y0, zoom); y < pixel(icon.y1, zoom); ++y) {
+        for (int x = pixel(icon.x0, zoom); x < pixel(icon.x1, zoom); ++x) {
+            ++all;
+            if (picture.at(x, y) != page) ++differing;
+        }
+    }
+    EXPECT_GT(differing, all / 3) << "the icon's square is the page's colour";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zooms, Gallery, ::testing::Values(1.0F, 1.25F, 1.5F),

@@ -9,6 +9,8 @@
 #include "i18n/ui_locale.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
+#include "ui/host/window/app_icon.h"
+#include "ui/widgets/images/image_store.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/faces.h"
 #include "ui/widgets/paint/fields.h"
@@ -26,6 +28,7 @@ using widgets::Rect;
 const text::Font label_font{"tahoma", 8};
 const text::Font sample_font{"tahoma", 10};
 
+constexpr const char* icon_image = "gallery.icon";
 constexpr float margin = 12;
 constexpr float row_gap = 10;
 
@@ -269,6 +272,7 @@ float paint_texts(const Page& page, float y) {
 
 const Probes& probes() {
     static const Probes probe{.backdrop = {840, 500, 990, 560},
+                              .icon = {790, 500, 822, 532},
                               .row = 520.4f,
                               .column = 910,
                               .frame_top = 508,
@@ -287,6 +291,12 @@ void paint_gallery(const Painter& painter, text::TextCanvas& canvas) {
     y = paint_checks(page, y);
     y = paint_marks(page, y);
     paint_texts(page, y);
+    widgets::ImageStore& images = widgets::image_store();
+    if (!images.contains(icon_image)) {
+        const auto png = host::app_icon_png();
+        images.add(icon_image, {png.begin(), png.end()});
+    }
+    images.paint(painter, icon_image, probes().icon);
 }
 
 }  // namespace harvel::ui::gallery

@@ -15,9 +15,11 @@ inline constexpr float page_height = 600;
 
 // Where the pixel probes look: a white backdrop crossed by a black
 // one-point line across it (`row`) and one down it (`column`), and the top
-// edge of a group frame (at `frame_top`, from `frame_left` to `frame_right`).
+// edge of a group frame (at `frame_top`, from `frame_left` to `frame_right`);
+// and the program's icon, painted through the image store into `icon`.
 struct Probes {
     widgets::Rect backdrop;
+    widgets::Rect icon;
     float row = 0;
     float column = 0;
     float frame_top = 0;
