@@ -11,6 +11,8 @@
 #include "logging/logger.h"
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
+#include "ui/host/render/image_textures.h"
+#include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::host {
 namespace {
@@ -53,6 +55,7 @@ WindowHost::~WindowHost() {
     wake_->close();
     if (main_) {
         main_->native->make_current();
+        widgets::image_store().set_texture_hooks({});
         textures_.release();
     }
     secondary_.clear();
@@ -99,6 +102,7 @@ std::expected<void, HostError> WindowHost::open_main(const WindowDescription& de
                      {.width = width, .height = height,
                       .rgba = std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)});
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(*textures_.texture(atlas_texture))));
+    widgets::image_store().set_texture_hooks(image_texture_hooks(textures_));
     return {};
 }
 
@@ -156,6 +160,8 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     const FrameResult result = window.frame->run(std::move(input), body, context_, show);
     window.native->make_current();
     textures_.apply_queued();
+    if (text_) glyph_textures_.upload(*text_, textures_);
+    resolve_texture_ids(result.draw_data, textures_);
     const int width = window.native->framebuffer_width();
     const int height = window.native->framebuffer_height();
     window.renderer->draw(result.draw_data, width, height, background);

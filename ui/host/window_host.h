@@ -19,6 +19,7 @@
 #include "ui/host/frame/window_frame.h"
 #include "ui/host/host_error.h"
 #include "ui/host/render/gl_renderer.h"
+#include "ui/host/render/glyph_textures.h"
 #include "ui/host/render/textures.h"
 #include "ui/host/window/native_window.h"
 #include "ui/host/window/window_description.h"
@@ -56,6 +57,9 @@ public:
     std::shared_ptr<WakeSignal> wake_signal() const { return wake_; }
     HostContext& context() { return context_; }
     TextureStore& textures() { return textures_; }
+    // The engine whose glyph pages every window's frames draw with; the
+    // host uploads them before each draw. It must outlive the host's run.
+    void set_text_engine(text::TextEngine* engine) { text_ = engine; }
     NativeWindow* window(WindowId id);
     // Premultiplied: what a window shows where nothing is painted.
     ClearColour background{0.831F, 0.816F, 0.784F, 1.0F};
@@ -86,6 +90,8 @@ private:
     HostContext context_{pacer_};
     std::shared_ptr<WakeSignal> wake_;
     TextureStore textures_;
+    text::TextEngine* text_ = nullptr;
+    GlyphTextures glyph_textures_;
     std::unique_ptr<HostedWindow> main_;
     std::map<WindowId, std::unique_ptr<HostedWindow>> secondary_;
     std::set<WindowId> asked_this_frame_;
