@@ -397,11 +397,15 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
         int code;
         std::string err_start;
     };
-    const std::string notice = "Harvel: this build has no window yet; use harvel --headless";
+    // Without a display the windowed start says so: the command line was
+    // not asked for first.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    const std::string notice = "Error: the native event loop failed: no X display (DISPLAY is not set)";
     const Case cases[] = {
-        {{}, 2, notice},
-        {{"status", "--cli"}, 2, notice},
-        {{"--cli=-1", "status"}, 2, notice},
+        {{}, 1, notice},
+        {{"status", "--cli"}, 1, notice},
+        {{"--cli=-1", "status"}, 1, notice},
         {{"--cli"}, 2, "Harvel command line\n"},
         {{"--cli=812", "-V"}, 0, ""},
         {{"--cli", "install-ffmpeg"}, 1, "Error: `install-ffmpeg` is not available in this build yet\n"},

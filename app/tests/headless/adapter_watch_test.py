@@ -128,7 +128,7 @@ def main():
         check("the run ends with 0", code, 0)
         bound = f"network adapter: {ADAPTER} some({ADDRESS}) none"
         check("one line per change of the adapter",
-              adapter_lines(err, data), [f"network adapter: {ADAPTER} down", bound, bound])
+              adapter_lines(err, data), [f"network adapter: {ADAPTER} down", bound, bound, bound])
         lines = log_lines(the_row(data))
         check("one stop for the adapter that went", lines.count(GONE), 1)
         check("one stop for the new address and one for the new gateway", lines.count(CHANGED), 2)

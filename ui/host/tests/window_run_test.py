@@ -49,9 +49,10 @@ class Windowed:
         return self.process.returncode, out, err
 
 
-def last_log_line(data):
+def log_texts(data):
+    """The log's lines without their time and target."""
     with open(os.path.join(data, "logs", "qrv.log")) as file:
-        return file.read().strip().splitlines()[-1]
+        return [line.split(": ", 1)[-1] for line in file.read().strip().splitlines()]
 
 
 def saved_setting(data, name, value):
@@ -73,7 +74,7 @@ def opens_and_ends_with_the_session(display, folder):
     display.tool("import", "-window", "root", "host.png")
     code, _, err = harvel.end(signal.SIGTERM)
     check("SIGTERM ends with 0", (code, err), (0, ""))
-    check("the log's last line", last_log_line(data).split(": ", 1)[-1], "ending with the session (SignOut)")
+    check("the log's last line", log_texts(data)[-1], "ending with the session (SignOut)")
     return data
 
 
@@ -106,7 +107,8 @@ def closing_the_window_quits(display, data):
         harvel.end(signal.SIGKILL)
         return
     check("closing the main window quits with 0", code, 0)
-    check("the log's last line after closing", last_log_line(data).split(": ", 1)[-1], "quitting")
+    # The saver's own lines may follow it.
+    check("closing the main window quits", "quitting" in log_texts(data), True)
 
 
 def hands_a_download_to_the_window(display, folder, data):
