@@ -1,6 +1,5 @@
 #include "app/launch/checksum_check.h"
 
-#include <array>
 #include <optional>
 
 #include "app/launch/spawn.h"
@@ -15,27 +14,16 @@
 namespace harvel::app::launch {
 namespace {
 
-constexpr std::array all_algos{engine::HashAlgo::Crc32, engine::HashAlgo::Md5, engine::HashAlgo::Sha1,
-                               engine::HashAlgo::Sha256, engine::HashAlgo::Sha512};
-
-// The algorithm's name as `Hash::to_text` writes it ("sha256"), also in
-// capitals or with its hyphen as users copy it from a page ("SHA-256").
-bool names_an_algo(std::string_view name) {
-    std::string normal = engine::ascii_lower(name);
-    std::erase(normal, '-');
-    for (const engine::HashAlgo algo : all_algos) {
-        if (normal == engine::text_form_name(algo)) return true;
-    }
-    return false;
-}
-
 std::string notice_text(const ChecksumCheck& check, const ChecksumOutcome& outcome) {
     const std::string file = model::shown_file_name(check.file.native());
-    if (outcome.failed) return i18n::format_named(i18n::tr("{file} could not be read to check it"), {{"file", file}});
+    if (outcome.failed)
+        return i18n::format_named(i18n::tr("{file} could not be read to check it"),
+                                  {{"file", file}});
     const std::string algorithm(engine::label(check.algo));
     if (outcome.text != comparable_checksum(check.expected))
-        return i18n::format_named(i18n::tr("{file}: the file does NOT match its checksum ({algorithm})"),
-                                  {{"file", file}, {"algorithm", algorithm}});
+        return i18n::format_named(
+            i18n::tr("{file}: the file does NOT match its checksum ({algorithm})"),
+            {{"file", file}, {"algorithm", algorithm}});
     return i18n::format_named(i18n::tr("{file}: the file matches its checksum ({algorithm})"),
                               {{"file", file}, {"algorithm", algorithm}});
 }
@@ -52,7 +40,8 @@ ChecksumOutcome hash_outcome(const ChecksumCheck& check) {
 
 std::string comparable_checksum(std::string_view typed) {
     std::string_view value = engine::trim_white_space(typed);
-    if (const auto colon = value.find(':'); colon != std::string_view::npos && names_an_algo(value.substr(0, colon)))
+    if (const auto colon = value.find(':');
+        colon != std::string_view::npos && engine::algo_named(value.substr(0, colon)))
         value = engine::trim_white_space(value.substr(colon + 1));
     return engine::ascii_lower(value);
 }
@@ -65,7 +54,9 @@ void run_checksum_check(const ChecksumCheck& check, const WakeFunction& wake) {
 }
 
 void spawn_checksum_check(ChecksumCheck check, WakeFunction wake) {
-    spawn_named("checksum", [check = std::move(check), wake = std::move(wake)] { run_checksum_check(check, wake); });
+    spawn_named("checksum", [check = std::move(check), wake = std::move(wake)] {
+        run_checksum_check(check, wake);
+    });
 }
 
 }  // namespace harvel::app::launch
