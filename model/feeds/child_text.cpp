@@ -12,7 +12,8 @@ bool is_character_data(const pugi::xml_node& node) {
 
 bool local_name_is(const pugi::xml_node& element, std::string_view name) {
     std::string_view local = element.name();
-    if (const auto colon = local.find(':'); colon != std::string_view::npos) local.remove_prefix(colon + 1);
+    if (const auto colon = local.find(':'); colon != std::string_view::npos)
+        local.remove_prefix(colon + 1);
     if (local.size() != name.size()) return false;
     for (std::size_t i = 0; i < local.size(); ++i) {
         const char c = local[i];
@@ -26,7 +27,8 @@ bool local_name_is(const pugi::xml_node& element, std::string_view name) {
 // a CDATA section, over as separate nodes: together they are one text.
 std::string leading_text(const pugi::xml_node& element) {
     std::string text;
-    for (pugi::xml_node node = element.first_child(); node && is_character_data(node); node = node.next_sibling())
+    for (pugi::xml_node node = element.first_child(); node && is_character_data(node);
+         node = node.next_sibling())
         text += node.value();
     return text;
 }

@@ -4,10 +4,9 @@
 // compared after any namespace prefix and with ASCII letters lowered, so
 // pubDate and dc:date answer to "pubdate" and "date".
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 namespace harvel::model::rss {
 

@@ -2,12 +2,12 @@
 // A number read out of one capture group of a regular-expression match: the
 // season and episode reader's one reading of its groups.
 
+#include <re2/stringpiece.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
-
-#include <re2/stringpiece.h>
 
 namespace harvel::model::rss {
 
@@ -15,6 +15,7 @@ namespace harvel::model::rss {
 // "+" and one or more ASCII digits up to 4,294,967,295; none for a group the
 // match lacks or that took no part in it, an empty text, a sign alone, a
 // "-", any other character or a value too large.
-std::optional<std::uint32_t> group_number(std::span<const re2::StringPiece> groups, std::size_t index);
+std::optional<std::uint32_t> group_number(std::span<const re2::StringPiece> groups,
+                                          std::size_t index);
 
 }  // namespace harvel::model::rss

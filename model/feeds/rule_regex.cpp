@@ -9,7 +9,8 @@ std::expected<std::unique_ptr<const re2::RE2>, std::string> rule_regex(std::stri
     // A bad pattern is the user's, answered in the rule's error; it is no
     // line for the program's standard error.
     options.set_log_errors(false);
-    auto compiled = std::make_unique<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
+    auto compiled =
+        std::make_unique<const re2::RE2>(re2::StringPiece(pattern.data(), pattern.size()), options);
     if (!compiled->ok()) return std::unexpected(compiled->error());
     return compiled;
 }

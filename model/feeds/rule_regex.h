@@ -5,13 +5,13 @@
 // the feed reader or take its memory; a pattern that does not compile gives
 // RE2's own words, which the rule shows as its error.
 
+#include <re2/re2.h>
+
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <re2/re2.h>
 
 namespace harvel::model::rss {
 

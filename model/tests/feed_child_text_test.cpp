@@ -79,7 +79,9 @@ TEST(rss_child_text, AnRss2Item) {
 
 TEST(rss_child_text, AnRdfItem) {
     expect_texts(rdf, "rdf:RDF/item",
-                 {{"title", "Caf\u00e9 \u2014 live"}, {"link", "https://feeds.test/b"}, {"date", "2024-02-03T04:05:06Z"}});
+                 {{"title", "Caf\u00e9 \u2014 live"},
+                  {"link", "https://feeds.test/b"},
+                  {"date", "2024-02-03T04:05:06Z"}});
 }
 
 TEST(rss_child_text, AnAtomEntry) {
@@ -93,7 +95,8 @@ TEST(rss_child_text, AnAtomEntry) {
 }
 
 TEST(rss_child_text, OnlyChildElementsAnswerAndOnlyAsciiLettersAreLowered) {
-    const char* document = R"(<item>title<?title x?><x:TITLE>Ä one</x:TITLE><ÄBC>two</ÄBC><abc>three</abc></item>)";
+    const char* document =
+        R"(<item>title<?title x?><x:TITLE>Ä one</x:TITLE><ÄBC>two</ÄBC><abc>three</abc></item>)";
     expect_texts(document, "item", {{"title", "\u00c4 one"}, {"äbc", ""}, {"abc", "three"}});
 }
 

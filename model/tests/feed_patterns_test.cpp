@@ -15,7 +15,9 @@
 namespace harvel::model {
 namespace {
 
-bool finds(const re2::RE2& pattern, const std::string& text) { return re2::RE2::PartialMatch(text, pattern); }
+bool finds(const re2::RE2& pattern, const std::string& text) {
+    return re2::RE2::PartialMatch(text, pattern);
+}
 
 TEST(rss_rule_regex, MatchesWithoutCaseAndWithTheUsualAnchors) {
     struct Case {
@@ -28,9 +30,9 @@ TEST(rss_rule_regex, MatchesWithoutCaseAndWithTheUsualAnchors) {
         {"abc", "xABCx", true},
         {"Ärger", "ärger im büro", true},  // case folding covers more than ASCII
         {"^show", "the show", false},
-        {"show$", "show\nnext", false},    // "$" only at the end of the text
-        {"a.b", "a\nb", false},            // "." short of a line feed
-        {"a b", "ab", false},              // blanks in the pattern count
+        {"show$", "show\nnext", false},  // "$" only at the end of the text
+        {"a.b", "a\nb", false},          // "." short of a line feed
+        {"a b", "ab", false},            // blanks in the pattern count
         {"1080p|720p", "Show 720P", true},
     };
     for (const Case& c : cases) {
@@ -82,7 +84,9 @@ std::array<re2::StringPiece, 5> groups_of(const char* pattern, std::string_view 
     EXPECT_TRUE(compiled.ok()) << compiled.error();
     EXPECT_EQ(compiled.NumberOfCapturingGroups(), 4);
     std::array<re2::StringPiece, 5> groups{};
-    const bool matched = compiled.Match(re2::StringPiece(title.data(), title.size()), 0, title.size(), re2::RE2::UNANCHORED, groups.data(), groups.size());
+    const bool matched =
+        compiled.Match(re2::StringPiece(title.data(), title.size()), 0, title.size(),
+                       re2::RE2::UNANCHORED, groups.data(), groups.size());
     EXPECT_TRUE(matched) << title;
     return groups;
 }
@@ -96,13 +100,10 @@ TEST(rss_group_number, DigitsWithAnOptionalPlusUpToTheUnsignedLimit) {
         Number first, second, third, fourth;
     };
     const Case cases[] = {
-        {"S+7E007", 7, 7, {}, {}},
-        {"S4294967295E0", 4294967295u, 0, {}, {}},
-        {"S4294967296E1", {}, 1, {}, {}},
-        {"S-1E7a", {}, {}, {}, {}},
-        {"S+E-", {}, {}, {}, {}},
-        {"SE 7", {}, {}, {}, {}},   // an empty group and a blank
-        {"12x3", {}, {}, 12, 3},   // the first alternative took no part
+        {"S+7E007", 7, 7, {}, {}},        {"S4294967295E0", 4294967295u, 0, {}, {}},
+        {"S4294967296E1", {}, 1, {}, {}}, {"S-1E7a", {}, {}, {}, {}},
+        {"S+E-", {}, {}, {}, {}},         {"SE 7", {}, {}, {}, {}},  // an empty group and a blank
+        {"12x3", {}, {}, 12, 3},  // the first alternative took no part
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -43,7 +43,8 @@ TEST(rss_remove_feed, RulesLoseTheIdAndARuleLeftWithoutFeedsStops) {
         {"its last feed", rule_reading({7}), rule_reading({}, false, true)},
         {"the id twice and nothing else", rule_reading({7, 7}), rule_reading({}, false, true)},
         {"another feed still", rule_reading({5, 7, 6}), rule_reading({5, 6})},
-        {"another feed, already off and marked", rule_reading({7, 5}, false, true), rule_reading({5}, false, true)},
+        {"another feed, already off and marked", rule_reading({7, 5}, false, true),
+         rule_reading({5}, false, true)},
         {"every feed (an empty list)", rule_reading({}), rule_reading({})},
         {"every feed, off", rule_reading({}, false), rule_reading({}, false)},
         {"other feeds only", rule_reading({6, 5}), rule_reading({6, 5})},
@@ -65,7 +66,8 @@ TEST(rss_remove_feed, AnIdNoFeedHasStillLeavesTheRules) {
     store.rules = {rule_reading({1, 9, 2}), rule_reading({9})};
     store.remove_feed(9);
     EXPECT_EQ(store.feeds, (std::vector<Feed>{feed_with(1), feed_with(2)}));
-    EXPECT_EQ(store.rules, (std::vector<Rule>{rule_reading({1, 2}), rule_reading({}, false, true)}));
+    EXPECT_EQ(store.rules,
+              (std::vector<Rule>{rule_reading({1, 2}), rule_reading({}, false, true)}));
 }
 
 TEST(rss_remove_feed, AStoreReadFromItsFileLosesTheFeedEverywhere) {
