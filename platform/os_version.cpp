@@ -29,12 +29,15 @@ std::string shell_word(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quote == '\'') {
-            if (c == '\'') quote = 0;
-            else word += c;
+            if (c == '\'')
+                quote = 0;
+            else
+                word += c;
         } else if (quote == '"') {
             if (c == '"') {
                 quote = 0;
-            } else if (c == '\\' && i + 1 < text.size() && std::string_view("$`\"\\").find(text[i + 1]) != std::string_view::npos) {
+            } else if (c == '\\' && i + 1 < text.size() &&
+                       std::string_view("$`\"\\").find(text[i + 1]) != std::string_view::npos) {
                 word += text[++i];
             } else {
                 word += c;
@@ -81,7 +84,8 @@ std::string kernel_release() {
 
 }  // namespace
 
-std::string os_version(const std::filesystem::path& os_release, const std::filesystem::path& fallback) {
+std::string os_version(const std::filesystem::path& os_release,
+                       const std::filesystem::path& fallback) {
     std::optional<std::string> text = read_text(os_release);
     if (!text) text = read_text(fallback);
     return (text ? pretty_name(*text) : std::string(default_name)) + ", kernel " + kernel_release();

@@ -6,7 +6,7 @@
 namespace harvel::testing {
 
 std::expected<ProgramOutput, std::string> program_output(std::vector<std::string> arguments,
-                                                          std::chrono::milliseconds limit) {
+                                                         std::chrono::milliseconds limit) {
     if (arguments.empty()) return std::unexpected(std::string("no program named"));
     if (arguments[0].find('/') == std::string::npos) {
         const auto path = find_program(arguments[0]);

@@ -17,7 +17,7 @@ struct ProgramOutput {
 
 // `arguments[0]` is a path or a name on PATH. The error says why the
 // program did not run or did not end within `limit`.
-std::expected<ProgramOutput, std::string> program_output(std::vector<std::string> arguments,
-                                                          std::chrono::milliseconds limit = std::chrono::seconds(60));
+std::expected<ProgramOutput, std::string> program_output(
+    std::vector<std::string> arguments, std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 }  // namespace harvel::testing

@@ -2,7 +2,8 @@
 
 namespace harvel::app {
 
-ChecksumWindowState checksum_window_state(std::uint64_t download_id, const std::optional<engine::Hash>& checksum,
+ChecksumWindowState checksum_window_state(std::uint64_t download_id,
+                                          const std::optional<engine::Hash>& checksum,
                                           std::optional<std::filesystem::path> file) {
     // A checksum without digest bytes has no text form to show.
     const bool shown = checksum && !checksum->value.empty();

@@ -27,7 +27,8 @@ struct ChecksumWindowState {
     std::shared_ptr<launch::ChecksumSlot> check;
 };
 
-ChecksumWindowState checksum_window_state(std::uint64_t download_id, const std::optional<engine::Hash>& checksum,
+ChecksumWindowState checksum_window_state(std::uint64_t download_id,
+                                          const std::optional<engine::Hash>& checksum,
                                           std::optional<std::filesystem::path> file);
 
 }  // namespace harvel::app

@@ -26,7 +26,8 @@ void run_dns_test(const DnsTestRun& run, const WakeFunction& wake) {
 }
 
 void spawn_dns_test(DnsTestRun run, WakeFunction wake) {
-    spawn_named("dns test", [run = std::move(run), wake = std::move(wake)] { run_dns_test(run, wake); });
+    spawn_named("dns test",
+                [run = std::move(run), wake = std::move(wake)] { run_dns_test(run, wake); });
 }
 
 }  // namespace harvel::app::launch

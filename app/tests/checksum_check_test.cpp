@@ -3,6 +3,8 @@
 // notices when the window was closed meanwhile, and what the window opens
 // with.
 
+#include "app/launch/checksum_check.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "app/helpers/checksum_window_state.h"
-#include "app/launch/checksum_check.h"
 #include "model/notices/notice_list.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -50,8 +51,8 @@ protected:
     }
 
     // Runs the check on this thread and gives what it left in its slot.
-    ChecksumOutcome check(const std::filesystem::path& file, HashAlgo algo, const std::string& expected,
-                          bool notice = false) {
+    ChecksumOutcome check(const std::filesystem::path& file, HashAlgo algo,
+                          const std::string& expected, bool notice = false) {
         ChecksumCheck run{file, algo, expected, std::make_shared<std::atomic<bool>>(notice),
                           launch::ChecksumSlot::make_empty()};
         const int before = window->frames;
@@ -87,13 +88,15 @@ TEST_F(checksum_check, TheFilesDigestIsTheToolsAndATypedValueMatchesInAnyForm) {
         SCOPED_TRACE(c.tool);
         const std::string digest = tool_digest(c.tool, file);
         ASSERT_FALSE(digest.empty());
-        for (const std::string& typed : {digest, upper(digest), std::string(c.prefix) + digest,
-                                         " \t" + std::string(c.prefix) + " " + upper(digest) + "\n"}) {
+        for (const std::string& typed :
+             {digest, upper(digest), std::string(c.prefix) + digest,
+              " \t" + std::string(c.prefix) + " " + upper(digest) + "\n"}) {
             SCOPED_TRACE(typed);
             EXPECT_EQ(check(file, c.algo, typed, true), (ChecksumOutcome{false, digest}));
             const auto notices = model::take_notices();
             ASSERT_EQ(notices.size(), 1u);
-            EXPECT_NE(notices[0].message.find(": the file matches its checksum ("), std::string::npos)
+            EXPECT_NE(notices[0].message.find(": the file matches its checksum ("),
+                      std::string::npos)
                 << notices[0].message;
         }
     }
@@ -102,7 +105,8 @@ TEST_F(checksum_check, TheFilesDigestIsTheToolsAndATypedValueMatchesInAnyForm) {
 TEST_F(checksum_check, TheThreeNoticesAndNoneWithoutTheFlag) {
     const auto file = folder.write("check.txt", "123456789");  // CRC-32's check value is cbf43926
     EXPECT_EQ(check(file, HashAlgo::Crc32, "CBF43926", true), (ChecksumOutcome{false, "cbf43926"}));
-    EXPECT_EQ(check(file, HashAlgo::Crc32, "crc32:00000000", true), (ChecksumOutcome{false, "cbf43926"}));
+    EXPECT_EQ(check(file, HashAlgo::Crc32, "crc32:00000000", true),
+              (ChecksumOutcome{false, "cbf43926"}));
     // A folder stands for a file that cannot be read: the tests run as root.
     const ChecksumOutcome unreadable = check(folder.path(), HashAlgo::Sha256, "00", true);
     EXPECT_TRUE(unreadable.failed);
@@ -120,7 +124,8 @@ TEST_F(checksum_check, TheThreeNoticesAndNoneWithoutTheFlag) {
     check(persian, HashAlgo::Crc32, "cbf43926", true);
     const auto notices = model::take_notices();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].message, "\u2068رسید.txt\u2069: the file matches its checksum (\u2068CRC32\u2069)");
+    EXPECT_EQ(notices[0].message,
+              "\u2068رسید.txt\u2069: the file matches its checksum (\u2068CRC32\u2069)");
 
     EXPECT_EQ(check(file, HashAlgo::Crc32, "cbf43926"), (ChecksumOutcome{false, "cbf43926"}));
     EXPECT_TRUE(check(folder.path(), HashAlgo::Md5, "").failed);
@@ -133,7 +138,8 @@ TEST_F(checksum_check, OnItsOwnThreadTheSlotIsFilledAndTheWindowWoken) {
                       launch::ChecksumSlot::make_empty()};
     const auto slot = run.slot;
     launch::spawn_checksum_check(std::move(run), WakeFunction(wake_handle));
-    for (int i = 0; i < 3000 && window->frames == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && window->frames == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(window->frames, 1);
     EXPECT_EQ(slot->peek(), (ChecksumOutcome{false, "cbf43926"}));
 }
@@ -152,12 +158,14 @@ TEST(checksum_compare, TheTypedValueInTheDigestsForm) {
         {"abc0  file.iso", "abc0  file.iso"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(launch::comparable_checksum(c.typed), c.comparable) << c.typed;
+    for (const Case& c : cases)
+        EXPECT_EQ(launch::comparable_checksum(c.typed), c.comparable) << c.typed;
 }
 
 TEST(checksum_window_state, OpensWithTheStoredChecksumAndTheFileOfACompleteDownload) {
     const engine::Hash sha1{HashAlgo::Sha1, std::vector<std::uint8_t>(20, 0xAB)};
-    const ChecksumWindowState complete = checksum_window_state(7, sha1, std::filesystem::path("/downloads/a.iso"));
+    const ChecksumWindowState complete =
+        checksum_window_state(7, sha1, std::filesystem::path("/downloads/a.iso"));
     EXPECT_EQ(complete.download_id, 7u);
     std::string ab;
     for (int i = 0; i < 20; ++i) ab += "ab";

@@ -62,31 +62,37 @@ protected:
 };
 
 TEST_F(dns_job, TheAnswersLineOrTheFailuresText) {
-    expect_answer(run({.choice = plain(server->tcp_port()), .slot = nullptr, .host = "one.dns.test"}), "127.0.0.1");
+    expect_answer(
+        run({.choice = plain(server->tcp_port()), .slot = nullptr, .host = "one.dns.test"}),
+        "127.0.0.1");
 
     const engine::test::LoopbackPort dead("127.0.0.1", false);
-    const DnsTestOutcome refused = run({.choice = plain(dead.port()), .slot = nullptr, .host = "one.dns.test"});
+    const DnsTestOutcome refused =
+        run({.choice = plain(dead.port()), .slot = nullptr, .host = "one.dns.test"});
     EXPECT_FALSE(refused.succeeded);
     EXPECT_EQ(refused.text, "couldn't look up one.dns.test with Test (plain DNS): 127.0.0.1:" +
                                 std::to_string(dead.port()) + ": Connection refused");
 }
 
 TEST_F(dns_job, ARuntimeThatCannotBeBuiltGivesItsReason) {
-    const DnsTestOutcome outcome = run({.choice = plain(server->tcp_port()),
-                                        .slot = nullptr,
-                                        .host = "one.dns.test",
-                                        .start_runtime = [] {
-                                            return std::expected<std::unique_ptr<engine::Runtime>, std::string>(
-                                                std::unexpect, "Resource temporarily unavailable");
-                                        }});
+    const DnsTestOutcome outcome =
+        run({.choice = plain(server->tcp_port()),
+             .slot = nullptr,
+             .host = "one.dns.test",
+             .start_runtime = [] {
+                 return std::expected<std::unique_ptr<engine::Runtime>, std::string>(
+                     std::unexpect, "Resource temporarily unavailable");
+             }});
     EXPECT_EQ(outcome, (DnsTestOutcome{"Resource temporarily unavailable", false}));
 }
 
 TEST_F(dns_job, OnItsOwnThread) {
     auto slot = launch::DnsTestSlot::make_empty();
-    launch::spawn_dns_test({.choice = plain(server->tcp_port()), .slot = slot, .host = "one.dns.test"},
-                           WakeFunction(wake_handle));
-    for (int i = 0; i < 3000 && window->frames == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    launch::spawn_dns_test(
+        {.choice = plain(server->tcp_port()), .slot = slot, .host = "one.dns.test"},
+        WakeFunction(wake_handle));
+    for (int i = 0; i < 3000 && window->frames == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(window->frames, 1);
     ASSERT_TRUE(slot->peek());
     expect_answer(*slot->peek(), "127.0.0.1");

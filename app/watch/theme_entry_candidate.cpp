@@ -25,7 +25,8 @@ std::optional<ThemeCandidate> file_candidate(const std::filesystem::path& file) 
     const std::string extension = file.extension().native();
     if (extension.empty() || !engine::is_valid_utf8(extension)) return std::nullopt;
     const std::string lowered = engine::ascii_lower(std::string_view(extension).substr(1));
-    if (std::find(theme_extensions.begin(), theme_extensions.end(), lowered) == theme_extensions.end())
+    if (std::find(theme_extensions.begin(), theme_extensions.end(), lowered) ==
+        theme_extensions.end())
         return std::nullopt;
     const std::string name = file.stem().native();
     if (!engine::is_valid_utf8(name)) return std::nullopt;

@@ -37,7 +37,7 @@ TEST(form_urlencode, AgreesWithUrlSearchParams) {
         "a/b?c#d%e\"'<>\\^`{|}!$(),;:@[]",
         "\t\n\r",
         "دانلود ناقص ماند",  // Persian
-        "\u200c\U0001F600",   // a joiner and a character beyond the BMP
+        "\u200c\U0001F600",  // a joiner and a character beyond the BMP
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);

@@ -27,8 +27,8 @@ bool trash_one(const std::filesystem::path& path) {
     const std::unique_ptr<GFile, ObjectUnref> file(g_file_new_for_path(completed(path).c_str()));
     GError* error = nullptr;
     if (g_file_trash(file.get(), nullptr, &error)) return true;
-    app_log_warning("trash: " + path.string() + " did not go to the Trash: " +
-                    (error ? error->message : "no reason given"));
+    app_log_warning("trash: " + path.string() +
+                    " did not go to the Trash: " + (error ? error->message : "no reason given"));
     g_clear_error(&error);
     return false;
 }

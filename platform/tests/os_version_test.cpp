@@ -3,12 +3,13 @@
 // and the kernel's release after it; once against this machine's own file
 // as the shell reads it.
 
+#include "platform/os_version.h"
+
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 
 #include <string>
 
-#include "platform/os_version.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 
@@ -27,13 +28,16 @@ TEST(os_version, PrettyNameAsTheShellReadsIt) {
         const char* name;
     };
     const Case cases[] = {
-        {"NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n", "Debian GNU/Linux 12 (bookworm)"},
-        {"PRETTY_NAME='Fedora Linux 39 (Workstation \"Edition\")'", "Fedora Linux 39 (Workstation \"Edition\")"},
+        {"NAME=Debian\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"PRETTY_NAME='Fedora Linux 39 (Workstation \"Edition\")'",
+         "Fedora Linux 39 (Workstation \"Edition\")"},
         {"PRETTY_NAME=\"A \\\"quoted\\\" \\$name \\\\ and \\n\"", "A \"quoted\" $name \\ and \\n"},
         {"PRETTY_NAME=Plain\\ words", "Plain words"},
         {"PRETTY_NAME=Arch", "Arch"},
         {"PRETTY_NAME=\"Joined\"' 'parts", "Joined parts"},
-        {"# PRETTY_NAME=\"commented\"\nPRETTY_NAME=\"first\"\n  PRETTY_NAME=\"last wins\"\n", "last wins"},
+        {"# PRETTY_NAME=\"commented\"\nPRETTY_NAME=\"first\"\n  PRETTY_NAME=\"last wins\"\n",
+         "last wins"},
         {"NAME=\"Nameless\"\nVERSION_ID=1\n", "Linux"},
         {"PRETTY_NAME=\"\"\n", "Linux"},
         {"PRETTY_NAME=\"توزیع ۱۲\"\n", "توزیع ۱۲"},
@@ -43,7 +47,8 @@ TEST(os_version, PrettyNameAsTheShellReadsIt) {
         SCOPED_TRACE(c.file);
         const testing::TempFolder folder;
         const auto file = folder.write("os-release", c.file);
-        EXPECT_EQ(os_version(file, folder.path() / "missing"), std::string(c.name) + ", kernel " + kernel());
+        EXPECT_EQ(os_version(file, folder.path() / "missing"),
+                  std::string(c.name) + ", kernel " + kernel());
     }
 }
 
@@ -59,7 +64,8 @@ TEST(os_version, TheSecondFileOnlyWhenTheFirstIsMissing) {
 }
 
 TEST(os_version, ThisMachineAsItsShellSaysIt) {
-    const auto shell = testing::program_output({"/bin/sh", "-c", ". /etc/os-release; printf '%s' \"$PRETTY_NAME\""});
+    const auto shell = testing::program_output(
+        {"/bin/sh", "-c", ". /etc/os-release; printf '%s' \"$PRETTY_NAME\""});
     ASSERT_TRUE(shell) << shell.error();
     ASSERT_EQ(shell->exit_code, 0) << shell->output;
     ASSERT_FALSE(shell->output.empty());

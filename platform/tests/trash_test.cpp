@@ -6,6 +6,8 @@
 // first. (`gio trash --list` would need gvfs's trash daemon on a session
 // bus; trashing itself needs neither.)
 
+#include "platform/desktop/trash.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/trash.h"
 #include "platform/tests/scoped_environment.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -63,7 +64,8 @@ TEST_F(trash, EveryFileGoesWithItsTrashInfo) {
         const fs::path kept = trash_folder() / "files" / path.filename();
         ASSERT_TRUE(fs::exists(kept));
         EXPECT_EQ(testing::read_file(kept), "content of " + path.filename().string());
-        const std::string info = testing::read_file(trash_folder() / "info" / (path.filename().string() + ".trashinfo"));
+        const std::string info =
+            testing::read_file(trash_folder() / "info" / (path.filename().string() + ".trashinfo"));
         EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << info;
         EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
         EXPECT_NE(info.find("\nPath="), std::string::npos) << info;
