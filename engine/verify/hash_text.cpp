@@ -44,15 +44,6 @@ std::string_view first_word(std::string_view text) {
     return text.substr(pos, end - pos);
 }
 
-std::optional<HashAlgo> algo_named(std::string_view name) {
-    std::string normal = ascii_lower(name);
-    std::erase(normal, '-');
-    for (const HashAlgo algo : all_algos) {
-        if (normal == text_form_name(algo)) return algo;
-    }
-    return std::nullopt;
-}
-
 std::optional<HashAlgo> algo_of_length(std::size_t length) {
     for (const HashAlgo algo : all_algos) {
         if (digest_length(algo) == length) return algo;
@@ -61,6 +52,15 @@ std::optional<HashAlgo> algo_of_length(std::size_t length) {
 }
 
 }  // namespace
+
+std::optional<HashAlgo> algo_named(std::string_view name) {
+    std::string normal = ascii_lower(name);
+    std::erase(normal, '-');
+    for (const HashAlgo algo : all_algos) {
+        if (normal == text_form_name(algo)) return algo;
+    }
+    return std::nullopt;
+}
 
 std::string_view text_form_name(HashAlgo algo) {
     switch (algo) {

@@ -18,6 +18,9 @@ namespace harvel::engine {
 // "crc32", "md5", "sha1", "sha256", "sha512": the label in lower case
 // without '-'.
 std::string_view text_form_name(HashAlgo algo);
+// The algorithm a name stands for, in any case and with or without its
+// '-': "sha256", "SHA-256", "Crc32".
+std::optional<HashAlgo> algo_named(std::string_view name);
 std::size_t digest_length(HashAlgo algo);
 
 std::string to_hex(std::span<const std::uint8_t> bytes);  // lower case

@@ -73,8 +73,19 @@ struct Store {
     // What a missing or unreadable file gives: ids start at 1.
     static Store empty();
 
+    // Takes the feed out of the store and out of every rule that reads it;
+    // a rule left reading no feed is switched off and marked, so the user
+    // sees why it stopped. A rule that read none to begin with is left alone.
+    void remove_feed(std::uint64_t id);
+
     bool operator==(const Store&) const = default;
 };
+
+// The name a feed is shown under: `first` trimmed of Unicode White_Space
+// when anything is left, else `second` exactly as stored. For a feed the
+// texts are its title and its address.
+std::string_view display_name(std::string_view first, std::string_view second);
+std::string_view display_name(const Feed& feed);
 
 }  // namespace harvel::model::rss
 

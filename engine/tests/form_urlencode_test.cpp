@@ -1,0 +1,55 @@
+// The form encoding against Node's URLSearchParams, which follows the URL
+// Standard's serialiser; bytes that are not UTF-8, which no JavaScript
+// string can hold, against the standard's own rule.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/url.h"
+#include "engine/verify/hash_text.h"
+#include "testing/program_output.h"
+
+namespace {
+
+using harvel::engine::form_urlencode;
+
+// What URLSearchParams writes for `text` as the value of a pair "k".
+std::string node_encoding(const std::string& text) {
+    const std::string hex =
+        harvel::engine::to_hex({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const char* script =
+        "const value = Buffer.from(process.argv[1], 'hex').toString('utf8');"
+        "process.stdout.write(new URLSearchParams([['k', value]]).toString().slice(2));";
+    const auto run = harvel::testing::program_output({"node", "-e", script, hex});
+    EXPECT_TRUE(run) << (run ? "" : run.error());
+    if (!run) return {};
+    EXPECT_EQ(run->exit_code, 0) << run->output;
+    return run->output;
+}
+
+TEST(form_urlencode, AgreesWithUrlSearchParams) {
+    const std::string texts[] = {
+        "",
+        "AZaz09*-._",
+        "&=+~",
+        "two  words ",
+        "a/b?c#d%e\"'<>\\^`{|}!$(),;:@[]",
+        "\t\n\r",
+        "دانلود ناقص ماند",  // Persian
+        "\u200c\U0001F600",  // a joiner and a character beyond the BMP
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(form_urlencode(text), node_encoding(text));
+    }
+}
+
+TEST(form_urlencode, EveryByteOutsideTheKeptSetIsItsOwnEscape) {
+    EXPECT_EQ(form_urlencode("a b+c~"), "a+b%2Bc%7E");
+    EXPECT_EQ(form_urlencode(std::string("\xFF\xFE x\x80", 5)), "%FF%FE+x%80");
+    EXPECT_EQ(form_urlencode(std::string("\0z", 2)), "%00z");
+    EXPECT_EQ(form_urlencode("\xC3"), "%C3");  // a sequence cut short
+}
+
+}  // namespace
