@@ -63,13 +63,16 @@ std::vector<std::string> user_gl_variables() {
 }
 
 std::vector<std::string> relaunch_environment(std::span<const std::string> environment,
-                                              std::span<const std::string> user_gl) {
+                                              std::span<const std::string> user_gl,
+                                              const std::optional<std::string>& data_folder) {
     std::vector<std::string> kept;
     for (const std::string& entry : environment) {
         if (named(entry, "QRV_RENDERER") || named(entry, software_variable) || named(entry, vendor_variable)) continue;
+        if (data_folder && named(entry, "QRV_DATA_DIR")) continue;
         kept.push_back(entry);
     }
     kept.insert(kept.end(), user_gl.begin(), user_gl.end());
+    if (data_folder) kept.push_back("QRV_DATA_DIR=" + *data_folder);
     return kept;
 }
 

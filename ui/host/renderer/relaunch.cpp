@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "crash/monitor_link.h"
+#include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
 #include "ui/host/renderer/attempt_setup.h"
@@ -49,7 +50,10 @@ void relaunch(std::string_view message) {
     const auto log = logging::logger("harvel::renderer::gpu");
     log->warn("{}: starting Harvel again", message);
     std::vector<std::string> arguments{own_argument_zero(), "/updated"};
-    std::vector<std::string> environment = relaunch_environment(inherited_environment(), user_gl_variables());
+    std::vector<std::string> environment = relaunch_environment(
+        inherited_environment(), user_gl_variables(), ipc::data_dir().transform([](const auto& folder) {
+            return folder.string();
+        }));
     auto argv = pointers(arguments);
     auto envp = pointers(environment);
     // Every descriptor of ours is close-on-exec: the copy inherits only
