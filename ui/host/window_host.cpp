@@ -179,7 +179,7 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     if (hooks.after_draw) hooks.after_draw(id, width, height);
     window.native->swap();
     window.native->shown_after_draw();
-    return check_reset(window);
+    return check_reset(window, hooks);
 }
 
 void WindowHost::show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
@@ -201,12 +201,13 @@ void WindowHost::show_secondary(WindowId id, const WindowDescription& descriptio
     main_->native->make_current();
 }
 
-std::expected<void, HostError> WindowHost::check_reset(HostedWindow& window) {
+std::expected<void, HostError> WindowHost::check_reset(HostedWindow& window, const HostHooks& hooks) {
     if (!window.native->robust()) return {};
     if (!reset_status_) return {};
     const GLenum status = reinterpret_cast<PFNGLGETGRAPHICSRESETSTATUSARBPROC>(reset_status_)();
     if (status == GL_NO_ERROR) return {};
     logging::logger("harvel::ui")->error("the graphics card was reset (status {:#x})", status);
+    if (hooks.card_reset) hooks.card_reset();
     return std::unexpected(HostError{.kind = HostErrorKind::OpenGl, .detail = "the graphics card was reset"});
 }
 

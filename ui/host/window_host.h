@@ -37,6 +37,9 @@ struct HostHooks {
     std::function<bool()> keep_running;
     // After a window is drawn, before its buffers swap, its context current.
     std::function<void(WindowId, int width, int height)> after_draw;
+    // The card was reset under a window's context; none: the run ends
+    // with the error.
+    std::function<void()> card_reset;
 };
 
 class WindowHost {
@@ -82,7 +85,7 @@ private:
                                         const ShowWindow& show, const HostHooks& hooks);
     void show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
                         const HostHooks& hooks);
-    std::expected<void, HostError> check_reset(HostedWindow& window);
+    std::expected<void, HostError> check_reset(HostedWindow& window, const HostHooks& hooks);
     void wait_for_frame();
     double input_time(NativeWindow::Clock::time_point now) const;
 

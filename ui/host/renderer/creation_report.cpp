@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "logging/logger.h"
+#include "ui/host/renderer/adapter_check.h"
 #include "ui/host/renderer/first_frame_watch.h"
 #include "ui/host/renderer/relaunch.h"
 
@@ -16,6 +17,7 @@ std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::renderer
 
 // 0 unset, 1 GLX, 2 EGL.
 std::atomic<int> drawing_road{0};
+std::atomic<bool> on_cpu{false};
 
 std::optional<ClaimedVersion> claimed_version(const ContextFacts& context) {
     const auto value = test_switch_value("QRV_TEST_GL_VERSION");
@@ -55,6 +57,8 @@ std::optional<std::string> too_old_text(const ContextFacts& context, const std::
            " is older than 3.0";
 }
 
+bool drawing_on_cpu() { return on_cpu.load(); }
+
 std::optional<bool> drawing_with_glx() {
     const int road = drawing_road.load();
     if (road == 0) return std::nullopt;
@@ -67,6 +71,7 @@ void report_creation(const ContextFacts& context, DrawAttempt attempt, const std
         std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - record_start_time());
     log()->info("drawing with {} on {}, {} ms after start ({})", display_name(attempt), opengl_description(context),
                 after_start.count(), reason);
+    if (attempt != DrawAttempt::OpenGl) on_cpu.store(is_cpu_renderer(context.renderer));
     int unset = 0;
     drawing_road.compare_exchange_strong(unset, attempt == DrawAttempt::OpenGl ? 2 : 1);
     // GLX asked for 3.3 core and got it, or failed to start.

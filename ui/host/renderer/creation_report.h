@@ -24,6 +24,9 @@ std::optional<std::string> too_old_text(const ContextFacts& context, const std::
 // Whether the window draws on the GLX road; set by the first report.
 std::optional<bool> drawing_with_glx();
 
+// Whether the GLX road draws on a CPU renderer; set by each report.
+bool drawing_on_cpu();
+
 // Window thread, the attempt's context current.
 void report_creation(const ContextFacts& context, DrawAttempt attempt, const std::string& reason, bool markers_on,
                      FailureRecords& records);

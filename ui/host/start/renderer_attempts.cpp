@@ -18,11 +18,11 @@ std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::renderer
 // GLFW on the attempt's road, the main window, and on GLX the adapter the
 // attempt wants.
 std::expected<std::unique_ptr<WindowHost>, HostError> start_attempt(DrawAttempt attempt,
-                                                                    const WindowDescription& description,
+                                                                    const DescribeMainWindow& describe,
                                                                     double zoom) {
     auto host = WindowHost::open(set_up_attempt(attempt));
     if (!host) return std::unexpected(host.error());
-    if (auto opened = (*host)->open_main(description, zoom); !opened) return std::unexpected(opened.error());
+    if (auto opened = (*host)->open_main(describe(), zoom); !opened) return std::unexpected(opened.error());
     if (attempt != DrawAttempt::OpenGl) {
         if (auto fits = choose_adapter(attempt, (*host)->main_context_facts(), adapter_switches()); !fits) {
             return std::unexpected(HostError{.kind = HostErrorKind::NoAdapter, .detail = fits.error()});
@@ -38,7 +38,7 @@ FailureReason classify(const HostError& error) {
 }  // namespace
 
 std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& choice,
-                                                          const WindowDescription& description, double zoom,
+                                                          const DescribeMainWindow& describe, double zoom,
                                                           FailureRecords& records) {
     std::optional<std::string> previous_failure;
     HostError last{.kind = HostErrorKind::NativeWindow, .detail = "no way to draw the window was left"};
@@ -52,7 +52,7 @@ std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& c
         log()->info("drawing with {}", display_name(attempt));
         const std::string reason = previous_failure.value_or(records.choice_why_text(choice.why));
 
-        auto host = start_attempt(attempt, description, zoom);
+        auto host = start_attempt(attempt, describe, zoom);
         if (host) {
             report_creation((*host)->main_context_facts(), attempt, reason, choice.markers_on, records);
             return OpenedWindow{.host = std::move(*host), .attempt = attempt};

@@ -6,6 +6,7 @@
 // when guarded, and the next is tried with its failure as the reason.
 
 #include <expected>
+#include <functional>
 #include <memory>
 
 #include "ui/host/host_error.h"
@@ -21,9 +22,13 @@ struct OpenedWindow {
     DrawAttempt attempt = DrawAttempt::Hardware;
 };
 
+// The main window's description, asked once GLFW runs (it looks at the
+// monitors).
+using DescribeMainWindow = std::function<WindowDescription()>;
+
 // The last attempt's error when none starts.
 std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& choice,
-                                                          const WindowDescription& description, double zoom,
+                                                          const DescribeMainWindow& describe, double zoom,
                                                           FailureRecords& records);
 
 }  // namespace harvel::ui::host

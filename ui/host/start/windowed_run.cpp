@@ -26,6 +26,7 @@
 #include "platform/power/shutdown_watch.h"
 #include "ui/host/renderer/backend_choice.h"
 #include "ui/host/renderer/creation_report.h"
+#include "ui/host/renderer/device_loss.h"
 #include "ui/host/renderer/draw_attempt.h"
 #include "ui/host/renderer/failure_records.h"
 #include "ui/host/renderer/first_frame_watch.h"
@@ -55,6 +56,12 @@ app::RequestHandler requests_of(std::shared_ptr<app::AnswerDesk> desk) {
         app.apply_request(std::move(queued.request));
     };
     return [next = app::answering(std::move(desk), std::move(add))](app::App& app, ipc::QueuedRequest queued) {
+        // The off-screen test's lost card: the window-less manager has none.
+        if (queued.request.show == "renderer-lost" && app::offscreen()) {
+            if (queued.reply) queued.reply->send("ok");
+            renderer_lost_test(ipc::data_dir());
+            return;
+        }
         if (queued.request.exit) {
             if (queued.reply) queued.reply->send("ok");
             app.quit();
@@ -194,6 +201,13 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 return keep_running(*app, ends);
             },
         .after_draw = {},
+        // GLX's reset status is a loss of reason "Unknown"; EGL's ends the run.
+        .card_reset =
+            [] {
+                if (drawing_with_glx() == true) {
+                    on_device_lost("Unknown", "the driver reset the context", ipc::data_dir());
+                }
+            },
     });
     app->end_session();
     app.reset();
@@ -231,8 +245,9 @@ int run_windowed(std::span<const std::string> arguments) {
     const BackendChoice choice = choose_renderer(started.list.settings, arguments);
     const double scale = interface_scale(started.list.settings.interface_size);
     FailureRecords records(ipc::data_dir(), renderer_failures());
+    const model::Settings& settings = started.list.settings;
     auto opened = open_on_a_renderer(
-        choice, describe_main_window(started.list.settings, scale, started_with_session), scale, records);
+        choice, [&] { return describe_main_window(settings, scale, started_with_session); }, scale, records);
     if (!opened) {
         print_error(opened.error().user_text());
         started.runtime.reset();

@@ -1,13 +1,15 @@
 // What a start checks once an attempt's context exists, and what it hands
 // a relaunched copy: the adapter filter over GL_RENDERER, the driver line,
 // the "older than 3.0" rule with a claimed version, the testing switches'
-// numbers, the watch's text and the copy's environment. No display needed.
+// numbers, the watch's text, the copy's environment and when a lost card
+// counts twice. No display needed.
 
 #include <gtest/gtest.h>
 
 #include "ui/host/renderer/adapter_check.h"
 #include "ui/host/renderer/attempt_setup.h"
 #include "ui/host/renderer/creation_report.h"
+#include "ui/host/renderer/device_loss.h"
 #include "ui/host/renderer/first_frame_guard.h"
 #include "ui/host/renderer/test_switches.h"
 
@@ -130,6 +132,25 @@ TEST(RelaunchEnvironment, DropsTheOverrideAndOurGlVariablesAndNamesTheDataFolder
     EXPECT_EQ(relaunch_environment(inherited, user, std::nullopt),
               (std::vector<std::string>{"PATH=/usr/bin", "QRV_RENDERERS=kept", "QRV_DATA_DIR=/old",
                                         "__GLX_VENDOR_LIBRARY_NAME=nvidia"}));
+}
+
+TEST(DeviceLoss, ASecondLossCountsWithinTenMinutes) {
+    constexpr std::int64_t now = 1'800'000'000;
+    struct Case {
+        std::string stored;
+        bool recent;
+    };
+    for (const Case& c : {
+             Case{std::to_string(now - 599), true},
+             Case{" +" + std::to_string(now - 10) + "\n", true},
+             Case{std::to_string(now - 600), false},
+             Case{std::to_string(now + 3600), true},  // ahead of the clock: 0 s ago
+             Case{"", false},
+             Case{"-5", false},
+             Case{"soon", false},
+         }) {
+        EXPECT_EQ(lost_recently(c.stored, now), c.recent) << c.stored;
+    }
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ class Windowed:
 
     def __init__(self, display, data, **extra):
         self.data = data
+        # What this start logs comes after what earlier ones did.
+        self.log_from = len(log_text(data))
         env = environment(data, DISPLAY=display.name, QRV_OFFSCREEN="1", QRV_OFFSCREEN_AT="0,0", **extra)
         self.process = subprocess.Popen(["harvel"], executable=HARVEL, env=env, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
 
     def wait_for_log(self, what, text, seconds=60):
-        return wait_for(what, lambda: text in log_text(self.data), seconds=seconds)
+        return wait_for(what, lambda: text in log_text(self.data)[self.log_from:], seconds=seconds)
 
     def end(self):
         self.process.send_signal(signal.SIGINT)
@@ -221,6 +223,53 @@ def killed_before_the_first_frame(display, folder):
         check(f"{name} begins with a stored reason", reason_of(data, name) in STORED_REASONS, True)
 
 
+def ask_renderer_lost(display, data):
+    done = subprocess.run(["harvel", "--show", "renderer-lost"], executable=HARVEL, timeout=60, capture_output=True,
+                          env=environment(data, DISPLAY=display.name, QRV_OFFSCREEN="1"))
+    return done.returncode
+
+
+def gone(pid):
+    return not os.path.exists(f"/proc/{pid}") or open(f"/proc/{pid}/stat").read().split()[2] == "Z"
+
+
+def device_lost_twice(display, folder):
+    data = os.path.join(folder, "lost")
+    harvel = Windowed(display, data, QRV_TEST_SOFTWARE_CARD="1")
+    harvel.wait_for_log("the first loss: the first frame", "first frame drawn")
+    try:
+        check("the first loss is handed over", ask_renderer_lost(display, data), 0)
+        try:
+            check("the first loss: the old copy's exit code", harvel.process.wait(timeout=60), 1)
+        except subprocess.TimeoutExpired:
+            fail("the first loss ends the old copy", "it still runs after 60 s")
+            return
+        check("the first loss notes only its time", (files(data), os.path.exists(os.path.join(data, "direct3d-lost"))),
+              ([], True))
+        wait_for("the copy's first frame", lambda: log_text(data).count("first frame drawn") == 2)
+        copies = copies_on(data)
+        check("the second loss is handed over", ask_renderer_lost(display, data), 0)
+        wait_for("the second loss ends the copy", lambda: all(gone(pid) for pid in copies))
+        check("twice within 10 minutes", reason_of(data, "direct3d-failed.txt"), "lost-twice")
+    finally:
+        end_copies(data)
+
+    old = os.path.join(folder, "lost-long-ago")
+    os.makedirs(old, mode=0o700)
+    with open(os.path.join(old, "direct3d-lost"), "w") as file:
+        file.write(str(int(time.time()) - 600))
+    harvel = Windowed(display, old, QRV_TEST_SOFTWARE_CARD="1")
+    harvel.wait_for_log("a loss 600 s after the last: the first frame", "first frame drawn")
+    try:
+        ask_renderer_lost(display, old)
+        harvel.process.wait(timeout=60)
+        check("a loss 600 s after the last records nothing", files(old), [])
+        with open(os.path.join(old, "direct3d-lost")) as file:
+            check("and notes the new time", int(file.read()) >= int(time.time()) - 60, True)
+    finally:
+        end_copies(old)
+
+
 def slow_start(display, folder):
     for value, slower in [("+250", True), ("-5", False), ("abc", False)]:
         data = os.path.join(folder, "slow" + value)
@@ -249,6 +298,7 @@ def main():
             no_first_frame_starts_again(display, folder)
             too_old_opengl_es(display, folder)
             killed_before_the_first_frame(display, folder)
+            device_lost_twice(display, folder)
             slow_start(display, folder)
         finally:
             display.close()
