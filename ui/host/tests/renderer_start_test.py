@@ -250,7 +250,9 @@ def device_lost_twice(display, folder):
         copies = copies_on(data)
         check("the second loss is handed over", ask_renderer_lost(display, data), 0)
         wait_for("the second loss ends the copy", lambda: all(gone(pid) for pid in copies))
-        check("twice within 10 minutes", reason_of(data, "direct3d-failed.txt"), "lost-twice")
+        # llvmpipe passed as a card is still a CPU renderer: the software slot.
+        wait_for("the second loss is recorded", lambda: "direct3d-software-failed.txt" in files(data))
+        check("twice within 10 minutes", reason_of(data, "direct3d-software-failed.txt"), "lost-twice")
     finally:
         end_copies(data)
 
