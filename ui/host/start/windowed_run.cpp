@@ -131,7 +131,8 @@ bool keep_running(app::App& app, SessionEnds& ends) {
 // QRV_TEST_NO_FIRST_FRAME: "1" never notices the first frame, "opengl"
 // not while the window draws with OpenGL ES.
 bool first_frame_hidden() {
-    const auto value = test_switch_value("QRV_TEST_NO_FIRST_FRAME");
+    static const std::optional<std::string> value =
+        test_switch_value("QRV_TEST_NO_FIRST_FRAME").transform([](std::string_view text) { return std::string(text); });
     return value == "1" || (value == "opengl" && drawing_with_glx() == false);
 }
 

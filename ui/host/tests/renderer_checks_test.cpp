@@ -11,6 +11,7 @@
 #include "ui/host/renderer/creation_report.h"
 #include "ui/host/renderer/device_loss.h"
 #include "ui/host/renderer/first_frame_guard.h"
+#include "ui/host/renderer/opengl_freeze.h"
 #include "ui/host/renderer/test_switches.h"
 
 namespace harvel::ui::host {
@@ -150,6 +151,28 @@ TEST(DeviceLoss, ASecondLossCountsWithinTenMinutes) {
              Case{"soon", false},
          }) {
         EXPECT_EQ(lost_recently(c.stored, now), c.recent) << c.stored;
+    }
+}
+
+TEST(OpenGlFreeze, TheInnermostDriverModuleBeforeOurOwnCode) {
+    const std::string own = "/opt/harvel/harvel";
+    struct Case {
+        std::vector<std::string> modules;
+        bool test_flag;
+        std::optional<std::string> found;
+    };
+    for (const Case& c : {
+             Case{{"/usr/lib/x86_64-linux-gnu/libc.so.6", "", "/usr/lib/libnvidia-glcore.so.535.54", own}, false,
+                  "/usr/lib/libnvidia-glcore.so.535.54"},
+             Case{{"/usr/lib/x86_64-linux-gnu/dri/radeonsi_dri.so"}, false,
+                  "/usr/lib/x86_64-linux-gnu/dri/radeonsi_dri.so"},
+             Case{{"libgallium-24.0.so", own}, false, "libgallium-24.0.so"},
+             Case{{"/usr/lib/libEGL_mesa.so.0"}, false, "/usr/lib/libEGL_mesa.so.0"},
+             Case{{"/usr/lib/libc.so.6", own, "/usr/lib/libGLX_mesa.so.0"}, false, std::nullopt},
+             Case{{"/usr/lib/libc.so.6", own}, true, "QRV_TEST_GL_STALL"},
+             Case{{"/usr/lib/libGLdispatch.so.0", "/usr/lib/libglfw.so.3"}, false, std::nullopt},
+         }) {
+        EXPECT_EQ(opengl_icd_modules(c.modules, own, c.test_flag), c.found) << c.modules.front();
     }
 }
 
