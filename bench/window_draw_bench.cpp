@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
                 pass_times.push_back(std::chrono::duration<double, std::milli>(passed - began).count());
             }
         },
+        .card_reset = {},
     });
     if (!ran || times.empty()) return 1;
     std::vector<double> sorted = times;

@@ -15,6 +15,7 @@ const char* template_of(HostErrorKind kind) {
         case HostErrorKind::NoFittingConfig: return "no OpenGL configuration fits the wanted one: {error}";
         case HostErrorKind::OpenGl: return "OpenGL failed: {error}";
         case HostErrorKind::GpuRenderer: return "the GPU renderer failed: {error}";
+        case HostErrorKind::NoAdapter: return "no adapter fits: {error}";
     }
     return "the native event loop failed: {error}";
 }

@@ -14,6 +14,7 @@ enum class HostErrorKind {
     NoFittingConfig,  // no OpenGL configuration fits the wanted one
     OpenGl,           // OpenGL failed (the card was reset)
     GpuRenderer,      // the renderer's shaders or buffers could not be made
+    NoAdapter,        // the context's adapter is not the kind the attempt wants
 };
 
 struct HostError {

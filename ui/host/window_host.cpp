@@ -30,16 +30,26 @@ std::string display_failure() {
     return text;
 }
 
+// An extension's entry: asked of the context, not linked. OpenGL ES names
+// it for its own extensions.
+GLFWglproc reset_status_entry() {
+    for (const char* name : {"glGetGraphicsResetStatusARB", "glGetGraphicsResetStatusKHR",
+                             "glGetGraphicsResetStatusEXT", "glGetGraphicsResetStatus"}) {
+        if (GLFWglproc entry = glfwGetProcAddress(name)) return entry;
+    }
+    return nullptr;
+}
+
 EventQueue::PasteAnswer clipboard_answer() {
     return [](std::uint64_t asking) { return app::clipboard::take_answer(asking); };
 }
 
 }  // namespace
 
-WindowHost::WindowHost()
-    : wake_(std::make_shared<WakeSignal>([] { glfwPostEmptyEvent(); })) {}
+WindowHost::WindowHost(ContextRoad road)
+    : road_(road), wake_(std::make_shared<WakeSignal>([] { glfwPostEmptyEvent(); })) {}
 
-std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open() {
+std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open(ContextRoad road) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
         return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
@@ -48,7 +58,7 @@ std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open() {
     if (glfwInit() != GLFW_TRUE) {
         return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
     }
-    return std::unique_ptr<WindowHost>(new WindowHost());
+    return std::unique_ptr<WindowHost>(new WindowHost(road));
 }
 
 WindowHost::~WindowHost() {
@@ -63,6 +73,12 @@ WindowHost::~WindowHost() {
     glfwTerminate();
 }
 
+ContextFacts WindowHost::main_context_facts() const {
+    if (!main_) return {};
+    main_->native->make_current();
+    return main_->native->context_facts();
+}
+
 NativeWindow* WindowHost::window(WindowId id) {
     if (id == main_window_id) return main_ ? main_->native.get() : nullptr;
     auto found = secondary_.find(id);
@@ -72,12 +88,12 @@ NativeWindow* WindowHost::window(WindowId id) {
 std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::make_window(
     const WindowDescription& description, NativeWindow* owner) {
     auto native = NativeWindow::make(description, main_ ? main_->native.get() : nullptr, owner, zoom_,
-                                     [this] { pacer_.frame_wanted(); });
+                                     [this] { pacer_.frame_wanted(); }, road_);
     if (!native) return std::unexpected(native.error());
     auto hosted = std::make_unique<HostedWindow>();
     hosted->native = std::move(*native);
     hosted->frame = std::make_unique<WindowFrame>(shared_font_atlas());
-    auto renderer = GlRenderer::make();
+    auto renderer = GlRenderer::make(road_ == ContextRoad::Egl);
     if (!renderer) return std::unexpected(HostError{.kind = HostErrorKind::GpuRenderer, .detail = renderer.error()});
     hosted->renderer.emplace(std::move(*renderer));
     return hosted;
@@ -89,6 +105,7 @@ std::expected<void, HostError> WindowHost::open_main(const WindowDescription& de
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);
     keep_driver_loaded();
+    reset_status_ = reinterpret_cast<void (*)()>(reset_status_entry());
     if (!main_->native->robust()) {
         logging::logger("harvel::ui")->info("the OpenGL context is not robust: a reset of the card ends the run");
     }
@@ -168,7 +185,7 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     if (hooks.after_draw) hooks.after_draw(id, width, height);
     window.native->swap();
     window.native->shown_after_draw();
-    return check_reset(window);
+    return check_reset(window, hooks);
 }
 
 void WindowHost::show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
@@ -190,15 +207,13 @@ void WindowHost::show_secondary(WindowId id, const WindowDescription& descriptio
     main_->native->make_current();
 }
 
-std::expected<void, HostError> WindowHost::check_reset(HostedWindow& window) {
+std::expected<void, HostError> WindowHost::check_reset(HostedWindow& window, const HostHooks& hooks) {
     if (!window.native->robust()) return {};
-    // An extension's entry: asked of the context, not linked.
-    const auto reset_status =
-        reinterpret_cast<PFNGLGETGRAPHICSRESETSTATUSARBPROC>(glfwGetProcAddress("glGetGraphicsResetStatusARB"));
-    if (!reset_status) return {};
-    const GLenum status = reset_status();
+    if (!reset_status_) return {};
+    const GLenum status = reinterpret_cast<PFNGLGETGRAPHICSRESETSTATUSARBPROC>(reset_status_)();
     if (status == GL_NO_ERROR) return {};
     logging::logger("harvel::ui")->error("the graphics card was reset (status {:#x})", status);
+    if (hooks.card_reset) hooks.card_reset();
     return std::unexpected(HostError{.kind = HostErrorKind::OpenGl, .detail = "the graphics card was reset"});
 }
 

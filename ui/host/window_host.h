@@ -38,12 +38,16 @@ struct HostHooks {
     std::function<bool()> keep_running;
     // After a window is drawn, before its buffers swap, its context current.
     std::function<void(WindowId, int width, int height)> after_draw;
+    // The card was reset under a window's context; none: the run ends
+    // with the error.
+    std::function<void()> card_reset;
 };
 
 class WindowHost {
 public:
-    // GLFW on the X display; without one, why.
-    static std::expected<std::unique_ptr<WindowHost>, HostError> open();
+    // GLFW on the X display, its windows' contexts made by `road`; without
+    // a display, why. One host at a time: another may open once it is gone.
+    static std::expected<std::unique_ptr<WindowHost>, HostError> open(ContextRoad road = ContextRoad::Glx);
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
     ~WindowHost();
@@ -64,6 +68,9 @@ public:
     // Premultiplied: what a window shows where nothing is painted.
     ClearColour background{0.831F, 0.816F, 0.784F, 1.0F};
 
+    // What the main window's context says of itself.
+    ContextFacts main_context_facts() const;
+
     // Frames drawn of the main window so far.
     std::uint64_t frames() const { return main_ ? main_->frame->frames() : 0; }
 
@@ -74,7 +81,7 @@ private:
         std::optional<GlRenderer> renderer;
     };
 
-    WindowHost();
+    explicit WindowHost(ContextRoad road);
     std::expected<std::unique_ptr<HostedWindow>, HostError> make_window(const WindowDescription& description,
                                                                         NativeWindow* owner);
     std::expected<void, HostError> frame(const HostHooks& hooks);
@@ -82,10 +89,12 @@ private:
                                         const ShowWindow& show, const HostHooks& hooks);
     void show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
                         const HostHooks& hooks);
-    std::expected<void, HostError> check_reset(HostedWindow& window);
+    std::expected<void, HostError> check_reset(HostedWindow& window, const HostHooks& hooks);
     void wait_for_frame();
     double input_time(NativeWindow::Clock::time_point now) const;
 
+    ContextRoad road_;
+    void (*reset_status_)() = nullptr;  // the context's reset status, when it has one
     FramePacer pacer_;
     HostContext context_{pacer_};
     std::shared_ptr<WakeSignal> wake_;

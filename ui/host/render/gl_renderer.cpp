@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -10,7 +11,12 @@
 namespace harvel::ui::host {
 namespace {
 
-constexpr const char* vertex_source = R"(#version 330 core
+// The same shaders in GLSL 3.30 (GLX's core context) and GLSL ES 3.00
+// (EGL's); only the first lines differ.
+constexpr const char* desktop_header = "#version 330 core\n";
+constexpr const char* es_header = "#version 300 es\nprecision mediump float;\n";
+
+constexpr const char* vertex_source = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 colour;
@@ -24,7 +30,7 @@ void main() {
 }
 )";
 
-constexpr const char* fragment_source = R"(#version 330 core
+constexpr const char* fragment_source = R"(
 in vec2 frag_uv;
 in vec4 frag_colour;
 uniform sampler2D picture;
@@ -34,9 +40,10 @@ void main() {
 }
 )";
 
-std::expected<GLuint, std::string> compile(GLenum kind, const char* source) {
+std::expected<GLuint, std::string> compile(GLenum kind, const char* source, bool es) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::array<const char*, 2> parts{es ? es_header : desktop_header, source};
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -49,10 +56,10 @@ std::expected<GLuint, std::string> compile(GLenum kind, const char* source) {
     return std::unexpected("a shader did not compile: " + log);
 }
 
-std::expected<GLuint, std::string> link_program() {
-    auto vertex = compile(GL_VERTEX_SHADER, vertex_source);
+std::expected<GLuint, std::string> link_program(bool es) {
+    auto vertex = compile(GL_VERTEX_SHADER, vertex_source, es);
     if (!vertex) return std::unexpected(vertex.error());
-    auto fragment = compile(GL_FRAGMENT_SHADER, fragment_source);
+    auto fragment = compile(GL_FRAGMENT_SHADER, fragment_source, es);
     if (!fragment) {
         glDeleteShader(*vertex);
         return std::unexpected(fragment.error());
@@ -81,10 +88,23 @@ void set_state(int width, int height) {
     glEnable(GL_SCISSOR_TEST);
 }
 
+
+// OpenGL ES 3.0 has no base-vertex draw: a command's first vertex is where
+// the attributes point.
+void point_attributes(std::size_t first_vertex) {
+    const std::size_t base = first_vertex * sizeof(ImDrawVert);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
+}
+
 }  // namespace
 
-std::expected<GlRenderer, std::string> GlRenderer::make() {
-    auto program = link_program();
+std::expected<GlRenderer, std::string> GlRenderer::make(bool es) {
+    auto program = link_program(es);
     if (!program) return std::unexpected(program.error());
     GlRenderer renderer;
     renderer.program_ = *program;
@@ -99,12 +119,7 @@ std::expected<GlRenderer, std::string> GlRenderer::make() {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<const void*>(offsetof(ImDrawVert, pos)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
-                          reinterpret_cast<const void*>(offsetof(ImDrawVert, uv)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
-                          reinterpret_cast<const void*>(offsetof(ImDrawVert, col)));
+    point_attributes(0);
     glBindVertexArray(0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return std::unexpected("the vertex arrays could not be made (GL error " + std::to_string(error) + ")");
@@ -160,6 +175,8 @@ void GlRenderer::draw(const ImDrawData* data, int width, int height, const Clear
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(commands->IdxBuffer.Size) * sizeof(ImDrawIdx),
                      commands->IdxBuffer.Data, GL_STREAM_DRAW);
+        std::size_t pointed_at = 0;
+        point_attributes(0);
         for (const ImDrawCmd& command : commands->CmdBuffer) {
             if (command.UserCallback) {
                 if (command.UserCallback != ImDrawCallback_ResetRenderState) command.UserCallback(commands, &command);
@@ -174,9 +191,9 @@ void GlRenderer::draw(const ImDrawData* data, int width, int height, const Clear
             glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(height) - y1),
                       static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(command.GetTexID())));
-            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), index_type,
-                                     reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)),
-                                     static_cast<GLint>(command.VtxOffset));
+            if (command.VtxOffset != pointed_at) point_attributes(pointed_at = command.VtxOffset);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), index_type,
+                           reinterpret_cast<const void*>(command.IdxOffset * sizeof(ImDrawIdx)));
         }
     }
     glBindVertexArray(0);

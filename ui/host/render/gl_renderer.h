@@ -1,5 +1,6 @@
 #pragma once
-// Draws ImGui's draw data with OpenGL 3.3 core into the current context:
+// Draws ImGui's draw data with OpenGL 3.3 core or OpenGL ES 3.0 into the
+// current context:
 // texture times vertex colour, blended "one, one minus source alpha"
 // because every colour and texture here is premultiplied. ImGui keeps the
 // colour of its anti-aliasing fringes at alpha 0, which premultiplied would
@@ -20,8 +21,9 @@ using ClearColour = std::array<float, 4>;
 
 class GlRenderer {
 public:
-    // With the window's context current; the error names what failed.
-    static std::expected<GlRenderer, std::string> make();
+    // With the window's context current (`es`: an OpenGL ES one); the
+    // error names what failed.
+    static std::expected<GlRenderer, std::string> make(bool es = false);
     GlRenderer(GlRenderer&& other) noexcept;
     GlRenderer& operator=(GlRenderer&&) = delete;
     GlRenderer(const GlRenderer&) = delete;

@@ -145,6 +145,17 @@ void FailureRecords::remove_start_markers() {
     }
 }
 
+void FailureRecords::write_start_marker(std::size_t slot) const {
+    if (const auto paths = marker_paths(slot)) std::ofstream(paths->start_marker, std::ios::binary | std::ios::trunc);
+}
+
+void FailureRecords::remove_start_marker(std::size_t slot) const {
+    if (const auto paths = marker_paths(slot)) {
+        std::error_code error;
+        fs::remove(paths->start_marker, error);
+    }
+}
+
 void FailureRecords::forget_glx_failures() {
     failures_.forget_glx();
     for (std::size_t slot : {0, 1}) {

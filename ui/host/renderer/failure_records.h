@@ -67,6 +67,10 @@ public:
     void forget_opengl_failures();
 
     std::string choice_why_text(ChoiceWhy why) const;
+    std::optional<MarkerPaths> marker_paths(std::size_t slot) const { return renderer_marker_paths(slot, folder_); }
+    // A guarded attempt begins: its empty start marker; it ended: none.
+    void write_start_marker(std::size_t slot) const;
+    void remove_start_marker(std::size_t slot) const;
 
 private:
     std::optional<std::filesystem::path> folder_;

@@ -24,9 +24,14 @@
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/power/shutdown_watch.h"
+#include "ui/host/renderer/backend_choice.h"
+#include "ui/host/renderer/creation_report.h"
+#include "ui/host/renderer/device_loss.h"
 #include "ui/host/renderer/draw_attempt.h"
 #include "ui/host/renderer/failure_records.h"
 #include "ui/host/renderer/first_frame_watch.h"
+#include "ui/host/renderer/test_switches.h"
+#include "ui/host/start/renderer_attempts.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/monitors.h"
 #include "ui/host/window/zoom.h"
@@ -51,6 +56,12 @@ app::RequestHandler requests_of(std::shared_ptr<app::AnswerDesk> desk) {
         app.apply_request(std::move(queued.request));
     };
     return [next = app::answering(std::move(desk), std::move(add))](app::App& app, ipc::QueuedRequest queued) {
+        // The off-screen test's lost card: the window-less manager has none.
+        if (queued.request.show == "renderer-lost" && app::offscreen()) {
+            if (queued.reply) queued.reply->send("ok");
+            renderer_lost_test(ipc::data_dir());
+            return;
+        }
         if (queued.request.exit) {
             if (queued.reply) queued.reply->send("ok");
             app.quit();
@@ -117,11 +128,21 @@ bool keep_running(app::App& app, SessionEnds& ends) {
     return !app.quitting;
 }
 
+// QRV_TEST_NO_FIRST_FRAME: "1" never notices the first frame, "opengl"
+// not while the window draws with OpenGL ES.
+bool first_frame_hidden() {
+    static const std::optional<std::string> value =
+        test_switch_value("QRV_TEST_NO_FIRST_FRAME").transform([](std::string_view text) { return std::string(text); });
+    return value == "1" || (value == "opengl" && drawing_with_glx() == false);
+}
+
 // Once the first frame is on screen: the log says when, and no start is in
 // doubt any more.
 void notice_first_frame(const WindowHost& host) {
     auto& watch = first_frame_watch();
-    if (host.frames() == 0 || watch.first_frame_seen() || !watch.notice_first_frame()) return;
+    if (host.frames() == 0 || watch.first_frame_seen() || first_frame_hidden() || !watch.notice_first_frame()) {
+        return;
+    }
     const auto after_start =
         std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - record_start_time());
     const auto api = watch.api_time().transform(
@@ -130,16 +151,23 @@ void notice_first_frame(const WindowHost& host) {
     FailureRecords(ipc::data_dir(), renderer_failures()).remove_start_markers();
 }
 
+// QRV_TEST_SLOW_START=MS: building the App takes that much longer, which
+// the first frame's watch must not count.
+void slow_start_test() {
+    const auto value = test_switch_value("QRV_TEST_SLOW_START");
+    const auto slower = value ? parse_slow_start(*value) : std::nullopt;
+    if (!slower) return;
+    logging::logger("harvel::renderer")->info("testing: making the app {} ms slower", *slower);
+    std::this_thread::sleep_for(std::chrono::milliseconds(*slower));
+}
+
+BackendChoice choose_renderer(const model::Settings& settings, std::span<const std::string> arguments) {
+    FailureRecords records(ipc::data_dir(), renderer_failures());
+    const FailedFlags failed = records.failed_before_flags();
+    return choose_backend(settings.renderer, requested_backend(arguments), failed, app::offscreen());
+}
+
 int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session) {
-    const double scale = interface_scale(started.list.settings.interface_size);
-    // One road so far, with nothing to fall back on: the attempt is not guarded.
-    first_frame_watch().begin_attempt(false);
-    logging::logger("harvel::renderer")->info("drawing with {}", display_name(DrawAttempt::Hardware));
-    if (auto opened = host.open_main(describe_main_window(started.list.settings, scale, started_with_session), scale);
-        !opened) {
-        print_error(opened.error().user_text());
-        return ended_with_error;
-    }
     started.wake_handle->fill(host.wake_signal());
     app::clipboard::set_context(started.wake);
 
@@ -150,8 +178,12 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
     links.wake = started.wake.as_callable();
     links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
+    // Building the App is our own code: the watch does not count it.
+    first_frame_watch().enter_own_code();
+    slow_start_test();
     auto app = app::App::create(std::move(links), std::move(started.list),
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
+    first_frame_watch().leave_own_code();
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
 
     const auto outcome = host.run({
@@ -170,6 +202,13 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 return keep_running(*app, ends);
             },
         .after_draw = {},
+        // GLX's reset status is a loss of reason "Unknown"; EGL's ends the run.
+        .card_reset =
+            [] {
+                if (drawing_with_glx() == true) {
+                    on_device_lost("Unknown", "the driver reset the context", ipc::data_dir());
+                }
+            },
     });
     app->end_session();
     app.reset();
@@ -193,18 +232,31 @@ int run_windowed(std::span<const std::string> arguments) {
     if (role.exit_code) return *role.exit_code;
     app::cleanup_after_update(*ipc::data_dir());
 
-    auto host = WindowHost::open();
-    if (!host) {
+    // A missing display is no renderer's failure: it is told before any
+    // attempt, and nothing is recorded.
+    if (auto display = WindowHost::open(); !display) {
         role.lock.reset();
-        print_error(host.error().user_text());
+        print_error(display.error().user_text());
         std::fputs((i18n::tr("Run harvel --headless to download without a window.") + "\n").c_str(), stderr);
         return ended_with_error;
     }
     const auto start_up = app::start_up_request(request);
     const bool started_with_session = start_up && start_up->startup;
     auto started = app::start_instance(*ipc::data_dir(), "", start_up);
-    const int code = run_instance(**host, std::move(started), started_with_session);
-    host->reset();
+    const BackendChoice choice = choose_renderer(started.list.settings, arguments);
+    const double scale = interface_scale(started.list.settings.interface_size);
+    FailureRecords records(ipc::data_dir(), renderer_failures());
+    const model::Settings& settings = started.list.settings;
+    auto opened = open_on_a_renderer(
+        choice, [&] { return describe_main_window(settings, scale, started_with_session); }, scale, records);
+    if (!opened) {
+        print_error(opened.error().user_text());
+        started.runtime.reset();
+        role.lock.reset();
+        return ended_with_error;
+    }
+    const int code = run_instance(*opened->host, std::move(started), started_with_session);
+    opened->host.reset();
     role.lock.reset();
     return code;
 }

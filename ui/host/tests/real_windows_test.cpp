@@ -72,7 +72,8 @@ protected:
                               .after_draw = [&](WindowId, int width, int height) {
                                   seen = harvel::ui::testing::read_framebuffer(width, height);
                                   drawn = true;
-                              }});
+                              },
+                              .card_reset = {}});
         EXPECT_TRUE(ran) << (ran ? "" : ran.error().user_text());
         harvel::ui::testing::write_png(png, seen);
         return seen;
@@ -169,7 +170,8 @@ TEST_F(RealWindows, TextReachesOnlyTheActivatedWindow) {
                           },
                           .close_asked = {},
                           .keep_running = [&] { return !done; },
-                          .after_draw = {}});
+                          .after_draw = {},
+                          .card_reset = {}});
     user.join();
     EXPECT_TRUE(ran);
     EXPECT_EQ(typed.second, "abc");
@@ -210,7 +212,8 @@ TEST_F(RealWindows, AWakeFromAnotherThreadDrawsAtOnceAndIdleDrawsOnlyAtThePace) 
                           .update = {},
                           .close_asked = {},
                           .keep_running = [&] { return !done; },
-                          .after_draw = {}});
+                          .after_draw = {},
+                          .card_reset = {}});
     waker.join();
     EXPECT_TRUE(ran);
     EXPECT_LE(idle_frames, 3U) << "2 s idle at one frame a second";

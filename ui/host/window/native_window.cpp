@@ -7,6 +7,7 @@
 
 #include "app/watch/clipboard_service.h"
 #include "ui/host/input/keys.h"
+#include "ui/host/render/gl.h"
 #include "ui/host/window/x11_window.h"
 
 namespace harvel::ui::host {
@@ -116,12 +117,25 @@ void install_callbacks(GLFWwindow* window) {
     });
 }
 
-void hint_window(const WindowDescription& description, bool robust) {
-    glfwDefaultWindowHints();
+void hint_context(ContextRoad road) {
+    if (road == ContextRoad::Egl) {
+        // ES 2.0 or later: the driver gives its newest; too old a one is
+        // judged once it runs.
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+        glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        return;
+    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+}
+
+void hint_window(const WindowDescription& description, bool robust, ContextRoad road) {
+    glfwDefaultWindowHints();
+    hint_context(road);
     glfwWindowHint(GLFW_CONTEXT_ROBUSTNESS, robust ? GLFW_LOSE_CONTEXT_ON_RESET : GLFW_NO_ROBUSTNESS);
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     glfwWindowHint(GLFW_DECORATED, description.decorated && !description.popup ? GLFW_TRUE : GLFW_FALSE);
@@ -147,16 +161,17 @@ float primary_content_scale() {
 std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const WindowDescription& description,
                                                                            NativeWindow* share, NativeWindow* owner,
                                                                            double zoom,
-                                                                           std::function<void()> on_event) {
+                                                                           std::function<void()> on_event,
+                                                                           ContextRoad road) {
     const float scale = primary_content_scale();
     const Size size = description.inner_size.value_or(fallback_size);
     GLFWwindow* shared = share ? share->glfw() : nullptr;
     // A robust context when the driver gives one; else a plain one.
-    hint_window(description, true);
+    hint_window(description, true, road);
     GLFWwindow* window = glfwCreateWindow(pixels(size.width, scale), pixels(size.height, scale),
                                           description.title.c_str(), nullptr, shared);
     if (!window) {
-        hint_window(description, false);
+        hint_window(description, false, road);
         window = glfwCreateWindow(pixels(size.width, scale), pixels(size.height, scale), description.title.c_str(),
                                   nullptr, shared);
     }
@@ -166,7 +181,8 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
         const bool no_config = code == GLFW_FORMAT_UNAVAILABLE || code == GLFW_VERSION_UNAVAILABLE;
         return std::unexpected(HostError{
             .kind = no_config ? HostErrorKind::NoFittingConfig : HostErrorKind::NativeWindow,
-            .detail = no_config ? "OpenGL 3.3 core: " + reason : reason});
+            .detail = no_config ? (road == ContextRoad::Egl ? "OpenGL ES 2.0: " : "OpenGL 3.3 core: ") + reason
+                                : reason});
     }
     std::unique_ptr<NativeWindow> made(new NativeWindow(window, description, zoom, std::move(on_event)));
     glfwSetWindowUserPointer(window, made.get());
@@ -199,6 +215,18 @@ NativeWindow::NativeWindow(GLFWwindow* window, const WindowDescription& descript
     : window_(window), wanted_visible_(description.visible), zoom_(zoom), on_event_(std::move(on_event)) {}
 
 NativeWindow::~NativeWindow() { glfwDestroyWindow(window_); }
+
+ContextFacts NativeWindow::context_facts() const {
+    auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "");
+    };
+    return {.renderer = text(GL_RENDERER),
+            .version = text(GL_VERSION),
+            .major = glfwGetWindowAttrib(window_, GLFW_CONTEXT_VERSION_MAJOR),
+            .minor = glfwGetWindowAttrib(window_, GLFW_CONTEXT_VERSION_MINOR),
+            .es = glfwGetWindowAttrib(window_, GLFW_CLIENT_API) == GLFW_OPENGL_ES_API};
+}
 
 void NativeWindow::make_current() { glfwMakeContextCurrent(window_); }
 

@@ -15,6 +15,7 @@
 #include "ui/host/frame/frame_input.h"
 #include "ui/host/host_error.h"
 #include "ui/host/input/event_queue.h"
+#include "ui/host/window/context_road.h"
 #include "ui/host/window/window_description.h"
 
 struct GLFWwindow;
@@ -27,10 +28,12 @@ public:
 
     // `share`: the window whose context shares its textures; `owner`: the
     // window it stays above; `zoom`: the interface scale; `on_event`:
-    // called on every event (the window thread).
+    // called on every event (the window thread); `road`: how its context
+    // is made.
     static std::expected<std::unique_ptr<NativeWindow>, HostError> make(const WindowDescription& description,
                                                                         NativeWindow* share, NativeWindow* owner,
-                                                                        double zoom, std::function<void()> on_event);
+                                                                        double zoom, std::function<void()> on_event,
+                                                                        ContextRoad road = ContextRoad::Glx);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
     ~NativeWindow();
@@ -38,6 +41,8 @@ public:
     GLFWwindow* glfw() const { return window_; }
     EventQueue& events() { return events_; }
     bool robust() const { return robust_; }
+    // With its context current.
+    ContextFacts context_facts() const;
 
     void make_current();
     void swap();
