@@ -330,7 +330,8 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
         std::string answer;
     };
     for (const Case& test : {
-             Case{"http://127.0.0.1/x", "documents", std::nullopt,
+             // Categories are found in any case, so only a name no category has is refused.
+             Case{"http://127.0.0.1/x", "Nope", std::nullopt,
                   R"({"error":"no such category","code":"unknown-category"})"},
              Case{"http://127.0.0.1/x", std::nullopt, "Nope", R"({"error":"no such queue","code":"unknown-queue"})"},
              Case{"file:///etc/passwd", std::nullopt, std::nullopt,
