@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's Trash (freedesktop.org's Trash specification) through GIO,
+// The desktop's Trash (the freedesktop.org Trash layout) through GIO,
 // where the user can take a file back from. GIO moves a local file into
 // $XDG_DATA_HOME/Trash, or into .Trash-$UID at the top of another mount,
 // and writes the .trashinfo beside it; no gvfs daemon is needed for that.
