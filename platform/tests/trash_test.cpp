@@ -1,6 +1,6 @@
 // The Trash through GIO in a private XDG_DATA_HOME: each file lands in
 // Trash/files with its .trashinfo, trash-cli's `trash-list` (a reader of
-// the Trash specification of its own) names it where it came from, and one
+// the Trash layout of its own) names it where it came from, and one
 // path that does not go makes the answer false without holding back the
 // rest. GLib reads XDG_DATA_HOME once, at its first use: these tests set it
 // first. (`gio trash --list` would need gvfs's trash daemon on a session
