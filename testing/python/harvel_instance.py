@@ -61,3 +61,14 @@ def prepared_list(harvel, data, change):
     with open(path, "w") as file:
         json.dump(listed, file)
     return code
+
+
+def log_text(data):
+    """Everything the program logged under its data folder."""
+    texts = []
+    for root, _, names in os.walk(data):
+        for name in names:
+            if name.endswith(".log"):
+                with open(os.path.join(root, name), errors="replace") as file:
+                    texts.append(file.read())
+    return "".join(texts)

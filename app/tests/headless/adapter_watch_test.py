@@ -43,7 +43,7 @@ if os.environ.get(CHILD) != "1":
     in_namespace()
 
 from checks import check, fail, finish, wait_for  # noqa: E402
-from harvel_instance import Instance, prepared_list  # noqa: E402
+from harvel_instance import Instance, prepared_list, log_text  # noqa: E402
 from range_server import RangeServer  # noqa: E402
 
 
@@ -66,16 +66,6 @@ def adapter_lines(err, data):
     else its standard error."""
     text = log_text(data) or err
     return [line[line.index("network adapter: "):] for line in text.splitlines() if "network adapter: " in line]
-
-
-def log_text(data):
-    texts = []
-    for root, _, names in os.walk(data):
-        for name in names:
-            if name.endswith(".log"):
-                with open(os.path.join(root, name), errors="replace") as file:
-                    texts.append(file.read())
-    return "".join(texts)
 
 
 def unbound_download_ignores_adapter_changes(folder, server):

@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 from checks import check, finish, wait_for
-from harvel_instance import Instance, prepared_list
+from harvel_instance import Instance, prepared_list, log_text
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
@@ -96,16 +96,6 @@ def queue_exits_when_done(folder, server):
     check("the row is complete in the list", [r["status"] for r in rows], ["Complete"])
     check("the queue let the finished row go", json.load(open(path))["queues"][0]["items"], [])
     check("the queued file equals the source", digest(os.path.join(target, "q.bin")), server.sha256)
-
-
-def log_text(data):
-    texts = []
-    for root, _, names in os.walk(data):
-        for name in names:
-            if name.endswith(".log"):
-                with open(os.path.join(root, name), errors="replace") as file:
-                    texts.append(file.read())
-    return "".join(texts)
 
 
 def main():

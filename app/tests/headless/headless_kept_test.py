@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from checks import check, finish, wait_for
-from harvel_instance import Instance, prepared_list
+from harvel_instance import Instance, prepared_list, log_text
 
 HARVEL = sys.argv[1]
 ROUNDS = 20
@@ -29,16 +29,6 @@ def listed(data):
             return json.load(file)
     except FileNotFoundError:
         return {"items": [], "settings": {}}
-
-
-def log_text(data):
-    texts = []
-    for root, _, names in os.walk(data):
-        for name in names:
-            if name.endswith(".log"):
-                with open(os.path.join(root, name), errors="replace") as file:
-                    texts.append(file.read())
-    return "".join(texts)
 
 
 def address(n):

@@ -14,7 +14,7 @@ import tempfile
 import time
 
 from checks import check, finish, wait_for
-from harvel_instance import Instance
+from harvel_instance import Instance, log_text
 from range_server import RangeServer
 
 HARVEL, SYSTEM_PYTHON, STAND_IN = sys.argv[1:4]
@@ -28,16 +28,6 @@ def report_lines(report):
         return []
     with open(report) as file:
         return file.read().splitlines()
-
-
-def log_text(data):
-    texts = []
-    for root, _, names in os.walk(data):
-        for name in names:
-            if name.endswith(".log"):
-                with open(os.path.join(root, name), errors="replace") as file:
-                    texts.append(file.read())
-    return "".join(texts)
 
 
 def stand_in(folder, mode):
