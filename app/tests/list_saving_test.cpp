@@ -139,8 +139,13 @@ constexpr int kill_rounds = 20;
 // A change reaches the saver once this much has passed since the last save.
 constexpr auto save_pace = 1s;
 // The one write after the hand-over (and one still running before it), on
-// a loaded machine under the sanitizers.
+// a loaded machine. Each write flushes the file and its folder to the disk,
+// which the sanitizers' build, among other tests, can take seconds over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto write_allowance = 4000ms;
+#else
 constexpr auto write_allowance = 1500ms;
+#endif
 constexpr int longest_round_ms = 5000;
 
 struct Removal {

@@ -326,6 +326,12 @@ TEST_F(QueuesTest, ADownloadPausedOverTheChannelStaysStoppedInItsRunningQueue) {
     }
     EXPECT_TRUE(app->is_running(ids[1]));
     EXPECT_TRUE(app->queues.front().running);
+    // Nothing may still run when the App goes.
+    app->stop_queue(0);
+    for (const std::uint64_t id : ids) {
+        if (app->is_running(id)) app->stop_download(id);
+        tick_until_idle(*app, id);
+    }
 }
 
 TEST_F(QueuesTest, RowsStoppedForAGoneAdapterWaitForItAndKeepTheirQueueOpen) {

@@ -3,7 +3,7 @@
 // rows (or columns) its snapped edges give, at least one, solid in its
 // colour, with no smoothed fringe beside it; so does a group frame's edge.
 // An image of the image store shows where it was painted. The shots stay in the working folder as
-// gallery-<zoom>.png. Skipped, saying why, without Xvfb.
+// gallery-<zoom>-<test>.png. Skipped, saying why, without Xvfb.
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,13 @@ protected:
         if (!rig_) GTEST_SKIP() << "no X server for the gallery: " << *skip_reason_;
     }
 
-    // The gallery's window at the zoom, as the program wrote it.
+    // The gallery's window at the zoom, as the program wrote it. Each test
+    // has its own file, since ctest runs them at once.
     Shot shot(float zoom) {
-        char name[32];
-        std::snprintf(name, sizeof name, "gallery-%.2f.png", static_cast<double>(zoom));
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        char name[160];
+        std::snprintf(name, sizeof name, "gallery-%.2f-%.100s.png", static_cast<double>(zoom),
+                      test.substr(0, test.find('/')).c_str());
         const std::filesystem::path png = std::filesystem::current_path() / name;
         std::filesystem::remove(png);
         auto child = harvel::testing::ChildProcess::spawn(

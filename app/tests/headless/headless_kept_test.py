@@ -72,7 +72,10 @@ def ask_admitted(instance, **members):
     """`ask`, again when the channel closed the connection before its
     proof (a slot freed a moment after its client saw the answer), so
     before the request was sent."""
-    for _ in range(100):
+    # A loaded machine (a sanitizer build among other tests) can hold a
+    # client past the channel's proof deadline more than once.
+    give_up = time.monotonic() + 60
+    while time.monotonic() < give_up:
         try:
             return instance.ask(**members)
         except (ValueError, ConnectionError):
@@ -85,11 +88,12 @@ def burst_of_adds(folder):
     instance = Instance(HARVEL, data)
     with concurrent.futures.ThreadPoolExecutor(CLIENTS) as pool:
         answers = list(pool.map(lambda n: ask_admitted(instance, url=address(n), later=True), range(BURST)))
-    check("every add of the burst is answered ok", answers.count("ok\n"), BURST)
+    check("every add of the burst is answered ok", sorted(set(answers) - {"ok\n"}), [])
     instance.process.kill()
     instance.process.communicate(timeout=60)
     urls = {row["url"] for row in listed(data)["items"]}
-    check("every add of the burst is kept through kill -9", len(urls & {address(n) for n in range(BURST)}), BURST)
+    acknowledged = {address(n) for n, answer in enumerate(answers) if answer == "ok\n"}
+    check("every add of the burst is kept through kill -9", sorted(acknowledged - urls), [])
 
 
 def repeated_ids_are_made_apart(folder):
