@@ -142,7 +142,7 @@ constexpr auto save_pace = 1s;
 // a loaded machine. Each write flushes the file and its folder to the disk,
 // which the sanitizers' build, among other tests, can take seconds over.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr auto write_allowance = 4000ms;
+constexpr auto write_allowance = 2500ms;
 #else
 constexpr auto write_allowance = 1500ms;
 #endif
