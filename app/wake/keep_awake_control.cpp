@@ -88,7 +88,9 @@ void stop(WakeController& controller) {
 
 WakeController logind_controller() {
     auto job = std::make_shared<platform::KeepAwake>();
-    return WakeController{.power_fn = [job](const std::optional<std::string>& reason) { return job->answer(reason); }};
+    WakeController controller;
+    controller.power_fn = [job](const std::optional<std::string>& reason) { return job->answer(reason); };
+    return controller;
 }
 
 std::optional<std::string> reason_text(const KeepAwake& want) {
