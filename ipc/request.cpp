@@ -28,4 +28,6 @@ bool IpcRequest::needs_reply() const {
     return query || api || action || pair || video_lookup || video_poll || video_pick;
 }
 
+bool IpcRequest::is_add() const { return url.has_value() && !needs_reply() && !from_remote; }
+
 }  // namespace harvel::ipc

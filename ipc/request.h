@@ -108,10 +108,17 @@ struct IpcRequest {
     // The sender waits for the window's answer: a query, an action, the
     // automation switch, pairing or a video look-up.
     bool needs_reply() const;
+    // An address to add (no query, action or other asking member): its
+    // sender waits to hear whether the add was made or refused. A paired
+    // device's add is answered with its add record instead.
+    bool is_add() const;
 
     // The start-up request of the window program from its arguments (the
     // program path left out); none when no argument was recognised.
     static std::optional<IpcRequest> from_args(std::span<const std::string> arguments);
+    // The arguments `from_args` skips, in their order: neither a switch,
+    // nor a switch's value, nor a magnet link or .torrent file.
+    static std::vector<std::string> skipped_args(std::span<const std::string> arguments);
 
     bool operator==(const IpcRequest&) const = default;
 };

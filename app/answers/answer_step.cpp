@@ -79,7 +79,8 @@ void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
 
 RequestHandler answering(std::shared_ptr<AnswerDesk> desk, RequestHandler others) {
     return [desk = std::move(desk), others = std::move(others)](App& app, ipc::QueuedRequest queued) {
-        if (queued.reply) {
+        // An add's slot only hears whether it was made: the adding road answers it.
+        if (queued.reply && !queued.request.is_add()) {
             answer_request(app, queued, *desk);
         } else if (others) {
             others(app, std::move(queued));

@@ -7,12 +7,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/crash_log/crash_log.h"
+#include "app/headless/command_line.h"
 #include "app/headless/hand_over.h"
 #include "app/headless/options.h"
 #include "app/headless/run.h"
@@ -40,14 +42,23 @@ int run_command_line(harvel::cli::CliArguments cli) {
     return harvel::cli::run_cli(std::move(cli.args), nullptr);
 }
 
+// Help, version and refused lines end here, before any file is touched.
+std::optional<int> ended_by_line(const harvel::app::headless::LineVerdict& verdict) {
+    using Ask = harvel::app::headless::LineVerdict::Ask;
+    if (verdict.ask == Ask::Run) return std::nullopt;
+    std::fputs(verdict.text.c_str(), verdict.ask == Ask::Show ? stdout : stderr);
+    return verdict.code;
+}
+
 int run_windowed(std::span<const std::string> arguments) {
-    harvel::app::install_crash_log();
     // `--data` names the instance a start hands its request to, as it names
     // the window-less one; the request itself never holds it.
     if (auto data = harvel::app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) {
         harvel::ipc::set_data_dir(*data);
     }
     const std::vector<std::string> request = harvel::app::headless::without_option(arguments, "data");
+    if (auto ended = ended_by_line(harvel::app::headless::read_windowed_line(request))) return *ended;
+    harvel::app::install_crash_log();
     auto role = harvel::app::take_start_role(request);
     if (role.exit_code) return *role.exit_code;
     if (const auto folder = harvel::ipc::data_dir()) harvel::app::cleanup_after_update(*folder);
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
     }
     (void)harvel::platform::clock::local_clock();
     if (harvel::app::headless::wanted(after_program)) {
+        if (auto ended = ended_by_line(harvel::app::headless::read_headless_line(after_program))) return *ended;
         harvel::app::install_crash_log();
         // A reader of the output that has gone must not end the run unsaved.
         signal(SIGPIPE, SIG_IGN);

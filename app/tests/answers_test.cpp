@@ -290,9 +290,9 @@ TEST_F(AnswersTest, TheSwitchGuardsQueriesAndIsSaved) {
     on.api = true;
     EXPECT_EQ(ask(on), R"({"api":true})");
     EXPECT_TRUE(app->settings.automation_api);
-    EXPECT_EQ(ask(query("List")), R"j({"error":"unknown query Some(\"List\")"})j");
+    EXPECT_EQ(ask(query("List")), R"j({"error":"unknown query \"List\" (the one query is \"list\")"})j");
     app->settings.remote_on = true;
-    EXPECT_EQ(ask_from_paired_device(query(std::nullopt)), R"({"error":"unknown query None"})");
+    EXPECT_EQ(ask_from_paired_device(query(std::nullopt)), R"({"error":"no query or action was asked"})");
     app->end_session();
     EXPECT_TRUE(model::store::load_from(folder.path() / "downloads.json").settings.automation_api);
 }

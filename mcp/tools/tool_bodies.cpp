@@ -132,11 +132,10 @@ ToolStart mcp_list_downloads(ListArgs args) {
 
 ToolStart mcp_add_download(AddArgs args) {
     const std::string address(trimmed(args.url));
-    if (!is_downloadable_address(address)) {
-        return std::unexpected(failure(i18n::format_named(
-            i18n::tr("{address} isn't an address Harvel downloads: it takes http, https, ftp and ftps addresses "
-                     "and magnet links."),
-            {{"address", ipc::quoted_debug(address)}})));
+    if (auto refusal = address_refusal(address)) {
+        return std::unexpected(
+            failure(i18n::format_named(i18n::tr("{address} isn't an address Harvel downloads: {reason}."),
+                                       {{"address", ipc::quoted_debug(address)}, {"reason", *refusal}})));
     }
     ToolPlan plan;
     plan.request.url = address;

@@ -2,9 +2,9 @@
 // window-less mode exists: it takes the instance lock in the data folder,
 // serves the channel, and on its "window thread" prints each request it is
 // handed as one JSON line on standard output, answering those that wait for
-// a reply from a script. A request with `exit` ends the window thread; the
-// endpoint goes on listening (and answers "gone") until the process is
-// stopped.
+// a reply from a script (an add is answered "ok"). A request with `exit`
+// ends the window thread; the endpoint goes on listening (and answers
+// "gone") until the process is stopped.
 //
 //   ipc_endpoint [--answers FILE]
 //
@@ -75,7 +75,11 @@ bool run_frame(ipc::RequestReceiver& requests, std::deque<std::string>& script,
     for (ipc::QueuedRequest& queued : requests.take_all()) {
         auto text = ipc::write_request(queued.request);
         std::cout << text.value_or("(not writable)") << std::endl;
-        if (queued.reply) {
+        // An add is taken, as the program answers one it made; the script
+        // is for the requests that ask something.
+        if (queued.reply && queued.request.is_add()) {
+            queued.reply->send("ok");
+        } else if (queued.reply) {
             std::string answer = script.empty() ? "{}" : script.front();
             if (!script.empty()) script.pop_front();
             if (answer == "(never)") {
