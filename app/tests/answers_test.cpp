@@ -243,7 +243,8 @@ TEST_F(AnswersTest, ActionsReportDoneAndSkippedIdsInTheirOrder) {
 
     EXPECT_EQ(ask(action("start", {3, 4, 6})),
               R"({"done":[3],"skipped":[{"id":4,"why":"complete"},{"id":6,"why":"complete"}]})");
-    EXPECT_EQ(ask(action("start", {8, 8})), R"({"done":[8],"skipped":[{"id":8,"why":"already running"}]})");
+    // An id given twice is acted on and reported once.
+    EXPECT_EQ(ask(action("start", {8, 8})), R"({"done":[8],"skipped":[]})");
     // The engine makes the part file once the transfer has begun.
     for (int frame = 0; frame < 1000 && !fs::exists(engine::part_path(stopped_dest)); ++frame) {
         app->run_command();

@@ -400,8 +400,8 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
     const std::string notice = "Harvel: this build has no window yet; use harvel --headless";
     const Case cases[] = {
         {{}, 2, notice},
-        {{"status", "--cli"}, 2, notice},
-        {{"--cli=-1", "status"}, 2, notice},
+        {{"status", "--cli"}, 2, "error: unknown option '--cli'\n"},
+        {{"--cli=-1", "status"}, 2, "error: unknown option '--cli=-1'\n"},
         {{"--cli"}, 2, "Harvel command line\n"},
         {{"--cli=812", "-V"}, 0, ""},
         {{"--cli", "install-ffmpeg"}, 1, "Error: `install-ffmpeg` is not available in this build yet\n"},
