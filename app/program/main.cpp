@@ -2,7 +2,8 @@
 // the command line ("--cli" or "--cli=PID" first), clearing the stored
 // sign-ins ("--forget-sign-ins" first), the window-less mode ("--headless"
 // anywhere), and otherwise a windowed start, which hands its request to the
-// running instance or becomes it.
+// running instance or becomes it. Help, version and a refused line end the
+// last two before any file is touched.
 
 #include <signal.h>
 
