@@ -121,6 +121,12 @@ LineVerdict read_headless_line(std::span<const std::string> arguments) {
         return refusal(i18n::format_named(i18n::tr("unexpected argument '{argument}' (with --headless, add "
                                                    "downloads with harvel -d URL or harvel-cli)"),
                                           {{"argument", first}}));
+    } catch (const CLI::ArgumentMismatch& error) {
+        // CLI11 says "--data: 1 required TEXT missing"; only the name is kept.
+        const std::string message = error.what();
+        const std::string name = message.substr(0, message.find(':'));
+        return refusal(i18n::format_named(i18n::tr("a value is required for '{option}' but none was supplied"),
+                                          {{"option", name}}));
     } catch (const CLI::ParseError& error) {
         std::string message = error.what();
         if (!message.empty() && message.front() >= 'A' && message.front() <= 'Z') message.front() += 'a' - 'A';

@@ -57,7 +57,7 @@ LINES = [
     (["--download", "/tmp/x"], 2, "", "error: unknown option '--download'\n", USAGE_END),
     (["--headless", "-d", "http://127.0.0.1:9/a"], 2, "", "error: unknown option '-d'\n", USAGE_END),
     (["--headless", "http://127.0.0.1:9/a"], 2, "", "error: unexpected argument 'http://127.0.0.1:9/a'", USAGE_END),
-    (["--headless", "--data"], 2, "", "error: --data: ", USAGE_END),
+    (["--headless", "--data"], 2, "", "error: a value is required for '--data' but none was supplied\n", USAGE_END),
     (["http://127.0.0.1:9/a.bin"], 2, "",
      "nothing to do with: http://127.0.0.1:9/a.bin; add an address with harvel -d URL\n", ""),
     (["plain", "b.txt", "/updates"], 2, "",
