@@ -9,6 +9,9 @@
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/client.h"
+#include "ipc/data_dir.h"
+
+#include <nlohmann/json.hpp>
 
 namespace harvel::cli {
 namespace {
@@ -20,8 +23,54 @@ constexpr std::string_view address_separator = "  or  ";
 
 CommandError not_running(const ipc::IpcSendError& error) {
     if (error.kind == ipc::IpcSendError::Kind::Busy) return CommandError(error.user_text());
-    return CommandError(
-        i18n::format_named(i18n::tr("Harvel isn't running ({reason})"), {{"reason", error.user_text()}}));
+    const auto folder = ipc::data_dir();
+    if (!folder) {
+        return CommandError(i18n::format_named(
+            i18n::tr("Harvel isn't running ({reason}); no data folder was found: give one with --data DIR or "
+                     "QRV_DATA_DIR"),
+            {{"reason", error.user_text()}}));
+    }
+    return CommandError(i18n::format_named(
+        i18n::tr("Harvel isn't running with the data folder {folder} ({reason}); name the folder it runs with by "
+                 "--data DIR or QRV_DATA_DIR"),
+        {{"folder", folder->string()}, {"reason", error.user_text()}}));
+}
+
+// An error answer: the line itself for programs, else the sentence on
+// standard error.
+CommandError told_refusal(const ipc::ErrorAnswer& error, std::string_view answer, bool json) {
+    if (json) {
+        write_console({Stream::Out, std::string(answer) + "\n"});
+    } else {
+        write_console({Stream::Err, i18n::format_named(i18n::tr("Error: {error}"), {{"error", error.error}}) + "\n"});
+    }
+    return CommandError::reported();
+}
+
+// The ids an action answer says were done, and those skipped with why; none
+// when the answer is not one.
+struct ActOutcome {
+    std::vector<std::uint64_t> done;
+    std::vector<std::pair<std::uint64_t, std::string>> skipped;
+};
+
+std::optional<ActOutcome> read_act_outcome(std::string_view answer) {
+    const auto json = nlohmann::json::parse(answer, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto done = json.find("done");
+    const auto skipped = json.find("skipped");
+    if (done == json.end() || !done->is_array() || skipped == json.end() || !skipped->is_array()) return std::nullopt;
+    ActOutcome outcome;
+    for (const auto& id : *done) {
+        if (id.is_number_unsigned()) outcome.done.push_back(id.get<std::uint64_t>());
+    }
+    for (const auto& entry : *skipped) {
+        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_unsigned()) continue;
+        const auto why = entry.find("why");
+        outcome.skipped.emplace_back(entry["id"].get<std::uint64_t>(),
+                                     why != entry.end() && why->is_string() ? why->get<std::string>() : std::string());
+    }
+    return outcome;
 }
 
 bool continues_a_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -63,16 +112,32 @@ std::pair<std::string_view, std::string_view> code_groups(std::string_view code)
     return {code.substr(0, code_group_size), code.substr(code_group_size)};
 }
 
-CommandOutcome send_and_print(const ipc::IpcRequest& request) {
+CommandOutcome send_and_print(const ipc::IpcRequest& request, bool json) {
     auto answer = ipc::exchange(request, ipc::answer_wait);
     if (!answer) return std::unexpected(not_running(answer.error()));
+    if (auto error = ipc::read_error_answer(*answer)) return std::unexpected(told_refusal(*error, *answer, json));
     write_console({Stream::Out, *answer + "\n"});
-    if (ipc::read_error_answer(*answer)) return std::unexpected(CommandError::reported());
     return {};
 }
 
-CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids) {
-    return send_and_print(action_request(action, std::move(ids)));
+CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json) {
+    auto answer = ipc::exchange(action_request(action, std::move(ids)), ipc::answer_wait);
+    if (!answer) return std::unexpected(not_running(answer.error()));
+    if (auto error = ipc::read_error_answer(*answer)) return std::unexpected(told_refusal(*error, *answer, json));
+    write_console({Stream::Out, *answer + "\n"});
+    const auto outcome = read_act_outcome(*answer);
+    if (!outcome) return {};
+    if (!json) {
+        for (const auto& [id, why] : outcome->skipped) {
+            write_console({Stream::Err, i18n::format_named(i18n::tr("download {id} skipped: {why}"),
+                                                           {{"id", std::to_string(id)}, {"why", why}}) +
+                                            "\n"});
+        }
+    }
+    // A partly done command succeeds; one that did nothing fails, so
+    // `harvel-cli delete 70 && ...` goes no further.
+    if (outcome->done.empty() && !outcome->skipped.empty()) return std::unexpected(CommandError::reported());
+    return {};
 }
 
 PairReading read_pair_answer(std::string_view answer) {
@@ -101,34 +166,34 @@ CommandOutcome run_pair() {
         {{"reason", std::get<std::string>(reading)}, {"answer", *answer}})));
 }
 
-asio::awaitable<CommandOutcome> run_status(CliCommand::Status, CommandContext) {
+asio::awaitable<CommandOutcome> run_status(CliCommand::Status, CommandContext context) {
     ipc::IpcRequest request;
     request.query = std::string(list_query);
-    co_return send_and_print(request);
+    co_return send_and_print(request, context.json);
 }
 
-asio::awaitable<CommandOutcome> run_pause(CliCommand::Pause pause, CommandContext) {
-    co_return send_action("pause", std::move(pause.ids));
+asio::awaitable<CommandOutcome> run_pause(CliCommand::Pause pause, CommandContext context) {
+    co_return send_action("pause", std::move(pause.ids), context.json);
 }
 
-asio::awaitable<CommandOutcome> run_start(CliCommand::Start start, CommandContext) {
-    co_return send_action("start", std::move(start.ids));
+asio::awaitable<CommandOutcome> run_start(CliCommand::Start start, CommandContext context) {
+    co_return send_action("start", std::move(start.ids), context.json);
 }
 
-asio::awaitable<CommandOutcome> run_remove(CliCommand::Remove remove, CommandContext) {
-    co_return send_action("remove", std::move(remove.ids));
+asio::awaitable<CommandOutcome> run_remove(CliCommand::Remove remove, CommandContext context) {
+    co_return send_action("remove", std::move(remove.ids), context.json);
 }
 
-asio::awaitable<CommandOutcome> run_delete(CliCommand::Delete del, CommandContext) {
-    co_return send_action("delete", std::move(del.ids));
+asio::awaitable<CommandOutcome> run_delete(CliCommand::Delete del, CommandContext context) {
+    co_return send_action("delete", std::move(del.ids), context.json);
 }
 
 asio::awaitable<CommandOutcome> run_pair_command(CliCommand::Pair, CommandContext) { co_return run_pair(); }
 
-asio::awaitable<CommandOutcome> run_api(CliCommand::Api api, CommandContext) {
+asio::awaitable<CommandOutcome> run_api(CliCommand::Api api, CommandContext context) {
     ipc::IpcRequest request;
     request.api = api.state == state_on;
-    co_return send_and_print(request);
+    co_return send_and_print(request, context.json);
 }
 
 }  // namespace harvel::cli

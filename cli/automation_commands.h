@@ -1,8 +1,8 @@
 #pragma once
 // The seven commands that act on the running harvel instead of working in
 // this process: each sends one request over the automation channel, prints
-// what the program answers and turns the answer into the outcome. They
-// print the same with and without --json.
+// what the program answers and turns the answer into the outcome. Without
+// --json a refusal is a sentence on standard error.
 
 #include <asio/awaitable.hpp>
 #include <cstdint>
@@ -18,10 +18,13 @@
 namespace harvel::cli {
 
 // Sends the request; the answer line goes to standard output as it came.
-// An error answer is `Reported`; the channel's failure is "Harvel isn't
-// running (…)".
-CommandOutcome send_and_print(const ipc::IpcRequest& request);
-CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids);
+// An error answer is `Reported`: its sentence on standard error, or with
+// --json its line on standard output. The channel's failure is "Harvel
+// isn't running with the data folder … (…)".
+CommandOutcome send_and_print(const ipc::IpcRequest& request, bool json);
+// The same for an action on ids; each skipped id is told on standard error
+// (without --json), and an answer that did none of them is a failure.
+CommandOutcome send_action(std::string_view action, std::vector<std::uint64_t> ids, bool json);
 // `pair`: the QR text, the addresses and the code, or why not.
 CommandOutcome run_pair();
 

@@ -153,6 +153,9 @@ std::string_view command_name(const CliCommand& command);
 struct Cli {
     bool json = false;  // `--json` anywhere on the line
     CliCommand command;
+    // `--data DIR`: the data folder of the running app the automation
+    // commands reach, in place of the one every program finds.
+    std::optional<std::filesystem::path> data{};
 };
 
 }  // namespace harvel::cli

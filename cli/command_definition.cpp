@@ -97,7 +97,10 @@ ArgDefinition torrent_source() {
 }
 
 ArgDefinition download_ids() {
-    return repeatable(positional("ids", "IDS", "Download ids", ValueCheck::WholeNumber));
+    return repeatable(positional("ids", "IDS",
+                                 "Download ids. Exit status: 0 when at least one id was done (the answer lists the "
+                                 "others under `skipped`, with why), 1 when none was",
+                                 ValueCheck::WholeNumber));
 }
 
 CommandDefinition get_command() {
@@ -260,6 +263,10 @@ CliDefinition build_definition() {
             std::string(guide_address),
         .json_help =
             R"(Print JSON for programs: one object per line (`progress` events, then `done`, `paused` or `stopped`, for a download; one object for a question), `{"error": …}` on failure)",
+        .data_help =
+            "The data folder of the running app that the automation commands reach, as given to `harvel "
+            "--headless --data DIR` (default: $QRV_DATA_DIR, else a writable `data` folder beside harvel, else "
+            "~/.local/share/harvel)",
         .commands = {},
         .help_command = {"help",
                          "Print this message or the help of the given subcommand(s)",

@@ -48,6 +48,7 @@ struct CliDefinition {
     std::string about;                        // short help
     std::string long_about;                   // long help (--help)
     std::string json_help;                    // the global --json switch
+    std::string data_help;                    // the global --data option
     std::vector<CommandDefinition> commands;  // in the order of `CliCommand`
     CommandDefinition help_command;           // the parser's own `help`
 

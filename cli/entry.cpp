@@ -11,6 +11,7 @@
 #include "cli/runtime.h"
 #include "cli/value_checks.h"
 #include "engine/naming/unicode_text.h"
+#include "ipc/data_dir.h"
 
 namespace harvel::cli {
 namespace {
@@ -59,6 +60,8 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
             {Stream::Err, "fatal: the async runtime can't start: " + runtime.error() + "\n"});
         return fatal_exit;
     }
+    // Before anything reads the folder, so every exchange goes to that app.
+    if (cli->data) ipc::set_data_dir(ipc::make_absolute(*cli->data));
     const bool json = cli->json;
     auto task = run_cli_command(std::move(*cli), debrid, table);
     const CommandOutcome outcome = (*runtime)->block_on(std::move(task));

@@ -93,6 +93,7 @@ std::string top_help(const CliDefinition& definition, HelpForm form) {
     commands.emplace_back(std::string(definition.help_command.name), definition.help_command.about);
     const std::vector<HelpRow> options{
         {flag_forms(0, "json"), definition.json_help},
+        {flag_forms(0, "data") + " <DIR>", definition.data_help},
         {flag_forms('h', "help"), long_form ? "Print help (see a summary with '-h')"
                                             : "Print help (see more with '--help')"},
         {flag_forms('V', "version"), "Print version"},
@@ -110,6 +111,7 @@ std::string command_help(const CliDefinition& definition, const CommandDefinitio
         rows.emplace_back(arg_left(arg), arg_help(arg));
     }
     options.emplace_back(flag_forms(0, "json"), definition.json_help);
+    options.emplace_back(flag_forms(0, "data") + " <DIR>", definition.data_help);
     options.emplace_back(flag_forms('h', "help"), "Print help");
     std::string text = command.about + "\n\nUsage: " + usage_line(&command) + "\n\n";
     if (!positionals.empty()) text += section("Arguments", positionals) + "\n";

@@ -33,6 +33,19 @@ const ArgDefinition& json_switch() {
     return json;
 }
 
+const ArgDefinition& data_option() {
+    static const ArgDefinition data = [] {
+        ArgDefinition arg;
+        arg.id = "data";
+        arg.form = ArgForm::Option;
+        arg.long_name = "data";
+        arg.value_name = "DIR";
+        arg.check = ValueCheck::Path;
+        return arg;
+    }();
+    return data;
+}
+
 ParseExit shown(std::string text) { return {0, {Stream::Out, std::move(text)}}; }
 
 // The error object goes with every refusal; parse_cli keeps it only when
@@ -78,7 +91,7 @@ ParseExit help_exit(const CliDefinition& definition, const Cli11Parser& parser, 
 // option's name ("--output: 1 required OUTPUT missing", "direct was given a
 // disallowed flag override").
 const ArgDefinition* named_in(const CommandDefinition* command, std::string_view message) {
-    std::vector<const ArgDefinition*> candidates{&json_switch()};
+    std::vector<const ArgDefinition*> candidates{&json_switch(), &data_option()};
     if (command != nullptr) {
         for (const ArgDefinition& arg : command->args) candidates.push_back(&arg);
     }
@@ -182,6 +195,27 @@ std::expected<CommandMatches, ParseExit> checked_values(const Cli11Parser& parse
     return matches;
 }
 
+// Given before or after the command word, once.
+std::expected<std::optional<std::filesystem::path>, ParseExit> data_folder(const Cli11Parser& parser,
+                                                                           const Cli11Command& chosen) {
+    std::vector<std::string> given = parser.data->results();
+    const std::vector<std::string> after = chosen.data->results();
+    given.insert(given.end(), after.begin(), after.end());
+    const ArgDefinition& data = data_option();
+    if (given.size() > 1) {
+        return std::unexpected(
+            refused("the argument '" + arg_display(data) + "' cannot be used more than once", chosen.definition));
+    }
+    if (given.empty()) return std::nullopt;
+    auto value = check_value(data.check, given.front());
+    if (!value) {
+        return std::unexpected(refused("invalid value " + as_typed(given.front()) + " for '" + arg_display(data) +
+                                           "': " + value.error(),
+                                       chosen.definition));
+    }
+    return std::get<std::filesystem::path>(*value);
+}
+
 std::expected<Cli, ParseExit> chosen_command(const CliDefinition& definition,
                                              const Cli11Parser& parser) {
     const Cli11Command* chosen = parser.chosen();
@@ -198,8 +232,11 @@ std::expected<Cli, ParseExit> chosen_command(const CliDefinition& definition,
     auto values = checked_values(parser, *chosen);
     if (!values) return std::unexpected(std::move(values.error()));
     const bool json = parser.json->count() > 0 || chosen->json->count() > 0;
+    auto data = data_folder(parser, *chosen);
+    if (!data) return std::unexpected(std::move(data.error()));
     auto cli = cli_from_matches(Matches{.json = json, .command = std::move(*values)});
     if (!cli) return std::unexpected(refused(cli.error().text, chosen->definition));
+    cli->data = std::move(*data);
     return std::move(*cli);
 }
 

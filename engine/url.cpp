@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace harvel::engine {
@@ -25,6 +26,33 @@ std::optional<std::string> part(CURLU* handle, CURLUPart which, unsigned flags =
     return text;
 }
 
+bool is_scheme_char(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+           c == '.';
+}
+
+// Whether an address with a scheme names no host: nothing between "//" and
+// the path (user and port aside), or no "//" at all. curl would take the
+// path's first word for the host ("http:///x" as host x); file addresses
+// have no host by nature and are left to the parse.
+bool names_no_host(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view scheme = text.substr(0, colon);
+    if (!std::ranges::all_of(scheme, is_scheme_char)) return false;
+    if (scheme.size() == 4 && (scheme[0] | 0x20) == 'f' && (scheme[1] | 0x20) == 'i' && (scheme[2] | 0x20) == 'l' &&
+        (scheme[3] | 0x20) == 'e') {
+        return false;
+    }
+    std::string_view rest = text.substr(colon + 1);
+    if (!rest.starts_with("//")) return true;
+    rest.remove_prefix(2);
+    std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (!authority.starts_with('[')) authority = authority.substr(0, authority.find(':'));
+    return authority.empty();
+}
+
 }  // namespace
 
 std::uint16_t default_port(std::string_view scheme) {
@@ -38,6 +66,7 @@ std::uint16_t default_port(std::string_view scheme) {
 std::expected<Url, std::string> Url::parse(std::string_view text) {
     UrlHandle handle(curl_url());
     if (!handle) return std::unexpected("out of memory");
+    if (names_no_host(text)) return std::unexpected(std::string(no_host_text));
     const std::string owned(text);
     // Non-standard schemes (ftpes) must still parse; spaces are a caller's
     // mistake and are refused rather than silently encoded.

@@ -20,7 +20,9 @@ struct Login {
 class Url {
 public:
     // Parses an absolute URL ("scheme://host/..."); the error is a short
-    // reason such as "not an absolute address".
+    // reason such as "not an absolute address" or `no_host_text`. An
+    // address whose host is empty or left out ("http:///x", "http:/x") is
+    // refused, never read with a host guessed from its path.
     static std::expected<Url, std::string> parse(std::string_view text);
     // Resolves `reference` (absolute, or relative to this address).
     std::expected<Url, std::string> join(std::string_view reference) const;
@@ -59,6 +61,8 @@ private:
     std::optional<std::string> user_;
     std::optional<std::string> password_;
 };
+
+inline constexpr std::string_view no_host_text = "the address has no host";
 
 // The default port of a scheme (http 80, https 443, ftp and ftpes 21,
 // ftps 990), 0 for others.

@@ -126,7 +126,8 @@ std::optional<Envelope> read_envelope_line(int stream, std::string_view token,
 }
 
 std::string hand_over(IpcRequest request, const RequestSender& requests, const Wake& wake) {
-    if (!request.needs_reply()) {
+    // An add is answered by the window too: "ok" once made, else its refusal.
+    if (!request.needs_reply() && !request.is_add()) {
         if (!requests.send(QueuedRequest{std::move(request), std::nullopt})) {
             return std::string(answer_gone);
         }

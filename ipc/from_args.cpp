@@ -39,11 +39,16 @@ std::optional<std::string> value_after(std::span<const std::string> arguments, s
     return arguments[++at];
 }
 
-}  // namespace
-
-std::optional<IpcRequest> IpcRequest::from_args(std::span<const std::string> arguments) {
+// The request the arguments make, and the arguments it skipped.
+struct ReadArguments {
     IpcRequest request;
     bool recognised = false;
+    std::vector<std::string> skipped;
+};
+
+ReadArguments read_arguments(std::span<const std::string> arguments) {
+    ReadArguments read;
+    IpcRequest& request = read.request;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string& argument = arguments[at];
         const std::string key = switch_key(argument);
@@ -72,11 +77,23 @@ std::optional<IpcRequest> IpcRequest::from_args(std::span<const std::string> arg
             request.url = argument;
         } else {
             known = false;
+            read.skipped.push_back(argument);
         }
-        recognised = recognised || known;
+        read.recognised = read.recognised || known;
     }
-    if (!recognised) return std::nullopt;
-    return request;
+    return read;
+}
+
+}  // namespace
+
+std::optional<IpcRequest> IpcRequest::from_args(std::span<const std::string> arguments) {
+    ReadArguments read = read_arguments(arguments);
+    if (!read.recognised) return std::nullopt;
+    return std::move(read.request);
+}
+
+std::vector<std::string> IpcRequest::skipped_args(std::span<const std::string> arguments) {
+    return read_arguments(arguments).skipped;
 }
 
 }  // namespace harvel::ipc

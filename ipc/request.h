@@ -129,6 +129,9 @@ struct IpcRequest {
     // The start-up request of the window program from its arguments (the
     // program path left out); none when no argument was recognised.
     static std::optional<IpcRequest> from_args(std::span<const std::string> arguments);
+    // The arguments `from_args` skips, in their order: neither a switch,
+    // nor a switch's value, nor a magnet link or .torrent file.
+    static std::vector<std::string> skipped_args(std::span<const std::string> arguments);
 
     bool operator==(const IpcRequest&) const = default;
 };

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "i18n/tr.h"
 #include "nmhost/browser_loop.h"
+#include "nmhost/dispatch.h"
 #include "nmhost/host_ids.h"
 #include "nmhost/registration.h"
 
@@ -17,6 +19,21 @@ constexpr std::string_view all_users_switch = "--all-users";
 void error_line(std::string_view text) {
     const std::string line = "harvel-nmhost: " + std::string(text) + "\n";
     std::fputs(line.c_str(), stderr);
+}
+
+// A person who runs the host by hand asks what it is; no browser names
+// these words as its caller.
+std::string help_text() {
+    return i18n::tr(
+               "harvel-nmhost: the browsers' native-messaging host of Harvel. The browser starts it for the Harvel "
+               "extension; it is not run by hand.\n"
+               "\n"
+               "Usage: harvel-nmhost --register [--all-users]     make the browsers find it (per user, or for all "
+               "users)\n"
+               "       harvel-nmhost --unregister [--all-users]   take those files away again\n"
+               "       harvel-nmhost --repair                     compare the user's files with the machine's\n"
+               "       harvel-nmhost -h | --help | -V | --version") +
+           "\n";
 }
 
 int finish(const std::expected<void, std::string>& done) {
@@ -69,6 +86,14 @@ int nmhost_main(std::span<const std::string> arguments) {
                                   ? RegistryRoot::Machine
                                   : RegistryRoot::User;
     const std::string_view mode = arguments.empty() ? std::string_view{} : std::string_view(arguments[0]);
+    if (mode == "--help" || mode == "-h") {
+        std::fputs(help_text().c_str(), stdout);
+        return 0;
+    }
+    if (mode == "--version" || mode == "-V") {
+        std::fputs(("harvel-nmhost " + std::string(host_version) + "\n").c_str(), stdout);
+        return 0;
+    }
     if (mode == "--repair") return finish(repair_host());
     if (mode == "--register") return finish(register_host(root));
     if (mode == "--unregister") return finish(unregister_host(root));

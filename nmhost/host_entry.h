@@ -1,8 +1,8 @@
 #pragma once
-// harvel-nmhost's entry: the first argument chooses the mode (a
-// registration switch, or the browser's caller check then the message
-// loop), and every failure ends in one "harvel-nmhost: …" line on
-// standard error and exit code 1.
+// harvel-nmhost's entry: the first argument chooses the mode (the help or
+// version line, a registration switch, or the browser's caller check then
+// the message loop), and every failure ends in one "harvel-nmhost: …" line
+// on standard error and exit code 1.
 
 #include <span>
 #include <string>

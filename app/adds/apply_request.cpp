@@ -5,7 +5,10 @@
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
 #include "engine/naming/destination.h"
+#include "ipc/answers/answer_reading.h"
 #include "ipc/answers/answers.h"
+#include "ipc/answers/answer_fields.h"
+#include "ipc/connection.h"
 #include "logging/logger.h"
 #include "ipc/answers/answer_fields.h"
 #include "model/rows/add_request.h"
@@ -40,26 +43,35 @@ std::optional<std::string> torrent_file_bytes(const std::string& source) {
     return bytes;
 }
 
+// The refusal an add's answer holds; none for an id or a pending torrent.
+std::optional<ipc::ErrorAnswer> refusal_in(std::string_view answer) { return ipc::read_error_answer(answer); }
+
 }  // namespace
 
-void App::apply_request(ipc::IpcRequest request) {
+std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
     if (request.exit) {
         quitting = true;
-        return;
+        return std::nullopt;
     }
     if (windowless) {
         if (request.start_queue) start_queue(0);
-        if (!request.url) return;
+        if (!request.url) return std::nullopt;
         const std::string answer =
             request.from_remote ? add_remote_download(std::move(request)) : add_from_request(std::move(request));
-        log()->info("headless: added: {}", answer);
-        return;
+        auto refusal = refusal_in(answer);
+        if (refusal) {
+            // The address itself stays out: it may hold a password or stray line breaks.
+            log()->info("headless: refused: {}", refusal->error);
+        } else {
+            log()->info("headless: added: {}", answer);
+        }
+        return refusal;
     }
-    if (request.startup) return;
+    if (request.startup) return std::nullopt;
     if (request.show) {
         // The show targets come with the list's window.
         show_window();
-        return;
+        return std::nullopt;
     }
     if (auto page = drive_page_of_request(request)) {
         request.url = std::move(page);
@@ -73,23 +85,35 @@ void App::apply_request(ipc::IpcRequest request) {
     if (request.video_page) {
         bring_forward();
         log()->debug("browser integration: the video dialog comes with the window");
-        return;
+        return std::nullopt;
     }
     if (request.panel_hide_site || request.panel_show_site || request.exclude_site || request.include_site) {
         log()->debug("browser integration: the site lists come with the automation channel");
-        return;
+        return std::nullopt;
     }
     if (request.show_download) {
         show_window();
-        return;
+        return std::nullopt;
     }
     if (request.links_part || !request.links.empty()) {
         if (!request.links.empty()) bring_forward();
         log()->debug("browser integration: the link grabber comes with the window");
-        return;
+        return std::nullopt;
     }
     if (request.start_queue) start_queue(0);
-    add_from_request(std::move(request));
+    return refusal_in(add_from_request(std::move(request)));
+}
+
+void App::apply_queued(ipc::QueuedRequest queued) {
+    const auto refusal = apply_request(std::move(queued.request));
+    if (!queued.reply) return;
+    if (!refusal) {
+        // A row made is told once the list that holds it is on the disk.
+        answer_once_saved(std::move(*queued.reply), std::string(ipc::answer_ok));
+        return;
+    }
+    // The asker may have stopped waiting, which is no fault.
+    (void)queued.reply->send(ipc::write_answer(*refusal).value_or(std::string(ipc::answer_denied)));
 }
 
 std::string App::add_for_automation_client(ipc::IpcRequest request) {
@@ -144,8 +168,11 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         return add_torrent(std::move(add));
     }
     if (auto* not_added = std::get_if<model::NotAdded>(&plan)) {
-        if (*not_added == model::NotAdded::NoAddress && !request.start_queue) show_window();
-        return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+        if (*not_added == model::NotAdded::PathNotUtf8) {
+            return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
+        }
+        if (!request.start_queue) show_window();
+        return add_error(model::request_address_refusal(request.url), ipc::answer_code::unsupported);
     }
     if (auto* duplicate = std::get_if<model::HandledAsDuplicate>(&plan)) {
         const std::uint64_t existing = duplicate->verdict.duplicate.value_or(0);

@@ -66,11 +66,12 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
 std::string App::add_torrent(TorrentAdd add) {
     if (torrent_sink) {
         torrent_sink(*this, std::move(add));
-    } else {
-        logging::logger("harvel::app")->warn("torrents are not available in this build yet: {} not added",
-                                             add.is_bytes ? std::string("an uploaded torrent") : add.source);
+        return add_answer(std::nullopt);
     }
-    return add_answer(std::nullopt);
+    // Nothing would ever come of a pending answer: the asker is told now.
+    logging::logger("harvel::app")->warn("{}: {} not added", ipc::answer_text::no_torrents,
+                                         add.is_bytes ? std::string("an uploaded torrent") : add.source);
+    return add_error(ipc::answer_text::no_torrents, ipc::answer_code::unsupported);
 }
 
 }  // namespace harvel::app

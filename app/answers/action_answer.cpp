@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "app/core/app.h"
@@ -68,7 +69,10 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
 
 ipc::ActAnswer act_on_ids(App& app, IdAction action, const std::vector<std::uint64_t>& ids) {
     ipc::ActAnswer answer;
+    // An id given twice is acted on and reported once.
+    std::set<std::uint64_t> seen;
     for (const std::uint64_t id : ids) {
+        if (!seen.insert(id).second) continue;
         if (const auto why = act_on(app, action, id)) {
             answer.skipped.push_back({id, std::string(*why)});
         } else {

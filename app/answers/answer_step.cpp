@@ -105,12 +105,10 @@ void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
 RequestHandler answering(std::shared_ptr<AnswerDesk> desk, RequestHandler others) {
     return [desk = std::move(desk), others = std::move(others)](App& app, ipc::QueuedRequest queued) {
         if (queued.reply && queued.request.is_add() && !queued.request.from_remote) {
-            // Without `others` nothing adds it: the slot is dropped unanswered.
-            if (!others) return;
-            ipc::ReplySender reply = std::move(*queued.reply);
-            queued.reply.reset();
-            others(app, std::move(queued));
-            app.answer_once_saved(std::move(reply), std::string(ipc::answer_ok));
+            // The adding road answers it: a refusal at once, "ok" once the
+            // list that holds the row is saved. Without `others` nothing
+            // adds it and the slot is dropped unanswered.
+            if (others) others(app, std::move(queued));
         } else if (queued.reply) {
             answer_request(app, queued, *desk);
         } else if (others) {

@@ -34,6 +34,7 @@
 #include "app/queues/speed_share.h"
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
+#include "ipc/answers/answers.h"
 #include "ipc/request_channel.h"
 #include "model/records/item.h"
 #include "model/records/layout.h"
@@ -156,9 +157,12 @@ public:
     // logging out.
     void on_session_end();
 
-    // Adds (adds/): a request from outside applied, a paired device's add
-    // answered, the one row constructor every add uses.
-    void apply_request(ipc::IpcRequest request);
+    // Adds (adds/): a request from outside applied (the refusal of an add
+    // that was not made, none otherwise), a queued one applied and its
+    // asker answered ("ok" or the refusal), a paired device's add answered,
+    // the one row constructor every add uses.
+    std::optional<ipc::ErrorAnswer> apply_request(ipc::IpcRequest request);
+    void apply_queued(ipc::QueuedRequest queued);
     std::string add_remote_download(ipc::IpcRequest request);
     // An automation client's add or queue start, answered once applied.
     std::string add_for_automation_client(ipc::IpcRequest request);

@@ -100,8 +100,8 @@ void App::drain_requests() {
     for (auto& queued : waiting) {
         if (on_request_) {
             on_request_(*this, std::move(queued));
-        } else if (!queued.reply) {
-            apply_request(std::move(queued.request));
+        } else if (!queued.reply || queued.request.is_add()) {
+            apply_queued(std::move(queued));
         } else {
             logging::logger("harvel::app")->debug("a request came before anything could carry it out");
         }

@@ -9,6 +9,7 @@
 
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "ipc/answers/answer_reading.h"
 #include "ipc/client.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
@@ -21,6 +22,34 @@ constexpr std::chrono::seconds updated_lock_limit{20};
 constexpr std::chrono::milliseconds updated_lock_pause{200};
 constexpr int handed_over = 0;
 constexpr int not_handed_over = 1;
+
+// What the running instance said to the request.
+enum class Offer : std::uint8_t { Taken, Refused, NotTaken };
+
+struct OfferOutcome {
+    Offer offer = Offer::NotTaken;
+    std::string text;  // the refusal, or why it was not taken
+};
+
+// A refusal (an add that was not made) is final: offering the request again
+// would only be refused again.
+OfferOutcome offer_to_instance(const ipc::IpcRequest& request) {
+    auto answer = ipc::exchange(request, ipc::answer_wait);
+    if (!answer) return {Offer::NotTaken, answer.error().user_text()};
+    if (*answer == "ok") return {Offer::Taken, {}};
+    if (auto refusal = ipc::read_error_answer(*answer)) return {Offer::Refused, std::move(refusal->error)};
+    return {Offer::NotTaken, ipc::IpcSendError{ipc::IpcSendError::Kind::Refused, *answer}.user_text()};
+}
+
+// Offered again every 100 ms until taken, refused or `limit` has passed.
+OfferOutcome offer_with_retry(const ipc::IpcRequest& request, std::chrono::milliseconds limit) {
+    const auto started = std::chrono::steady_clock::now();
+    for (;;) {
+        OfferOutcome outcome = offer_to_instance(request);
+        if (outcome.offer != Offer::NotTaken || std::chrono::steady_clock::now() - started >= limit) return outcome;
+        std::this_thread::sleep_for(ipc::retry_pause);
+    }
+}
 
 std::string ascii_lowered(std::string_view text) {
     std::string lowered(text);
@@ -54,6 +83,11 @@ int report(std::string_view template_text, std::string_view name, std::string_vi
     return not_handed_over;
 }
 
+int report_refusal(const ipc::IpcRequest& request, std::string_view refusal) {
+    if (!request.url) return report("Error: Harvel refused the request: {error}", "error", refusal);
+    return report("Error: Harvel didn't add the address: {error}", "error", refusal);
+}
+
 // The data folder made (0700) or the reason it can't be.
 std::optional<std::string> unusable_data_folder() {
     const auto folder = ipc::data_dir();
@@ -79,7 +113,9 @@ StartRole take_start_role(std::span<const std::string> arguments) {
     if (after_update(arguments)) {
         if (auto lock = wait_for_instance_lock()) return {.exit_code = std::nullopt, .lock = std::move(lock)};
     } else {
-        if (ipc::send_expect_ok(offered)) return {.exit_code = handed_over, .lock = std::nullopt};
+        const OfferOutcome first = offer_to_instance(offered);
+        if (first.offer == Offer::Taken) return {.exit_code = handed_over, .lock = std::nullopt};
+        if (first.offer == Offer::Refused) return {.exit_code = report_refusal(offered, first.text), .lock = std::nullopt};
         if (offered.exit) return {.exit_code = handed_over, .lock = std::nullopt};
         if (auto reason = unusable_data_folder()) {
             return {.exit_code = report("Error: no usable data folder: {reason}", "reason", *reason),
@@ -93,9 +129,10 @@ StartRole take_start_role(std::span<const std::string> arguments) {
             return {.exit_code = report("Error: no usable data folder: {reason}", "reason", reason), .lock = std::nullopt};
         }
     }
-    auto sent = ipc::send_with_retry(offered, hand_over_limit);
-    if (sent) return {.exit_code = handed_over, .lock = std::nullopt};
-    return {.exit_code = report("Error: Harvel is running but didn't take the request: {error}", "error", sent.error()),
+    const OfferOutcome sent = offer_with_retry(offered, hand_over_limit);
+    if (sent.offer == Offer::Taken) return {.exit_code = handed_over, .lock = std::nullopt};
+    if (sent.offer == Offer::Refused) return {.exit_code = report_refusal(offered, sent.text), .lock = std::nullopt};
+    return {.exit_code = report("Error: Harvel is running but didn't take the request: {error}", "error", sent.text),
             .lock = std::nullopt};
 }
 

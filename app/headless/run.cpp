@@ -96,10 +96,30 @@ RequestHandler stopping_on_exit(std::shared_ptr<StopState> state, RequestHandler
     };
 }
 
+// The phone remote is not part of this build, so only a switch the user set
+// is confirmed; nothing is said of a remote that was never asked for.
 void print_remote_state() {
-    // The phone remote is not part of this build: it is always off here.
+    if (!remote_switched_off()) return;
     std::fputs((i18n::tr("The remote control is off (QRV_REMOTE=off).") + "\n").c_str(), stdout);
     std::fflush(stdout);
+}
+
+// Without a window no notice shows what loading set aside (a list read from
+// a backup, rows kept as text): each line goes to standard error and the log.
+void tell_load_report(const std::optional<std::string>& report) {
+    if (!report) return;
+    std::string_view rest = *report;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        if (!trimmed_text(line).empty()) {
+            logging::logger("harvel::headless")->warn("list: {}", line);
+            std::fputs((std::string(line) + "\n").c_str(), stderr);
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    std::fflush(stderr);
 }
 
 void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState& state) {
@@ -182,6 +202,7 @@ int run(std::span<const std::string> arguments) {
     const WakeFunction wake = started.wake;
     auto& runtime = started.runtime;
     auto list = std::move(started.list);
+    tell_load_report(list.report);
     const SettingsOverrides loaded = SettingsOverrides::of(list.settings);
     SettingsOverrides wanted_here = loaded;
     wanted_here.remote_on = !remote_switched_off();
@@ -217,7 +238,7 @@ int run(std::span<const std::string> arguments) {
     // Requests that wait for a reply get their answers; the others become
     // downloads as the window-less mode adds them.
     auto desk = std::make_shared<AnswerDesk>(runtime->executor());
-    RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
+    RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
     links.on_request = stopping_on_exit(state, answering(std::move(desk), std::move(add)));
     auto app = App::into_windowless(App::create(std::move(links), std::move(list)), downloads);
     app->settings_to_store = [loaded](const model::Settings& live) {

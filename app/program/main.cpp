@@ -4,17 +4,20 @@
 // anywhere), and otherwise a windowed start, which hands its request to the
 // running instance or becomes it and opens the main window. The program
 // stands above both the application library and the window (ui/), which
-// links the window's part in.
+// links the window's part in. Help, version and a refused line end
+// the last two before any file is touched.
 
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/crash_log/crash_log.h"
+#include "app/headless/command_line.h"
 #include "app/headless/options.h"
 #include "app/headless/run.h"
 #include "app/made/process_values.h"
@@ -40,6 +43,14 @@ int run_command_line(harvel::cli::CliArguments cli) {
     return harvel::cli::run_cli(std::move(cli.args), nullptr);
 }
 
+// Help, version and refused lines end here, before any file is touched.
+std::optional<int> ended_by_line(const harvel::app::headless::LineVerdict& verdict) {
+    using Ask = harvel::app::headless::LineVerdict::Ask;
+    if (verdict.ask == Ask::Run) return std::nullopt;
+    std::fputs(verdict.text.c_str(), verdict.ask == Ask::Show ? stdout : stderr);
+    return verdict.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +66,7 @@ int main(int argc, char** argv) {
     }
     (void)harvel::platform::clock::local_clock();
     if (harvel::app::headless::wanted(after_program)) {
+        if (auto ended = ended_by_line(harvel::app::headless::read_headless_line(after_program))) return *ended;
         harvel::app::install_crash_log();
         // A reader of the output that has gone must not end the run unsaved.
         signal(SIGPIPE, SIG_IGN);
@@ -62,6 +74,8 @@ int main(int argc, char** argv) {
         harvel::logging::flush_log(log_flush_limit);
         return code;
     }
+    const std::vector<std::string> windowed = harvel::app::headless::without_option(after_program, "data");
+    if (auto ended = ended_by_line(harvel::app::headless::read_windowed_line(windowed))) return *ended;
     harvel::app::install_crash_log();
     signal(SIGPIPE, SIG_IGN);
     const int code = harvel::ui::host::run_windowed(after_program);

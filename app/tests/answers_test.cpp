@@ -244,7 +244,8 @@ TEST_F(AnswersTest, ActionsReportDoneAndSkippedIdsInTheirOrder) {
 
     EXPECT_EQ(ask(action("start", {3, 4, 6})),
               R"({"done":[3],"skipped":[{"id":4,"why":"complete"},{"id":6,"why":"complete"}]})");
-    EXPECT_EQ(ask(action("start", {8, 8})), R"({"done":[8],"skipped":[{"id":8,"why":"already running"}]})");
+    // An id given twice is acted on and reported once.
+    EXPECT_EQ(ask(action("start", {8, 8})), R"({"done":[8],"skipped":[]})");
     // The engine makes the part file once the transfer has begun.
     for (int frame = 0; frame < 1000 && !fs::exists(engine::part_path(stopped_dest)); ++frame) {
         app->run_command();
@@ -291,9 +292,9 @@ TEST_F(AnswersTest, TheSwitchGuardsQueriesAndIsSaved) {
     on.api = true;
     EXPECT_EQ(ask(on), R"({"api":true})");
     EXPECT_TRUE(app->settings.automation_api);
-    EXPECT_EQ(ask(query("List")), R"j({"error":"unknown query Some(\"List\")"})j");
+    EXPECT_EQ(ask(query("List")), R"j({"error":"unknown query \"List\" (the one query is \"list\")"})j");
     app->settings.remote_on = true;
-    EXPECT_EQ(ask_from_paired_device(query(std::nullopt)), R"({"error":"unknown query None"})");
+    EXPECT_EQ(ask_from_paired_device(query(std::nullopt)), R"({"error":"no query or action was asked"})");
     app->end_session();
     EXPECT_TRUE(model::store::load_from(folder.path() / "downloads.json").settings.automation_api);
 }

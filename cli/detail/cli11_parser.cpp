@@ -1,5 +1,5 @@
 // Building the CLI11 application from the command table: every argument keeps
-// all its texts, and -h, --help, -V and --json are set up once for all.
+// all its texts, and -h, --help, -V, --json and --data are set up once for all.
 
 #include "cli/detail/cli11_parser.h"
 
@@ -16,6 +16,10 @@ std::string cli11_name(const ArgDefinition& arg) {
 CLI::Option* add_switch(CLI::App& app, const std::string& names) {
     // "--direct=false" would otherwise turn a switch off.
     return app.add_flag(names)->disable_flag_override();
+}
+
+CLI::Option* add_data_option(CLI::App& app) {
+    return app.add_option("--data")->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
 }
 
 void add_arg(CLI::App& app, const ArgDefinition& arg) {
@@ -46,8 +50,9 @@ Cli11Command add_command(CLI::App& top, const CommandDefinition& command) {
     CLI::App* app = top.add_subcommand(std::string(command.name), command.about);
     // --json is global: accepted after the command word as well.
     CLI::Option* json = add_switch(*app, "--json");
+    CLI::Option* data = add_data_option(*app);
     for (const ArgDefinition& arg : command.args) add_arg(*app, arg);
-    return {&command, app, json};
+    return {&command, app, json, data};
 }
 
 }  // namespace
@@ -79,6 +84,7 @@ Cli11Parser make_cli11_parser(const CliDefinition& definition) {
     // not a second command.
     app.require_subcommand(0, 1);
     parser.json = add_switch(app, "--json");
+    parser.data = add_data_option(app);
     for (const CommandDefinition& command : definition.commands) {
         parser.commands.push_back(add_command(app, command));
     }

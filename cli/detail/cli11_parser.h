@@ -18,11 +18,13 @@ struct Cli11Command {
     const CommandDefinition* definition = nullptr;
     CLI::App* app = nullptr;
     CLI::Option* json = nullptr;
+    CLI::Option* data = nullptr;
 };
 
 struct Cli11Parser {
     std::unique_ptr<CLI::App> app;
     CLI::Option* json = nullptr;
+    CLI::Option* data = nullptr;
     std::vector<Cli11Command> commands;  // the table's commands, then `help`
 
     // The command the line chose; null when it chose none.

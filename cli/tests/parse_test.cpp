@@ -372,11 +372,13 @@ TEST(CliHelp, ShowsTheTableTexts) {
     EXPECT_TRUE(
         top_long.starts_with("Harvel command line: downloads, videos and torrents without "
                              "the window, and the running app's automation API. Guide: "));
-    EXPECT_NE(top_short.find("  -h, --help     Print help (see more with '--help')\n"),
+    EXPECT_NE(top_short.find("  -h, --help        Print help (see more with '--help')\n"),
               std::string::npos);
-    EXPECT_NE(top_long.find("  -h, --help     Print help (see a summary with '-h')\n"),
+    EXPECT_NE(top_long.find("  -h, --help        Print help (see a summary with '-h')\n"),
               std::string::npos);
-    EXPECT_NE(top_short.find("  -V, --version  Print version\n"), std::string::npos);
+    EXPECT_NE(top_short.find("  -V, --version     Print version\n"), std::string::npos);
+    EXPECT_NE(top_short.find("      --data <DIR>  The data folder of the running app"), std::string::npos);
+    EXPECT_NE(top_short.find("$QRV_DATA_DIR"), std::string::npos);
     EXPECT_NE(top_short.find("  help                Print this message or the help of the given "
                              "subcommand(s)\n"),
               std::string::npos);

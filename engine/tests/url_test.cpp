@@ -30,6 +30,20 @@ TEST(Url, RefusesWhatIsNotAnAbsoluteAddress) {
         EXPECT_FALSE(Url::parse(text)) << text;
 }
 
+// curl would read the first path word as the host ("http:///x" as host x);
+// such an address is refused, never rewritten.
+TEST(Url, RefusesAnAddressWithAnEmptyHost) {
+    for (const char* text : {"http:///x", "https:///", "HTTP:///x", "ftp://user@/x", "http://:8080/x", "http:/x",
+                             "http:x", "https://?q", "ftps:/only/a/path"}) {
+        const auto url = Url::parse(text);
+        ASSERT_FALSE(url) << text << " read as " << url->text();
+        EXPECT_EQ(url.error(), harvel::engine::no_host_text) << text;
+    }
+    for (const char* text : {"http://h/x", "http://user@h:1/x", "http://[::1]:80/", "ftp://h"}) {
+        EXPECT_TRUE(Url::parse(text)) << text;
+    }
+}
+
 TEST(Url, PasswordNeverSurvivesWithoutPassword) {
     auto url = Url::parse("ftp://anna:p%40ss@files.example/x");
     ASSERT_TRUE(url);

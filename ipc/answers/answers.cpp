@@ -58,7 +58,8 @@ ErrorAnswer error_answer(std::string_view error, std::optional<std::string_view>
 }
 
 std::string unknown_query_text(const std::optional<std::string>& query) {
-    return "unknown query " + (query ? "Some(" + quoted_debug(*query) + ")" : std::string("None"));
+    if (!query) return "no query or action was asked";
+    return "unknown query " + quoted_debug(*query) + " (the one query is \"list\")";
 }
 
 std::string unknown_action_text(std::string_view action) { return "unknown action " + quoted_debug(action); }

@@ -155,6 +155,7 @@ inline constexpr std::string_view remote_not_listening = "the remote control isn
 inline constexpr std::string_view no_such_queue = "no such queue";
 inline constexpr std::string_view no_such_category = "no such category";
 inline constexpr std::string_view unsupported = "not an address Harvel downloads";
+inline constexpr std::string_view no_torrents = "torrents are not available in this build yet";
 }  // namespace answer_text
 
 // The reasons of a skipped id.
@@ -173,8 +174,8 @@ ErrorAnswer error_answer(std::string_view error, std::optional<std::string_view>
 // readers of these texts have always seen a quoted word.
 std::string quoted_debug(std::string_view text);
 
-// "unknown query None" or "unknown query Some(\"…\")": the query in the
-// debug form the readers of this text have always seen.
+// "no query or action was asked", or "unknown query \"…\"" with the one
+// query there is.
 std::string unknown_query_text(const std::optional<std::string>& query);
 // "unknown action \"…\"", escaped as above.
 std::string unknown_action_text(std::string_view action);

@@ -96,9 +96,9 @@ TEST(AnswerRecords, UnknownQueriesAndActionsQuoteTheRequest) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {unknown_query_text(std::nullopt), "unknown query None"},
-        {unknown_query_text("List"), R"(unknown query Some("List"))"},
-        {unknown_query_text("a\"b\\c\nd\x01"), R"(unknown query Some("a\"b\\c\nd\u{1}"))"},
+        {unknown_query_text(std::nullopt), "no query or action was asked"},
+        {unknown_query_text("List"), R"(unknown query "List" (the one query is "list"))"},
+        {unknown_query_text("a\"b\\c\nd\x01"), R"(unknown query "a\"b\\c\nd\u{1}" (the one query is "list"))"},
         {unknown_action_text("resume"), R"(unknown action "resume")"},
         {unknown_action_text("x\"y"), R"(unknown action "x\"y")"},
     };

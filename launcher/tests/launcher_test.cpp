@@ -404,8 +404,8 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
     const std::string notice = "Error: the native event loop failed: no X display (DISPLAY is not set)";
     const Case cases[] = {
         {{}, 1, notice},
-        {{"status", "--cli"}, 1, notice},
-        {{"--cli=-1", "status"}, 1, notice},
+        {{"status", "--cli"}, 2, "error: unknown option '--cli'\n"},
+        {{"--cli=-1", "status"}, 2, "error: unknown option '--cli=-1'\n"},
         {{"--cli"}, 2, "Harvel command line\n"},
         {{"--cli=812", "-V"}, 0, ""},
         {{"--cli", "install-ffmpeg"}, 1, "Error: `install-ffmpeg` is not available in this build yet\n"},

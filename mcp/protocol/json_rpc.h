@@ -15,6 +15,7 @@ namespace harvel::mcp {
 
 // JSON-RPC error codes this server sends.
 namespace rpc_code {
+inline constexpr int parse_error = -32700;
 inline constexpr int invalid_request = -32600;
 inline constexpr int method_not_found = -32601;
 inline constexpr int invalid_params = -32602;

@@ -11,7 +11,11 @@
 #include <asio/post.hpp>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/data_dir.h"
 #include "mcp/server/server_info.h"
 #include "mcp/server/session.h"
 
@@ -21,6 +25,7 @@ namespace {
 // Threads for the channel's blocking exchanges; more calls wait for one.
 constexpr std::size_t blocking_threads = 4;
 constexpr int failed_exit = 1;
+constexpr int refused_exit = 2;
 
 void write_stream(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -51,6 +56,44 @@ int serve(asio::io_context& io, BlockingPool& blocking, RequestSender sender) {
     return failed_exit;
 }
 
+// What the command line asks: the help or version line, a refusal, or the
+// server, on the data folder given with `--data`.
+struct Line {
+    enum class Ask { Serve, Show, Refuse };
+    Ask ask = Ask::Serve;
+    std::string text;
+    std::optional<std::string> data;
+};
+
+Line refusal(std::string_view message) {
+    return {Line::Ask::Refuse,
+            "harvel-mcp: " + std::string(message) + "\n\n" + i18n::tr("Usage: harvel-mcp [--data DIR]") + "\n" +
+                i18n::tr("For more information, try '--help'.") + "\n",
+            std::nullopt};
+}
+
+Line read_line(std::span<const std::string> arguments) {
+    Line line;
+    constexpr std::string_view data_joined = "--data=";
+    for (std::size_t at = 1; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument == "-h" || argument == "--help") return {Line::Ask::Show, help_line(), std::nullopt};
+        if (argument == "-V" || argument == "--version") return {Line::Ask::Show, version_line(), std::nullopt};
+        if (argument == "--data") {
+            if (at + 1 >= arguments.size()) {
+                return refusal(i18n::tr("a value is required for '--data DIR' but none was supplied"));
+            }
+            line.data = arguments[++at];
+        } else if (argument.starts_with(data_joined)) {
+            line.data = argument.substr(data_joined.size());
+        } else {
+            return refusal(i18n::format_named(i18n::tr("unknown argument '{argument}'"), {{"argument", argument}}));
+        }
+    }
+    if (line.data && line.data->empty()) return refusal(i18n::tr("an empty path names no data folder"));
+    return line;
+}
+
 }  // namespace
 
 int mcp_main(std::span<const std::string> arguments, RequestSender sender) {
@@ -63,11 +106,16 @@ int mcp_main(std::span<const std::string> arguments, RequestSender sender) {
         write_stream(stderr, std::string("Failed building the Runtime: ") + error.what() + "\n");
         return failed_exit;
     }
-    if (arguments.size() > 1) {
-        const std::string& first = arguments[1];
-        write_stream(stdout, first == "-V" || first == "--version" ? version_line() : help_line());
+    const Line line = read_line(arguments);
+    if (line.ask == Line::Ask::Show) {
+        write_stream(stdout, line.text);
         return 0;
     }
+    if (line.ask == Line::Ask::Refuse) {
+        write_stream(stderr, line.text);
+        return refused_exit;
+    }
+    if (line.data) ipc::set_data_dir(ipc::make_absolute(*line.data));
     // A closed standard output is a failed write, not a signal that ends
     // the program without a word.
     ::signal(SIGPIPE, SIG_IGN);

@@ -1,7 +1,8 @@
 #pragma once
-// The harvel-mcp program: the version or help line for any first argument,
-// otherwise MCP on standard input and output until the input ends. It
-// keeps no log and writes to standard error only when it ends in failure.
+// The harvel-mcp program: the help or version line when asked, a refusal
+// (exit 2) for any other argument than `--data DIR`, otherwise MCP on
+// standard input and output until the input ends. It keeps no log and
+// writes to standard error only when it ends in failure.
 
 #include <span>
 #include <string>

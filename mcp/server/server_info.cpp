@@ -40,9 +40,20 @@ nlohmann::json discover_result() {
 std::string version_line() { return "harvel-mcp " + std::string(server_version) + "\n"; }
 
 std::string help_line() {
-    return i18n::format_named(i18n::tr("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it "
-                                       "(no arguments) and talks to it on stdin and stdout. Setup: {guide}"),
-                              {{"guide", setup_guide_url}}) +
+    return i18n::tr("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it and talks to it "
+                    "on stdin and stdout.") +
+           "\n\n" +
+           i18n::tr("Usage: harvel-mcp [--data DIR]\n"
+                    "\n"
+                    "Add it to the assistant's MCP servers as a stdio command (the path of harvel-mcp, beside\n"
+                    "harvel). It reaches the Harvel running on the same data folder (harvel --headless); listing\n"
+                    "and acting on downloads needs its automation API, turned on with `harvel-cli api on`.\n"
+                    "\n"
+                    "Options:\n"
+                    "  --data DIR     the data folder of the running Harvel (default: $QRV_DATA_DIR, else a\n"
+                    "                 writable \"data\" folder beside harvel, else ~/.local/share/harvel)\n"
+                    "  -h, --help     print this help\n"
+                    "  -V, --version  print the version") +
            "\n";
 }
 

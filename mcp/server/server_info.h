@@ -12,7 +12,6 @@ namespace harvel::mcp {
 inline constexpr std::string_view server_name = "harvel";
 // The release this server ships with; it moves with the program's version.
 inline constexpr std::string_view server_version = "0.5.3";
-inline constexpr std::string_view setup_guide_url = "https://github.com/harvel/harvel/blob/main/docs/ai-assistants.md";
 
 // "protocolVersion", "capabilities", "serverInfo", "instructions"; the
 // revision is the one negotiated, or this server's own.
@@ -23,6 +22,8 @@ nlohmann::json mcp_server_info(std::string_view revision);
 nlohmann::json discover_result();
 
 std::string version_line();
+// The help of `harvel-mcp --help`: what it is, how an assistant starts it,
+// and its options.
 std::string help_line();
 
 }  // namespace harvel::mcp

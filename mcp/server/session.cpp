@@ -55,7 +55,11 @@ McpSession::McpSession(asio::io_context& io, BlockingPool& blocking, LineWriter&
 void McpSession::on_line(std::string line) {
     if (stopped_ || input_ended_) return;
     auto value = parse_line(line);
-    if (!value) return;  // not JSON at all: skipped
+    if (!value) {
+        // No id can be read from a line that is not JSON.
+        send(error_message(nullptr, rpc_code::parse_error, "Parse error"));
+        return;
+    }
     handle(classify(std::move(*value)));
 }
 

@@ -3,9 +3,11 @@
 
 #include "mcp/tools/address_check.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/url.h"
+#include "i18n/tr.h"
 
 namespace harvel::mcp {
 namespace {
@@ -33,14 +35,24 @@ bool non_special_without_authority(std::string_view address, std::string_view sc
 
 }  // namespace
 
-bool is_downloadable_address(std::string_view address) {
-    if (starts_with_magnet(address)) return true;
+std::optional<std::string> address_refusal(std::string_view address) {
+    const std::string schemes_taken = i18n::tr("it takes http, https, ftp and ftps addresses and magnet links");
+    if (starts_with_magnet(address)) return std::nullopt;
     auto url = engine::Url::parse(address);
-    if (!url || url->host().empty() || non_special_without_authority(address, url->scheme())) return false;
-    for (std::string_view scheme : taken_schemes) {
-        if (url->scheme() == scheme) return true;
+    if (!url) {
+        const bool taken_scheme = std::ranges::any_of(taken_schemes, [&](std::string_view scheme) {
+            return address.size() > scheme.size() && address[scheme.size()] == ':' &&
+                   std::ranges::equal(address.substr(0, scheme.size()), scheme,
+                                      [](char a, char b) { return lower_ascii(a) == b; });
+        });
+        if (taken_scheme && url.error() == engine::no_host_text) return i18n::tr(engine::no_host_text);
+        return schemes_taken;
     }
-    return false;
+    if (url->host().empty() || non_special_without_authority(address, url->scheme())) return schemes_taken;
+    for (std::string_view scheme : taken_schemes) {
+        if (url->scheme() == scheme) return std::nullopt;
+    }
+    return schemes_taken;
 }
 
 }  // namespace harvel::mcp

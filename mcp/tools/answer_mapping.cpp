@@ -7,15 +7,19 @@
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/send_error.h"
+#include "ipc/data_dir.h"
 
 namespace harvel::mcp {
 
 std::expected<std::string, std::string> mcp_ipc_error_text(const SenderOutcome& outcome) {
     if (!outcome) {
         if (outcome.error() == ipc::busy_text()) return std::unexpected(outcome.error());
+        const auto folder = ipc::data_dir();
         return std::unexpected(i18n::format_named(
-            i18n::tr("Harvel isn't running. Ask the user to start it, then try again. ({failure})"),
-            {{"failure", outcome.error()}}));
+            i18n::tr("Harvel isn't running. Ask the user to start it, then try again. ({failure}; data folder "
+                     "looked in: {folder})"),
+            {{"failure", outcome.error()},
+             {"folder", folder ? folder->string() : i18n::tr("none found; harvel-mcp --data DIR names one")}}));
     }
     const std::string& answer = *outcome;
     if (answer == "gone") return std::unexpected(i18n::tr("Harvel is closing; try again once it has started."));

@@ -3,7 +3,14 @@
 
 #include "mcp/tools/tool_args.h"
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
+#include <span>
+#include <type_traits>
+
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
 
 #include "json/located_json.h"
 #include "json/record_sink.h"
@@ -23,6 +30,81 @@ json::JsonRead<std::optional<std::uint64_t>> read_limit(const json::JsonNode& no
             return std::optional<std::uint64_t>(static_cast<std::uint64_t>(node.integer));
         default: return std::unexpected(json::invalid_type(node, machine_word));
     }
+}
+
+// What an argument must be, as the sentence that refuses it says.
+enum class ArgKind : std::uint8_t { Text, Flag, Count, Ids };
+
+struct ArgRule {
+    std::string_view name;
+    ArgKind kind;
+    bool required = false;
+};
+
+constexpr std::array<ArgRule, 3> list_rules{{{"status", ArgKind::Text}, {"search", ArgKind::Text}, {"limit", ArgKind::Count}}};
+constexpr std::array<ArgRule, 4> add_rules{{{"url", ArgKind::Text, true},
+                                            {"folder", ArgKind::Text},
+                                            {"file_name", ArgKind::Text},
+                                            {"later", ArgKind::Flag}}};
+constexpr std::array<ArgRule, 1> ids_rules{{{"ids", ArgKind::Ids, true}}};
+constexpr std::array<ArgRule, 2> remove_rules{{{"ids", ArgKind::Ids, true}, {"delete_files", ArgKind::Flag}}};
+
+template <class Args>
+std::span<const ArgRule> rules_of() {
+    if constexpr (std::is_same_v<Args, ListArgs>) return list_rules;
+    if constexpr (std::is_same_v<Args, AddArgs>) return add_rules;
+    if constexpr (std::is_same_v<Args, IdsArgs>) return ids_rules;
+    return remove_rules;
+}
+
+bool is_count(const nlohmann::json& value) { return value.is_number_unsigned(); }
+
+bool fits(const ArgRule& rule, const nlohmann::json& value) {
+    switch (rule.kind) {
+        case ArgKind::Text: return value.is_string() || (!rule.required && value.is_null());
+        case ArgKind::Flag: return value.is_boolean();
+        case ArgKind::Count: return is_count(value) || value.is_null();
+        case ArgKind::Ids: return value.is_array() && std::ranges::all_of(value, is_count);
+    }
+    return false;
+}
+
+std::string_view wanted(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Text: return "a text";
+        case ArgKind::Flag: return "true or false";
+        case ArgKind::Count: return "a whole number of 0 or more";
+        case ArgKind::Ids: return "a list of download ids (whole numbers of 0 or more, from list_downloads)";
+    }
+    return {};
+}
+
+// The arguments as a sentence says what is wrong with them; none when each
+// is what its tool takes. Keys the tool does not know are left alone.
+template <class Args>
+std::optional<std::string> argument_problem(const nlohmann::json& arguments) {
+    if (arguments.is_null()) {
+        for (const ArgRule& rule : rules_of<Args>()) {
+            if (rule.required) {
+                return i18n::format_named(i18n::tr("The argument `{name}` is missing."), {{"name", rule.name}});
+            }
+        }
+        return std::nullopt;
+    }
+    if (!arguments.is_object()) return i18n::tr("The arguments must be an object of named values.");
+    for (const ArgRule& rule : rules_of<Args>()) {
+        const auto found = arguments.find(rule.name);
+        if (found == arguments.end()) {
+            if (!rule.required) continue;
+            return i18n::format_named(i18n::tr("The argument `{name}` is missing."), {{"name", rule.name}});
+        }
+        if (fits(rule, *found)) continue;
+        return i18n::format_named(i18n::tr("The argument `{name}` must be {wanted}; it was {given}."),
+                                  {{"name", rule.name},
+                                   {"wanted", i18n::tr(wanted(rule.kind))},
+                                   {"given", found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}});
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,6 +148,7 @@ namespace harvel::mcp {
 
 template <class Args>
 std::expected<Args, std::string> mcp_parse_parameters(const nlohmann::json& arguments) {
+    if (auto problem = argument_problem<Args>(arguments)) return std::unexpected(std::move(*problem));
     const std::string prefix(parameters_failure_prefix);
     json::JsonNode node = json::node_from_json(arguments);
     if (arguments.is_null()) node.kind = json::JsonNode::Kind::Object;

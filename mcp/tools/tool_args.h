@@ -34,10 +34,11 @@ struct RemoveArgs {
     bool delete_files = false;
 };
 
-inline constexpr std::string_view parameters_failure_prefix = "failed to deserialize parameters: ";
+inline constexpr std::string_view parameters_failure_prefix = "The arguments could not be read: ";
 
-// `arguments` null (or absent) reads as an empty object. The failure is
-// "failed to deserialize parameters: " and the reader's words.
+// `arguments` null (or absent) reads as an empty object. The failure is a
+// sentence naming the argument and what it must be; what only the shared
+// reader finds is "The arguments could not be read: " and its words.
 template <class Args>
 std::expected<Args, std::string> mcp_parse_parameters(const nlohmann::json& arguments);
 

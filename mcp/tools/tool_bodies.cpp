@@ -135,11 +135,10 @@ ToolStart mcp_add_download(AddArgs args) {
     const std::string address(trimmed(args.url));
     // What the assistant is told never repeats a password it gave.
     const std::string shown = engine::address_with_hidden_password(address);
-    if (!is_downloadable_address(address)) {
-        return std::unexpected(failure(i18n::format_named(
-            i18n::tr("{address} isn't an address Harvel downloads: it takes http, https, ftp and ftps addresses "
-                     "and magnet links."),
-            {{"address", ipc::quoted_debug(shown)}})));
+    if (auto refusal = address_refusal(address)) {
+        return std::unexpected(
+            failure(i18n::format_named(i18n::tr("{address} isn't an address Harvel downloads: {reason}."),
+                                       {{"address", ipc::quoted_debug(shown)}, {"reason", *refusal}})));
     }
     ToolPlan plan;
     plan.request.url = address;

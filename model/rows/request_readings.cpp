@@ -1,16 +1,27 @@
 #include "model/rows/request_readings.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/http/retry_rules.h"
 #include "engine/naming/unicode_text.h"
 #include "model/categories/category_by_name.h"
+#include "ipc/answers/answers.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/torrent_links.h"
 
 namespace harvel::model {
 
 namespace {
+
+constexpr std::string_view empty_address_text = "the address is empty";
+
+bool is_download_scheme(std::string_view scheme) {
+    constexpr std::array<std::string_view, 5> schemes{"http", "https", "ftp", "ftps", "ftpes"};
+    return std::ranges::any_of(schemes, [&](std::string_view known) {
+        return std::ranges::equal(scheme, known, [](char a, char b) { return (a | 0x20) == b; });
+    });
+}
 
 bool is_contained_absolute(const std::filesystem::path& path) {
     if (!path.is_absolute()) return false;
@@ -24,6 +35,17 @@ std::optional<engine::Url> read_request_address(const std::optional<std::string>
     auto parsed = engine::Url::parse(engine::trim_white_space(*text));
     if (!parsed || !engine::is_supported_url(*parsed)) return std::nullopt;
     return std::move(*parsed);
+}
+
+std::string_view request_address_refusal(const std::optional<std::string>& text) {
+    const std::string_view address = text ? engine::trim_white_space(*text) : std::string_view();
+    if (address.empty()) return empty_address_text;
+    // "javascript:x" names no host either, but its scheme is the reason.
+    auto parsed = engine::Url::parse(address);
+    if (!parsed && parsed.error() == engine::no_host_text && is_download_scheme(address.substr(0, address.find(':')))) {
+        return engine::no_host_text;
+    }
+    return ipc::answer_text::unsupported;
 }
 
 std::optional<engine::Url> read_final_address(const std::optional<std::string>& text) {

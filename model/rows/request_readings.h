@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/url.h"
 #include "ipc/request.h"
@@ -20,6 +21,11 @@ namespace harvel::model {
 
 // Trimmed and parsed; kept only for the schemes the engine downloads.
 std::optional<engine::Url> read_request_address(const std::optional<std::string>& text);
+
+// Why `read_request_address` gives nothing for the text, in the words the
+// asker is answered with: an empty address, one with no host, or one the
+// engine does not download.
+std::string_view request_address_refusal(const std::optional<std::string>& text);
 
 // Parsed as it stands, without trimming.
 std::optional<engine::Url> read_final_address(const std::optional<std::string>& text);

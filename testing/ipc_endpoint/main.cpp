@@ -2,9 +2,9 @@
 // window-less mode exists: it takes the instance lock in the data folder,
 // serves the channel, and on its "window thread" prints each request it is
 // handed as one JSON line on standard output, answering those that wait for
-// a reply from a script. A request with `exit` ends the window thread; the
-// endpoint goes on listening (and answers "gone") until the process is
-// stopped.
+// a reply from a script (an add is answered "ok"). A request with `exit`
+// ends the window thread; the endpoint goes on listening (and answers
+// "gone") until the process is stopped.
 //
 //   ipc_endpoint [--answers FILE]
 //

@@ -9,7 +9,7 @@ import signal
 import socket
 import subprocess
 
-from checks import environment
+from checks import environment, wait_for
 
 
 class Instance:
@@ -18,14 +18,26 @@ class Instance:
         def before():
             if ignore_hangup:
                 signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        env = environment(None, **extra)
         self.process = subprocess.Popen(
             [harvel, "--headless", "--data", data, "--downloads", os.path.join(data, "dl"), *more],
-            env=environment(None, **extra), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            preexec_fn=before)
-        # The first round prints the remote's state: the loop runs from then on.
-        self.first_line = self.process.stdout.readline()
-        with open(os.path.join(data, "ipc.json")) as file:
+            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=before)
+        endpoint = os.path.join(data, "ipc.json")
+        if env.get("QRV_REMOTE", "").lower() == "off":
+            # The first round confirms the remote is off: the loop runs from then on.
+            self.first_line = self.process.stdout.readline()
+        else:
+            # Nothing is printed then: this process's endpoint file comes
+            # before the loop, and a query is answered once the loop runs.
+            self.first_line = ""
+            def own_endpoint():
+                with open(endpoint) as file:
+                    return json.load(file)["pid"] == self.process.pid or self.process.poll() is not None
+            wait_for("the instance's endpoint file", own_endpoint)
+        with open(endpoint) as file:
             self.endpoint = json.load(file)
+        if not self.first_line:
+            wait_for("the instance's first answer", lambda: self.ask(query="list").startswith("{"))
 
     def ask(self, **members):
         """One request through the client's handshake; the answer line."""

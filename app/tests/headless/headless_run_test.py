@@ -116,9 +116,13 @@ def exit_from_a_second_start_stops_it(folder):
           run(["--data", data, "/d", "http://127.0.0.1:9/b.bin"]), (0, "", ""))
     work = os.path.join(folder, "elsewhere")
     os.makedirs(work, exist_ok=True)
+    with open(os.path.join(work, "x.torrent"), "w") as file:
+        file.write("d4:infode")
     done = subprocess.run([HARVEL, "x.torrent"], env=environment(data), capture_output=True, text=True, cwd=work,
                           timeout=60)
-    check("a relative .torrent is handed over", (done.returncode, done.stderr), (0, ""))
+    # Taken over (made absolute), then refused: torrents are not in this build.
+    check("a relative .torrent is handed over", (done.returncode, done.stderr),
+          (1, "Error: Harvel didn't add the address: torrents are not available in this build yet\n"))
     check("harvel /exit", run(["/exit"], data), (0, "", ""))
     code, out, _ = instance.end()
     check("the instance stops after /exit", (code, out.endswith(STOPPED_LINE)), (0, True))

@@ -46,10 +46,19 @@ ENDPOINT_CASES = [
     (["pause", "3", "7", "3"], "denied", 0, "denied\n", "", {"action": "pause", "ids": [3, 7, 3]}),
     (["start", "1"], "gone", 0, "gone\n", "", {"action": "start", "ids": [1]}),
     (["remove", "2"], "timeout", 0, "timeout\n", "", {"action": "remove", "ids": [2]}),
+    # partly done: exit 0, the skipped ids told on standard error
     (["delete", "5", "4"], '{"done":[5],"skipped":[{"id":4,"why":"running: pause it first"}]}', 0,
-     '{"done":[5],"skipped":[{"id":4,"why":"running: pause it first"}]}\n', "", {"action": "delete", "ids": [5, 4]}),
+     '{"done":[5],"skipped":[{"id":4,"why":"running: pause it first"}]}\n',
+     "download 4 skipped: running: pause it first\n", {"action": "delete", "ids": [5, 4]}),
+    # nothing done: the command line's failure code
+    (["delete", "70"], '{"done":[],"skipped":[{"id":70,"why":"no such download"}]}', 1,
+     '{"done":[],"skipped":[{"id":70,"why":"no such download"}]}\n', "download 70 skipped: no such download\n",
+     {"action": "delete", "ids": [70]}),
+    (["--json", "pause", "70"], '{"done":[],"skipped":[{"id":70,"why":"not running"}]}', 1,
+     '{"done":[],"skipped":[{"id":70,"why":"not running"}]}\n', "", {"action": "pause", "ids": [70]}),
+    # a refusal is a sentence on standard error, its line under --json
     (["status"], '{"error":"the automation API is off (harvel-cli api on)","code":"api-off"}', 1,
-     '{"error":"the automation API is off (harvel-cli api on)","code":"api-off"}\n', "", {"query": "list"}),
+     "", "Error: the automation API is off (harvel-cli api on)\n", {"query": "list"}),
     (["--json", "pause", "9"], '{"error":"no such thing"}', 1, '{"error":"no such thing"}\n', "",
      {"action": "pause", "ids": [9]}),
     # "code" that is no text: not an error answer, so the answer stands
@@ -115,6 +124,10 @@ def write_endpoint_file(data, port, token):
         json.dump({"port": port, "token": token, "pid": os.getpid()}, file)
 
 
+def not_running(data):
+    return f"Harvel isn't running with the data folder {data} ("
+
+
 def against_a_listener_that_closes_or_stays_silent(folder):
     data = os.path.join(folder, "listener", "data")
     token = "t" * 64
@@ -128,7 +141,7 @@ def against_a_listener_that_closes_or_stays_silent(folder):
               (1, "", "Error: unexpected answer (EOF while parsing a value at line 1 column 0): \n"))
         code, out, err = cli(data, "status")
         check("status, no answer within the wait",
-              (code, out, err.startswith("Error: Harvel isn't running (refused: ")), (1, "", True))
+              (code, out, err.startswith("Error: " + not_running(data) + "refused: ")), (1, "", True))
     finally:
         listener.kill()
         listener.wait()
@@ -141,14 +154,21 @@ def with_nobody_at_the_port(folder):
     port = holder.getsockname()[1]
     holder.close()
     write_endpoint_file(data, port, "s" * 64)
-    refused = "Harvel isn't running (not running: Connection refused (os error 111))"
+    refused = (not_running(data) + "not running: Connection refused (os error 111)); name the folder it runs with "
+               "by --data DIR or QRV_DATA_DIR")
     for arguments in (["status"], ["pause", "1"], ["pair"], ["api", "on"]):
         check(f"{arguments} with a stale ipc.json", cli(data, *arguments), (1, "", f"Error: {refused}\n"))
     check("--json status with a stale ipc.json", cli(data, "--json", "status"),
           (1, json.dumps({"error": refused}, separators=(",", ":")) + "\n", ""))
-    code, out, err = cli(os.path.join(folder, "empty"), "status")
-    check("status without ipc.json", (code, out, err.startswith("Error: Harvel isn't running (not running: ")),
+    empty = os.path.join(folder, "empty")
+    code, out, err = cli(empty, "status")
+    check("status without ipc.json", (code, out, err.startswith("Error: " + not_running(empty) + "not running: ")),
           (1, "", True))
+    # --data wins over QRV_DATA_DIR, before or after the command word.
+    for arguments in (["--data", data, "status"], ["status", "--data", data], ["--data=" + data, "status"]):
+        code, out, err = cli(empty, *arguments)
+        check(f"{arguments}: the folder looked in", err.startswith("Error: " + not_running(data)), True)
+    check("--data given twice", cli(empty, "--data", data, "status", "--data", data)[0], 2)
 
 
 def against_a_running_harvel(folder):
@@ -157,32 +177,44 @@ def against_a_running_harvel(folder):
                               env=environment(data), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         harvel.stdout.readline()  # the remote's state: the loop runs from then on
-        api_off = '{"error":"the automation API is off (harvel-cli api on)","code":"api-off"}\n'
-        check("status before api on", cli(data, "status"), (1, api_off, ""))
-        check("pause before api on", cli(data, "pause", "1"), (1, api_off, ""))
+        api_off = "Error: the automation API is off (harvel-cli api on)\n"
+        api_off_line = '{"error":"the automation API is off (harvel-cli api on)","code":"api-off"}\n'
+        check("status before api on", cli(data, "status"), (1, "", api_off))
+        check("--json status before api on", cli(data, "--json", "status"), (1, api_off_line, ""))
+        check("pause before api on", cli(data, "pause", "1"), (1, "", api_off))
         check("api on", cli(data, "api", "on"), (0, '{"api":true}\n', ""))
         code, out, err = cli(data, "status")
         listed = json.loads(out)
         check("status after api on", (code, err, list(listed), listed["downloads"]),
               (0, "", ["downloads", "speed", "queues", "categories", "free"], []))
-        skipped = [{"id": n, "why": "no such download"} for n in (3, 7, 3)]
+        # each id once; none done is a failure
+        skipped = [{"id": n, "why": "no such download"} for n in (3, 7)]
         check("pause 3 7 3", cli(data, "pause", "3", "7", "3"),
-              (0, json.dumps({"done": [], "skipped": skipped}, separators=(",", ":")) + "\n", ""))
+              (1, json.dumps({"done": [], "skipped": skipped}, separators=(",", ":")) + "\n",
+               "download 3 skipped: no such download\ndownload 7 skipped: no such download\n"))
         check("pair without the remote", cli(data, "pair"),
               (1, "", "the remote control isn't listening (Options \u2192 Remote)\n"))
         check("api off", cli(data, "api", "off"), (0, '{"api":false}\n', ""))
-        check("status after api off", cli(data, "status"), (1, api_off, ""))
+        check("status after api off", cli(data, "status"), (1, "", api_off))
     finally:
         harvel.send_signal(signal.SIGTERM)
         harvel.communicate(timeout=60)
     code, out, err = cli(data, "status")
-    check("status once harvel has stopped", (code, out, err.startswith("Error: Harvel isn't running (not running: ")),
+    check("status once harvel has stopped", (code, out, err.startswith("Error: " + not_running(data) + "not running: ")),
           (1, "", True))
+
+
+def the_help_tells_the_exit_status(folder):
+    for command in ("pause", "start", "remove", "delete"):
+        code, out, _ = cli(folder, command, "--help")
+        check(f"{command} --help tells a partly done command's exit status",
+              (code, "Exit status: 0 when at least one id was done" in " ".join(out.split()),
+               "1 when none was" in " ".join(out.split())), (0, True, True))
 
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        for test in (against_the_endpoint, against_a_listener_that_closes_or_stays_silent, with_nobody_at_the_port,
+        for test in (the_help_tells_the_exit_status, against_the_endpoint, against_a_listener_that_closes_or_stays_silent, with_nobody_at_the_port,
                      against_a_running_harvel):
             test(folder)
     finish()

@@ -180,7 +180,8 @@ test("harvel-mcp with the MCP client library", async (t) => {
 
   await t.test("bad arguments are a tool error, not a protocol error", async () => {
     assert.deepEqual(await call(client, "pause_downloads", { ids: "1" }), { isError: true,
-      text: "failed to deserialize parameters: invalid type: string \"1\", expected a sequence" });
+      text: "The argument `ids` must be a list of download ids (whole numbers of 0 or more, from list_downloads); " +
+        "it was \"1\"." });
   });
 
   await t.test("with harvel stopped the tools say it isn't running", async () => {

@@ -7,20 +7,22 @@ answering from a script (the requests each tool sends, member for member,
 and how the program's answers are read). The input schemas are checked by
 python3-jsonschema.
 
-Usage: mcp_stdio_test.py HARVEL_MCP IPC_ENDPOINT"""
+Usage: mcp_stdio_test.py HARVEL_MCP IPC_ENDPOINT HARVEL"""
 import json
 import os
 import select
+import signal
 import subprocess
 import sys
 import tempfile
 
 import jsonschema
 
+import harvel_instance
 import ipc_stand_in
 from checks import check, environment, finish
 
-MCP, ENDPOINT = sys.argv[1:3]
+MCP, ENDPOINT, HARVEL = sys.argv[1:4]
 # A safety net for a server that hangs, not a measure of speed.
 READ_LIMIT = 30
 REVISION_KEY = "io.modelcontextprotocol/protocolVersion"
@@ -37,8 +39,8 @@ NOT_RUNNING = "Harvel isn't running. Ask the user to start it, then try again. (
 
 
 class Server:
-    def __init__(self, data):
-        self.process = subprocess.Popen([MCP], env=environment(data), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, data, *arguments):
+        self.process = subprocess.Popen([MCP, *arguments], env=environment(data), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE)
         self.buffer = b""
         self.next_id = 100
@@ -115,14 +117,27 @@ def run(arguments, stdin=b""):
     return done.returncode, done.stdout.decode(), done.stderr.decode()
 
 
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+
+
 def command_line():
-    help_line = ("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it (no arguments) and talks "
-                 "to it on stdin and stdout. Setup: ")
+    help_line = ("harvel-mcp: Harvel's MCP server, for AI assistants. The assistant starts it and talks to it on stdin "
+                 "and stdout.\n\nUsage: harvel-mcp [--data DIR]\n")
     check("--version with a second word", run(["--version", "more"]), (0, "harvel-mcp 0.5.3\n", ""))
     check("-V", run(["-V"]), (0, "harvel-mcp 0.5.3\n", ""))
-    for word in ("-v", "--help", "-h", "--version=1"):
-        code, out, err = run([word])
-        check(f"help for {word}", (code, out.startswith(help_line), out.count("\n"), err), (0, True, 1, ""))
+    for words in (["--help"], ["-h"], ["--data", "/nowhere", "--help"]):
+        code, out, err = run(words)
+        check(f"help for {words}", (code, out.startswith(help_line), "--data DIR" in out, err), (0, True, True, ""))
+    _, out, _ = run(["--help"])
+    named = [word.strip(".,;:()`'\"") for word in out.split() if word.endswith((".md", ".json", ".txt"))]
+    check("the help names no file the repository lacks",
+          [name for name in named if not os.path.exists(os.path.join(REPOSITORY, name))], [])
+    for words, said in ((["-v"], "harvel-mcp: unknown argument '-v'\n"),
+                        (["--version=1"], "harvel-mcp: unknown argument '--version=1'\n"),
+                        (["--data"], "harvel-mcp: a value is required for '--data DIR' but none was supplied\n")):
+        code, out, err = run(words)
+        check(f"{words} refused", (code, out, err.startswith(said), "Usage: harvel-mcp [--data DIR]" in err),
+              (2, "", True, True))
 
 
 def ends_of_input(data):
@@ -229,8 +244,11 @@ def method_table(data):
 def transport(data):
     server = Server(data)
     server.initialize()
+    parse_error = {"jsonrpc": "2.0", "id": None, "error": {"code": -32700, "message": "Parse error"}}
     server.raw(b"this is no JSON\n")
+    check("a line that is no JSON", server.answer(), parse_error)
     server.raw(b"[" * 200 + b"]" * 200 + b"\n")
+    check("JSON nested beyond the limit", server.answer(), parse_error)
     server.raw(b'{"jsonrpc":"2.0","id":7}\n')
     check("JSON that is no JSON-RPC message", server.answer(),
           {"jsonrpc": "2.0", "id": 7, "error": {"code": -32600, "message": "Invalid request"}})
@@ -373,36 +391,38 @@ TOOL_CASES = [
      '"file:///etc/passwd" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
      'magnet links.', True),
     ("add_download", {"url": "ftps:/only/a/path"}, None, None,
-     '"ftps:/only/a/path" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and '
-     'magnet links.', True),
+     '"ftps:/only/a/path" isn\'t an address Harvel downloads: the address has no host.', True),
+    ("add_download", {"url": "http:///x"}, None, None,
+     '"http:///x" isn\'t an address Harvel downloads: the address has no host.', True),
     ("add_download", {"url": "ftp://anna:hunter2@"}, None, None,
-     '"ftp://anna:***@" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet '
-     'links.', True),
+     '"ftp://anna:***@" isn\'t an address Harvel downloads: the address has no host.', True),
     ("add_download", {"url": "   "}, None, None,
      '"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet links.', True),
     ("add_download", {"url": "not a \"url\"\n"}, None, None,
      '"not a \\"url\\"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet '
      'links.', True),
-    ("add_download", None, None, None, "failed to deserialize parameters: missing field `url`", True),
-    ("add_download", {"url": 5}, None, None,
-     "failed to deserialize parameters: invalid type: integer `5`, expected a string", True),
-    ("add_download", [1], None, None,
-     "failed to deserialize parameters: invalid type: sequence, expected struct AddArgs", True),
+    ("add_download", None, None, None, "The argument `url` is missing.", True),
+    ("add_download", {"url": 5}, None, None, "The argument `url` must be a text; it was 5.", True),
+    ("add_download", [1], None, None, "The arguments must be an object of named values.", True),
     ("pause_downloads", {"ids": 5}, None, None,
-     "failed to deserialize parameters: invalid type: integer `5`, expected a sequence", True),
+     "The argument `ids` must be a list of download ids (whole numbers of 0 or more, from list_downloads); it was 5.",
+     True),
     ("pause_downloads", {"ids": "1"}, None, None,
-     'failed to deserialize parameters: invalid type: string "1", expected a sequence', True),
+     'The argument `ids` must be a list of download ids (whole numbers of 0 or more, from list_downloads); it was '
+     '"1".', True),
     ("pause_downloads", {"ids": []}, None, None, "No download ids given (list_downloads shows them).", True),
     ("remove_downloads", {"ids": [1, -2]}, None, None,
-     "failed to deserialize parameters: invalid value: integer `-2`, expected u64", True),
+     "The argument `ids` must be a list of download ids (whole numbers of 0 or more, from list_downloads); it was "
+     "[1,-2].", True),
     ("remove_downloads", {"ids": [1], "delete_files": None}, None, None,
-     "failed to deserialize parameters: invalid type: null, expected a boolean", True),
-    ("list_downloads", {"limit": -1}, None, None,
-     "failed to deserialize parameters: invalid value: integer `-1`, expected usize", True),
+     "The argument `delete_files` must be true or false; it was null.", True),
+    ("list_downloads", {"limit": -1}, None, None, "The argument `limit` must be a whole number of 0 or more; it was -1.",
+     True),
     ("list_downloads", {"limit": 5.0}, None, None,
-     "failed to deserialize parameters: invalid type: floating point `5.0`, expected usize", True),
+     "The argument `limit` must be a whole number of 0 or more; it was 5.0.", True),
     ("resume_downloads", {"ids": [1.5]}, None, None,
-     "failed to deserialize parameters: invalid type: floating point `1.5`, expected u64", True),
+     "The argument `ids` must be a list of download ids (whole numbers of 0 or more, from list_downloads); it was "
+     "[1.5].", True),
 ]
 
 
@@ -424,7 +444,36 @@ def tools_while_harvel_is_not_running(folder):
                             ("pause_downloads", {"ids": [1]}), ("add_download", {"url": "http://127.0.0.1/a"})):
         text, is_error = tool_text(server.call(tool, arguments))
         check(f"{tool} with no harvel", (text.startswith(NOT_RUNNING), is_error), (True, True))
+        check(f"{tool} with no harvel names the folder looked in",
+              text.endswith(f"; data folder looked in: {os.path.join(folder, 'nobody')})"), True)
     server.close()
+
+
+# (address, the tool's text, isError): what the real program answered.
+REAL_ADDS = [
+    ("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
+     "Harvel: torrents are not available in this build yet", True),
+    ("MAGNET:?xt=urn:btih:01", "Harvel: torrents are not available in this build yet", True),
+    ("http://127.0.0.1:9/real.bin", "Added http://127.0.0.1:9/real.bin and started it. list_downloads shows its "
+     "progress.", False),
+]
+
+
+def adds_answer_what_the_program_answered(folder):
+    data = os.path.join(folder, "real")
+    instance = harvel_instance.Instance(HARVEL, data)
+    instance.ask(api=True)
+    # --data wins over the folder the environment names.
+    server = Server(os.path.join(folder, "elsewhere"), "--data", data)
+    server.initialize()
+    for address, text, is_error in REAL_ADDS:
+        check(f"add_download {address!r} through the real program",
+              tool_text(server.call("add_download", {"url": address})), (text, is_error))
+    listed = json.loads(tool_text(server.call("list_downloads", None))[0])
+    check("only the address taken is listed", [row["url"] for row in listed["downloads"]],
+          ["http://127.0.0.1:9/real.bin"])
+    server.close()
+    instance.end(signal.SIGTERM)
 
 
 def cancelled_and_overlapping_calls(folder):
@@ -484,7 +533,8 @@ def main():
         for test in (ends_of_input, revisions, before_initialize, stateless_start, method_table, transport,
                      input_schemas):
             test(nobody)
-        for test in (tools_against_the_endpoint, tools_while_harvel_is_not_running, cancelled_and_overlapping_calls):
+        for test in (tools_against_the_endpoint, tools_while_harvel_is_not_running, cancelled_and_overlapping_calls,
+                     adds_answer_what_the_program_answered):
             test(folder)
     finish()
 

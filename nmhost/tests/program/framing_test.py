@@ -134,6 +134,13 @@ def callers(folder):
         check(f"caller {arguments}: exit code", got_code, code)
         check(f"caller {arguments}: standard error", got_stderr, stderr)
         check(f"caller {arguments}: answers", len(answers), 1 if code == 0 else 0)
+    # A person asking what the host is gets an answer, not a refusal.
+    for arguments, starts in ((["--help"], "harvel-nmhost: the browsers' native-messaging host of Harvel."),
+                              (["-h"], "harvel-nmhost: the browsers' native-messaging host of Harvel."),
+                              (["--version"], "harvel-nmhost 0.5.3\n"), (["-V"], "harvel-nmhost 0.5.3\n")):
+        done = subprocess.run([HOST, *arguments], capture_output=True, env=environment(data), timeout=RUN_LIMIT)
+        check(f"{arguments} answers", (done.returncode, done.stdout.decode().startswith(starts), done.stderr),
+              (0, True, b""))
 
 
 def relayed(folder):

@@ -52,9 +52,7 @@ void print_error(const std::string& error) {
 // `/exit` answers "ok" and quits; the others are answered or applied as
 // the automation answers decide.
 app::RequestHandler requests_of(std::shared_ptr<app::AnswerDesk> desk) {
-    app::RequestHandler add = [](app::App& app, ipc::QueuedRequest queued) {
-        app.apply_request(std::move(queued.request));
-    };
+    app::RequestHandler add = [](app::App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
     return [next = app::answering(std::move(desk), std::move(add))](app::App& app, ipc::QueuedRequest queued) {
         // The off-screen test's lost card: the window-less manager has none.
         if (queued.request.show == "renderer-lost" && app::offscreen()) {
