@@ -72,7 +72,7 @@ protected:
         links.has_window = false;
         links.list_path = folder.path() / "downloads.json";
         links.list_saver = model::store::Saver::spawn("list saver", disk.function());
-        RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_request(std::move(queued.request)); };
+        RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
         links.on_request = answering(std::make_shared<AnswerDesk>(runtime->executor()), std::move(add));
         model::store::LoadedList list;
         list.settings.automation_api = true;

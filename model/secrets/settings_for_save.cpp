@@ -1,8 +1,10 @@
 #include "model/secrets/settings_for_save.h"
 
 #include <atomic>
+#include <optional>
 #include <cstdio>
 
+#include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "model/secrets/stored_secret.h"
 #include "platform/keychain/sign_in_log.h"
@@ -17,15 +19,24 @@ constexpr std::string_view label_head = "Harvel: ";
 
 std::atomic<bool> unprotected_logged{false};
 
-// The sealed form; when sealing fails the file gets no secret at all, and
-// the user learns once why it lives only in memory.
-std::string sealed_or_nothing(std::string_view secret) {
+// The sealed form, or why the secret can't be kept; the log tells the cause
+// once.
+std::expected<std::string, std::string> sealed_or_refused(std::string_view secret, std::string_view label) {
     auto sealed = sealed_form(secret);
     if (sealed) return std::move(*sealed);
     if (!unprotected_logged.exchange(true)) {
         platform::secrets::log_warning("sign-ins: secrets can't be protected (" + sealed.error() +
-                                               "); they are kept only while Harvel runs");
+                                       "); the list is saved once the keychain holds them");
     }
+    return std::unexpected(i18n::format_named(i18n::tr("the password of {what} can't be kept safely: {why}"),
+                                              {{"what", std::string(label)}, {"why", sealed.error()}}));
+}
+
+// Keeps the first refusal of a pass; the pass goes on, so that every
+// keychain write it implies is still queued.
+std::string kept_or_noted(std::expected<std::string, std::string> stored, std::optional<std::string>& refused) {
+    if (stored) return std::move(*stored);
+    if (!refused) refused = std::move(stored.error());
     return {};
 }
 
@@ -60,40 +71,52 @@ std::string account_label(std::size_t service, std::string_view user) {
 
 std::string login_label(std::string_view site, std::string_view user) { return with_user(site, user); }
 
-std::string keep_secret_in_keychain(std::set<std::string>& used_names, platform::secrets::SavePass& pass,
-                                    std::string_view name, const platform::secrets::LabelMaker& label,
-                                    std::string_view secret) {
+std::expected<std::string, std::string> keep_secret_in_keychain(std::set<std::string>& used_names,
+                                                                platform::secrets::SavePass& pass,
+                                                                std::string_view name,
+                                                                const platform::secrets::LabelMaker& label,
+                                                                std::string_view secret) {
     std::string chosen(name);
     for (unsigned suffix = 2; used_names.contains(chosen); ++suffix) {
         chosen = std::string(name) + "-" + std::to_string(suffix);
     }
     used_names.insert(chosen);
     if (auto stored = pass.store_secret(chosen, label, secret)) return std::move(*stored);
-    if (secret.empty()) return {};
-    return sealed_or_nothing(secret);
+    if (secret.empty()) return std::string();
+    std::string what = label();
+    if (what.starts_with(label_head)) what.erase(0, label_head.size());
+    return sealed_or_refused(secret, what);
 }
 
-SettingsSecrets settings_for_save(const SettingsSecrets& settings, platform::secrets::SavePass& pass) {
+std::expected<SettingsSecrets, std::string> settings_for_save(const SettingsSecrets& settings,
+                                                              platform::secrets::SavePass& pass) {
     SettingsSecrets copy = settings;
     std::set<std::string> used;
-    copy.proxy_pass = keep_secret_in_keychain(
-        used, pass, "proxy", [&] { return proxy_label(settings.proxy_host, settings.proxy_port); },
-        settings.proxy_pass);
+    std::optional<std::string> refused;
+    copy.proxy_pass = kept_or_noted(
+        keep_secret_in_keychain(
+            used, pass, "proxy", [&] { return proxy_label(settings.proxy_host, settings.proxy_port); },
+            settings.proxy_pass),
+        refused);
     for (AccountSecret& account : copy.debrid_accounts) {
-        account.secret = keep_secret_in_keychain(
-            used, pass, "debrid/" + std::to_string(account.id),
-            [&] { return account_label(account.service, account.user); }, account.secret);
+        account.secret = kept_or_noted(keep_secret_in_keychain(
+                                           used, pass, "debrid/" + std::to_string(account.id),
+                                           [&] { return account_label(account.service, account.user); },
+                                           account.secret),
+                                       refused);
     }
     for (SiteLogin& login : copy.site_logins) {
-        login.password = keep_secret_in_keychain(
-            used, pass, login_entry_name(login.site, login.user),
-            [&] { return login_label(login.site, login.user); }, login.password);
+        login.password = kept_or_noted(keep_secret_in_keychain(
+                                           used, pass, login_entry_name(login.site, login.user),
+                                           [&] { return login_label(login.site, login.user); }, login.password),
+                                       refused);
     }
     pass.note_saved_names();
+    if (refused) return std::unexpected(std::move(*refused));
     return copy;
 }
 
-SettingsSecrets settings_for_save(const SettingsSecrets& settings) {
+std::expected<SettingsSecrets, std::string> settings_for_save(const SettingsSecrets& settings) {
     platform::secrets::SavePass pass = platform::keychain::begin_save();
     return settings_for_save(settings, pass);
 }

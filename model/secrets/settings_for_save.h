@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <set>
 #include <string>
@@ -59,14 +60,19 @@ std::string account_label(std::size_t service, std::string_view user);
 std::string login_label(std::string_view site, std::string_view user);
 
 // One step of the preparation: the first free name among `name`, `name-2`,
-// `name-3`, …, then the stored form of the secret under it.
-std::string keep_secret_in_keychain(std::set<std::string>& used_names, platform::secrets::SavePass& pass,
+// `name-3`, …, then the stored form of the secret under it. A secret the
+// keychain does not hold yet and that can't be sealed has no form the file
+// may hold: the answer is why, and the file must not be written, since an
+// empty secret there would lose it at the next start.
+std::expected<std::string, std::string> keep_secret_in_keychain(std::set<std::string>& used_names, platform::secrets::SavePass& pass,
                                     std::string_view name, const platform::secrets::LabelMaker& label,
                                     std::string_view secret);
 
 // A copy with every secret in its stored form, on the process's keychain
-// store; the writes this implies are queued there.
-SettingsSecrets settings_for_save(const SettingsSecrets& settings);
-SettingsSecrets settings_for_save(const SettingsSecrets& settings, platform::secrets::SavePass& pass);
+// store; the writes this implies are queued there, also when a secret has
+// no stored form (then the answer is why, from the first such secret).
+std::expected<SettingsSecrets, std::string> settings_for_save(const SettingsSecrets& settings);
+std::expected<SettingsSecrets, std::string> settings_for_save(const SettingsSecrets& settings,
+                                                              platform::secrets::SavePass& pass);
 
 }  // namespace harvel::model::secrets

@@ -21,18 +21,26 @@ bool has_password(const Item& row) { return row.url.password() && !row.url.passw
 
 std::string address_password_name(std::uint64_t id) { return "download/" + std::to_string(id); }
 
-std::optional<std::vector<Item>> rows_for_file(std::span<const Item> rows, platform::secrets::SavePass& pass) {
+std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::span<const Item> rows,
+                                                                           platform::secrets::SavePass& pass) {
     if (std::ranges::none_of(rows, has_password)) return std::nullopt;
     std::vector<Item> copy(rows.begin(), rows.end());
     std::set<std::string> used;
+    std::optional<std::string> refused;
     for (Item& row : copy) {
         if (!has_password(row)) continue;
         const std::string site = row.url.host();
         const std::string user = row.url.user().value_or(std::string());
-        row.address_password = secrets::keep_secret_in_keychain(
+        auto stored = secrets::keep_secret_in_keychain(
             used, pass, address_password_name(row.id), [&] { return secrets::login_label(site, user); },
             *row.url.password());
+        if (stored) {
+            row.address_password = std::move(*stored);
+        } else if (!refused) {
+            refused = std::move(stored.error());
+        }
     }
+    if (refused) return std::unexpected(std::move(*refused));
     return copy;
 }
 

@@ -6,6 +6,7 @@
 // the file) and a load puts it back; a row whose password no store could
 // keep says so instead of failing later with "401 Unauthorized".
 
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,7 +22,10 @@ std::string address_password_name(std::uint64_t id);
 
 // A copy of the rows with each address's password in its stored form, the
 // keychain writes queued on `pass`; none when no address has a password.
-std::optional<std::vector<Item>> rows_for_file(std::span<const Item> rows, platform::secrets::SavePass& pass);
+// Why a password has no stored form, from the first such row, once every
+// row's write is queued: the file must not be written then.
+std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::span<const Item> rows,
+                                                                           platform::secrets::SavePass& pass);
 
 // Puts a read row's password back into its address; an unfinished row
 // whose password could not be kept fails with "the password of this

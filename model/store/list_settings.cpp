@@ -98,13 +98,15 @@ std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced)
     return text;
 }
 
-Settings settings_for_file(const Settings& settings) {
+std::expected<Settings, std::string> settings_for_file(const Settings& settings) {
     platform::secrets::SavePass pass = platform::keychain::begin_save();
     return settings_for_file(settings, pass);
 }
 
-Settings settings_for_file(const Settings& settings, platform::secrets::SavePass& pass) {
-    const secrets::SettingsSecrets prepared = secrets::settings_for_save(secrets_of(settings), pass);
+std::expected<Settings, std::string> settings_for_file(const Settings& settings, platform::secrets::SavePass& pass) {
+    auto stored = secrets::settings_for_save(secrets_of(settings), pass);
+    if (!stored) return std::unexpected(std::move(stored.error()));
+    const secrets::SettingsSecrets& prepared = *stored;
     Settings out = settings;
     out.proxy_pass = prepared.proxy_pass;
     for (std::size_t at = 0; at < out.debrid_accounts.size(); ++at) {

@@ -5,6 +5,7 @@
 // brought up to date after loading (browsers learnt since, a former default
 // list of automatic file types, a login found in a row's address).
 
+#include <expected>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,8 +36,9 @@ std::string replaced_settings_text(const std::vector<ReplacedSetting>& replaced)
 
 // A copy whose secrets are what the file may hold, their keychain writes
 // queued; the second form on a save pass the caller began, which it ends.
-Settings settings_for_file(const Settings& settings);
-Settings settings_for_file(const Settings& settings, platform::secrets::SavePass& pass);
+// Why a secret has no form the file may hold, when one has none.
+std::expected<Settings, std::string> settings_for_file(const Settings& settings);
+std::expected<Settings, std::string> settings_for_file(const Settings& settings, platform::secrets::SavePass& pass);
 
 // The loader's upgrades: browsers added since, switched on, and a former
 // default list of automatic file types replaced by today's.

@@ -59,10 +59,17 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
     }
     // One pass for every secret the file refers to: the keychain keeps
     // exactly those.
+    // A secret with no form the file may hold refuses the save: written
+    // empty, it would be gone at the next start. The pass still runs whole
+    // so that the keychain writes are queued; the save they prompt when
+    // they land writes the file.
     platform::secrets::SavePass pass = platform::keychain::begin_save();
-    const std::optional<std::vector<Item>> rows_kept = rows_for_file(rows, pass);
-    if (rows_kept) rows = *rows_kept;
-    const Settings prepared = settings_for_file(settings, pass);
+    const auto rows_kept = rows_for_file(rows, pass);
+    if (rows_kept && *rows_kept) rows = **rows_kept;
+    const auto settings_kept = settings_for_file(settings, pass);
+    if (!rows_kept) return std::unexpected(other_error(rows_kept.error()));
+    if (!settings_kept) return std::unexpected(other_error(settings_kept.error()));
+    const Settings& prepared = *settings_kept;
     std::expected<ListPieces, std::string> pieces;
     {
         SavedTexts& saved = saved_texts();

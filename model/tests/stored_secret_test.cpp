@@ -178,7 +178,10 @@ TEST(SettingsForSave, NamesTakenTwiceGetSuffixes) {
     EXPECT_EQ(written.at(login + "-2").secret, "p2");
 }
 
-TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrNothing) {
+// Until the keychain holds a new secret the file gets its sealed form; where
+// it can't be sealed either, the save is refused rather than written with
+// the secret missing, and the keychain write still goes ahead.
+TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrNoSaveAtAll) {
     for (const bool sealing : {true, false}) {
         SecretsRig rig(sealing);
         SettingsSecrets settings;
@@ -186,16 +189,22 @@ TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrNothing) {
         settings.proxy_host = "h";
         settings.proxy_port = "8080";
         settings.site_logins = {{"s", "u", ""}};
-        SettingsSecrets first = settings_for_save(settings);
-        EXPECT_EQ(first.proxy_pass.starts_with("dpapi:"), sealing);
-        if (!sealing) {
-            EXPECT_EQ(first.proxy_pass, "");
+        const auto first = settings_for_save(settings);
+        if (sealing) {
+            ASSERT_TRUE(first.has_value());
+            EXPECT_TRUE(first->proxy_pass.starts_with("dpapi:"));
+            EXPECT_EQ(first->site_logins[0].password, "");
+            EXPECT_EQ(first->proxy_host, "h");
+        } else {
+            ASSERT_FALSE(first.has_value());
+            EXPECT_TRUE(first.error().starts_with("the password of proxy server h:8080 can't be kept safely: "))
+                << first.error();
         }
-        EXPECT_EQ(first.site_logins[0].password, "");
-        EXPECT_EQ(first.proxy_host, "h");
         rig.store().run_work_pass();
         EXPECT_EQ(rig.keychain.entries.at({"Harvel", "1a2b3c4d/proxy"}).label, "Harvel: proxy server h:8080");
-        EXPECT_EQ(settings_for_save(settings).proxy_pass, "keychain:Harvel/1a2b3c4d/proxy");
+        const auto later = settings_for_save(settings);
+        ASSERT_TRUE(later.has_value());
+        EXPECT_EQ(later->proxy_pass, "keychain:Harvel/1a2b3c4d/proxy");
     }
 }
 

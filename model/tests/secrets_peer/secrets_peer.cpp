@@ -95,7 +95,12 @@ SettingsSecrets resolved(SettingsSecrets secrets) {
 }
 
 bool save(const std::filesystem::path& data, const SettingsSecrets& secrets) {
-    const SettingsSecrets stored = harvel::model::secrets::settings_for_save(secrets);
+    const auto prepared = harvel::model::secrets::settings_for_save(secrets);
+    if (!prepared) {
+        std::fprintf(stderr, "not saved: %s\n", prepared.error().c_str());
+        return false;
+    }
+    const SettingsSecrets& stored = *prepared;
     if (auto saved = harvel::i18n::atomic_write_with(harvel::i18n::FileAccess::Private, data / "downloads.json",
                                                      to_json(stored).dump());
         !saved) {
@@ -156,7 +161,12 @@ bool write_private(const std::filesystem::path& path, const harvel::model::Setti
 
 bool write_settings(const std::filesystem::path& data, const SettingsSecrets& secrets) {
     if (!write_private(data / "settings-protected.json", settings_holding(secrets))) return false;
-    const SettingsSecrets stored = harvel::model::secrets::settings_for_save(secrets);
+    const auto prepared = harvel::model::secrets::settings_for_save(secrets);
+    if (!prepared) {
+        std::fprintf(stderr, "not saved: %s\n", prepared.error().c_str());
+        return false;
+    }
+    const SettingsSecrets& stored = *prepared;
     const harvel::model::secrets::RawSecrets raw;
     return write_private(data / "settings-raw.json", settings_holding(stored));
 }
