@@ -178,10 +178,11 @@ TEST(SettingsForSave, NamesTakenTwiceGetSuffixes) {
     EXPECT_EQ(written.at(login + "-2").secret, "p2");
 }
 
-// Until the keychain holds a new secret the file gets its sealed form; where
-// it can't be sealed either, the save is refused rather than written with
-// the secret missing, and the keychain write still goes ahead.
-TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrNoSaveAtAll) {
+// Until the keychain holds a new secret the file gets its sealed form. Where
+// it can't be sealed, a save while the keychain's write is on its way is
+// refused rather than written without the secret; with no keychain known,
+// the file goes without it.
+TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrWaitsForTheKeychain) {
     for (const bool sealing : {true, false}) {
         SecretsRig rig(sealing);
         SettingsSecrets settings;
@@ -189,19 +190,29 @@ TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrNoSaveAtAll) {
         settings.proxy_host = "h";
         settings.proxy_port = "8080";
         settings.site_logins = {{"s", "u", ""}};
-        const auto first = settings_for_save(settings);
+        const auto unprobed = settings_for_save(settings);
+        ASSERT_TRUE(unprobed.has_value());
+        EXPECT_EQ(unprobed->proxy_pass.starts_with("dpapi:"), sealing);
+        if (!sealing) {
+            EXPECT_EQ(unprobed->proxy_pass, "");
+        }
+        EXPECT_EQ(unprobed->site_logins[0].password, "");
+        EXPECT_EQ(unprobed->proxy_host, "h");
+
+        rig.store().run_work_pass();
+        settings.proxy_pass = "a changed password";
+        const auto awaited = settings_for_save(settings);
         if (sealing) {
-            ASSERT_TRUE(first.has_value());
-            EXPECT_TRUE(first->proxy_pass.starts_with("dpapi:"));
-            EXPECT_EQ(first->site_logins[0].password, "");
-            EXPECT_EQ(first->proxy_host, "h");
+            ASSERT_TRUE(awaited.has_value());
+            EXPECT_TRUE(awaited->proxy_pass.starts_with("dpapi:"));
         } else {
-            ASSERT_FALSE(first.has_value());
-            EXPECT_TRUE(first.error().starts_with("the password of proxy server h:8080 can't be kept safely: "))
-                << first.error();
+            ASSERT_FALSE(awaited.has_value());
+            EXPECT_TRUE(awaited.error().starts_with("the password of proxy server h:8080 can't be kept safely: "))
+                << awaited.error();
         }
         rig.store().run_work_pass();
         EXPECT_EQ(rig.keychain.entries.at({"Harvel", "1a2b3c4d/proxy"}).label, "Harvel: proxy server h:8080");
+        EXPECT_EQ(rig.keychain.entries.at({"Harvel", "1a2b3c4d/proxy"}).secret, "a changed password");
         const auto later = settings_for_save(settings);
         ASSERT_TRUE(later.has_value());
         EXPECT_EQ(later->proxy_pass, "keychain:Harvel/1a2b3c4d/proxy");

@@ -17,6 +17,7 @@ namespace harvel::platform::secrets {
 
 std::optional<std::string> SavePass::store_secret(std::string_view name, const LabelMaker& label,
                                                   std::string_view secret) {
+    last_awaited_ = false;
     if (!store_) return std::nullopt;
     std::lock_guard lock(store_->mutex_);
     return store_->stored_form(*this, name, label, secret);
@@ -118,6 +119,7 @@ std::optional<std::string> KeychainStore::stored_form(SavePass& pass, std::strin
     if (probed_ == KeychainState::Locked || probed_ == KeychainState::NoKeychain) return std::nullopt;
     pending_.insert_or_assign(std::move(key), Pending{label(), std::string(secret)});
     pass.queued_ = true;
+    pass.last_awaited_ = probed_ == KeychainState::InKeychain;
     return std::nullopt;
 }
 

@@ -49,6 +49,9 @@ public:
     // is queued for writing; the label is made only then.
     std::optional<std::string> store_secret(std::string_view name, const LabelMaker& label,
                                             std::string_view secret);
+    // Whether the last `store_secret` queued a write to a keychain known to
+    // be there: the reference comes with a later save.
+    bool last_write_awaited() const { return last_awaited_; }
     // Ends the pass: its entries become those in use, and queued writes
     // wake the worker.
     void note_saved_names();
@@ -58,6 +61,7 @@ private:
     std::shared_ptr<KeychainStore> store_;
     std::set<KeychainKey> in_use_;
     bool queued_ = false;
+    bool last_awaited_ = false;
 };
 
 class KeychainStore : public std::enable_shared_from_this<KeychainStore> {

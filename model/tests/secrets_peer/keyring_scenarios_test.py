@@ -373,7 +373,7 @@ class KeyringScenarios(unittest.TestCase):
         self.assertIn("can't be read from the keychain", done.stderr)
         self.assertEqual(s.stored(), before)
 
-    def test_a_refused_key_file_without_a_keychain_refuses_the_save_and_says_why(self):
+    def test_a_refused_key_file_leaves_the_secret_out_and_says_so_once(self):
         for refusal in ("open to others", "another user's"):
             with self.subTest(refusal=refusal):
                 if refusal == "another user's" and os.geteuid() != 0:
@@ -388,14 +388,13 @@ class KeyringScenarios(unittest.TestCase):
                 else:
                     key_file.chmod(0o600)
                     os.chown(key_file, 65534, 65534)
-                # A file with the secrets left out would lose them at the
-                # next start: nothing is written instead, and the reason told.
-                done = s.peer("save", s.settings_file(SETTINGS), "idle", check=False)
-                self.assertNotEqual(done.returncode, 0)
-                self.assertFalse((s.data / "downloads.json").exists())
+                done = s.peer("save", s.settings_file(SETTINGS), "idle")
+                stored = s.stored()
+                self.assertEqual(stored["proxy_pass"], "")
+                self.assertEqual(stored["site_logins"][0][2], "")
+                self.assertEqual(stored["debrid_accounts"][0]["secret"], "")
                 self.assertEqual(done.stderr.count("secrets can't be protected"), 1, done.stderr)
-                self.assertIn("not saved: the password of proxy server", done.stderr)
-                self.assertIn("can't be kept safely", done.stderr)
+                self.assertIn("they are kept only while Harvel runs", done.stderr)
                 self.next_scenario()
 
     def test_a_proxy_password_read_from_the_keychain_signs_in_to_the_proxy(self):
