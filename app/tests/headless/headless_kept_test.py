@@ -69,17 +69,23 @@ def killed_after_ok(folder):
 
 
 def ask_admitted(instance, **members):
-    """`ask`, again when the channel closed the connection before its
-    proof (a slot freed a moment after its client saw the answer), so
-    before the request was sent."""
+    """`ask`, again when the channel closed the connection before the
+    request was proven (a slot freed a moment after its client saw the
+    answer, or an unproven connection closed to make room)."""
     # A loaded machine (a sanitizer build among other tests) can hold a
     # client past the channel's proof deadline more than once.
+    # A connection closed after the proof but before the request was read
+    # (the oldest unproven one makes room for a newcomer) ends without a
+    # line: the request was never taken, so it is sent again.
     give_up = time.monotonic() + 60
     while time.monotonic() < give_up:
         try:
-            return instance.ask(**members)
+            answer = instance.ask(**members)
+            if answer:
+                return answer
         except (ValueError, ConnectionError):
-            time.sleep(0.02)
+            pass
+        time.sleep(0.02)
     return "(never admitted)"
 
 
