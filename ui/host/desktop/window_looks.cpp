@@ -54,10 +54,12 @@ bool style_dialog_window(std::string_view title, InnerSize inner_size, bool ligh
     WindowRecords& records = records_of(window);
     GLFWwindow* main = main_glfw_window();
     if (main && main != window && records.owner != main) {
-        records.owner = main;
         x11::set_transient_for(x_display(), x_window(window), x_window(main));
         x11::change_states(x_display(), x_window(window), no_taskbar, true);
         x11::set_window_type(x_display(), x_window(window), x11::WindowType::dialog);
+        // A window manager ties a dialog to its owner only while the owner
+        // is mapped: one shown before it hears of the owner again later.
+        if (x11::is_viewable(x_display(), x_window(main))) records.owner = main;
     }
     set_attribute(window, GLFW_DECORATED, true);
     fix_size(window, records, inner_size, scale);
