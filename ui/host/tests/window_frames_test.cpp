@@ -428,9 +428,7 @@ TEST_F(WindowFrames, PopupLeavesTheFocusOnTheFieldsWindow) {
             }
             if (!popup_wanted) return;
             WindowDescription menu = described("Menu", 160, 120);
-            menu.position = Position{150, 150};
-            menu.taskbar = false;
-            menu.active = false;
+            menu.position = Position{150, 150};  // a window that would take the focus, made a popup
             ui.show_window(popup_id, menu, [&](Ui& inner) {
                 // Before its first map: the window manager reads it then.
                 if (win32::make_popup("Menu", false, 0)) made_popup = true;
@@ -466,6 +464,52 @@ TEST_F(WindowFrames, PopupLeavesTheFocusOnTheFieldsWindow) {
                 std::lock_guard lock(typed_mutex);
                 return typed == U"ok";
             }));
+        });
+}
+
+TEST_F(WindowFrames, ShownAndRaisedWithoutTakingTheFocus) {
+    ASSERT_TRUE(open(described("Front", 400, 300)));
+    std::atomic<bool> note_wanted{false};
+    run_scene(
+        [&](Ui& ui) {
+            if (!note_wanted) return;
+            WindowDescription note = described("Note", 200, 100);
+            note.visible = false;  // shown by the caller, without the focus
+            note.position = Position{600, 200};
+            ui.show_window(dialog_id, note, [](Ui&) {});
+        },
+        [&] {
+            const std::string front = window_named("Front");
+            ASSERT_FALSE(front.empty());
+            xdotool({"windowactivate", "--sync", front});
+            ASSERT_TRUE(eventually([&] { return active_window() == front; }));
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Front"); }), win32::Raise::not_raised)
+                << "the active window";
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Nobody"); }), win32::Raise::absent);
+
+            note_wanted = true;
+            EXPECT_TRUE(eventually([&] { return on_window_thread([] { return win32::is_hidden("Note"); }); }));
+            EXPECT_EQ(on_window_thread([] { return win32::raise_without_activating("Note"); }), win32::Raise::absent)
+                << "a hidden window";
+            on_window_thread([] {
+                win32::show_without_activating("Note");
+                return true;
+            });
+            const std::string note = window_named("Note");
+            ASSERT_FALSE(note.empty());
+            EXPECT_TRUE(eventually([&] { return geometry(note).viewable; }));
+            EXPECT_FALSE(on_window_thread([] { return win32::is_hidden("Note"); }));
+            for (int look = 0; look < 5; ++look) {
+                EXPECT_EQ(active_window(), front) << "look " << look;
+                std::this_thread::sleep_for(100ms);
+            }
+
+            // The variant follows the theme's darkness, written when it changes.
+            on_window_thread([] { return win32::set_dark_title_bar("Front", true); });
+            EXPECT_TRUE(eventually([&] { return xprop(front).find("_GTK_THEME_VARIANT(UTF8_STRING) = \"dark\"") != std::string::npos; }));
+            on_window_thread([] { return win32::set_dark_title_bar("Front", false); });
+            EXPECT_TRUE(eventually([&] { return xprop(front).find("_GTK_THEME_VARIANT(UTF8_STRING) = \"light\"") != std::string::npos; }));
+            EXPECT_FALSE(on_window_thread([] { return win32::set_dark_title_bar("Nobody", true); }));
         });
 }
 
