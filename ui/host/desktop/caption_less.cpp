@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/x11/x11_frames.h"
 #include "ui/host/desktop/lookups.h"
@@ -30,9 +31,13 @@ struct Pointer {
     int y_root = 0;
 };
 
-Pointer pointer_of(GLFWwindow* window) {
+Pointer pointer_of(GLFWwindow* window, const WindowRecords& records) {
     Pointer p;
-    glfwGetCursorPos(window, &p.x, &p.y);
+    if (records.pointer) {
+        std::tie(p.x, p.y) = *records.pointer;
+    } else {
+        glfwGetCursorPos(window, &p.x, &p.y);
+    }
     int left = 0;
     int top = 0;
     glfwGetWindowPos(window, &left, &top);
@@ -96,7 +101,7 @@ void caption_for_command(GLFWwindow* window, FrameKind, bool show) { records_of(
 PressAction caption_press(GLFWwindow* window, PointerButton button, double pixels_per_point) {
     WindowRecords* records = find_records(window);
     if (!records || !records->kind || !records->layout) return PressAction::none;
-    const Pointer p = pointer_of(window);
+    const Pointer p = pointer_of(window, *records);
     const HitCode hit = hit_at(window, *records, p, pixels_per_point);
     const PressButton which = press_button(button);
     bool double_click = false;
@@ -136,7 +141,9 @@ PressAction caption_press(GLFWwindow* window, PointerButton button, double pixel
 
 void caption_pointer_moved(GLFWwindow* window, double x, double y) {
     WindowRecords* records = find_records(window);
-    if (!records || !records->drag) return;
+    if (!records || !records->kind) return;
+    records->pointer = {x, y};
+    if (!records->drag) return;
     if (glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) {
         records->drag.reset();
         return;

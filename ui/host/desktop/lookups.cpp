@@ -63,7 +63,9 @@ GLFWwindow* find_own_window(std::string_view title) {
     if (title == main_window_title()) {
         if (GLFWwindow* main = main_glfw_window()) return main;
     }
-    return own_window_titled(i18n::drop_isolates_for_ltr(title));
+    if (GLFWwindow* window = own_window_titled(title)) return window;
+    const std::string shown = i18n::drop_isolates_for_ltr(title);
+    return shown == title ? nullptr : own_window_titled(shown);
 }
 
 void* x_display() { return x11_display(); }

@@ -18,8 +18,8 @@ namespace harvel::ui::host::win32 {
 using platform::win32::ScreenRect;
 
 // The main window's title answers from the main window itself; any other
-// title is compared as the window manager shows it (isolation marks of a
-// left-to-right text dropped), exactly and whole.
+// title is compared exactly and whole, as given or as the window manager
+// shows it (isolation marks of a left-to-right text dropped).
 GLFWwindow* find_own_window(std::string_view title);
 
 void* x_display();

@@ -45,6 +45,18 @@ void variant(GLFWwindow* window, bool dark) {
     x11::set_theme_variant(x_display(), x_window(window), dark);
 }
 
+// Owned by the main window: transient for it, without a taskbar button.
+void own_dialog(GLFWwindow* window, WindowRecords& records) {
+    GLFWwindow* main = main_glfw_window();
+    if (!main || main == window || records.owner == main) return;
+    x11::set_transient_for(x_display(), x_window(window), x_window(main));
+    x11::change_states(x_display(), x_window(window), no_taskbar, true);
+    x11::set_window_type(x_display(), x_window(window), x11::WindowType::dialog);
+    // A window manager ties a dialog to its owner only while the owner is
+    // mapped: one shown before it hears of the owner again later.
+    if (x11::is_viewable(x_display(), x_window(main))) records.owner = main;
+}
+
 }  // namespace
 
 bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale) {
@@ -52,15 +64,7 @@ bool style_dialog_window(std::string_view title, InnerSize inner_size, bool ligh
     if (!window) return false;
     variant(window, !light);
     WindowRecords& records = records_of(window);
-    GLFWwindow* main = main_glfw_window();
-    if (main && main != window && records.owner != main) {
-        x11::set_transient_for(x_display(), x_window(window), x_window(main));
-        x11::change_states(x_display(), x_window(window), no_taskbar, true);
-        x11::set_window_type(x_display(), x_window(window), x11::WindowType::dialog);
-        // A window manager ties a dialog to its owner only while the owner
-        // is mapped: one shown before it hears of the owner again later.
-        if (x11::is_viewable(x_display(), x_window(main))) records.owner = main;
-    }
+    own_dialog(window, records);
     set_attribute(window, GLFW_DECORATED, true);
     fix_size(window, records, inner_size, scale);
     return true;
@@ -70,6 +74,9 @@ std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner
                                          const std::optional<std::string>& extra_item) {
     GLFWwindow* window = find_own_window(title);
     if (!window) return {false, nullptr};
+    // The dialog frame's call (no menu entry) gives a dialog drawing its
+    // own caption the owned form; a progress window keeps its own button.
+    if (!extra_item) own_dialog(window, records_of(window));
     return place_window(window, inner_size, scale, extra_item);
 }
 

@@ -24,10 +24,11 @@ namespace harvel::ui::host::win32 {
 // A framed dialog: `light` follows the theme, `scale` is pixels per point.
 bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale);
 
-// A dialog or progress window drawing its own caption. `extra_item` is the
-// window-menu entry Windows would add; X11 lets no program extend the
-// window manager's menu, so it is never shown (the progress window hides
-// through its drawn button).
+// A dialog or progress window drawing its own caption, fixed in size.
+// Without `extra_item` (the dialog frame's call) it is owned like a framed
+// dialog. `extra_item` is the window-menu entry the progress window asks
+// for; X11 lets no program extend the window manager's menu, so it is
+// never shown (the progress window hides through its drawn button).
 std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner_size, double scale,
                                          const std::optional<std::string>& extra_item);
 std::pair<bool, GLFWwindow*> place_window(GLFWwindow* window, InnerSize inner_size, double scale,

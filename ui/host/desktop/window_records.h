@@ -50,6 +50,10 @@ struct WindowRecords {
     bool refused_focus = false;
     platform::win32::DoubleClickWatch clicks;
     std::optional<PendingDrag> drag;
+    // The pointer as the window's events placed it (client pixels): a
+    // press stands where the last motion before it left the pointer, not
+    // where the pointer is by the time the press is handled.
+    std::optional<std::pair<double, double>> pointer;
     bool press_taken = false;  // its release is ours too
 };
 

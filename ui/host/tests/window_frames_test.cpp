@@ -285,12 +285,12 @@ TEST_P(DialogForms, OwnedFixedWithoutTaskbarButtonInTheThemesVariant) {
             EXPECT_EQ(geometry(id).height, 200);
             std::smatch m;
             const bool decorated = GetParam().caption == 0;
+            ASSERT_TRUE(std::regex_search(props, m, std::regex(R"(WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+))")))
+                << props;
+            EXPECT_EQ(std::to_string(std::stoul(m[1], nullptr, 16)), owner);
+            EXPECT_NE(props.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props;
+            EXPECT_NE(props.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << props;
             if (decorated) {
-                ASSERT_TRUE(std::regex_search(props, m, std::regex(R"(WM_TRANSIENT_FOR\(WINDOW\): window id # (0x[0-9a-f]+))")))
-                    << props;
-                EXPECT_EQ(std::to_string(std::stoul(m[1], nullptr, 16)), owner);
-                EXPECT_NE(props.find("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos) << props;
-                EXPECT_NE(props.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << props;
                 EXPECT_NE(props.find("_GTK_THEME_VARIANT(UTF8_STRING) = \"light\""), std::string::npos) << props;
                 // openbox's caption stands above it
                 ASSERT_TRUE(std::regex_search(props, m, std::regex(R"(_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+))")))
