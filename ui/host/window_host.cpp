@@ -12,6 +12,7 @@
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
 #include "ui/host/render/image_textures.h"
+#include "ui/host/window/own_windows.h"
 #include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::host {
@@ -104,6 +105,7 @@ std::expected<void, HostError> WindowHost::open_main(const WindowDescription& de
     auto made = make_window(description, nullptr);
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);
+    mark_main_window(main_->native->glfw());
     keep_driver_loaded();
     reset_status_ = reinterpret_cast<void (*)()>(reset_status_entry());
     if (!main_->native->robust()) {

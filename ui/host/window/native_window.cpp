@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "app/watch/clipboard_service.h"
+#include "ui/host/desktop/caption_less.h"
+#include "ui/host/desktop/minimize_to_tray.h"
 #include "ui/host/input/keys.h"
 #include "ui/host/render/gl.h"
+#include "ui/host/window/own_windows.h"
 #include "ui/host/window/x11_window.h"
 
 namespace harvel::ui::host {
@@ -82,11 +85,27 @@ void install_callbacks(GLFWwindow* window) {
     glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int code_point) {
         owner_of(w).push(TextEvent{.code_point = static_cast<char32_t>(code_point)});
     });
-    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) { owner_of(w).pointer_at(x, y); });
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        win32::caption_pointer_moved(w, x, y);
+        owner_of(w).pointer_at(x, y);
+    });
     glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
         if (!entered) owner_of(w).push(PointerLeft{});
     });
     glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int mods) {
+        // A drawn caption's presses go to the window manager first.
+        if (action == GLFW_PRESS) {
+            switch (win32::caption_press(w, button_of(button), owner_of(w).pixels_per_point())) {
+                case win32::PressAction::none: break;
+                case win32::PressAction::close:
+                    owner_of(w).close_asked();
+                    owner_of(w).push(CloseEvent{});
+                    return;
+                default: return;
+            }
+        } else if (win32::caption_release(w)) {
+            return;
+        }
         owner_of(w).push(PointerButtonEvent{.button = button_of(button), .pressed = action == GLFW_PRESS,
                                             .modifiers = modifiers_of(mods)});
     });
@@ -110,6 +129,7 @@ void install_callbacks(GLFWwindow* window) {
         owner_of(w).push(CloseEvent{});
     });
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        win32::window_iconified(w, iconified == GLFW_TRUE);
         owner_of(w).push(IconifyEvent{.iconified = iconified == GLFW_TRUE});
     });
     glfwSetWindowMaximizeCallback(window, [](GLFWwindow* w, int maximized) {
@@ -186,6 +206,7 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
     }
     std::unique_ptr<NativeWindow> made(new NativeWindow(window, description, zoom, std::move(on_event)));
     glfwSetWindowUserPointer(window, made.get());
+    enter_own_window(window, description.title);
     install_callbacks(window);
     if (description.min_inner_size) {
         glfwSetWindowSizeLimits(window, pixels(description.min_inner_size->width, scale),
@@ -214,7 +235,11 @@ NativeWindow::NativeWindow(GLFWwindow* window, const WindowDescription& descript
                            std::function<void()> on_event)
     : window_(window), wanted_visible_(description.visible), zoom_(zoom), on_event_(std::move(on_event)) {}
 
-NativeWindow::~NativeWindow() { glfwDestroyWindow(window_); }
+NativeWindow::~NativeWindow() {
+    win32::drop_records(window_);
+    leave_own_window(window_);
+    glfwDestroyWindow(window_);
+}
 
 ContextFacts NativeWindow::context_facts() const {
     auto text = [](GLenum name) {

@@ -4,8 +4,11 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <string_view>
+
+#include "platform/x11/x11_frames.h"
 
 namespace harvel::ui::host {
 
@@ -14,12 +17,8 @@ void* x11_display() { return glfwGetX11Display(); }
 unsigned long x11_window(GLFWwindow* window) { return glfwGetX11Window(window); }
 
 void set_skip_taskbar(GLFWwindow* window) {
-    Display* display = glfwGetX11Display();
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    const Atom skip = XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False);
-    XChangeProperty(display, glfwGetX11Window(window), state, XA_ATOM, 32, PropModeAppend,
-                    reinterpret_cast<const unsigned char*>(&skip), 1);
-    XFlush(display);
+    constexpr std::string_view skip[] = {"_NET_WM_STATE_SKIP_TASKBAR"};
+    platform::x11::change_states(glfwGetX11Display(), glfwGetX11Window(window), skip, true);
 }
 
 void set_override_redirect(GLFWwindow* window) {
@@ -31,9 +30,7 @@ void set_override_redirect(GLFWwindow* window) {
 }
 
 void set_transient_for(GLFWwindow* window, GLFWwindow* owner) {
-    Display* display = glfwGetX11Display();
-    XSetTransientForHint(display, glfwGetX11Window(window), glfwGetX11Window(owner));
-    XFlush(display);
+    platform::x11::set_transient_for(glfwGetX11Display(), glfwGetX11Window(window), glfwGetX11Window(owner));
 }
 
 }  // namespace harvel::ui::host

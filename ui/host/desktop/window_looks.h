@@ -1,0 +1,74 @@
+#pragma once
+// The desktop form of the program's windows under an EWMH window manager,
+// applied after they are made and again each frame (repeating changes
+// nothing): framed dialogs owned by the main window (transient, no taskbar
+// button, fixed size) with the window manager's caption in the theme's
+// dark or light variant; windows that draw their own caption (no window
+// manager decoration); popups that never take the focus; showing and
+// raising without activating. Windows are named by title, as their
+// callers know them; a title that names no window of ours changes nothing
+// and gives false (or absent). Window thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/host/desktop/window_records.h"
+
+struct GLFWwindow;
+
+namespace harvel::ui::host::win32 {
+
+// A framed dialog: `light` follows the theme, `scale` is pixels per point.
+bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale);
+
+// A dialog or progress window drawing its own caption, fixed in size.
+// Without `extra_item` (the dialog frame's call) it is owned like a framed
+// dialog. `extra_item` is the window-menu entry the progress window asks
+// for; X11 lets no program extend the window manager's menu, so it is
+// never shown (the progress window hides through its drawn button).
+std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner_size, double scale,
+                                         const std::optional<std::string>& extra_item);
+std::pair<bool, GLFWwindow*> place_window(GLFWwindow* window, InnerSize inner_size, double scale,
+                                          const std::optional<std::string>& extra_item);
+void make_caption_less(GLFWwindow* window, FrameKind kind);
+// The main window with its drawn caption (on) or the window manager's (off).
+std::pair<bool, GLFWwindow*> set_main_caption_less(std::string_view title, bool on);
+
+// Window managers on X11 animate a caption-less window themselves, so
+// these keep their flags and change no style.
+void caption_while_hiding(GLFWwindow* window, FrameKind kind, bool hiding);
+// The caption colour and the frame's rendering are the compositor's: the
+// colour's record is kept and nothing is set.
+void set_nc_rendering(GLFWwindow* window, bool disabled);
+void set_caption_color(GLFWwindow* window, std::uint32_t colour);
+
+// _GTK_THEME_VARIANT "dark" or "light", written only when it changes.
+bool set_dark_title_bar(std::string_view title, bool dark);
+// There are no native menus to darken: the choice is only kept.
+void set_menu_dark_mode(bool dark);
+std::optional<std::uint8_t> menu_dark_mode();
+
+// The window manager's own window menu at (x, y) in screen pixels.
+void show_system_menu(GLFWwindow* window, int x, int y, bool resizable);
+
+// Menus (not activatable: a popup menu that refuses the focus) or the
+// drop target and chrome windows (activatable: a utility window); true
+// when made a popup now. `border_colour` is the compositor's to draw.
+bool make_popup(std::string_view title, bool activatable, std::uint32_t border_colour);
+
+void show_without_activating(std::string_view title);
+enum class Raise : std::uint8_t { raised, not_raised, absent };
+Raise raise_without_activating(std::string_view title);
+bool is_hidden(std::string_view title);
+
+// The per-window records of the caption: layout, hide request, caption
+// flags.
+void forget_window(GLFWwindow* window);
+
+// While the off-screen switch is on: no window of ours takes the focus.
+void no_activate_own_windows();
+
+}  // namespace harvel::ui::host::win32
