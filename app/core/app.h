@@ -101,6 +101,11 @@ public:
     // The frame tick: requests, then the stages in order.
     void run_command();
 
+    // Fetches the proxy script the settings name into the scripts' cache,
+    // at the next frame, once the adapter binding is known (at start, and
+    // whenever the setting changes).
+    void fetch_proxy_script() { proxy_script_due_ = true; }
+
     // The one road by which a row starts or resumes.
     void start_download(std::uint64_t id, bool want_window);
     // Before a fresh start: moves the row to a free name when another row
@@ -340,6 +345,7 @@ private:
     ListNotSaved keep_unsaved_rows(std::string error);
 
     asio::any_io_executor runtime_;
+    bool proxy_script_due_ = false;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
     RequestHandler on_request_;
     const std::function<void()> wake_;

@@ -125,6 +125,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
         app->list_changed = true;
     }
     if (list.report) app->push_notice("Harvel", std::move(list.report));
+    app->fetch_proxy_script();
     return app;
 }
 

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "app/core/app.h"
+#include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
@@ -43,6 +45,7 @@ void App::run_command() {
     // Screen readers listen only to a window.
     crash::set_frame_stage(FrameStage::AdapterWatch);
     watch_adapter();
+    if (std::exchange(proxy_script_due_, false)) pacfetch::start(runtime_, settings.proxy_script);
     crash::set_frame_stage(FrameStage::DownloadLimits);
     restart_and_rebuild();
     crash::set_frame_stage(FrameStage::Progress);

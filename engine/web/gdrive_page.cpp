@@ -3,8 +3,6 @@
 
 #include "engine/web/gdrive_page.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -14,31 +12,18 @@
 
 #include "engine/naming/unicode_text.h"
 #include "engine/web/gdrive_hosts.h"
+#include "engine/web/html_tree.h"
 
 namespace harvel::engine {
 
 namespace {
 
-struct GumboDeleter {
-    void operator()(GumboOutput* output) const {
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
-    }
-};
-using ParsedPage = std::unique_ptr<GumboOutput, GumboDeleter>;
-
-bool is_html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_html_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_html_space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-std::optional<std::string_view> attribute(const GumboElement& element, const char* name) {
-    const GumboAttribute* found = gumbo_get_attribute(&element.attributes, name);
-    if (!found) return std::nullopt;
-    return std::string_view(found->value);
-}
+using html::attribute;
+using html::element_of;
+using html::is_html_space;
+using html::ParsedPage;
+using html::trim;
+using html::walk;
 
 bool has_class(const GumboElement& element, std::string_view wanted) {
     auto classes = attribute(element, "class").value_or("");
@@ -51,27 +36,6 @@ bool has_class(const GumboElement& element, std::string_view wanted) {
         classes.remove_prefix(length);
     }
     return false;
-}
-
-// Calls `visit` on every node below `root` in page order. Pages nest as
-// deep as they like, so the walk keeps its own stack instead of recursing;
-// `visit` answers false to skip a node's children.
-template <typename Visit>
-void walk(const GumboNode* root, Visit&& visit) {
-    std::vector<const GumboNode*> pending{root};
-    while (!pending.empty()) {
-        const GumboNode* node = pending.back();
-        pending.pop_back();
-        if (!visit(*node) || node->type != GUMBO_NODE_ELEMENT) continue;
-        const GumboVector& children = node->v.element.children;
-        for (unsigned i = children.length; i-- > 0;)
-            pending.push_back(static_cast<const GumboNode*>(children.data[i]));
-    }
-}
-
-const GumboElement* element_of(const GumboNode& node, GumboTag tag) {
-    if (node.type != GUMBO_NODE_ELEMENT || node.v.element.tag != tag) return nullptr;
-    return &node.v.element;
 }
 
 // The text a reader sees in the element, runs of white space as one space.
@@ -158,8 +122,7 @@ std::optional<Url> confirmation_target(const GumboNode& node, const Url& page) {
 GdrivePage parse_gdrive_page(const Url& final_url, std::string_view page) {
     if (!is_gdrive_url(final_url)) return NotGdrivePage{};
     page = page.substr(0, gdrive_page_limit);
-    const ParsedPage parsed(
-        gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size()));
+    const ParsedPage parsed = html::parse(page);
     if (!parsed) return NotGdrivePage{};
 
     std::optional<Url> target;

@@ -1,0 +1,167 @@
+#include "app/tasks/pac_fetch.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+
+#include <fstream>
+#include <memory>
+
+#include "engine/async/cancellation.h"
+#include "engine/dns/client_resolver.h"
+#include "engine/error.h"
+#include "engine/http/client.h"
+#include "engine/naming/unicode_text.h"
+#include "engine/net/adapter_rules.h"
+#include "engine/net/client_builder.h"
+#include "engine/request/page_body.h"
+#include "engine/url.h"
+#include "i18n/format_named.h"
+#include "i18n/text_pieces.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+#include "model/network/pac_scripts.h"
+#include "model/network/shared_network.h"
+
+namespace harvel::app::pacfetch {
+
+namespace {
+
+using Fetched = std::expected<std::string, std::string>;
+
+std::string too_large_text(const Limits& limits) {
+    return i18n::format_named(i18n::tr("the proxy script is larger than {size} bytes"),
+                              {{"size", std::to_string(limits.max_bytes)}});
+}
+
+Fetched read_local(const std::filesystem::path& path, const Limits& limits) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(i18n::format_named(i18n::tr("the file {path} can't be read"), {{"path", path.string()}}));
+    std::string bytes(limits.max_bytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::unexpected(i18n::format_named(i18n::tr("the file {path} can't be read"), {{"path", path.string()}}));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limits.max_bytes) return std::unexpected(too_large_text(limits));
+    return engine::utf8_lossy(bytes);
+}
+
+// Ends the fetch at the deadline by cancelling its token.
+class Deadline {
+public:
+    Deadline(const asio::any_io_executor& executor, std::chrono::milliseconds after) : timer_(executor, after) {
+        timer_.async_wait([cancel = cancel_](const std::error_code& failed) {
+            if (!failed) cancel.cancel();
+        });
+    }
+    ~Deadline() { timer_.cancel(); }
+    const engine::CancellationToken& token() const { return cancel_; }
+    bool passed() const { return cancel_.is_cancelled(); }
+
+private:
+    engine::CancellationToken cancel_;
+    asio::steady_timer timer_;
+};
+
+std::string deadline_text(const Limits& limits) {
+    return i18n::format_named(i18n::tr("no answer within {seconds} s"),
+                              {{"seconds", std::to_string(limits.deadline.count() / 1000)}});
+}
+
+asio::awaitable<Fetched> fetch_over_http(engine::Url url, Limits limits) {
+    const bool loopback = engine::is_loopback_host(url.host());
+    const engine::AdapterBinding binding = model::current_adapter_binding();
+    if (auto allowed = engine::adapter_binding_for_url(binding, url.host()); !allowed) {
+        co_return std::unexpected(allowed.error().text());
+    }
+    engine::ClientSettings settings;  // no proxy: always direct
+    settings.resolver = std::make_shared<engine::ClientResolver>(engine::make_client_resolver(
+        {}, url.port_or_default(), model::net_config_snapshot().dns, {}, binding, limits.deadline));
+    settings.connect_timeout = limits.deadline;
+    settings.read_timeout = limits.deadline;
+    if (auto bound = engine::bind_builder_to_adapter(settings, binding, loopback); !bound) {
+        co_return std::unexpected(bound.error().text());
+    }
+    auto client = engine::HttpClient::create(std::move(settings));
+    if (!client) co_return std::unexpected(engine::DownloadError::from_client(std::move(client.error())).text());
+
+    const Deadline deadline(co_await asio::this_coro::executor, limits.deadline);
+    engine::Request request;
+    request.url = url;
+    auto sending = client->send(std::move(request), deadline.token());
+    auto answer = co_await std::move(sending);
+    if (!answer) {
+        if (deadline.passed()) co_return std::unexpected(deadline_text(limits));
+        co_return std::unexpected(engine::DownloadError::from_client(std::move(answer.error())).text());
+    }
+    const std::uint16_t status = answer->head.status;
+    if (status < 200 || status > 299) {
+        co_return std::unexpected(
+            i18n::format_named(i18n::tr("the server answered {status}"), {{"status", std::to_string(status)}}));
+    }
+    auto reading = engine::read_page_body(std::move(*answer), deadline.token(), limits.max_bytes + 1);
+    auto body = co_await std::move(reading);
+    if (!body) {
+        if (deadline.passed()) co_return std::unexpected(deadline_text(limits));
+        co_return std::unexpected(body.error().text());
+    }
+    if (body->size() > limits.max_bytes) co_return std::unexpected(too_large_text(limits));
+    co_return engine::utf8_lossy(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
+}
+
+// The address as the log may show it: no login.
+std::string shown_address(std::string_view address) {
+    if (auto url = engine::Url::parse(address)) return url->without_password().text();
+    return std::string(address);
+}
+
+}  // namespace
+
+std::filesystem::path local_script_path(std::string_view address) {
+    constexpr std::string_view scheme = "file:";
+    const std::filesystem::path as_written{std::string(address)};
+    if (address.size() < scheme.size() || i18n::ascii_lower(address.substr(0, scheme.size())) != scheme) {
+        return as_written;
+    }
+    std::string_view rest = address.substr(scheme.size());
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        const std::size_t slash = rest.find('/');
+        const std::string host = i18n::ascii_lower(rest.substr(0, slash));
+        if (slash == std::string_view::npos || (!host.empty() && host != "localhost")) return as_written;
+        rest.remove_prefix(slash);
+    }
+    if (!rest.starts_with('/')) return as_written;
+    // The query and fragment are no part of a file's path.
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    return std::filesystem::path(engine::percent_decode(rest));
+}
+
+asio::awaitable<Fetched> fetch_script(std::string address, Limits limits) {
+    auto url = engine::Url::parse(address);
+    if (url && (url->scheme() == "http" || url->scheme() == "https")) {
+        auto fetching = fetch_over_http(std::move(*url), limits);
+        co_return co_await std::move(fetching);
+    }
+    co_return read_local(local_script_path(address), limits);
+}
+
+asio::awaitable<void> pac_fetch_task(std::string address, Limits limits) {
+    auto fetching = fetch_script(address, limits);
+    auto fetched = co_await std::move(fetching);
+    if (!fetched) {
+        logging::logger("harvel::app")
+            ->warn("proxy script: {} couldn't be fetched: {}", shown_address(address), fetched.error());
+        co_return;
+    }
+    logging::logger("harvel::app")->info("proxy script: {} fetched ({} bytes)", shown_address(address), fetched->size());
+    model::keep_pac_script(address, std::move(*fetched));
+}
+
+void start(const asio::any_io_executor& runtime, std::string_view configured, Limits limits) {
+    const std::string_view address = i18n::trim_unicode_space(configured);
+    if (address.empty()) return;
+    asio::co_spawn(runtime, pac_fetch_task(std::string(address), limits), asio::detached);
+}
+
+}  // namespace harvel::app::pacfetch

@@ -1,0 +1,43 @@
+#pragma once
+// The program's update check. This build is a custom one whose updates come
+// from elsewhere: the check asks no server and answers at once with the
+// sentence that says so, on the runtime's blocking pool as a real check
+// would run; the window finds the answer in its slot.
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+#include <exception>
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "app/tasks/result_slot.h"
+#include "app/wake/wake.h"
+#include "engine/async/blocking_pool.h"
+
+namespace harvel::app {
+
+// A release newer than this build; this build's check never gives one.
+struct UpdateOffer {
+    std::string version;
+
+    bool operator==(const UpdateOffer&) const = default;
+};
+using UpdateCheckAnswer = std::expected<UpdateOffer, std::string>;
+
+// Blocking: the check's answer.
+UpdateCheckAnswer update_check();
+
+// The finished check: its answer unchanged, or, when the check's own thread
+// failed, a warning in the log and "Harvel hit an internal error".
+UpdateCheckAnswer update_check_outcome(std::expected<UpdateCheckAnswer, std::exception_ptr> finished);
+
+// Awaits the check, stores its outcome in the slot and asks for a frame.
+asio::awaitable<void> update_check_delivery(engine::BlockingTask<UpdateCheckAnswer> check,
+                                            std::shared_ptr<ResultSlot<UpdateCheckAnswer>> slot, WakeFunction wake);
+
+// Starts the check and its delivery; the slot to look into.
+std::shared_ptr<ResultSlot<UpdateCheckAnswer>> start_update_check(const asio::any_io_executor& runtime,
+                                                                  WakeFunction wake);
+
+}  // namespace harvel::app
