@@ -38,8 +38,8 @@ std::expected<Shot, std::string> take_shot(const std::string& program, const std
 // The physical pixel edge of a point coordinate: rounded half away from zero.
 int pixel(float points, float zoom);
 
-// A suite whose tests share one Xvfb (`what` names the window in the skip
-// message). Base is ::testing::Test or a parameterised test.
+// A suite whose tests share one Xvfb; each test skips, saying why, where
+// none started. Base is ::testing::Test or a parameterised test.
 template <typename Base = ::testing::Test>
 class OnXvfb : public Base {
 protected:

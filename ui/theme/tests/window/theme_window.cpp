@@ -1,10 +1,11 @@
 // The theme's test window: the classic look in both palettes side by side,
-// light on the left, dark on the right, each half on its "window" face with
-// a line of text (English, then Persian) in "text", an ImGui table whose
-// second row is in toolkit.faint, and an ImGui popup in toolkit.window with a label in
-// toolkit.text. ImGui's table and popups take each palette through the
-// style map the windows use; the rest is painted through our own painter and text
-// engine. The halves ignore the dark-mode flag: each names its palette.
+// light on the left, dark on the right. Each half has its "window" face
+// with a line of text (English, then Persian) in "text", an ImGui table
+// whose second row is in toolkit.faint, and an ImGui popup in
+// toolkit.window with a label in toolkit.text. ImGui's table and popups
+// take each palette through the style map the windows use; the rest is
+// painted through our own painter and text engine. The halves ignore the
+// dark-mode flag: each names its palette.
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' sh -c 'build/ui/theme/tests/theme_window & sleep 3; import -window root theme.png; kill $!'
 
