@@ -3,11 +3,10 @@
 // rows (or columns) its snapped edges give, at least one, solid in its
 // colour, with no smoothed fringe beside it; so does a group frame's edge.
 // An image of the image store shows where it was painted. The shots stay in the working folder as
-// gallery-<zoom>-<test>.png. Skipped, saying why, without Xvfb.
+// gallery-<zoom>-<test>.png. Skipped, saying why, without Xvfb. The page is
+// in the light look, as nothing on that display asks for dark.
 
 #include <gtest/gtest.h>
-
-#include <stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -15,93 +14,35 @@
 #include <string>
 #include <vector>
 
-#include "testing/child_process.h"
-#include "testing/temp_folder.h"
 #include "ui/tests/gallery/gallery.h"
-#include "ui/testing/xvfb_rig.h"
+#include "ui/tests/page/page_shot.h"
 #include "ui/theme/colour.h"
-#include "ui/theme/dark_mode.h"
+#include "ui/theme/theme.h"
 
 namespace harvel::ui::gallery {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Shot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::array<int, 3> at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
+using page::pixel;
+using page::Shot;
 
 constexpr std::array<int, 3> white{255, 255, 255};
 constexpr std::array<int, 3> black{0, 0, 0};
 
-// The physical pixel edge of a point coordinate: rounded half away from zero.
-int pixel(float points, float zoom) {
-    return static_cast<int>(std::lround(static_cast<double>(points) * static_cast<double>(zoom)));
-}
-
-class Gallery : public ::testing::TestWithParam<float> {
+class Gallery : public page::OnXvfb<::testing::TestWithParam<float>> {
 protected:
-    static void SetUpTestSuite() {
-        folder_ = new harvel::testing::TempFolder();
-        auto started = testing::XvfbRig::start(folder_->path(), "1600x1200x24");
-        if (started) {
-            rig_ = started->release();
-        } else {
-            skip_reason_ = new std::string(started.error());
-        }
-    }
-    static void TearDownTestSuite() {
-        delete rig_;
-        delete folder_;
-        delete skip_reason_;
-        rig_ = nullptr;
-        folder_ = nullptr;
-        skip_reason_ = nullptr;
-    }
-    void SetUp() override {
-        if (!rig_) GTEST_SKIP() << "no X server for the gallery: " << *skip_reason_;
-    }
-
-    // The gallery's window at the zoom, as the program wrote it. Each test
-    // has its own file, since ctest runs them at once.
+    // The gallery's window at the zoom, as the program wrote it.
     Shot shot(float zoom) {
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         char name[160];
         std::snprintf(name, sizeof name, "gallery-%.2f-%.100s.png", static_cast<double>(zoom),
                       test.substr(0, test.find('/')).c_str());
-        const std::filesystem::path png = std::filesystem::current_path() / name;
-        std::filesystem::remove(png);
-        auto child = harvel::testing::ChildProcess::spawn(
-            {"/usr/bin/env", "QRV_ZOOM=" + std::to_string(zoom), GALLERY_PROGRAM, "--shot", png.string()},
-            folder_->path() / (std::string(name) + ".log"));
-        EXPECT_TRUE(child) << child.error();
-        if (!child) return {};
-        const auto code = child->wait_for_exit(120s);
-        EXPECT_EQ(code, std::optional<int>(0)) << "the gallery did not end by itself";
-        Shot read;
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(png.c_str(), &read.width, &read.height, &channels, 3);
-        EXPECT_NE(pixels, nullptr) << "no picture at " << png;
-        if (!pixels) return {};
-        read.rgb.assign(pixels, pixels + static_cast<std::size_t>(read.width) * read.height * 3);
-        stbi_image_free(pixels);
-        return read;
+        auto taken = OnXvfb::shot(GALLERY_PROGRAM, name, {"QRV_ZOOM=" + std::to_string(zoom)});
+        EXPECT_TRUE(taken) << taken.error();
+        return taken.value_or(Shot{});
     }
-
-    static harvel::testing::TempFolder* folder_;
-    static testing::XvfbRig* rig_;
-    static std::string* skip_reason_;
 };
-
-harvel::testing::TempFolder* Gallery::folder_ = nullptr;
-testing::XvfbRig* Gallery::rig_ = nullptr;
-std::string* Gallery::skip_reason_ = nullptr;
 
 // Down a column (or along a row) over a span: the pixels that are not white.
 std::vector<std::pair<int, std::array<int, 3>>> inked(const Shot& shot, int fixed, int from, int to, bool down) {
@@ -119,7 +60,8 @@ TEST_P(Gallery, OnePointLinesCoverTheirSnappedPixelsWithoutFringe) {
     ASSERT_EQ(picture.width, pixel(page_width, zoom));
     ASSERT_EQ(picture.height, pixel(page_height, zoom));
     const Probes& probe = probes();
-    const theme::Colour frame = theme::active_palette(theme::classic_theme()).group_line;
+    // The Xvfb's desktop asks for no dark look: the gallery draws light.
+    const theme::Colour frame = theme::classic_theme().light.group_line;
     const std::array<int, 3> frame_colour{theme::red_of(frame), theme::green_of(frame), theme::blue_of(frame)};
     struct Cut {
         const char* what;

@@ -39,4 +39,17 @@ constexpr Colour premultiplied(std::uint8_t red, std::uint8_t green, std::uint8_
                 premultiply_channel(blue, alpha), alpha);
 }
 
+// `top` laid over `under` as the renderer blends (one, one minus source
+// alpha), in exact integers: what a painter draws instead of a colour the
+// renderer would drop, such as the additive (5, 5, 5, 0).
+constexpr std::uint8_t over_channel(std::uint8_t top, std::uint8_t under, std::uint8_t top_alpha) {
+    const unsigned sum = unsigned{top} + premultiply_channel(under, static_cast<std::uint8_t>(255 - top_alpha));
+    return static_cast<std::uint8_t>(sum > 255 ? 255 : sum);
+}
+constexpr Colour composite_over(Colour top, Colour under) {
+    const std::uint8_t a = alpha_of(top);
+    return rgba(over_channel(red_of(top), red_of(under), a), over_channel(green_of(top), green_of(under), a),
+                over_channel(blue_of(top), blue_of(under), a), over_channel(a, alpha_of(under), a));
+}
+
 }  // namespace harvel::ui::theme

@@ -40,6 +40,12 @@ float whole_radius(float radius) {
 
 }  // namespace
 
+Colour imgui_drawable(const Palette& palette, Colour Palette::*field) {
+    const Colour colour = palette.*field;
+    if (alpha_of(colour) != 0 || colour == transparent) return colour;
+    return composite_over(colour, palette.toolkit_panel);
+}
+
 std::span<const ToolkitColour> toolkit_colours() { return map; }
 
 ImVec4 toolkit_vec4(Colour colour) {
@@ -58,7 +64,7 @@ void style_colours(ImGuiStyle& style, const Palette& palette) {
         colour.z *= colour.w;
     }
     for (const auto& entry : map) {
-        for (const ImGuiCol slot : entry.slots) style.Colors[slot] = toolkit_vec4(palette.*entry.field);
+        for (const ImGuiCol slot : entry.slots) style.Colors[slot] = toolkit_vec4(imgui_drawable(palette, entry.field));
     }
     style.FrameBorderSize = palette.toolkit_widget_border == transparent ? 0.0f : 1.0f;
     style.Alpha = 1.0f;

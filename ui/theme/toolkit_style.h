@@ -21,10 +21,17 @@ struct ToolkitColour {
 // The one map from the palette's toolkit keys to ImGui's style.
 std::span<const ToolkitColour> toolkit_colours();
 
+// The toolkit colour of `field` as ImGui can draw it. ImGui's shapes skip
+// every colour of alpha 0 (and the renderer drops such vertices, which are
+// ImGui's straight-alpha edge fringes), so an additive colour such as the
+// classic light faint grey (5, 5, 5, 0) is laid over toolkit.panel, which
+// lies under ImGui's rows and frames: (245, 245, 245, 255) over #f0f0f0.
+Colour imgui_drawable(const Palette& palette, Colour Palette::*field);
+
 // ImGui's colours from `palette`: its own light or dark set (by the
 // palette's dark flag) premultiplied, as our renderer blends, then the
-// toolkit colours; frames get a border only where toolkit.widget.border
-// shows. Fading stays off: ImGui fades by alpha alone, which brightens a
+// toolkit colours as ImGui can draw them; frames get a border only where
+// toolkit.widget.border shows. Fading stays off: ImGui fades by alpha alone, which brightens a
 // premultiplied colour, so disabled looks come from the palette.
 void style_colours(ImGuiStyle& style, const Palette& palette);
 // Colours as above, and the radii and outlines from `sizes`.

@@ -18,7 +18,8 @@ TEST(ToolkitStyle, TheNineToolkitColoursLandInTheirSlots) {
         ImGuiStyle style;
         style_from(style, palette, classic_theme().sizes);
         for (const auto& entry : toolkit_colours()) {
-            for (const ImGuiCol slot : entry.slots) EXPECT_EQ(packed(style.Colors[slot]), palette.*entry.field) << slot;
+            for (const ImGuiCol slot : entry.slots)
+                EXPECT_EQ(packed(style.Colors[slot]), imgui_drawable(palette, entry.field)) << slot;
         }
         EXPECT_EQ(packed(style.Colors[ImGuiCol_WindowBg]), palette.toolkit_panel);
         EXPECT_EQ(packed(style.Colors[ImGuiCol_PopupBg]), palette.toolkit_window);
@@ -28,9 +29,28 @@ TEST(ToolkitStyle, TheNineToolkitColoursLandInTheirSlots) {
         EXPECT_EQ(style.DisabledAlpha, 1.0f);
         EXPECT_EQ(style.WindowBorderSize, 1.0f);
     }
+}
+
+// As the renderer blends: the top colour plus the rest of what lies under.
+static_assert(composite_over(rgba(13, 38, 64, 64), white) == rgb(204, 229, 255));
+static_assert(composite_over(rgba(5, 5, 5, 0), rgb(0xf0, 0xf0, 0xf0)) == rgb(0xf5, 0xf5, 0xf5));
+static_assert(composite_over(transparent, rgba(0, 0, 0, 40)) == rgba(0, 0, 0, 40));
+
+TEST(ToolkitStyle, AColourImGuiWouldSkipIsLaidOverThePanel) {
+    // ImGui draws no shape of alpha 0: the light faint grey, which adds 5,
+    // becomes what it gives over toolkit.panel #f0f0f0.
     ImGuiStyle light;
     style_from(light, classic_theme().light, classic_theme().sizes);
-    EXPECT_EQ(packed(light.Colors[ImGuiCol_TableRowBgAlt]), rgba(5, 5, 5, 0)) << "the additive grey stays additive";
+    EXPECT_EQ(packed(light.Colors[ImGuiCol_TableRowBgAlt]), rgb(0xf5, 0xf5, 0xf5));
+    // Opaque, translucent and fully transparent colours go as they are.
+    Palette palette = classic_theme().light;
+    for (const Colour colour : {rgb(0x3e, 0x3e, 0x3e), rgba(0, 0, 0, 40), transparent}) {
+        palette.toolkit_faint = colour;
+        EXPECT_EQ(imgui_drawable(palette, &Palette::toolkit_faint), colour);
+    }
+    palette.toolkit_panel = rgb(0xfd, 0x10, 0x80);
+    palette.toolkit_faint = rgba(5, 5, 5, 0);
+    EXPECT_EQ(imgui_drawable(palette, &Palette::toolkit_faint), rgb(0xff, 0x15, 0x85)) << "each channel at most 255";
 }
 
 TEST(ToolkitStyle, FramesHaveAnOutlineOnlyWhereTheWidgetBorderShows) {
