@@ -1,0 +1,28 @@
+#pragma once
+// Whether the window in front belongs to another program: the window
+// manager's _NET_ACTIVE_WINDOW on the root, that window's _NET_WM_PID,
+// compared with ours. False when either is missing (a bare X server, a
+// window that names no process) or without a display. The display is the
+// window's own connection (the host's), read on the window thread.
+
+namespace harvel::platform {
+
+// `display` is an Xlib Display*, or none.
+bool foreground_is_foreign(void* display);
+
+// The lines one wheel notch scrolls. X11 has no such setting, so always 3;
+// never "one screen at a time".
+inline int wheel_scroll_lines() { return 3; }
+
+// The system's own hit-testing of a drawn caption's Maximize button (hot,
+// pressed): Windows' snap layouts only, so on X11 it stays (false, false).
+struct MaximizeButtonState {
+    bool hot = false;
+    bool pressed = false;
+};
+inline MaximizeButtonState& maximize_button_state() {
+    thread_local MaximizeButtonState state;
+    return state;
+}
+
+}  // namespace harvel::platform
