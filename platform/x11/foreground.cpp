@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <unistd.h>
 
 #include <optional>
@@ -55,6 +56,26 @@ std::optional<unsigned long> first_item(Display* display, Window window, const c
     return item;
 }
 
+// The process of the client that made the window, as the X server knows it
+// (local clients only): for windows that don't name their process, such as
+// those of Xt programs.
+std::optional<unsigned long> owner_pid(Display* display, Window window) {
+    int event_base = 0;
+    int error_base = 0;
+    if (!XResQueryExtension(display, &event_base, &error_base)) return std::nullopt;
+    XResClientIdSpec spec{.client = window, .mask = XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success || trapped_error) return std::nullopt;
+    std::optional<unsigned long> pid;
+    for (long i = 0; i < count && !pid; ++i) {
+        const pid_t found = XResGetClientPid(&values[i]);
+        if (found > 0) pid = static_cast<unsigned long>(found);
+    }
+    XResClientIdsDestroy(count, values);
+    return pid;
+}
+
 }  // namespace
 
 bool foreground_is_foreign(void* display_handle) {
@@ -63,7 +84,8 @@ bool foreground_is_foreign(void* display_handle) {
     const ErrorTrap trap(display);
     const auto active = first_item(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     if (!active || *active == None) return false;
-    const auto pid = first_item(display, static_cast<Window>(*active), "_NET_WM_PID", XA_CARDINAL);
+    auto pid = first_item(display, static_cast<Window>(*active), "_NET_WM_PID", XA_CARDINAL);
+    if (!pid || *pid == 0) pid = owner_pid(display, static_cast<Window>(*active));
     if (!pid || *pid == 0) return false;
     return static_cast<pid_t>(*pid) != ::getpid();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Whether the window in front belongs to another program: the window
-// manager's _NET_ACTIVE_WINDOW on the root, that window's _NET_WM_PID,
-// compared with ours. False when either is missing (a bare X server, a
-// window that names no process) or without a display. The display is the
-// window's own connection (the host's), read on the window thread.
+// manager's _NET_ACTIVE_WINDOW on the root, that window's _NET_WM_PID
+// (or, where it names none, as Xt programs don't, the process the X server
+// knows behind it), compared with ours. False when there is no active
+// window (a bare X server), its process is unknown, or without a display.
+// The display is the window's own connection (the host's), read on the
+// window thread.
 
 namespace harvel::platform {
 
