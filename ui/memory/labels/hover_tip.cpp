@@ -17,6 +17,8 @@ namespace {
 
 // How far below the pointer a tip starts: clear of the arrow.
 constexpr float below_pointer = 20;
+// The least line pitch of a tip, in font sizes.
+constexpr float tip_line_pitch = 1.45f;
 
 // Appends the word to the lines, breaking it between characters where even
 // a line of its own is too narrow for it.
@@ -91,11 +93,22 @@ void paint_tip(WidgetUi& ui, const TipRequest& tip) {
     const float room = ui.window().width - 2 * (tip_margin + tip_padding) - 2;
     const float wrap = std::max(1.0f, std::min(tip_wrap_width, room));
     const std::vector<std::string> lines = wrap_tip_lines(measure, tip.text, wrap);
-    const auto probe = ui.engine()->layout(font, "Ag", false);
-    const float line_height = std::ceil(probe ? probe->height() : font.size * 1.25f);
-    const float ascent = probe ? probe->first_baseline() : font.size;
+    // Every line as tall as the tallest laid out (scripts differ in height).
+    const bool rtl = i18n::ui_is_rtl();
+    float line_height = 0;
+    float ascent = 0;
     float widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, std::ceil(measure(line)));
+    for (const std::string& line : lines) {
+        if (const auto laid = ui.engine()->layout(font, line.empty() ? std::string_view("A") : line, rtl)) {
+            line_height = std::max(line_height, std::ceil(laid->height()));
+            ascent = std::max(ascent, laid->first_baseline());
+        }
+        widest = std::max(widest, std::ceil(measure(line)));
+    }
+    // A fallback font's script (Persian through a face other than the UI
+    // font's) can stand taller than the line's own metrics say.
+    line_height = std::max(line_height, std::ceil(font.size * tip_line_pitch));
+    ascent = std::max(ascent, std::ceil(font.size * tip_line_pitch * 0.8f));
     const float width = widest + 2 * tip_padding + 2;
     const float height = line_height * static_cast<float>(lines.size()) + 2 * tip_padding;
     const Point pointer = ui.memory().pointer.position.value_or(Point{tip.area.x0, tip.area.y1 - below_pointer});
@@ -104,7 +117,6 @@ void paint_tip(WidgetUi& ui, const TipRequest& tip) {
     const theme::Palette& palette = theme::active_palette();
     widgets::fill_rect(ui.painter(), box, palette.field, 0);
     widgets::stroke_rect(ui.painter(), box, 1, palette.field_border, 0);
-    const bool rtl = i18n::ui_is_rtl();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float line_width = measure(lines[i]);
         const float x = rtl ? box.x1 - 1 - tip_padding - line_width : box.x0 + 1 + tip_padding;

@@ -2,7 +2,8 @@
 // are in and drawn, then "focused NAME" each time the focus moves
 // ("none" before any), so a script driving it with xdotool knows what the
 // keys did. `--cues` sets "keyboard-cues" as the main window does;
-// `--persian` runs the interface in Persian with a Persian cut label.
+// `--persian` runs the interface in Persian with a Persian cut label. The
+// light palette is used, whose access keys show only with the cues.
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "i18n/ui_locale.h"
 #include "ui/host/window_host.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/theme/dark_mode.h"
 #include "window/memory_window.h"
 
 namespace {
@@ -24,6 +26,9 @@ constexpr int settling_frames = 2;
 int run(const memory::testing::MemoryWindowOptions& options) {
     const char* language = options.persian ? "fa" : "en";
     harvel::i18n::set_ui_language(language);
+    // The light classic palette: its access keys show only with the cues
+    // (the dark one shows them always).
+    theme::set_dark_mode(false);
     auto opened = host::WindowHost::open();
     if (!opened) {
         std::fprintf(stderr, "memory window: %s\n", opened.error().user_text().c_str());
