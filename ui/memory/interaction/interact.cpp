@@ -51,4 +51,8 @@ Response interact(WidgetUi& ui, UiId id, const Rect& rect, Sense sense, Layer la
     return response;
 }
 
+void pointer_shape_over(WidgetUi& ui, const Response& response, host::PointerShape shape) {
+    if (response.hovered || response.held) ui.host().set_pointer_shape(shape);
+}
+
 }  // namespace harvel::ui::memory

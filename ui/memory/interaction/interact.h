@@ -6,6 +6,7 @@
 // Enter test after the widget no longer sees it). A press on a focusable
 // area gives it the focus in the next pass.
 
+#include "ui/host/frame/pointer_shape.h"
 #include "ui/memory/interaction/area.h"
 
 namespace harvel::ui::memory {
@@ -14,5 +15,9 @@ class WidgetUi;
 
 Response interact(WidgetUi& ui, UiId id, const Rect& rect, Sense sense, Layer layer = Layer::body,
                   AreaKeys keys = {});
+
+// The pointer takes the shape while it is over the area (or holds it): an
+// I-beam over fields, a hand over links, the resize arrows over splitters.
+void pointer_shape_over(WidgetUi& ui, const Response& response, host::PointerShape shape);
 
 }  // namespace harvel::ui::memory

@@ -146,6 +146,22 @@ TEST_F(Interaction, ButtonsHeldAndReleased) {
     EXPECT_TRUE(secondary);
 }
 
+TEST_F(Interaction, ThePointerTakesTheShapeOfTheAreaUnderIt) {
+    ui::testing::HeadlessWindow window(300, 200);
+    const auto shape_after = [&] {
+        return window.frame(memory_body(nullptr, [&](WidgetUi& ui) {
+                                 areas(ui);
+                                 pointer_shape_over(ui, front_seen, host::PointerShape::text);
+                             }))
+            .pointer_shape;
+    };
+    shape_after();
+    window.push(move_to(70, 20));
+    EXPECT_EQ(shape_after(), host::PointerShape::text);
+    window.push(move_to(20, 80));
+    EXPECT_EQ(shape_after(), host::PointerShape::arrow);
+}
+
 // Scroll panes: the amount that brings a widget into the viewport.
 TEST_F(Interaction, RevealDelta) {
     struct Case {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "memory_support.h"
+#include "ui/memory/state/named_forms.h"
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/state/ui_store.h"
 
@@ -66,6 +67,19 @@ TEST_F(Store, SharedSlotsAreReferencesToOneRecord) {
     ASSERT_NE(again, nullptr);
     again->count = 5;
     EXPECT_EQ(store.get_shared<Pending>(id)->count, 5);
+}
+
+TEST_F(Store, NamedFormsReadTheirOwnKinds) {
+    const UiId id = root_id("tree-scroll");
+    ui_state::put_bool(id, true);
+    ui_state::put_scroll_offset(id, 12.5f);
+    EXPECT_TRUE(ui_state::get_bool(id));
+    EXPECT_EQ(ui_state::get_scroll_offset(id), 12.5f);
+    EXPECT_FALSE(ui_state::get_vec2(id));
+    EXPECT_FALSE(ui_state::get_bool(root_id("never-written")));
+    EXPECT_EQ(ui_state::get_grow("options"), 0);
+    store.put(pair_id("grow", "options"), Number{18});
+    EXPECT_EQ(ui_state::get_grow("options"), 18);
 }
 
 TEST_F(Store, AGapOfTwoFramesReopens) {

@@ -77,6 +77,7 @@ int run(const std::optional<std::filesystem::path>& shot) {
                 std::printf("gallery drawn\n");
                 std::fflush(stdout);
             },
+        .card_reset = {},
     });
     if (!ran) {
         std::fprintf(stderr, "gallery: %s\n", ran.error().user_text().c_str());
