@@ -47,7 +47,8 @@ void WidgetUi::begin() {
     drop_keys_of_unfocused(input);
     ++memory_.passes;
     memory_.frame = input.window.frame_number;
-    if (!memory_.areas.empty() || memory_.passes > 1) memory_.last_areas = std::move(memory_.areas);
+    // This pass hits the areas the last one registered.
+    memory_.last_areas = std::move(memory_.areas);
     memory_.areas.clear();
     memory_.focusable.clear();
     memory_.requests = std::move(memory_.queued_requests);

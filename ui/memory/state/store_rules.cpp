@@ -23,6 +23,16 @@ std::uint64_t count_opening(UiStore& store, std::uint64_t window) {
 
 void put_difference(UiStore& store, UiId id, float a, float b) { store.put(id, Number{a - b}); }
 
+Rectangle at_scale(const WindowRect& taken, float pixels_per_point) {
+    const float k = taken.pixels_per_point / pixels_per_point;
+    return Rectangle{taken.rect.left * k, taken.rect.top * k, taken.rect.right * k, taken.rect.bottom * k};
+}
+
+bool system_dialogs_may_start(const UiStore& store, std::uint64_t main_frame) {
+    const auto drawn = store.get<FrameNumber>(root_id("menu-drawn-in-frame"));
+    return !drawn || drawn->value + 1 < main_frame;
+}
+
 void note_keyboard_use(UiStore& store, std::uint64_t window, bool navigation_key, bool pointer_press) {
     if (!navigation_key && !pointer_press) return;
     store.put(pair_id("keyboard-in-use", window), Flag{navigation_key});

@@ -27,6 +27,15 @@ std::uint64_t count_opening(UiStore& store, std::uint64_t window);
 // Stores a − b as a number.
 void put_difference(UiStore& store, UiId id, float a, float b);
 
+// A window rectangle taken at one scale, in points of the current scale:
+// × (stored pixels per point ÷ current ones).
+Rectangle at_scale(const WindowRect& taken, float pixels_per_point);
+
+// The pending file dialogs may start at the end of this main-window frame:
+// no menu item was drawn in the main window ("menu-drawn-in-frame"), or
+// the last was drawn more than one frame ago.
+bool system_dialogs_may_start(const UiStore& store, std::uint64_t main_frame);
+
 // ("keyboard-in-use", window): true after a navigation key, false after a
 // pointer press alone; kept in frames with neither.
 void note_keyboard_use(UiStore& store, std::uint64_t window, bool navigation_key, bool pointer_press);

@@ -132,6 +132,47 @@ TEST_F(Labels, SingleLineLabelsReportChanges) {
     EXPECT_EQ(winui::one_line("a\r\nb\nc\rd"), "a b c d");
 }
 
+// Placed labels, measured in the body font: a fitted label moves left into
+// free room before it is cut, a right label ends one point past its edge,
+// and a button at the right grows leftwards for its caption.
+TEST_F(Labels, LabelsPlacedByTheirWidths) {
+    ui::testing::HeadlessWindow window(600, 200);
+    engine();
+    const std::string text = "Downloaded so far";
+    frame(window, [&](WidgetUi& ui) {
+        const float width = winui::body_text_width(ui, text);
+        ASSERT_GT(width, 40);
+        const winui::LabelResult moved =
+            winui::fitted_label(ui, 100, 20, text, theme::black, 100 + width, std::nanf(""));
+        EXPECT_FALSE(moved.changed) << "moved, not cut";
+        EXPECT_NEAR(moved.rect.x1, 100 + width - 5, 1.0);
+        const winui::LabelResult limited = winui::fitted_label(ui, 100, 40, text, theme::black, 100 + width, 98);
+        EXPECT_TRUE(limited.changed) << "the left limit holds it: cut";
+        EXPECT_GE(limited.rect.x0, 97.5f);
+
+        const winui::LabelResult right = winui::right_label(ui, 300, 60, text, theme::black, 0);
+        EXPECT_FALSE(right.changed);
+        EXPECT_NEAR(right.rect.x1, 301, 1.0);
+        const winui::LabelResult cut = winui::right_label(ui, 300, 80, text, theme::black, 280);
+        EXPECT_TRUE(cut.changed);
+        EXPECT_GE(cut.rect.x0, 279.5f);
+
+        const Rect button = winui::button_rect_at_right(ui, {400, 100, 473, 123}, "A much longer caption", 200);
+        EXPECT_EQ(button.x1, 473);
+        EXPECT_GT(button.width(), 73);
+        EXPECT_EQ(button.y0, 100);
+
+        EXPECT_EQ(winui::widest_caption(ui, {"&Open", "Open folder", "Close"}), "Open folder");
+        EXPECT_EQ(winui::widest_caption(ui, {"ab", "ab"}), "ab");
+        EXPECT_EQ(winui::widest_caption(ui, {}), "");
+
+        // The key's underline starts after the prefix and spans the key.
+        const auto [first, last] = winui::access_key_span(ui, winui::body_font(), "Folder", 2, 10);
+        EXPECT_NEAR(first, 10 + winui::body_text_width(ui, "Fo"), 0.01);
+        EXPECT_NEAR(last + 1 - first, winui::body_text_width(ui, "l"), 0.01);
+    });
+}
+
 TEST_F(Labels, AccessNamesAndMarks) {
     EXPECT_EQ(winui::access_name("Save && &Close"), "Save & Close");
     const winui::MarkedCaption marked = winui::strip_marks("Save && &Close");

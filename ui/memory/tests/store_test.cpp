@@ -133,6 +133,21 @@ TEST_F(Store, PopupShowRecordOnAnInjectedClock) {
     EXPECT_TRUE(answer.first_frame);
 }
 
+TEST_F(Store, TheMainWindowsRectangleFollowsTheScale) {
+    const UiId main = root_id("qrv-main-rect");
+    EXPECT_FALSE(store.get<WindowRect>(main)) << "dialogs then place themselves from nothing";
+    store.put(main, WindowRect{{100, 50, 500, 350}, 1.5f});
+    EXPECT_EQ(at_scale(*store.get<WindowRect>(main), 1.0f), (Rectangle{150, 75, 750, 525}));
+}
+
+TEST_F(Store, FileDialogsWaitForTheMenusFrameAndTheNext) {
+    EXPECT_TRUE(system_dialogs_may_start(store, 1));
+    store.put(root_id("menu-drawn-in-frame"), FrameNumber{7});
+    EXPECT_FALSE(system_dialogs_may_start(store, 7));
+    EXPECT_FALSE(system_dialogs_may_start(store, 8));
+    EXPECT_TRUE(system_dialogs_may_start(store, 9));
+}
+
 TEST_F(Store, KeyboardInUseFollowsTheLastKindOfInput) {
     EXPECT_FALSE(keyboard_in_use(store, 1));
     note_keyboard_use(store, 1, true, false);
