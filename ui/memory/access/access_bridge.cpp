@@ -15,6 +15,9 @@ std::int32_t pixel(float points, float pixels_per_point) {
     return static_cast<std::int32_t>(std::lround(points * pixels_per_point));
 }
 
+// The node of the id in this pass's tree; none while the bridge is off.
+AccessNode* node_of(WidgetUi& ui, UiId id) { return ui.memory().building_tree ? ui.memory().tree.find(id) : nullptr; }
+
 void add_action(AccessNode& node, AccessAction action) {
     if (std::find(node.actions.begin(), node.actions.end(), action) == node.actions.end()) {
         node.actions.push_back(action);
@@ -42,11 +45,7 @@ AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect
     return node;
 }
 
-bool node_exists(WidgetUi& ui, UiId id) { return ui.memory().building_tree && ui.memory().tree.find(id); }
-
-namespace {
-AccessNode* node_of(WidgetUi& ui, UiId id) { return ui.memory().building_tree ? ui.memory().tree.find(id) : nullptr; }
-}  // namespace
+bool node_exists(WidgetUi& ui, UiId id) { return node_of(ui, id) != nullptr; }
 
 bool name_and_automation_id(WidgetUi& ui, UiId id, std::string_view caption, std::string_view automation_id) {
     AccessNode* node = node_of(ui, id);

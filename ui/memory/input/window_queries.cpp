@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "platform/x11/foreground.h"
+#include "ui/memory/input/key_queries.h"
 #include "ui/host/window/x11_window.h"
 
 namespace harvel::ui::memory::ui_input {
@@ -24,6 +25,10 @@ Reported window_maximized_state(const host::FrameInput& input) { return flag(inp
 Reported window_minimized_state(const host::FrameInput& input) { return flag(input.window.minimized); }
 bool window_minimized(const host::FrameInput& input) { return input.window.minimized; }
 bool window_focused(const host::FrameInput& input) { return input.window.focused; }
+
+std::pair<bool, std::vector<host::Key>> window_focused_with_keys(const host::FrameInput& input) {
+    return {input.window.focused, pressed_keys(input)};
+}
 
 bool close_requested(const host::FrameInput& input) {
     return std::any_of(input.events.begin(), input.events.end(),

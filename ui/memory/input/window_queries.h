@@ -5,6 +5,8 @@
 // until the host gives the window's place on the screen.
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ui/host/frame/frame_input.h"
 #include "ui/widgets/paint/painter.h"
@@ -20,6 +22,9 @@ Reported window_maximized_state(const host::FrameInput& input);
 Reported window_minimized_state(const host::FrameInput& input);
 bool window_minimized(const host::FrameInput& input);
 bool window_focused(const host::FrameInput& input);
+// Whether the window is known to be focused, with the keys pressed in it
+// (without Ctrl), for menus that follow the keyboard.
+std::pair<bool, std::vector<host::Key>> window_focused_with_keys(const host::FrameInput& input);
 // The user asked to close the window (its close button or the system's).
 bool close_requested(const host::FrameInput& input);
 float pixels_per_point(const host::FrameInput& input);

@@ -56,8 +56,8 @@ bool locked(const FocusState& focus, const WidgetUi& ui, bool FocusLocks::*key) 
     return lock.id == focus.focused && lock.window == ui.window_key() && lock.pass == ui.pass() && lock.keys.*key;
 }
 
-// Takes every press of `key` without Ctrl; how many there were with and
-// without Shift, in order as +1 / −1 steps.
+// Takes every Tab press without Ctrl from the input: +1 step for each,
+// −1 for each with Shift.
 int take_tab_steps(host::FrameInput& input) {
     int steps = 0;
     std::erase_if(input.events, [&](const host::WindowEvent& event) {
