@@ -20,6 +20,15 @@ struct Lock {
     FocusLocks keys;
 };
 
+// What the focus was when a window's frame began: a pass the body
+// discards runs again from it, so the rerun decides as the first did.
+struct FrameStart {
+    std::uint64_t window = 0;
+    std::uint64_t frame = 0;
+    std::optional<Pending> pending;
+    std::optional<std::uint64_t> next_asked;
+};
+
 struct FocusState {
     UiId focused = 0;
     std::uint64_t window = 0;
@@ -28,6 +37,7 @@ struct FocusState {
     std::optional<Pending> pending;
     std::optional<std::uint64_t> next_asked;  // the window that asked for focus_next
     Lock lock;
+    FrameStart frame_start;
 };
 
 FocusState& state() {
@@ -83,6 +93,13 @@ namespace focus_detail {
 void begin_pass(WidgetUi& ui) {
     FocusState& focus = state();
     const std::uint64_t key = ui.window_key();
+    const std::uint64_t frame = ui.window().frame_number;
+    if (focus.frame_start.window == key && focus.frame_start.frame == frame) {
+        // A rerun of this frame: what the discarded pass asked is asked again.
+        focus.pending = focus.frame_start.pending;
+        focus.next_asked = focus.frame_start.next_asked;
+        return;
+    }
     const bool pending_here = focus.pending && focus.pending->window == key;
     if (focus.window == key || focus.before_window == key || pending_here) {
         focus.before = focus.focused;
@@ -93,15 +110,15 @@ void begin_pass(WidgetUi& ui) {
         focus.window = focus.pending->id == 0 ? 0 : key;
         focus.pending.reset();
     }
+    focus.frame_start = FrameStart{.window = key, .frame = frame, .pending = focus.pending,
+                                   .next_asked = focus.next_asked};
 }
 
 void end_pass(WidgetUi& ui) {
     FocusState& focus = state();
-    WindowMemory& memory = ui.memory();
+    const WindowMemory& memory = ui.memory();
     const std::uint64_t key = ui.window_key();
-    const std::uint64_t frame = ui.window().frame_number;
-    if (!ui.window_focused() || memory.focus_keys_frame == frame) return;
-    memory.focus_keys_frame = frame;
+    if (!ui.window_focused()) return;
 
     const bool pending_here = focus.pending && focus.pending->window == key;
     const bool focus_here = focus.window == key && focus.focused != 0;

@@ -1,6 +1,7 @@
 #pragma once
 // One keyboard focus across all windows: the focused id and the window it
-// lives in. Requests and moves act in the window's next pass. Tab and
+// lives in. Requests and moves act in the window's next frame (asked for at
+// once); a pass the body discards runs again with the focus it had. Tab and
 // Shift+Tab left in the input when a pass ends move the focus through that
 // window's focusable areas in registration order, wrapping (never
 // Ctrl+Tab, which switches tab pages); the arrows and Escape move or drop

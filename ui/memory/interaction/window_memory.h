@@ -64,8 +64,6 @@ struct WindowMemory {
     std::uint64_t pointer_frame = 0;  // the frame the pointer events were read for
     PointerHits hits;
 
-    std::uint64_t focus_keys_frame = 0;  // the frame whose Tab and arrows moved the focus
-
     std::optional<TipRequest> tip;
 
     bool building_tree = false;

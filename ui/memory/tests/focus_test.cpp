@@ -56,6 +56,34 @@ TEST_F(Focus, TabWalksTheAreasInOrderAndShiftTabGoesBack) {
     EXPECT_EQ(ui_memory::focused_id(), c);
 }
 
+// A pass the body discards runs again with the same input and the same
+// focus: its Tab moves the focus once, its press is one press (not a
+// double-click), and what the rerun asks is what counts.
+TEST_F(Focus, ARerunPassReadsTheFrameOnce) {
+    ui::testing::HeadlessWindow window(300, 100);
+    frame(window, [&](WidgetUi& ui) { ui_memory::request_focus(ui, a); });
+    run(window);
+    window.push(press(Key::Tab));
+    window.push(move_to(20, 50));
+    window.push(button(true));
+    int passes = 0;
+    bool double_clicked = false;
+    std::vector<bool> a_focused;
+    window.frame(memory_body(nullptr, [&](WidgetUi& ui) {
+        ++passes;
+        three_areas(ui);
+        double_clicked = interact(ui, root_id("below"), {0, 40, 300, 60}, Sense::click).double_clicked || double_clicked;
+        a_focused.push_back(ui_memory::has_focus(a));
+        if (passes == 1) ui.host().discard_pass();
+    }));
+    EXPECT_EQ(passes, 2);
+    EXPECT_FALSE(double_clicked);
+    EXPECT_EQ(a_focused, (std::vector<bool>{true, true})) << "both passes see the frame's focus";
+    window.push(button(false));
+    run(window);
+    EXPECT_EQ(ui_memory::focused_id(), b) << "one Tab, one step";
+}
+
 TEST_F(Focus, AWidgetThatTakesTabKeepsTheFocus) {
     ui::testing::HeadlessWindow window(300, 100);
     frame(window, [&](WidgetUi& ui) { ui_memory::request_focus(ui, b); });
