@@ -63,10 +63,10 @@ std::optional<unsigned long> owner_pid(Display* display, Window window) {
     int event_base = 0;
     int error_base = 0;
     if (!XResQueryExtension(display, &event_base, &error_base)) return std::nullopt;
-    XResClientIdSpec spec{.client = window, .mask = XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec asked{.client = window, .mask = XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success || trapped_error) return std::nullopt;
+    if (XResQueryClientIds(display, 1, &asked, &count, &values) != Success || trapped_error) return std::nullopt;
     std::optional<unsigned long> pid;
     for (long i = 0; i < count && !pid; ++i) {
         const pid_t found = XResGetClientPid(&values[i]);
