@@ -177,6 +177,7 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     const auto now = NativeWindow::Clock::now();
     FrameInput input = window.native->take_input(now, input_time(now), clipboard_answer());
     const FrameResult result = window.frame->run(std::move(input), body, context_, show);
+    window.native->set_pointer_shape(result.pointer_shape);
     window.native->make_current();
     textures_.apply_queued();
     if (text_) glyph_textures_.upload(*text_, textures_);

@@ -12,6 +12,7 @@
 
 #include "app/core/frame_context.h"
 #include "ui/host/frame/frame_input.h"
+#include "ui/host/frame/pointer_shape.h"
 #include "ui/host/window/window_description.h"
 
 struct ImDrawList;
@@ -45,6 +46,11 @@ public:
     void at_frame_end(std::string name, std::function<void()> hook) { end_hooks_[std::move(name)] = std::move(hook); }
     std::map<std::string, std::function<void()>> take_end_hooks() { return std::move(end_hooks_); }
 
+    // The pointer's shape over the window after this pass (an arrow unless
+    // a widget under the pointer asks for another).
+    void set_pointer_shape(PointerShape shape) { pointer_shape_ = shape; }
+    PointerShape pointer_shape() const { return pointer_shape_; }
+
     // Secondary windows are only shown from the main window's frame.
     void show_window(WindowId id, const WindowDescription& description, const FrameBody& body) {
         if (show_window_) show_window_(id, description, body);
@@ -57,6 +63,7 @@ private:
     app::FrameContext& frame_context_;
     ShowWindow show_window_;
     bool discarded_ = false;
+    PointerShape pointer_shape_ = PointerShape::arrow;
     std::map<std::string, std::function<void()>> end_hooks_;
 };
 

@@ -75,6 +75,7 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::End();
         ImGui::Render();
         end_hooks = ui.take_end_hooks();
+        result.pointer_shape = ui.pointer_shape();
         if (!ui.discarded() || result.passes >= max_passes) break;
         // Events fed once: a rerun gets the same ones, not twice the wheel.
         ImGui::GetIO().MouseWheel = 0;

@@ -24,6 +24,7 @@ inline constexpr int max_passes = 2;
 struct FrameResult {
     ImDrawData* draw_data = nullptr;  // valid until the next frame of this window
     int passes = 0;
+    PointerShape pointer_shape = PointerShape::arrow;  // the drawn pass's
 };
 
 class WindowFrame {

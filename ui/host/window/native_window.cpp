@@ -239,6 +239,25 @@ NativeWindow::~NativeWindow() {
     win32::drop_records(window_);
     leave_own_window(window_);
     glfwDestroyWindow(window_);
+    if (cursor_) glfwDestroyCursor(cursor_);
+}
+
+void NativeWindow::set_pointer_shape(PointerShape shape) {
+    if (shape == pointer_shape_) return;
+    pointer_shape_ = shape;
+    int standard = 0;
+    switch (shape) {
+        case PointerShape::arrow: standard = 0; break;
+        case PointerShape::text: standard = GLFW_IBEAM_CURSOR; break;
+        case PointerShape::hand: standard = GLFW_HAND_CURSOR; break;
+        case PointerShape::resize_horizontal: standard = GLFW_HRESIZE_CURSOR; break;
+        case PointerShape::resize_vertical: standard = GLFW_VRESIZE_CURSOR; break;
+        case PointerShape::crosshair: standard = GLFW_CROSSHAIR_CURSOR; break;
+    }
+    GLFWcursor* made = standard ? glfwCreateStandardCursor(standard) : nullptr;
+    glfwSetCursor(window_, made);
+    if (cursor_) glfwDestroyCursor(cursor_);
+    cursor_ = made;
 }
 
 ContextFacts NativeWindow::context_facts() const {

@@ -13,12 +13,14 @@
 #include <utility>
 
 #include "ui/host/frame/frame_input.h"
+#include "ui/host/frame/pointer_shape.h"
 #include "ui/host/host_error.h"
 #include "ui/host/input/event_queue.h"
 #include "ui/host/window/context_road.h"
 #include "ui/host/window/window_description.h"
 
 struct GLFWwindow;
+struct GLFWcursor;
 
 namespace harvel::ui::host {
 
@@ -57,6 +59,9 @@ public:
     // The frame's report and events at `now` (`time` on the input clock).
     FrameInput take_input(Clock::time_point now, double time, const EventQueue::PasteAnswer& answer);
 
+    // GLFW's standard shape, made when it changes.
+    void set_pointer_shape(PointerShape shape);
+
     // The window system's own calls.
     void push(WindowEvent event);
     void pointer_at(double x, double y);
@@ -77,6 +82,8 @@ private:
     float pointer_x_ = -1;
     float pointer_y_ = -1;
     std::optional<Clock::time_point> last_frame_;
+    PointerShape pointer_shape_ = PointerShape::arrow;
+    GLFWcursor* cursor_ = nullptr;  // none: the window system's arrow
 };
 
 }  // namespace harvel::ui::host

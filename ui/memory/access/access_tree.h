@@ -1,0 +1,61 @@
+#pragma once
+// A window's screen-reader tree, built in each pass while the bridge is
+// active: one node per described widget with its role, its name without
+// access-key marks, its states, value, place in its set, bounds in physical
+// pixels and the actions it offers, and the window's active descendant.
+// Requests a reader makes (click, scroll into view, expand, collapse, set
+// value) wait for the next pass. Nothing exports the tree over AT-SPI yet:
+// the bridge stays inactive unless a test switches it on.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/memory/state/ui_id.h"
+
+namespace harvel::ui::memory {
+
+enum class AccessRole : std::uint8_t {
+    unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu, menu_item, list,
+    list_option, tab, tree_item, group
+};
+const char* role_name(AccessRole role);
+
+enum class AccessAction : std::uint8_t { click, scroll_into_view, expand, collapse, set_value, context_menu };
+
+enum class Selected : std::uint8_t { none, on, off };
+
+struct AccessNode {
+    UiId id = 0;
+    AccessRole role = AccessRole::unknown;
+    std::string name;
+    std::string automation_id;
+    bool enabled = true;
+    bool focused = false;
+    Selected selected = Selected::none;
+    std::optional<bool> expanded;
+    bool has_popup_menu = false;
+    std::optional<std::string> value;
+    std::optional<std::size_t> position;  // in its set, from 1
+    std::optional<std::size_t> set_size;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // physical pixels
+    std::vector<AccessAction> actions;
+};
+
+struct AccessTree {
+    std::vector<AccessNode> nodes;
+    UiId active_descendant = 0;
+
+    AccessNode* find(UiId id);
+    // One line per node, in order, then the active descendant: what tests read.
+    std::string dump() const;
+};
+
+struct AccessRequest {
+    UiId id = 0;
+    AccessAction action = AccessAction::click;
+    std::optional<std::string> text;  // a set-value request's
+};
+
+}  // namespace harvel::ui::memory

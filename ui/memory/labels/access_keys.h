@@ -1,0 +1,29 @@
+#pragma once
+// The access-key convention of captions: '&' before a character marks the
+// key, "&&" is one literal '&'. A caption is painted without its marks and,
+// while access keys are shown, with its key character underlined; its
+// screen-reader name keeps the literal '&' and drops the marks.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace harvel::ui::memory {
+class WidgetUi;
+}
+
+namespace harvel::ui::memory::winui {
+
+struct MarkedCaption {
+    std::string text;                     // as painted: marks removed, "&&" as '&'
+    std::optional<std::size_t> key_index;  // the key character's place, in characters
+};
+MarkedCaption strip_marks(std::string_view caption);
+
+// "Save && &Close" → "Save & Close".
+std::string access_name(std::string_view caption);
+
+// The palette's "access-keys-always", else the store's "keyboard-cues".
+bool access_keys_shown(WidgetUi& ui);
+
+}  // namespace harvel::ui::memory::winui

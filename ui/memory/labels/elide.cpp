@@ -1,0 +1,80 @@
+#include "ui/memory/labels/elide.h"
+
+#include <functional>
+
+#include "engine/naming/unicode_text.h"
+
+namespace harvel::ui::memory::winui {
+namespace {
+
+// The largest k in [0, n] for which `fits(k)`, when fits(0) may fail too
+// (then 0). The middle is taken from above, hi − ⌊(hi − lo) / 2⌋, so the
+// range shrinks at every step (hi − ⌊(lo + hi) / 2⌋ would stop moving once
+// lo is past 0).
+std::size_t largest_fitting(std::size_t n, const std::function<bool(std::size_t)>& fits) {
+    std::size_t lo = 0;
+    std::size_t hi = n;
+    while (lo < hi) {
+        const std::size_t mid = hi - (hi - lo) / 2;
+        if (fits(mid)) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return lo;
+}
+
+}  // namespace
+
+std::vector<std::size_t> character_starts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); at += engine::utf8_char_at(text, at).size) starts.push_back(at);
+    starts.push_back(text.size());
+    return starts;
+}
+
+std::size_t character_count(std::string_view text) { return character_starts(text).size() - 1; }
+
+std::string elide(const MeasureText& measure, std::string_view text, float maximum) {
+    if (measure(text) <= maximum) return std::string(text);
+    const std::vector<std::size_t> starts = character_starts(text);
+    const auto cut = [&](std::size_t k) { return std::string(text.substr(0, starts[k])) + std::string(cut_mark); };
+    const std::size_t k = largest_fitting(starts.size() - 1, [&](std::size_t mid) { return measure(cut(mid)) <= maximum; });
+    return cut(k);
+}
+
+std::string middle_cut(std::string_view text, std::size_t k) {
+    const std::vector<std::size_t> starts = character_starts(text);
+    const std::size_t n = starts.size() - 1;
+    k = std::min(k, n);
+    const std::size_t head = 2 * k / 5;
+    const std::size_t tail = k - head;
+    return std::string(text.substr(0, starts[head])) + std::string(cut_mark) +
+           std::string(text.substr(starts[n - tail]));
+}
+
+std::string elide_middle(const MeasureText& measure, std::string_view text, float maximum) {
+    if (measure(text) <= maximum) return std::string(text);
+    const std::size_t n = character_count(text);
+    const std::size_t k = largest_fitting(n, [&](std::size_t mid) { return measure(middle_cut(text, mid)) <= maximum; });
+    return middle_cut(text, k);
+}
+
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += ' ';
+            ++i;
+        } else if (text[i] == '\r' || text[i] == '\n') {
+            out += ' ';
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace harvel::ui::memory::winui

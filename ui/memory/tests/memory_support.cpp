@@ -1,0 +1,64 @@
+#include "memory_support.h"
+
+#include "ui/memory/access/access_bridge.h"
+#include "ui/memory/interaction/focus.h"
+#include "ui/memory/state/ui_store.h"
+#include "ui/theme/publication.h"
+#include "i18n/ui_locale.h"
+
+namespace harvel::ui::memory::testing {
+
+host::KeyEvent press(Key key, Modifiers held) {
+    return host::KeyEvent{.key = key, .physical = key, .scancode = 0, .name = {}, .pressed = true, .repeat = false,
+                          .modifiers = held};
+}
+
+host::KeyEvent release(Key key, Modifiers held) {
+    host::KeyEvent event = press(key, held);
+    event.pressed = false;
+    return event;
+}
+
+host::PointerMoved move_to(float x, float y) { return host::PointerMoved{.x = x, .y = y}; }
+
+host::PointerButtonEvent button(bool pressed, host::PointerButton which) {
+    return host::PointerButtonEvent{.button = which, .pressed = pressed, .modifiers = {}};
+}
+
+host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held) {
+    host::FrameInput input;
+    input.window.focused = true;
+    input.window.modifiers = held;
+    input.events = std::move(events);
+    return input;
+}
+
+void MemoryTest::SetUp() {
+    ui_store().clear_for_test();
+    focus_detail::reset_for_test();
+    forget_window_memories_for_test();
+    ui_access::set_bridge_active(false);
+    i18n::set_ui_language("en");
+}
+
+void MemoryTest::TearDown() {
+    ui_access::set_bridge_active(false);
+    i18n::set_ui_language("en");
+}
+
+void MemoryTest::frame(ui::testing::HeadlessWindow& window, const std::function<void(WidgetUi&)>& body) {
+    window.frame(memory_body(engine_.get(), body));
+}
+
+text::TextEngine& MemoryTest::engine() {
+    if (!engine_) {
+        auto made = text::TextEngine::create({});
+        EXPECT_TRUE(made.has_value());
+        engine_ = std::move(*made);
+        engine_->refresh_fonts("en");
+        engine_->configure_text_path("en", true, false);
+    }
+    return *engine_;
+}
+
+}  // namespace harvel::ui::memory::testing

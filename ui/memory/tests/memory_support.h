@@ -1,0 +1,49 @@
+#pragma once
+// The rig of the window-memory tests: a fresh store, focus and window
+// memories for each test, headless windows whose frames run a body inside
+// a `WidgetUi`, and short builders of the events a frame reads.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "ui/memory/widget_ui.h"
+#include "ui/testing/headless_window.h"
+#include "ui/text/text_engine.h"
+
+namespace harvel::ui::memory::testing {
+
+using host::Key;
+using host::Modifiers;
+
+inline constexpr Modifiers no_mods{};
+inline constexpr Modifiers shift{.shift = true, .ctrl = false, .alt = false, .super = false};
+inline constexpr Modifiers ctrl{.shift = false, .ctrl = true, .alt = false, .super = false};
+inline constexpr Modifiers ctrl_shift{.shift = true, .ctrl = true, .alt = false, .super = false};
+inline constexpr Modifiers alt{.shift = false, .ctrl = false, .alt = true, .super = false};
+
+host::KeyEvent press(Key key, Modifiers held = {});
+host::KeyEvent release(Key key, Modifiers held = {});
+host::PointerMoved move_to(float x, float y);
+host::PointerButtonEvent button(bool pressed, host::PointerButton which = host::PointerButton::Primary);
+
+// A frame input of the given events, for the queries that read only it.
+host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held = {});
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One frame of the window with the body in a WidgetUi (with the text
+    // engine when the test made one).
+    void frame(ui::testing::HeadlessWindow& window, const std::function<void(WidgetUi&)>& body);
+    // A text engine over the system's fonts, built for English.
+    text::TextEngine& engine();
+
+private:
+    std::unique_ptr<text::TextEngine> engine_;
+};
+
+}  // namespace harvel::ui::memory::testing
