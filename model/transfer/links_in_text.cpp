@@ -174,13 +174,18 @@ void detail::scan_candidates(std::string_view text, const CandidateSink& take) {
 
 namespace {
 
-std::vector<Accepted> scanned_links(std::string_view text) {
-    std::vector<Accepted> found;
+// Accepted links in order of first appearance, each key once.
+std::vector<FoundLink> scanned_links(std::string_view text) {
+    std::vector<FoundLink> links;
+    std::unordered_set<std::string> seen;
     detail::scan_candidates(text, [&](std::string candidate, bool magnet) {
         auto accepted = magnet ? accepted_magnet(std::move(candidate)) : accepted_address(candidate);
-        if (accepted) found.push_back(std::move(*accepted));
+        if (!accepted || !seen.insert(std::move(accepted->key)).second) return;
+        FoundLink found;
+        found.url = std::move(accepted->text);
+        links.push_back(std::move(found));
     });
-    return found;
+    return links;
 }
 
 }  // namespace
@@ -188,15 +193,7 @@ std::vector<Accepted> scanned_links(std::string_view text) {
 std::vector<FoundLink> links_in_text(std::string_view text) {
     if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     if (auto records = ef2_records(text); !records.empty()) return records;
-    std::vector<FoundLink> links;
-    std::unordered_set<std::string> seen;
-    for (Accepted& link : scanned_links(text)) {
-        if (!seen.insert(std::move(link.key)).second) continue;
-        FoundLink found;
-        found.url = std::move(link.text);
-        links.push_back(std::move(found));
-    }
-    return links;
+    return scanned_links(text);
 }
 
 }  // namespace harvel::model::transfer
