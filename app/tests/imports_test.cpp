@@ -246,8 +246,9 @@ TEST_F(list_import, EachFileEndsInItsLinksOrOneMessage) {
 }
 
 TEST_F(list_import, ImportsAreReportedInTheOrderTheyStarted) {
-    std::string slow(model::transfer::list_file_limit, 'x');
-    slow.replace(0, 20, "http://slow.example/");
+    // The first takes longer to read than the second.
+    std::string slow;
+    for (int n = 0; slow.size() < (4u << 20); ++n) slow += "http://slow.example/" + std::to_string(n) + "\n";
     const fs::path first = folder.write("first.txt", slow);
     const fs::path second = folder.write("second.txt", "http://quick.example/");
     auto app = recording_app();

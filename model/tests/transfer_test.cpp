@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/transfer/detail/scan_candidates.h"
+#include "model/transfer/export_texts.h"
 #include "model/transfer/link_keys.h"
 #include "model/transfer/links_in_file.h"
 #include "model/transfer/links_in_text.h"
@@ -176,6 +177,26 @@ TEST(transfer_files, ListFilesAreReadOrRefusedWithTheirReason) {
     EXPECT_EQ(links_in_file(folder.path()), LinksFileResult(std::unexpected(Io{"Is a directory"})));
     EXPECT_EQ(links_in_file(folder.path() / "gone.txt"),
               LinksFileResult(std::unexpected(Io{"No such file or directory"})));
+}
+
+TEST(transfer_export, RowsAreWrittenInOrderWithTheirRequestsDetails) {
+    std::vector<Item> rows;
+    rows.push_back(Item::create(1, *engine::Url::parse("https://user:secret@a.example/f?x=1"), "/d/f", {}));
+    ipc::IpcRequest origin;
+    origin.referer = "https://a.example/page";
+    origin.cookies = "sid=1";
+    origin.user_agent = "";
+    rows.back().origin = origin;
+    rows.push_back(Item::create(2, *engine::Url::parse("ftp://b.example/g"), "/d/g", {}));
+    // The password stays out of the file, as it stays out of the list file.
+    EXPECT_EQ(ef2_text(rows), "<\r\nhttps://user@a.example/f?x=1\r\nreferer: https://a.example/page\r\n"
+                              "cookie: sid=1\r\n>\r\n<\r\nftp://b.example/g\r\n>\r\n");
+    EXPECT_EQ(address_list_text(rows), "https://user@a.example/f?x=1\r\nftp://b.example/g\r\n");
+    EXPECT_EQ(ef2_text({}), "");
+    EXPECT_EQ(links_in_text(ef2_text(rows)),
+              (std::vector<FoundLink>{record("https://user@a.example/f?x=1", "https://a.example/page", "sid=1",
+                                             std::nullopt),
+                                      link("ftp://b.example/g")}));
 }
 
 }  // namespace

@@ -29,9 +29,8 @@ constexpr std::array known_schemes{"https"sv, "http"sv, "ftps"sv, "ftp"sv};
 
 // An EF2 record's address counts when a browser reads it and the engine
 // downloads its scheme; it stays as written.
-bool is_record_address(const std::optional<std::string>& address) {
-    if (!address) return false;
-    auto parsed = engine::parse_whatwg_url(*address);
+bool is_record_address(const std::string& address) {
+    auto parsed = engine::parse_whatwg_url(address);
     return parsed && engine::is_supported_scheme(parsed->scheme);
 }
 
@@ -101,15 +100,12 @@ std::string_view trimmed_candidate(std::string_view candidate, char before) {
 std::string without_amp_entities(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        if (text.substr(at, 5) == "&amp;") {
-            out += '&';
-            at += 5;
-        } else {
-            out += text[at++];
-        }
+    for (std::size_t at = 0;;) {
+        const std::size_t entity = text.find("&amp;", at);
+        out.append(text.substr(at, entity == std::string_view::npos ? entity : entity + 1 - at));
+        if (entity == std::string_view::npos) return out;
+        at = entity + 5;
     }
-    return out;
 }
 
 struct Accepted {

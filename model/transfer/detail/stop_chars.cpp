@@ -44,7 +44,9 @@ std::size_t address_end(std::string_view text, std::size_t start) {
             ++at;
             continue;
         }
-        const engine::Utf8Char c = engine::utf8_char_at(text, at);
+        // A window of one character keeps the decoder's offsets small in
+        // any length of text.
+        const engine::Utf8Char c = engine::utf8_char_at(text.substr(at, 4), 0);
         if (is_wide_stop(c.value)) break;
         at += c.size;
     }
