@@ -1,7 +1,7 @@
 // The link finder over 64 MiB of generated text (a link every line, in
 // prose, parentheses, quotes and markup, one magnet link at the very end)
 // and over twice that: its time beside `grep -oiE` with an equivalent
-// pattern on the same file, the time ratio of the two sizes (linear work
+// pattern on the same file (in a UTF-8 locale and in the C locale), the time ratio of the two sizes (linear work
 // gives about 2) and the finder's peak memory in a process of its own.
 // Prints figures; asserts nothing.
 //
@@ -79,9 +79,11 @@ Run run_child(const fs::path& file) {
     return run;
 }
 
-double grep_ms(const fs::path& file) {
+// In a UTF-8 locale, as the finder reads the text, and in the C locale,
+// grep's fastest (bytes only).
+double grep_ms(const fs::path& file, const std::string& locale) {
     const std::string command =
-        "LC_ALL=C.UTF-8 grep -aoiE "
+        "LC_ALL=" + locale + " grep -aoiE "
         "'(https?|ftps?)://[^][:space:]\"<>\\\\^`{|}()[]+|magnet:[?][^][:space:]\"<>\\\\^`{|}()[]+' '" +
         file.string() + "' | cat > /dev/null";
     const auto start = Clock::now();
@@ -111,9 +113,12 @@ int main(int argc, char** argv) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
         }
         const Run ours = run_child(file);
-        const double grep = grep_ms(file);
-        std::printf("%3zu MiB: links_in_text %8.1f ms (%zu links), grep -oiE %8.1f ms, ratio %.2f, peak %ld MiB\n",
-                    mib, ours.ms, ours.links, grep, grep > 0 ? ours.ms / grep : 0.0, ours.peak_kib / 1024);
+        const double grep = grep_ms(file, "C.UTF-8");
+        const double grep_bytes = grep_ms(file, "C");
+        std::printf("%3zu MiB: links_in_text %8.1f ms (%zu links), peak %ld MiB\n", mib, ours.ms, ours.links,
+                    ours.peak_kib / 1024);
+        std::printf("         grep -oiE in C.UTF-8 %8.1f ms (ratio %.2f), in C %8.1f ms (ratio %.2f)\n", grep,
+                    grep > 0 ? ours.ms / grep : 0.0, grep_bytes, grep_bytes > 0 ? ours.ms / grep_bytes : 0.0);
         if (mib == 64) first_ms = ours.ms;
         else std::printf("time for twice the text: %.2f times\n", first_ms > 0 ? ours.ms / first_ms : 0.0);
         fs::remove(file);

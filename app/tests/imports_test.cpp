@@ -248,7 +248,7 @@ TEST_F(list_import, EachFileEndsInItsLinksOrOneMessage) {
 TEST_F(list_import, ImportsAreReportedInTheOrderTheyStarted) {
     // The first takes longer to read than the second.
     std::string slow;
-    for (int n = 0; slow.size() < (4u << 20); ++n) slow += "http://slow.example/" + std::to_string(n) + "\n";
+    for (int n = 0; slow.size() < (1u << 20); ++n) slow += "http://slow.example/" + std::to_string(n) + "\n";
     const fs::path first = folder.write("first.txt", slow);
     const fs::path second = folder.write("second.txt", "http://quick.example/");
     auto app = recording_app();
