@@ -26,6 +26,8 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
+#include "app/imports/grabber_hand_over.h"
+#include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
 #include "app/netwatch/net_watch_state.h"
 #include "app/queues/member_state.h"
@@ -44,6 +46,7 @@
 #include "model/settings/debrid_account.h"
 #include "model/settings/settings.h"
 #include "model/store/store.h"
+#include "model/transfer/found_link.h"
 
 namespace harvel::app {
 
@@ -182,6 +185,20 @@ public:
     void bring_forward();
     void show_window();
 
+    // Imports, exports and drops (imports/): the pickers asked for, the
+    // list written out, list files read in the background and reported
+    // once done, dropped texts sorted, and links handed to the grabber.
+    void pick_export_file(bool ef2);
+    void pick_import_file(bool ef2);
+    // A failure fills `message`; success shows nothing.
+    void export_list(const std::filesystem::path& path, bool ef2);
+    void start_list_import(std::filesystem::path path);
+    // Each finished import in start order: its links to the grabber, or
+    // one message.
+    void report_imports();
+    void take_dropped(const std::vector<std::string>& texts);
+    void open_link_grabber(const std::vector<model::transfer::FoundLink>& links, std::string label);
+
     // The options and extra headers of a download of `address`.
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
         const engine::Url& address, const std::optional<engine::Login>& login, const ipc::IpcRequest& request,
@@ -282,6 +299,10 @@ public:
     // Where torrent sources go until the torrent session joins; none: they
     // are logged and dropped.
     std::function<void(App&, TorrentAdd)> torrent_sink;
+    // Where links for the grabber go until its window joins; none: a
+    // message says so and the log names the label and the count.
+    std::function<void(App&, GrabberHandOver)> link_grabber_sink;
+    ListImports imports;
 
     const bool has_window;
     const std::shared_ptr<Clock> clock;

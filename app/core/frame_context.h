@@ -13,12 +13,14 @@ namespace harvel::app {
 
 // A native file picker the window is to show; its answer comes back by id.
 struct PickerRequest {
-    enum class Kind : std::uint8_t { SaveFile, Folder };
+    enum class Kind : std::uint8_t { SaveFile, Folder, OpenFile };
     std::string id;
     Kind kind = Kind::SaveFile;
     std::string title;
     std::filesystem::path start_folder;
     std::string proposed_name;  // save pickers only
+    // The import's picker offers only EF2 exports, else lists of addresses.
+    bool ef2 = false;
 };
 
 class FrameContext {

@@ -34,7 +34,7 @@ bool is_address_list(const std::filesystem::path& path) {
 Partition<std::string> partition_supported_links(std::span<const std::string> texts,
                                                  const std::function<bool(const engine::Url&)>& is_supported) {
     return partition(texts, [&](const std::string& text) {
-        auto address = engine::Url::parse(text);
+        auto address = engine::Url::parse(engine::trim_white_space(text));
         return address && is_supported(*address);
     });
 }

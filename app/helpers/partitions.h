@@ -20,7 +20,8 @@ namespace harvel::app {
 template <class T>
 using Partition = std::pair<std::vector<T>, std::vector<T>>;
 
-// First: texts that parse as an absolute address the test accepts.
+// First: texts that, without surrounding white space, parse as an absolute
+// address the test accepts; each text is kept as given.
 Partition<std::string> partition_supported_links(std::span<const std::string> texts,
                                                  const std::function<bool(const engine::Url&)>& is_supported);
 // First: existing files whose extension is txt, ef2, htm, html or csv in

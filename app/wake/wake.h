@@ -45,4 +45,8 @@ private:
     std::shared_ptr<WakeHandle> handle_;
 };
 
+// A wake function over a plain callable that is safe from any thread (none:
+// a wake that reaches nothing), for owners that were handed one.
+WakeFunction wake_calling(std::function<void()> call);
+
 }  // namespace harvel::app

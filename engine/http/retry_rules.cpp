@@ -19,10 +19,10 @@ constexpr std::uint32_t most_doublings = 10;
 
 }  // namespace
 
-bool is_supported_url(const Url& url) {
-    const std::string& scheme = url.scheme();
-    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" ||
-           scheme == "ftpes";
+bool is_supported_url(const Url& url) { return is_supported_scheme(url.scheme()); }
+
+bool is_supported_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" || scheme == "ftpes";
 }
 
 bool is_forbidden(const DownloadError& error) {

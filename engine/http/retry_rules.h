@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "engine/error.h"
 #include "engine/url.h"
@@ -15,6 +16,7 @@ struct DownloadOptions;
 
 // "http", "https", "ftp", "ftps" and "ftpes".
 bool is_supported_url(const Url& url);
+bool is_supported_scheme(std::string_view scheme);
 
 // The server answered 403.
 bool is_forbidden(const DownloadError& error);
