@@ -5,6 +5,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -77,8 +78,10 @@ asio::awaitable<Fetched> fetch_over_http(engine::Url url, Limits limits) {
     engine::ClientSettings settings;  // no proxy: always direct
     settings.resolver = std::make_shared<engine::ClientResolver>(engine::make_client_resolver(
         {}, url.port_or_default(), model::net_config_snapshot().dns, {}, binding, limits.deadline));
-    settings.connect_timeout = limits.deadline;
-    settings.read_timeout = limits.deadline;
+    // The whole fetch ends at the deadline's timer; the client's own waits
+    // stay longer, so that it is always the deadline that tells.
+    settings.connect_timeout = std::max(settings.connect_timeout, limits.deadline + std::chrono::seconds(5));
+    settings.read_timeout = std::max(*settings.read_timeout, limits.deadline + std::chrono::seconds(5));
     if (auto bound = engine::bind_builder_to_adapter(settings, binding, loopback); !bound) {
         co_return std::unexpected(bound.error().text());
     }
