@@ -40,4 +40,8 @@ std::expected<void, std::string> set_torrent_associations(const AssociationFolde
 // .torrent files, magnet first, each once (letter case aside).
 std::vector<std::string> other_torrent_handlers(const std::filesystem::path& program);
 
+// The desktop has no settings page to send the user to for its defaults:
+// empty, and the window shows the other holders' names instead.
+inline std::string default_apps_address() { return {}; }
+
 }  // namespace harvel::platform
