@@ -56,7 +56,8 @@ void report_setup_outcome(const std::expected<std::string, std::string>& outcome
 
 fs::path host_program() {
     const fs::path program = platform::desktop_files::own_program();
-    return program.empty() ? fs::path("harvel-nmhost") : program.parent_path() / "harvel-nmhost";
+    // Never a bare name: that would be looked for in the working folder.
+    return program.empty() ? fs::path() : program.parent_path() / "harvel-nmhost";
 }
 
 bool start_setup(std::function<void()> repaint, const fs::path& host, const launch::ThreadStart& start) {

@@ -32,7 +32,8 @@ std::optional<std::string> last_setup_error();
 // set up: {error}" and keeps or clears the error.
 void report_setup_outcome(const std::expected<std::string, std::string>& outcome);
 
-// harvel-nmhost beside this program (the /proc/self/exe target's folder).
+// harvel-nmhost beside this program (the /proc/self/exe target's folder);
+// empty when this program's path can't be read, which no run starts.
 std::filesystem::path host_program();
 
 // Starts the set-up unless one runs; true when one was already running

@@ -31,6 +31,10 @@ fs::path home_folder(const char* variable, std::string_view below_home) {
 
 fs::path own_entry(const AssociationFolders& folders) { return folders.data_home / "applications" / own_desktop_id; }
 
+fs::path own_icon(const AssociationFolders& folders) {
+    return folders.data_home / "icons/hicolor/256x256/apps" / (std::string(icon_name) + ".png");
+}
+
 bool entry_names(const fs::path& entry, const fs::path& program) {
     const auto file = load_key_file(entry);
     if (!file) return false;
@@ -40,7 +44,7 @@ bool entry_names(const fs::path& entry, const fs::path& program) {
 
 std::expected<void, std::string> write_own_entry(const AssociationFolders& folders, const fs::path& program,
                                                  std::span<const std::uint8_t> icon_png) {
-    const fs::path icon = folders.data_home / "icons/hicolor/256x256/apps" / (std::string(icon_name) + ".png");
+    const fs::path icon = own_icon(folders);
     if (!icon_png.empty()) {
         std::error_code error;
         fs::create_directories(icon.parent_path(), error);
@@ -144,6 +148,7 @@ std::expected<void, std::string> set_torrent_associations(const AssociationFolde
         std::error_code error;
         fs::remove(own_entry(folders), error);
         if (error) return std::unexpected(own_entry(folders).string() + ": " + error.message());
+        fs::remove(own_icon(folders), error);
     }
     auto updated = update_defaults(folders, on);
     refresh_mime_cache(folders);

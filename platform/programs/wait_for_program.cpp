@@ -116,6 +116,7 @@ std::expected<std::string, std::string> wait_for_program(const std::filesystem::
                                                          std::string_view argument,
                                                          std::chrono::milliseconds limit) {
     const std::string name = program.string();
+    if (name.empty()) return std::unexpected(std::string("no program named"));
     Pipe out;
     Pipe err;
     if (!out.made() || !err.made()) return std::unexpected(name + ": " + errno_message(errno));

@@ -198,6 +198,7 @@ TEST_F(DesktopIntegrationTest, TurningOnMakesUsTheDefaultAndOffGivesItBack) {
 
     ASSERT_TRUE(set_torrent_associations(folders(), false, program, desktop_icon_png()));
     EXPECT_FALSE(fs::exists(ours));
+    EXPECT_FALSE(fs::exists(data() / "icons/hicolor/256x256/apps/harvel.png"));
     for (const char* type : {"application/x-bittorrent", "x-scheme-handler/magnet"}) {
         EXPECT_EQ(xdg_mime(type), "other-torrent.desktop") << type;
     }
