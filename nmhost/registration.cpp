@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "i18n/atomic_save.h"
+#include "ipc/browsers/host_folders.h"
 #include "ipc/browsers/host_manifest.h"
 #include "ipc/browsers/temp_folder.h"
 #include "ipc/data_dir.h"
@@ -18,40 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view manifest_suffix = ".json";
 constexpr std::string_view portable_refusal =
     "portable mode: browser integration is not registered (nothing is written outside its folder); "
     "install Harvel to use it";
 
-struct UserFolder {
-    std::string_view under_config;  // empty: Firefox's, under the home
-    std::string_view machine_folder;
-};
-
-// Chromium browsers read $XDG_CONFIG_HOME/<browser>/NativeMessagingHosts,
-// Firefox ~/.mozilla/native-messaging-hosts.
-constexpr UserFolder chromium_user_folders[] = {
-    {"google-chrome/NativeMessagingHosts", "/etc/opt/chrome/native-messaging-hosts"},
-    {"chromium/NativeMessagingHosts", "/etc/chromium/native-messaging-hosts"},
-    {"microsoft-edge/NativeMessagingHosts", "/etc/opt/edge/native-messaging-hosts"},
-    {"BraveSoftware/Brave-Browser/NativeMessagingHosts", ""},
-    {"vivaldi/NativeMessagingHosts", ""},
-};
-constexpr std::string_view firefox_user_folder = ".mozilla/native-messaging-hosts";
-constexpr std::string_view firefox_machine_folder = "/usr/lib/mozilla/native-messaging-hosts";
-
-fs::path home_folder() {
-    const char* home = std::getenv("HOME");
-    return home != nullptr ? fs::path(home) : fs::path();
-}
-
-fs::path config_home() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config != nullptr && fs::path(config).is_absolute()) return config;
-    return home_folder() / ".config";
-}
-
-fs::path manifest_file(const fs::path& folder) { return folder / (std::string(host_name) + std::string(manifest_suffix)); }
+fs::path manifest_file(const fs::path& folder) { return ipc::host_manifest_file(folder); }
 
 nlohmann::ordered_json manifest_value(ManifestKind kind, const std::string& program) {
     nlohmann::ordered_json value = nlohmann::ordered_json::object();
@@ -116,23 +88,6 @@ std::optional<ipc::HostStatus> entry_status(const fs::path& folder) {
 }
 
 }  // namespace
-
-std::vector<HostFolder> host_folders(RegistryRoot root) {
-    std::vector<HostFolder> folders;
-    if (root == RegistryRoot::Machine) {
-        for (const UserFolder& row : chromium_user_folders) {
-            if (!row.machine_folder.empty()) folders.push_back({row.machine_folder, ManifestKind::Chromium, {}});
-        }
-        folders.push_back({firefox_machine_folder, ManifestKind::Firefox, {}});
-        return folders;
-    }
-    const fs::path config = config_home();
-    for (const UserFolder& row : chromium_user_folders) {
-        folders.push_back({config / row.under_config, ManifestKind::Chromium, fs::path(row.machine_folder)});
-    }
-    folders.push_back({home_folder() / firefox_user_folder, ManifestKind::Firefox, fs::path(firefox_machine_folder)});
-    return folders;
-}
 
 std::expected<std::string, std::string> manifest_text(ManifestKind kind, const fs::path& program) {
     try {

@@ -11,21 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "ipc/browsers/host_folders.h"
+
 namespace harvel::nmhost {
 
-enum class ManifestKind : std::uint8_t { Chromium, Firefox };
-enum class RegistryRoot : std::uint8_t { User, Machine };
-
-struct HostFolder {
-    std::filesystem::path folder;
-    ManifestKind kind;
-    // The same browser's folder for every user, for repair; empty when
-    // the browser reads none.
-    std::filesystem::path machine_folder;
-};
-
-// The browsers' folders under the root, in registration order.
-std::vector<HostFolder> host_folders(RegistryRoot root);
+using ipc::HostFolder;
+using ipc::host_folders;
+using ipc::ManifestKind;
+using ipc::RegistryRoot;
 
 // The manifest's text for this program.
 std::expected<std::string, std::string> manifest_text(ManifestKind kind, const std::filesystem::path& program);

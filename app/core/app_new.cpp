@@ -4,6 +4,8 @@
 
 #include "app/core/downloads_folder.h"
 #include "app/core/origin_mark.h"
+#include "app/desktop/desktop_start.h"
+#include "app/extension/setup.h"
 #include "app/helpers/stray_sidecars.h"
 #include "app/launch/spawn.h"
 #include "engine/state/sidecar_paths.h"
@@ -124,6 +126,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     if (model::settle_torrent_handler(app->settings, run, platform::XdgFolders::from_environment())) {
         app->list_changed = true;
     }
+    desktop::settle_at_start(app->settings, {.portable = run.portable, .offscreen = run.offscreen});
+    extension::check_at_start();
     if (list.report) app->push_notice("Harvel", std::move(list.report));
     app->fetch_proxy_script();
     return app;
