@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/buttons/check/check_look.h"
+#include "ui/buttons/looks/theme_lookups.h"
 #include "ui/buttons/push/button_colours.h"
 #include "ui/theme/colour_math.h"
 #include "ui/theme/dark_mode.h"
@@ -117,6 +118,18 @@ TEST(CheckMarkLook, FollowsTheStateInTheDarkPalette) {
         EXPECT_EQ(got.border, c.want.border);
     }
     theme::set_dark_mode(false);
+}
+
+TEST(ThemeLookups, FollowTheDarkModeFlag) {
+    const theme::Theme& theme = theme::current();
+    theme::set_dark_mode(true);
+    EXPECT_EQ(theme_list_frame_color(), theme.dark.list_frame);
+    EXPECT_EQ(theme_hint_color(), theme.dark.text);
+    theme::set_dark_mode(false);
+    EXPECT_EQ(theme_list_frame_color(), theme.light.list_frame);
+    EXPECT_EQ(theme_hint_color(), theme.light.text);
+    EXPECT_EQ(arial_bold_font().family, "arial-bold");
+    EXPECT_GT(arial_bold_font().size, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "memory_support.h"
@@ -17,6 +18,8 @@
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/state/ui_id.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
 namespace harvel::ui::buttons::winui {
@@ -160,6 +163,33 @@ TEST_F(PushButton, AFocusedButtonTakesEnterAndADisabledOneGivesUpTheFocus) {
     frame(window, [&](memory::WidgetUi& ui) { dialog(ui, ButtonKind::disabled); });
     frame(window, [&](memory::WidgetUi& ui) { dialog(ui, ButtonKind::disabled); });
     EXPECT_FALSE(memory::ui_memory::has_focus(ok.id));
+}
+
+// With the palette's "access-keys-always" the key is underlined from the
+// first frame: a one-point line three points below the text position.
+TEST_F(PushButton, TheAccessKeyIsUnderlinedWhenKeysAlwaysShow) {
+    const theme::Theme start = theme::current();
+    theme::Theme always = start;
+    always.light.access_keys_always = always.dark.access_keys_always = true;
+    const auto underlines = [&](const theme::Theme& look) {
+        theme::publish(look);
+        HeadlessWindow window(300, 100);
+        widgets::PaintRecord record;
+        window.frame([&](host::Ui& host_ui) {
+            memory::WidgetUi ui(host_ui, &engine(), &record);
+            push_button(ui, ok_rect, "&OK", ButtonKind::normal, false);
+        });
+        const theme::Colour text = theme::active_palette().button_text;
+        return std::count_if(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
+            return item.kind == "box" && item.colour == text && item.rect.y0 == ok_rect.y0 + 16 &&
+                   item.rect.height() == 1 && item.rect.width() >= 2;
+        });
+    };
+    EXPECT_EQ(underlines(always), 1);
+    theme::Theme never = start;
+    never.light.access_keys_always = never.dark.access_keys_always = false;
+    EXPECT_EQ(underlines(never), 0) << "no cues yet";
+    theme::publish(start);
 }
 
 // A held control on the harness's clock: the press acts, then 0.4 s later,
