@@ -1,0 +1,172 @@
+"""The buttons' test window on an Xvfb of the test's own with openbox,
+driven by xdotool: Alt+O clicks "&OK"; Tab shows the dotted focus
+rectangle round the check box and a click on empty space hides it; Space
+flips the focused check box and Return does not; a press held for a second
+on the repeat button steps 1 + floor((1 - 0.4) / 0.05) + 1 = 14 times,
+give or take one. Leaves `buttons-plain.png`, `buttons-focus.png`,
+`buttons-click.png` and the look pages `buttons-looks.png`,
+`checks-looks.png` with their Persian forms `*-fa.png`.
+
+Usage: buttons_window_test.py UI_BUTTONS_WINDOW (exit 77: no Xvfb or openbox)"""
+import queue
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+import x_display
+from checks import check, environment, fail, finish, wait_for
+
+PROGRAM = sys.argv[1]
+TITLE = "Harvel buttons"
+WIDTH, HEIGHT = 480, 240
+# The check box's focus rectangle: its area grown by a point, top row.
+FOCUS_ROW = 19
+FOCUS_COLUMNS = range(19, 150)
+EMPTY_SPACE = (400, 100)
+STEP_BUTTON = (57, 130)
+
+
+class ButtonsWindow:
+    def __init__(self, display, *options):
+        self.display = display
+        self.process = subprocess.Popen([PROGRAM, *options], env=environment(None, DISPLAY=display.name),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.strip())
+
+    def next_line(self, seconds=30):
+        try:
+            return self.lines.get(timeout=seconds)
+        except queue.Empty:
+            return None
+
+    def window(self):
+        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
+        return out.split()[0] if code == 0 and out.split() else None
+
+    def client_origin(self):
+        _, info = self.display.tool("xwininfo", "-name", TITLE)
+        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
+        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
+        return int(x.group(1)), int(y.group(1))
+
+    def shot(self, name):
+        """The dialog's client area as rows of (r, g, b), saved as `name`."""
+        self.display.tool("import", "-window", "root", name)
+        x, y = self.client_origin()
+        raw = subprocess.run(["convert", name, "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", "rgb:-"],
+                             capture_output=True, timeout=60).stdout
+        return [[tuple(raw[(r * WIDTH + c) * 3:(r * WIDTH + c) * 3 + 3]) for c in range(WIDTH)]
+                for r in range(HEIGHT)]
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def started(display, *options):
+    window = ButtonsWindow(display, *options)
+    if window.next_line(60) != "buttons drawn":
+        fail(f"the window with {options} is drawn", "it never said so")
+        return window, False
+    wait_for("the window is shown", lambda: window.window() is not None, seconds=30)
+    display.tool("xdotool", "windowactivate", "--sync", window.window())
+    return window, True
+
+
+def focus_dots(pixels):
+    background = pixels[HEIGHT - 20][WIDTH // 2]
+    return sum(1 for c in FOCUS_COLUMNS
+               if sum(abs(a - b) for a, b in zip(pixels[FOCUS_ROW][c], background)) > 120)
+
+
+def shot_until(window, name, test, seconds=20):
+    """Shots until `test` holds of one (a loaded machine draws late)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        pixels = window.shot(name)
+        if test(pixels) or time.monotonic() > deadline:
+            return pixels
+        time.sleep(0.2)
+
+
+def quiet_for(window, seconds):
+    """The lines the program printed within `seconds`."""
+    lines = []
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        line = window.next_line(max(deadline - time.monotonic(), 0.01))
+        if line:
+            lines.append(line)
+    return lines
+
+
+def dialog(display):
+    window, ok = started(display)
+    if not ok:
+        return window
+    wid = window.window()
+    check("no focus rectangle before the keyboard is used", focus_dots(window.shot("buttons-plain.png")), 0)
+    display.tool("xdotool", "key", "alt+o")
+    check("Alt+O clicks &OK", window.next_line(30), "clicked OK")
+
+    display.tool("xdotool", "key", "Tab")
+    pixels = shot_until(window, "buttons-focus.png", lambda p: focus_dots(p) >= 10)
+    check("Tab shows the dotted focus rectangle", focus_dots(pixels) >= 10, True)
+    display.tool("xdotool", "key", "Return")
+    check("Return does not flip the focused check box", quiet_for(window, 1.5), [])
+    display.tool("xdotool", "key", "space")
+    check("Space flips it", window.next_line(30), "check on")
+
+    display.tool("xdotool", "mousemove", "--window", wid, *map(str, EMPTY_SPACE), "click", "1")
+    pixels = shot_until(window, "buttons-click.png", lambda p: focus_dots(p) == 0)
+    check("a click on empty space hides the focus rectangle", focus_dots(pixels), 0)
+
+    display.tool("xdotool", "mousemove", "--window", wid, *map(str, STEP_BUTTON))
+    time.sleep(0.5)
+    display.tool("xdotool", "mousedown", "1")
+    time.sleep(1)
+    display.tool("xdotool", "mouseup", "1")
+    line = window.next_line(30) or ""
+    steps = int(line.split()[-1]) if line.startswith("steps ") else -1
+    print(f"a one-second hold stepped {steps} times")
+    check(f"a one-second hold steps 14 times, give or take one (stepped {steps})", 13 <= steps <= 15, True)
+    return window
+
+
+def look_page(display, page, name, *options):
+    window, ok = started(display, "--page", page, *options)
+    if ok:
+        time.sleep(0.5)
+        display.tool("import", "-window", "root", name)
+    window.end()
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        display = x_display.start(folder)
+        if display is None:
+            print("no Xvfb or openbox: skipped")
+            sys.exit(77)
+        try:
+            dialog(display).end()
+            look_page(display, "buttons", "buttons-looks.png")
+            look_page(display, "checks", "checks-looks.png")
+            look_page(display, "buttons", "buttons-looks-fa.png", "--persian")
+            look_page(display, "checks", "checks-looks-fa.png", "--persian")
+        finally:
+            display.close()
+    finish()
+
+
+main()

@@ -1,0 +1,250 @@
+// Push buttons: how a caption gives its shown text and access key, where
+// it sits, how `text_button` places a key, a row's rectangles in both
+// directions, Alt + the key clicking, a cut caption losing its key and
+// showing its whole text as a tip, Enter taken by a focused button, and a
+// held control's repetition on the harness's clock.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "memory_support.h"
+#include "i18n/ui_locale.h"
+#include "ui/buttons/push/auto_repeat.h"
+#include "ui/buttons/push/button_row.h"
+#include "ui/buttons/push/push_button.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/interaction/focus.h"
+#include "ui/memory/interaction/interact.h"
+#include "ui/memory/state/ui_id.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+
+namespace harvel::ui::buttons::winui {
+namespace {
+
+using namespace memory::testing;
+using namespace std::chrono_literals;
+using ui::testing::HeadlessWindow;
+
+TEST(ButtonCaption, TheFirstMarkGivesTheKeyUnlessItEndsTheCaption) {
+    struct Case {
+        std::string_view caption;
+        std::string_view shown;
+        std::optional<std::size_t> key;
+    };
+    const Case cases[] = {
+        {"&OK", "OK", 0},
+        {"Start &Download", "Start Download", 6},
+        {"&&x", "&x", 0},  // the second '&' is the key
+        {"Save && &Close", "Save & &Close", 5},
+        {"Close&", "Close&", std::nullopt},
+        {"Plain", "Plain", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const ButtonCaption got = split_button_caption(c.caption);
+        EXPECT_EQ(got.text, c.shown);
+        EXPECT_EQ(got.key_byte, c.key);
+    }
+}
+
+TEST(ButtonCaption, TextSitsLowerOnTallerButtonsAndTheBrowseDotsOneHigher) {
+    EXPECT_EQ(caption_y(10, 21, "OK"), 23);
+    EXPECT_EQ(caption_y(10, 21, "..."), 22);
+    EXPECT_EQ(caption_y(10, 21, " ... "), 22);
+    EXPECT_EQ(caption_y(10, 18, "OK"), 23);
+    EXPECT_EQ(caption_y(10, 25, "OK"), 25);  // 10 + floor(17 / 2) + 7
+    EXPECT_EQ(caption_y(10, 30, "..."), 26);
+}
+
+TEST(ButtonCaption, AnUntranslatedCaptionTakesItsKeyByPosition) {
+    i18n::set_ui_language("en");
+    EXPECT_EQ(caption_with_key("Start Download", 0), "&Start Download");
+    EXPECT_EQ(caption_with_key("Download Later", 9), "Download &Later");
+    EXPECT_EQ(caption_with_key("OK", 2), "OK&");
+    EXPECT_EQ(caption_with_key("OK", 7), "OK&");
+    EXPECT_EQ(caption_with_key("Cancel", std::nullopt), "Cancel");
+    // The appended mark is shown and gives no key.
+    EXPECT_EQ(split_button_caption(caption_with_key("OK", 2)).key_byte, std::nullopt);
+}
+
+// Six points a byte: "OK" and "Cancel" stay within the 73-point minimum.
+float six_per_byte(std::string_view text) { return 6.0f * static_cast<float>(text.size()); }
+
+TEST(ButtonRow, KeepsToTheBandsTrailingEnd) {
+    i18n::set_ui_language("en");
+    const std::vector<RowButton> row{{"OK", ButtonKind::default_button}, {"Cancel", ButtonKind::normal}};
+    {
+        widgets::MirrorScope frame(10, 310);
+        const auto rects = button_row_rects(six_per_byte, row, 10, 100, 5, 300);
+        ASSERT_EQ(rects.size(), 2u);
+        EXPECT_EQ(rects[0], (Rect{156, 105, 229, 126}));
+        EXPECT_EQ(rects[1], (Rect{237, 105, 310, 126}));
+    }
+    // A caption wider than the minimum widens its button by 24 points.
+    const auto wide = button_row_rects(six_per_byte, {{"Download everything", ButtonKind::normal}}, 0, 0, 0, 300);
+    EXPECT_EQ(wide[0], (Rect{300 - 138, 0, 300, 21}));
+
+    i18n::set_ui_language("fa");
+    ASSERT_TRUE(i18n::ui_is_rtl());
+    widgets::MirrorScope frame(10, 310);
+    const auto rects = button_row_rects(six_per_byte, row, 10, 100, 5, 300);
+    EXPECT_EQ(rects[0], (Rect{91, 105, 164, 126})) << "OK right of Cancel";
+    EXPECT_EQ(rects[1], (Rect{10, 105, 83, 126})) << "the row at the band's left end";
+    i18n::set_ui_language("en");
+}
+
+class PushButton : public MemoryTest {
+protected:
+    const Rect ok_rect{10, 10, 85, 31};
+    Response ok;
+    Response narrow;
+    bool enter_after = false;
+
+    void dialog(memory::WidgetUi& ui, ButtonKind kind = ButtonKind::default_button) {
+        ok = push_button(ui, ok_rect, "&OK", kind, false);
+        narrow = push_button(ui, {10, 40, 50, 61}, "&Download everything", ButtonKind::normal, false);
+        enter_after = memory::ui_input::enter_pressed(ui.input());
+    }
+};
+
+TEST_F(PushButton, AltAndTheAccessKeyClickUnlessDisabledOrCut) {
+    engine();
+    HeadlessWindow window(300, 100);
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    window.push(press(Key::O, alt));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    EXPECT_TRUE(ok.clicked);
+    window.push(press(Key::O));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    EXPECT_FALSE(ok.clicked) << "without Alt";
+    window.push(press(Key::O, alt));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui, ButtonKind::disabled); });
+    EXPECT_FALSE(ok.clicked) << "disabled";
+    window.push(press(Key::D, alt));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    EXPECT_FALSE(narrow.clicked) << "a cut caption has no key";
+}
+
+TEST_F(PushButton, ACutCaptionShowsItsWholeTextWithoutMarksAsATip) {
+    engine();
+    HeadlessWindow window(300, 100);
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    window.push(move_to(20, 50));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    window.advance(1s);
+    std::optional<std::string> tip;
+    frame(window, [&](memory::WidgetUi& ui) {
+        dialog(ui);
+        if (ui.memory().tip) tip = ui.memory().tip->text;
+    });
+    EXPECT_EQ(tip, "Download everything");
+}
+
+TEST_F(PushButton, AFocusedButtonTakesEnterAndADisabledOneGivesUpTheFocus) {
+    HeadlessWindow window(300, 100);
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    window.push(press(Key::Tab));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    ASSERT_TRUE(ok.focused);
+    window.push(press(Key::Enter));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    EXPECT_TRUE(ok.clicked);
+    EXPECT_FALSE(enter_after) << "the dialog's Enter test after the button sees no Enter";
+    window.push(press(Key::Space));
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
+    EXPECT_TRUE(ok.clicked);
+
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui, ButtonKind::disabled); });
+    frame(window, [&](memory::WidgetUi& ui) { dialog(ui, ButtonKind::disabled); });
+    EXPECT_FALSE(memory::ui_memory::has_focus(ok.id));
+}
+
+// With the palette's "access-keys-always" the key is underlined from the
+// first frame: a one-point line three points below the text position.
+TEST_F(PushButton, TheAccessKeyIsUnderlinedWhenKeysAlwaysShow) {
+    const theme::Theme start = theme::current();
+    theme::Theme always = start;
+    always.light.access_keys_always = always.dark.access_keys_always = true;
+    const auto underlines = [&](const theme::Theme& look) {
+        theme::publish(look);
+        HeadlessWindow window(300, 100);
+        widgets::PaintRecord record;
+        window.frame([&](host::Ui& host_ui) {
+            memory::WidgetUi ui(host_ui, &engine(), &record);
+            push_button(ui, ok_rect, "&OK", ButtonKind::normal, false);
+        });
+        const theme::Colour text = theme::active_palette().button_text;
+        return std::count_if(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
+            return item.kind == "box" && item.colour == text && item.rect.y0 == ok_rect.y0 + 16 &&
+                   item.rect.height() == 1 && item.rect.width() >= 2;
+        });
+    };
+    EXPECT_EQ(underlines(always), 1);
+    theme::Theme never = start;
+    never.light.access_keys_always = never.dark.access_keys_always = false;
+    EXPECT_EQ(underlines(never), 0) << "no cues yet";
+    theme::publish(start);
+}
+
+// A held control on the harness's clock: the press acts, then 0.4 s later,
+// then every 0.05 s counted from the due times, never twice in a frame.
+TEST_F(PushButton, AHeldControlRepeatsAfterItsDelayOncePerFrameAtMost) {
+    HeadlessWindow window(300, 100);
+    const Rect arrow{10, 10, 30, 30};
+    bool acted = false;
+    const auto run = [&] {
+        frame(window, [&](memory::WidgetUi& ui) {
+            const Response held = memory::interact(ui, memory::root_id("arrow"), arrow, memory::Sense::click);
+            acted = auto_repeat(ui, held);
+        });
+    };
+    run();
+    window.push(move_to(20, 20));
+    window.push(button(true));
+    run();
+    EXPECT_TRUE(acted) << "at once";
+    EXPECT_EQ(window.context().take_shortest(), 400ms);
+    struct Step {
+        double at;
+        bool acts;
+    };
+    const Step steps[] = {{0.2, false}, {0.399, false}, {0.401, true}, {0.449, false}, {0.451, true},
+                          {0.501, true}, {1.5, true},   {1.6, true}};
+    double now = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        window.advance(std::chrono::duration<double>(step.at - now));
+        now = step.at;
+        run();
+        EXPECT_EQ(acted, step.acts);
+    }
+    // Held outside: paused, a frame every 50 ms; back inside it goes on.
+    window.context().take_shortest();
+    window.push(move_to(100, 80));
+    window.advance(1s);
+    run();
+    EXPECT_FALSE(acted);
+    EXPECT_EQ(window.context().take_shortest(), 50ms);
+    window.push(move_to(20, 20));
+    run();
+    EXPECT_TRUE(acted);
+    // Released: the next press starts afresh.
+    window.push(button(false));
+    run();
+    EXPECT_FALSE(acted);
+    window.push(button(true));
+    run();
+    EXPECT_TRUE(acted);
+    window.advance(0.2s);
+    run();
+    EXPECT_FALSE(acted);
+}
+
+}  // namespace
+}  // namespace harvel::ui::buttons::winui
