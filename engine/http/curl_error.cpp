@@ -103,6 +103,9 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     const Category category = category_of(failure);
     ClientError error = client_failure(category, {context_text(category, url)});
     error.timed_out = failure.code == CURLE_OPERATION_TIMEDOUT;
+    error.host = url.host();
+    error.curl_code = failure.code;
+    error.os_errno = static_cast<int>(failure.os_errno);
     std::string detail = failure.detail;
     if (failure.socket_failure) detail = *failure.socket_failure;
     if (failure.route) detail = failure.route->text();
