@@ -113,6 +113,12 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     if (detail.empty()) detail = curl_easy_strerror(failure.code);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
     error.causes.push_back(without_password(std::move(detail), url));
+    // curl's own words for a refused or unreachable connect name no reason;
+    // the socket's error does, as the innermost cause.
+    if (failure.code == CURLE_COULDNT_CONNECT && failure.os_errno != 0 && !failure.route &&
+        !failure.socket_failure) {
+        error.causes.push_back(IoError::from_errno(static_cast<int>(failure.os_errno)).text);
+    }
     error.route = failure.route;
     if (error.category == Category::Tls) {
         // curl checks the server's name itself: such a mismatch is known by

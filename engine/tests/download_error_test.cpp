@@ -103,7 +103,7 @@ TEST(DownloadError, TextsAreInTheInterfaceLanguage) {
         {E::Connection{ConnectionFailure::Lost, ""}, "اتصال هنگام دریافت داده قطع شد"},
         {E::Certificate{CertificateProblem::Expired}, "گواهی سرور منقضی شده است"},
         {E::Site{SiteError{SiteError::Folder{}}}, "این یک پوشهٔ Google Drive است، نه یک فایل"},
-        {E::FtpReply{550, "File not found"}, "the FTP server answered 550 File not found"},
+        {E::BadRange{"bytes 5-9"}, "server sent an unexpected range: bytes 5-9"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.text(), c.text);
 }
