@@ -2,7 +2,8 @@
 // the loopback server's 404 and a closed port, nginx's certificate faults
 // and a machine without roots, vsftpd's 550, and a failing row through a
 // manual proxy that has a login, whose password shows in no error or log
-// line.
+// line; and a tool install whose connection through a manual proxy
+// (tinyproxy) fails names the proxy and advises checking it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 #include "app/errors/error_sentences.h"
 #include "app/tests/app_rig.h"
+#include "engine/tests/rig/http.h"
+#include "engine/tests/rig/runtime.h"
+#include "model/network/shared_network.h"
 #include "platform/tests/scoped_environment.h"
 #include "testing/ftp_servers.h"
 #include "testing/nginx_server.h"
@@ -134,6 +138,34 @@ TEST_F(ErrorRowsTest, AProxyPasswordShowsInNoErrorOrLogLine) {
         EXPECT_EQ(error.find("secret"), std::string::npos) << error;
         EXPECT_EQ(last_log_.find("secret"), std::string::npos) << last_log_;
     }
+}
+
+TEST(ToolInstallThroughAProxy, AFailedConnectionNamesTheProxyAndAdvisesCheckingIt) {
+    auto proxy = harvel::testing::TinyProxy::start();
+    ASSERT_TRUE(proxy) << proxy.error();
+    const std::string proxy_at = "127.0.0.1:" + std::to_string((*proxy)->port());
+    engine::ClientSettings settings = engine::test::settings_with(engine::test::loopback_names());
+    settings.proxy_for = [proxy_at](const engine::Url&)
+        -> std::expected<std::optional<engine::ProxyRoute>, engine::ClientError> {
+        return engine::ProxyRoute{.address = proxy_at, .login = engine::ProxyLogin{"u", "secret"}};
+    };
+    engine::HttpClient client = engine::test::make_client(std::move(settings));
+    engine::test::Runtime runtime;
+    engine::Request request = engine::test::get("https://127.0.0.1:" + std::to_string(closed_port()) + "/yt-dlp");
+    auto sent = runtime.run(client.send(std::move(request)));
+    ASSERT_FALSE(sent) << "nothing listens behind the proxy";
+
+    model::set_shared_proxy(engine::ProxyChoice{
+        engine::ProxyChoice::Manual{.address = "http://u:secret@" + proxy_at, .http = true, .https = true}, {}});
+    const tools::InstallError failed{
+        tools::InstallError::Http{std::make_shared<const engine::ClientError>(sent.error())}};
+    const std::string told = app::errors::problem_with_advice(failed, "yt-dlp");
+    model::set_shared_proxy(engine::ProxyChoice{engine::ProxyChoice::None{}, {}});
+    EXPECT_EQ(told, "could not connect through the proxy " + proxy_at +
+                        ". Check the proxy in Options → Proxy / Socks, or download yt-dlp yourself and choose it "
+                        "in Helpers → Use another program.")
+        << engine::test::describe(sent.error());
+    EXPECT_EQ(told.find("secret"), std::string::npos);
 }
 
 }  // namespace

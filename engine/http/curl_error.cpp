@@ -14,6 +14,9 @@ using Category = ClientError::Category;
 constexpr const char* cancelled_text = "cancelled";
 
 Category category_of(const CurlFailure& failure) {
+    // A proxy that refused the tunnel: the server was never reached, though
+    // curl tells it as a failed read.
+    if (failure.proxy_answer >= 300 && !is_tls_failure(failure.code)) return Category::Connect;
     switch (failure.code) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:

@@ -111,6 +111,7 @@ ClientError CurlTransfer::failure(CURLcode result) {
                         .socket_failure = binding_.failure};
     curl_easy_getinfo(easy(), CURLINFO_SSL_VERIFYRESULT, &failure.verify_result);
     curl_easy_getinfo(easy(), CURLINFO_OS_ERRNO, &failure.os_errno);
+    curl_easy_getinfo(easy(), CURLINFO_HTTP_CONNECTCODE, &failure.proxy_answer);
     return client_error(failure, plan_.url);
 }
 
