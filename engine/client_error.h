@@ -34,8 +34,21 @@ struct ClientError {
         Answer,    // the server's answer breaks HTTP's rules (its head, its lengths)
     };
 
+    // How our own resolver failed to find the host, when that ended it.
+    enum class Lookup : std::uint8_t {
+        NoAddress,    // the name is unknown, or has no address
+        SystemFault,  // the look-up itself failed (no DNS server reachable)
+    };
+
     Category category = Category::Other;
     bool timed_out = false;             // a time-out anywhere in the chain
+    // The host of the address it concerns (IPv6 without brackets); empty
+    // when none was known.
+    std::string host{};
+    int curl_code = 0;                  // curl's CURLcode; 0 when curl did not fail
+    int os_errno = 0;                   // CURLINFO_OS_ERRNO: the socket's errno, 0 if none
+    std::uint16_t status = 0;           // the HTTP status of a Status failure
+    std::optional<Lookup> lookup{};
     std::vector<std::string> causes;    // outermost first
     std::optional<RouteError> route;    // an adapter refusal inside the chain
     // Set when the peer's certificate failed verification for a known reason.

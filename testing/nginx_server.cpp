@@ -94,6 +94,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
     std::filesystem::create_directories(base / "temp");
     TestCa ca("Harvel test CA");
     ca_der_ = ca.der();
+    ca_pem_ = ca.certificate_pem();
 
     http_port_ = free_loopback_port();
     std::string servers = server_block(http_port_, root, "");

@@ -49,6 +49,8 @@ class NginxServer {
                           std::string_view host = "localhost") const;
     // The test CA, DER-encoded, for a client's extra roots.
     const std::vector<std::uint8_t>& ca_der() const { return ca_der_; }
+    // The same CA as a PEM file holds it (a machine's root bundle).
+    const std::string& ca_pem() const { return ca_pem_; }
 
   private:
     NginxServer() = default;
@@ -60,6 +62,7 @@ class NginxServer {
     std::uint16_t http_port_ = 0;
     std::map<CertificateFault, std::uint16_t> https_ports_;
     std::vector<std::uint8_t> ca_der_;
+    std::string ca_pem_;
     std::unique_ptr<ChildProcess> process_;
 };
 

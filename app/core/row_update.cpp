@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "app/core/row_run.h"
+#include "app/errors/error_sentences.h"
 #include "model/categories/category_tables.h"
 #include "model/download_log.h"
 
@@ -115,7 +116,8 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     sample_speed(*run, snapshot, item.downloaded, now);
     copy_log(*run, item, snapshot);
     const DownloadStatus status = snapshot.status;
-    std::optional<std::string> error_text = snapshot.error ? std::optional(snapshot.error->text()) : snapshot.error_text;
+    std::optional<std::string> error_text =
+        snapshot.error ? std::optional(errors::download_error_text(*snapshot.error)) : snapshot.error_text;
     run->live = std::move(snapshot);
 
     if (!engine::has_ended(status)) return {false, now_fields() != saved};

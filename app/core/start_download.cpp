@@ -4,6 +4,7 @@
 #include "app/core/app.h"
 #include "app/core/download_options.h"
 #include "app/core/row_run.h"
+#include "app/errors/error_sentences.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
@@ -103,7 +104,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     if (!item.number_at_start && path_exists(sidecar)) {
         auto resumed = engine::Download::resume(runtime_, sidecar, headers, options, resume_login);
         if (!resumed) {
-            fail_start(item, resumed.error().text());
+            fail_start(item, errors::download_error_text(resumed.error()));
             return;
         }
         handle = std::move(*resumed);

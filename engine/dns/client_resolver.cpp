@@ -61,7 +61,10 @@ asio::awaitable<AddressResult> address_lookup(std::shared_ptr<ResolverState> sta
 ResolveError resolve_error(const AddressFailure& failure) {
     if (const auto* lookup = std::get_if<LookupError>(&failure)) return to_resolve_error(*lookup);
     return ResolveError{
-        .text = std::get<std::error_code>(failure).message(), .timed_out = false, .route = {}};
+        .text = std::get<std::error_code>(failure).message(),
+        .timed_out = false,
+        .route = {},
+        .system_fault = true};
 }
 
 }  // namespace
@@ -93,7 +96,10 @@ ClientResolver::resolve(std::string host, std::uint16_t) {
         limit, address_lookup(state, name, std::move(pinned), system_path, port));
     if (!looked && looked.error() == detail::Cut::Abandoned) {
         co_return std::unexpected(
-            ResolveError{.text = "the look-up was abandoned", .timed_out = false, .route = {}});
+            ResolveError{.text = "the look-up was abandoned",
+                         .timed_out = false,
+                         .route = {},
+                         .system_fault = false});
     }
     if (!looked) {
         const std::string dns = system_path ? std::string(system_dns_label) : state->config.label;

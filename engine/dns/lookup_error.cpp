@@ -48,7 +48,10 @@ std::string debug_text(const LookupError& error) {
 }
 
 ResolveError to_resolve_error(const LookupError& error, bool timed_out) {
-    ResolveError resolve{.text = lookup_error_text(error), .timed_out = timed_out, .route = {}};
+    ResolveError resolve{.text = lookup_error_text(error),
+                         .timed_out = timed_out,
+                         .route = {},
+                         .system_fault = std::holds_alternative<LookupError::Unreachable>(error.reason)};
     if (const auto* adapter = std::get_if<LookupError::Adapter>(&error.reason)) {
         resolve.route = adapter->error;
     }

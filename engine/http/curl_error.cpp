@@ -14,6 +14,9 @@ using Category = ClientError::Category;
 constexpr const char* cancelled_text = "cancelled";
 
 Category category_of(const CurlFailure& failure) {
+    // A proxy that refused the tunnel: the server was never reached, though
+    // curl tells it as a failed read.
+    if (failure.proxy_answer >= 300 && !is_tls_failure(failure.code)) return Category::Connect;
     switch (failure.code) {
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_RESOLVE_PROXY:
@@ -103,6 +106,9 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     const Category category = category_of(failure);
     ClientError error = client_failure(category, {context_text(category, url)});
     error.timed_out = failure.code == CURLE_OPERATION_TIMEDOUT;
+    error.host = url.host();
+    error.curl_code = failure.code;
+    error.os_errno = static_cast<int>(failure.os_errno);
     std::string detail = failure.detail;
     if (failure.socket_failure) detail = *failure.socket_failure;
     if (failure.route) detail = failure.route->text();
@@ -110,6 +116,12 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     if (detail.empty()) detail = curl_easy_strerror(failure.code);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
     error.causes.push_back(without_password(std::move(detail), url));
+    // curl's own words for a refused or unreachable connect name no reason;
+    // the socket's error does, as the innermost cause.
+    if (failure.code == CURLE_COULDNT_CONNECT && failure.os_errno != 0 && !failure.route &&
+        !failure.socket_failure) {
+        error.causes.push_back(IoError::from_errno(static_cast<int>(failure.os_errno)).text);
+    }
     error.route = failure.route;
     if (error.category == Category::Tls) {
         // curl checks the server's name itself: such a mismatch is known by

@@ -21,6 +21,8 @@ struct CurlFailure {
     CURLcode code = CURLE_OK;
     std::string detail;       // curl's error buffer, may be empty
     long verify_result = 0;   // CURLINFO_SSL_VERIFYRESULT
+    long os_errno = 0;        // CURLINFO_OS_ERRNO
+    long proxy_answer = 0;    // CURLINFO_HTTP_CONNECTCODE: the proxy's answer to CONNECT
     bool connected = false;   // the request had an open connection
     bool head_received = false;
     std::optional<RouteError> route;  // a socket the adapter rules refused

@@ -110,6 +110,8 @@ ClientError CurlTransfer::failure(CURLcode result) {
                         .route = binding_.refusal,
                         .socket_failure = binding_.failure};
     curl_easy_getinfo(easy(), CURLINFO_SSL_VERIFYRESULT, &failure.verify_result);
+    curl_easy_getinfo(easy(), CURLINFO_OS_ERRNO, &failure.os_errno);
+    curl_easy_getinfo(easy(), CURLINFO_HTTP_CONNECTCODE, &failure.proxy_answer);
     return client_error(failure, plan_.url);
 }
 

@@ -27,6 +27,7 @@ ClientError connect_error(const Url& url, std::string detail,
         {"error sending request for url (" + url.without_password().text() + ")", std::move(detail)});
     error.timed_out = timed_out;
     error.route = std::move(route);
+    error.host = url.host();
     return error;
 }
 
@@ -44,7 +45,12 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
         // A look-up that ran out of time is still a failure to connect: the
         // user reads the look-up's own text, which names its deadline.
         ResolveError& failure = found->error();
-        co_return std::unexpected(connect_error(url, failure.text, std::move(failure.route)));
+        ClientError error = connect_error(url, failure.text, std::move(failure.route));
+        if (!error.route) {
+            error.lookup = failure.system_fault ? ClientError::Lookup::SystemFault
+                                                : ClientError::Lookup::NoAddress;
+        }
+        co_return std::unexpected(std::move(error));
     }
     std::vector<asio::ip::address> addresses;
     std::optional<RouteError> refusal;
@@ -57,7 +63,9 @@ asio::awaitable<std::expected<std::optional<std::string>, ClientError>> pin(
     }
     if (addresses.empty()) {
         if (refusal) co_return std::unexpected(connect_error(url, refusal->text(), refusal));
-        co_return std::unexpected(connect_error(url, "the server's name has no address"));
+        ClientError error = connect_error(url, "the server's name has no address");
+        error.lookup = ClientError::Lookup::NoAddress;
+        co_return std::unexpected(std::move(error));
     }
     co_return Pin(resolve_pin(host, port, addresses));
 }

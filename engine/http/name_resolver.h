@@ -20,6 +20,9 @@ struct ResolveError {
     std::string text;                 // the look-up's user text
     bool timed_out = false;
     std::optional<RouteError> route;  // no address reachable through the adapter
+    // The look-up itself failed (no DNS server answered, a system error),
+    // rather than the name having no address.
+    bool system_fault = false;
 };
 
 class NameResolver {

@@ -103,7 +103,7 @@ TEST(DownloadError, TextsAreInTheInterfaceLanguage) {
         {E::Connection{ConnectionFailure::Lost, ""}, "اتصال هنگام دریافت داده قطع شد"},
         {E::Certificate{CertificateProblem::Expired}, "گواهی سرور منقضی شده است"},
         {E::Site{SiteError{SiteError::Folder{}}}, "این یک پوشهٔ Google Drive است، نه یک فایل"},
-        {E::FtpReply{550, "File not found"}, "the FTP server answered 550 File not found"},
+        {E::BadRange{"bytes 5-9"}, "server sent an unexpected range: bytes 5-9"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error.text(), c.text);
 }
@@ -142,13 +142,21 @@ TEST(DownloadError, ClientConversionsRecogniseTrustProblems) {
 
 TEST(DownloadError, BrowserFailuresBecomeConnectionOrRoute) {
     using C = ClientError::Category;
-    ClientError tls{C::Tls, true, {"handshake failed"}, {}, {}};
+    const auto failure = [](C category, bool timed_out, std::string cause) {
+        ClientError error;
+        error.category = category;
+        error.timed_out = timed_out;
+        error.causes = {std::move(cause)};
+        return error;
+    };
+    ClientError tls = failure(C::Tls, true, "handshake failed");
     EXPECT_EQ(E::from_browser_error(tls).text(), "the secure connection failed (handshake failed)");
 
-    ClientError timed{C::Request, true, {"GET https://example.com/ timed out"}, {}, {}};
+    ClientError timed = failure(C::Request, true, "GET https://example.com/ timed out");
     EXPECT_EQ(E::from_browser_error(timed).text(), "the server did not answer in time");
 
-    ClientError routed{C::Connect, false, {"bind"}, RouteError{RouteError::Down{"wlan0"}}, {}};
+    ClientError routed = failure(C::Connect, false, "bind");
+    routed.route = RouteError{RouteError::Down{"wlan0"}};
     EXPECT_TRUE(E::from_browser_error(routed).is<E::Route>());
 }
 
@@ -210,7 +218,7 @@ TEST(DownloadError, Classifiers) {
         {E::FtpReply{550, ""}, false, true, false},
         {E::Connection{ConnectionFailure::CannotConnect, ""}, true, false, true},
         {E::Connection{ConnectionFailure::SecureFailed, ""}, false, false, false},
-        {E::Site{SiteError{SiteError::Service{"svc", "busy", std::chrono::seconds(60)}}}, true,
+        {E::Site{SiteError{SiteError::Service{"svc", DebridError{.kind = DebridError::Kind::Other, .text = "busy", .wait = {}}, std::chrono::seconds(60)}}}, true,
          false, false},
         {E::Site{SiteError{SiteError::SignIn{}}}, false, true, false},
         {E::BotCheck{}, false, true, false},

@@ -179,7 +179,7 @@ TEST_F(FirstConnection, APrefetchedAnswerLastsUnder900Seconds) {
 }
 
 TEST_F(FirstConnection, TheLinkResolverIsAskedFirst) {
-    const SiteError refusal{SiteError::Service{"Service", "this link is dead", std::nullopt}};
+    const SiteError refusal{SiteError::Service{"Service", DebridError{.kind = DebridError::Kind::Other, .text = "this link is dead", .wait = {}}, std::nullopt}};
     const FirstRequestHint hint{.url = url_of(server->url("/file")),
                                 .headers = {{"X-Hint", "1"}},
                                 .suggested_name = std::nullopt,

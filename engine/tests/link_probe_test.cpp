@@ -266,7 +266,7 @@ TEST_F(LinkProbe, TheLinkResolverHasTheFirstSay) {
     EXPECT_EQ(requests_to("/file.bin").back().head.header("X-Caller"), "secret");
 
     DownloadOptions refusing = options();
-    const SiteError refusal{SiteError::Service{"Service", "no credit left", std::nullopt}};
+    const SiteError refusal{SiteError::Service{"Service", DebridError{.kind = DebridError::Kind::Other, .text = "no credit left", .wait = {}}, std::nullopt}};
     refusing.link_resolver = std::make_shared<ScriptedLinkResolver>(refusal);
     Probed refused = probe(link, refusing);
     ASSERT_FALSE(refused);

@@ -122,7 +122,7 @@ TEST_F(RangeProbe, AResolversHintIsWhereTheProbeAsks) {
 TEST_F(RangeProbe, AResolversRefusalOrSilenceLeavesTheAddressAsGiven) {
     const LinkResolver::Answer answers[] = {
         LinkResolver::Answer(std::monostate{}),
-        LinkResolver::Answer(SiteError{SiteError::Service{"Service", "the link is gone", {}}}),
+        LinkResolver::Answer(SiteError{SiteError::Service{"Service", DebridError{.kind = DebridError::Kind::Other, .text = "the link is gone", .wait = {}}, {}}}),
     };
     for (const auto& answer : answers) {
         auto resolver = std::make_shared<ScriptedLinkResolver>(answer);

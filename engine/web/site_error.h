@@ -8,6 +8,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/web/debrid_error.h"
+
 namespace harvel::engine {
 
 struct SiteError {
@@ -33,8 +35,8 @@ struct SiteError {
     // A premium-link service refused; `wait` is set when the service's
     // failure means "ask again later" (its own wait, or a fixed one).
     struct Service {
-        std::string service;
-        std::string fault;
+        std::string service;  // its display name
+        DebridError fault;
         std::optional<std::chrono::seconds> wait;
         bool operator==(const Service&) const = default;
     };
