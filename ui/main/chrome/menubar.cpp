@@ -51,14 +51,20 @@ void paint_background(memory::WidgetUi& ui, float left, float top, float right) 
     widgets::paint_box(painter, Rect{left, top + 19, right, top + 20}, palette.menubar_line);
 }
 
-void paint_title_text(memory::WidgetUi& ui, const MenubarTitle& title, float left, float top) {
+void paint_title_text(memory::WidgetUi& ui, const MenubarTitle& title, const Rect& rect, float left, float top) {
     if (!ui.engine()) return;
     const theme::Colour colour = theme::active_palette().menu_text;
     const AccessKeyCaption caption = parse_access_key(title.label);
     const text::Font font = memory::winui::body_font();
     const float y = top + label_offset;
+    // The fixed English widths were fitted to other metrics: the fit audit
+    // names a title whose text runs out of its place.
+    text::TextCanvas& canvas = ui.canvas();
+    const text::TextRect clip_before = canvas.clip;
+    canvas.clip = text::TextRect{rect.x0, rect.y0, rect.x1, rect.y1};
     const text::TextRect painted =
-        widgets::paint_label(ui.painter(), ui.canvas(), font, left + title.text_x, y, caption.display, colour);
+        widgets::paint_label(ui.painter(), canvas, font, left + title.text_x, y, caption.display, colour);
+    canvas.clip = clip_before;
     if (!caption.has_key || !show_access_keys(ui)) return;
     // The painted label's own left edge: a mirrored one ends where x would be.
     const auto [first, last] = memory::winui::access_key_span(ui, font, caption.display, caption.key_position, painted.x0);
@@ -153,7 +159,7 @@ MenubarAction menubar(memory::WidgetUi& ui, float left, float top, float width, 
         } else if (!menu_open && response.hovered) {
             widgets::paint_box(ui.painter(), Rect{rect.x0, top + 1, rect.x1, top + 19}, palette.menubar_hot);
         }
-        paint_title_text(ui, title, left, top);
+        paint_title_text(ui, title, rect, left, top);
 
         const auto asked = memory::ui_input::expand_collapse_requested(ui, id);
         if (menu_open && asked.collapse && i == open_index) {
