@@ -158,6 +158,10 @@ def persian(display):
     check("in Persian the first title ends at the right edge", max(columns, default=-1), WIDTH - 1)
     text = [c for c in range(WIDTH) if any(dark(pixels[r][c]) for r in range(2, 15))]
     check("in Persian the titles stand at the right end", bool(text) and min(text) > WIDTH - 300, True)
+    demo.display.tool("xdotool", "click", "1")
+    check("a click at the right end activates the first title", demo.next_line(30), "activated 0 toggles true")
+    settled_shot(demo, "menubar-fa-clicked.png",
+                 lambda p: any(dark(p[r][c]) for r in range(36, 56) for c in range(WIDTH - 300, WIDTH)))
     return demo
 
 
