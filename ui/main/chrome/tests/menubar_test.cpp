@@ -12,6 +12,7 @@
 #include "ui/main/chrome/menubar.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/interaction/focus.h"
+#include "ui/memory/state/store_rules.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -241,6 +242,53 @@ TEST_F(Menubar, RightToLeftPutsTheFirstTitleAtTheRightEnd) {
     const theme::Palette& palette = theme::active_palette();
     EXPECT_TRUE(painted(palette.menubar_hot, {window_width - layout[0].width, bar_top + 1, window_width, bar_top + 19}))
         << "the hovered first title lies at the right end";
+}
+
+TEST_F(Menubar, KeysAreUnderlinedOnlyWithTheCuesAndUnderTheirOwnCharacter) {
+    const bool was_dark = theme::dark_mode();
+    theme::set_dark_mode(false);
+    struct Restore {
+        bool dark;
+        ~Restore() { theme::set_dark_mode(dark); }
+    } restore{was_dark};
+    const theme::Palette& palette = theme::active_palette();
+    ASSERT_FALSE(palette.access_keys_always) << "the light classic palette underlines with the cues only";
+    const auto underlines = [&] {
+        std::vector<widgets::Rect> found;
+        for (const auto& item : record)
+            if (item.kind == "box" && item.colour == palette.menu_text && item.rect.y0 == bar_top + 15 &&
+                item.rect.y1 == bar_top + 16)
+                found.push_back(item.rect);
+        return found;
+    };
+    ui::testing::HeadlessWindow window(window_width, 200);
+    bar(window);
+    EXPECT_TRUE(underlines().empty());
+
+    memory::put_keyboard_cues(memory::ui_store());
+    bar(window);
+    auto found = underlines();
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0].x0, 7) << "under the T of Tasks";
+    EXPECT_EQ(found[3].x0, 154) << "under the V of View";
+
+    // Persian joins its letters: the first title's key, its first letter,
+    // lies at the right end of its text, at the bar's right end.
+    i18n::set_ui_language("fa");
+    bar(window);
+    found = underlines();
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_NEAR(found[0].x1, window_width - 7, 1.5f);
+    EXPECT_GT(found[0].x0, window_width - 7 - 15);
+    // The first letter of the Downloads title does not join its neighbour
+    // and comes twice: the underline is under the first, at the right.
+    MenubarLayout layout;
+    window.frame([&](host::Ui& host) {
+        memory::WidgetUi ui(host, &engine());
+        layout = menubar_title_layout(ui);
+    });
+    const float downloads_right = window_width - layout[2].text_x;
+    EXPECT_NEAR(found[2].x1, downloads_right, 1.5f);
 }
 
 }  // namespace
