@@ -14,6 +14,7 @@ const char* role_name(AccessRole role) {
         case AccessRole::edit: return "edit";
         case AccessRole::combo_box: return "combo box";
         case AccessRole::link: return "link";
+        case AccessRole::menu_bar: return "menu bar";
         case AccessRole::menu: return "menu";
         case AccessRole::menu_item: return "menu item";
         case AccessRole::list: return "list";

@@ -17,7 +17,7 @@
 namespace harvel::ui::memory {
 
 enum class AccessRole : std::uint8_t {
-    unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu, menu_item, list,
+    unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu_bar, menu, menu_item, list,
     list_option, tab, tree_item, group
 };
 const char* role_name(AccessRole role);

@@ -21,7 +21,11 @@ MarkedCaption strip_marks(std::string_view caption) {
             marked.text += '&';
             ++characters;
             ++i;
-        } else if (i + 1 < caption.size() && !marked.key_index) {
+        } else if (i + 1 == caption.size()) {
+            // A mark with nothing after it is a literal '&'.
+            marked.text += '&';
+        } else {
+            // A later mark replaces an earlier one: the last mark is the key.
             marked.key_index = characters;
         }
     }

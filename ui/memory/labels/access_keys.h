@@ -1,6 +1,7 @@
 #pragma once
 // The access-key convention of captions: '&' before a character marks the
-// key, "&&" is one literal '&'. A caption is painted without its marks and,
+// key (the last mark wins), "&&" is one literal '&', and a '&' that ends
+// the caption stays as it is. A caption is painted without its marks and,
 // while access keys are shown, with its key character underlined; its
 // screen-reader name keeps the literal '&' and drops the marks.
 

@@ -136,7 +136,10 @@ std::pair<float, float> access_key_span(WidgetUi& ui, const text::Font& font, st
             if (at == std::string_view::npos) break;
             ++skip;
         }
-        for (const text::PlacedGlyph& placed : line->glyphs) {
+        // Glyphs are kept left to right as drawn: a right-to-left run reads
+        // them from the right, so the skipped ones are the prefix's.
+        for (auto it = line->glyphs.rbegin(); it != line->glyphs.rend(); ++it) {
+            const text::PlacedGlyph& placed = *it;
             if (placed.glyph != glyph) continue;
             if (skip > 0) {
                 --skip;
@@ -146,6 +149,15 @@ std::pair<float, float> access_key_span(WidgetUi& ui, const text::Font& font, st
             const float end = first + std::max(std::round(key_width), 1.0f);
             return {first, end - 1};
         }
+    }
+    if (line) {
+        // A joining script (Persian) draws the key in another form than
+        // alone, so no glyph matches: in the right-to-left run the key lies
+        // as far from the line's right end as the text before it is wide.
+        const float right = x + line->width();
+        const float before = ui.text_width(font, prefix);
+        const float through = ui.text_width(font, caption.substr(0, starts[key_index + 1]));
+        return {right - through, right - before - 1};
     }
     return {x, x + key_width - 1};
 }

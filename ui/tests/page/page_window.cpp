@@ -39,7 +39,7 @@ host::FrameBody styled(host::FrameBody body) {
 
 int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot) {
     const char* name = page.name.c_str();
-    i18n::set_ui_language("en");
+    i18n::set_ui_language(page.language);
     auto opened = host::WindowHost::open();
     if (!opened) {
         std::fprintf(stderr, "%s: %s\n", name, opened.error().user_text().c_str());
@@ -53,8 +53,8 @@ int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot
         return 1;
     }
     text::TextEngine& engine = **made;
-    engine.refresh_fonts("en");
-    engine.configure_text_path("en", true, false);
+    engine.refresh_fonts(page.language);
+    engine.configure_text_path(page.language, true, i18n::ui_is_rtl());
     window_host.set_text_engine(&engine);
 
     const auto handle = app::WakeHandle::make_empty();

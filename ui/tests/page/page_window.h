@@ -4,7 +4,7 @@
 // the display, our text engine, the look the main window's creation
 // starts with (the classic theme, the dark-mode flag from the desktop),
 // one window of the page's size at QRV_ZOOM and the page's body each
-// frame. It prints "<name> drawn" once the fonts the page needs have been
+// frame, in the page's interface language. It prints "<name> drawn" once the fonts the page needs have been
 // found and drawn, so a script knows when to take its screenshot, and runs
 // until its window is closed. With `--shot FILE` it writes the window's
 // pixels there as PNG at that point and ends.
@@ -23,6 +23,7 @@ struct PageWindow {
     float width = 0;  // points
     float height = 0;
     std::function<host::FrameBody(text::TextEngine&)> body;
+    std::string language = "en";  // the interface language the page runs in
 };
 
 // The program's exit code: 0, 1 when the window did not open or run, 2
