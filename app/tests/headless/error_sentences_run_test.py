@@ -11,7 +11,6 @@ import http.server
 import json
 import os
 import signal
-import socket
 import ssl
 import subprocess
 import sys
@@ -20,6 +19,7 @@ import threading
 
 from checks import check, environment, finish, wait_for
 from harvel_instance import Instance
+from proxies import TinyProxy, free_port
 
 HARVEL, HARVEL_CLI, HTTP_SERVE = sys.argv[1:4]
 PASSWORD = "secret"
@@ -27,12 +27,6 @@ NOT_FOUND = "the server answered 404 Not Found"
 REFUSED = "cannot connect to the server (Connection refused)"
 UNTRUSTED = ("the site's security certificate isn't trusted (it's self-signed or from an unknown issuer), "
              "so Harvel can't be sure it's the real site (your browser warns about it too)")
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def self_signed_server(folder):
@@ -49,21 +43,6 @@ def self_signed_server(folder):
     return server
 
 
-def tinyproxy(folder):
-    port = free_port()
-    config = os.path.join(folder, "tinyproxy.conf")
-    with open(config, "w") as file:
-        file.write(f"Port {port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 600\nLogLevel Info\n"
-                   f"LogFile \"{os.path.join(folder, 'tinyproxy.log')}\"\n")
-    process = subprocess.Popen(["tinyproxy", "-d", "-c", config], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    def listening():
-        with socket.create_connection(("127.0.0.1", port), timeout=1):
-            return True
-    wait_for("tinyproxy listens", listening)
-    return process, port
-
-
 def status_rows(data):
     answer = subprocess.run([HARVEL_CLI, "status"], env=environment(data), capture_output=True, text=True,
                             timeout=60)
@@ -77,7 +56,7 @@ def main():
     port = int(serve.stdout.readline().split()[1])
     with tempfile.TemporaryDirectory() as folder:
         tls = self_signed_server(folder)
-        proxy, proxy_port = tinyproxy(folder)
+        proxy = TinyProxy(folder)
         try:
             data = os.path.join(folder, "data")
             instance = Instance(HARVEL, data)
@@ -89,7 +68,7 @@ def main():
                 "refused.bin": dict(url=f"http://127.0.0.1:{closed}/refused.bin"),
                 "untrusted.bin": dict(url=f"https://127.0.0.1:{tls.server_address[1]}/untrusted.bin"),
                 "proxied.bin": dict(url=f"http://127.0.0.1:{closed}/proxied.bin",
-                                    proxy=f"http://u:{PASSWORD}@127.0.0.1:{proxy_port}"),
+                                    proxy=f"http://u:{PASSWORD}@127.0.0.1:{proxy.port}"),
             }
             for name, members in adds.items():
                 check(f"{name} is added", instance.ask(dir=target, name=name, **members), "ok\n")
@@ -128,8 +107,7 @@ def main():
             check("no log holds the password", PASSWORD in logged, False)
         finally:
             tls.shutdown()
-            proxy.send_signal(signal.SIGTERM)
-            proxy.wait(timeout=30)
+            proxy.stop()
             serve.stdin.close()
             serve.wait(timeout=30)
     finish()

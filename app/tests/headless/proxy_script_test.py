@@ -9,24 +9,17 @@ import http.server
 import json
 import os
 import signal
-import socket
-import subprocess
 import sys
 import tempfile
 import threading
 
 from checks import check, finish, wait_for
 from harvel_instance import Instance, prepared_list, log_text
+from proxies import TinyProxy
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
 SIZE = 256 * 1024
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 class ScriptServer:
@@ -60,30 +53,13 @@ class ScriptServer:
         self.server.server_close()
 
 
-def start_tinyproxy(folder):
-    port = free_port()
-    log = os.path.join(folder, "tinyproxy.log")
-    config = os.path.join(folder, "tinyproxy.conf")
-    with open(config, "w") as file:
-        file.write(f"Port {port}\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 60\nLogLevel Info\n"
-                   f"LogFile \"{log}\"\nPidFile \"{os.path.join(folder, 'tinyproxy.pid')}\"\n")
-    process = subprocess.Popen(["tinyproxy", "-d", "-c", config], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    wait_for("tinyproxy listens", lambda: socket.create_connection(("127.0.0.1", port), timeout=1).close() is None)
-    return process, port, log
-
-
 def listed_rows(data):
     with open(os.path.join(data, "downloads.json")) as file:
         return json.load(file)["items"]
 
 
-def proxied_requests(log):
-    try:
-        with open(log) as file:
-            return [line for line in file if "/file.bin" in line and "GET" in line]
-    except FileNotFoundError:
-        return []
+def proxied_requests(proxy):
+    return [line for line in proxy.logged_lines() if "/file.bin" in line and "GET" in line]
 
 
 def one_download(folder, name, scripts, fetched_line):
@@ -109,21 +85,20 @@ def one_download(folder, name, scripts, fetched_line):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        proxy, port, proxy_log = start_tinyproxy(folder)
-        scripts = ScriptServer(f'function FindProxyForURL(url, host) {{ return "PROXY 127.0.0.1:{port}"; }}')
+        proxy = TinyProxy(folder)
+        scripts = ScriptServer(f'function FindProxyForURL(url, host) {{ return "PROXY 127.0.0.1:{proxy.port}"; }}')
         try:
             one_download(folder, "served", scripts, "proxy script: " + scripts.url + " fetched")
-            check("the download went through the script's proxy", len(proxied_requests(proxy_log)) >= 1, True)
+            check("the download went through the script's proxy", len(proxied_requests(proxy)) >= 1, True)
 
-            before = len(proxied_requests(proxy_log))
+            before = len(proxied_requests(proxy))
             scripts.missing = True
             log = one_download(folder, "missing", scripts, "proxy script: " + scripts.url + " couldn't be fetched")
             check("the warning names the status", "couldn't be fetched: the server answered 404" in log, True)
-            check("without the script the download goes direct", len(proxied_requests(proxy_log)), before)
+            check("without the script the download goes direct", len(proxied_requests(proxy)), before)
         finally:
             scripts.close()
-            proxy.terminate()
-            proxy.wait(timeout=30)
+            proxy.stop()
     finish()
 
 
