@@ -53,6 +53,17 @@ std::uint64_t uptime_ms() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
+namespace {
+std::atomic<std::uint32_t> window_thread_cell{0};
+}  // namespace
+
+void set_window_thread_id(std::uint32_t tid) {
+    std::uint32_t unset = 0;
+    window_thread_cell.compare_exchange_strong(unset, tid);
+}
+
+std::uint32_t window_thread_id() { return window_thread_cell.load(); }
+
 std::uint64_t wall_clock_ms() {
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::system_clock::now().time_since_epoch());

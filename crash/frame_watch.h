@@ -38,6 +38,10 @@ std::uint64_t uptime_ms();
 // Milliseconds since 1970 by the system clock; 0 for a clock set earlier.
 std::uint64_t wall_clock_ms();
 
+// The window thread's id (gettid), set once by the crash set-up; 0 before.
+void set_window_thread_id(std::uint32_t tid);
+std::uint32_t window_thread_id();
+
 void set_frame_stage(FrameStage stage);
 std::uint8_t frame_stage();
 // Begins a frame's logic (`in_update` false) or drawing part: the part's

@@ -26,6 +26,10 @@ enum class StreamType : std::uint32_t {
 inline constexpr std::uint16_t processor_amd64 = 9;
 inline constexpr std::uint32_t platform_linux = 0x8201;
 inline constexpr std::uint32_t context_amd64_full = 0x0010000b;  // control, integer, segments, FP
+// A dump asked for without a crash, as Breakpad's Linux writer marks it.
+// The request's own code (0x0CCA11ED) read as a signal number makes lldb
+// 14 hang while it loads the dump, so the file carries this one instead.
+inline constexpr std::uint32_t exception_code_dump_requested = 0xFFFFFFFF;
 inline constexpr std::uint32_t codeview_elf_build_id = 0x4270454c;  // "BpEL"
 
 #pragma pack(push, 1)

@@ -391,7 +391,8 @@ std::expected<std::string, std::string> build_dump(const DumpTarget& target) {
     if (exception_context) {
         ExceptionStream stream;
         stream.thread_id = static_cast<std::uint32_t>(exception.thread);
-        stream.exception_code = target.exception_code;
+        stream.exception_code = target.exception_code == simulated_exception_code ? exception_code_dump_requested
+                                                                                  : target.exception_code;
         if (exception.block && target.exception_code != simulated_exception_code) {
             stream.exception_code = static_cast<std::uint32_t>(exception.block->info.si_signo);
             stream.exception_flags = static_cast<std::uint32_t>(exception.block->info.si_code);
