@@ -50,8 +50,17 @@ void start_frame_part(bool in_update);
 std::uint64_t frame_stamp();
 bool frame_in_update();
 
+// Why the watchdog was lenient with a slow frame: none, the computer
+// woke, or the program started with the session.
+enum class GraceReason : std::uint8_t { None = 0, Woke = 1, SessionStart = 2 };
+
+// Left by the freeze watchdog, taken by the end of the frame.
+void mark_freeze_reported();
+void mark_grace_reason(GraceReason reason);
+
 // At a frame part's end: clears the stamp and logs the part when it took
-// 500 ms or more.
+// 500 ms or more; after a reported freeze, "the window answers again" is
+// logged and sent, after a slow frame inside a grace time only logged.
 void check_frame_end();
 // The same, with the uptime given (the tests' clock).
 void check_frame_end_at(std::uint64_t now_ms);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/crash/freeze_watchdog.h"
 #include "app/crash/install_kind.h"
 #include "app/crash_log/crash_log.h"
 #include "app/headless/build_info.h"
@@ -118,7 +119,7 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
     install_crash_log();
     previous_terminate = std::set_terminate(on_terminate);
     crash::set_fatal_reporter(report_fatal);
-    (void)started_with_session;  // the freeze watchdog's grace after a start with the session
+    start_freeze_watchdog(started_with_session);
     logging::logger(crash_target)->info("crash reports on");
 }
 

@@ -102,6 +102,28 @@ class CrashChain(unittest.TestCase):
         self.assertIn("panic: crash test: a panic on purpose", self.driver.log("qrv.log"))
         self.assertIn("crash_test", lldb_read(dumps[0]))
 
+    def test_freeze_is_reported_after_eight_seconds_with_one_dump(self):
+        self.driver.say("freeze")
+        self.assertTrue(wait_until(lambda: self.driver.dumps("freeze"), limit=60))
+        log = self.driver.log("qrv.log")
+        stopped = re.search(r"the window stopped responding \((\d+) s into a frame", log)
+        self.assertTrue(stopped, log)
+        self.assertGreaterEqual(int(stopped.group(1)), 8)
+        ran = re.search(r"the window thread ran (\d+) of (\d+) ms meanwhile", log)
+        self.assertTrue(ran, log)
+        self.assertLess(int(ran.group(1)), 500)
+        self.assertTrue(wait_until(lambda: "crash monitor: freeze report" in self.driver.log("monitor.log")))
+        self.assertEqual(len(self.driver.dumps()), 1)
+        text = lldb_read(self.driver.dumps()[0])
+        self.assertRegex(text, rf"thread #1\n(.*\n)*?.*frame #\d+: [^\n]*crash_test")
+
+    def test_spin_ran_all_along_and_answers_again(self):
+        self.driver.say("spin")
+        self.assertTrue(wait_until(lambda: "the window answers again" in self.driver.log("qrv.log"), limit=60))
+        ran = re.search(r"the window thread ran (\d+) of (\d+) ms meanwhile", self.driver.log("qrv.log"))
+        self.assertTrue(ran)
+        self.assertGreaterEqual(int(ran.group(1)) / int(ran.group(2)), 0.8)
+
     def test_abort_leaves_no_dump(self):
         self.driver.say("abort")
         self.assertEqual(self.driver.wait(), -signal.SIGKILL)
