@@ -61,7 +61,7 @@ void on_fatal_signal(int signal_number, siginfo_t* info, void* context) {
 
 }  // namespace
 
-void install_signal_stack() {
+SignalStack::SignalStack() {
     stack_t current{};
     if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
     void* memory = ::mmap(nullptr, signal_stack_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -69,7 +69,19 @@ void install_signal_stack() {
     stack_t stack{};
     stack.ss_sp = memory;
     stack.ss_size = signal_stack_size;
-    ::sigaltstack(&stack, nullptr);
+    if (::sigaltstack(&stack, nullptr) != 0) {
+        ::munmap(memory, signal_stack_size);
+        return;
+    }
+    memory_ = memory;
+}
+
+SignalStack::~SignalStack() {
+    if (memory_ == nullptr) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+    ::munmap(memory_, signal_stack_size);
 }
 
 bool attach_crash_handler(const std::filesystem::path& socket) {
@@ -81,7 +93,8 @@ bool attach_crash_handler(const std::filesystem::path& socket) {
         return false;
     }
     monitor_socket = *connected;
-    install_signal_stack();
+    // The attaching thread is the window thread: its stack stays for good.
+    static const SignalStack window_thread_stack;
     struct sigaction action{};
     action.sa_sigaction = on_fatal_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -22,9 +22,19 @@ bool attach_crash_handler(const std::filesystem::path& socket);
 // False without a handler, or while another dump is being taken.
 bool write_crash_report_now();
 
-// Gives the calling thread a 64 KiB alternate signal stack (kept for the
-// life of the thread), so a stack overflow still reaches the handler.
-void install_signal_stack();
+// A 64 KiB alternate signal stack for the calling thread while it lives,
+// so a stack overflow still reaches the handler; a thread that has one
+// already keeps it.
+class SignalStack {
+public:
+    SignalStack();
+    SignalStack(const SignalStack&) = delete;
+    SignalStack& operator=(const SignalStack&) = delete;
+    ~SignalStack();
+
+private:
+    void* memory_ = nullptr;
+};
 
 // Puts SIGABRT back to its default action, so the abort() that follows a
 // reported panic makes no second dump.

@@ -35,7 +35,9 @@ void spin_for_test() {
 
 }  // namespace
 
-[[gnu::noinline]] void crash_test(std::string_view word) {
+// The null store is the point: the undefined-behaviour checks of the
+// sanitizer build must let it reach the fault.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void crash_test(std::string_view word) {
     const char* switch_value = std::getenv("QRV_CRASH_TEST");
     if (switch_value == nullptr || std::string_view(switch_value) != "1") return;
     logging::logger("harvel::crash")->warn("crash test: {}", word);

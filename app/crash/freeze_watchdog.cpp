@@ -131,6 +131,7 @@ void start_freeze_watchdog(bool started_with_session) {
     try {
         std::thread([window, started_with_session] {
             ::pthread_setname_np(::pthread_self(), "freeze watchdog");
+            const crash::SignalStack signal_stack;
             FreezeJudge judge(started_with_session, crash::uptime_ms(), crash::wall_clock_ms(),
                               crash::window_thread_id(), [window] { return sample_thread_usage(window); });
             for (;;) {
