@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "crash/monitor_link.h"
 #include "logging/logger.h"
 
 namespace harvel::crash {
@@ -53,6 +54,17 @@ std::uint64_t uptime_ms() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
+namespace {
+std::atomic<std::uint32_t> window_thread_cell{0};
+}  // namespace
+
+void set_window_thread_id(std::uint32_t tid) {
+    std::uint32_t unset = 0;
+    window_thread_cell.compare_exchange_strong(unset, tid);
+}
+
+std::uint32_t window_thread_id() { return window_thread_cell.load(); }
+
 std::uint64_t wall_clock_ms() {
     const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::system_clock::now().time_since_epoch());
@@ -75,15 +87,33 @@ bool frame_in_update() { return in_update_cell.load(std::memory_order_relaxed); 
 
 void check_frame_end() { check_frame_end_at(uptime_ms()); }
 
+namespace {
+std::atomic<bool> freeze_reported_cell{false};
+std::atomic<std::uint8_t> grace_reason_cell{0};
+}  // namespace
+
+void mark_freeze_reported() { freeze_reported_cell.store(true); }
+void mark_grace_reason(GraceReason reason) { grace_reason_cell.store(static_cast<std::uint8_t>(reason)); }
+
 void check_frame_end_at(std::uint64_t now_ms) {
     const std::uint64_t stamp = stamp_cell.exchange(0, std::memory_order_relaxed);
-    if (stamp == 0) return;
-    const std::uint64_t started = stamp - 1;
+    const std::uint64_t started = stamp == 0 ? 0 : stamp - 1;
     const std::uint64_t took = now_ms > started ? now_ms - started : 0;
-    if (took < slow_frame_ms) return;
-    logging::logger("harvel::crash")
-        ->info("a slow frame: its {} took {} ms (at {})", frame_in_update() ? "UI" : "logic", took,
-               frame_stage_name(frame_stage()));
+    if (stamp != 0 && took >= slow_frame_ms) {
+        logging::logger("harvel::crash")
+            ->info("a slow frame: its {} took {} ms (at {})", frame_in_update() ? "UI" : "logic", took,
+                   frame_stage_name(frame_stage()));
+    }
+    const auto grace = static_cast<GraceReason>(grace_reason_cell.exchange(0));
+    if (freeze_reported_cell.exchange(false)) {
+        logging::logger("harvel::crash")->warn("the window answers again");
+        if (const auto monitor = monitor_client()) monitor->send_answers_again();
+        return;
+    }
+    if (grace == GraceReason::Woke)
+        logging::logger("harvel::crash")->warn("the window answers again (the computer had just woken)");
+    else if (grace == GraceReason::SessionStart)
+        logging::logger("harvel::crash")->warn("the window answers again (Harvel had just started with the session)");
 }
 
 }  // namespace harvel::crash

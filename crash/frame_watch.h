@@ -38,6 +38,10 @@ std::uint64_t uptime_ms();
 // Milliseconds since 1970 by the system clock; 0 for a clock set earlier.
 std::uint64_t wall_clock_ms();
 
+// The window thread's id (gettid), set once by the crash set-up; 0 before.
+void set_window_thread_id(std::uint32_t tid);
+std::uint32_t window_thread_id();
+
 void set_frame_stage(FrameStage stage);
 std::uint8_t frame_stage();
 // Begins a frame's logic (`in_update` false) or drawing part: the part's
@@ -46,8 +50,17 @@ void start_frame_part(bool in_update);
 std::uint64_t frame_stamp();
 bool frame_in_update();
 
+// Why the watchdog was lenient with a slow frame: none, the computer
+// woke, or the program started with the session.
+enum class GraceReason : std::uint8_t { None = 0, Woke = 1, SessionStart = 2 };
+
+// Left by the freeze watchdog, taken by the end of the frame.
+void mark_freeze_reported();
+void mark_grace_reason(GraceReason reason);
+
 // At a frame part's end: clears the stamp and logs the part when it took
-// 500 ms or more.
+// 500 ms or more; after a reported freeze, "the window answers again" is
+// logged and sent, after a slow frame inside a grace time only logged.
 void check_frame_end();
 // The same, with the uptime given (the tests' clock).
 void check_frame_end_at(std::uint64_t now_ms);

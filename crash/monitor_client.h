@@ -9,6 +9,8 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <expected>
+#include <string>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -54,6 +56,9 @@ private:
     std::mutex app_state_mutex_;
     std::optional<AppState> last_app_state_;
 };
+
+// A socket connected to the monitor listening at `path`, or why not.
+std::expected<int, std::string> connect_monitor_socket(const std::filesystem::path& path);
 
 // Starts `program` (the running program's own file) as the monitor of this
 // process with the data folder, and waits up to 5 s until it listens. None

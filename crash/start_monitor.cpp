@@ -32,24 +32,6 @@ constexpr std::string_view client_target = "qrv_crash::client";
 constexpr auto listen_deadline = 5s;
 constexpr auto connect_retry = 25ms;
 
-// A connected socket, or why it did not connect.
-std::expected<int, std::string> connect_to(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string& text = path.native();
-    if (text.size() >= sizeof address.sun_path)
-        return std::unexpected(std::string("specified path is too long"));
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        const std::string error = std::strerror(errno);
-        ::close(fd);
-        return std::unexpected(error);
-    }
-    return fd;
-}
-
 std::expected<pid_t, std::string> spawn_monitor(const std::filesystem::path& program,
                                                 const std::filesystem::path& socket,
                                                 const std::filesystem::path& data_folder) {
@@ -75,6 +57,24 @@ bool has_exited(pid_t child) {
 
 }  // namespace
 
+std::expected<int, std::string> connect_monitor_socket(const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string& text = path.native();
+    if (text.size() >= sizeof address.sun_path)
+        return std::unexpected(std::string("specified path is too long"));
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return std::unexpected(std::string(std::strerror(errno)));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const std::string error = std::strerror(errno);
+        ::close(fd);
+        return std::unexpected(error);
+    }
+    return fd;
+}
+
+
 std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
                                                    const std::filesystem::path& data_folder) {
     const auto log = logging::logger(client_target);
@@ -90,7 +90,7 @@ std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& 
     }
     const auto deadline = std::chrono::steady_clock::now() + listen_deadline;
     while (true) {
-        const auto connected = connect_to(*socket);
+        const auto connected = connect_monitor_socket(*socket);
         if (connected) {
             log->info("crash monitor {} listening", *child);
             return std::make_shared<MonitorClient>(*connected, *child);

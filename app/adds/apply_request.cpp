@@ -4,6 +4,7 @@
 #include "app/adds/add_answer.h"
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
+#include "app/crash/crash_test.h"
 #include "engine/naming/destination.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/answers/answers.h"
@@ -69,6 +70,12 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
     }
     if (request.startup) return std::nullopt;
     if (request.show) {
+        const std::string_view show = *request.show;
+        const auto colon = show.find(':');
+        if (show.substr(0, colon) == "crash-test") {
+            crash_test(colon == std::string_view::npos ? std::string_view() : show.substr(colon + 1));
+            return std::nullopt;
+        }
         // The show targets come with the list's window.
         show_window();
         return std::nullopt;

@@ -7,6 +7,7 @@
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
+#include "app/crash/crash_reports.h"
 #include "crash/frame_watch.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
@@ -75,14 +76,10 @@ void App::periodic_stages() {
     if (last_periodic_ && now - *last_periodic_ <= periodic_every) return;
     last_periodic_ = now;
     crash::set_frame_stage(crash::FrameStage::CrashRecord);
-    if (auto monitor = crash::monitor_client()) {
-        crash::AppState state;
-        state.downloads = items.size();
-        state.running = static_cast<std::uint64_t>(
-            std::count_if(items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); }));
-        state.queues = queues.size();
-        monitor->send_app_state(state);
-    }
+    report_app_state(items.size(),
+                     static_cast<std::uint64_t>(std::count_if(
+                         items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
+                     queues.size(), 1.0F);
     // The torrent session is not part of this build: nothing to tick.
     crash::set_frame_stage(crash::FrameStage::Torrents);
     if (ctx->window_has_focus()) ctx->request_repaint();

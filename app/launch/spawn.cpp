@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/made/process_values.h"
+#include "crash/native_handler.h"
 #include "logging/logger.h"
 #include "platform/programs/opener.h"
 
@@ -31,6 +32,7 @@ std::expected<void, std::string> start_detached_thread(const std::string& name, 
     try {
         std::thread([name = name.substr(0, thread_name_bytes), job = std::move(job)]() mutable {
             ::pthread_setname_np(::pthread_self(), name.c_str());
+            const crash::SignalStack signal_stack;
             job();
         }).detach();
     } catch (const std::system_error& error) {

@@ -42,17 +42,6 @@ std::optional<double> zoom_override() {
     return value.get([] { return zoom_override_from(std::getenv("QRV_ZOOM")); });
 }
 
-std::chrono::steady_clock::time_point crash_clock_origin() {
-    static MadeValue<std::chrono::steady_clock::time_point> value;
-    return value.get([] { return std::chrono::steady_clock::now(); });
-}
-
-std::uint64_t crash_clock_ms() {
-    const auto origin = crash_clock_origin();
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - origin).count());
-}
-
 const re2::RE2& episode_pattern() {
     // Never freed: a feed rule may still match while the process ends.
     static MadeValue<const re2::RE2*> value;

@@ -31,11 +31,6 @@ bool offscreen_from(const char* value);
 std::optional<double> zoom_override();
 std::optional<double> zoom_override_from(const char* value);
 
-// The monotonic instant of the first read, and the crash reports' clock:
-// whole milliseconds since then.
-std::chrono::steady_clock::time_point crash_clock_origin();
-std::uint64_t crash_clock_ms();
-
 // Season and episode as "S01E02" (groups 1, 2) or "1x02" (groups 3, 4),
 // letter case ignored.
 inline constexpr const char* episode_pattern_text =

@@ -1,8 +1,9 @@
 // The `harvel` program. Its role comes from the arguments, in this order:
 // the command line ("--cli" or "--cli=PID" first), clearing the stored
 // sign-ins ("--forget-sign-ins" first), the window-less mode ("--headless"
-// anywhere), and otherwise a windowed start, which hands its request to the
-// running instance or becomes it and opens the main window. The program
+// anywhere), the crash monitor ("--crash-monitor" with its socket, "--data"
+// and "--parent"), and otherwise a windowed start, which hands its request
+// to the running instance or becomes it and opens the main window. The program
 // stands above both the application library and the window (ui/), which
 // links the window's part in. Help, version and a refused line end
 // the last two before any file is touched.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/crash_log/crash_log.h"
+#include "app/crashui/monitor_main.h"
 #include "app/headless/command_line.h"
 #include "app/headless/options.h"
 #include "app/headless/run.h"
@@ -24,6 +26,7 @@
 #include "cli/default_browser.h"
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
+#include "crash/monitor_args.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
@@ -71,6 +74,12 @@ int main(int argc, char** argv) {
         // A reader of the output that has gone must not end the run unsaved.
         signal(SIGPIPE, SIG_IGN);
         const int code = harvel::app::headless::run(after_program);
+        harvel::logging::flush_log(log_flush_limit);
+        return code;
+    }
+    // The crash monitor copy the application started of itself.
+    if (auto monitor = harvel::crash::parse_monitor_args(arguments)) {
+        const int code = harvel::app::crash_monitor_main(*monitor);
         harvel::logging::flush_log(log_flush_limit);
         return code;
     }

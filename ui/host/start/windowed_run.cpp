@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/answers/answer_step.h"
+#include "app/crash/crash_reports.h"
 #include "app/core/app.h"
 #include "app/headless/hand_over.h"
 #include "app/headless/options.h"
@@ -214,7 +215,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
         log()->error("the window ended: {}", outcome.error().user_text());
         print_error(outcome.error().user_text());
     }
-    if (auto monitor = crash::monitor_client()) monitor->send_closing();
+    app::notify_monitor_closing();
     started.runtime.reset();
     return outcome ? ended : ended_with_error;
 }
@@ -241,6 +242,11 @@ int run_windowed(std::span<const std::string> arguments) {
     const auto start_up = app::start_up_request(request);
     const bool started_with_session = start_up && start_up->startup;
     auto started = app::start_instance(*ipc::data_dir(), "", start_up);
+    const model::Settings& read_settings = started.list.settings;
+    app::start_crash_reports(*ipc::data_dir(),
+                             app::build_session(read_settings.language.value_or("system"),
+                                                read_settings.dark_mode_support),
+                             started_with_session);
     const BackendChoice choice = choose_renderer(started.list.settings, arguments);
     const double scale = interface_scale(started.list.settings.interface_size);
     FailureRecords records(ipc::data_dir(), renderer_failures());

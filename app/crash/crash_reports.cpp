@@ -1,0 +1,156 @@
+// Crash reporting's set-up and senders in the application.
+
+#include "app/crash/crash_reports.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/crash/freeze_watchdog.h"
+#include "app/crash/install_kind.h"
+#include "app/crash_log/crash_log.h"
+#include "app/headless/build_info.h"
+#include "crash/fatal.h"
+#include "crash/frame_watch.h"
+#include "crash/monitor_link.h"
+#include "crash/native_handler.h"
+#include "crash/socket_name.h"
+#include "logging/init_logging.h"
+#include "logging/logger.h"
+#include "platform/os_version.h"
+
+namespace harvel::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view crash_target = "harvel::crash";
+// Worker threads of the async runtime carry this name.
+constexpr std::string_view runtime_thread_name = "qrv-runtime";
+
+std::atomic<bool> closing_sent{false};
+std::atomic<bool> panic_sent{false};
+std::mutex stored_session_mutex;
+std::optional<crash::Session> stored_session;
+std::terminate_handler previous_terminate = nullptr;
+
+std::string program_path() {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::string thread_text() {
+    char name[64] = {};
+    if (::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && name[0] != '\0') {
+        // The main thread carries the program's name unless it was given one.
+        if (::gettid() != ::getpid()) return name;
+        if (std::string_view(name) != program_invocation_short_name) return name;
+    }
+    return ::gettid() == ::getpid() ? "main" : "unnamed";
+}
+
+// The terminate handler in front of the crash log's: the exception's text
+// reported, then the crash log written by the handler it wraps.
+void on_terminate() {
+    std::string message = "(a panic without a message)";
+    if (const auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            message = error.what();
+        } catch (...) {
+        }
+    }
+    report_panic(message, "unknown");
+    crash::reset_abort_to_default();
+    if (previous_terminate) previous_terminate();
+    std::abort();
+}
+
+// crash::fatal's report: the panic, and the crash log the terminate
+// handler would have written.
+void report_fatal(std::string_view message, std::string_view location) {
+    report_panic(message, location);
+    write_crash_log(message, capture_backtrace());
+}
+
+}  // namespace
+
+crash::Session build_session(std::string_view language, bool dark) {
+    return crash::Session{.version = std::string(program_version),
+                          .commit = std::string(build_commit()),
+                          .install = std::string(install_label(install_kind())),
+                          .os = "Linux",
+                          .os_version = platform::os_version(),
+                          .arch = "x86_64",
+                          .language = std::string(language),
+                          .dark = dark,
+                          .pid = static_cast<std::uint32_t>(::getpid()),
+                          .exe = program_path(),
+                          .started = static_cast<std::int64_t>(std::time(nullptr)),
+                          .renderer = ""};
+}
+
+void start_crash_reports(const std::filesystem::path& data_folder, crash::Session session,
+                         bool started_with_session) {
+    (void)crash::uptime_ms();  // the clocks' origin, unless read before
+    crash::set_window_thread_id(static_cast<std::uint32_t>(::gettid()));
+    const std::string program = program_path();
+    if (program.empty()) return;
+    auto client = crash::start_crash_monitor(program, data_folder);
+    if (!client) return;
+    client->send_session(session);
+    {
+        const std::lock_guard lock(stored_session_mutex);
+        stored_session = std::move(session);
+    }
+    const auto socket = crash::crash_socket_name(static_cast<std::uint32_t>(::getpid()));
+    if (!socket || !crash::attach_crash_handler(*socket))
+        logging::logger(crash_target)->warn("crash reports: native crashes won't be caught");
+    crash::set_monitor_client(client);
+    install_crash_log();
+    previous_terminate = std::set_terminate(on_terminate);
+    crash::set_fatal_reporter(report_fatal);
+    start_freeze_watchdog(started_with_session);
+    logging::logger(crash_target)->info("crash reports on");
+}
+
+void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale) {
+    const auto monitor = crash::monitor_client();
+    if (!monitor) return;
+    monitor->send_app_state(crash::AppState{.downloads = downloads,
+                                            .running = running,
+                                            .queues = queues,
+                                            .windows = {},
+                                            .scale = scale});
+}
+
+void notify_monitor_closing() {
+    if (closing_sent.exchange(true)) return;
+    if (const auto monitor = crash::monitor_client()) {
+        logging::logger(crash_target)->info("closing");
+        monitor->send_closing();
+    }
+    logging::flush_log(1s);
+}
+
+void report_panic(std::string_view message, std::string_view location) {
+    const std::string thread = thread_text();
+    logging::logger(crash_target)->error("panic: {} at {} ({})", message, location, thread);
+    logging::flush_log(1s);
+    if (closing_sent.load() && thread.starts_with(runtime_thread_name)) return;
+    const auto monitor = crash::monitor_client();
+    if (!monitor || panic_sent.exchange(true)) return;
+    monitor->send_panic(crash::Panic{std::string(message), std::string(location), thread, capture_backtrace()});
+    crash::write_crash_report_now();
+}
+
+}  // namespace harvel::app

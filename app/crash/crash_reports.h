@@ -1,0 +1,30 @@
+#pragma once
+// The application's side of crash reporting with a window: the set-up at
+// start (the monitor, the first Session, the native handler, the panic
+// hook), the Session itself, the periodic AppState, the closing notice
+// and the panic report. Before the set-up, or when it gave up, every
+// sender here is silent.
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "crash/records.h"
+
+namespace harvel::app {
+
+crash::Session build_session(std::string_view language, bool dark);
+
+void start_crash_reports(const std::filesystem::path& data_folder, crash::Session session,
+                         bool started_with_session);
+
+void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale);
+
+// Once per process: "closing" logged, Closing sent, the log flushed.
+void notify_monitor_closing();
+
+// A panic (an exception escaping a thread, or crash::fatal): logged, and
+// the first one sent with a dump of the process at that moment.
+void report_panic(std::string_view message, std::string_view location);
+
+}  // namespace harvel::app

@@ -1,0 +1,57 @@
+// Telling the install kind from the program's place and the system's
+// package lists.
+
+#include "app/crash/install_kind.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace harvel::app {
+namespace {
+
+constexpr std::array<std::string_view, 10> labels = {
+    "The installer (setup.exe)", "The portable zip", "The plain zip", "The .dmg", "The AppImage",
+    "The .deb", "The .rpm", "The .tar.gz", "Another package manager", "Built from source"};
+
+bool listed_by_dpkg(const std::filesystem::path& program, const std::filesystem::path& lists) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(lists, error)) {
+        if (entry.path().extension() != ".list") continue;
+        std::ifstream list(entry.path());
+        for (std::string line; std::getline(list, line);)
+            if (line == program.string()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::uint8_t install_kind_of(const std::filesystem::path& program, std::string_view appimage,
+                             const std::filesystem::path& dpkg_lists, bool release_build) {
+    if (program.empty()) return 9;
+    std::error_code error;
+    if (std::filesystem::is_directory(program.parent_path() / "data", error)) return 1;
+    if (!appimage.empty() && std::filesystem::equivalent(std::filesystem::path(appimage), program, error)) return 4;
+    if (listed_by_dpkg(program, dpkg_lists)) return 5;
+    if (release_build) return 7;
+    return 9;
+}
+
+std::uint8_t install_kind() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const char* appimage = std::getenv("APPIMAGE");
+#ifdef HARVEL_RELEASE
+    constexpr bool release_build = true;
+#else
+    constexpr bool release_build = false;
+#endif
+    return install_kind_of(error ? std::filesystem::path() : program, appimage ? appimage : "",
+                           "/var/lib/dpkg/info", release_build);
+}
+
+std::string_view install_label(std::uint8_t kind) { return kind < labels.size() ? labels[kind] : labels[9]; }
+
+}  // namespace harvel::app
