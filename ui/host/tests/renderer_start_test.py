@@ -72,23 +72,29 @@ class Windowed:
         return self.process.returncode
 
 
-def copies_on(data):
-    """The pids of relaunched copies on this data folder."""
+def copies_on(data, with_monitors=False):
+    """The pids of relaunched copies on this data folder; each copy starts
+    its own crash monitor, which inherits the folder and is left out unless
+    asked for."""
     found = []
     for name in os.listdir("/proc"):
         if not name.isdigit():
             continue
         try:
             with open(f"/proc/{name}/environ", "rb") as file:
-                if f"QRV_DATA_DIR={data}".encode() + b"\0" in file.read():
-                    found.append(int(name))
+                if f"QRV_DATA_DIR={data}".encode() + b"\0" not in file.read():
+                    continue
+            with open(f"/proc/{name}/cmdline", "rb") as file:
+                if b"\0--crash-monitor\0" in file.read() and not with_monitors:
+                    continue
+            found.append(int(name))
         except OSError:
             pass
     return found
 
 
 def end_copies(data):
-    for pid in copies_on(data):
+    for pid in copies_on(data, with_monitors=True):
         try:
             os.kill(pid, signal.SIGKILL)
         except OSError:
