@@ -1,4 +1,5 @@
 #include "app/moves/move_file.h"
+#include "i18n/owned_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,25 +19,7 @@ constexpr int temp_attempts = 100;
 
 std::string errno_text(int error) { return i18n::IoError::from_errno(error).text; }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    // The close's own error counts: a full disk may only show here.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
+using Descriptor = i18n::OwnedFd;
 
 // 0, or the errno of the failed step.
 int copy_bytes(int from, int to) {

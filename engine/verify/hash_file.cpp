@@ -2,6 +2,7 @@
 // buffer, the bytes read counted into the caller's progress.
 
 #include "engine/verify/hash_file.h"
+#include "i18n/owned_fd.h"
 
 #include <fcntl.h>
 #include <openssl/evp.h>
@@ -21,19 +22,7 @@ constexpr std::size_t block_size = 1024 * 1024;
 
 std::error_code last_error() { return {errno, std::system_category()}; }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using FileDescriptor = i18n::OwnedFd;
 
 // One interface over zlib's CRC-32 and OpenSSL's digests.
 class Digest {

@@ -1,4 +1,5 @@
 #include "model/transfer/links_in_file.h"
+#include "i18n/owned_fd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,19 +16,7 @@ namespace {
 
 std::string system_text(int error) { return std::error_code(error, std::system_category()).message(); }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Descriptor = i18n::OwnedFd;
 
 // At most `limit` bytes, or the read's error.
 std::expected<std::string, Io> read_at_most(int fd, std::uint64_t limit, std::uint64_t size_hint) {

@@ -1,4 +1,5 @@
 #include "platform/keychain/secret_key_file.h"
+#include "i18n/owned_fd.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -29,19 +30,7 @@ std::string system_failure(const std::filesystem::path& path, std::string_view w
     return failure(path, what) + ": " + std::strerror(error);
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Descriptor = i18n::OwnedFd;
 
 bool write_all(int fd, const unsigned char* bytes, std::size_t count) {
     while (count > 0) {

@@ -8,16 +8,13 @@ give or take one. Leaves `buttons-plain.png`, `buttons-focus.png`,
 `checks-looks.png` with their Persian forms `*-fa.png`.
 
 Usage: buttons_window_test.py UI_BUTTONS_WINDOW (exit 77: no Xvfb or openbox)"""
-import queue
-import re
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from program_window import ProgramWindow
+from checks import check, finish
 
 PROGRAM = sys.argv[1]
 TITLE = "Harvel buttons"
@@ -29,57 +26,10 @@ EMPTY_SPACE = (400, 100)
 STEP_BUTTON = (57, 130)
 
 
-class ButtonsWindow:
-    def __init__(self, display, *options):
-        self.display = display
-        self.process = subprocess.Popen([PROGRAM, *options], env=environment(None, DISPLAY=display.name),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-
-    def next_line(self, seconds=30):
-        try:
-            return self.lines.get(timeout=seconds)
-        except queue.Empty:
-            return None
-
-    def window(self):
-        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
-        return out.split()[0] if code == 0 and out.split() else None
-
-    def client_origin(self):
-        _, info = self.display.tool("xwininfo", "-name", TITLE)
-        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
-        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
-        return int(x.group(1)), int(y.group(1))
-
-    def shot(self, name):
-        """The dialog's client area as rows of (r, g, b), saved as `name`."""
-        self.display.tool("import", "-window", "root", name)
-        x, y = self.client_origin()
-        raw = subprocess.run(["convert", name, "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
-        return [[tuple(raw[(r * WIDTH + c) * 3:(r * WIDTH + c) * 3 + 3]) for c in range(WIDTH)]
-                for r in range(HEIGHT)]
-
-    def end(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-
-
 def started(display, *options):
-    window = ButtonsWindow(display, *options)
-    if window.next_line(60) != "buttons drawn":
-        fail(f"the window with {options} is drawn", "it never said so")
+    window = ProgramWindow(display, PROGRAM, TITLE, (WIDTH, HEIGHT), *options)
+    if not window.shown("buttons drawn", f"the window with {options}"):
         return window, False
-    wait_for("the window is shown", lambda: window.window() is not None, seconds=30)
     display.tool("xdotool", "windowactivate", "--sync", window.window())
     return window, True
 

@@ -8,16 +8,13 @@ in Persian the bar is mirrored, its first title at the right end. Leaves
 `menubar-*.png`.
 
 Usage: menubar_demo_test.py MENUBAR_DEMO (exit 77: no Xvfb or openbox)"""
-import queue
-import re
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from program_window import ProgramWindow
+from checks import check, finish
 
 PROGRAM = sys.argv[1]
 TITLE = "Harvel menu bar"
@@ -29,60 +26,10 @@ OPEN = (249, 249, 249)  # "menubar.open"
 UNDERLINE_ROW = 15
 
 
-class Demo:
-    def __init__(self, display, *options):
-        self.display = display
-        self.process = subprocess.Popen([PROGRAM, *options], env=environment(None, DISPLAY=display.name),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-
-    def next_line(self, seconds=30):
-        try:
-            return self.lines.get(timeout=seconds)
-        except queue.Empty:
-            return None
-
-    def window(self):
-        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
-        return out.split()[0] if code == 0 and out.split() else None
-
-    def origin(self):
-        _, info = self.display.tool("xwininfo", "-name", TITLE)
-        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
-        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
-        return int(x.group(1)), int(y.group(1))
-
-    def move(self, x, y):
-        self.display.tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))
-
-    def shot(self, name):
-        """The client area as rows of (r, g, b), the whole screen saved as `name`."""
-        self.display.tool("import", "-window", "root", name)
-        x, y = self.origin()
-        raw = subprocess.run(["convert", name, "-crop", f"{WIDTH}x{HEIGHT}+{x}+{y}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
-        return [[tuple(raw[(r * WIDTH + c) * 3:(r * WIDTH + c) * 3 + 3]) for c in range(WIDTH)]
-                for r in range(HEIGHT)]
-
-    def end(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-
-
 def started(display, *options):
-    demo = Demo(display, *options)
-    if demo.next_line(60) != "menubar drawn":
-        fail(f"the bar with {options} is drawn", "it never said so")
+    demo = ProgramWindow(display, PROGRAM, TITLE, (WIDTH, HEIGHT), *options)
+    if not demo.shown("menubar drawn", f"the bar with {options}"):
         return demo, False
-    wait_for("the window is shown", lambda: demo.window() is not None, seconds=30)
     return demo, True
 
 

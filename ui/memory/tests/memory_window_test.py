@@ -7,17 +7,13 @@ as a tip, wrapped inside the window. Leaves `memory-cues.png`,
 `memory-plain.png`, `memory-tip.png` and `memory-tip-fa.png`.
 
 Usage: memory_window_test.py UI_MEMORY_WINDOW (exit 77: no Xvfb or openbox)"""
-import os
-import queue
-import re
-import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from program_window import ProgramWindow
+from checks import check, fail, finish
 
 PROGRAM = sys.argv[1]
 TITLE = "Harvel memory"
@@ -28,56 +24,10 @@ N_COLUMNS = range(21, 27)
 CUT_LABEL = (20, 110, 220, 130)
 
 
-class MemoryWindow:
-    def __init__(self, display, *options):
-        self.display = display
-        self.process = subprocess.Popen([PROGRAM, *options], env=environment(None, DISPLAY=display.name),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.strip())
-
-    def next_line(self, seconds=30):
-        try:
-            return self.lines.get(timeout=seconds)
-        except queue.Empty:
-            return None
-
-    def window(self):
-        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
-        return out.split()[0] if code == 0 and out.split() else None
-
-    def client_origin(self):
-        _, info = self.display.tool("xwininfo", "-name", TITLE)
-        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
-        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
-        return int(x.group(1)), int(y.group(1))
-
-    def shot(self, name):
-        """The window's client area as rows of (r, g, b), saved as `name`."""
-        self.display.tool("import", "-window", "root", name)
-        x, y = self.client_origin()
-        raw = subprocess.run(["convert", name, "-crop", f"480x220+{x}+{y}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
-        return [[tuple(raw[(r * 480 + c) * 3:(r * 480 + c) * 3 + 3]) for c in range(480)] for r in range(220)]
-
-    def end(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-
-
 def started(display, *options):
-    window = MemoryWindow(display, *options)
-    if window.next_line(60) != "drawn":
-        fail(f"the window with {options} is drawn", "it never said so")
+    window = ProgramWindow(display, PROGRAM, TITLE, (480, 220), *options)
+    if not window.shown("drawn", f"the window with {options}"):
         return window, False
-    wait_for("the window is shown", lambda: window.window() is not None, seconds=30)
     display.tool("xdotool", "windowactivate", "--sync", window.window())
     return window, True
 

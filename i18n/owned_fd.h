@@ -1,0 +1,29 @@
+#pragma once
+// A file descriptor closed when its owner goes; `close` gives the close's
+// own result, for writers that must see it (a full disk may show only
+// there).
+
+#include <unistd.h>
+
+namespace harvel::i18n {
+
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace harvel::i18n
