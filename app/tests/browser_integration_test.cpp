@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include "app/extension/browsers.h"
 #include "app/extension/setup.h"
 #include "app/moves/volume_sets.h"
+#include "ipc/browsers/temp_folder.h"
 #include "platform/tests/scoped_environment.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -148,8 +152,13 @@ TEST_F(BrowserIntegrationTest, TheFirstBrokenRegistrationDecidesTheState) {
 
 TEST_F(BrowserIntegrationTest, TheRealHostsRegistrationReadsRegistered) {
     // The host refuses to register from a temporary folder, so it runs from
-    // a copy in a folder of the build.
-    const fs::path place = fs::path(HARVEL_NMHOST).parent_path() / ("registration-test-" + std::to_string(::getpid()));
+    // a copy in a folder of the build, or of the user's own cache when the
+    // build itself lies in a temporary folder (HOME is the test's tree).
+    const std::string name = "registration-test-" + std::to_string(::getpid());
+    fs::path place = fs::path(HARVEL_NMHOST).parent_path() / name;
+    if (ipc::runs_from_temp_folder(place / "harvel-nmhost")) {
+        place = fs::path(::getpwuid(::getuid())->pw_dir) / ".cache" / name;
+    }
     fs::create_directories(place);
     const fs::path host = place / "harvel-nmhost";
     fs::copy_file(HARVEL_NMHOST, host, fs::copy_options::overwrite_existing);
