@@ -53,9 +53,13 @@ struct Disk {
         hold = value;
         changed.notify_all();
     }
-    bool wait_entered(std::size_t count) {
+    bool wait_entered(std::size_t count, std::chrono::milliseconds limit = 30s) {
         std::unique_lock guard(lock);
-        return changed.wait_for(guard, 30s, [&] { return entered >= count; });
+        return changed.wait_for(guard, limit, [&] { return entered >= count; });
+    }
+    std::size_t entries() {
+        std::lock_guard guard(lock);
+        return entered;
     }
     std::size_t writes() {
         std::lock_guard guard(lock);
@@ -105,6 +109,15 @@ protected:
         }
         return std::nullopt;
     }
+    // Ticks until the saver has begun `count` writes: a save still running
+    // from an earlier change makes the next one wait for a later tick.
+    bool entered_after_ticks(std::size_t count) {
+        for (int round = 0; round < 600; ++round) {
+            if (disk.wait_entered(count, 50ms)) return true;
+            tick();
+        }
+        return false;
+    }
 
     Disk disk;
     std::unique_ptr<App> app;
@@ -123,16 +136,15 @@ TEST_F(SavedAnswersTest, EachChangeIsAnsweredOnlyOnceItsSaveHasEnded) {
     remove.ids = {1};
     const std::vector<std::pair<ipc::IpcRequest, std::string>> cases{
         {add(1), "ok"}, {api, R"({"api":true})"}, {remove, R"({"done":[1],"skipped":[]})"}};
-    std::size_t writes = 0;
     for (const auto& [request, expected] : cases) {
         disk.set_hold(true);
+        const std::size_t before = disk.entries();
         auto reply = send(request);
         tick();
-        ASSERT_TRUE(disk.wait_entered(writes + 1)) << expected;
+        ASSERT_TRUE(entered_after_ticks(before + 1)) << expected;
         EXPECT_EQ(reply.wait_for(200ms), std::nullopt) << "answered before its save ended: " << expected;
         disk.set_hold(false);
         EXPECT_EQ(answer_of(reply), expected);
-        writes = disk.writes();
     }
     // The saves held the changes they answered.
     EXPECT_NE(disk.written[0].find("file-1.bin"), std::string::npos);
