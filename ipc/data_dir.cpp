@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <iterator>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -86,7 +87,16 @@ fs::path make_absolute(const fs::path& path) {
     return absolute.lexically_normal();
 }
 
+bool installed_by_the_system(const fs::path& program) {
+    const fs::path normal = program.lexically_normal();
+    auto part = normal.begin();
+    if (part == normal.end() || *part != "/") return false;
+    ++part;
+    return part != normal.end() && (*part == "usr" || *part == "opt") && std::next(part) != normal.end();
+}
+
 std::optional<fs::path> portable_folder_beside(const fs::path& program) {
+    if (installed_by_the_system(program)) return std::nullopt;
     const fs::path folder = program.parent_path();
     if (folder.empty()) return std::nullopt;
     fs::path data = folder / portable_folder_name;

@@ -31,8 +31,13 @@ std::filesystem::path make_absolute(const std::filesystem::path& path);
 
 // ---- The steps of the resolution, each usable on its own.
 
+// True for a program the system installed (under /usr, /usr/local included,
+// or /opt), which is never a portable copy: a "data" folder that happens to
+// lie beside it there is not the user's.
+bool installed_by_the_system(const std::filesystem::path& program);
+
 // "data" beside `program`, when it is a folder in which a file can be
-// created and removed.
+// created and removed, and the program is not one the system installed.
 std::optional<std::filesystem::path> portable_folder_beside(const std::filesystem::path& program);
 
 // $XDG_DATA_HOME when absolute, else ~/.local/share (HOME when absolute,

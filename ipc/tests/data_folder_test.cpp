@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
@@ -71,6 +74,15 @@ TEST(DataFolder, IsPortableOnlyWithAWritableDataFolderBesideTheProgram) {
     fs::create_directory(copy.path() / "data");
     EXPECT_EQ(portable_folder_beside(program), copy.path() / "data");
     EXPECT_TRUE(fs::is_empty(copy.path() / "data"));  // the probe is gone again
+}
+
+TEST(DataFolder, AProgramTheSystemInstalledIsNeverPortable) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"/usr/bin/harvel", true},        {"/usr/local/bin/harvel", true}, {"/opt/harvel/harvel", true},
+        {"/usr/../home/u/harvel", false}, {"/home/u/harvel/harvel", false}, {"/tmp/usr/bin/harvel", false},
+        {"/usrx/harvel", false},          {"usr/bin/harvel", false},        {"/usr", false},
+    };
+    for (const auto& [program, installed] : cases) EXPECT_EQ(installed_by_the_system(program), installed) << program;
 }
 
 TEST(DataFiles, MakesEveryMissingFolderPrivate) {

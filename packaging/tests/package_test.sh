@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The Debian package as a user meets it: made, checked by lintian, installed
+# with apt on this machine, used, and removed again. Needs root (it installs
+# the package system-wide) and a machine where installing it is fine, as
+# CI's fresh one is. Usage: packaging/tests/package_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+say() { echo "package test: $*"; }
+
+[ "$(id -u)" = 0 ] || fail "needs root: it installs the package with apt"
+
+made=$(scripts/package)
+echo "$made"
+package=$(head -1 <<<"$made")
+[ -f "$package" ] || fail "scripts/package printed no package"
+
+say "lintian"
+lintian --fail-on error --tag-display-limit 0 "$package" || fail "lintian reports errors"
+
+# Only the install rules' files: nothing from the build tree, no test
+# program, no benchmark.
+say "the package's files"
+while read -r path; do
+  case "$path" in
+    ./usr/bin/harvel | ./usr/bin/harvel-cli | ./usr/bin/harvel-mcp | ./usr/bin/harvel-nmhost | ./usr/bin/harvel-pac) ;;
+    ./usr/share/applications/harvel.desktop | ./usr/lib/systemd/user/harvel.service) ;;
+    ./usr/share/icons/hicolor/*/apps/harvel.png) ;;
+    ./usr/share/doc/harvel/copyright | ./usr/share/doc/harvel/changelog.gz) ;;
+    */) ;;
+    *) fail "a file the package should not hold: $path" ;;
+  esac
+done < <(dpkg-deb -c "$package" | awk '{print $6}')
+
+work=$(mktemp -d)
+server_started=""
+installed=""
+headless=""
+cleanup() {
+  [ -n "$headless" ] && kill -KILL "$headless" 2>/dev/null
+  [ -n "$server_started" ] && stop_loopback_nginx
+  # A failed run leaves no package behind on the machine.
+  [ -n "$installed" ] && apt-get remove -y harvel >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+say "apt install $package"
+apt-get install -y --no-install-recommends "$package" >"$work/apt-install.log" 2>&1 ||
+  { cat "$work/apt-install.log" >&2; fail "apt could not install the package"; }
+installed=yes
+dpkg -L harvel >"$work/installed"
+command -v harvel-cli >/dev/null || fail "harvel-cli is not on the PATH"
+
+desktop-file-validate /usr/share/applications/harvel.desktop || fail "the desktop entry does not validate"
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user verify --man=no /usr/lib/systemd/user/harvel.service ||
+  fail "the user service does not verify"
+
+# As a user would: a home of its own, the data folder the installed copy
+# picks (never a portable one), a download from the loopback nginx.
+export HOME=$work/home
+mkdir -p "$HOME"
+unset QRV_DATA_DIR XDG_DATA_HOME
+. scripts/lib/loopback_nginx.sh
+start_loopback_nginx
+server_started=yes
+head -c $((8 * 1024 * 1024)) /dev/urandom >"$nginx_www/sample.bin"
+mkdir "$work/downloads"
+say "harvel-cli get"
+harvel-cli get "http://127.0.0.1:$nginx_port/sample.bin" -o "$work/downloads" >/dev/null
+cmp "$nginx_www/sample.bin" "$work/downloads/sample.bin" || fail "the downloaded file differs from the served one"
+
+data=$HOME/.local/share/harvel
+say "harvel --headless"
+manager=$(systemctl --user is-system-running 2>/dev/null || true)
+if [ "$manager" = running ] || [ "$manager" = degraded ]; then
+  systemctl --user start harvel
+  for _ in $(seq 1 100); do [ -f "$data/ipc.json" ] && break; sleep 0.1; done
+  harvel-cli api on >/dev/null && harvel-cli status >/dev/null || fail "harvel-cli status had no answer from the service"
+  systemctl --user stop harvel
+  [ "$(systemctl --user show -p ExecMainStatus --value harvel)" = 0 ] || fail "the service did not end with 0"
+else
+  # No user manager here (a container): the service's own command line.
+  command=$(sed -n 's/^ExecStart=//p' /usr/lib/systemd/user/harvel.service)
+  $command >"$work/headless.log" 2>&1 &
+  headless=$!
+  for _ in $(seq 1 100); do [ -f "$data/ipc.json" ] && break; sleep 0.1; done
+  harvel-cli api on >/dev/null && harvel-cli status >/dev/null ||
+    { cat "$work/headless.log" >&2; fail "harvel-cli status had no answer"; }
+  kill -TERM "$headless"
+  status=0
+  wait "$headless" || status=$?
+  headless=""
+  [ "$status" = 0 ] || { cat "$work/headless.log" >&2; fail "harvel --headless ended with $status after SIGTERM"; }
+fi
+[ -f "$data/downloads.json" ] || fail "the installed copy kept no list in $data"
+
+say "apt remove harvel"
+apt-get remove -y harvel >"$work/apt-remove.log" 2>&1 ||
+  { cat "$work/apt-remove.log" >&2; fail "apt could not remove the package"; }
+installed=""
+while read -r path; do
+  [ -d "$path" ] && continue
+  [ -e "$path" ] && fail "left behind after removal: $path"
+done <"$work/installed"
+[ -f "$data/downloads.json" ] || fail "the removal touched the user's data folder"
+say "passed"
