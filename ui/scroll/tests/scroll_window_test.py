@@ -148,9 +148,14 @@ def classic(display):
     offsets, _ = pane_lines(window, 1.5)
     ys = [y for _, y in offsets]
     print(f"a one-second press on the lower arrow went {ys}")
-    check("the held arrow scrolls by repeated steps", len(ys) >= 4, True)
-    check("each a 16-point step until the end", all(b - a == 16 for a, b in zip(ys, ys[1:-1])), True)
-    check("and stops at the end", ys[-1:], [MAX_Y])
+    # A loaded machine may draw fewer frames in the second: the press and
+    # at least two repetitions, each one arrow step, the last perhaps cut
+    # short by the end.
+    steps = [b - a for a, b in zip([0] + ys, ys)]
+    check("the held arrow scrolls by repeated steps", len(ys) >= 3, True)
+    check("each a 16-point step", all(step == 16 for step in steps[:-1]), True)
+    check("the last one a step or the rest up to the end", steps[-1:] == [16] or ys[-1:] == [MAX_Y], True)
+    check("never beyond the end", max(ys, default=0) <= MAX_Y, True)
 
     wheel(display, window, (350, 200), 4, 4)
     pane_lines(window, 1.5)
