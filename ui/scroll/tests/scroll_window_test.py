@@ -7,7 +7,8 @@ only that text; a one-second press on the lower arrow scrolls by repeated
 The thin look shows no arrows at rest and the pill with arrows once the
 pointer is over the bar; in Persian the vertical bar is at the left. The
 Japanese paragraph has no line that starts with '。'. Leaves
-`scroll-classic.png`, `scroll-thin.png`, `scroll-thin-hover.png`,
+`scroll-classic.png`, `scroll-japanese.png` (scrolled to the right),
+`scroll-thin.png`, `scroll-thin-hover.png`,
 `scroll-fa.png` and `scroll-fa-thin-hover.png` in the build folder.
 
 Usage: scroll_window_test.py UI_SCROLL_WINDOW (exit 77: no Xvfb or openbox)"""
@@ -171,6 +172,19 @@ def classic(display):
     print(f"a thumb drag past the end went {ys}")
     check("a thumb drag past the end stops at the end", ys[-1:], [MAX_Y])
     check("never beyond it", max(ys, default=0) <= MAX_Y, True)
+
+    # The horizontal thumb dragged to the right shows the Japanese paragraph.
+    display.tool("xdotool", "mousemove", "--window", wid, "100", str(VIEW_H + 8))
+    time.sleep(0.3)
+    display.tool("xdotool", "mousedown", "1")
+    for x in (200, 300, 395):
+        display.tool("xdotool", "mousemove", "--window", wid, str(x), str(VIEW_H + 8))
+        time.sleep(0.1)
+    display.tool("xdotool", "mouseup", "1")
+    offsets, _ = pane_lines(window, 1.5)
+    check("the horizontal thumb dragged to the right end", [x for x, _ in offsets][-1:], [600 - VIEW_W])
+    time.sleep(0.3)
+    window.shot("scroll-japanese.png")
     return window
 
 
