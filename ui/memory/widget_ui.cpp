@@ -51,6 +51,7 @@ void WidgetUi::begin() {
     memory_.last_areas = std::move(memory_.areas);
     memory_.areas.clear();
     memory_.focusable.clear();
+    memory_.area_clip.reset();
     memory_.requests = std::move(memory_.queued_requests);
     memory_.queued_requests.clear();
     memory_.tip.reset();
@@ -64,6 +65,11 @@ void WidgetUi::begin() {
 
 float WidgetUi::text_width(const text::Font& font, std::string_view text) {
     return canvas_.engine ? canvas_.engine->text_width(font, text) : 0.0f;
+}
+
+void WidgetUi::draw_text_now() {
+    widgets::draw_glyph_quads(painter_, quads_, host::glyph_page_texture);
+    quads_.clear();
 }
 
 void WidgetUi::request_frame_after(double seconds) {

@@ -45,6 +45,11 @@ public:
     // Width of a text on one line in a font; 0 without an engine.
     float text_width(const text::Font& font, std::string_view text);
 
+    // Draws the text painted so far now, under the painter's clip of the
+    // moment (a scrolled part's text is cut to its viewport so); the rest
+    // is drawn when the pass ends.
+    void draw_text_now();
+
     // Another frame after `seconds` (0: at once).
     void request_frame_after(double seconds);
 

@@ -29,6 +29,10 @@ struct Area {
     Rect rect;
     Sense sense = Sense::click;
     Layer layer = Layer::body;
+    // Where it can be hit: the viewport of the scrolled part it lies in
+    // (none: anywhere on its rectangle). Its rectangle stays whole, so a
+    // pane can still bring all of it into view.
+    std::optional<Rect> clip;
 };
 
 // Options of a focusable area.

@@ -19,7 +19,7 @@ bool access_clicked(const WindowMemory& memory, UiId id) {
 
 Response interact(WidgetUi& ui, UiId id, const Rect& rect, Sense sense, Layer layer, AreaKeys keys) {
     WindowMemory& memory = ui.memory();
-    memory.areas.push_back(Area{.id = id, .rect = rect, .sense = sense, .layer = layer});
+    memory.areas.push_back(Area{.id = id, .rect = rect, .sense = sense, .layer = layer, .clip = memory.area_clip});
     const bool focusable = sense == Sense::click_focus;
     if (focusable) memory.focusable.push_back(id);
 

@@ -81,6 +81,7 @@ const Area* area_at(const std::vector<Area>& areas, Point point, bool clickable_
     for (const Area& area : areas) {
         if (clickable_only && area.sense == Sense::hover) continue;
         if (!contains(area.rect, point)) continue;
+        if (area.clip && !contains(*area.clip, point)) continue;
         if (!top || area.layer >= top->layer) top = &area;
     }
     return top;

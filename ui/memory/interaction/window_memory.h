@@ -58,6 +58,8 @@ struct WindowMemory {
     std::vector<Area> last_areas;
     std::vector<Area> areas;
     std::vector<UiId> focusable;  // this pass, in registration order
+    // The viewport areas registered now are hit in (a scrolled part's).
+    std::optional<Rect> area_clip;
 
     PointerState pointer;
     PointerState pointer_at_frame_start;

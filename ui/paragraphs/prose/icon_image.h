@@ -1,0 +1,36 @@
+#pragma once
+// Icons of the program painted crisp: the rectangle snapped to whole
+// physical pixels and the image made at exactly that size by the image
+// store (a built-in image is decoded once, then taken from its cache). The
+// app icons are PNGs built into the program, cut from the same picture as
+// the windows' own icon, at 48 points for headlines and 32 for captions.
+
+#include <string>
+#include <string_view>
+
+#include "ui/widgets/paint/painter.h"
+
+namespace harvel::ui::memory {
+class WidgetUi;
+}
+
+namespace harvel::ui::paragraphs {
+
+inline constexpr std::string_view app_icon_48 = "bytes://../assets/icons/app/qrv-48.png";
+inline constexpr std::string_view app_icon_32 = "bytes://../assets/icons/app/qrv-32.png";
+
+// Puts the built-in app icons into the window thread's image store (once).
+void add_app_icons();
+
+// The rectangle with each edge on the physical-pixel grid.
+widgets::Rect snapped_to_pixels(const widgets::Rect& rect, float pixels_per_point);
+
+namespace winui {
+// The image by its store name into the snapped rectangle (not mirrored:
+// the caller gives the rectangle where it is seen).
+void paint_icon_image(std::string_view image, memory::WidgetUi& ui, const widgets::Rect& rect);
+// A one-point square, its column mirrored inside a right-to-left frame.
+void paint_point(const widgets::Painter& painter, float x, float y, widgets::Colour colour);
+}  // namespace winui
+
+}  // namespace harvel::ui::paragraphs
