@@ -58,7 +58,10 @@ EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, co
     if (options.enabled) {
         const memory::Response frame = memory::interact(ui, memory::child_id(id, "frame"), rect, memory::Sense::click);
         memory::pointer_shape_over(ui, frame, host::PointerShape::text);
-        if (frame.pressed || frame.clicked) memory::ui_memory::request_focus(ui, id);
+        if (frame.pressed || frame.clicked) {
+            memory::ui_memory::request_focus(ui, id);
+            note_pointer_focus(ui, id);
+        }
     }
     // A default that came while the box was empty gets its caret afresh.
     const UiId was_empty = memory::child_id(id, "was-empty");
@@ -74,7 +77,8 @@ EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, co
     EditResponse response = text_field(ui, id, row, clip, text, field);
     if (options.enabled) right_click_selection(ui, id, response, field_line(ui, id, row, text, field));
     buttons::winui::release_focus_if_disabled(ui, response, options.enabled);
-    if (response.gained_focus && !memory::ui_input::any_button_down(ui)) select_all_text(ui.store(), id, text);
+    if (response.gained_focus && !memory::ui_input::any_button_down(ui) && !focus_came_by_pointer(ui, id))
+        select_all_text(ui.store(), id, text);
     if (text.empty()) ui.store().put(was_empty, memory::Flag{true});
     if (options.enabled) edit_menu(ui, id, response, rect, text, options.password, false);
     response.changed = text != before;

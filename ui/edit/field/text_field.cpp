@@ -197,13 +197,27 @@ float scroll_for_caret(const CaretLayout& carets, const Rect& row, float scroll,
     return std::clamp(scroll, 0.0f, over);
 }
 
-void paint_line(WidgetUi& ui, const text::LaidOutLine& line, float left, float y, theme::Colour colour) {
+// The line's glyphs at once (inside the field's clip); the painter's
+// record notes the text as shown, when it is given.
+void paint_line(WidgetUi& ui, const text::LaidOutLine& line, float left, float y, theme::Colour colour,
+                const std::string* noted = nullptr) {
     std::vector<text::GlyphQuad> quads;
-    ui.engine()->glyph_quads(line, left, text::text_top(y, line.first_baseline()), colour, quads);
+    const float top = text::text_top(y, line.first_baseline());
+    ui.engine()->glyph_quads(line, left, top, colour, quads);
     widgets::draw_glyph_quads(ui.painter(), quads, host::glyph_page_texture);
+    if (noted) ui.painter().note("text", Rect{left, top, left + line.width(), top + line.height()}, colour, *noted);
 }
 
 }  // namespace
+
+void note_pointer_focus(WidgetUi& ui, UiId field) {
+    ui.store().put(memory::child_id(field, "pointer-focus"), memory::FrameNumber{ui.pass()});
+}
+
+bool focus_came_by_pointer(WidgetUi& ui, UiId field) {
+    const auto pressed = ui.store().get<memory::FrameNumber>(memory::child_id(field, "pointer-focus"));
+    return pressed && ui.pass() - pressed->value <= 1;
+}
 
 std::string shown_text(std::string_view text, bool password) {
     if (!password) return std::string(text);
@@ -222,17 +236,18 @@ bool text_is_rtl(std::string_view text, bool fallback_rtl) {
 namespace {
 
 struct Shaped {
+    std::string shown;
     std::shared_ptr<const text::LaidOutLine> line;
     CaretLayout carets;
     bool rtl = false;
 };
 
 Shaped shape(WidgetUi& ui, std::string_view text, const TextFieldOptions& options) {
-    const std::string shown = shown_text(text, options.password);
     Shaped out;
-    out.rtl = text_is_rtl(shown, widgets::mirror_span().has_value());
+    out.shown = shown_text(text, options.password);
+    out.rtl = text_is_rtl(out.shown, widgets::mirror_span().has_value());
     const std::size_t count = scalar_count(text);
-    if (ui.engine()) out.line = ui.engine()->layout(options.font, shown, out.rtl);
+    if (ui.engine()) out.line = ui.engine()->layout(options.font, out.shown, out.rtl);
     if (out.line) out.carets = CaretLayout(*out.line, count, out.rtl);
     else out.carets = CaretLayout(std::vector<CharSpan>(count), 0, out.rtl);
     return out;
@@ -251,7 +266,8 @@ EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip
                         const TextFieldOptions& options) {
     EditResponse response;
     static_cast<memory::Response&>(response) =
-        memory::interact(ui, id, row, options.enabled ? memory::Sense::click_focus : memory::Sense::hover);
+        memory::interact(ui, id, row, options.enabled ? memory::Sense::click_focus : memory::Sense::hover,
+                         memory::Layer::body, memory::AreaKeys{.enter_activates = false});
     if (options.enabled) memory::pointer_shape_over(ui, response, host::PointerShape::text);
     const bool focused = response.focused && options.enabled;
 
@@ -265,6 +281,7 @@ EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip
     // click takes the word, a drag extends from where the press began.
     if (options.enabled && response.pointer && (response.pressed || response.held)) {
         state = field_or_fresh(ui.store(), id);
+        if (response.pressed) note_pointer_focus(ui, id);
         const std::size_t at = shaped.carets.hit(response.pointer->x - left);
         CursorRange range = state->range.value_or(CursorRange::at(at)).limited(count);
         if (response.double_clicked && !options.password) {
@@ -315,7 +332,7 @@ EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip
     const std::optional<CursorRange> range =
         state && state->range ? std::optional(state->range->limited(shaped.carets.count())) : std::nullopt;
     widgets::with_clip(ui.painter(), clip, [&] {
-        if (shaped.line && ui.engine()) paint_line(ui, *shaped.line, left, y, options.colour);
+        if (shaped.line && ui.engine()) paint_line(ui, *shaped.line, left, y, options.colour, &shaped.shown);
         if (!focused || !range) return;
         for (std::size_t i = range->low(); i < range->high(); ++i) {
             const CharSpan& span = shaped.carets.span(i);

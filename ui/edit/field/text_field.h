@@ -48,6 +48,12 @@ inline constexpr double caret_blink = 0.5;  // seconds shown, then as long hidde
 EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip, std::string& text,
                         const TextFieldOptions& options);
 
+// A press on the field (or its box) asks for the focus; the focus it
+// brings in the next pass is the pointer's, which keeps the caret where
+// the press put it instead of selecting all.
+void note_pointer_focus(WidgetUi& ui, UiId field);
+bool focus_came_by_pointer(WidgetUi& ui, UiId field);
+
 // The text as the field shows it: masked in a password field.
 std::string shown_text(std::string_view text, bool password);
 // The paragraph's way: the first strong character's, else `fallback_rtl`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "i18n/tr.h"
@@ -70,7 +71,9 @@ PopupOutcome show_field_popup(memory::WidgetUi& ui, std::string_view name, memor
         lit.emplace_back(row_rect, row.hovered && rows[i].enabled);
     }
     // A popup never closes in the frame it opened (the press that opened it).
-    const bool first_frame = memory::note_pass(ui.store(), memory::child_id(popup_id, "shown"), ui.pass());
+    const memory::UiId opened = memory::child_id(popup_id, "opened");
+    const std::uint64_t frame = ui.window().frame_number;
+    const bool first_frame = ui.store().get_or_insert(opened, memory::FrameNumber{frame}).value == frame;
     if (outcome.kind == PopupOutcome::Kind::open && !first_frame) {
         const auto press = memory::ui_input::press_position(ui);
         const bool outside = memory::ui_input::pointer_pressed(ui) && press && !memory::contains(rect, *press);
@@ -79,7 +82,10 @@ PopupOutcome show_field_popup(memory::WidgetUi& ui, std::string_view name, memor
             outcome.kind = PopupOutcome::Kind::closed;
     }
     (void)whole;
-    if (outcome.kind != PopupOutcome::Kind::open) return outcome;
+    if (outcome.kind != PopupOutcome::Kind::open) {
+        ui.store().remove<memory::FrameNumber>(opened);
+        return outcome;
+    }
 
     std::vector<MenuRow> kept(rows.begin(), rows.end());
     ui.paint_on_top([&ui, rect, kept = std::move(kept), lit = std::move(lit)] {
