@@ -122,8 +122,9 @@ void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& respons
     if (state->range == collapsed) return;
     state->range = collapsed;
     state->caret_moved_at = ui.now();
-    // The selection the menu acts on is the one the user sees.
-    ui.host().discard_pass();
+    // The selection the menu acts on is shown in the next frame, asked for
+    // now. (Running this pass again would apply its typing twice.)
+    ui.request_frame_after(0);
 }
 
 void edit_menu(WidgetUi& ui, UiId field, const EditResponse& response, const Rect& box, std::string& text,

@@ -13,7 +13,9 @@
 
 #include "box_fixture.h"
 #include "platform/clipboard/clipboard.h"
+#include "ui/edit/menu/copy_menu.h"
 #include "ui/edit/menu/edit_menu.h"
+#include "ui/memory/interaction/interact.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/theme/dark_mode.h"
 
@@ -163,6 +165,48 @@ TEST(OffscreenCopyLog, ACopiedAddressIsLoggedWithoutItsPassword) {
         << log;
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_EQ(log.find(":pw@"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace harvel::ui::edit::testing
+
+namespace harvel::ui::edit::testing {
+namespace {
+
+// A read-only text copies all of itself: by Ctrl+C while focused, and by
+// the one row of its menu, opened at the pointer by a secondary click.
+TEST_F(EditMenu, AReadOnlyTextsMenuCopiesItWhole) {
+    const std::string shown = "read only words";
+    memory::Response area;
+    const auto run_text = [&] {
+        frame_of(window, [&](memory::WidgetUi& ui) {
+            area = memory::interact(ui, memory::root_id("read-only"), Rect{20, 20, 220, 60}, memory::Sense::click_focus);
+            copy_menu(ui, area, shown);
+        });
+    };
+    const std::string line = "not copied): read only words";
+    run_text();
+    EXPECT_EQ(copy_menu_name(area.id).size(), 5u + 16u);
+    click(window, 60, 40);
+    run_text();
+    run_text();
+    ASSERT_TRUE(area.focused);
+    ::testing::internal::CaptureStderr();
+    window.push(host::CopyEvent{});
+    run_text();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+
+    click(window, 60, 40, PointerButton::Secondary);
+    run_text();
+    run_text();
+    ASSERT_EQ(painted("Copy").size(), 1u);
+    const auto row = painted("Copy").front().rect;
+    ::testing::internal::CaptureStderr();
+    click(window, (row.x0 + row.x1) / 2, (row.y0 + row.y1) / 2);
+    run_text();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(line), std::string::npos);
+    run_text();
+    EXPECT_TRUE(painted("Copy").empty());
 }
 
 }  // namespace
