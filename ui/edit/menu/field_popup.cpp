@@ -54,8 +54,12 @@ memory::Rect popup_row_rect(const memory::Rect& popup, std::span<const MenuRow> 
     return memory::Rect{popup.x0 + 2, y, popup.x1 - 2, y + row_height(rows[index])};
 }
 
-PopupOutcome show_field_popup(memory::WidgetUi& ui, std::string_view name, memory::Point anchor,
-                              std::span<const MenuRow> rows) {
+namespace {
+
+// The stand-in flyout: rows, hover, a click on an enabled row, Escape or a
+// press elsewhere (never in the frame it opened); painted on top.
+PopupOutcome stand_in_popup(memory::WidgetUi& ui, std::string_view name, memory::Point anchor,
+                            std::span<const MenuRow> rows) {
     const memory::UiId popup_id = memory::popup_state_id(name);
     const memory::Rect rect = popup_rect(ui, anchor, rows);
     // The whole flyout first, so a press between rows stays with it.
@@ -112,6 +116,16 @@ PopupOutcome show_field_popup(memory::WidgetUi& ui, std::string_view name, memor
         }
     });
     return outcome;
+}
+
+}  // namespace
+
+// The chrome's popup menu takes this call's place once fields can reach
+// it: the same name, anchor and rows; its chosen row's command, or closed
+// for a dismissal (or a move to a neighbouring menu, which a field has not).
+PopupOutcome show_field_popup(memory::WidgetUi& ui, std::string_view name, memory::Point anchor,
+                              std::span<const MenuRow> rows) {
+    return stand_in_popup(ui, name, anchor, rows);
 }
 
 }  // namespace harvel::ui::edit
