@@ -229,7 +229,11 @@ EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip
     if (options.enabled)
         pointer_edits(ui, id, response, text, shaped, line_left(shaped.carets, row, stored_scroll(), options.align_right),
                       options.password);
-    if (focused) keyboard_edits(ui, id, row, text, options, shaped);
+    if (focused) {
+        // A field the focus comes to shows its caret at once.
+        if (response.gained_focus) field_or_fresh(ui.store(), id)->caret_moved_at = ui.now();
+        keyboard_edits(ui, id, row, text, options, shaped);
+    }
     response.changed = text != before;
 
     const auto state = stored_field(ui.store(), id);

@@ -135,6 +135,16 @@ TEST_F(Typing, AClickPlacesTheCaretAndADragSelects) {
     run();
     EXPECT_EQ(range_of(id()), (CursorRange{4, 2, false, std::nullopt}));
     EXPECT_TRUE(response.focused);
+
+    // A double click takes the word under it.
+    text = "hello world";
+    run();
+    window.advance(std::chrono::seconds(1));
+    click(window, char_middle(7), row_middle());
+    window.push(button(true));
+    window.push(button(false));
+    run();
+    EXPECT_EQ(range_of(id()), (CursorRange{11, 6, false, std::nullopt}));
 }
 
 }  // namespace
