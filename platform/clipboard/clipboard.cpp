@@ -14,6 +14,7 @@
 #include "platform/app_log.h"
 #include "platform/clipboard/x11_clipboard.h"
 #include "platform/offscreen/offscreen.h"
+#include "platform/offscreen/shown_address.h"
 
 namespace harvel::platform::clipboard {
 
@@ -67,7 +68,8 @@ Guard lock() {
 
 std::optional<std::string> offscreen_copy_hook(bool offscreen, std::string text) {
     if (!offscreen) return text;
-    app_log_info("clipboard (off-screen, not copied): " + text);
+    // A copied address may carry its password; the log never shows one.
+    app_log_info("clipboard (off-screen, not copied): " + without_password(text));
     return std::nullopt;
 }
 

@@ -9,28 +9,9 @@
 #include "i18n/text_pieces.h"
 #include "platform/app_log.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/offscreen/shown_address.h"
 
 namespace harvel::platform {
-
-namespace {
-
-// No log line shows a password: "user:password@" keeps only the user.
-std::string without_password(std::string_view address) {
-    const auto scheme_end = address.find("://");
-    if (scheme_end == std::string_view::npos) return std::string(address);
-    const auto host_start = scheme_end + 3;
-    const auto authority_end = address.find_first_of("/?#", host_start);
-    const std::string_view authority = address.substr(host_start, authority_end - host_start);
-    const auto at = authority.rfind('@');
-    if (at == std::string_view::npos) return std::string(address);
-    const auto colon = authority.substr(0, at).find(':');
-    if (colon == std::string_view::npos) return std::string(address);
-    std::string shown(address.substr(0, host_start + colon));
-    shown += address.substr(host_start + at);
-    return shown;
-}
-
-}  // namespace
 
 OffscreenPosition offscreen_position_from(const char* value) {
     if (value == nullptr) return {};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/offscreen/shown_address.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::platform {
@@ -71,6 +72,22 @@ TEST(OffscreenMode, WithTheModeOffTheToolkitAndBrowserGetTheirCalls) {
         EXPECT_EXIT(run_mode(value, false), ::testing::ExitedWithCode(0),
                     "placed: copied text\nopened: https://ann:secret@page.test/a\\?b=c@d");
     }
+}
+
+TEST(ShownAddress, EveryAddressKeepsItsUserAndLosesItsPassword) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"https://ann:secret@example.test/x", "https://ann@example.test/x"},
+        {"https://ann@example.test/x", "https://ann@example.test/x"},
+        {"https://example.test/a?b=c@d", "https://example.test/a?b=c@d"},
+        {"ftp://u:p@h.test and https://v:q@i.test/", "ftp://u@h.test and https://v@i.test/"},
+        {"https://ann:pa:ss@h.test", "https://ann@h.test"},
+        {"not an address: user:pw@host", "not an address: user:pw@host"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(without_password(c.text), c.shown) << c.text;
 }
 
 TEST(OffscreenPosition, TwoNumbersAroundTheFirstCommaElseFarOff) {

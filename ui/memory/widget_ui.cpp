@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <variant>
 
 #include "ui/host/render/glyph_textures.h"
@@ -87,6 +88,11 @@ void WidgetUi::finish() {
     }
     widgets::draw_glyph_quads(painter_, quads_, host::glyph_page_texture);
     quads_.clear();
+    for (const auto& paint : std::exchange(on_top_, {})) {
+        paint();
+        widgets::draw_glyph_quads(painter_, quads_, host::glyph_page_texture);
+        quads_.clear();
+    }
     // The tip goes on top of everything the pass painted, its text included.
     if (memory_.tip && canvas_.engine) {
         paint_tip(*this, *memory_.tip);

@@ -53,6 +53,11 @@ public:
     // Another frame after `seconds` (0: at once).
     void request_frame_after(double seconds);
 
+    // Paints once the body is done, over everything it painted (its text
+    // included) and under the hover tip: a popup drawn by the widget that
+    // owns it, wherever that widget stands in the body.
+    void paint_on_top(std::function<void()> paint) { on_top_.push_back(std::move(paint)); }
+
     // Ends the pass early (the destructor does it otherwise).
     void finish();
 
@@ -64,6 +69,7 @@ private:
     widgets::Painter painter_;
     std::vector<text::GlyphQuad> quads_;
     text::TextCanvas canvas_;
+    std::vector<std::function<void()>> on_top_;
     bool finished_ = false;
 };
 

@@ -173,6 +173,14 @@ LaidOutLine lay_out_line(const FontSet& fonts, const LineRequest& request) {
     const UChar* text = u16.getBuffer();
     const int32_t length = u16.length();
     const Itemized items = itemize(text, length, faces, line.missing);
+    // HarfBuzz names clusters by UTF-16 unit; carets count scalar values.
+    std::vector<std::uint32_t> scalar_at(static_cast<std::size_t>(length) + 1, 0);
+    for (int32_t unit = 0, scalar = 0; unit < length; ++scalar) {
+        const int32_t at = unit;
+        U16_FWD_1(text, unit, length);
+        for (int32_t u = at; u < unit; ++u) scalar_at[static_cast<std::size_t>(u)] = static_cast<std::uint32_t>(scalar);
+        scalar_at[static_cast<std::size_t>(unit)] = static_cast<std::uint32_t>(scalar + 1);
+    }
     const Extents extents = line_extents(faces, items, request);
     line.ascent_px = extents.ascent;
     line.height_px = extents.height;
@@ -221,8 +229,9 @@ LaidOutLine lay_out_line(const FontSet& fonts, const LineRequest& request) {
                     x_offset = std::round(x_offset);
                     y_offset = std::round(y_offset);
                 }
-                line.glyphs.push_back({&face, info[g].codepoint, pen + x_offset,
-                                       line.ascent_px - y_offset});
+                const auto cluster = std::min<std::size_t>(info[g].cluster, static_cast<std::size_t>(length));
+                line.glyphs.push_back({&face, info[g].codepoint, pen + x_offset, line.ascent_px - y_offset,
+                                       scalar_at[cluster], pen, pen + advance, rtl});
                 pen += advance;
             }
         }

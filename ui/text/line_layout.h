@@ -23,6 +23,13 @@ struct PlacedGlyph {
     std::uint32_t glyph = 0;
     float x = 0;  // pen position in pixels from the line's left edge
     float y = 0;  // the baseline, in pixels from the line's top
+    // Where a caret finds it: the first character of its cluster (counted
+    // in Unicode scalar values of the line's text), the pen's span it
+    // advances over in pixels, and its run's direction.
+    std::uint32_t cluster = 0;
+    float pen_left = 0;
+    float pen_right = 0;
+    bool rtl = false;
 };
 
 // Where each glyph of a line lands on the glyph pages, worked out once per

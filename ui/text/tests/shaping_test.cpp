@@ -168,5 +168,34 @@ TEST_F(Shaping, EmptyTextMeasuresNothing) {
     EXPECT_TRUE(empty->glyphs.empty());
 }
 
+// Carets find characters through the clusters: each glyph names its
+// cluster's first character (in scalar values, past a two-unit astral
+// character too), Persian glyphs run right to left between the Latin
+// ones, and the pen spans tile the line without a gap.
+TEST_F(Shaping, GlyphsNameTheirClustersAndPenSpans) {
+    const std::string_view text = "ab \U0001F600 سلام cd";
+    auto laid = line(text, false);
+    ASSERT_FALSE(laid->glyphs.empty());
+    std::vector<std::uint32_t> clusters;
+    float pen = 0;
+    for (const PlacedGlyph& g : laid->glyphs) {
+        clusters.push_back(g.cluster);
+        EXPECT_FLOAT_EQ(g.pen_left, pen);
+        EXPECT_GE(g.pen_right, g.pen_left);
+        pen = g.pen_right;
+        const bool persian = g.cluster >= 5 && g.cluster <= 8;
+        EXPECT_EQ(g.rtl, persian) << g.cluster;
+    }
+    EXPECT_FLOAT_EQ(pen, laid->width_px);
+    // Visual order: "ab " and the emoji, the Persian word from its last
+    // letter, then " cd"; index 11 is 'd', the last of 12 characters.
+    EXPECT_EQ(clusters.front(), 0u);
+    EXPECT_EQ(clusters.back(), 11u);
+    const auto first_persian = std::find_if(clusters.begin(), clusters.end(), [](auto c) { return c >= 5 && c <= 8; });
+    ASSERT_NE(first_persian, clusters.end());
+    EXPECT_GT(*first_persian, 5u);
+    EXPECT_NE(std::find(clusters.begin(), clusters.end(), 3u), clusters.end());
+}
+
 }  // namespace
 }  // namespace harvel::ui::text

@@ -1,0 +1,70 @@
+#pragma once
+// Our own text-edit field: the caller's UTF-8 text edited in place, laid
+// out and painted by our text engine (shaped, bidi-ordered, mirrored
+// alignment), with a caret that blinks every half second while it has the
+// focus (a repaint is asked for only then), a selection made by pointer
+// or keys, word moves, typing grouped into undo steps, the clipboard's
+// copy, cut and paste events, and password masking (one U+2022 per
+// character, copy and cut off). Everything it keeps lives in the window
+// memory under its id (`field_state.h`), so a new id starts afresh.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ui/edit/field/caret_layout.h"
+#include "ui/memory/interaction/area.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/text/text_engine.h"
+#include "ui/theme/colour.h"
+
+namespace harvel::ui::edit {
+
+using memory::Rect;
+using memory::UiId;
+using memory::WidgetUi;
+
+// What a field did this frame: its area's interaction, and whether the
+// text changed (the caller reads it then, or when the focus goes).
+struct EditResponse : memory::Response {
+    bool changed = false;
+};
+
+struct TextFieldOptions {
+    text::Font font;
+    theme::Colour colour = 0;
+    bool enabled = true;
+    bool password = false;
+    bool multi_line = false;
+    bool align_right = false;  // already resolved from start or end
+    std::optional<std::string> accessible_name;
+};
+
+inline constexpr char32_t mask_glyph = U'\u2022';
+inline constexpr double caret_blink = 0.5;  // seconds shown, then as long hidden
+
+// `row` is the one text row the field lays its line in (and senses
+// pointer presses on); `clip` is where its painting may reach.
+EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip, std::string& text,
+                        const TextFieldOptions& options);
+
+// A press on the field (or its box) asks for the focus; the focus it
+// brings in the next pass is the pointer's, which keeps the caret where
+// the press put it instead of selecting all.
+void note_pointer_focus(WidgetUi& ui, UiId field);
+bool focus_came_by_pointer(WidgetUi& ui, UiId field);
+
+// The text as the field shows it: masked in a password field.
+std::string shown_text(std::string_view text, bool password);
+// The paragraph's way: the first strong character's, else `fallback_rtl`.
+bool text_is_rtl(std::string_view text, bool fallback_rtl);
+
+// Where the field's line lies this frame (for the edit menu and tests):
+// its characters' spans and the x of its left edge.
+struct FieldLine {
+    CaretLayout carets;
+    float left = 0;
+};
+FieldLine field_line(WidgetUi& ui, UiId id, const Rect& row, std::string_view text, const TextFieldOptions& options);
+
+}  // namespace harvel::ui::edit

@@ -1,0 +1,29 @@
+#pragma once
+// The text fields' test dialog: an address box, an empty name box, a
+// password box holding "hunter2" and the rename row of a one-file torrent
+// ("archive.tar.gz"), in English or, with `persian`, right to left. It
+// reports each change on stdout ("address: <text>", "name: <text>",
+// "password changed", "renamed: <name>").
+
+#include <string>
+
+#include "ui/edit/rename/rename_row.h"
+#include "ui/memory/widget_ui.h"
+
+namespace harvel::ui::edit::testing {
+
+inline constexpr float dialog_width = 620;
+inline constexpr float dialog_height = 200;
+
+struct DialogState {
+    std::string address;
+    std::string name;
+    std::string password = "hunter2";
+    winui::RenameRow rename;
+    winui::TorrentEntry torrent{"archive.tar.gz", {"archive.tar.gz"}};
+    bool begun = false;
+};
+
+void edit_dialog(memory::WidgetUi& ui, DialogState& state);
+
+}  // namespace harvel::ui::edit::testing
