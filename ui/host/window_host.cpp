@@ -204,6 +204,8 @@ void WindowHost::show_secondary(WindowId id, const WindowDescription& descriptio
             return;
         }
         found = secondary_.emplace(id, std::move(*made)).first;
+    } else {
+        found->second->native->follow(description);
     }
     // Secondary windows show nothing of their own further down.
     if (auto drawn = draw(id, *found->second, body, {}, hooks); !drawn) failed_ = drawn.error();
