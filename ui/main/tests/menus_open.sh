@@ -7,7 +7,8 @@
 #  - higher up, hovering the submenu row maps "harvel menu 1" past the
 #    demo's right edge (the screenshot `menus-open.png`, then in Persian
 #    `menus-open-fa.png`);
-#  - Down, Right, Enter chooses and the demo prints the command;
+#  - Down, Right, Enter chooses and the demo prints the command, as a
+#    click on a row does;
 #  - a press in the demo outside the menu closes both levels and does not
 #    open the menu again; activating another program's window (xlogo)
 #    closes them.
@@ -127,6 +128,15 @@ english() {
     xdotool key Down Right Return
     poll grep -q "chosen 11" "$log"
     check "Down, Right, Enter chooses the submenu's first row" "$(grep -c 'chosen 11' "$log")" 1
+    poll no_level 0
+
+    # A click on a row chooses it on the release; the demo keeps the focus.
+    xdotool mousemove --window "$owner" 700 150 click 3
+    poll level 0 && read -r mx my mw mh <<<"$polled"
+    xdotool mousemove "$((mx + 40))" "$((my + 3 + 22 + 9 + 11))" click 1
+    poll grep -q "chosen 1$" "$log"
+    check "a click on Open chooses it" "$(grep -c 'chosen 1$' "$log")" 1
+    check "the demo is still the active window after the click" "$(xdotool getactivewindow)" "$owner"
     poll no_level 0
 
     # A press outside closes both levels and opens nothing.
