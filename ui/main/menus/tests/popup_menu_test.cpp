@@ -30,14 +30,15 @@ constexpr float menu_y = 10;
 constexpr std::string_view name = "ctx";
 
 // Rows from the level's top: 0 at 3, the separator at 25, 2 at 34, 3 at
-// 56, 4 at 78, 5 at 100.
+// 56, 4 at 78, 5 at 100, 6 at 122.
 std::vector<Item> sample_items() {
     return {Item::action("&Open (Ctrl-O)", 1),
             Item::separator(),
             Item::submenu("&More", {Item::radio("&Alpha", 21), Item::radio("&Beta", 22, true, true)}),
             Item::action("&Close", 3, true, true),
             Item::action("&Quit", 4),
-            Item::action("&Gone", 5, false)};
+            Item::action("&Gone", 5, false),
+            Item::submenu("&Locked", {Item::action("&Inner", 7)}, false)};
 }
 
 std::optional<std::string> shortcut(const int& command) {
@@ -116,6 +117,24 @@ TEST_F(Popup, HoverOpensTheSubmenuAndTheSafeTriangleKeepsItOpenUntilThePointerRe
     EXPECT_EQ(open_submenu(), std::nullopt) << "0.4 s of rest on another row closes it";
     EXPECT_FALSE(submenu_shown());
     EXPECT_EQ(outcome, MenuOutcome<int>::open());
+}
+
+TEST_F(Popup, ADisabledSubmenuDoesNotOpenOnHover) {
+    run();
+    win->push(over_row(122));
+    run();
+    EXPECT_EQ(open_submenu(), std::nullopt);
+    EXPECT_FALSE(submenu_shown());
+}
+
+TEST_F(Popup, OpenedAtAnEntryFromTheKeyboard) {
+    frame(*win, [](memory::WidgetUi& ui) { open_popup_at_entry(ui, name, 2); });
+    run();
+    EXPECT_EQ(open_submenu(), 2U);
+    EXPECT_TRUE(submenu_shown());
+    win->push(press(Key::Enter));
+    run();
+    EXPECT_EQ(outcome, MenuOutcome<int>::chosen(21)) << "the submenu's first row was lit";
 }
 
 TEST_F(Popup, LeavingTheTriangleClosesTheSubmenuAtOnce) {
