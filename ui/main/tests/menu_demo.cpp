@@ -4,13 +4,11 @@
 // right-click anywhere below opens a context menu at the pointer with a
 // submenu of radio rows, a checked row, shortcuts and a disabled row. Its
 // commands are one byte each; a chosen one is printed ("chosen N"), as is
-// a menu closed without a choice ("dismissed") or opened ("opened NAME").
-// `--lang fa` runs it in Persian; `--open X Y` opens the context menu at
-// (X, Y) in its first frame (for a picture without a pointer).
+// a menu closed without a choice ("dismissed") or opened ("opened context").
+// `--lang fa` runs it in Persian.
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,6 +36,8 @@ constexpr float window_height = 500;
 std::vector<Item> context_items() {
     return {Item::submenu("&Speed", {Item::radio("&Fast", 11, true, true), Item::radio("&Normal", 12),
                                      Item::radio("S&low", 13), Item::separator(), Item::action("&Limit...", 14)}),
+            Item::submenu("&Priority", {Item::radio("&High", 21), Item::radio("&Normal", 22, true, true),
+                                        Item::radio("&Low", 23)}),
             Item::separator(),
             Item::action("&Open", 1),
             Item::action("&Refresh (F5)", 2),
@@ -121,9 +121,8 @@ void context_menu(memory::WidgetUi& ui, DemoState& state) {
     say("opened context");
 }
 
-host::FrameBody demo_body(text::TextEngine& engine, std::optional<widgets::Point> open_at) {
+host::FrameBody demo_body(text::TextEngine& engine) {
     auto state = std::make_shared<DemoState>();
-    state->context_at = open_at;
     return memory::memory_body(&engine, [state](memory::WidgetUi& ui) {
         widgets::MirrorScope mirror(0, window_width);
         memory::winui::label(ui, 10, 40, harvel::i18n::tr("Right-click anywhere here for the menu"),
@@ -137,14 +136,10 @@ host::FrameBody demo_body(text::TextEngine& engine, std::optional<widgets::Point
 
 int main(int argc, char** argv) {
     std::string language = "en";
-    std::optional<widgets::Point> open_at;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
             language = argv[++i];
-        } else if (std::strcmp(argv[i], "--open") == 0 && i + 2 < argc) {
-            open_at = widgets::Point{std::strtof(argv[i + 1], nullptr), std::strtof(argv[i + 2], nullptr)};
-            i += 2;
         } else {
             rest.push_back(argv[i]);
         }
@@ -158,7 +153,7 @@ int main(int argc, char** argv) {
         .title = "Harvel menus",
         .width = window_width,
         .height = window_height,
-        .body = [open_at](text::TextEngine& engine) { return demo_body(engine, open_at); },
+        .body = [](text::TextEngine& engine) { return demo_body(engine); },
         .language = language,
     };
     return page::run_page_window(page, static_cast<int>(rest.size()), rest.data());

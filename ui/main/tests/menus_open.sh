@@ -123,6 +123,11 @@ english() {
     sleep 0.5
     import -window root "$shots/menus-open.png"
 
+    # Another submenu row takes the submenu's window along at once.
+    xdotool mousemove "$((mx + 40))" "$((my + 3 + 22 + 11))"
+    poll sh -c "xwininfo -id $(level_id 1) | grep -q 'Absolute upper-left Y:  *$((sy + 22))\$'"
+    check "the submenu follows the Priority row" "$(level 1 | cut -d' ' -f2)" "$((sy + 22))"
+
     # The keyboard: Down lights the submenu row, Right opens it, Enter chooses Fast.
     xdotool mousemove "$((mx + mw / 2))" "$((my + mh + 40))"
     xdotool key Down Right Return
@@ -133,7 +138,7 @@ english() {
     # A click on a row chooses it on the release; the demo keeps the focus.
     xdotool mousemove --window "$owner" 700 150 click 3
     poll level 0 && read -r mx my mw mh <<<"$polled"
-    xdotool mousemove "$((mx + 40))" "$((my + 3 + 22 + 9 + 11))" click 1
+    xdotool mousemove "$((mx + 40))" "$((my + 3 + 22 + 22 + 9 + 11))" click 1
     poll grep -q "chosen 1$" "$log"
     check "a click on Open chooses it" "$(grep -c 'chosen 1$' "$log")" 1
     check "the demo is still the active window after the click" "$(xdotool getactivewindow)" "$owner"
