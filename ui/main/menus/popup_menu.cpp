@@ -5,6 +5,7 @@
 
 #include "ui/main/menus/menu_mirror.h"
 #include "ui/main/menus/menu_window.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/pointer_queries.h"
 #include "ui/memory/input/window_queries.h"
 #include "ui/memory/interaction/focus.h"
@@ -78,8 +79,13 @@ void mirror_levels(memory::WidgetUi& ui, std::string_view name, UiId popup, cons
         if (keys.sub_lit && inner.lit) lit = inner.lit;
     }
     const UiId lit_id = memory::pair_id("menu-lit-item", ui.window_key());
-    if (lit) ui.store().put(lit_id, memory::WidgetId{*lit});
-    else ui.store().remove<memory::WidgetId>(lit_id);
+    if (lit) {
+        ui.store().put(lit_id, memory::WidgetId{*lit});
+        // The reader's focus follows the lit row while the keyboard drives the menu.
+        memory::ui_access::active_descendant(ui, menu_mirror_node_id(name, false), *lit);
+    } else {
+        ui.store().remove<memory::WidgetId>(lit_id);
+    }
 }
 
 }  // namespace

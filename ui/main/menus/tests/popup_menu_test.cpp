@@ -321,6 +321,7 @@ TEST_F(Popup, TheScreenReaderCopyFollowsTheKeyboard) {
     EXPECT_NE(opened.find("radio menu item \"Beta\" selected"), std::string::npos) << opened;
     EXPECT_EQ(memory::ui_store().get<memory::WidgetId>(lit_id), memory::WidgetId{menu_mirror_item_id(name, true, 0)})
         << "the submenu's lit row is the one a reader follows";
+    EXPECT_EQ(memory::ui_access::last_tree(window_key).active_descendant, menu_mirror_item_id(name, true, 0));
     win->push(press(Key::Escape));
     win->push(press(Key::Escape));
     run();
