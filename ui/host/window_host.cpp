@@ -168,7 +168,20 @@ std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
     };
     if (auto drawn = draw(main_window_id, *main_, hooks.update, show, hooks); !drawn) return drawn;
     if (failed_) return std::unexpected(*std::exchange(failed_, std::nullopt));
-    std::erase_if(secondary_, [this](const auto& entry) { return !asked_this_frame_.contains(entry.first); });
+    // A renderer's vertex arrays belong to its own context alone: deleted
+    // with another one current, they would take that context's namesakes.
+    bool closed = false;
+    for (auto it = secondary_.begin(); it != secondary_.end();) {
+        if (asked_this_frame_.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->native->make_current();
+        it->second->renderer.reset();
+        it = secondary_.erase(it);
+        closed = true;
+    }
+    if (closed) main_->native->make_current();
     return {};
 }
 
@@ -204,6 +217,8 @@ void WindowHost::show_secondary(WindowId id, const WindowDescription& descriptio
             return;
         }
         found = secondary_.emplace(id, std::move(*made)).first;
+    } else {
+        found->second->native->follow(description);
     }
     // Secondary windows show nothing of their own further down.
     if (auto drawn = draw(id, *found->second, body, {}, hooks); !drawn) failed_ = drawn.error();

@@ -21,6 +21,11 @@ struct WindowReport {
     std::uint64_t frame_number = 0;
     double time = 0;   // seconds of the input clock
     float step = 0;    // seconds since the window's previous frame
+    // Where the window's content starts on the screen, in points; only a
+    // real window of the host is placed (the harness's is not).
+    bool placed = false;
+    float screen_x = 0;
+    float screen_y = 0;
     float pointer_x = -1;  // points; negative while the pointer is outside
     float pointer_y = -1;
     Modifiers modifiers;  // held now

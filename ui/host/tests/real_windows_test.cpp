@@ -122,6 +122,40 @@ TEST_F(RealWindows, AnAntiAliasedDiscHasNoHalo) {
     EXPECT_GT(fringe, 100) << "the edge fades out over the black";
 }
 
+// A secondary window's renderer goes with its own context: closed under
+// the main window's, its vertex arrays would take the main window's
+// namesakes and the main window would draw nothing from then on.
+TEST_F(RealWindows, TheMainWindowStillDrawsOnceASecondaryWindowClosed) {
+    host->background = {1, 1, 1, 1};
+    ASSERT_TRUE(host->open_main(described("pixels", 200, 200), 1));
+    int frames = 0;
+    Pixels seen;
+    WindowDescription menu = described("closing", 60, 60);
+    menu.active = false;
+    auto ran = host->run({.logic = {},
+                          .update = [&](Ui& ui) {
+                              ++frames;
+                              ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(100, 100), IM_COL32(0, 0, 255, 255));
+                              if (frames <= 2) {
+                                  ui.show_window(9, menu, [](Ui& inner) {
+                                      inner.painter().AddRectFilled(ImVec2(0, 0), ImVec2(30, 30),
+                                                                    IM_COL32(0, 255, 0, 255));
+                                  });
+                              }
+                              ui.frame_context().request_repaint_after(std::chrono::milliseconds(0));
+                          },
+                          .close_asked = {},
+                          .keep_running = [&] { return frames < 5; },
+                          .after_draw = [&](WindowId id, int width, int height) {
+                              if (id == main_window_id) seen = harvel::ui::testing::read_framebuffer(width, height);
+                          },
+                          .card_reset = {}});
+    ASSERT_TRUE(ran) << (ran ? "" : ran.error().user_text());
+    harvel::ui::testing::write_png("host_after_secondary.png", seen);
+    ASSERT_EQ(seen.width, 200);
+    EXPECT_EQ(seen.at(50, 50), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
 // The text typed into each window, by title.
 struct Typed {
     std::mutex mutex;

@@ -205,6 +205,8 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
                                 : reason});
     }
     std::unique_ptr<NativeWindow> made(new NativeWindow(window, description, zoom, std::move(on_event)));
+    made->placed_at_ = description.position;
+    made->sized_to_ = description.inner_size;
     glfwSetWindowUserPointer(window, made.get());
     enter_own_window(window, description.title);
     install_callbacks(window);
@@ -282,6 +284,18 @@ void NativeWindow::shown_after_draw() {
     if (wanted_visible_) glfwShowWindow(window_);
 }
 
+void NativeWindow::follow(const WindowDescription& description) {
+    if (description.position && description.position != placed_at_) {
+        placed_at_ = description.position;
+        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)), static_cast<int>(std::lround(placed_at_->y)));
+    }
+    if (description.inner_size && description.inner_size != sized_to_) {
+        sized_to_ = description.inner_size;
+        const float scale = primary_content_scale();
+        glfwSetWindowSize(window_, pixels(sized_to_->width, scale), pixels(sized_to_->height, scale));
+    }
+}
+
 void NativeWindow::show_and_focus() {
     wanted_visible_ = true;
     if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) glfwRestoreWindow(window_);
@@ -319,6 +333,12 @@ FrameInput NativeWindow::take_input(Clock::time_point now, double time, const Ev
     input.window.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE;
     input.window.minimized = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
     input.window.maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+    int screen_x = 0;
+    int screen_y = 0;
+    glfwGetWindowPos(window_, &screen_x, &screen_y);
+    input.window.placed = true;
+    input.window.screen_x = static_cast<float>(screen_x) / ppp;
+    input.window.screen_y = static_cast<float>(screen_y) / ppp;
     input.window.time = time;
     input.window.step = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : 0.0F;
     last_frame_ = now;

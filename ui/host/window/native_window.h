@@ -51,6 +51,9 @@ public:
     // Shown on its first drawn frame, unless the description hid it.
     void shown_after_draw();
     void show_and_focus();
+    // A window asked for again follows its description's place and inner
+    // size (menu levels move with what they show); unset parts stay.
+    void follow(const WindowDescription& description);
     bool take_close_asked() { return std::exchange(close_asked_, false); }
 
     double pixels_per_point() const;
@@ -83,6 +86,8 @@ private:
     float pointer_y_ = -1;
     std::optional<Clock::time_point> last_frame_;
     PointerShape pointer_shape_ = PointerShape::arrow;
+    std::optional<Position> placed_at_;
+    std::optional<Size> sized_to_;
     GLFWcursor* cursor_ = nullptr;  // none: the window system's arrow
 };
 

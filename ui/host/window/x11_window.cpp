@@ -26,6 +26,11 @@ void set_override_redirect(GLFWwindow* window) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     XChangeWindowAttributes(display, glfwGetX11Window(window), CWOverrideRedirect, &attributes);
+    // What a window manager or compositor reads of a menu it does not
+    // manage: its type, and that it never takes the keyboard.
+    platform::x11::set_window_type(display, glfwGetX11Window(window), platform::x11::WindowType::popup_menu);
+    platform::x11::refuse_focus(display, glfwGetX11Window(window));
+    platform::x11::set_popup_mark(display, glfwGetX11Window(window));
     XFlush(display);
 }
 

@@ -14,6 +14,7 @@ void* x11_display();
 unsigned long x11_window(GLFWwindow* window);
 
 void set_skip_taskbar(GLFWwindow* window);
+// Override-redirect, typed a popup menu, refusing the focus.
 void set_override_redirect(GLFWwindow* window);
 void set_transient_for(GLFWwindow* window, GLFWwindow* owner);
 

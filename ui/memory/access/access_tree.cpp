@@ -22,6 +22,8 @@ const char* role_name(AccessRole role) {
         case AccessRole::tab: return "tab";
         case AccessRole::tree_item: return "tree item";
         case AccessRole::group: return "group";
+        case AccessRole::check_menu_item: return "check menu item";
+        case AccessRole::radio_menu_item: return "radio menu item";
     }
     return "unknown";
 }
@@ -45,6 +47,10 @@ std::string AccessTree::dump() const {
         if (node.selected == Selected::off) out += " not-selected";
         if (node.expanded) out += *node.expanded ? " expanded" : " collapsed";
         if (node.value) out += " value=\"" + *node.value + "\"";
+        if (node.parent != 0) {
+            std::snprintf(line, sizeof line, " in %016llx", static_cast<unsigned long long>(node.parent));
+            out += line;
+        }
         if (node.position && node.set_size) {
             std::snprintf(line, sizeof line, " %zu-of-%zu", *node.position, *node.set_size);
             out += line;

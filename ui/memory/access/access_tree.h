@@ -18,7 +18,7 @@ namespace harvel::ui::memory {
 
 enum class AccessRole : std::uint8_t {
     unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu_bar, menu, menu_item, list,
-    list_option, tab, tree_item, group
+    list_option, tab, tree_item, group, check_menu_item, radio_menu_item
 };
 const char* role_name(AccessRole role);
 
@@ -28,6 +28,7 @@ enum class Selected : std::uint8_t { none, on, off };
 
 struct AccessNode {
     UiId id = 0;
+    UiId parent = 0;  // none: a child of the window
     AccessRole role = AccessRole::unknown;
     std::string name;
     std::string automation_id;
