@@ -33,7 +33,7 @@ protected:
     std::optional<bool> row_enabled(std::string_view caption) const {
         const auto rows = painted(caption);
         if (rows.empty()) return std::nullopt;
-        return rows.front().colour != theme::active_palette().text_disabled;
+        return rows.front().colour != theme::active_palette().menu_text_disabled;
     }
     void choose(std::string_view caption) {
         const auto rows = painted(caption);
