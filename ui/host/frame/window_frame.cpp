@@ -71,6 +71,7 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::NewFrame();
         begin_root(pass_input.window);
         Ui ui(pass_input, context_, ImGui::GetWindowDrawList(), frame_context, show_window);
+        ui.set_kept_hooks(&kept_hooks_);
         if (body) body(ui);
         ImGui::End();
         ImGui::Render();
@@ -82,6 +83,8 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::GetIO().MouseWheelH = 0;
     }
     for (auto& [name, hook] : end_hooks) hook();
+    const FrameEnd end{.frame_number = frames_, .main_window = static_cast<bool>(show_window), .frame_context = frame_context};
+    for (auto& [name, hook] : kept_hooks_) hook(end);
     result.draw_data = ImGui::GetDrawData();
     return result;
 }

@@ -45,6 +45,7 @@ public:
 private:
     ImGuiContext* context_;
     std::uint64_t frames_ = 0;
+    KeptHooks kept_hooks_;
 };
 
 // The atlas every window shares, built once (its white pixel paints the
