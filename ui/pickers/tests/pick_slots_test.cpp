@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/host/frame/host_context.h"
 #include "ui/host/frame/window_frame.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/interaction/window_memory.h"
 #include "ui/memory/state/ui_store.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
 #include "ui/pickers/recipes.h"
 
@@ -213,6 +215,40 @@ TEST_F(PickSlots, TestMoveToAnswersMovingSeveralAtOnce) {
     ::unsetenv("QRV_TEST_MOVE_TO");
     EXPECT_EQ(many, std::filesystem::path("/srv/moved here"));
     EXPECT_FALSE(one) << "every other request still shows its dialog (here: none to show)";
+}
+
+// The App's own requests, as the window's context keeps them, filed in the
+// main window's next pass with their ids' recipes.
+TEST_F(PickSlots, TheAppsPickersAreFiledWithTheirRecipes) {
+    host::FramePacer pacer;
+    host::HostContext host_context(pacer, std::make_shared<host::WakeSignal>(std::function<void()>()));
+    app::FrameContext& app_side = host_context;
+    app_side.request_picker({"app-import", app::PickerRequest::Kind::OpenFile, "Importer", "/srv/lists", {}, true});
+    app_side.request_picker({"app-move-rename", app::PickerRequest::Kind::SaveFile, "Move", "/srv/d", "a.iso", false});
+    app_side.request_picker({"no-such-picker", app::PickerRequest::Kind::Folder, {}, {}, {}, false});
+
+    host::FrameInput input;
+    input.window.focused = true;
+    std::vector<DialogJob> filed;
+    main_window.run(input, [&](host::Ui& ui) {
+        ui.keep_at_frame_end("qrv-system-dialogs",
+                             [&filed](const host::FrameEnd& end) { filed = winui::take_startable_dialogs(end); });
+        memory::WidgetUi widgets(ui, nullptr);
+        file_app_pickers(widgets);
+    }, host_context, [](auto, const auto&, const auto&) {});
+
+    ASSERT_EQ(filed.size(), 2u);
+    const platform::DialogSpec& import = filed[0].request.dialog;
+    EXPECT_EQ(import.kind, PickKind::open_file);
+    EXPECT_EQ(import.title, "Importer");
+    EXPECT_FALSE(import.folder) << "the import's recipe has no starting folder";
+    ASSERT_EQ(import.filters.size(), 3u);
+    EXPECT_EQ(import.filters[0].name, "EF2");
+    const platform::DialogSpec& move = filed[1].request.dialog;
+    EXPECT_EQ(move.kind, PickKind::save_file);
+    EXPECT_EQ(move.folder, std::filesystem::path("/srv/d"));
+    EXPECT_EQ(move.name, "a.iso");
+    EXPECT_TRUE(host_context.take_picker_requests().empty());
 }
 
 }  // namespace
