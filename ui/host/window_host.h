@@ -98,6 +98,7 @@ private:
     FramePacer pacer_;
     std::shared_ptr<WakeSignal> wake_;  // made before the context that hands it out
     HostContext context_{pacer_, wake_};
+    KeptHooks kept_hooks_;  // shared by every window's frames
     TextureStore textures_;
     text::TextEngine* text_ = nullptr;
     GlyphTextures glyph_textures_;

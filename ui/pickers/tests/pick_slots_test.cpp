@@ -53,6 +53,9 @@ protected:
         // Neither dialog service: a job that runs answers cancelled.
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
         ::setenv("PATH", "/nonexistent", 1);
+        // One interface over both windows, as the host makes it.
+        main_window.share_kept_hooks(&kept);
+        other_window.share_kept_hooks(&kept);
     }
 
     // One frame of the main window (or of another one) with `body`, its
@@ -86,6 +89,7 @@ protected:
     }
 
     CountingContext context;
+    host::KeptHooks kept;
     host::WindowFrame main_window{host::shared_font_atlas()};
     host::WindowFrame other_window{host::shared_font_atlas()};
     std::vector<app::launch::Job> started;
