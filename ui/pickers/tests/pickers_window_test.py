@@ -4,7 +4,8 @@ driven by xdotool, run inside a private session bus:
   stand-in answered;
 - with real zenity and no portal, the window keeps drawing (its frame
   counter grows) while zenity's dialog is open over it, and typing a path
-  and Return fills the field; leaves `pickers-zenity.png`;
+  and Return fills the field; leaves `pickers-zenity.png` (the dialog
+  beside the demo window) and `pickers-typed.png` (the typed path);
 - with neither, the button answers nothing and the log says why once.
 
 Usage: pickers_window_test.py DEMO STAND_IN (exit 77: no Xvfb, openbox or zenity)"""
@@ -96,7 +97,7 @@ def with_zenity(display, folder):
     display.tool("xdotool", "windowmove", "--sync", window.window(), "20", "40")
     display.tool("xdotool", "windowsize", "--sync", dialog, "900", "600")
     display.tool("xdotool", "windowmove", "--sync", dialog, "400", "150")
-    frames = frames_seen(window, 3)
+    frames = frames_seen(window, 5)
     check("the window keeps drawing while zenity is open", len(frames) >= 2 and frames[-1] > frames[0], True)
     display.tool("import", "-window", "root", "pickers-zenity.png")
     display.tool("xdotool", "windowactivate", "--sync", dialog)
