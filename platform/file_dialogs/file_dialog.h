@@ -21,7 +21,7 @@ struct DialogFilter {
     bool operator==(const DialogFilter&) const = default;
 };
 
-struct DialogSpec {
+struct DialogRequest {
     DialogKind kind = DialogKind::open_file;
     std::optional<std::string> title;  // none: the desktop's own caption
     std::vector<DialogFilter> filters;
@@ -36,6 +36,6 @@ struct DialogAnswer {
 };
 
 // The portal first; zenity when the portal or its file chooser is absent.
-DialogAnswer show_file_dialog(const DialogSpec& spec);
+DialogAnswer show_file_dialog(const DialogRequest& dialog);
 
 }  // namespace harvel::platform

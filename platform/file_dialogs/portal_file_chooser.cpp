@@ -48,13 +48,13 @@ int append_folder(sd_bus_message* call, const std::filesystem::path& folder) {
     return r;
 }
 
-int append_options(sd_bus_message* call, const DialogSpec& spec) {
+int append_options(sd_bus_message* call, const DialogRequest& dialog) {
     int r = sd_bus_message_append(call, "{sv}", "modal", "b", 0);
-    if (r >= 0 && spec.kind == DialogKind::pick_folder) r = sd_bus_message_append(call, "{sv}", "directory", "b", 1);
-    if (r >= 0 && !spec.filters.empty()) r = append_filters(call, spec.filters);
-    if (r >= 0 && spec.folder && !spec.folder->empty()) r = append_folder(call, *spec.folder);
-    if (r >= 0 && spec.name && spec.kind == DialogKind::save_file) {
-        r = sd_bus_message_append(call, "{sv}", "current_name", "s", spec.name->c_str());
+    if (r >= 0 && dialog.kind == DialogKind::pick_folder) r = sd_bus_message_append(call, "{sv}", "directory", "b", 1);
+    if (r >= 0 && !dialog.filters.empty()) r = append_filters(call, dialog.filters);
+    if (r >= 0 && dialog.folder && !dialog.folder->empty()) r = append_folder(call, *dialog.folder);
+    if (r >= 0 && dialog.name && dialog.kind == DialogKind::save_file) {
+        r = sd_bus_message_append(call, "{sv}", "current_name", "s", dialog.name->c_str());
     }
     return r;
 }
@@ -82,14 +82,14 @@ std::optional<std::string> first_uri(sd_bus_message* results) {
 }  // namespace
 
 std::expected<std::optional<std::filesystem::path>, dbus::PortalRequestError> portal_file_chooser(
-    const DialogSpec& spec) {
+    const DialogRequest& dialog) {
     const dbus::Bus bus = dbus::open_session_bus();
     if (!bus) return std::unexpected(dbus::PortalRequestError{.absent = true, .message = "no session bus"});
-    const std::string title = spec.title.value_or("");
+    const std::string title = dialog.title.value_or("");
     const auto response = dbus::portal_request(
-        bus.get(), file_chooser_interface, spec.kind == DialogKind::save_file ? "SaveFile" : "OpenFile",
+        bus.get(), file_chooser_interface, dialog.kind == DialogKind::save_file ? "SaveFile" : "OpenFile",
         [&title](sd_bus_message* call) { return sd_bus_message_append(call, "ss", "", title.c_str()); },
-        [&spec](sd_bus_message* call) { return append_options(call, spec); });
+        [&dialog](sd_bus_message* call) { return append_options(call, dialog); });
     if (!response) return std::unexpected(response.error());
     if (response->code != dbus::response_success || !response->results) return std::nullopt;
     const auto uri = first_uri(response->results.get());

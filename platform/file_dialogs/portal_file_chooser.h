@@ -15,6 +15,6 @@ namespace harvel::platform {
 // The chosen path; none after a cancel, or when the answer is not a file
 // on this computer.
 std::expected<std::optional<std::filesystem::path>, dbus::PortalRequestError> portal_file_chooser(
-    const DialogSpec& spec);
+    const DialogRequest& dialog);
 
 }  // namespace harvel::platform

@@ -14,15 +14,15 @@ DialogAnswer answer_from(const std::optional<std::filesystem::path>& path) {
 
 }  // namespace
 
-DialogAnswer show_file_dialog(const DialogSpec& spec) {
-    const auto portal = portal_file_chooser(spec);
+DialogAnswer show_file_dialog(const DialogRequest& dialog) {
+    const auto portal = portal_file_chooser(dialog);
     if (portal) return answer_from(*portal);
     // A portal that is there but fails answers cancelled: its user saw
     // whatever went wrong, and a second dialog would be a surprise.
     if (!portal.error().absent) {
         return DialogAnswer{.kind = DialogAnswer::Kind::cancelled, .path = {}, .problem = portal.error().message};
     }
-    const auto zenity = zenity_file_dialog(spec);
+    const auto zenity = zenity_file_dialog(dialog);
     if (zenity) return answer_from(*zenity);
     return DialogAnswer{.kind = DialogAnswer::Kind::no_service, .path = {}, .problem = {}};
 }

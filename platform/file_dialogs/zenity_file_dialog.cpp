@@ -18,13 +18,13 @@ std::string filter_argument(const DialogFilter& filter) {
 
 // A folder alone ends in '/', so that zenity opens in it rather than
 // proposing the folder's own name.
-std::optional<std::string> filename_argument(const DialogSpec& spec) {
-    const bool with_folder = spec.folder && !spec.folder->empty();
-    const std::string name = spec.kind == DialogKind::save_file ? spec.name.value_or("") : "";
+std::optional<std::string> filename_argument(const DialogRequest& dialog) {
+    const bool with_folder = dialog.folder && !dialog.folder->empty();
+    const std::string name = dialog.kind == DialogKind::save_file ? dialog.name.value_or("") : "";
     if (!with_folder && name.empty()) return std::nullopt;
     std::string joined;
     if (with_folder) {
-        joined = spec.folder->native();
+        joined = dialog.folder->native();
         if (!joined.ends_with('/')) joined += '/';
     }
     return "--filename=" + joined + name;
@@ -32,24 +32,24 @@ std::optional<std::string> filename_argument(const DialogSpec& spec) {
 
 }  // namespace
 
-std::vector<std::string> zenity_arguments(const DialogSpec& spec) {
+std::vector<std::string> zenity_arguments(const DialogRequest& dialog) {
     std::vector<std::string> arguments{"--file-selection"};
-    if (spec.kind == DialogKind::pick_folder) arguments.emplace_back("--directory");
-    if (spec.kind == DialogKind::save_file) {
+    if (dialog.kind == DialogKind::pick_folder) arguments.emplace_back("--directory");
+    if (dialog.kind == DialogKind::save_file) {
         arguments.emplace_back("--save");
         arguments.emplace_back("--confirm-overwrite");
     }
-    if (spec.title) arguments.push_back("--title=" + *spec.title);
-    if (auto filename = filename_argument(spec)) arguments.push_back(std::move(*filename));
-    for (const DialogFilter& filter : spec.filters) arguments.push_back(filter_argument(filter));
+    if (dialog.title) arguments.push_back("--title=" + *dialog.title);
+    if (auto filename = filename_argument(dialog)) arguments.push_back(std::move(*filename));
+    for (const DialogFilter& filter : dialog.filters) arguments.push_back(filter_argument(filter));
     return arguments;
 }
 
-std::expected<std::optional<std::filesystem::path>, ZenityMissing> zenity_file_dialog(const DialogSpec& spec) {
+std::expected<std::optional<std::filesystem::path>, ZenityMissing> zenity_file_dialog(const DialogRequest& dialog) {
     const auto zenity = program_on_path("zenity");
     if (!zenity) return std::unexpected(ZenityMissing{});
     std::vector<std::string> arguments{zenity->native()};
-    for (std::string& argument : zenity_arguments(spec)) arguments.push_back(std::move(argument));
+    for (std::string& argument : zenity_arguments(dialog)) arguments.push_back(std::move(argument));
     const auto ran = run_program_for_output(arguments, ProgramLookup::exact);
     if (!ran || ran->exit_code != 0) return std::nullopt;
     std::string path = ran->output;

@@ -15,12 +15,12 @@
 namespace harvel::platform {
 
 // The arguments after the program's name.
-std::vector<std::string> zenity_arguments(const DialogSpec& spec);
+std::vector<std::string> zenity_arguments(const DialogRequest& dialog);
 
 struct ZenityMissing {};
 
 // zenity from PATH: exit 0 gives the path it printed, any other exit (1 is
 // a cancel) none; `ZenityMissing` when there is no zenity to run.
-std::expected<std::optional<std::filesystem::path>, ZenityMissing> zenity_file_dialog(const DialogSpec& spec);
+std::expected<std::optional<std::filesystem::path>, ZenityMissing> zenity_file_dialog(const DialogRequest& dialog);
 
 }  // namespace harvel::platform

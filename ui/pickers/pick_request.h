@@ -34,7 +34,7 @@ struct SaveAsRule {
 };
 
 struct PickRequest {
-    platform::DialogSpec dialog;
+    platform::DialogRequest dialog;
     FolderGate gate = FolderGate::none;
     std::filesystem::path gate_file;
     std::optional<SaveAsRule> save_as;

@@ -242,13 +242,13 @@ TEST_F(PickSlots, TheAppsPickersAreFiledWithTheirRecipes) {
     }, host_context, [](auto, const auto&, const auto&) {});
 
     ASSERT_EQ(filed.size(), 2u);
-    const platform::DialogSpec& import = filed[0].request.dialog;
+    const platform::DialogRequest& import = filed[0].request.dialog;
     EXPECT_EQ(import.kind, PickKind::open_file);
     EXPECT_EQ(import.title, "Importer");
     EXPECT_FALSE(import.folder) << "the import's recipe has no starting folder";
     ASSERT_EQ(import.filters.size(), 3u);
     EXPECT_EQ(import.filters[0].name, "EF2");
-    const platform::DialogSpec& move = filed[1].request.dialog;
+    const platform::DialogRequest& move = filed[1].request.dialog;
     EXPECT_EQ(move.kind, PickKind::save_file);
     EXPECT_EQ(move.folder, std::filesystem::path("/srv/d"));
     EXPECT_EQ(move.name, "a.iso");
