@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     virtual bool window_has_focus() const { return false; }
     // Without a window no picker opens, so none answers.
     virtual void request_picker(PickerRequest) {}
+    // A frame asked from any thread (a picker's answer comes on its own);
+    // none without a window.
+    virtual std::function<void()> cross_thread_wake() const { return {}; }
 };
 
 class HeadlessContext final : public FrameContext {

@@ -12,6 +12,21 @@
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
 
+namespace harvel::app::theme {
+
+std::optional<std::filesystem::path> pywal_colors() {
+    const auto in = [](const char* variable, const char* below) -> std::optional<std::filesystem::path> {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') return std::nullopt;
+        return std::filesystem::path(value) / below / "colors.json";
+    };
+    if (auto path = in("PYWAL_CACHE_DIR", "")) return path->lexically_normal();
+    if (auto path = in("XDG_CACHE_HOME", "wal")) return path;
+    return in("HOME", ".cache/wal");
+}
+
+}  // namespace harvel::app::theme
+
 namespace harvel::app::lookwatch {
 
 namespace {
@@ -33,17 +48,6 @@ std::optional<ThemeFileKey> key_of(const std::optional<ThemeInUse>& in_use) {
     const auto size = fs::file_size(in_use->path, error);
     if (error) return std::nullopt;
     return ThemeFileKey{.file = *in_use, .modified = time, .size = size};
-}
-
-std::optional<fs::path> pywal_colors() {
-    const auto in = [](const char* variable, const char* below) -> std::optional<fs::path> {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0') return std::nullopt;
-        return fs::path(value) / below / "colors.json";
-    };
-    if (auto path = in("PYWAL_CACHE_DIR", "")) return path->lexically_normal();
-    if (auto path = in("XDG_CACHE_HOME", "wal")) return path;
-    return in("HOME", ".cache/wal");
 }
 
 struct PublishedTheme {
@@ -94,7 +98,7 @@ ThemeFileSource default_theme_file_source() {
     const auto data = ipc::data_dir();
     return ThemeFileSource{
         .themes_folder = data ? std::optional(*data / "themes") : std::nullopt,
-        .pywal_colors = pywal_colors(),
+        .pywal_colors = theme::pywal_colors(),
         .list =
             [](const std::optional<fs::path>& folder, const std::optional<fs::path>& pywal) {
                 std::vector<ThemeEntry> themes;

@@ -18,6 +18,15 @@
 #include "app/wake/wake.h"
 #include "app/watch/watch_cell.h"
 
+namespace harvel::app::theme {
+
+// pywal's colour file: "colors.json" in PYWAL_CACHE_DIR, else in "wal" of
+// XDG_CACHE_HOME, else in ".cache/wal" of HOME; none without any of them.
+// Whether it exists is the caller's question.
+std::optional<std::filesystem::path> pywal_colors();
+
+}  // namespace harvel::app::theme
+
 namespace harvel::app::lookwatch {
 
 struct ThemeEntry {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -27,9 +28,10 @@ int exit_code(int status) {
     return -1;
 }
 
-}  // namespace
-
-std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup) {
+// Starts the child with standard input on /dev/null and, when `output` is
+// a descriptor, standard output on it.
+std::expected<pid_t, std::string> start_child(const std::vector<std::string>& arguments, ProgramLookup lookup,
+                                              int output) {
     if (arguments.empty() || arguments.front().empty()) return std::unexpected(std::string("no program named"));
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
@@ -38,6 +40,7 @@ std::expected<int, std::string> run_program(const std::vector<std::string>& argu
 
     SpawnSetup setup;
     int r = posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (r == 0 && output >= 0) r = posix_spawn_file_actions_adddup2(&setup.actions, output, STDOUT_FILENO);
     if (r == 0) r = reset_child_signals(setup.attributes);
     if (r != 0) return std::unexpected(errno_message(r));
 
@@ -46,12 +49,54 @@ std::expected<int, std::string> run_program(const std::vector<std::string>& argu
             ? posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ)
             : posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
     if (r != 0) return std::unexpected(arguments.front() + ": " + errno_message(r));
+    return child;
+}
 
+std::expected<int, std::string> wait_for_child(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) return std::unexpected(errno_message(errno));
     }
     return exit_code(status);
+}
+
+// Reads until the writer's end closes, keeping the first `limit` bytes.
+void read_all(int from, std::string& into, std::size_t limit) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return;
+        const std::size_t room = limit - std::min(limit, into.size());
+        into.append(buffer, std::min(room, static_cast<std::size_t>(got)));
+    }
+}
+
+}  // namespace
+
+std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup) {
+    const auto child = start_child(arguments, lookup, -1);
+    if (!child) return std::unexpected(child.error());
+    return wait_for_child(*child);
+}
+
+std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,
+                                                                 ProgramLookup lookup) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(errno_message(errno));
+    const auto child = start_child(arguments, lookup, ends[1]);
+    ::close(ends[1]);
+    if (!child) {
+        ::close(ends[0]);
+        return std::unexpected(child.error());
+    }
+    ProgramOutput result;
+    read_all(ends[0], result.output, program_output_limit);
+    ::close(ends[0]);
+    const auto code = wait_for_child(*child);
+    if (!code) return std::unexpected(code.error());
+    result.exit_code = *code;
+    return result;
 }
 
 std::optional<std::filesystem::path> program_on_path(std::string_view name) {

@@ -4,6 +4,7 @@
 // their defaults. The caller's thread waits for and reaps the child, so
 // call these from a thread of their own, never the window's.
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,17 @@ enum class ProgramLookup {
 // The child's exit code (128 + the signal that ended it), or why it could
 // not be started.
 std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup);
+
+// The same, keeping what the child writes to its standard output: at most
+// `program_output_limit` bytes, the rest read and dropped so that the child
+// never blocks on a full pipe.
+inline constexpr std::size_t program_output_limit = 64 * 1024;
+struct ProgramOutput {
+    int exit_code = 0;
+    std::string output;
+};
+std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,
+                                                                 ProgramLookup lookup);
 
 // The program's path on PATH; nothing when no executable file has that name.
 std::optional<std::filesystem::path> program_on_path(std::string_view name);

@@ -94,6 +94,7 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
     auto hosted = std::make_unique<HostedWindow>();
     hosted->native = std::move(*native);
     hosted->frame = std::make_unique<WindowFrame>(shared_font_atlas());
+    hosted->frame->share_kept_hooks(&kept_hooks_);
     auto renderer = GlRenderer::make(road_ == ContextRoad::Egl);
     if (!renderer) return std::unexpected(HostError{.kind = HostErrorKind::GpuRenderer, .detail = renderer.error()});
     hosted->renderer.emplace(std::move(*renderer));

@@ -96,8 +96,9 @@ private:
     ContextRoad road_;
     void (*reset_status_)() = nullptr;  // the context's reset status, when it has one
     FramePacer pacer_;
-    HostContext context_{pacer_};
-    std::shared_ptr<WakeSignal> wake_;
+    std::shared_ptr<WakeSignal> wake_;  // made before the context that hands it out
+    HostContext context_{pacer_, wake_};
+    KeptHooks kept_hooks_;  // shared by every window's frames
     TextureStore textures_;
     text::TextEngine* text_ = nullptr;
     GlyphTextures glyph_textures_;

@@ -4,15 +4,23 @@
 Usage: desktop_stand_in.py REPORT [refuse|refuse-inhibit|silent-inhibit]
 Owns the portal (its Settings: appearance color-scheme, light at first,
 flipped by SIGUSR1 with a SettingChanged signal), the file manager and the
-login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). Each call and each inhibitor's release is a line in REPORT;
+login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). The
+portal's FileChooser writes each OpenFile and SaveFile as "FileChooser " and
+a JSON object (method, parent, title, options) and answers from the lines of
+REPORT.answers, one per call, in order: "path P", "uri U", "cancel",
+"ended", "error" (the call itself fails) or "slow SECONDS " and one of the
+others; a cancel when none is left.
+Each call and each inhibitor's release is a line in REPORT;
 with "refuse" the login manager refuses to turn the computer off, with
 "refuse-inhibit" it refuses every inhibitor, with "silent-inhibit" it never
 answers an Inhibit call.
 REPORT.ready appears once every name is owned.
 """
 
+import json
 import os
 import signal
+import urllib.parse
 import sys
 import time
 
@@ -33,7 +41,86 @@ def record(line):
         out.write(line + "\n")
 
 
-class Portal(dbus.service.Object):
+class Request(dbus.service.Object):
+    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
+    def Response(self, response, results):
+        pass
+
+
+def plain(value):
+    """A D-Bus value as JSON can hold it; byte arrays as text without their NUL."""
+    if isinstance(value, dbus.Array) and value.signature == "y":
+        return bytes(value).rstrip(b"\0").decode("utf-8", "replace")
+    if isinstance(value, (list, tuple)):
+        return [plain(item) for item in value]
+    if isinstance(value, dict):
+        return {str(key): plain(item) for key, item in value.items()}
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, (int, dbus.UInt32)):
+        return int(value)
+    return str(value)
+
+
+def next_answer():
+    path = report + ".answers"
+    try:
+        with open(path) as source:
+            lines = source.read().splitlines()
+    except FileNotFoundError:
+        return "cancel"
+    if not lines:
+        return "cancel"
+    with open(path, "w") as rest:
+        rest.write("".join(line + "\n" for line in lines[1:]))
+    return lines[0]
+
+
+class FileChooser(dbus.service.Object):
+    def ask(self, method, parent, title, options, sender):
+        record("FileChooser " + json.dumps({"method": method, "parent": str(parent), "title": str(title),
+                                            "options": plain(options)}, sort_keys=True))
+        answer = next_answer()
+        delay = 0
+        if answer.startswith("slow "):
+            _, seconds, answer = answer.split(" ", 2)
+            delay = int(float(seconds) * 1000)
+        if answer == "error":
+            raise dbus.exceptions.DBusException("the stand-in failed", name="org.freedesktop.portal.Error.Failed")
+        path = ("/org/freedesktop/portal/desktop/request/" + sender[1:].replace(".", "_") + "/" +
+                str(options["handle_token"]))
+        request = Request(bus, path)
+        if answer.startswith("path "):
+            code, results = 0, {"uris": dbus.Array(["file://" + urllib.parse.quote(answer[5:])], signature="s")}
+        elif answer.startswith("uri "):
+            code, results = 0, {"uris": dbus.Array([answer[4:]], signature="s")}
+        elif answer == "ended":
+            code, results = 2, {}
+        else:
+            code, results = 1, {}
+
+        def respond():
+            request.Response(dbus.UInt32(code), dbus.Dictionary(results, signature="sv"))
+            request.remove_from_connection()
+            return False
+
+        # The answer comes after the call returns, as the user's choice would.
+        GLib.timeout_add(delay, respond)
+        return dbus.ObjectPath(path)
+
+    @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def OpenFile(self, parent, title, options, sender):
+        return self.ask("OpenFile", parent, title, options, sender)
+
+    @dbus.service.method("org.freedesktop.portal.FileChooser", in_signature="ssa{sv}", out_signature="o",
+                         sender_keyword="sender")
+    def SaveFile(self, parent, title, options, sender):
+        return self.ask("SaveFile", parent, title, options, sender)
+
+
+# The portal object answers for its Settings and its FileChooser.
+class Portal(FileChooser):
     scheme = 0
 
     @dbus.service.method("org.freedesktop.portal.Settings", in_signature="ss", out_signature="v")

@@ -17,4 +17,10 @@ void HostContext::request_repaint_after(std::chrono::milliseconds delay) {
     pacer_.repaint_at(FramePacer::Clock::now() + delay);
 }
 
+std::function<void()> HostContext::cross_thread_wake() const {
+    return [wake = std::weak_ptr<WakeSignal>(wake_)] {
+        if (const auto signal = wake.lock()) signal->request_frame();
+    };
+}
+
 }  // namespace harvel::ui::host

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "app/core/frame_context.h"
 #include "app/wake/wake.h"
@@ -36,17 +38,24 @@ private:
 
 class HostContext final : public app::FrameContext {
 public:
-    explicit HostContext(FramePacer& pacer) : pacer_(pacer) {}
+    HostContext(FramePacer& pacer, std::shared_ptr<WakeSignal> wake) : pacer_(pacer), wake_(std::move(wake)) {}
 
     void request_repaint_after(std::chrono::milliseconds delay) override;
     void show_window() override { show_asked_ = true; }
     bool window_has_focus() const override { return focused_; }
+    // The App's pickers wait here for the main window's next pass, which
+    // files them (`pickers::file_app_pickers`).
+    void request_picker(app::PickerRequest request) override { pickers_.push_back(std::move(request)); }
+    std::vector<app::PickerRequest> take_picker_requests() { return std::exchange(pickers_, {}); }
+    std::function<void()> cross_thread_wake() const override;
 
     void set_focused(bool focused) { focused_ = focused; }
     bool take_show_asked() { return std::exchange(show_asked_, false); }
 
 private:
     FramePacer& pacer_;
+    std::shared_ptr<WakeSignal> wake_;
+    std::vector<app::PickerRequest> pickers_;
     bool focused_ = false;
     bool show_asked_ = false;
 };

@@ -2,10 +2,11 @@
 // What a window's frame body gets: the frame's input, the painter of the
 // whole window, the application's frame context, and the host's services
 // for this pass: discarding it (it runs again with the same input and only
-// the last pass is drawn), named hooks run once the window's frame is done,
-// and secondary windows, which exist while a main-window frame asks for
+// the last pass is drawn), named hooks run once the window's frame is done
+// (for this frame, or for every frame from now on), and secondary windows, which exist while a main-window frame asks for
 // them.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,15 @@ namespace harvel::ui::host {
 
 class Ui;
 using FrameBody = std::function<void(Ui&)>;
+
+// What a hook that stays with a window's context learns of each frame's end.
+struct FrameEnd {
+    std::uint64_t frame_number = 0;
+    bool main_window = false;
+    app::FrameContext& frame_context;
+};
+using KeptHook = std::function<void(const FrameEnd&)>;
+using KeptHooks = std::map<std::string, KeptHook>;
 
 // Shows (and makes, on the first call) a secondary window for this frame.
 using ShowWindow = std::function<void(WindowId, const WindowDescription&, const FrameBody&)>;
@@ -45,6 +55,12 @@ public:
     // A hook of the same name given again in this frame replaces the first.
     void at_frame_end(std::string name, std::function<void()> hook) { end_hooks_[std::move(name)] = std::move(hook); }
     std::map<std::string, std::function<void()>> take_end_hooks() { return std::move(end_hooks_); }
+    // A hook that stays with the window's context and runs at the end of
+    // each of its later frames too; a name given again changes nothing.
+    void keep_at_frame_end(const std::string& name, KeptHook hook) {
+        if (kept_hooks_ != nullptr && !kept_hooks_->contains(name)) kept_hooks_->emplace(name, std::move(hook));
+    }
+    void set_kept_hooks(KeptHooks* kept) { kept_hooks_ = kept; }
 
     // The pointer's shape over the window after this pass (an arrow unless
     // a widget under the pointer asks for another).
@@ -52,6 +68,7 @@ public:
     PointerShape pointer_shape() const { return pointer_shape_; }
 
     // Secondary windows are only shown from the main window's frame.
+    bool main_window() const { return static_cast<bool>(show_window_); }
     void show_window(WindowId id, const WindowDescription& description, const FrameBody& body) {
         if (show_window_) show_window_(id, description, body);
     }
@@ -65,6 +82,7 @@ private:
     bool discarded_ = false;
     PointerShape pointer_shape_ = PointerShape::arrow;
     std::map<std::string, std::function<void()>> end_hooks_;
+    KeptHooks* kept_hooks_ = nullptr;
 };
 
 }  // namespace harvel::ui::host

@@ -1,5 +1,8 @@
 #include "ui/host/frame/window_frame.h"
 
+#include <string>
+#include <vector>
+
 #include <imgui.h>
 
 #include "ui/host/input/imgui_feed.h"
@@ -71,6 +74,7 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::NewFrame();
         begin_root(pass_input.window);
         Ui ui(pass_input, context_, ImGui::GetWindowDrawList(), frame_context, show_window);
+        ui.set_kept_hooks(kept_);
         if (body) body(ui);
         ImGui::End();
         ImGui::Render();
@@ -82,6 +86,13 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::GetIO().MouseWheelH = 0;
     }
     for (auto& [name, hook] : end_hooks) hook();
+    const FrameEnd end{.frame_number = frames_, .main_window = static_cast<bool>(show_window), .frame_context = frame_context};
+    // A hook may keep another one: the map is walked by name, not iterator.
+    std::vector<std::string> names;
+    for (const auto& entry : *kept_) names.push_back(entry.first);
+    for (const std::string& name : names) {
+        if (auto found = kept_->find(name); found != kept_->end()) found->second(end);
+    }
     result.draw_data = ImGui::GetDrawData();
     return result;
 }

@@ -42,9 +42,17 @@ public:
     ImGuiContext* context() const { return context_; }
     std::uint64_t frames() const { return frames_; }
 
+    // Kept hooks belong to all the windows of one host, as its windows are
+    // one interface: a hook a dialog window keeps runs at the end of the
+    // main window's frames too. `shared` outlives this frame; without it
+    // the window keeps its own.
+    void share_kept_hooks(KeptHooks* shared) { kept_ = shared != nullptr ? shared : &own_kept_; }
+
 private:
     ImGuiContext* context_;
     std::uint64_t frames_ = 0;
+    KeptHooks own_kept_;
+    KeptHooks* kept_ = &own_kept_;
 };
 
 // The atlas every window shares, built once (its white pixel paints the
