@@ -71,6 +71,7 @@ int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot
         return 1;
     }
 
+    if (page.started) page.started([wake] { wake->request_frame(); });
     bool closed = false;
     bool done = false;
     int settled = 0;
