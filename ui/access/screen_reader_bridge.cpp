@@ -123,6 +123,7 @@ void run(std::string application) {
     atk_bridge_adaptor_cleanup();
     b.tree.reset();
     g_main_context_release(context);
+    b.state = BridgeState::inactive;  // stopped, or stopped before it ran
 }
 
 }  // namespace
@@ -143,7 +144,6 @@ void stop_screen_reader_bridge() {
         if (b.loop) g_main_loop_quit(b.loop);
     }
     if (b.thread.joinable()) b.thread.join();
-    if (b.state == BridgeState::running) b.state = BridgeState::inactive;
 }
 
 BridgeState bridge_state() { return bridge().state.load(); }
