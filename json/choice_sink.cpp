@@ -5,7 +5,6 @@ namespace harvel::json {
 namespace {
 
 constexpr std::string_view single_key = "map with a single key";
-constexpr std::string_view string_or_map = "string or map";
 
 std::size_t index_of(std::string_view name, std::span<const std::string_view> names) {
     std::size_t index = 0;
@@ -35,7 +34,7 @@ JsonReadError unknown_variant(std::string_view name, std::span<const std::string
 }
 
 JsonRead<void> ChoiceSinkBase::scalar(JsonNode& value) {
-    if (value.kind != JsonNode::Kind::String) return std::unexpected(invalid_type(value, string_or_map));
+    if (value.kind != JsonNode::Kind::String) return std::unexpected(invalid_type(value, expected_));
     const std::size_t index = index_of(value.text, names_);
     if (index == names_.size()) return std::unexpected(unknown_variant(value.text, names_, value.at));
     choose(index);
@@ -52,7 +51,7 @@ JsonRead<MemberSink*> ChoiceSinkBase::open_object(const JsonNode& opening) {
 }
 
 JsonRead<ElementSink*> ChoiceSinkBase::open_array(const JsonNode& opening) {
-    return std::unexpected(invalid_type(opening, string_or_map));
+    return std::unexpected(invalid_type(opening, expected_));
 }
 
 JsonRead<ValueSink*> ChoiceSinkBase::member(const JsonMember& key) {

@@ -12,7 +12,10 @@
 // in the enum's order; a choice with data adds
 //   static void choose(Choice&, std::size_t index);
 //   static std::unique_ptr<ValueSink> data_sink(Choice&, std::size_t index);
-// where data_sink gives nullptr for an alternative without data.
+// where data_sink gives nullptr for an alternative without data. A choice
+// whose stored form is only ever its name may say what a value of another
+// type fails as ("string or map" otherwise):
+//   static constexpr std::string_view expected = "variant identifier";
 
 #include <array>
 #include <cstddef>
@@ -44,12 +47,14 @@ public:
     JsonRead<void> end_object(std::size_t end) override;
 
 protected:
-    explicit ChoiceSinkBase(std::span<const std::string_view> names) : names_(names) {}
+    explicit ChoiceSinkBase(std::span<const std::string_view> names, std::string_view expected = "string or map")
+        : names_(names), expected_(expected) {}
     virtual void choose(std::size_t index) = 0;
     virtual std::unique_ptr<ValueSink> data_sink(std::size_t index) = 0;
 
 private:
     std::span<const std::string_view> names_;
+    std::string_view expected_;
     std::size_t keys_ = 0;
     std::size_t opened_at_ = 0;
     std::unique_ptr<ValueSink> data_;
@@ -66,9 +71,19 @@ concept DataChoice = requires(Choice& choice) {
 };
 
 template <class Choice>
+constexpr std::string_view choice_expected() {
+    if constexpr (requires { ChoiceNames<Choice>::expected; }) {
+        return ChoiceNames<Choice>::expected;
+    } else {
+        return "string or map";
+    }
+}
+
+template <class Choice>
 class ChoiceSink final : public ChoiceSinkBase {
 public:
-    explicit ChoiceSink(Choice& target) : ChoiceSinkBase(ChoiceNames<Choice>::names), target_(target) {}
+    explicit ChoiceSink(Choice& target)
+        : ChoiceSinkBase(ChoiceNames<Choice>::names, choice_expected<Choice>()), target_(target) {}
 
 protected:
     void choose(std::size_t index) override {

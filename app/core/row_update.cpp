@@ -1,5 +1,7 @@
 #include "app/core/row_update.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "app/core/row_run.h"
@@ -76,15 +78,16 @@ void follow_destination(model::Item& item, const std::filesystem::path& path) {
 }
 
 model::Seen seen_of(const engine::ServerSnapshot& server) {
-    model::Seen seen;
-    seen.ip = server.address;
+    model::Seen::Measurement measurement;
     if (server.rtt) {
-        seen.rtt_ms = model::Seen::capped_rtt(
-            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(*server.rtt).count()));
+        const std::int64_t ns = std::max<std::int64_t>(server.rtt->count(), 0);
+        measurement.rtt = model::Seen::Duration{static_cast<std::uint64_t>(ns / 1'000'000'000),
+                                                static_cast<std::uint32_t>(ns % 1'000'000'000)};
     }
-    seen.proxied = server.proxied;
-    seen.cdn = server.cdn;
-    return seen;
+    if (server.cdn) measurement.cdn = *server.cdn;
+    measurement.proxied = server.proxied;
+    measurement.address = server.address;
+    return model::Seen::from_measurement(measurement);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -76,6 +77,21 @@ struct Seen {
     // A measured round trip kept in whole milliseconds; one longer than
     // 32 bits hold keeps the largest.
     static std::uint32_t capped_rtt(std::uint64_t milliseconds);
+
+    // What the engine measured of the server, as it hands it over.
+    struct Duration {
+        std::uint64_t seconds = 0;
+        std::uint32_t nanoseconds = 0;  // below 1,000,000,000
+    };
+    struct Measurement {
+        std::optional<Duration> rtt;
+        std::optional<std::string_view> cdn;  // borrowed: copied here
+        bool proxied = false;
+        std::optional<std::string> address;
+    };
+    // The round trip in whole milliseconds (the fraction dropped), the
+    // largest 32-bit value when it is longer or overflows.
+    static Seen from_measurement(const Measurement& measurement);
 
     bool operator==(const Seen&) const = default;
 };

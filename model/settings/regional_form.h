@@ -17,6 +17,7 @@ namespace harvel::json {
 template <>
 struct ChoiceNames<platform::DateOrder> {
     static constexpr std::array<std::string_view, 3> names{"dmy", "mdy", "ymd"};
+    static constexpr std::string_view expected = "variant identifier";
 };
 
 template <>

@@ -195,6 +195,9 @@ TEST(ItemReading, EachRuleOfTheRowFromTextAndFromAParsedValue) {
         {"a log time as text", without({"log"}).insert(1, R"("log":[["1","a"]],)"), "invalid type: string"},
         {"a round trip longer than 32 bits", new_row_with(R"("server": {"rtt_ms": 4294967296})"), "invalid value"},
         {"an address that is no IP", new_row_with(R"("server": {"ip": "example.com"})"), "invalid value"},
+        {"a server key given twice", new_row_with(R"("server": {"proxied": true, "proxied": false})"),
+         "duplicate field `proxied`", "", [](const Item& row) { EXPECT_FALSE(row.server->proxied); }},
+        {"a server that is no object", new_row_with(R"("server": 5)"), "invalid type: integer `5`, expected struct Seen"},
         {"a torrent without counters",
          replaced(R"("torrent": null)", R"("torrent": {"hash": "ab", "files": null, "folder": "/t"})"),
          "", {}, [](const Item& row) {
@@ -226,6 +229,32 @@ TEST(ItemReading, EachRuleOfTheRowFromTextAndFromAParsedValue) {
 TEST(ItemParts, ASeenRoundTripIsCappedAtThirtyTwoBits) {
     EXPECT_EQ(Seen::capped_rtt(std::uint64_t{1} << 32), std::numeric_limits<std::uint32_t>::max());
     EXPECT_EQ(Seen::capped_rtt(250), 250u);
+}
+
+TEST(ItemParts, AMeasurementKeepsWholeMillisecondsUpToThirtyTwoBits) {
+    constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    struct Case {
+        const char* name;
+        std::optional<Seen::Duration> rtt;
+        std::optional<std::uint32_t> rtt_ms;
+    };
+    const Case cases[] = {
+        {"1.9999 ms", Seen::Duration{0, 1'999'900}, 1},
+        {"under a millisecond", Seen::Duration{0, 999'999}, 0},
+        {"2.5 s", Seen::Duration{2, 500'000'000}, 2500},
+        {"the largest that fits", Seen::Duration{4'294'967, 295'999'999}, most},
+        {"4294967.296 s", Seen::Duration{4'294'967, 296'000'000}, most},
+        {"seconds that overflow 64 bits", Seen::Duration{std::numeric_limits<std::uint64_t>::max() / 1000, 999'000'000}, most},
+        {"no duration", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Seen::from_measurement({c.rtt, std::nullopt, false, std::nullopt}).rtt_ms, c.rtt_ms);
+    }
+    std::string network = "edge-net";
+    const Seen seen = Seen::from_measurement({std::nullopt, std::string_view(network), true, "2001:db8::1"});
+    network = "changed";
+    EXPECT_EQ(seen, (Seen{"2001:db8::1", std::nullopt, true, "edge-net"}));
 }
 
 }  // namespace

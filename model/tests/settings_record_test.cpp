@@ -273,6 +273,13 @@ TEST(SettingsReading, EdgeCasesFromTextAndFromAParsedValue) {
              EXPECT_EQ(s.regional, (platform::Regional{true, platform::DateOrder::Ymd, true, 1}));
          }},
         {R"({"regional": {"week_start": 256}})", "invalid value"},
+        {R"({"regional": {"week_start": 9}})", "",
+         [](const Settings& s) {
+             EXPECT_EQ(s.regional.week_start, 9);
+             EXPECT_NE(rig::indented(s).find(R"("week_start": 9)"), std::string::npos);
+         }},
+        {R"({"regional": "dmy"})", "invalid type: string \"dmy\", expected struct Regional"},
+        {R"({"regional": {"order": 5}})", "invalid type: integer `5`, expected variant identifier"},
         {R"({"regional": {"order": "DMY"}})", "unknown variant `DMY`, expected one of `dmy`, `mdy`, `ymd`"},
         {R"({"video_subs": {"langs": ["en", "de"]}})", "",
          [](const Settings& s) { EXPECT_EQ(s.video_subs, (Subs{{"en", "de"}, false, false})); }},
@@ -299,6 +306,9 @@ TEST(SettingsReading, EdgeCasesFromTextAndFromAParsedValue) {
          }},
     };
     rig::read_each<Settings>(cases);
+    // A parsed value has already lost the first of two equal keys.
+    rig::expect_read<Settings>(R"({"regional": {"order": "ymd", "order": "dmy"}})", "duplicate field `order`", "",
+                               [](const Settings& s) { EXPECT_EQ(s.regional.order, platform::DateOrder::Dmy); });
 }
 
 TEST(SettingsReading, ARepeatedKeyFailsInTextAndTheLaterOneStandsInAValue) {

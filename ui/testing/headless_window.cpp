@@ -11,6 +11,7 @@ host::FrameResult HeadlessWindow::frame(const host::FrameBody& body) {
     input.window.height = height_;
     input.window.pixels_per_point = pixels_per_point_;
     input.window.focused = focused_;
+    input.window.maximized = maximized_;
     input.window.time = time_;
     input.window.step = static_cast<float>(time_ - last_time_);
     last_time_ = time_;

@@ -23,6 +23,7 @@ public:
     void push(host::WindowEvent event) { events_.push_back(std::move(event)); }
     void advance(std::chrono::duration<double> by) { time_ += by.count(); }
     void set_focused(bool focused) { focused_ = focused; }
+    void set_maximized(bool maximized) { maximized_ = maximized; }
 
     host::FrameResult frame(const host::FrameBody& body);
 
@@ -40,6 +41,7 @@ private:
     float height_;
     float pixels_per_point_;
     bool focused_ = true;
+    bool maximized_ = false;
     double time_ = 0;
     double last_time_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The screen reader's side of a pass: whether a reader is connected (the
-// bridge; until the tree is exported over AT-SPI only the harness switches
-// it on), the properties widgets set on their nodes (each answers whether
+// switch ui/access turns on while its AT-SPI bridge runs; the harness's
+// tests switch it themselves), the properties widgets set on their nodes (each answers whether
 // the node exists, so an inactive bridge answers false), the requests a
 // reader made, read in the pass after they came, and the tree of a
 // window's last pass for tests.

@@ -4,8 +4,8 @@
 // access-key marks, its states, value, place in its set, bounds in physical
 // pixels and the actions it offers, and the window's active descendant.
 // Requests a reader makes (click, scroll into view, expand, collapse, set
-// value) wait for the next pass. Nothing exports the tree over AT-SPI yet:
-// the bridge stays inactive unless a test switches it on.
+// value) wait for the next pass. ui/access exports the tree over AT-SPI
+// while a screen reader is on; a password field exports only its name.
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +38,7 @@ struct AccessNode {
     std::optional<bool> expanded;
     bool has_popup_menu = false;
     std::optional<std::string> value;
+    bool password = false;                // its text is never read out, only its name
     std::optional<std::size_t> position;  // in its set, from 1
     std::optional<std::size_t> set_size;
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // physical pixels

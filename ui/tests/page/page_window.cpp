@@ -65,11 +65,13 @@ int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot
     host::WindowDescription description = host::app_viewport();
     description.title = page.title;
     description.inner_size = host::Size{page.width * zoom, page.height * zoom};
+    description.decorated = page.decorated;
     if (auto shown = window_host.open_main(description, zoom); !shown) {
         std::fprintf(stderr, "%s: %s\n", name, shown.error().user_text().c_str());
         return 1;
     }
 
+    if (page.started) page.started([wake] { wake->request_frame(); });
     bool closed = false;
     bool done = false;
     int settled = 0;
@@ -77,7 +79,7 @@ int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot
         .logic = {},
         .update = styled(page.body(engine)),
         .close_asked = [&] { closed = true; },
-        .keep_running = [&] { return !closed && !done; },
+        .keep_running = [&] { return !closed && !done && !(page.done && page.done()); },
         .after_draw =
             [&](host::WindowId, int width, int height) {
                 if (settled > settling_frames) return;

@@ -24,6 +24,11 @@ struct PageWindow {
     float height = 0;
     std::function<host::FrameBody(text::TextEngine&)> body;
     std::string language = "en";  // the interface language the page runs in
+    bool decorated = true;        // false: the page draws its own caption
+    std::function<bool()> done = {};  // the page asks to end (none: only closing ends it)
+    // Called once the window is open with a wake any thread may call for
+    // a new frame.
+    std::function<void(std::function<void()>)> started = {};
 };
 
 // The program's exit code: 0, 1 when the window did not open or run, 2

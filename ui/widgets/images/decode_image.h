@@ -31,6 +31,12 @@ enum class ImageError {
 };
 std::string user_text(ImageError error);
 
+// A PNG's header read before a byte of it is inflated: the IHDR's size,
+// then stbi_info_from_memory (which refuses large images with the same
+// answer as broken ones, hence the IHDR first).
+enum class PngHeader { fits, too_large, unreadable };
+PngHeader png_header_check(std::span<const std::uint8_t> bytes);
+
 // `pixel_size` is the longer side wanted, the other follows the aspect;
 // 0 keeps a PNG's own size and takes an SVG's own, if it has one.
 std::expected<DecodedImage, ImageError> decode_image(std::span<const std::uint8_t> bytes, int pixel_size);

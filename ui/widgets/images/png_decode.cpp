@@ -45,18 +45,36 @@ void premultiply(std::vector<std::uint8_t>& rgba) {
 
 }  // namespace
 
-std::expected<DecodedImage, ImageError> decode_png(std::span<const std::uint8_t> bytes, int pixel_size) {
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::unexpected(ImageError::too_large);
-    const int length = static_cast<int>(bytes.size());
-    const auto declared = ihdr_size(bytes);
-    if (!declared) return std::unexpected(ImageError::broken);
-    if (declared->first > largest_png_side || declared->second > largest_png_side)
-        return std::unexpected(ImageError::too_large);
+}  // namespace harvel::ui::widgets::detail
+
+namespace harvel::ui::widgets {
+
+PngHeader png_header_check(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return PngHeader::too_large;
+    const auto declared = detail::ihdr_size(bytes);
+    if (!declared) return PngHeader::unreadable;
+    if (declared->first > largest_png_side || declared->second > largest_png_side) return PngHeader::too_large;
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels))
-        return std::unexpected(ImageError::broken);
-    if (width > largest_png_side || height > largest_png_side) return std::unexpected(ImageError::too_large);
-    if (width <= 0 || height <= 0) return std::unexpected(ImageError::broken);
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels))
+        return PngHeader::unreadable;
+    if (width > largest_png_side || height > largest_png_side) return PngHeader::too_large;
+    if (width <= 0 || height <= 0) return PngHeader::unreadable;
+    return PngHeader::fits;
+}
+
+}  // namespace harvel::ui::widgets
+
+namespace harvel::ui::widgets::detail {
+
+std::expected<DecodedImage, ImageError> decode_png(std::span<const std::uint8_t> bytes, int pixel_size) {
+    switch (png_header_check(bytes)) {
+        case PngHeader::fits: break;
+        case PngHeader::too_large: return std::unexpected(ImageError::too_large);
+        case PngHeader::unreadable: return std::unexpected(ImageError::broken);
+    }
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    stbi_info_from_memory(bytes.data(), length, &width, &height, &channels);
 
     int got_width = 0, got_height = 0;
     const std::unique_ptr<stbi_uc, StbiFree> pixels(

@@ -1,0 +1,38 @@
+#pragma once
+// Bars that show an amount: the progress bar (determinate, or a sweep for
+// work of unknown length) and the meter (a level, always left to right).
+// Both follow the theme's "progress" look — a thin line, a flat bar, a row
+// of blocks or a glossy bar — and read the theme on every call. A progress
+// bar follows the innermost mirror frame; a meter never does.
+
+#include "ui/widgets/paint/painter.h"
+
+namespace harvel::ui::progress_bars {
+
+using widgets::Colour;
+using widgets::Painter;
+using widgets::Rect;
+
+// The shares of the bar's inner width a progress bar fills.
+struct Filled {
+    float from = 0;
+    float to = 0;
+};
+// Determinate: 0 to the clamped fraction. Indeterminate: a segment 0.4
+// wide that sweeps in from the left and out of the right once every
+// 1/0.6 seconds of `time`.
+Filled progress_fill(bool determinate, float fraction, double time);
+
+void paint_progress(const Painter& painter, const Rect& rect, bool determinate, float fraction, double time);
+
+// The "blocks" and "gloss" looks of a bar filled from `from` to `to`;
+// false (nothing painted) for the flat looks, which each caller paints
+// its own way.
+bool paint_styled_bar(const Painter& painter, const Rect& rect, float from, float to, Colour colour,
+                      bool right_to_left);
+
+void paint_meter_in(const Painter& painter, const Rect& rect, float fraction, Colour fill);
+// In the palette's "meter.fill".
+void paint_meter(const Painter& painter, const Rect& rect, float fraction);
+
+}  // namespace harvel::ui::progress_bars
