@@ -73,6 +73,8 @@ AtkRole role_of(const Node& node) {
         case AccessRole::menu_bar: return ATK_ROLE_MENU_BAR;
         case AccessRole::menu: return ATK_ROLE_MENU;
         case AccessRole::menu_item: return ATK_ROLE_MENU_ITEM;
+        case AccessRole::check_menu_item: return ATK_ROLE_CHECK_MENU_ITEM;
+        case AccessRole::radio_menu_item: return ATK_ROLE_RADIO_MENU_ITEM;
         case AccessRole::list: return ATK_ROLE_LIST_BOX;
         case AccessRole::list_option: return ATK_ROLE_LIST_ITEM;
         case AccessRole::tab: return ATK_ROLE_PAGE_TAB;
