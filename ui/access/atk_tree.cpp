@@ -85,6 +85,12 @@ AtkRole role_of(const Node& node) {
     return ATK_ROLE_UNKNOWN;
 }
 
+// Roles whose "on" is a check, not a selection.
+bool is_checkable(AccessRole role) {
+    return role == AccessRole::check_box || role == AccessRole::radio_button || role == AccessRole::check_menu_item ||
+           role == AccessRole::radio_menu_item;
+}
+
 // The object's text as a reader may read it: an editable field's value,
 // never a password field's.
 const std::string* readable_text(const Node& node) {
@@ -150,7 +156,7 @@ AtkStateSet* ref_state_set(AtkObject* object) {
     }
     if (!data.actions.empty() || data.role == AccessRole::edit) atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
     if (data.focused) atk_state_set_add_state(states, ATK_STATE_FOCUSED);
-    const bool checkable = data.role == AccessRole::check_box || data.role == AccessRole::radio_button;
+    const bool checkable = is_checkable(data.role);
     if (checkable) atk_state_set_add_state(states, ATK_STATE_CHECKABLE);
     if (data.selected != Selected::none) {
         if (!checkable) atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
@@ -367,7 +373,7 @@ struct AtkTree::Impl {
         if (had_name && old_name != node->name) g_object_notify(G_OBJECT(object), "accessible-name");
         if (data.focused != was_focused) atk_object_notify_state_change(object, ATK_STATE_FOCUSED, data.focused);
         if ((data.selected == Selected::on) != was_checked) {
-            const bool checkable = data.role == AccessRole::check_box || data.role == AccessRole::radio_button;
+            const bool checkable = is_checkable(data.role);
             atk_object_notify_state_change(object, checkable ? ATK_STATE_CHECKED : ATK_STATE_SELECTED,
                                            data.selected == Selected::on);
         }
