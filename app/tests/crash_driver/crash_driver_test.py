@@ -122,7 +122,10 @@ class CrashChain(unittest.TestCase):
         self.assertTrue(wait_until(lambda: "the window answers again" in self.driver.log("qrv.log"), limit=60))
         ran = re.search(r"the window thread ran (\d+) of (\d+) ms meanwhile", self.driver.log("qrv.log"))
         self.assertTrue(ran)
-        self.assertGreaterEqual(int(ran.group(1)) / int(ran.group(2)), 0.8)
+        # A spinning window thread ran most of the time, a frozen one (the
+        # freeze test) under a sixteenth of it; a loaded machine can take
+        # a good share from the spinner, so the line between them is low.
+        self.assertGreaterEqual(int(ran.group(1)) / int(ran.group(2)), 0.3)
 
     def test_abort_leaves_no_dump(self):
         self.driver.say("abort")
