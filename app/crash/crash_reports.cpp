@@ -69,7 +69,7 @@ void on_terminate() {
         } catch (...) {
         }
     }
-    report_panic(message, "unknown");
+    report_panic(message, throw_location().value_or("unknown"));
     crash::reset_abort_to_default();
     if (previous_terminate) previous_terminate();
     std::abort();
