@@ -35,6 +35,7 @@ namespace {
 constexpr std::string_view unwind_target = "unwind";
 constexpr std::string_view debug_files_target = "debug_files";
 constexpr std::uint16_t architecture_amd64 = 9;
+constexpr std::string_view system_debug_folder = "/usr/lib/debug";
 // A stack that unwinds this far is going round in circles.
 constexpr std::size_t deepest_stack = 1024;
 
@@ -94,15 +95,20 @@ int find_elf(Dwfl_Module*, void** userdata, const char*, Dwarf_Addr, char** file
     return fd;
 }
 
-// The symbol folders' debug files, named by build ID; without one, libdwfl
-// reads the debug information the module's own file holds.
+// The symbol folders' debug files, named by build ID, then the system's;
+// without one, libdwfl reads the debug information the module's own file
+// holds.
 int find_debuginfo(Dwfl_Module*, void** userdata, const char*, Dwarf_Addr, const char*, const char*, GElf_Word,
                    char** debuginfo_file_name) {
     const auto* slot = static_cast<const ModuleSlot*>(*userdata);
     const DumpModuleEntry* module = slot->module;
     if (module->build_id.size() < 2) return -1;
     const std::string id = hex(module->build_id);
-    for (const auto& folder : *slot->folders) {
+    std::vector<std::filesystem::path> folders = *slot->folders;
+    // The system's own debug files (Debian's -dbg and -dbgsym packages)
+    // come after the symbol folders.
+    folders.push_back(system_debug_folder);
+    for (const auto& folder : folders) {
         const auto path = folder / ".build-id" / id.substr(0, 2) / (id.substr(2) + ".debug");
         const int fd = open_matching(path.string(), module->build_id);
         if (fd < 0) continue;
