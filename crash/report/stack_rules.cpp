@@ -83,10 +83,21 @@ std::string_view word(CrashReason reason) { return reason_word(reason); }
 
 bool is_freeze(CrashReason reason) { return reason == CrashReason::Freeze; }
 
+// The parameter list's "(": C++ names an anonymous namespace in brackets
+// too, and that one is part of the name.
+std::size_t parameters_at(std::string_view raw) {
+    constexpr std::string_view anonymous = "(anonymous namespace)";
+    for (std::size_t at = raw.find('('); at != std::string_view::npos; at = raw.find('(', at + 1)) {
+        if (!raw.substr(at).starts_with(anonymous)) return at;
+        at += anonymous.size() - 1;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string clean_function_name(std::string_view raw) {
-    std::string_view text = raw.substr(0, raw.find('('));
+    std::string_view text = raw.substr(0, parameters_at(raw));
     while (!text.empty() && (text.front() == '<' || text.front() == '&')) text.remove_prefix(1);
     std::string flat;
     int depth = 0;

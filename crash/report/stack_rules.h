@@ -19,7 +19,7 @@ enum class FreezeKind { RanAllAlong, Waiting, TooBusy, Unclear };
 
 // Template arguments, parameters and closure parts dropped:
 // "harvel::ui::Table<Item>::draw::{lambda()#1}::operator()() const" gives
-// "harvel::ui::Table::draw".
+// "harvel::ui::Table::draw". An anonymous namespace keeps its brackets.
 std::string clean_function_name(std::string_view raw);
 
 // A name without "::" (a C function) or under the standard library, the

@@ -41,6 +41,7 @@ TEST(StackRules, NamesAreCleanedOfTemplatesParametersAndClosures) {
         {"<qrv_app::App as core::ops::drop::Drop>::drop", "qrv_app::App as core::ops::drop::Drop"},
         {"&<harvel::x::Y>::z", "harvel::x::Y"},
         {"main", "main"},
+        {"harvel::app::(anonymous namespace)::hang_for_test()", "harvel::app::(anonymous namespace)::hang_for_test"},
         {"std::vector<int, std::allocator<int> >::push_back(int const&)", "std::vector::push_back"},
     };
     for (const auto& c : cases) EXPECT_EQ(clean_function_name(c.raw), c.cleaned) << c.raw;

@@ -72,6 +72,8 @@ def lldb_frames(text, tid):
 
 
 def clean(name):
+    """A name without its template arguments and parameters, to compare."""
+    name = name.replace("(anonymous namespace)", "{anonymous}")
     return re.sub(r"<[^<>]*>", "", re.sub(r"<[^<>]*>", "", name)).split("(")[0]
 
 
@@ -160,8 +162,9 @@ class CrashChain(unittest.TestCase):
             self.assertEqual(len(ours), len(chain), (ours, chain))
             for at, (mine, theirs) in enumerate(zip(ours, chain)):
                 self.assertEqual(mine[1:], theirs[1:], (ours, chain))
-                # The outer function is named from the symbol table in full.
-                if at == len(chain) - 1 and len(chain) > 1:
+                # The outer function is named from the symbol table in full,
+                # where the debug information may give its bare name.
+                if at == len(chain) - 1:
                     self.assertTrue(clean(mine[0]).endswith(clean(theirs[0])), (mine, theirs))
                 else:
                     self.assertEqual(mine[0], theirs[0])
