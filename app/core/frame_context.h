@@ -33,6 +33,8 @@ public:
     virtual bool window_has_focus() const { return false; }
     // Without a window no picker opens, so none answers.
     virtual void request_picker(PickerRequest) {}
+    // The interface scale the window draws at; 1 without a window.
+    virtual float pixels_per_point() const { return 1; }
 };
 
 class HeadlessContext final : public FrameContext {

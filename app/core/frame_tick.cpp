@@ -79,7 +79,7 @@ void App::periodic_stages() {
     report_app_state(items.size(),
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
-                     queues.size(), 1.0F);
+                     queues.size(), ctx->pixels_per_point());
     // The torrent session is not part of this build: nothing to tick.
     crash::set_frame_stage(crash::FrameStage::Torrents);
     if (ctx->window_has_focus()) ctx->request_repaint();

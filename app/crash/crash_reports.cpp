@@ -123,6 +123,15 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
     logging::logger(crash_target)->info("crash reports on");
 }
 
+void report_renderer(std::string_view renderer) {
+    const auto monitor = crash::monitor_client();
+    // Held while sending, so two Session sends never interleave.
+    const std::lock_guard lock(stored_session_mutex);
+    if (!monitor || !stored_session) return;
+    stored_session->renderer = std::string(renderer);
+    monitor->send_session(*stored_session);
+}
+
 void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale) {
     const auto monitor = crash::monitor_client();
     if (!monitor) return;

@@ -189,7 +189,8 @@ class CrashChain(unittest.TestCase):
 
         report = self.driver.report(dump)
         headings = ["---- Harvel crash report ----", "\nSignature: crash in harvel::app::crash_test\n",
-                    "\nDump: " + os.path.basename(dump) + "\n", "\nSIGSEGV (SEGV_MAPERR) at 0x0\n",
+                    "\nDump: " + os.path.basename(dump) + "\n", "\nDrawing with: no window \u2014 the crash driver\n",
+                    "\nSIGSEGV (SEGV_MAPERR) at 0x0\n",
                     "\n-- Thread that crashed: ", "\n-- What Harvel was doing (its log) --\n",
                     "\n-- System details --\n", "\n-- Thread ", "\n-- Modules --\n"]
         at = 0
@@ -266,6 +267,16 @@ class CrashChain(unittest.TestCase):
             report = f.read()
         self.assertIn("\nHarvel ended without closing normally, and no crash was caught", report)
         self.assertNotIn("-- Modules --", report)
+
+    def test_a_stopped_and_continued_driver_counts_as_woken(self):
+        os.kill(self.driver.process.pid, signal.SIGSTOP)
+        time.sleep(4)
+        os.kill(self.driver.process.pid, signal.SIGCONT)
+        self.assertTrue(wait_until(lambda: "the computer woke" in self.driver.log("qrv.log")))
+        # The frame left hanging by the stop is no freeze: the grace holds.
+        time.sleep(2)
+        self.assertNotIn("the window stopped responding", self.driver.log("qrv.log"))
+        self.assertEqual(self.driver.dumps(), [])
 
     def test_a_closing_driver_ends_its_monitor_quietly(self):
         self.driver.say("quit")

@@ -41,14 +41,17 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override;
     void show_window() override { show_asked_ = true; }
     bool window_has_focus() const override { return focused_; }
+    float pixels_per_point() const override { return pixels_per_point_; }
 
     void set_focused(bool focused) { focused_ = focused; }
+    void set_pixels_per_point(float scale) { pixels_per_point_ = scale; }
     bool take_show_asked() { return std::exchange(show_asked_, false); }
 
 private:
     FramePacer& pacer_;
     bool focused_ = false;
     bool show_asked_ = false;
+    float pixels_per_point_ = 1;
 };
 
 }  // namespace harvel::ui::host
