@@ -59,7 +59,8 @@ void App::run_command() {
     periodic_stages();
     // The loop never sleeps longer than this, woken or not.
     ctx->request_repaint_after(longest_frame_gap);
-    crash::check_frame_end();
+    // With a window the frame goes on into its drawing, which ends it.
+    if (!has_window || windowless) crash::check_frame_end();
 }
 
 void App::window_stages() {
