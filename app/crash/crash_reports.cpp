@@ -50,9 +50,10 @@ std::string program_path() {
 std::string thread_text() {
     char name[64] = {};
     if (::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && name[0] != '\0') {
-        // The main thread carries the program's name unless it was given one.
+        // The main thread carries the program's name (as far as the kernel
+        // keeps it: 15 bytes) unless it was given one.
         if (::gettid() != ::getpid()) return name;
-        if (std::string_view(name) != program_invocation_short_name) return name;
+        if (std::string_view(name) != std::string_view(program_invocation_short_name).substr(0, 15)) return name;
     }
     return ::gettid() == ::getpid() ? "main" : "unnamed";
 }

@@ -211,6 +211,11 @@ class CrashChain(unittest.TestCase):
         self.assertIn("crash_test", crash_log)
         self.assertIn("panic: crash test: a panic on purpose", self.driver.log("qrv.log"))
         self.assertIn("crash_test", lldb_read(dumps[0]))
+        report = self.driver.report(dumps[0])
+        self.assertIn("\nSignature: panic in harvel::app::crash_test\n", report)
+        self.assertRegex(report, r"\n\ncrash test: a panic on purpose\n  at [^\n]*crash_test\.cpp:\d+:\d+\n  thread: main\n")
+        # The thread shown starts at the panic's entry, not in the hooks.
+        self.assertRegex(report, r"-- Thread that crashed: [^\n]*\n  0: harvel::crash::fatal\(")
 
     def test_freeze_is_reported_after_eight_seconds_with_one_dump(self):
         self.driver.say("freeze")
@@ -269,6 +274,18 @@ class CrashChain(unittest.TestCase):
         self.assertNotIn("-- Modules --", report)
 
     def test_a_stopped_and_continued_driver_counts_as_woken(self):
+        pid = self.driver.process.pid
+
+        def watchdog_runs():
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                    if comm.read().strip() == "freeze watchdog":
+                        return True
+            return False
+
+        # The watchdog's clocks must have been read once before the stop.
+        self.assertTrue(wait_until(watchdog_runs))
+        time.sleep(1.5)
         os.kill(self.driver.process.pid, signal.SIGSTOP)
         time.sleep(4)
         os.kill(self.driver.process.pid, signal.SIGCONT)
