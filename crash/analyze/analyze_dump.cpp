@@ -32,6 +32,7 @@
 namespace harvel::crash {
 namespace {
 
+constexpr std::string_view processor_target = "minidump_processor";
 constexpr std::string_view unwind_target = "unwind";
 constexpr std::string_view debug_files_target = "debug_files";
 constexpr std::uint16_t architecture_amd64 = 9;
@@ -402,7 +403,10 @@ void walk_threads(const MinidumpFile& dump, const std::vector<std::filesystem::p
 std::expected<DumpAnalysis, std::string> analyze_dump_bytes(std::vector<std::uint8_t> bytes,
                                                             const std::vector<std::filesystem::path>& symbol_folders) {
     auto dump = read_minidump(repair_module_list(std::move(bytes)));
-    if (!dump) return std::unexpected(dump.error());
+    if (!dump) {
+        logging::logger(processor_target)->warn("{}", dump.error());
+        return std::unexpected(dump.error());
+    }
     if (!dump->system) return std::unexpected(std::string("the minidump has no system information stream"));
     if (!dump->modules) return std::unexpected(std::string("the minidump has no module list stream"));
     if (!dump->threads) return std::unexpected(std::string("the minidump has no thread list stream"));
@@ -429,6 +433,9 @@ std::expected<DumpAnalysis, std::string> analyze_dump_bytes(std::vector<std::uin
     analysis.dump_cpu_info = dump->system->cpu_info;
     analysis.cpu_count = dump->system->cpu_count;
     walk_threads(*dump, folders, analysis);
+    logging::logger(processor_target)
+        ->info("{} threads, {} modules, {} without symbols", analysis.threads.size(), analysis.modules.size(),
+               analysis.modules_without_symbols.size());
     return analysis;
 }
 
