@@ -172,7 +172,8 @@ TEST(DumpServer, APeerThatIsNotTheParentIsClosedUnheard) {
     std::thread server([&, sender = channel.sender] { run_dump_server(socket, folder.path(), parent, sender); });
     const int stranger = connect_to(socket);
     ASSERT_GE(stranger, 0);
-    ASSERT_TRUE(send_frame(stranger, static_cast<std::uint32_t>(FrameKind::Ping), {}).has_value());
+    // The server may have closed it already, then the ping finds no reader.
+    (void)send_frame(stranger, static_cast<std::uint32_t>(FrameKind::Ping), {});
     EXPECT_NE(read_answer(stranger).kind, static_cast<std::uint32_t>(FrameKind::Pong));
     ::close(stranger);
     // The server still listens, and posted nothing for the stranger.
