@@ -164,8 +164,7 @@ bool get_thread(Dwfl*, pid_t tid, void* dwfl_arg, void** thread_argp) {
     return false;
 }
 
-bool memory_read(Dwfl* dwfl, Dwarf_Addr address, Dwarf_Word* result, void* dwfl_arg) {
-    (void)dwfl;
+bool memory_read(Dwfl*, Dwarf_Addr address, Dwarf_Word* result, void* dwfl_arg) {
     const auto* state = static_cast<ThreadState*>(dwfl_arg);
     if (state->slots.empty()) return false;
     const auto bytes = state->slots.front().dump->read(address, sizeof *result);

@@ -51,7 +51,15 @@ struct DumpException {
     std::optional<DwarfRegisters> registers;
 };
 
+// Move-only: the memory ranges point into its own bytes, which a move
+// keeps where they are and a copy would not.
 struct MinidumpFile {
+    MinidumpFile() = default;
+    MinidumpFile(MinidumpFile&&) = default;
+    MinidumpFile& operator=(MinidumpFile&&) = default;
+    MinidumpFile(const MinidumpFile&) = delete;
+    MinidumpFile& operator=(const MinidumpFile&) = delete;
+
     std::vector<std::uint8_t> bytes;
     std::optional<DumpSystemInfo> system;          // none: no system information stream
     std::optional<std::vector<DumpModuleEntry>> modules;  // none: no module list stream
