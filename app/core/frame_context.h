@@ -37,6 +37,8 @@ public:
     // A frame asked from any thread (a picker's answer comes on its own);
     // none without a window.
     virtual std::function<void()> cross_thread_wake() const { return {}; }
+    // The interface scale the window draws at; 1 without a window.
+    virtual float pixels_per_point() const { return 1; }
 };
 
 class HeadlessContext final : public FrameContext {

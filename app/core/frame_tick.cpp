@@ -59,7 +59,8 @@ void App::run_command() {
     periodic_stages();
     // The loop never sleeps longer than this, woken or not.
     ctx->request_repaint_after(longest_frame_gap);
-    crash::check_frame_end();
+    // With a window the frame goes on into its drawing, which ends it.
+    if (!has_window || windowless) crash::check_frame_end();
 }
 
 void App::window_stages() {
@@ -79,7 +80,7 @@ void App::periodic_stages() {
     report_app_state(items.size(),
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
-                     queues.size(), 1.0F);
+                     queues.size(), ctx->pixels_per_point());
     // The torrent session is not part of this build: nothing to tick.
     crash::set_frame_stage(crash::FrameStage::Torrents);
     if (ctx->window_has_focus()) ctx->request_repaint();

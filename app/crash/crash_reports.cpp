@@ -50,9 +50,10 @@ std::string program_path() {
 std::string thread_text() {
     char name[64] = {};
     if (::pthread_getname_np(::pthread_self(), name, sizeof name) == 0 && name[0] != '\0') {
-        // The main thread carries the program's name unless it was given one.
+        // The main thread carries the program's name (as far as the kernel
+        // keeps it: 15 bytes) unless it was given one.
         if (::gettid() != ::getpid()) return name;
-        if (std::string_view(name) != program_invocation_short_name) return name;
+        if (std::string_view(name) != std::string_view(program_invocation_short_name).substr(0, 15)) return name;
     }
     return ::gettid() == ::getpid() ? "main" : "unnamed";
 }
@@ -69,7 +70,7 @@ void on_terminate() {
         } catch (...) {
         }
     }
-    report_panic(message, "unknown");
+    report_panic(message, throw_location().value_or("unknown"));
     crash::reset_abort_to_default();
     if (previous_terminate) previous_terminate();
     std::abort();
@@ -121,6 +122,15 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
     crash::set_fatal_reporter(report_fatal);
     start_freeze_watchdog(started_with_session);
     logging::logger(crash_target)->info("crash reports on");
+}
+
+void report_renderer(std::string_view renderer) {
+    const auto monitor = crash::monitor_client();
+    // Held while sending, so two Session sends never interleave.
+    const std::lock_guard lock(stored_session_mutex);
+    if (!monitor || !stored_session) return;
+    stored_session->renderer = std::string(renderer);
+    monitor->send_session(*stored_session);
 }
 
 void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale) {

@@ -18,6 +18,9 @@ crash::Session build_session(std::string_view language, bool dark);
 void start_crash_reports(const std::filesystem::path& data_folder, crash::Session session,
                          bool started_with_session);
 
+// What draws the window and why, kept in the Session and sent again.
+void report_renderer(std::string_view renderer);
+
 void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale);
 
 // Once per process: "closing" logged, Closing sent, the log flushed.

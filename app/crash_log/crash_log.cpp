@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <typeinfo>
+#include <vector>
 
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
@@ -69,6 +70,22 @@ public:
         return demangled(name) + tail;
     }
 
+    // The demangled function name at `address` alone, without its offset.
+    std::string function_at(std::uintptr_t address) const {
+        Dwfl_Module* module = dwfl_ ? dwfl_addrmodule(dwfl_, address) : nullptr;
+        const char* name = module ? dwfl_module_addrname(module, address) : nullptr;
+        return name ? demangled(name) : std::string();
+    }
+
+    std::optional<std::string> source_at(std::uintptr_t address) const {
+        Dwfl_Module* module = dwfl_ ? dwfl_addrmodule(dwfl_, address) : nullptr;
+        Dwfl_Line* line = module ? dwfl_module_getsrc(module, address) : nullptr;
+        int number = 0;
+        const char* file = line ? dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr) : nullptr;
+        if (!file) return std::nullopt;
+        return std::string(file) + ":" + std::to_string(number) + ":0";
+    }
+
 private:
     Dwfl* dwfl_ = nullptr;
 };
@@ -110,6 +127,28 @@ std::string capture_backtrace() {
         text += head + names.name_of(call) + "\n";
     }
     return text;
+}
+
+std::optional<std::string> throw_location() {
+    void* frames[deepest_frame];
+    const int count = ::backtrace(frames, deepest_frame);
+    const SymbolNames names;
+    std::vector<std::string> functions;
+    for (int i = 0; i < count; ++i)
+        functions.push_back(names.function_at(reinterpret_cast<std::uintptr_t>(frames[i]) - (i == 0 ? 0 : 1)));
+    // The thrower sits below the last frame of the unwinder's machinery.
+    int first = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = functions[static_cast<std::size_t>(i)];
+        if (name.find("__cxa_throw") != std::string::npos || name.find("__cxa_rethrow") != std::string::npos ||
+            name.starts_with("std::terminate") || name.starts_with("__cxxabiv1::__terminate"))
+            first = i + 1;
+    }
+    for (int i = first; i < count; ++i) {
+        if (!functions[static_cast<std::size_t>(i)].starts_with("harvel::")) continue;
+        if (auto place = names.source_at(reinterpret_cast<std::uintptr_t>(frames[i]) - 1)) return place;
+    }
+    return std::nullopt;
 }
 
 void write_crash_log(std::string_view text, std::string_view backtrace) {

@@ -5,6 +5,7 @@
 // names, and then hands over to the terminate handler that was there
 // before. Only the last crash's log is kept.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ void install_crash_log();
 
 // The frames of the calling thread, one "#N 0xADDR name+0xOFF" line each.
 std::string capture_backtrace();
+
+// Where the exception being handled was thrown: the first frame of ours
+// (a name under "harvel::") below the runtime's throw and terminate
+// machinery, as "file:line:0" from its line table; none without one.
+std::optional<std::string> throw_location();
 
 // Replaces "crash.log" in the data folder (made when missing) with `text`,
 // two line feeds and `backtrace`; a failure is ignored.

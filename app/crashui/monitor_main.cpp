@@ -11,6 +11,7 @@
 #include "crash/dump_server.h"
 #include "crash/monitor_events.h"
 #include "crash/parent_watch.h"
+#include "crash/report/crash_report.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
 
@@ -19,11 +20,13 @@ namespace {
 
 constexpr std::string_view crashui_target = "harvel::crashui";
 
-// Whether the loop ends with this event.
-bool handle(const crash::MonitorEvent& event) {
+// Whether the loop ends with this event. Until the crash window takes
+// them over, the monitor writes each dump's report beside it, and the exit
+// report when the application vanished without a dump.
+bool handle(const crash::MonitorEvent& event, const std::filesystem::path& data, bool& dumped) {
     const auto log = logging::logger(crashui_target);
     return std::visit(
-        [&log](const auto& got) {
+        [&log, &data, &dumped](const auto& got) {
             using Event = std::decay_t<decltype(got)>;
             if constexpr (std::is_same_v<Event, crash::AnswersAgainEvent>) {
                 return false;
@@ -31,14 +34,20 @@ bool handle(const crash::MonitorEvent& event) {
                 log->error("crash monitor: {}", got.error);
                 return true;
             } else if constexpr (std::is_same_v<Event, crash::AppGone>) {
-                if (!got.quiet && got.records.session)
-                    log->warn("Harvel ended unexpectedly: no report is written yet");
+                if (!got.quiet && got.records.session) {
+                    log->warn("Harvel ended unexpectedly");
+                    if (!dumped)
+                        crash::write_crash_report(std::nullopt, crash::CrashReason::Exit, got.records, data, {});
+                }
                 return true;
             } else if constexpr (std::is_same_v<Event, crash::DumpFailed>) {
                 log->error("crash monitor: no dump ({})", got.error);
                 return false;
             } else {
                 log->warn("crash monitor: {} report", crash::reason_word(got.reason));
+                dumped = true;
+                const auto report = crash::write_crash_report(got.dump, got.reason, got.records, data, {});
+                log->info("crash monitor: {} ({})", report.report_path.string(), report.signature);
                 return false;
             }
         },
@@ -64,8 +73,9 @@ int crash_monitor_main(const crash::MonitorArgs& args) {
     } catch (const std::system_error&) {
         return 1;
     }
+    bool dumped = false;
     while (auto event = channel.receiver.receive())
-        if (handle(*event)) break;
+        if (handle(*event, args.data, dumped)) break;
     return 0;
 }
 

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +27,7 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+constexpr int throwing_line = __LINE__ + 1;
 [[gnu::noinline]] void throw_on_a_named_thread() { throw std::runtime_error("the disk went away"); }
 
 TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
@@ -46,6 +50,20 @@ TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
     EXPECT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     std::filesystem::remove_all(folder.parent_path());
+}
+
+TEST(CrashLogDeathTest, TheThrowLocationNamesOurThrowingLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::set_terminate([] {
+                std::fprintf(stderr, "at %s\n", throw_location().value_or("nowhere").c_str());
+                std::_Exit(3);
+            });
+            std::thread([] { throw_on_a_named_thread(); }).join();
+        },
+        ::testing::ExitedWithCode(3),
+        "at [^\n]*crash_log_test\\.cpp:" + std::to_string(throwing_line) + ":0");
 }
 
 TEST(CrashLog, OnlyTheLastCrashIsKept) {

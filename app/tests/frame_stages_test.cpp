@@ -11,6 +11,7 @@
 #include "app/core/downloads_folder.h"
 #include "app/core/row_changes.h"
 #include "app/tests/app_rig.h"
+#include "crash/frame_watch.h"
 #include "engine/tasks/link_probe.h"
 #include "model/notices/notice_list.h"
 
@@ -100,6 +101,17 @@ TEST_F(FrameStages, PremiumLinkClientsAreRebuiltOnlyWhenTheirAccountsOrNetworkCh
     app->settings.proxy_port = "3128";
     app->run_command();
     EXPECT_EQ(built, (std::vector<std::size_t>{2, 1, 1}));
+}
+
+// The freeze watchdog watches the stamp the tick leaves: without a window
+// the tick's end clears it, with one the frame's drawing still follows.
+TEST_F(FrameStages, TheFrameStampOutlivesTheTickOnlyWithAWindow) {
+    for (const bool with_window : {false, true}) {
+        auto app = make_app({}, system_clock(), with_window);
+        app->run_command();
+        EXPECT_EQ(crash::frame_stamp() != 0, with_window) << with_window;
+        crash::check_frame_end();
+    }
 }
 
 TEST_F(FrameStages, TheNewestMessageOfBackgroundJobsIsShownAndLogged) {

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -171,7 +172,8 @@ TEST(DumpServer, APeerThatIsNotTheParentIsClosedUnheard) {
     std::thread server([&, sender = channel.sender] { run_dump_server(socket, folder.path(), parent, sender); });
     const int stranger = connect_to(socket);
     ASSERT_GE(stranger, 0);
-    ASSERT_TRUE(send_frame(stranger, static_cast<std::uint32_t>(FrameKind::Ping), {}).has_value());
+    // The server may have closed it already, then the ping finds no reader.
+    (void)send_frame(stranger, static_cast<std::uint32_t>(FrameKind::Ping), {});
     EXPECT_NE(read_answer(stranger).kind, static_cast<std::uint32_t>(FrameKind::Pong));
     ::close(stranger);
     // The server still listens, and posted nothing for the stranger.
@@ -183,6 +185,80 @@ TEST(DumpServer, APeerThatIsNotTheParentIsClosedUnheard) {
     ::close(hold[1]);
     ::waitpid(parent, nullptr, 0);
     server.join();
+    const auto event = channel.receiver.try_receive();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_TRUE(std::holds_alternative<AppGone>(*event));
+}
+
+// The parent's own process, once it runs under another uid, is refused as
+// well: the served connection it opened before still ends the server.
+TEST(DumpServer, TheParentUnderAnotherUidIsClosedUnheard) {
+    if (::getuid() != 0) GTEST_SKIP() << "changing uid needs root";
+    testing::TempFolder folder;
+    const auto socket = folder.path() / "monitor.sock";
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t parent = ::fork();
+    if (parent == 0) {
+        ::close(hold[1]);
+        const int served = connect_to(socket);
+        char byte;
+        [[maybe_unused]] auto got = ::read(hold[0], &byte, 1);
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(5);
+        const int other = connect_to(socket);
+        if (other < 0) ::_exit(6);
+        const bool answered = send_frame(other, static_cast<std::uint32_t>(FrameKind::Ping), {}).has_value() &&
+                              read_answer(other).kind == static_cast<std::uint32_t>(FrameKind::Pong);
+        ::close(other);
+        ::close(served);
+        ::_exit(answered ? 4 : 0);
+    }
+    ::close(hold[0]);
+    auto channel = make_event_channel();
+    std::thread server([&, sender = channel.sender] { run_dump_server(socket, folder.path(), parent, sender); });
+    for (int i = 0; i < 400 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(25ms);
+    // Let the other uid reach the socket, so only the server's check refuses it.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(socket, std::filesystem::perms::all);
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(parent, &status, 0);
+    server.join();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto event = channel.receiver.try_receive();
+    ASSERT_TRUE(event.has_value());
+    EXPECT_TRUE(std::holds_alternative<AppGone>(*event));
+}
+
+// A header that announces a body of 4 GiB is read off and dropped, never
+// held: the monitor's memory stays where it was.
+TEST(DumpServer, AFourGibLengthDoesNotGrowTheMonitor) {
+    testing::TempFolder folder;
+    const auto socket = folder.path() / "monitor.sock";
+    constexpr std::size_t sent = 8 << 20;
+    const pid_t parent = ::fork();
+    if (parent == 0) {
+        const int fd = connect_to(socket);
+        unsigned char header[8] = {};
+        const std::uint32_t kind = frame_kind_of(MessageKind::Session), length = 0xffffffff;
+        std::memcpy(header, &kind, 4);
+        std::memcpy(header + 4, &length, 4);
+        [[maybe_unused]] auto wrote = ::write(fd, header, sizeof header);
+        const std::vector<char> body(1 << 20, 'x');
+        for (std::size_t done = 0; done < sent; done += body.size())
+            if (::send(fd, body.data(), body.size(), MSG_NOSIGNAL) <= 0) break;
+        ::close(fd);
+        ::_exit(0);
+    }
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto channel = make_event_channel();
+    std::thread server([&, sender = channel.sender] { run_dump_server(socket, folder.path(), parent, sender); });
+    server.join();
+    ::waitpid(parent, nullptr, 0);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 4 * 1024) << "KiB";
     const auto event = channel.receiver.try_receive();
     ASSERT_TRUE(event.has_value());
     EXPECT_TRUE(std::holds_alternative<AppGone>(*event));

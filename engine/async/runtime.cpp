@@ -9,6 +9,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "crash/native_handler.h"
 #include "engine/async/blocking_pool.h"
 
 namespace harvel::engine {
@@ -21,6 +22,8 @@ Runtime::Runtime(unsigned threads, std::string thread_name) : work_(asio::make_w
         for (unsigned i = 0; i < threads; ++i) {
             threads_.emplace_back([this, thread_name] {
                 pthread_setname_np(pthread_self(), thread_name.c_str());
+                // A worker that overflows its stack still reaches the crash handler.
+                const crash::SignalStack signal_stack;
                 io_.run();
             });
         }

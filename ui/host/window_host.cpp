@@ -103,6 +103,7 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
 
 std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom) {
     zoom_ = zoom;
+    context_.set_pixels_per_point(static_cast<float>(zoom));
     auto made = make_window(description, nullptr);
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);

@@ -1,8 +1,12 @@
 """The crash chain end to end: the crash driver with its monitor (the same
 program), crash-test words sent on its standard input, the dumps it leaves
-read back by lldb and compared with nm and eu-readelf."""
+read back by lldb and compared with nm and eu-readelf, and read back by our
+own reader, whose frames are compared with lldb's and elfutils', and the
+reports the monitor writes beside them."""
 
 import glob
+import json
+import shutil
 import os
 import re
 import signal
@@ -13,6 +17,7 @@ import time
 import unittest
 
 DRIVER = sys.argv.pop(1)
+READER = sys.argv.pop(1)
 
 
 def lldb_read(dump):
@@ -26,14 +31,62 @@ def build_id(path):
     return re.search(r"Build ID: ([0-9a-f]+)", out).group(1).upper()
 
 
+def analysis(dump, *folders):
+    out = subprocess.run([READER, dump, *folders], capture_output=True, text=True, timeout=180, check=True).stdout
+    return json.loads(out)
+
+
+def thread_of(read, tid):
+    return next(thread for thread in read["threads"] if thread["id"] == tid)
+
+
+def address_groups(thread):
+    """The thread's frames as (module, offset, frames) per unwound address:
+    an address's inlined calls share its module and offset."""
+    groups = []
+    for frame in thread["frames"]:
+        key = (frame["module"], frame["offset"])
+        if groups and groups[-1][:2] == key and frame["function"] is not None and groups[-1][2][-1]["function"]:
+            groups[-1][2].append(frame)
+        else:
+            groups.append((frame["module"], frame["offset"], [frame]))
+    return groups
+
+
+def addr2line(module, address):
+    """eu-addr2line's inlined chain at a file address: (function, file name, line)."""
+    out = subprocess.run(["eu-addr2line", "-f", "-i", "-C", "-e", module, hex(address)],
+                         capture_output=True, text=True, timeout=60).stdout.splitlines()
+    chain = []
+    for name, place in zip(out[0::2], out[1::2]):
+        file, line = place.rsplit(":", 2)[0:2]
+        chain.append((name.split(" inlined at ")[0], os.path.basename(file), int(line)))
+    return chain
+
+
+def lldb_frames(text, tid):
+    """The frame addresses lldb prints for one thread of the dump."""
+    index = re.search(rf"thread #(\d+): tid = {tid}\b", text).group(1)
+    section = re.search(rf"thread #{index}(?:, [^\n]*)?\n((?:\s+\*? ?frame #[^\n]*\n)+)", text.split("(lldb) thread backtrace all", 1)[1])
+    return [int(address, 16) for address in re.findall(r"frame #\d+: (0x[0-9a-f]+)", section.group(1))]
+
+
+def clean(name):
+    """A name without its template arguments and parameters, to compare."""
+    name = name.replace("(anonymous namespace)", "{anonymous}")
+    return re.sub(r"<[^<>]*>", "", re.sub(r"<[^<>]*>", "", name)).split("(")[0]
+
+
 class CrashDriver:
-    def __init__(self, folder):
+    def __init__(self, folder, program=DRIVER):
         self.data = os.path.join(folder, "data")
+        # The home folder holds the program, whose path the reports must mask.
+        self.home = os.path.dirname(os.path.dirname(program))
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = dict(os.environ, QRV_CRASH_TEST="1", XDG_RUNTIME_DIR=runtime,
+        env = dict(os.environ, QRV_CRASH_TEST="1", XDG_RUNTIME_DIR=runtime, HOME=self.home,
                    ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0:detect_leaks=0")
-        self.process = subprocess.Popen([DRIVER, self.data], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        self.process = subprocess.Popen([program, self.data], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         ready = self.process.stdout.readline()
         assert ready.strip() == b"ready", ready
         self.tasks = sorted(os.listdir(f"/proc/{self.process.pid}/task"))
@@ -47,6 +100,13 @@ class CrashDriver:
 
     def dumps(self, reason="*"):
         return glob.glob(os.path.join(self.data, "crashes", f"*-{reason}.dmp"))
+
+    def report(self, dump):
+        path = dump[:-len(".dmp")] + ".txt"
+        assert wait_until(lambda: os.path.exists(path) and "crash monitor: " + path in self.log("monitor.log"),
+                          limit=120), path
+        with open(path, encoding="utf-8") as f:
+            return f.read()
 
     def log(self, name):
         path = os.path.join(self.data, "logs", name)
@@ -87,8 +147,58 @@ class CrashChain(unittest.TestCase):
         listed = text.replace("-", "")
         self.assertIn(build_id(DRIVER), listed)
         self.assertIn(build_id("/lib/x86_64-linux-gnu/libc.so.6"), listed)
+        self.check_crash_read_back(dumps[0], text)
         # The monitor ends once the driver has gone.
         self.assertTrue(wait_until(lambda: "crash monitor: crash report" in self.driver.log("monitor.log")))
+
+    def check_named_frames(self, thread):
+        """Every named frame of the driver equals eu-addr2line's inlined
+        chain at its address: function, file and line."""
+        for index, (module, offset, frames) in enumerate(address_groups(thread)):
+            if module != os.path.basename(DRIVER) or frames[0]["function"] is None:
+                continue
+            chain = addr2line(DRIVER, offset if index == 0 else offset - 1)
+            ours = [(f["function"], os.path.basename(f["file"] or "??"), f["line"] or 0) for f in frames]
+            self.assertEqual(len(ours), len(chain), (ours, chain))
+            for at, (mine, theirs) in enumerate(zip(ours, chain)):
+                self.assertEqual(mine[1:], theirs[1:], (ours, chain))
+                # The outer function is named from the symbol table in full,
+                # where the debug information may give its bare name.
+                if at == len(chain) - 1:
+                    self.assertTrue(clean(mine[0]).endswith(clean(theirs[0])), (mine, theirs))
+                else:
+                    self.assertEqual(mine[0], theirs[0])
+
+    def check_crash_read_back(self, dump, lldb_text):
+        read = analysis(dump)
+        window = self.driver.process.pid
+        self.assertEqual(read["crash_reason"], "SIGSEGV (SEGV_MAPERR)")
+        self.assertEqual(read["crashing_thread"], window)
+        self.assertEqual(sorted(str(t["id"]) for t in read["threads"]), self.driver.tasks)
+        thread = thread_of(read, window)
+        first = next(f for f in thread["frames"] if f["function"])
+        self.assertTrue(first["function"].startswith("harvel::app::crash_test("), first)
+        self.assertEqual(first["line"], addr2line(DRIVER, first["offset"])[0][2])
+        self.check_named_frames(thread)
+        bases = {m["name"]: m["base"] for m in read["modules"]}
+        ours = [bases[module] + offset if module else offset for module, offset, _ in address_groups(thread)]
+        self.assertEqual(ours, lldb_frames(lldb_text, window))
+        # Cut and flipped copies of the dump read back or fail, never crash.
+        mutated = subprocess.run([READER, "--mutate", dump], capture_output=True, text=True, timeout=280)
+        self.assertEqual(mutated.returncode, 0, mutated.stderr[-3000:])
+
+        report = self.driver.report(dump)
+        headings = ["---- Harvel crash report ----", "\nSignature: crash in harvel::app::crash_test\n",
+                    "\nDump: " + os.path.basename(dump) + "\n", "\nDrawing with: no window \u2014 the crash driver\n",
+                    "\nSIGSEGV (SEGV_MAPERR) at 0x0\n",
+                    "\n-- Thread that crashed: ", "\n-- What Harvel was doing (its log) --\n",
+                    "\n-- System details --\n", "\n-- Thread ", "\n-- Modules --\n"]
+        at = 0
+        for heading in headings:
+            at = report.find(heading, at)
+            self.assertNotEqual(at, -1, (heading, report))
+        self.assertNotIn(self.driver.home, report)
+        self.assertIn("\nProgram: ~/", report)
 
     def test_panic_leaves_a_panic_dump_and_the_crash_log(self):
         self.driver.say("panic")
@@ -101,9 +211,22 @@ class CrashChain(unittest.TestCase):
         self.assertIn("crash_test", crash_log)
         self.assertIn("panic: crash test: a panic on purpose", self.driver.log("qrv.log"))
         self.assertIn("crash_test", lldb_read(dumps[0]))
+        report = self.driver.report(dumps[0])
+        self.assertIn("\nSignature: panic in harvel::app::crash_test\n", report)
+        self.assertRegex(report, r"\n\ncrash test: a panic on purpose\n  at [^\n]*crash_test\.cpp:\d+:\d+\n  thread: main\n")
+        # The thread shown starts at the panic's entry, not in the hooks.
+        self.assertRegex(report, r"-- Thread that crashed: [^\n]*\n  0: harvel::crash::fatal\(")
 
     def test_freeze_is_reported_after_eight_seconds_with_one_dump(self):
         self.driver.say("freeze")
+        window = self.driver.process.pid
+        self.assertTrue(wait_until(lambda: "crash test: freeze" in self.driver.log("qrv.log")))
+        time.sleep(1)
+        # The frozen thread as elfutils sees it before the dump.
+        stack = subprocess.run(["eu-stack", "-p", str(window)], capture_output=True, text=True, timeout=60).stdout
+        section = stack.split(f"TID {window}:", 1)[1].split("\nTID ", 1)[0]
+        theirs = [clean(name) for name in re.findall(r"^#\d+\s+0x[0-9a-f]+ (\S.*?)(?: - .*)?$", section, re.M)]
+        self.assertIn("harvel::app::crash_test", theirs)
         self.assertTrue(wait_until(lambda: self.driver.dumps("freeze"), limit=60))
         log = self.driver.log("qrv.log")
         stopped = re.search(r"the window stopped responding \((\d+) s into a frame", log)
@@ -116,6 +239,18 @@ class CrashChain(unittest.TestCase):
         self.assertEqual(len(self.driver.dumps()), 1)
         text = lldb_read(self.driver.dumps()[0])
         self.assertRegex(text, rf"thread #1\n(.*\n)*?.*frame #\d+: [^\n]*crash_test")
+        read = analysis(self.driver.dumps()[0])
+        self.assertEqual(read["crash_reason"], "DUMP_REQUESTED")
+        thread = thread_of(read, window)
+        self.check_named_frames(thread)
+        # The same functions in the same order as eu-stack's, each address's own.
+        ours = [clean(frames[-1]["function"] or "??") for _, _, frames in address_groups(thread)]
+        self.assertEqual([name for name in ours if name != "??"][:len(theirs)],
+                         [name for name in theirs if name != "??"][:len(ours)], (ours, theirs))
+        report = self.driver.report(self.driver.dumps()[0])
+        self.assertIn("Its thread was waiting", report)
+        self.assertRegex(report, r"\nSignature: freeze in harvel::app::[^\n]*(crash_test|hang_for_test)\n")
+        self.assertIn("\n-- Window thread (frozen): ", report)
 
     def test_spin_ran_all_along_and_answers_again(self):
         self.driver.say("spin")
@@ -125,12 +260,48 @@ class CrashChain(unittest.TestCase):
         # A spinning window thread ran most of the time, a frozen one (the
         # freeze test) under a sixteenth of it; a loaded machine can take
         # a good share from the spinner, so the line between them is low.
-        self.assertGreaterEqual(int(ran.group(1)) / int(ran.group(2)), 0.3)
+        share = int(ran.group(1)) / int(ran.group(2))
+        self.assertGreaterEqual(share, 0.3)
+        self.assertTrue(wait_until(lambda: self.driver.dumps("freeze"), limit=60))
+        report = self.driver.report(self.driver.dumps("freeze")[0])
+        # The report calls a share of 0.6 or more "ran all along".
+        if share >= 0.7:
+            self.assertIn("Its thread ran all along", report)
+        else:
+            self.assertIn("The window did not answer for", report)
 
-    def test_abort_leaves_no_dump(self):
+    def test_abort_leaves_no_dump_and_an_exit_report(self):
         self.driver.say("abort")
         self.assertEqual(self.driver.wait(), -signal.SIGKILL)
         self.assertTrue(wait_until(lambda: "Harvel ended unexpectedly" in self.driver.log("monitor.log")))
+        self.assertEqual(self.driver.dumps(), [])
+        exits = os.path.join(self.driver.data, "crashes", "*-exit.txt")
+        self.assertTrue(wait_until(lambda: glob.glob(exits)))
+        with open(glob.glob(exits)[0], encoding="utf-8") as f:
+            report = f.read()
+        self.assertIn("\nHarvel ended without closing normally, and no crash was caught", report)
+        self.assertNotIn("-- Modules --", report)
+
+    def test_a_stopped_and_continued_driver_counts_as_woken(self):
+        pid = self.driver.process.pid
+
+        def watchdog_runs():
+            for task in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{task}/comm") as comm:
+                    if comm.read().strip() == "freeze watchdog":
+                        return True
+            return False
+
+        # The watchdog's clocks must have been read once before the stop.
+        self.assertTrue(wait_until(watchdog_runs))
+        time.sleep(1.5)
+        os.kill(self.driver.process.pid, signal.SIGSTOP)
+        time.sleep(4)
+        os.kill(self.driver.process.pid, signal.SIGCONT)
+        self.assertTrue(wait_until(lambda: "the computer woke" in self.driver.log("qrv.log")))
+        # The frame left hanging by the stop is no freeze: the grace holds.
+        time.sleep(2)
+        self.assertNotIn("the window stopped responding", self.driver.log("qrv.log"))
         self.assertEqual(self.driver.dumps(), [])
 
     def test_a_closing_driver_ends_its_monitor_quietly(self):
@@ -147,6 +318,37 @@ class CrashChain(unittest.TestCase):
         self.assertEqual(self.driver.wait(), -signal.SIGABRT)
         self.assertTrue(os.path.exists(os.path.join(self.driver.data, "crash.log")))
         self.assertEqual(self.driver.dumps(), [])
+
+
+class StrippedDriver(unittest.TestCase):
+    """A stripped copy names its frames only from its debug file in a store
+    laid out by build ID."""
+
+    def test_a_stripped_copy_is_named_from_its_debug_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            program = os.path.join(folder, os.path.basename(DRIVER))
+            store = os.path.join(folder, "store")
+            subprocess.run(["objcopy", "--strip-all", DRIVER, program], check=True)
+            shutil.copymode(DRIVER, program)
+            ident = build_id(DRIVER).lower()
+            os.makedirs(os.path.join(store, ".build-id", ident[:2]))
+            subprocess.run(["objcopy", "--only-keep-debug", DRIVER,
+                            os.path.join(store, ".build-id", ident[:2], ident[2:] + ".debug")], check=True)
+            driver = CrashDriver(folder, program)
+            try:
+                driver.say("crash")
+                self.assertEqual(driver.wait(), -signal.SIGSEGV)
+                dump = driver.dumps()[0]
+                bare = analysis(dump)
+                self.assertIn(os.path.basename(DRIVER), bare["modules_without_symbols"])
+                named = analysis(dump, store, os.path.join(folder, "missing"))
+                self.assertNotIn(os.path.basename(DRIVER), named["modules_without_symbols"])
+                first = next(f for f in thread_of(named, driver.process.pid)["frames"] if f["function"])
+                self.assertTrue(first["function"].startswith("harvel::app::crash_test("), first)
+            finally:
+                if driver.process.poll() is None:
+                    driver.process.kill()
+                    driver.process.wait()
 
 
 if __name__ == "__main__":

@@ -48,8 +48,10 @@ public:
     void request_picker(app::PickerRequest request) override { pickers_.push_back(std::move(request)); }
     std::vector<app::PickerRequest> take_picker_requests() { return std::exchange(pickers_, {}); }
     std::function<void()> cross_thread_wake() const override;
+    float pixels_per_point() const override { return pixels_per_point_; }
 
     void set_focused(bool focused) { focused_ = focused; }
+    void set_pixels_per_point(float scale) { pixels_per_point_ = scale; }
     bool take_show_asked() { return std::exchange(show_asked_, false); }
 
 private:
@@ -58,6 +60,7 @@ private:
     std::vector<app::PickerRequest> pickers_;
     bool focused_ = false;
     bool show_asked_ = false;
+    float pixels_per_point_ = 1;
 };
 
 }  // namespace harvel::ui::host

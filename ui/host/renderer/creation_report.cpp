@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "app/crash/crash_reports.h"
 #include "logging/logger.h"
 #include "ui/host/renderer/adapter_check.h"
 #include "ui/host/renderer/first_frame_watch.h"
@@ -71,6 +72,8 @@ void report_creation(const ContextFacts& context, DrawAttempt attempt, const std
         std::chrono::duration_cast<std::chrono::milliseconds>(WatchClock::now() - record_start_time());
     log()->info("drawing with {} on {}, {} ms after start ({})", display_name(attempt), opengl_description(context),
                 after_start.count(), reason);
+    app::report_renderer(std::string(display_name(attempt)) + " on " + opengl_description(context) + " \u2014 " +
+                         reason);
     if (attempt != DrawAttempt::OpenGl) on_cpu.store(is_cpu_renderer(context.renderer));
     int unset = 0;
     drawing_road.compare_exchange_strong(unset, attempt == DrawAttempt::OpenGl ? 2 : 1);

@@ -18,6 +18,7 @@
 #include "app/session/session_end.h"
 #include "app/start/instance_start.h"
 #include "app/watch/clipboard_service.h"
+#include "crash/frame_watch.h"
 #include "crash/monitor_link.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -200,7 +201,11 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 notice_first_frame(host);
                 return keep_running(*app, ends);
             },
-        .after_draw = {},
+        // The main window's frame ends once it is drawn.
+        .after_draw =
+            [](WindowId id, int, int) {
+                if (id == main_window_id) crash::check_frame_end();
+            },
         // GLX's reset status is a loss of reason "Unknown"; EGL's ends the run.
         .card_reset =
             [] {
