@@ -9,7 +9,6 @@
 #include "ui/edit/menu/edit_menu.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/input/pointer_queries.h"
-#include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/value_kinds.h"
 #include "ui/scroll/bar/bar_geometry.h"
