@@ -103,6 +103,13 @@ struct Shaped {
         return r;
     }
     float height() const { return static_cast<float>(rows.size()) * row_height; }
+    // Characters from `start` to the next row's first (a line feed included).
+    std::size_t row_chars(std::size_t start) const {
+        const std::size_t r = row_of(start);
+        const std::size_t next =
+            r + 1 < rows.size() ? rows[r + 1].first : rows.back().first + rows.back().carets.count();
+        return next > start ? next - start : 1;
+    }
 };
 
 ShapedRow shape_row(WidgetUi& ui, std::string shown, std::size_t first, const TextFieldOptions& options) {
@@ -117,7 +124,35 @@ ShapedRow shape_row(WidgetUi& ui, std::string shown, std::size_t first, const Te
     return out;
 }
 
-Shaped shape(WidgetUi& ui, std::string_view text, const TextFieldOptions& options) {
+bool breaks_after(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000'; }
+
+// Where a line too wide for `width` is cut into rows: each row's first
+// character. A row ends after its last space that fits or, for a word
+// wider than the row, after its last character that fits; spaces may
+// hang past the edge, and every row holds at least one character.
+std::vector<std::size_t> wrap_starts(std::u32string_view line, const CaretLayout& carets, float width) {
+    std::vector<std::size_t> starts{0};
+    std::optional<std::size_t> after_space;
+    float used = 0;
+    const auto span_width = [&](std::size_t i) { return carets.span(i).right - carets.span(i).left; };
+    for (std::size_t i = 0; i < carets.count() && i < line.size(); ++i) {
+        if (used + span_width(i) > width && i > starts.back() && !breaks_after(line[i])) {
+            const std::size_t cut = after_space.value_or(i);
+            starts.push_back(cut);
+            after_space.reset();
+            used = 0;
+            for (std::size_t j = cut; j < i; ++j) used += span_width(j);
+        }
+        used += span_width(i);
+        if (breaks_after(line[i])) after_space = i + 1;
+    }
+    return starts;
+}
+
+// The text's rows: one for a single-line field; one per line for a
+// several-row field, and more where `wrap` gives lines a width to fit.
+Shaped shape(WidgetUi& ui, std::string_view text, const TextFieldOptions& options,
+             std::optional<float> wrap = std::nullopt) {
     Shaped out;
     const std::string shown = shown_text(text, options.password);
     if (!options.multi_line) {
@@ -125,14 +160,32 @@ Shaped shape(WidgetUi& ui, std::string_view text, const TextFieldOptions& option
         return out;
     }
     const std::u32string scalars = to_scalars(shown);
+    const std::u32string_view all(scalars);
     std::size_t first = 0;
     while (true) {
         const std::size_t end = std::min(scalars.find(U'\n', first), scalars.size());
-        out.rows.push_back(shape_row(ui, to_utf8(std::u32string_view(scalars).substr(first, end - first)), first, options));
+        const std::u32string_view line = all.substr(first, end - first);
+        ShapedRow whole = shape_row(ui, to_utf8(line), first, options);
+        if (!wrap || whole.carets.width() <= *wrap) {
+            out.rows.push_back(std::move(whole));
+        } else {
+            const std::vector<std::size_t> starts = wrap_starts(line, whole.carets, *wrap);
+            for (std::size_t k = 0; k < starts.size(); ++k) {
+                const std::size_t stop = k + 1 < starts.size() ? starts[k + 1] : line.size();
+                out.rows.push_back(
+                    shape_row(ui, to_utf8(line.substr(starts[k], stop - starts[k])), first + starts[k], options));
+            }
+        }
         if (end == scalars.size()) break;
         first = end + 1;
     }
     return out;
+}
+
+// Several rows wrap to the view, less the point a caret at a row's end takes.
+std::optional<float> wrap_width(const Rect& view, const TextFieldOptions& options) {
+    if (!options.multi_line) return std::nullopt;
+    return std::max(view.width() - 1, 1.0f);
 }
 
 // The row under `y` of rows starting at `top`.
@@ -151,7 +204,7 @@ float stored_scroll(WidgetUi& ui, UiId id) {
 
 FieldLine field_row_at(WidgetUi& ui, UiId id, const Rect& view, std::string_view text,
                        const TextFieldOptions& options, float offset, float y) {
-    Shaped shaped = shape(ui, text, options);
+    Shaped shaped = shape(ui, text, options, wrap_width(view, options));
     ShapedRow& row = shaped.rows[row_under(shaped, view.y0 - offset, y)];
     const float left = line_left(row.carets, view, stored_scroll(ui, id), options.align_right);
     return FieldLine{std::move(row.carets), left, row.first};
@@ -196,19 +249,31 @@ void pointer_edits(WidgetUi& ui, UiId id, const EditResponse& response, std::str
 // The keys of a focused field; the rows shaped again when they changed the
 // text. The arrows swap in a row written right to left (the caret's).
 void keyboard_edits(WidgetUi& ui, UiId id, const Rect& view, std::string& text, const TextFieldOptions& options,
-                    Shaped& shaped) {
+                    std::optional<float> wrap, Shaped& shaped) {
     const auto state = field_or_fresh(ui.store(), id);
     const std::optional<CursorRange> range_before = state->range;
-    const Shaped& rows = shaped;
     const int per_page = std::max(static_cast<int>(std::floor(view.height() / row_height)), 1);
-    EditBuffer buffer{to_scalars(text), options.multi_line,
-                      [&rows](std::size_t i) {
-                          const ShapedRow& row = rows.rows[rows.row_of(i)];
-                          const std::size_t at = i - row.first;
-                          return at < row.carets.count() ? row.carets.span(at).right - row.carets.span(at).left
-                                                         : 0.0f;
-                      },
-                      row_height, options.multi_line ? per_page : 1};
+    EditBuffer buffer{to_scalars(text), options.multi_line, {}, row_height, options.multi_line ? per_page : 1, {}};
+    // The rows stb_textedit moves over are the shown ones, shaped again
+    // once a key of this frame changed the text.
+    struct Rows {
+        std::u32string text;
+        Shaped shaped;
+    } rows{buffer.text, shaped};
+    const auto current = [&]() -> const Shaped& {
+        if (rows.text != buffer.text) {
+            rows.text = buffer.text;
+            rows.shaped = shape(ui, to_utf8(buffer.text), options, wrap);
+        }
+        return rows.shaped;
+    };
+    buffer.char_width = [&](std::size_t i) {
+        const Shaped& now = current();
+        const ShapedRow& row = now.rows[now.row_of(i)];
+        const std::size_t at = i - row.first;
+        return at < row.carets.count() ? row.carets.span(at).right - row.carets.span(at).left : 0.0f;
+    };
+    if (wrap) buffer.row_chars = [&](std::size_t start) { return current().row_chars(start); };
     const std::size_t caret = state->range ? state->range->caret : buffer.text.size();
     const bool rtl = shaped.rows[shaped.row_of(caret)].rtl;
     run_field_input(ui, *state, buffer, FieldKeys{options.password, options.multi_line}, rtl);
@@ -218,7 +283,7 @@ void keyboard_edits(WidgetUi& ui, UiId id, const Rect& view, std::string& text, 
         ui, id, {.horizontal_arrows = true, .vertical_arrows = options.multi_line, .escape = false});
     if (edited != text) {
         text = edited;
-        shaped = shape(ui, text, options);
+        shaped = shape(ui, text, options, wrap);
     }
 }
 
@@ -306,7 +371,8 @@ EditResponse text_rows_field(WidgetUi& ui, UiId id, const Rect& view, const Rect
     const bool focused = response.focused && options.enabled;
     const std::string before = text;
 
-    Shaped shaped = shape(ui, text, options);
+    const std::optional<float> wrap = wrap_width(view, options);
+    Shaped shaped = shape(ui, text, options, wrap);
     const auto range_now = [&]() -> std::optional<CursorRange> {
         const auto state = stored_field(ui.store(), id);
         return state ? state->range : std::nullopt;
@@ -317,7 +383,7 @@ EditResponse text_rows_field(WidgetUi& ui, UiId id, const Rect& view, const Rect
     if (focused) {
         // A field the focus comes to shows its caret at once.
         if (response.gained_focus) field_or_fresh(ui.store(), id)->caret_moved_at = ui.now();
-        keyboard_edits(ui, id, view, text, options, shaped);
+        keyboard_edits(ui, id, view, text, options, wrap, shaped);
     }
     response.changed = text != before;
     // A focused single line keeps its caret in sight; rows follow it only

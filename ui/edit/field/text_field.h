@@ -50,12 +50,12 @@ inline constexpr float field_row_height = 13;  // points per text row
 EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip, std::string& text,
                         const TextFieldOptions& options);
 
-// A field of several rows (each line feed starts one), `field_row_height`
-// apart, seen through `view`: `offset` is how far the rows are scrolled
-// up, in points from the text's top to the view's top. When a key or the
-// pointer moves the caret, or the text changes, the offset is moved just
-// enough to bring the caret's row into view. Rows wider than the view
-// scroll sideways with the caret, as a single line does.
+// A field of several rows, `field_row_height` apart, seen through `view`:
+// each line feed starts a row, and a line wider than the view wraps after
+// its last space that fits (a longer word is cut). `offset` is how far the
+// rows are scrolled up, in points from the text's top to the view's top.
+// When a key or the pointer moves the caret, or the text changes, the
+// offset is moved just enough to bring the caret's row into view.
 struct RowScroll {
     float offset = 0;
     float content = 0;  // the rows' height, set by the field

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "scroll_support.h"
 #include "i18n/ui_locale.h"
@@ -169,6 +171,35 @@ TEST_F(MultilineEdit, ACaretMovedIntoViewShiftsTheOffsetAndOnlyThen) {
     run();
     run();
     EXPECT_EQ(offset(), last_page - 3 * row);
+}
+
+TEST_F(MultilineEdit, ALongLineWrapsToTheTextAreaAndTheCaretMovesOverItsRows) {
+    text = "the crash came while the download list was sorted by size and a torrent was being checked again";
+    const widgets::PaintRecord record = run();
+    std::vector<widgets::PaintedItem> lines;
+    std::ranges::copy_if(record, std::back_inserter(lines), [](const auto& item) { return item.kind == "text"; });
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].text);
+        EXPECT_EQ(lines[i].rect.x0, box.x0 + 4);
+        // Only the space a row ends with may hang past the text area.
+        EXPECT_LE(lines[i].rect.x1, box.x1 - 20 + (lines[i].text.ends_with(' ') ? 5 : 0));
+        if (i > 0) {
+            EXPECT_EQ(lines[i].rect.y0 - lines[i - 1].rect.y0, row);
+        }
+        joined += lines[i].text;
+    }
+    EXPECT_EQ(joined, text) << "rows break after spaces and lose nothing";
+
+    focus(0);
+    window.push(press(Key::ArrowDown));
+    run();
+    frame_of([&](WidgetUi& ui) {
+        const auto state = edit::stored_field(ui.store(), winui::multiline_field_id(ui, key));
+        ASSERT_TRUE(state && state->range);
+        EXPECT_EQ(state->range->caret, lines[0].text.size()) << "Down goes to the second row's start";
+    });
 }
 
 TEST_F(MultilineEdit, AStoredOffsetTheTextNoLongerFitsIsLimitedInTheSameFrame) {

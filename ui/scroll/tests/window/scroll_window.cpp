@@ -42,7 +42,7 @@ constexpr Texts english{
     .button = "Bottom field",
     .notes = "Trackers, one a line:\nudp://tracker.example.org:6969\nhttps://tracker.example.net/announce\n"
              "udp://open.example.com:1337\nhttp://backup.example.org/announce\nudp://seventh.example.org:80\n"
-             "the last line",
+             "the last line is long enough to wrap at the edge of the box",
 };
 
 constexpr Texts persian{
@@ -56,7 +56,7 @@ constexpr Texts persian{
     .second_check = "پنجره همیشه رو باشد",
     .button = "فیلد پایین",
     .notes = "ردیاب‌ها، هر خط یکی:\nudp://tracker.example.org:6969\nیادداشت دوم\nیادداشت سوم\n"
-             "یادداشت چهارم\nیادداشت پنجم\nخط آخر",
+             "یادداشت چهارم\nیادداشت پنجم\nخط آخر آن‌قدر بلند است که در لبهٔ کادر می‌شکند",
 };
 
 constexpr std::string_view japanese =
