@@ -71,7 +71,8 @@ edit::EditResponse multiline_edit(memory::WidgetUi& ui, const Rect& rect, std::s
         const ClippedArea inner(ui, widgets::shrink(box, 2));
         const std::string before = text;
         response = edit::text_rows_field(ui, field, area, inner.clip(), text, options, scroll);
-        if (enabled) {
+        // The row under a secondary press is shaped only then.
+        if (enabled && memory::ui_input::secondary_press(ui).pressed) {
             edit::right_click_selection(
                 ui, field, response,
                 edit::field_row_at(ui, field, area, text, options, scroll.offset,
