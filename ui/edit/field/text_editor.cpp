@@ -2,6 +2,7 @@
 
 #include "ui/edit/field/text_editor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/edit/field/word_breaks.h"
@@ -37,11 +38,18 @@ void layout_row(Row* row, Buffer* b, int start) {
     const int n = length(b);
     int end = start;
     float x = 0;
-    while (end < n && b->text[static_cast<std::size_t>(end)] != U'\n') {
-        x += width(b, start, end - start);
-        ++end;
+    if (b->row_chars) {
+        const auto chars = static_cast<int>(b->row_chars(static_cast<std::size_t>(start)));
+        const int stop = std::min(start + std::max(chars, 1), n);
+        for (; end < stop; ++end)
+            if (b->text[static_cast<std::size_t>(end)] != U'\n') x += width(b, start, end - start);
+    } else {
+        while (end < n && b->text[static_cast<std::size_t>(end)] != U'\n') {
+            x += width(b, start, end - start);
+            ++end;
+        }
+        if (end < n) ++end;  // the newline belongs to its row
     }
-    if (end < n) ++end;  // the newline belongs to its row
     row->x0 = 0;
     row->x1 = x;
     row->baseline_y_delta = b->row_height;

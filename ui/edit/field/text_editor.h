@@ -1,7 +1,8 @@
 #pragma once
 // The editing core of our text fields: stb_textedit maps caret moves,
 // selections, deletions and insertions onto a text of Unicode scalar
-// values, one row per line (a single-line field has one). Word moves
+// values, one row per line (a single-line field has one) or the rows a
+// wrapping field gives. Word moves
 // follow ICU's word breaks; rows measure their characters through the
 // field's own layout. Undo is the field's history, not stb_textedit's.
 
@@ -26,6 +27,10 @@ struct EditBuffer {
     std::function<float(std::size_t)> char_width;
     float row_height = 13;
     int rows_per_page = 1;
+    // The characters of the row starting at `start`, its line feed
+    // included (a field that wraps its lines); without it rows end at
+    // line feeds.
+    std::function<std::size_t(std::size_t)> row_chars;
 };
 
 // `left` and `right` are logical: the caller swaps them for a line written

@@ -43,10 +43,25 @@ struct TextFieldOptions {
 inline constexpr char32_t mask_glyph = U'\u2022';
 inline constexpr double caret_blink = 0.5;  // seconds shown, then as long hidden
 
+inline constexpr float field_row_height = 13;  // points per text row
+
 // `row` is the one text row the field lays its line in (and senses
 // pointer presses on); `clip` is where its painting may reach.
 EditResponse text_field(WidgetUi& ui, UiId id, const Rect& row, const Rect& clip, std::string& text,
                         const TextFieldOptions& options);
+
+// A field of several rows, `field_row_height` apart, seen through `view`:
+// each line feed starts a row, and a line wider than the view wraps after
+// its last space that fits (a longer word is cut). `offset` is how far the
+// rows are scrolled up, in points from the text's top to the view's top.
+// When a key or the pointer moves the caret, or the text changes, the
+// offset is moved just enough to bring the caret's row into view.
+struct RowScroll {
+    float offset = 0;
+    float content = 0;  // the rows' height, set by the field
+};
+EditResponse text_rows_field(WidgetUi& ui, UiId id, const Rect& view, const Rect& clip, std::string& text,
+                             const TextFieldOptions& options, RowScroll& scroll);
 
 // A press on the field (or its box) asks for the focus; the focus it
 // brings in the next pass is the pointer's, which keeps the caret where
@@ -60,11 +75,16 @@ std::string shown_text(std::string_view text, bool password);
 bool text_is_rtl(std::string_view text, bool fallback_rtl);
 
 // Where the field's line lies this frame (for the edit menu and tests):
-// its characters' spans and the x of its left edge.
+// its characters' spans, the x of its left edge and, for a row of a
+// several-row field, the index of the row's first character.
 struct FieldLine {
     CaretLayout carets;
     float left = 0;
+    std::size_t first = 0;
 };
 FieldLine field_line(WidgetUi& ui, UiId id, const Rect& row, std::string_view text, const TextFieldOptions& options);
+// The row of a several-row field under the height `y`, scrolled by `offset`.
+FieldLine field_row_at(WidgetUi& ui, UiId id, const Rect& view, std::string_view text,
+                       const TextFieldOptions& options, float offset, float y);
 
 }  // namespace harvel::ui::edit

@@ -113,12 +113,12 @@ void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& respons
     const auto state = stored_field(ui.store(), field);
     if (!state) return;
     const float x = response.pointer->x - line.left;
-    const std::size_t count = line.carets.count();
+    const std::size_t count = line.first + line.carets.count();
     const std::optional<CursorRange> saved = state->range ? std::optional(state->range->limited(count)) : std::nullopt;
     const auto under = line.carets.char_at(x);
-    const bool inside = saved && under && *under >= saved->low() && *under < saved->high();
+    const bool inside = saved && under && line.first + *under >= saved->low() && line.first + *under < saved->high();
     if (inside) return;
-    const CursorRange collapsed = CursorRange::at(line.carets.hit(x));
+    const CursorRange collapsed = CursorRange::at(line.first + line.carets.hit(x));
     if (state->range == collapsed) return;
     state->range = collapsed;
     state->caret_moved_at = ui.now();

@@ -108,7 +108,7 @@ TEST_F(Carets, ALongTextScrollsToKeepTheCaretInView) {
 }
 
 TEST(TextEditor, RunsOverSeveralRows) {
-    EditBuffer buffer{U"ab\ncde\nf", true, [](std::size_t) { return 7.0f; }, 13, 1};
+    EditBuffer buffer{U"ab\ncde\nf", true, [](std::size_t) { return 7.0f; }, 13, 1, {}};
     CursorRange range = CursorRange::at(5);  // after "cd"
     range = apply_key(buffer, range, EditKey::up, false);
     EXPECT_EQ(range.caret, 2u);  // the first row is shorter: its end
@@ -116,7 +116,7 @@ TEST(TextEditor, RunsOverSeveralRows) {
     EXPECT_EQ(range, (CursorRange{8, 5, false, 14.0f}));
     range = insert_text(buffer, CursorRange::at(2), U"\nx");
     EXPECT_EQ(buffer.text, U"ab\nx\ncde\nf");
-    EditBuffer single{U"ab", false, {}, 13, 1};
+    EditBuffer single{U"ab", false, {}, 13, 1, {}};
     insert_text(single, CursorRange::at(1), U"\nx\r");
     EXPECT_EQ(single.text, U"axb");
 }

@@ -6,10 +6,12 @@ only that text; a one-second press on the lower arrow scrolls by repeated
 16-point steps to the end and a thumb dragged past the end stops there.
 The thin look shows no arrows at rest and the pill with arrows once the
 pointer is over the bar; in Persian the vertical bar is at the left. The
-Japanese paragraph has no line that starts with '。'. Leaves
-`scroll-classic.png`, `scroll-japanese.png` (scrolled to the right),
-`scroll-thin.png`, `scroll-thin-hover.png`,
-`scroll-fa.png` and `scroll-fa-thin-hover.png` in the build folder.
+Japanese paragraph has no line that starts with '。'. In the multi-line
+edit box, Enter adds a line and reaches no default button, and the box
+shows its bar. Leaves `scroll-classic.png`, `scroll-japanese.png`
+(scrolled to the right), `scroll-multiline.png`, `scroll-thin.png`,
+`scroll-thin-hover.png`, `scroll-fa.png`, `scroll-fa-multiline.png` and
+`scroll-fa-thin-hover.png` in the build folder.
 
 Usage: scroll_window_test.py UI_SCROLL_WINDOW (exit 77: no Xvfb or openbox)"""
 import sys
@@ -137,7 +139,7 @@ def classic(display):
     check("a notch over the inner text scrolls that text", "text 3" in other, True)
     check("and not the pane", offsets, [])
 
-    wheel(display, window, (350, 270), 4, 4)
+    wheel(display, window, (310, 270), 4, 4)
     offsets, _ = pane_lines(window, 1.5)
     check("notches over the body scroll the pane back to the top", offsets[-1:], [(0, 0)])
 
@@ -158,7 +160,7 @@ def classic(display):
     check("the last one a step or the rest up to the end", steps[-1:] == [16] or ys[-1:] == [MAX_Y], True)
     check("never beyond the end", max(ys, default=0) <= MAX_Y, True)
 
-    wheel(display, window, (350, 200), 4, 4)
+    wheel(display, window, (310, 200), 4, 4)
     pane_lines(window, 1.5)
     display.tool("xdotool", "mousemove", "--window", wid, str(VIEW_W + 8), "100")
     time.sleep(0.3)
@@ -185,7 +187,32 @@ def classic(display):
     check("the horizontal thumb dragged to the right end", [x for x, _ in offsets][-1:], [600 - VIEW_W])
     time.sleep(0.3)
     window.shot("scroll-japanese.png")
+    multiline(display, window, offsets[-1] if offsets else (600 - VIEW_W, MAX_Y))
     return window
+
+
+# The multi-line box lies at design (320, 248) to (580, 318); its bar is
+# its trailing 17 points, 1 point inside the frame.
+NOTES = (320, 248, 580, 318)
+WHITE = (0xff, 0xff, 0xff)
+
+
+def multiline(display, window, pane):
+    px, py = pane
+    x0, y0, x1, y1 = NOTES[0] - px, NOTES[1] - py, NOTES[2] - px, NOTES[3] - py
+    display.tool("xdotool", "mousemove", "--window", window.window(), str((x0 + x1) // 2), str(y0 + 20))
+    time.sleep(0.3)
+    display.tool("xdotool", "click", "1")
+    time.sleep(0.3)
+    display.tool("xdotool", "key", "ctrl+End")
+    display.tool("xdotool", "key", "Return")
+    seen = until_line(window, "notes 8", 10)
+    check("Enter in the multi-line box adds a line", seen is not None, True)
+    check("and reaches no default button", "enter passed" in (seen or []), False)
+    bar_x = x1 - 10
+    pixels = shot_until(window, "scroll-multiline.png",
+                        lambda p: any(p[y][bar_x] != WHITE for y in range(y0 + 4, y1 - 4)))
+    check("the multi-line box shows its bar", any(pixels[y][bar_x] != WHITE for y in range(y0 + 4, y1 - 4)), True)
 
 
 def thin(display, name, arrow_x, *options):
@@ -210,6 +237,18 @@ def persian(display):
         check("in Persian the vertical bar is at the left", differs(pixels[100][8], TRACK), True)
         check("and nothing of it at the right", pixels[100][WIDTH - 9], pixels[100][WIDTH - 30])
         check("the corner square is bottom-left", pixels[VIEW_H + 8][8], TRACK)
+        # Down and across to the multi-line box: the wheel over the
+        # headline band, then the horizontal thumb dragged to the left end.
+        wheel(display, window, (200, 40), 5, 4)
+        display.tool("xdotool", "mousemove", "--window", window.window(), "300", str(VIEW_H + 8))
+        time.sleep(0.3)
+        display.tool("xdotool", "mousedown", "1")
+        for x in (200, 100, 5):
+            display.tool("xdotool", "mousemove", "--window", window.window(), str(x), str(VIEW_H + 8))
+            time.sleep(0.1)
+        display.tool("xdotool", "mouseup", "1")
+        pane_lines(window, 1.5)
+        window.shot("scroll-fa-multiline.png")
     return window
 
 

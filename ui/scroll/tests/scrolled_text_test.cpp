@@ -1,7 +1,7 @@
 // The scrolled text box: its bar only once the text has more lines than
 // fit, the narrower wrap and range with the bar, the scroll keys whatever
 // has the focus, the wheel over it, and its bar at the left edge in a
-// right-to-left frame.
+// right-to-left frame; a secondary click on it opens its copy menu.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +120,30 @@ TEST_F(ScrolledText, RightToLeftTheBarSitsAtTheBoxsLeftEdge) {
     // The box is seen at 90 … 390; its bar 1 point inside the left edge.
     EXPECT_TRUE(bar_painted(record, 91));
     EXPECT_FALSE(bar_painted(record, box.x1 - 18));
+}
+
+TEST_F(ScrolledText, ASecondaryClickOnTheTextOpensItsCopyMenuThere) {
+    HeadlessWindow window(400, 200);
+    const memory::UiId menu = memory::child_id(memory::child_id(box_id, "area"), "copy-menu");
+    struct Case {
+        const char* what;
+        float x;
+        bool opens;
+    };
+    const Case cases[] = {{"on the text", 100, true}, {"beside the box", 350, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        window.push(move_to(c.x, 40));
+        window.push(memory::testing::button(true, host::PointerButton::Secondary));
+        window.push(memory::testing::button(false, host::PointerButton::Secondary));
+        recorded(window, [&](WidgetUi& ui) { winui::scrolled_text(ui, box_id, box, "1\n2", 0xFF000000u, 14, true); });
+        const auto at = ui_store().get<memory::PairValue>(menu);
+        EXPECT_EQ(at.has_value(), c.opens);
+        if (at) {
+            EXPECT_EQ(at->x, c.x);
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/edit/menu/copy_menu.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/label.h"
@@ -74,6 +75,7 @@ void scrolled_text(memory::WidgetUi& ui, memory::UiId id, const Rect& rect, std:
     float offset = stored.value_or(memory::Number{0}).value;
     const memory::Response area = memory::interact(ui, memory::child_id(id, "area"), seen(rect), memory::Sense::click);
     if (area.hovered) offset += wheel_lines(ui, line_height, visible);
+    edit::copy_menu(ui, area, text);
     if (keyboard_scrolling) {
         const float page = std::max(visible - 1, 1.0f);
         offset = static_cast<float>(memory::ui_input::scroll_keys(ui.input(), page, lines, offset));

@@ -1,5 +1,6 @@
 #include "scroll_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "ui/paragraphs/breaking/wrap_lines.h"
 #include "ui/paragraphs/prose/headline.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/scroll/multiline/multiline_edit.h"
 #include "ui/scroll/pane/scroll_pane.h"
 #include "ui/scroll/text/scrolled_text.h"
 #include "ui/theme/dark_mode.h"
@@ -23,7 +26,7 @@ namespace {
 using memory::Rect;
 
 struct Texts {
-    std::string_view title, sub_line, explanation, note, link, first_check, second_check, button;
+    std::string_view title, sub_line, explanation, note, link, first_check, second_check, button, notes;
 };
 
 constexpr Texts english{
@@ -37,6 +40,9 @@ constexpr Texts english{
     .first_check = "Start downloads at once",
     .second_check = "Keep the window on top",
     .button = "Bottom field",
+    .notes = "Trackers, one a line:\nudp://tracker.example.org:6969\nhttps://tracker.example.net/announce\n"
+             "udp://open.example.com:1337\nhttp://backup.example.org/announce\nudp://seventh.example.org:80\n"
+             "the last line is long enough to wrap at the edge of the box",
 };
 
 constexpr Texts persian{
@@ -49,6 +55,8 @@ constexpr Texts persian{
     .first_check = "شروع فوری دانلودها",
     .second_check = "پنجره همیشه رو باشد",
     .button = "فیلد پایین",
+    .notes = "ردیاب‌ها، هر خط یکی:\nudp://tracker.example.org:6969\nیادداشت دوم\nیادداشت سوم\n"
+             "یادداشت چهارم\nیادداشت پنجم\nخط آخر آن‌قدر بلند است که در لبهٔ کادر می‌شکند",
 };
 
 constexpr std::string_view japanese =
@@ -119,6 +127,22 @@ void body(memory::WidgetUi& ui, WindowState& state, memory::Point at) {
         widgets::ButtonKind::normal, false);
     if (bottom.focused && !state.bottom_focused) report("focus bottom");
     state.bottom_focused = bottom.focused;
+
+    // Last in the focus order: a control the pane must scroll sideways to
+    // reveal changes the window position (and so the ids) of the ones
+    // tabbed to after it.
+    if (state.notes.empty()) state.notes = texts.notes;
+    const bool notes_focused =
+        winui::multiline_edit(ui, Rect{x + 320, top + 150, x + 580, top + 220}, state.notes, "scroll-test-notes", true)
+            .focused;
+    if (notes_focused != state.notes_focused) report(notes_focused ? "focus notes" : "notes left");
+    state.notes_focused = notes_focused;
+    if (memory::ui_input::enter_pressed(ui.input())) report("enter passed");
+    const int notes_lines = static_cast<int>(std::ranges::count(state.notes, '\n')) + 1;
+    if (state.notes_seen != notes_lines) {
+        if (state.notes_seen) report("notes " + std::to_string(notes_lines));
+        state.notes_seen = notes_lines;
+    }
 }
 
 }  // namespace

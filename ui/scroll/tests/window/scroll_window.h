@@ -2,10 +2,12 @@
 // The scroll test window: a 600 × 400 dialog body in a scroll pane, shown
 // in a smaller window so both bars and the corner show. The body has a
 // headline band, a paragraph, a note with its link, a scrolled text box,
-// a Japanese paragraph, two check boxes and a button at its bottom. It
-// reports on stdout what a test drives: the pane's offsets ("pane X Y"),
-// the text box's ("text N"), the bottom button taking the focus ("focus
-// bottom"), and once the Japanese paragraph's lines ("ja |line|").
+// a Japanese paragraph, a multi-line edit box, two check boxes and a
+// button at its bottom. It reports on stdout what a test drives: the
+// pane's offsets ("pane X Y"), the text box's ("text N"), the edit box's
+// line count ("notes N") and an Enter that got past it ("enter passed"),
+// the bottom button taking the focus ("focus bottom"), and once the
+// Japanese paragraph's lines ("ja |line|").
 
 #include <optional>
 #include <string>
@@ -29,6 +31,9 @@ struct WindowState {
     std::optional<float> text_seen;
     bool bottom_focused = false;
     bool lines_reported = false;
+    std::string notes;
+    std::optional<int> notes_seen;
+    bool notes_focused = false;
 };
 
 void scroll_window(memory::WidgetUi& ui, WindowState& state);
