@@ -1,9 +1,14 @@
 """An X server of the test's own for the window tests: Xvfb on a display
 number it picks itself (no TCP), with openbox on it, and the X tools run
-against it. `start` gives None when Xvfb or openbox is missing."""
+against it. `start` gives None when Xvfb or openbox is missing;
+`display_or_skip` holds one for a test's whole run, in a folder of its own,
+and ends the test as skipped (exit 77) without them."""
+import contextlib
 import os
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 
@@ -46,3 +51,16 @@ def start(folder, screen="1600x1000x24"):
     if not shutil.which("Xvfb") or not shutil.which("openbox"):
         return None
     return XDisplay(folder, screen)
+
+
+@contextlib.contextmanager
+def display_or_skip(screen="1600x1000x24"):
+    with tempfile.TemporaryDirectory() as folder:
+        display = start(folder, screen)
+        if display is None:
+            print("no Xvfb or openbox: skipped")
+            sys.exit(77)
+        try:
+            yield display
+        finally:
+            display.close()

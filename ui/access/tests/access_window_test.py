@@ -13,7 +13,6 @@ import os
 import queue
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -147,29 +146,22 @@ def main():
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         print("no session bus: skipped")
         sys.exit(77)
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            if not set_screen_reader(False):
-                fail("the session's accessibility status", "org.a11y.Bus did not start")
-                return
-            demo = Demo(display)
-            check("without a screen reader the bridge stays inactive", demo.wait_line("bridge inactive"), True)
-            demo.end()
+    with x_display.display_or_skip() as display:
+        if not set_screen_reader(False):
+            fail("the session's accessibility status", "org.a11y.Bus did not start")
+            return
+        demo = Demo(display)
+        check("without a screen reader the bridge stays inactive", demo.wait_line("bridge inactive"), True)
+        demo.end()
 
-            check("the screen reader is switched on", set_screen_reader(True), True)
-            demo = Demo(display)
-            if demo.wait_line("bridge running"):
-                reader_walk(demo)
-                display.tool("import", "-window", "root", "access-demo.png")
-            else:
-                fail("with a screen reader the bridge runs", "it never said so")
-            demo.end()
-        finally:
-            display.close()
+        check("the screen reader is switched on", set_screen_reader(True), True)
+        demo = Demo(display)
+        if demo.wait_line("bridge running"):
+            reader_walk(demo)
+            display.tool("import", "-window", "root", "access-demo.png")
+        else:
+            fail("with a screen reader the bridge runs", "it never said so")
+        demo.end()
 
 
 main()

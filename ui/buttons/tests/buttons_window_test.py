@@ -9,7 +9,6 @@ give or take one. Leaves `buttons-plain.png`, `buttons-focus.png`,
 
 Usage: buttons_window_test.py UI_BUTTONS_WINDOW (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -103,19 +102,12 @@ def look_page(display, page, name, *options):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            dialog(display).end()
-            look_page(display, "buttons", "buttons-looks.png")
-            look_page(display, "checks", "checks-looks.png")
-            look_page(display, "buttons", "buttons-looks-fa.png", "--persian")
-            look_page(display, "checks", "checks-looks-fa.png", "--persian")
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        dialog(display).end()
+        look_page(display, "buttons", "buttons-looks.png")
+        look_page(display, "checks", "checks-looks.png")
+        look_page(display, "buttons", "buttons-looks-fa.png", "--persian")
+        look_page(display, "checks", "checks-looks-fa.png", "--persian")
     finish()
 
 

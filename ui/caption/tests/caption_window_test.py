@@ -9,7 +9,6 @@ Usage: caption_window_test.py UI_CAPTION_WINDOW (exit 77: no Xvfb or openbox)"""
 import queue
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -98,16 +97,9 @@ def minimize_and_close(display):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            minimize_and_close(display)
-            screenshots(display)
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        minimize_and_close(display)
+        screenshots(display)
     finish()
 
 

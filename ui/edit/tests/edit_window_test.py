@@ -10,7 +10,6 @@ pointer; Persian typed in the right-to-left dialog arrives whole. Leaves
 Usage: edit_window_test.py UI_EDIT_WINDOW (exit 77: no Xvfb or openbox)"""
 import subprocess
 import sys
-import tempfile
 import time
 
 import x_display
@@ -125,16 +124,9 @@ def persian(display):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            dialog(display).end()
-            persian(display).end()
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        dialog(display).end()
+        persian(display).end()
     finish()
 
 

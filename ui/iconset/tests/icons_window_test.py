@@ -6,7 +6,6 @@ shape) and the 16-point row the 16 files (the shape alone). Leaves
 
 Usage: icons_window_test.py UI_ICONSET_WINDOW FOLDER (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -22,25 +21,18 @@ CORNER_24 = (58, 74)
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            window = ProgramWindow(display, PROGRAM, TITLE, (WIDTH, HEIGHT), FOLDER)
-            if window.shown("icons drawn", "the icon window"):
-                display.tool("xdotool", "mousemove", "5", "995")
-                time.sleep(0.5)
-                pixels = window.shot("iconset-toolbar.png")
-                background = pixels[HEIGHT - 10][WIDTH - 10]
-                x, y = CORNER_16
-                check("the 16 icon has no tile", pixels[y][x], background)
-                x, y = CORNER_24
-                check("the 24 icon is the 24 file's, on its tile", pixels[y][x] != background, True)
-            window.end()
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        window = ProgramWindow(display, PROGRAM, TITLE, (WIDTH, HEIGHT), FOLDER)
+        if window.shown("icons drawn", "the icon window"):
+            display.tool("xdotool", "mousemove", "5", "995")
+            time.sleep(0.5)
+            pixels = window.shot("iconset-toolbar.png")
+            background = pixels[HEIGHT - 10][WIDTH - 10]
+            x, y = CORNER_16
+            check("the 16 icon has no tile", pixels[y][x], background)
+            x, y = CORNER_24
+            check("the 24 icon is the 24 file's, on its tile", pixels[y][x] != background, True)
+        window.end()
     finish()
 
 

@@ -9,7 +9,6 @@ in Persian the bar is mirrored, its first title at the right end. Leaves
 
 Usage: menubar_demo_test.py MENUBAR_DEMO (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -113,17 +112,10 @@ def persian(display):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            english_titles(display).end()
-            plain(display).end()
-            persian(display).end()
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        english_titles(display).end()
+        plain(display).end()
+        persian(display).end()
     finish()
 
 

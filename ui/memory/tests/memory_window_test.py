@@ -8,7 +8,6 @@ as a tip, wrapped inside the window. Leaves `memory-cues.png`,
 
 Usage: memory_window_test.py UI_MEMORY_WINDOW (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -89,23 +88,16 @@ def hover_tip(display, name, *options):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            window = focus_walk(display)
-            check("with keyboard cues, N of &Name: is underlined", underline(window, "memory-cues.png") >= 4, True)
-            window.end()
-            window, ok = started(display)
-            if ok:
-                check("without cues, no underline", underline(window, "memory-plain.png"), 0)
-            window.end()
-            hover_tip(display, "memory-tip.png").end()
-            hover_tip(display, "memory-tip-fa.png", "--persian").end()
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        window = focus_walk(display)
+        check("with keyboard cues, N of &Name: is underlined", underline(window, "memory-cues.png") >= 4, True)
+        window.end()
+        window, ok = started(display)
+        if ok:
+            check("without cues, no underline", underline(window, "memory-plain.png"), 0)
+        window.end()
+        hover_tip(display, "memory-tip.png").end()
+        hover_tip(display, "memory-tip-fa.png", "--persian").end()
     finish()
 
 

@@ -7,7 +7,6 @@ fills from its right end. Leaves `progress-looks.png` and
 
 Usage: bars_window_test.py UI_PROGRESS_BARS_WINDOW (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -35,16 +34,9 @@ def shot(display, name, *options):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            ltr = shot(display, "progress-looks.png")
-            rtl = shot(display, "progress-looks-fa.png", "--persian")
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        ltr = shot(display, "progress-looks.png")
+        rtl = shot(display, "progress-looks-fa.png", "--persian")
     if ltr and rtl:
         # 0.6 filled: the left end is the bar's colour left to right, the
         # track's right to left; the right end the other way round.

@@ -15,7 +15,6 @@ shows its bar. Leaves `scroll-classic.png`, `scroll-japanese.png`
 
 Usage: scroll_window_test.py UI_SCROLL_WINDOW (exit 77: no Xvfb or openbox)"""
 import sys
-import tempfile
 import time
 
 import x_display
@@ -253,18 +252,11 @@ def persian(display):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
-        display = x_display.start(folder)
-        if display is None:
-            print("no Xvfb or openbox: skipped")
-            sys.exit(77)
-        try:
-            classic(display).end()
-            thin(display, "scroll-thin", VIEW_W + 8).end()
-            persian(display).end()
-            thin(display, "scroll-fa-thin", 8, "--persian").end()
-        finally:
-            display.close()
+    with x_display.display_or_skip() as display:
+        classic(display).end()
+        thin(display, "scroll-thin", VIEW_W + 8).end()
+        persian(display).end()
+        thin(display, "scroll-fa-thin", 8, "--persian").end()
     finish()
 
 
