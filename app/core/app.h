@@ -26,6 +26,7 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/core/frame_context.h"
+#include "app/core/update_hooks.h"
 #include "app/imports/grabber_hand_over.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
@@ -103,6 +104,14 @@ public:
 
     // The frame tick: requests, then the stages in order.
     void run_command();
+    // The frame update, after the tick in a windowed frame: scale and
+    // interface size, the pickers' answers once each, finished imports,
+    // view and window memory, then the window's own steps in their stages.
+    void update(const UpdateHooks& hooks);
+    // A chosen .torrent file offered to the user through the torrent road.
+    void offer_torrent(std::string source);
+    // A theme file added to the themes folder; a failure fills the message.
+    void add_theme_file(const std::filesystem::path& path);
 
     // Fetches the proxy script the settings name into the scripts' cache,
     // at the next frame, once the adapter binding is known (at start, and
@@ -227,6 +236,15 @@ public:
     std::optional<model::Layout> columns;
     bool list_changed = false;
 
+    // The window's scale (pixels per point) as the last frame saw it, and
+    // whether it was fitted to its monitor since it changed.
+    double scale = 1;
+    bool fit_done = false;
+    std::optional<bool> last_maximized;
+    // Where a chosen theme file goes once themes can be added; none: a
+    // message says so.
+    std::function<std::expected<void, std::string>(const std::filesystem::path&)> theme_file_sink;
+
     // Live view.
     model::View view;
     model::View previous_view;
@@ -312,6 +330,7 @@ private:
     explicit App(AppLinks links);
 
     void drain_requests();
+    void take_picker_answers(const UpdateHooks& hooks);
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
