@@ -39,7 +39,7 @@ struct ViewportState {
         double height = 0;
         bool operator==(const Size&) const = default;
     };
-    std::optional<Point> outer_position;  // the frame's top-left corner
+    std::optional<Point> outer_position;  // where the window system places it again
     std::optional<Size> inner_size;
     std::optional<bool> maximized;
     std::optional<bool> minimized;
