@@ -25,8 +25,10 @@
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
+#include "app/core/command.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
+#include "app/find/find_match.h"
 #include "app/imports/grabber_hand_over.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
@@ -85,6 +87,16 @@ struct ListNotSaved {
     std::optional<std::filesystem::path> unsaved_rows;
 };
 
+// A yes/no question a command set up: what it is about (a download's id
+// or a queue's place), its text and its title.
+struct Confirmation {
+    std::uint64_t subject = 0;
+    std::string text;
+    std::string title;
+
+    bool operator==(const Confirmation&) const = default;
+};
+
 // 0 normal, 1 hidden in the notification area, 2 minimized.
 enum class StartMode : std::uint8_t { Normal, Hidden, Minimized };
 
@@ -112,6 +124,18 @@ public:
     void offer_torrent(std::string source);
     // A theme file added to the themes folder; a failure fills the message.
     void add_theme_file(const std::filesystem::path& path);
+
+    // The user's commands (menus, toolbar, shortcuts, context menus, tray)
+    // on their targets.
+    void execute_command(const Command& command, const CommandTargets& targets);
+    // Every running engine download gets its own limit, else the global
+    // one while the limiter is on.
+    void apply_speed_limits();
+    // The next row after the one selected (wrapping, then among all
+    // downloads when the view hides every match) that the request finds,
+    // also kept in `found_row`; none: the "Cannot find" message.
+    std::optional<std::uint64_t> find_next(const find::FindRequest& request,
+                                           const std::vector<std::uint64_t>& selected);
 
     // Fetches the proxy script the settings name into the scripts' cache,
     // at the next frame, once the adapter binding is known (at start, and
@@ -306,6 +330,17 @@ public:
     std::function<void(const std::vector<model::DebridAccount>&, const engine::DownloadOptions&)>
         rebuild_premium_links;
 
+    // What the commands left for the window: the questions to ask, the
+    // pending clipboard read of a batch, the last find and the row it found.
+    std::optional<Confirmation> redownload_question;
+    std::optional<Confirmation> delete_queue_question;
+    std::optional<std::uint64_t> batch_clipboard_read;
+    std::optional<find::FindRequest> last_find;
+    std::optional<std::uint64_t> found_row;
+    // Told the renderer the user chose for the next start (its start
+    // markers live with the window).
+    std::function<void(model::Backend)> renderer_chosen;
+
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
@@ -331,6 +366,12 @@ private:
 
     void drain_requests();
     void take_picker_answers(const UpdateHooks& hooks);
+    void not_in_this_build();
+    void stop_targets(const std::vector<std::uint64_t>& ids);
+    void resume_targets(const std::vector<std::uint64_t>& ids);
+    void add_to_queue(const std::vector<std::uint64_t>& ids, std::uint64_t queue);
+    void ask_redownload(std::uint64_t id);
+    void ask_delete_queue(std::uint64_t queue);
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();
