@@ -185,6 +185,15 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
     first_frame_watch().leave_own_code();
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
+    // View -> Draw with: the next start tries the road chosen afresh.
+    app->renderer_chosen = [](model::Backend backend) {
+        FailureRecords records(ipc::data_dir(), renderer_failures());
+        if (backend == model::Backend::Direct3d) {
+            records.forget_glx_failures();
+        } else {
+            records.forget_opengl_failures();
+        }
+    };
     FrameBody update = main_pass ? main_pass(*app, host, started.wake) : FrameBody([&app](Ui&) { app->update({}); });
 
     const auto outcome = host.run({

@@ -1,10 +1,12 @@
 #include "ui/main/frame/main_frame.h"
 
+#include "logging/logger.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
+#include "ui/theme/apply.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
@@ -27,11 +29,24 @@ host::ClearColour face_colour() {
             alpha};
 }
 
+// The theme the setting names once it changed (a Theme command); the one
+// the window started with may be QRV_THEME's. A theme that can't be read
+// is logged and the classic look stands in.
+void follow_theme_setting(const std::string& name, std::string& followed) {
+    if (name == followed) return;
+    followed = name;
+    for (const auto& problem : theme::apply(name)) {
+        logging::logger("harvel::ui")->warn("the theme {} was not applied: {}", name, problem);
+    }
+    theme::apply_style();
+    theme::force_check();
+}
+
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
-    return [&app, &host, wake](host::Ui& pass) {
+    return [&app, &host, wake, followed = app.settings.theme](host::Ui& pass) mutable {
         memory::WidgetUi ui(pass, nullptr);
         const theme::CheckHooks theme_hooks{
             .restyle = [] { theme::apply_style(); },
@@ -44,7 +59,11 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
         app.update({
             .picker_answer = [&ui](std::string_view id) { return pickers::winui::pick_answer(ui, id); },
             .keep_windows_inactive = [] { host::win32::no_activate_own_windows(); },
-            .theme = [&] { theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake); },
+            .theme =
+                [&] {
+                    follow_theme_setting(app.settings.theme, followed);
+                    theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
+                },
             .main_window = [&host] { host.background = face_colour(); },
             .dialogs = {},
         });
