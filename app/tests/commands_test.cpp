@@ -283,10 +283,24 @@ TEST_F(CommandsWithWindow, StopAndStopAllHoldRunningRowsOnly) {
 TEST_F(CommandsWithWindow, TheLimiterThrottlesRunningDownloadsAndLetsThemGo) {
     constexpr std::uint64_t limit = 100 * 1024;
     app->settings.speed_limit_kb = 100;
-    const std::uint64_t one = add_row(*app, "/file.bin?rate=400000", "one.bin").id;
-    const std::uint64_t two = add_row(*app, "/file.bin?rate=400000", "two.bin").id;
+    const std::uint64_t one = add_row(*app, "/file.bin?rate=300000", "one.bin").id;
+    const std::uint64_t two = add_row(*app, "/file.bin?rate=300000", "two.bin").id;
     app->start_download(one, false);
     app->start_download(two, false);
+    auto tick_for = [&](std::chrono::seconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+            app->run_command();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    // Both transfer before the limiter is turned on, as when the user does.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((app->find_item(one)->downloaded == 0 || app->find_item(two)->downloaded == 0) &&
+           std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     app->execute_command(command_of(K::LimiterOn), {});
     EXPECT_TRUE(app->settings.speed_limit_on);
     for (const std::uint64_t id : {one, two}) {
@@ -295,13 +309,6 @@ TEST_F(CommandsWithWindow, TheLimiterThrottlesRunningDownloadsAndLetsThemGo) {
     }
     // Let the limit take hold, then measure over a few seconds: a limit is
     // an upper bound, so a loaded machine only makes the rate lower.
-    auto tick_for = [&](std::chrono::seconds span) {
-        const auto until = std::chrono::steady_clock::now() + span;
-        while (std::chrono::steady_clock::now() < until) {
-            app->run_command();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
     tick_for(std::chrono::seconds(1));
     const std::uint64_t before_one = app->find_item(one)->downloaded;
     const std::uint64_t before_two = app->find_item(two)->downloaded;
