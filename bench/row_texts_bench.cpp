@@ -35,8 +35,10 @@ Frame& frame() {
 void BM_RowTextsCached(benchmark::State& state) {
     Frame& f = frame();
     app::RowTextCache cache;
+    cache.start_frame();
     for (std::size_t i = 0; i < f.rows.size(); ++i) cache.texts(f.rows[i], f.live(i), false);
     for (auto _ : state) {
+        cache.start_frame();
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
             benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false).status.size());
         }
@@ -59,10 +61,12 @@ BENCHMARK(BM_RowTextsFresh)->Unit(benchmark::kMillisecond);
 double frame_ns(bool cached) {
     Frame& f = frame();
     app::RowTextCache cache;
+    cache.start_frame();
     for (std::size_t i = 0; i < f.rows.size(); ++i) cache.texts(f.rows[i], f.live(i), false);
     constexpr int frames = 20;
     const auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < frames; ++n) {
+        if (cached) cache.start_frame();
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
             if (cached) {
                 benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false).status.size());

@@ -144,7 +144,12 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     return texts;
 }
 
-RowTextCache::Key RowTextCache::key_of(const model::Item& item) {
+void RowTextCache::start_frame() {
+    locale_ = i18n::ui_locale_index();
+    regional_ = platform::regional::date_order();
+}
+
+RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {
     return {.status = item.status,
             .downloaded = item.downloaded,
             .size = item.size,
@@ -157,8 +162,17 @@ RowTextCache::Key RowTextCache::key_of(const model::Item& item) {
             .uploaded = item.torrent ? item.torrent->uploaded : 0,
             .remote = item.remote.has_value(),
             .video = item.video.has_value(),
-            .locale = i18n::ui_locale_index(),
-            .regional = platform::regional::date_order()};
+            .locale = locale_,
+            .regional = regional_};
+}
+
+bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
+    return key.status == item.status && key.downloaded == item.downloaded && key.size == item.size &&
+           key.torrent == item.torrent.has_value() &&
+           key.uploaded == (item.torrent ? item.torrent->uploaded : 0) && key.remote == item.remote.has_value() &&
+           key.video == item.video.has_value() && key.locale == locale_ && key.regional == regional_ &&
+           key.file_name == item.file_name && key.error == item.error && key.description == item.description &&
+           key.last_try == item.last_try && key.added == item.added;
 }
 
 const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live, bool marked) {
@@ -166,11 +180,9 @@ const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live
         running_ = row_texts(item, live, marked);
         return running_;
     }
-    Key key = key_of(item);
     auto found = idle_.find(item.id);
-    if (found == idle_.end() || !(found->second.key == key)) {
-        RowTexts fresh = row_texts(item, live, marked);
-        found = idle_.insert_or_assign(item.id, Entry{std::move(key), std::move(fresh)}).first;
+    if (found == idle_.end() || !still_holds(found->second.key, item)) {
+        found = idle_.insert_or_assign(item.id, Entry{key_of(item), row_texts(item, live, marked)}).first;
     }
     found->second.texts.marked = marked;
     return found->second.texts;

@@ -60,6 +60,9 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked);
 
 class RowTextCache {
 public:
+    // Once a frame, before its rows: the interface locale and regional
+    // formats every kept text was made under.
+    void start_frame();
     const RowTexts& texts(const model::Item& item, const RowLive& live, bool marked);
     // Rows no longer in the list leave the cache.
     void keep_only(const std::set<std::uint64_t>& ids);
@@ -80,14 +83,17 @@ private:
         bool video;
         std::size_t locale;
         platform::ResolvedRegional regional;
-        bool operator==(const Key&) const = default;
     };
     struct Entry {
         Key key;
         RowTexts texts;
     };
-    static Key key_of(const model::Item& item);
+    Key key_of(const model::Item& item) const;
+    // Compared in place: the frame's idle rows cost no copies.
+    bool still_holds(const Key& key, const model::Item& item) const;
     std::unordered_map<std::uint64_t, Entry> idle_;
+    std::size_t locale_ = 0;
+    platform::ResolvedRegional regional_;
     RowTexts running_;
 };
 

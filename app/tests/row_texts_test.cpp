@@ -112,6 +112,7 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
         rows.push_back(item);
     }
     RowTextCache cache;
+    cache.start_frame();
     for (int change = 0; change < 10'000; ++change) {
         model::Item& item = rows[random() % rows.size()];
         switch (random() % 6) {
