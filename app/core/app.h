@@ -25,7 +25,10 @@
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
+#include "app/core/command.h"
 #include "app/core/frame_context.h"
+#include "app/core/update_hooks.h"
+#include "app/find/find_match.h"
 #include "app/imports/grabber_hand_over.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
@@ -84,6 +87,16 @@ struct ListNotSaved {
     std::optional<std::filesystem::path> unsaved_rows;
 };
 
+// A yes/no question a command set up: what it is about (a download's id
+// or a queue's place), its text and its title.
+struct Confirmation {
+    std::uint64_t subject = 0;
+    std::string text;
+    std::string title;
+
+    bool operator==(const Confirmation&) const = default;
+};
+
 // 0 normal, 1 hidden in the notification area, 2 minimized.
 enum class StartMode : std::uint8_t { Normal, Hidden, Minimized };
 
@@ -103,6 +116,26 @@ public:
 
     // The frame tick: requests, then the stages in order.
     void run_command();
+    // The frame update, after the tick in a windowed frame: scale and
+    // interface size, the pickers' answers once each, finished imports,
+    // view and window memory, then the window's own steps in their stages.
+    void update(const UpdateHooks& hooks);
+    // A chosen .torrent file offered to the user through the torrent road.
+    void offer_torrent(std::string source);
+    // A theme file added to the themes folder; a failure fills the message.
+    void add_theme_file(const std::filesystem::path& path);
+
+    // The user's commands (menus, toolbar, shortcuts, context menus, tray)
+    // on their targets.
+    void execute_command(const Command& command, const CommandTargets& targets);
+    // Every running engine download gets its own limit, else the global
+    // one while the limiter is on.
+    void apply_speed_limits();
+    // The next row after the one selected (wrapping, then among all
+    // downloads when the view hides every match) that the request finds,
+    // also kept in `found_row`; none: the "Cannot find" message.
+    std::optional<std::uint64_t> find_next(const find::FindRequest& request,
+                                           const std::vector<std::uint64_t>& selected);
 
     // Fetches the proxy script the settings name into the scripts' cache,
     // at the next frame, once the adapter binding is known (at start, and
@@ -227,6 +260,15 @@ public:
     std::optional<model::Layout> columns;
     bool list_changed = false;
 
+    // The window's scale (pixels per point) as the last frame saw it, and
+    // whether it was fitted to its monitor since it changed.
+    double scale = 1;
+    bool fit_done = false;
+    std::optional<bool> last_maximized;
+    // Where a chosen theme file goes once themes can be added; none: a
+    // message says so.
+    std::function<std::expected<void, std::string>(const std::filesystem::path&)> theme_file_sink;
+
     // Live view.
     model::View view;
     model::View previous_view;
@@ -288,6 +330,17 @@ public:
     std::function<void(const std::vector<model::DebridAccount>&, const engine::DownloadOptions&)>
         rebuild_premium_links;
 
+    // What the commands left for the window: the questions to ask, the
+    // pending clipboard read of a batch, the last find and the row it found.
+    std::optional<Confirmation> redownload_question;
+    std::optional<Confirmation> delete_queue_question;
+    std::optional<std::uint64_t> batch_clipboard_read;
+    std::optional<find::FindRequest> last_find;
+    std::optional<std::uint64_t> found_row;
+    // Told the renderer the user chose for the next start (its start
+    // markers live with the window).
+    std::function<void(model::Backend)> renderer_chosen;
+
     // Additions waiting for the user.
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
@@ -312,6 +365,13 @@ private:
     explicit App(AppLinks links);
 
     void drain_requests();
+    void take_picker_answers(const UpdateHooks& hooks);
+    void not_in_this_build();
+    void stop_targets(const std::vector<std::uint64_t>& ids);
+    void resume_targets(const std::vector<std::uint64_t>& ids);
+    void add_to_queue(const std::vector<std::uint64_t>& ids, std::uint64_t queue);
+    void ask_redownload(std::uint64_t id);
+    void ask_delete_queue(std::uint64_t queue);
     void progress_stage();
     void refresh_rows();
     void save_list_if_due();

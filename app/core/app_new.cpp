@@ -16,6 +16,7 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
+#include "model/settings/interface_steps.h"
 #include "model/settings/torrent_handler.h"
 #include "platform/default_browser.h"
 #include "platform/regional.h"
@@ -103,6 +104,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->previous_view = app->view;
     app->branches = app->settings.branches;
     app->show_categories = app->settings.show_categories;
+    app->scale = zoom_override().value_or(model::nearest_interface_step(app->settings.interface_size) / 100.0);
 
     for (const auto& item : app->items) {
         if (item.status == model::Status::Complete && item.rename_on_complete) {

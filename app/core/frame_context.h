@@ -1,7 +1,8 @@
 #pragma once
 // What the core asks of whatever draws its frames: a repaint now or after a
-// delay, and the main window brought up. The window-less form only remembers the shortest delay asked
-// during a frame, which its loop then sleeps for (or less, when woken).
+// delay, the main window brought up, its state read and commands sent to
+// it. The window-less form only remembers the shortest delay asked during
+// a frame, which its loop then sleeps for (or less, when woken).
 
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace harvel::app {
 
@@ -24,6 +26,57 @@ struct PickerRequest {
     bool ef2 = false;
 };
 
+// The main window as its last frame saw it, in points; each part is
+// unknown until the window system told it.
+struct ViewportState {
+    struct Point {
+        double x = 0;
+        double y = 0;
+        bool operator==(const Point&) const = default;
+    };
+    struct Size {
+        double width = 0;
+        double height = 0;
+        bool operator==(const Size&) const = default;
+    };
+    std::optional<Point> outer_position;  // where the window system places it again
+    std::optional<Size> inner_size;
+    std::optional<bool> maximized;
+    std::optional<bool> minimized;
+    std::optional<bool> focused;
+    bool operator==(const ViewportState&) const = default;
+};
+
+// What the core may ask of the main window; the window applies them after
+// the frame that sent them, in order.
+namespace viewport {
+struct Visible {
+    bool visible = true;
+    bool operator==(const Visible&) const = default;
+};
+struct Minimized {
+    bool minimized = true;
+    bool operator==(const Minimized&) const = default;
+};
+struct Maximized {
+    bool maximized = true;
+    bool operator==(const Maximized&) const = default;
+};
+struct Focus {
+    bool operator==(const Focus&) const = default;
+};
+struct Close {
+    bool operator==(const Close&) const = default;
+};
+// In points.
+struct SmallestInnerSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const SmallestInnerSize&) const = default;
+};
+using Command = std::variant<Visible, Minimized, Maximized, Focus, Close, SmallestInnerSize>;
+}  // namespace viewport
+
 class FrameContext {
 public:
     virtual ~FrameContext() = default;
@@ -32,13 +85,16 @@ public:
     // Without a window neither does anything.
     virtual void show_window() {}
     virtual bool window_has_focus() const { return false; }
+    // Without a window nothing is known and commands go nowhere.
+    virtual ViewportState viewport() const { return {}; }
+    // The interface scale the window draws at; 1 without a window.
+    virtual double pixels_per_point() const { return 1.0; }
+    virtual void send_viewport_command(viewport::Command) {}
     // Without a window no picker opens, so none answers.
     virtual void request_picker(PickerRequest) {}
     // A frame asked from any thread (a picker's answer comes on its own);
     // none without a window.
     virtual std::function<void()> cross_thread_wake() const { return {}; }
-    // The interface scale the window draws at; 1 without a window.
-    virtual float pixels_per_point() const { return 1; }
 };
 
 class HeadlessContext final : public FrameContext {

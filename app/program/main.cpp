@@ -32,6 +32,7 @@
 #include "platform/keychain/forget_sign_ins.h"
 #include "ui/host/renderer/first_frame_watch.h"
 #include "ui/host/start/windowed_run.h"
+#include "ui/main/frame/main_frame.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     if (auto ended = ended_by_line(harvel::app::headless::read_windowed_line(windowed))) return *ended;
     harvel::app::install_crash_log();
     signal(SIGPIPE, SIG_IGN);
-    const int code = harvel::ui::host::run_windowed(after_program);
+    const int code = harvel::ui::host::run_windowed(after_program, harvel::ui::mainframe::main_window_pass);
     harvel::logging::flush_log(log_flush_limit);
     return code;
 }

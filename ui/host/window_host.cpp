@@ -103,7 +103,7 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
 
 std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom) {
     zoom_ = zoom;
-    context_.set_pixels_per_point(static_cast<float>(zoom));
+    context_.set_viewport({}, zoom);
     auto made = make_window(description, nullptr);
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);
@@ -162,6 +162,7 @@ std::expected<void, HostError> WindowHost::run(const HostHooks& hooks) {
 
 std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
     context_.set_focused(glfwGetWindowAttrib(main_->native->glfw(), GLFW_FOCUSED) == GLFW_TRUE);
+    context_.set_viewport(main_->native->viewport_state(), main_->native->pixels_per_point());
     if (context_.take_show_asked()) main_->native->show_and_focus();
     if (hooks.logic) hooks.logic();
     asked_this_frame_.clear();
@@ -169,6 +170,7 @@ std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
         show_secondary(id, description, body, hooks);
     };
     if (auto drawn = draw(main_window_id, *main_, hooks.update, show, hooks); !drawn) return drawn;
+    for (const auto& command : context_.take_viewport_commands()) main_->native->apply(command);
     if (failed_) return std::unexpected(*std::exchange(failed_, std::nullopt));
     // A renderer's vertex arrays belong to its own context alone: deleted
     // with another one current, they would take that context's namesakes.

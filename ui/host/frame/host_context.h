@@ -1,7 +1,8 @@
 #pragma once
 // The window form of the App's frame context: repaints now or later go to
 // the frame pacer (the earliest wins), and the main window's focus and
-// "show" belong to that window. A wake from any thread goes through the
+// "show" belong to that window, as do its state of the last frame and the
+// commands the App sends it, which the host applies after the frame. A wake from any thread goes through the
 // `WakeSignal`: a flag and an empty event that breaks the loop's wait,
 // which stays safe to call after the window has gone.
 
@@ -43,15 +44,21 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) override;
     void show_window() override { show_asked_ = true; }
     bool window_has_focus() const override { return focused_; }
+    app::ViewportState viewport() const override { return viewport_; }
+    double pixels_per_point() const override { return pixels_per_point_; }
+    void send_viewport_command(app::viewport::Command command) override { commands_.push_back(command); }
+    std::vector<app::viewport::Command> take_viewport_commands() { return std::exchange(commands_, {}); }
     // The App's pickers wait here for the main window's next pass, which
     // files them (`pickers::file_app_pickers`).
     void request_picker(app::PickerRequest request) override { pickers_.push_back(std::move(request)); }
     std::vector<app::PickerRequest> take_picker_requests() { return std::exchange(pickers_, {}); }
     std::function<void()> cross_thread_wake() const override;
-    float pixels_per_point() const override { return pixels_per_point_; }
 
     void set_focused(bool focused) { focused_ = focused; }
-    void set_pixels_per_point(float scale) { pixels_per_point_ = scale; }
+    void set_viewport(const app::ViewportState& state, double pixels_per_point) {
+        viewport_ = state;
+        pixels_per_point_ = pixels_per_point;
+    }
     bool take_show_asked() { return std::exchange(show_asked_, false); }
 
 private:
@@ -60,7 +67,9 @@ private:
     std::vector<app::PickerRequest> pickers_;
     bool focused_ = false;
     bool show_asked_ = false;
-    float pixels_per_point_ = 1;
+    app::ViewportState viewport_;
+    double pixels_per_point_ = 1.0;
+    std::vector<app::viewport::Command> commands_;
 };
 
 }  // namespace harvel::ui::host

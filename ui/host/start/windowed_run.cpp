@@ -167,7 +167,8 @@ BackendChoice choose_renderer(const model::Settings& settings, std::span<const s
     return choose_backend(settings.renderer, requested_backend(arguments), failed, app::offscreen());
 }
 
-int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session) {
+int run_instance(WindowHost& host, app::InstanceStart started, bool started_with_session,
+                 const MainPassMaker& main_pass) {
     started.wake_handle->fill(host.wake_signal());
     app::clipboard::set_context(started.wake);
 
@@ -185,6 +186,16 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
     first_frame_watch().leave_own_code();
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
+    // View -> Draw with: the next start tries the road chosen afresh.
+    app->renderer_chosen = [](model::Backend backend) {
+        FailureRecords records(ipc::data_dir(), renderer_failures());
+        if (backend == model::Backend::Direct3d) {
+            records.forget_glx_failures();
+        } else {
+            records.forget_opengl_failures();
+        }
+    };
+    FrameBody update = main_pass ? main_pass(*app, host, started.wake) : FrameBody([&app](Ui&) { app->update({}); });
 
     const auto outcome = host.run({
         .logic =
@@ -193,8 +204,12 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 app->run_command();
                 first_frame_watch().leave_own_code();
             },
-        // The window's own drawing comes with the main window's layer.
-        .update = {},
+        .update =
+            [&update](Ui& pass) {
+                first_frame_watch().enter_own_code();
+                update(pass);
+                first_frame_watch().leave_own_code();
+            },
         .close_asked = [&app] { app->quit(); },
         .keep_running =
             [&app, &ends, &host] {
@@ -227,7 +242,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
 
 }  // namespace
 
-int run_windowed(std::span<const std::string> arguments) {
+int run_windowed(std::span<const std::string> arguments, const MainPassMaker& main_pass) {
     // `--data` names the instance a start hands its request to, as it names
     // the window-less one; the request itself never holds it.
     if (auto data = app::headless::option_value(arguments, "data", "QRV_DATA_DIR")) ipc::set_data_dir(*data);
@@ -264,7 +279,7 @@ int run_windowed(std::span<const std::string> arguments) {
         role.lock.reset();
         return ended_with_error;
     }
-    const int code = run_instance(*opened->host, std::move(started), started_with_session);
+    const int code = run_instance(*opened->host, std::move(started), started_with_session, main_pass);
     opened->host.reset();
     role.lock.reset();
     return code;

@@ -1,5 +1,8 @@
 #include "ui/host/window/native_window.h"
 
+#include <type_traits>
+#include <variant>
+
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -301,6 +304,59 @@ void NativeWindow::show_and_focus() {
     if (glfwGetWindowAttrib(window_, GLFW_ICONIFIED)) glfwRestoreWindow(window_);
     if (drawn_) glfwShowWindow(window_);
     glfwFocusWindow(window_);
+}
+
+app::ViewportState NativeWindow::viewport_state() const {
+    const double ppp = pixels_per_point();
+    int x = 0;
+    int y = 0;
+    glfwGetWindowPos(window_, &x, &y);
+    int width = 0;
+    int height = 0;
+    glfwGetWindowSize(window_, &width, &height);
+    return {.outer_position = app::ViewportState::Point{x / ppp, y / ppp},
+            .inner_size = app::ViewportState::Size{width / ppp, height / ppp},
+            .maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE,
+            .minimized = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE,
+            .focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE};
+}
+
+void NativeWindow::apply(const app::viewport::Command& command) {
+    namespace vp = app::viewport;
+    const double ppp = pixels_per_point();
+    std::visit(
+        [&](const auto& asked) {
+            using Asked = std::decay_t<decltype(asked)>;
+            if constexpr (std::is_same_v<Asked, vp::Visible>) {
+                wanted_visible_ = asked.visible;
+                if (!asked.visible) {
+                    glfwHideWindow(window_);
+                } else if (drawn_) {
+                    glfwShowWindow(window_);
+                }
+            } else if constexpr (std::is_same_v<Asked, vp::Minimized>) {
+                if (asked.minimized) {
+                    glfwIconifyWindow(window_);
+                } else {
+                    glfwRestoreWindow(window_);
+                }
+            } else if constexpr (std::is_same_v<Asked, vp::Maximized>) {
+                if (asked.maximized) {
+                    glfwMaximizeWindow(window_);
+                } else {
+                    glfwRestoreWindow(window_);
+                }
+            } else if constexpr (std::is_same_v<Asked, vp::Focus>) {
+                glfwFocusWindow(window_);
+            } else if constexpr (std::is_same_v<Asked, vp::Close>) {
+                close_asked_ = true;
+            } else {
+                glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(asked.width * ppp)),
+                                        static_cast<int>(std::lround(asked.height * ppp)), GLFW_DONT_CARE,
+                                        GLFW_DONT_CARE);
+            }
+        },
+        command);
 }
 
 double NativeWindow::pixels_per_point() const {

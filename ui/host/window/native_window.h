@@ -12,6 +12,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/frame_context.h"
 #include "ui/host/frame/frame_input.h"
 #include "ui/host/frame/pointer_shape.h"
 #include "ui/host/host_error.h"
@@ -55,6 +56,12 @@ public:
     // size (menu levels move with what they show); unset parts stay.
     void follow(const WindowDescription& description);
     bool take_close_asked() { return std::exchange(close_asked_, false); }
+    // In points. The position is the one glfwSetWindowPos takes back: GLFW
+    // asks X for static gravity, so a window manager places the client's
+    // corner there and the frame around it. Less the frame's edges, every
+    // restart would creep up and left by the frame's size.
+    app::ViewportState viewport_state() const;
+    void apply(const app::viewport::Command& command);
 
     double pixels_per_point() const;
     int framebuffer_width() const;

@@ -3,16 +3,16 @@
 // nearest of eight steps, and QRV_ZOOM, when in force, wins over it. A
 // window's pixels per point are its content scale times this zoom.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
+#include "model/settings/interface_steps.h"
+
 namespace harvel::ui::host {
 
-inline constexpr std::array<std::uint16_t, 8> interface_steps{100, 110, 115, 120, 125, 150, 175, 200};
-
+using model::interface_steps;
 // The step nearest to `percent`; of two equally near, the smaller.
-std::uint16_t nearest_step(std::uint32_t percent);
+inline std::uint16_t nearest_step(std::uint32_t percent) { return model::nearest_interface_step(percent); }
 
 // The override when given, else the nearest step as a factor (1.25 for 125).
 double interface_scale(std::uint32_t percent, std::optional<double> override_zoom);

@@ -1,0 +1,111 @@
+// The frame update, the second of the two hooks each windowed frame runs
+// (after `run_command`): the window kept in step with the settings, the
+// pickers' answers taken once, finished imports reported, then the
+// window's own steps (theme and title bar, the main window, the dialogs)
+// in their stages, and the frame's end for the freeze watchdog.
+
+#include <cmath>
+#include <utility>
+
+#include "app/core/app.h"
+#include "app/frame/window_memory.h"
+#include "app/made/process_values.h"
+#include "crash/frame_watch.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+#include "model/settings/interface_steps.h"
+
+namespace harvel::app {
+namespace {
+
+// The main window never gets smaller than this, in points.
+constexpr viewport::SmallestInnerSize smallest_main_window{.width = 600, .height = 300};
+
+std::uint32_t percent_of(double pixels_per_point) {
+    return static_cast<std::uint32_t>(std::lround(std::max(pixels_per_point, 0.0) * 100));
+}
+
+void run(const std::function<void()>& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+void App::update(const UpdateHooks& hooks) {
+    using crash::FrameStage;
+    crash::start_frame_part(true);
+    crash::set_frame_stage(FrameStage::FrameStart);
+    if (offscreen()) run(hooks.keep_windows_inactive);
+
+    const double pixels_per_point = ctx->pixels_per_point();
+    const bool zoom_set = zoom_override().has_value();
+    const std::uint16_t step = model::nearest_interface_step(percent_of(pixels_per_point));
+    if (!zoom_set && settings.interface_size != step) {
+        settings.interface_size = step;
+        list_changed = true;
+    }
+    if (pixels_per_point != scale) {
+        const double old_scale = scale;
+        scale = pixels_per_point;
+        fit_done = false;
+        logging::logger("harvel::app")->info("interface size {}%", percent_of(pixels_per_point));
+        ctx->send_viewport_command(smallest_main_window);
+        if (settings.drop_target_pos && old_scale > 0) {
+            settings.drop_target_pos = frame::rescale_point(*settings.drop_target_pos, old_scale, scale);
+            list_changed = true;
+        }
+    }
+
+    take_picker_answers(hooks);
+    report_imports();
+
+    if (frame::remember_view(settings, {.view = view, .branches = branches, .show_categories = show_categories})) {
+        list_changed = true;
+    }
+    if (!offscreen() && !zoom_set &&
+        frame::remember_window(settings, last_maximized, ctx->viewport(), pixels_per_point)) {
+        list_changed = true;
+    }
+
+    crash::set_frame_stage(FrameStage::Theme);
+    run(hooks.theme);
+    crash::set_frame_stage(FrameStage::DrawingMainWindow);
+    run(hooks.main_window);
+    crash::set_frame_stage(FrameStage::Dialogs);
+    run(hooks.dialogs);
+    crash::check_frame_end();
+}
+
+void App::take_picker_answers(const UpdateHooks& hooks) {
+    if (!hooks.picker_answer) return;
+    if (auto path = hooks.picker_answer(torrent_file_picker)) offer_torrent(path->string());
+    if (auto path = hooks.picker_answer(export_ef2_picker)) export_list(*path, true);
+    if (auto path = hooks.picker_answer(export_text_picker)) export_list(*path, false);
+    if (auto path = hooks.picker_answer(import_picker)) start_list_import(std::move(*path));
+    if (auto path = hooks.picker_answer(theme_file_picker)) add_theme_file(*path);
+    if (auto path = hooks.picker_answer(move_rename_picker)) move_picked(*path);
+    if (auto path = hooks.picker_answer(move_many_picker)) move_many_picked(*path);
+}
+
+void App::offer_torrent(std::string source) {
+    const bool session = static_cast<bool>(torrent_sink);
+    add_torrent({.source = std::move(source),
+                 .is_bytes = false,
+                 .offer = true,
+                 .later = false,
+                 .queue = 0,
+                 .category = std::nullopt,
+                 .folder = std::nullopt});
+    // The user's choice never vanishes without a word.
+    if (!session) push_notice(i18n::tr("Torrent"), i18n::tr("torrents are not available in this build yet"));
+}
+
+void App::add_theme_file(const std::filesystem::path& path) {
+    if (!theme_file_sink) {
+        push_notice(i18n::tr("Theme"), i18n::tr("theme files are not available in this build yet"));
+        return;
+    }
+    if (auto added = theme_file_sink(path); !added) push_notice(i18n::tr("Theme"), added.error());
+}
+
+}  // namespace harvel::app

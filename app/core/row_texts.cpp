@@ -1,0 +1,195 @@
+#include "app/core/row_texts.h"
+
+#include <algorithm>
+
+#include "app/core/row_run.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "i18n/ui_locale.h"
+#include "i18n/ui_numbers.h"
+#include "model/display_texts.h"
+#include "model/rows/row_operations.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr double video_most = 0.999;
+
+std::optional<std::uint8_t> live_status(const RowLive& live) {
+    if (!live.snapshot) return std::nullopt;
+    return static_cast<std::uint8_t>(live.snapshot->status);
+}
+
+std::string status_key(model::Status status) {
+    switch (status) {
+        case model::Status::Queued: return "Waiting";
+        case model::Status::Downloading: return "Downloading";
+        case model::Status::Stopped: return "Stopped";
+        case model::Status::Complete: return "Complete";
+        case model::Status::Error: return "Error";
+    }
+    return "Waiting";
+}
+
+// The text after the last ".", empty without one or when the name ends so.
+std::string extension_of(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+}  // namespace
+
+RowLive row_live(const model::Item& item) {
+    const RowRun* run = row_run(item);
+    if (!run) return {};
+    return {.snapshot = run->live ? &*run->live : nullptr, .transfer = true, .speed = run->speed};
+}
+
+std::optional<std::string> service_progress_text(const model::Item&, const RowLive& live) {
+    if (!live.transfer || !live.snapshot || !live.snapshot->resolver_report) return std::nullopt;
+    const auto& report = *live.snapshot->resolver_report;
+    const std::string percent = report.progress ? i18n::format_percent(*report.progress, 2) : std::string("...");
+    return i18n::format_named(i18n::tr("{percent} at {service}"), {{"percent", percent}, {"service", report.service}});
+}
+
+std::optional<std::string> torrent_checking_text(const model::Item& item, const RowLive& live) {
+    // Without a transfer the torrent session marks a check; none runs in
+    // this build.
+    if (!item.torrent || !live.transfer || live_status(live) != 2) return std::nullopt;
+    const std::uint64_t total = live.snapshot->size.value_or(0);
+    const double fraction =
+        total == 0 ? 0.0 : std::min(1.0, static_cast<double>(live.snapshot->downloaded) / static_cast<double>(total));
+    return model::checking_text(i18n::format_percent(fraction, 0));
+}
+
+std::optional<std::string> item_postprocess_text(const model::Item&, const RowLive& live, bool in_list) {
+    const auto status = live_status(live);
+    if (status != 2 && status != 3) return std::nullopt;
+    const auto fraction = live.snapshot->fraction;
+    const std::optional<std::string> percent =
+        fraction ? std::optional(i18n::format_percent(std::clamp(*fraction, 0.0, 1.0), 0)) : std::nullopt;
+    const bool verifying = status == 2;
+    if (in_list) {
+        const std::string shown = percent.value_or("...");
+        return verifying ? model::checking_text(shown)
+                         : i18n::format_named(i18n::tr("Merging {percent}"), {{"percent", shown}});
+    }
+    if (!percent) return verifying ? i18n::tr("Verifying...") : i18n::tr("Merging...");
+    return i18n::format_named(verifying ? i18n::tr("Verifying... ({percent})") : i18n::tr("Merging... ({percent})"),
+                              {{"percent", *percent}});
+}
+
+std::optional<double> item_has_live_progress(const model::Item& item) {
+    if (!item.size || *item.size == 0) return std::nullopt;
+    double fraction = std::min(1.0, static_cast<double>(item.downloaded) / static_cast<double>(*item.size));
+    if (item.video && item.status != model::Status::Complete) fraction = std::min(fraction, video_most);
+    return fraction;
+}
+
+std::string item_status_text(const model::Item& item, const RowLive& live) {
+    if (auto text = service_progress_text(item, live)) return *text;
+    if (auto text = torrent_checking_text(item, live)) return *text;
+    if (auto text = item_postprocess_text(item, live, true)) return *text;
+    switch (item.status) {
+        case model::Status::Complete: return i18n::tr("Complete");
+        case model::Status::Error: return i18n::tr("Error");
+        case model::Status::Queued:
+            if (item.downloaded == 0) return i18n::tr("Waiting");
+            break;
+        case model::Status::Downloading:
+        case model::Status::Stopped: break;
+    }
+    if (auto fraction = item_has_live_progress(item)) return i18n::format_percent(*fraction, 2);
+    switch (item.status) {
+        case model::Status::Queued: return i18n::tr("Waiting");
+        case model::Status::Downloading:
+            return item.downloaded == 0 ? std::string() : model::size_text_list(item.downloaded);
+        default: return i18n::tr("Stopped");
+    }
+}
+
+std::string item_time_left(const model::Item& item, const RowLive& live) {
+    if (item.status != model::Status::Downloading || !item.size || !live.transfer || !(live.speed > 1.0)) return {};
+    if (!item.torrent && live.snapshot && model::transfer_is_finishing(*live.snapshot)) return {};
+    const double left = *item.size > item.downloaded ? static_cast<double>(*item.size - item.downloaded) : 0.0;
+    return model::duration_text(left / live.speed);
+}
+
+RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
+    RowTexts texts;
+    texts.status_key = status_key(item.status);
+    texts.file_name = item.file_name;
+    texts.extension = extension_of(item.file_name);
+    texts.marked = marked;
+    texts.size = item.size ? model::size_text_list(*item.size) : std::string();
+    texts.status = item_status_text(item, live);
+    texts.time_left = item_time_left(item, live);
+    const bool finishing = !item.torrent && live.snapshot && model::transfer_is_finishing(*live.snapshot);
+    texts.speed = live.transfer && !finishing ? model::speed_text(live.speed) : std::string();
+    texts.last_try = item.last_try ? model::timestamp_text(*item.last_try) : std::string();
+    texts.description = item.error.value_or(item.description);
+    texts.added = item.added ? model::timestamp_text(*item.added) : std::string();
+    const bool torrent_kind = item.torrent || item.remote;
+    texts.kind = torrent_kind ? i18n::tr("Torrent") : i18n::tr("Web");
+    if (item.torrent) {
+        // No peers or upload without the torrent session.
+        texts.peers = i18n::format_integer(0);
+        const double ratio = item.downloaded == 0 ? 0.0
+                                                  : static_cast<double>(item.torrent->uploaded) /
+                                                        static_cast<double>(item.downloaded);
+        texts.ratio = i18n::format_decimal(ratio, 2);
+        texts.upload_speed = model::speed_text(0);
+    }
+    texts.postprocess = item_postprocess_text(item, live, true);
+    return texts;
+}
+
+void RowTextCache::start_frame() {
+    locale_ = i18n::ui_locale_index();
+    regional_ = platform::regional::date_order();
+}
+
+RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {
+    return {.status = item.status,
+            .downloaded = item.downloaded,
+            .size = item.size,
+            .file_name = item.file_name,
+            .error = item.error,
+            .description = item.description,
+            .last_try = item.last_try,
+            .added = item.added,
+            .torrent = item.torrent.has_value(),
+            .uploaded = item.torrent ? item.torrent->uploaded : 0,
+            .remote = item.remote.has_value(),
+            .video = item.video.has_value(),
+            .locale = locale_,
+            .regional = regional_};
+}
+
+bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
+    return key.status == item.status && key.downloaded == item.downloaded && key.size == item.size &&
+           key.torrent == item.torrent.has_value() &&
+           key.uploaded == (item.torrent ? item.torrent->uploaded : 0) && key.remote == item.remote.has_value() &&
+           key.video == item.video.has_value() && key.locale == locale_ && key.regional == regional_ &&
+           key.file_name == item.file_name && key.error == item.error && key.description == item.description &&
+           key.last_try == item.last_try && key.added == item.added;
+}
+
+const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live, bool marked) {
+    if (live.transfer) {
+        running_ = row_texts(item, live, marked);
+        return running_;
+    }
+    auto found = idle_.find(item.id);
+    if (found == idle_.end() || !still_holds(found->second.key, item)) {
+        found = idle_.insert_or_assign(item.id, Entry{key_of(item), row_texts(item, live, marked)}).first;
+    }
+    found->second.texts.marked = marked;
+    return found->second.texts;
+}
+
+void RowTextCache::keep_only(const std::set<std::uint64_t>& ids) {
+    std::erase_if(idle_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+}
+
+}  // namespace harvel::app

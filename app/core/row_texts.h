@@ -1,0 +1,100 @@
+#pragma once
+// The texts a download's row shows: its status (a service's progress, a
+// check or merge, the percentage, else the status's word), the time left,
+// and the list's 13 cells. Idle rows' cells are kept by id while nothing
+// they read changed (their fields, the interface locale, the regional
+// formats); running rows are made afresh every frame.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/download.h"
+#include "model/records/item.h"
+#include "platform/regional.h"
+
+namespace harvel::app {
+
+// What runs a row, as the texts read it: the live snapshot (none without
+// one), whether a transfer runs and its smoothed speed.
+struct RowLive {
+    const engine::DownloadSnapshot* snapshot = nullptr;
+    bool transfer = false;
+    double speed = 0;
+};
+RowLive row_live(const model::Item& item);
+
+std::optional<std::string> service_progress_text(const model::Item& item, const RowLive& live);
+std::optional<std::string> torrent_checking_text(const model::Item& item, const RowLive& live);
+std::optional<std::string> item_postprocess_text(const model::Item& item, const RowLive& live, bool in_list);
+// The row's progress from 0 to 1 (a video below 0.999 until complete).
+std::optional<double> item_has_live_progress(const model::Item& item);
+std::string item_status_text(const model::Item& item, const RowLive& live);
+std::string item_time_left(const model::Item& item, const RowLive& live);
+
+struct RowTexts {
+    std::string status_key;  // "Waiting", "Downloading", "Stopped", "Complete", "Error"
+    std::string file_name;
+    std::string extension;
+    bool marked = false;
+    std::string size;
+    std::string status;
+    std::string time_left;
+    std::string speed;
+    std::string last_try;
+    std::string description;
+    std::string added;
+    std::string kind;  // "Web" or "Torrent"
+    std::string peers;
+    std::string ratio;
+    std::string upload_speed;
+    std::optional<std::string> postprocess;
+
+    bool operator==(const RowTexts&) const = default;
+};
+
+// Every text made afresh.
+RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked);
+
+class RowTextCache {
+public:
+    // Once a frame, before its rows: the interface locale and regional
+    // formats every kept text was made under.
+    void start_frame();
+    const RowTexts& texts(const model::Item& item, const RowLive& live, bool marked);
+    // Rows no longer in the list leave the cache.
+    void keep_only(const std::set<std::uint64_t>& ids);
+
+private:
+    struct Key {
+        model::Status status;
+        std::uint64_t downloaded;
+        std::optional<std::uint64_t> size;
+        std::string file_name;
+        std::optional<std::string> error;
+        std::string description;
+        std::optional<std::string> last_try;
+        std::optional<std::string> added;
+        bool torrent;
+        std::uint64_t uploaded;
+        bool remote;
+        bool video;
+        std::size_t locale;
+        platform::ResolvedRegional regional;
+    };
+    struct Entry {
+        Key key;
+        RowTexts texts;
+    };
+    Key key_of(const model::Item& item) const;
+    // Compared in place: the frame's idle rows cost no copies.
+    bool still_holds(const Key& key, const model::Item& item) const;
+    std::unordered_map<std::uint64_t, Entry> idle_;
+    std::size_t locale_ = 0;
+    platform::ResolvedRegional regional_;
+    RowTexts running_;
+};
+
+}  // namespace harvel::app

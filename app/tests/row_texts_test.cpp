@@ -1,0 +1,140 @@
+// The row's texts: the status column's cases (waiting, a percentage with
+// two decimals, a video held below 100 %, a service's progress, a check),
+// the time left, the list's cells, and the cache of idle rows against
+// fresh texts over many random changes.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/core/row_texts.h"
+#include "i18n/ui_numbers.h"
+#include "model/display_texts.h"
+
+namespace harvel::app {
+namespace {
+
+model::Item row(model::Status status, std::uint64_t downloaded, std::optional<std::uint64_t> size) {
+    model::Item item;
+    item.id = 1;
+    item.file_name = "setup.tar.gz";
+    item.status = status;
+    item.downloaded = downloaded;
+    item.size = size;
+    return item;
+}
+
+TEST(RowStatusText, ShowsTheFirstThatApplies) {
+    model::Item video = row(model::Status::Downloading, 1000, 1000);
+    video.video = model::VideoSpec{};
+    model::Item unknown_size = row(model::Status::Downloading, 2048, std::nullopt);
+    struct Case {
+        const char* name;
+        model::Item item;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"queued, nothing in", row(model::Status::Queued, 0, 1000), "Waiting"},
+        {"queued with bytes", row(model::Status::Queued, 250, 1000), i18n::format_percent(0.25, 2)},
+        {"stopped with a size", row(model::Status::Stopped, 1, 3), i18n::format_percent(1.0 / 3, 2)},
+        {"stopped, size unknown", row(model::Status::Stopped, 5, std::nullopt), "Stopped"},
+        {"video with every byte", video, i18n::format_percent(0.999, 2)},
+        {"downloading, size unknown", unknown_size, model::size_text_list(2048)},
+        {"downloading, nothing yet", row(model::Status::Downloading, 0, std::nullopt), ""},
+        {"complete", row(model::Status::Complete, 10, 10), "Complete"},
+        {"error", row(model::Status::Error, 0, std::nullopt), "Error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(item_status_text(c.item, {}), c.text);
+    }
+}
+
+TEST(RowStatusText, ALiveServiceCheckOrMergeComesFirst) {
+    const model::Item item = row(model::Status::Downloading, 10, 100);
+    engine::DownloadSnapshot snapshot;
+    snapshot.resolver_report = engine::ResolverReport{.service = "Filebox", .progress = std::nullopt};
+    const RowLive live{.snapshot = &snapshot, .transfer = true, .speed = 0};
+    EXPECT_EQ(item_status_text(item, live), "... at Filebox");
+    snapshot.resolver_report->progress = 0.5F;
+    EXPECT_EQ(item_status_text(item, live), i18n::format_percent(0.5, 2) + " at Filebox");
+
+    snapshot.resolver_report.reset();
+    snapshot.status = engine::DownloadStatus::Merging;
+    EXPECT_EQ(item_status_text(item, live), "Merging ...");
+    EXPECT_EQ(item_postprocess_text(item, live, false), "Merging...");
+    snapshot.fraction = 0.4;
+    EXPECT_EQ(item_postprocess_text(item, live, false), "Merging... (" + i18n::format_percent(0.4, 0) + ")");
+    snapshot.status = engine::DownloadStatus::Verifying;
+    EXPECT_EQ(item_status_text(item, live), "Checking " + i18n::format_percent(0.4, 0));
+}
+
+TEST(RowTimeLeft, NeedsASizeAndASpeedAboveOneBytePerSecond) {
+    const model::Item item = row(model::Status::Downloading, 400, 1000);
+    engine::DownloadSnapshot snapshot;
+    snapshot.status = engine::DownloadStatus::Downloading;
+    snapshot.size = 1000;
+    snapshot.downloaded = 400;
+    EXPECT_EQ(item_time_left(item, {.snapshot = &snapshot, .transfer = true, .speed = 100}),
+              model::duration_text(6));
+    EXPECT_EQ(item_time_left(item, {.snapshot = &snapshot, .transfer = true, .speed = 0.5}), "");
+    EXPECT_EQ(item_time_left(row(model::Status::Downloading, 400, std::nullopt),
+                             {.snapshot = &snapshot, .transfer = true, .speed = 100}),
+              "");
+    EXPECT_EQ(item_time_left(item, {}), "");
+}
+
+TEST(RowCells, KindExtensionAndTheTorrentsRatio) {
+    model::Item item = row(model::Status::Complete, 0, 10);
+    item.file_name = "name.";
+    item.description = "notes";
+    RowTexts texts = row_texts(item, {}, true);
+    EXPECT_EQ(texts.extension, "");
+    EXPECT_EQ(texts.kind, "Web");
+    EXPECT_EQ(texts.description, "notes");
+    EXPECT_TRUE(texts.marked);
+    item.error = "the server refused";
+    item.torrent = model::TorrentSpec{};
+    item.file_name = "a.b.iso";
+    texts = row_texts(item, {}, false);
+    EXPECT_EQ(texts.extension, "iso");
+    EXPECT_EQ(texts.kind, "Torrent");
+    EXPECT_EQ(texts.ratio, i18n::format_decimal(0, 2));
+    EXPECT_EQ(texts.description, "the server refused");
+}
+
+TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
+    std::mt19937 random(207);
+    std::vector<model::Item> rows;
+    for (std::uint64_t id = 1; id <= 200; ++id) {
+        model::Item item = row(model::Status::Queued, 0, std::nullopt);
+        item.id = id;
+        rows.push_back(item);
+    }
+    RowTextCache cache;
+    cache.start_frame();
+    for (int change = 0; change < 10'000; ++change) {
+        model::Item& item = rows[random() % rows.size()];
+        switch (random() % 6) {
+            case 0: item.status = static_cast<model::Status>(random() % 5); break;
+            case 1: item.downloaded = random() % 5000; break;
+            case 2: item.size = random() % 2 ? std::optional<std::uint64_t>(random() % 5000 + 1) : std::nullopt; break;
+            case 3: item.file_name = "file" + std::to_string(random() % 50) + (random() % 2 ? ".zip" : ""); break;
+            case 4: item.error = random() % 2 ? std::optional<std::string>("failed") : std::nullopt; break;
+            default:
+                if (random() % 2) {
+                    item.video = model::VideoSpec{};
+                } else {
+                    item.video.reset();
+                }
+        }
+        const bool marked = random() % 2;
+        ASSERT_EQ(cache.texts(item, {}, marked), row_texts(item, {}, marked)) << "change " << change;
+        // Most rows did not change since they were last asked: kept texts.
+        const model::Item& other = rows[random() % rows.size()];
+        ASSERT_EQ(cache.texts(other, {}, false), row_texts(other, {}, false)) << "change " << change;
+    }
+}
+
+}  // namespace
+}  // namespace harvel::app

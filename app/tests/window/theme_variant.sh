@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The main window's face and title bar follow the dark-mode settings, on
+# Xvfb with openbox: two data folders whose settings differ only in
+# `always_dark` (the desktop asks for nothing) show the light palette's
+# "window" colour, then the dark one's, and `_GTK_THEME_VARIANT` of the
+# window titled "Harvel 0.5.3" reads "light", then "dark". The two
+# screenshots are left as theme-light.png and theme-dark.png in
+# $THEME_SHOTS (default: the current folder).
+# Usage: theme_variant.sh [HARVEL]; without a display it runs itself under
+# xvfb-run. Exit 77: no Xvfb, openbox, xdotool, xprop, import or python3.
+set -uo pipefail
+
+harvel=${1:-$(dirname "$0")/../../../build/app/harvel}
+harvel=$(realpath "$harvel")
+for tool in openbox xdotool xprop import convert python3; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+if [ -z "${DISPLAY:-}" ]; then
+    command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
+    exec xvfb-run -a -s '-screen 0 1600x1000x24 -nolisten tcp' "$0" "$harvel"
+fi
+
+work=$(mktemp -d)
+shots=${THEME_SHOTS:-$PWD}
+pids=()
+failures=0
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # what, got, wanted
+    if [ "$2" == "$3" ]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', wanted '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+poll() {  # up to 30 s; the last output in $polled
+    local deadline=$((SECONDS + 30))
+    while :; do
+        polled=$("$@" 2>/dev/null) && return 0
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.2
+    done
+}
+
+stop() {
+    kill -TERM "$1"
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$1" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    wait "$1" 2>/dev/null
+}
+
+# The colour at the middle of a window on a root screenshot, as "#rrggbb".
+middle_colour() {  # window, screenshot
+    local x y w h
+    eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
+    x=$((X + WIDTH / 2))
+    y=$((Y + HEIGHT / 2))
+    convert "$2" -format "%[hex:p{$x,$y}]" info: | cut -c1-6 | tr 'A-F' 'a-f' | sed 's/^/#/'
+}
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+# The classic theme's "window" colour, light and dark.
+declare -A wanted=([false]="#f0f0f0" [true]="#393939")
+declare -A colour
+for dark in false true; do
+    data="$work/$dark"
+    mkdir -p "$data"
+    # A first start writes the settings; the second one reads them changed.
+    QRV_DATA_DIR="$data" "$harvel" --data "$data" >"$data.first" 2>&1 &
+    first=$!
+    pids+=("$first")
+    poll xdotool search --onlyvisible --name '^Harvel' || { echo "FAIL: no window"; exit 1; }
+    stop "$first"
+    python3 - "$data/downloads.json" "$dark" <<'PY'
+import json, sys
+path, dark = sys.argv[1], sys.argv[2] == "true"
+with open(path) as f:
+    data = json.load(f)
+data["settings"]["always_dark"] = dark
+data["settings"]["dark_mode_support"] = False
+with open(path, "w") as f:
+    json.dump(data, f)
+PY
+    QRV_DATA_DIR="$data" "$harvel" --data "$data" >"$data.out" 2>&1 &
+    started=$!
+    pids+=("$started")
+    poll xdotool search --onlyvisible --name '^Harvel' || { echo "FAIL: no window"; exit 1; }
+    window=$(echo "$polled" | head -n1)
+    variant=light
+    [ "$dark" == true ] && variant=dark
+    poll bash -c "xprop -name 'Harvel 0.5.3' _GTK_THEME_VARIANT | grep -q '\"$variant\"'"
+    check "title bar variant ($variant)" "$(xprop -name 'Harvel 0.5.3' _GTK_THEME_VARIANT | sed 's/.*= "\(.*\)"/\1/')" "$variant"
+    sleep 1
+    import -window root "$shots/theme-$variant.png"
+    colour[$dark]=$(middle_colour "$window" "$shots/theme-$variant.png")
+    check "the face ($variant)" "${colour[$dark]}" "${wanted[$dark]}"
+    stop "$started"
+done
+[ "$failures" -eq 0 ] && echo "all passed"
+exit $((failures > 0))

@@ -1,0 +1,76 @@
+#include "ui/main/frame/main_frame.h"
+
+#include "logging/logger.h"
+#include "ui/host/desktop/window_looks.h"
+#include "ui/host/window/main_window.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/pickers/app_pickers.h"
+#include "ui/pickers/pick.h"
+#include "ui/theme/apply.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/start_look.h"
+#include "ui/theme/theme_check.h"
+#include "ui/theme/toolkit_style.h"
+
+namespace harvel::ui::mainframe {
+namespace {
+
+theme::DarkModeSettings dark_mode_settings(const model::Settings& settings) {
+    return {.always_dark = settings.always_dark, .dark_mode_support = settings.dark_mode_support};
+}
+
+// What the renderer clears to is the window's face: the theme's window
+// colour of the palette in use, premultiplied.
+host::ClearColour face_colour() {
+    const theme::Colour colour = theme::active_palette().window;
+    const float alpha = static_cast<float>(theme::alpha_of(colour)) / 255.0F;
+    auto channel = [alpha](std::uint8_t value) { return static_cast<float>(value) / 255.0F * alpha; };
+    return {channel(theme::red_of(colour)), channel(theme::green_of(colour)), channel(theme::blue_of(colour)),
+            alpha};
+}
+
+// The theme the setting names once it changed (a Theme command); the one
+// the window started with may be QRV_THEME's. A theme that can't be read
+// is logged and the classic look stands in.
+void follow_theme_setting(const std::string& name, std::string& followed) {
+    if (name == followed) return;
+    followed = name;
+    for (const auto& problem : theme::apply(name)) {
+        logging::logger("harvel::ui")->warn("the theme {} was not applied: {}", name, problem);
+    }
+    theme::apply_style();
+    theme::force_check();
+}
+
+}  // namespace
+
+host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
+    theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
+    return [&app, &host, wake, followed = app.settings.theme](host::Ui& pass) mutable {
+        memory::WidgetUi ui(pass, nullptr);
+        const theme::CheckHooks theme_hooks{
+            .restyle = [] { theme::apply_style(); },
+            .apply_dark_mode = [] { theme::apply_dark_mode(); },
+            .set_title_bar =
+                [](bool dark) { return host::win32::set_dark_title_bar(host::main_window_title(), dark); },
+            .set_menu_dark_mode = [](bool dark) { host::win32::set_menu_dark_mode(dark); },
+            .repaint = [&app] { app.ctx->request_repaint(); },
+        };
+        app.update({
+            .picker_answer = [&ui](std::string_view id) { return pickers::winui::pick_answer(ui, id); },
+            .keep_windows_inactive = [] { host::win32::no_activate_own_windows(); },
+            .theme =
+                [&] {
+                    follow_theme_setting(app.settings.theme, followed);
+                    theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
+                },
+            .main_window = [&host] { host.background = face_colour(); },
+            .dialogs = {},
+        });
+        // Asked during this frame's update, filed now: their dialogs start
+        // at the end of this frame.
+        pickers::file_app_pickers(ui);
+    };
+}
+
+}  // namespace harvel::ui::mainframe
