@@ -68,13 +68,16 @@ EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, co
     if (!text.empty() && ui.store().take<memory::Flag>(was_empty)) {
         if (const auto state = stored_field(ui.store(), id)) state->range.reset();
     }
-    if (memory::ui_memory::has_focus(id) && options.enabled) text_filter_in(ui.input(), options.password);
-
     const Rect row = edit_row(rect, options.margin);
     const Rect clip{row.x0 - 1, rect.y0 + 1, row.x1 + 1, rect.y1 - 1};
     TextFieldOptions field{memory::winui::body_font(), options.text_colour, options.enabled, options.password, false,
                            options.align_right, memory::winui::last_caption_for(ui, rect)};
-    EditResponse response = text_field(ui, id, row, clip, text, field);
+    EditResponse response;
+    {
+        const MenuKeysHeldBack menu_keys(ui, id);
+        if (memory::ui_memory::has_focus(id) && options.enabled) text_filter_in(ui.input(), options.password);
+        response = text_field(ui, id, row, clip, text, field);
+    }
     if (options.enabled) right_click_selection(ui, id, response, field_line(ui, id, row, text, field));
     buttons::winui::release_focus_if_disabled(ui, response, options.enabled);
     if (response.gained_focus && !memory::ui_input::any_button_down(ui) && !focus_came_by_pointer(ui, id))

@@ -1,6 +1,7 @@
 #include "ui/edit/menu/edit_menu.h"
 
 #include <cstdio>
+#include <variant>
 
 #include "ui/edit/field/text_units.h"
 #include "ui/edit/menu/clipboard_use.h"
@@ -125,6 +126,22 @@ void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& respons
     // The selection the menu acts on is shown in the next frame, asked for
     // now. (Running this pass again would apply its typing twice.)
     ui.request_frame_after(0);
+}
+
+MenuKeysHeldBack::MenuKeysHeldBack(WidgetUi& ui, UiId field) : ui_(ui) {
+    if (!edit_menu_open(ui, field)) return;
+    auto& events = ui.input().events;
+    const auto is_key = [](const host::WindowEvent& event) {
+        return std::holds_alternative<host::KeyEvent>(event) || std::holds_alternative<host::TextEvent>(event);
+    };
+    for (const host::WindowEvent& event : events)
+        if (is_key(event)) held_.push_back(event);
+    std::erase_if(events, is_key);
+}
+
+MenuKeysHeldBack::~MenuKeysHeldBack() {
+    auto& events = ui_.input().events;
+    events.insert(events.end(), held_.begin(), held_.end());
 }
 
 void edit_menu(WidgetUi& ui, UiId field, const EditResponse& response, const Rect& box, std::string& text,

@@ -17,6 +17,7 @@
 #include "ui/edit/field/field_state.h"
 #include "ui/edit/field/text_field.h"
 #include "ui/edit/menu/field_popup.h"
+#include "ui/host/frame/frame_input.h"
 
 namespace harvel::ui::edit {
 
@@ -50,6 +51,22 @@ bool edit_menu_open(WidgetUi& ui, UiId field);
 // the field's row: a press on a selected character keeps the selection,
 // anywhere else the caret moves to the pointer.
 void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& response, const FieldLine& line);
+
+// While a field's menu is open its keys and typed text are the menu's: held
+// back from the field for this object's life (made before the field runs,
+// ended before `edit_menu`), so an access key chooses its row and is not
+// typed into the text underneath as well.
+class MenuKeysHeldBack {
+public:
+    MenuKeysHeldBack(WidgetUi& ui, UiId field);
+    ~MenuKeysHeldBack();
+    MenuKeysHeldBack(const MenuKeysHeldBack&) = delete;
+    MenuKeysHeldBack& operator=(const MenuKeysHeldBack&) = delete;
+
+private:
+    WidgetUi& ui_;
+    std::vector<host::WindowEvent> held_;
+};
 
 // Each frame for an editable field: the triggers, then the menu while it
 // is open, acting on a chosen row. `box` is the whole box's rectangle.

@@ -66,6 +66,28 @@ TEST_F(EditMenu, ARightClickKeepsTheSelectionItFallsIn) {
     EXPECT_EQ(row_enabled("Select all"), true);
 }
 
+TEST_F(EditMenu, AnAccessKeyChoosesItsRowAndIsNotTypedIntoTheBox) {
+    text = "abcd";
+    focus_by_tab();
+    set_range(CursorRange::at(2));
+    click(window, char_middle(1), row_middle(), PointerButton::Secondary);
+    run();
+    run();
+    ASSERT_TRUE(menu_at());
+    // "Select &all": the key press and the character it types.
+    window.push(press(Key::A));
+    type(window, U"a");
+    window.push(release(Key::A));
+    run();
+    run();
+    EXPECT_EQ(text, "abcd");
+    EXPECT_FALSE(menu_at());
+    const auto range = range_of(id());
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->low(), 0u);
+    EXPECT_EQ(range->high(), 4u);
+}
+
 TEST_F(EditMenu, ARightClickOnTheMarginFocusesAndOpensAtThePointer) {
     text = "abc";
     run();

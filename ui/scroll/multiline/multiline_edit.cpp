@@ -70,7 +70,10 @@ edit::EditResponse multiline_edit(memory::WidgetUi& ui, const Rect& rect, std::s
     {
         const ClippedArea inner(ui, widgets::shrink(box, 2));
         const std::string before = text;
-        response = edit::text_rows_field(ui, field, area, inner.clip(), text, options, scroll);
+        {
+            const edit::MenuKeysHeldBack menu_keys(ui, field);
+            response = edit::text_rows_field(ui, field, area, inner.clip(), text, options, scroll);
+        }
         // The row under a secondary press is shaped only then.
         if (enabled && memory::ui_input::secondary_press(ui).pressed) {
             edit::right_click_selection(
