@@ -37,6 +37,7 @@
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
 #include "app/queues/speed_share.h"
+#include "app/selection/list_selection.h"
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
 #include "ipc/answers/answers.h"
@@ -274,6 +275,8 @@ public:
     model::View previous_view;
     std::array<bool, model::tree_branches> branches{};
     bool show_categories = true;
+    // The download list's selection; the list applies its operations.
+    selection::ListSelection selection;
 
     // Services handed to downloads.
     std::shared_ptr<engine::Limiter> limiter;
@@ -391,6 +394,9 @@ private:
     void take_job_messages();
     // The window's own stages: each asks something only a window has.
     void window_stages();
+    // The clipboard's watch: follows the setting and offers a newly copied
+    // link of a captured type as a download.
+    void clipboard_watch_stage();
     // The crash monitor's record and the torrents, at most every 2 s.
     void periodic_stages();
     // The global limit's split with the torrent session, every frame.
@@ -441,6 +447,7 @@ private:
     std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;
+    bool clipboard_watch_asked_ = false;
     std::optional<model::AddressIndex> index_;
     friend class AppBuilder;
 };

@@ -66,10 +66,10 @@ void App::run_command() {
 void App::window_stages() {
     // The update check, the clipboard's watch, the tray icon and the
     // taskbar button come with the window; their rules stand in stages/.
-    for (auto stage : {crash::FrameStage::UpdateCheck, crash::FrameStage::ClipboardWatch,
-                       crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) {
-        crash::set_frame_stage(stage);
-    }
+    crash::set_frame_stage(crash::FrameStage::UpdateCheck);
+    crash::set_frame_stage(crash::FrameStage::ClipboardWatch);
+    clipboard_watch_stage();
+    for (auto stage : {crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) crash::set_frame_stage(stage);
 }
 
 void App::periodic_stages() {

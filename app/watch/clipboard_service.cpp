@@ -73,7 +73,8 @@ void read_service(const std::shared_ptr<ClipboardRequests>& requests, const Clip
 }
 
 std::shared_ptr<ClipboardRequests> clipboard_requests() {
-    static MadeValue<std::shared_ptr<ClipboardRequests>> value;
+    // Never freed: the detached threads use it up to the process's end.
+    static auto& value = *new MadeValue<std::shared_ptr<ClipboardRequests>>;
     return value.get([] {
         auto requests = std::make_shared<ClipboardRequests>();
         const auto started = launch::start_detached_thread(
@@ -92,7 +93,8 @@ std::optional<ClipboardText> take_answer(std::uint64_t number) { return clipboar
 void set_context(const WakeFunction& wake) { clipboard_wake_cell().set(wake); }
 
 ResultSlot<std::string>& new_text_slot() {
-    static ResultSlot<std::string> slot;
+    // Never freed, as the record: the watch may fill it while the process ends.
+    static auto& slot = *new ResultSlot<std::string>;
     return slot;
 }
 

@@ -10,7 +10,8 @@ SetOnceCell<WakeFunction>& look_wake_cell() {
 }
 
 SetOnceCell<WakeFunction>& clipboard_wake_cell() {
-    static SetOnceCell<WakeFunction> cell;
+    // Never freed: the clipboard's threads wake through it to the end.
+    static auto& cell = *new SetOnceCell<WakeFunction>;
     return cell;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/watch/clipboard_request.h"
 #include "app/watch/clipboard_service.h"
 #include "platform/clipboard/clipboard.h"
 #include "testing/child_process.h"
@@ -144,6 +145,38 @@ TEST(ClipboardWatch, OffersEachNewLinkOnceAndNeverTheTextThatWasThere) {
 
     requests->stop();
     service.join();
+}
+
+// The process's own reader, as the window uses it: the window's wake is
+// the first one given, a read made only for the watch wakes nothing, and
+// the edit menu's read wakes the window once its answer is in.
+TEST(MainWindowWake, OnlyAReadTheWindowAskedForWakesItOnceAnswered) {
+    Peers peers;
+    std::atomic<int> wakes{0};
+    std::atomic<int> later_wakes{0};
+    clipboard::set_context(wake_calling([&wakes] { ++wakes; }));
+    clipboard::set_context(wake_calling([&later_wakes] { ++later_wakes; }));
+    const auto requests = clipboard::clipboard_requests();
+    const auto answered = [&requests](std::uint64_t number) {
+        Peers::until([&] { return requests->take_answer(number).has_value(); });
+        return requests->take_answer(number);
+    };
+
+    peers.own_with_xclip("for the watch");
+    EXPECT_EQ(answered(requests->ask(false)), clipboard::ClipboardText("for the watch"));
+
+    peers.own_with_xclip("for the edit menu");
+    auto menu = clipboard::request_text();
+    std::optional<clipboard::ClipboardText> pasted;
+    Peers::until([&] { return (pasted = clipboard::take(menu)).has_value(); });
+    EXPECT_EQ(pasted, clipboard::ClipboardText("for the edit menu"));
+    EXPECT_EQ(clipboard::take(menu), std::nullopt);  // spent once answered
+    Peers::until([&] { return wakes.load() >= 1; });
+
+    // One more watch read: a wake of every read before it has been made.
+    EXPECT_TRUE(answered(requests->ask(false)));
+    EXPECT_EQ(wakes.load(), 1);
+    EXPECT_EQ(later_wakes.load(), 0);
 }
 
 TEST(ClipboardGuard, HeldElsewhereANoticeInTheLogAndNothingReadOrCopied) {

@@ -1,10 +1,11 @@
 """The text fields' test dialog on an Xvfb of the test's own with openbox,
 driven by xdotool and xclip: 'hello world' typed and Shift+Ctrl+Left,
 Ctrl+C put "world" on the clipboard; 'a\\r\\nb\\tc\\n\\n' pasted with Ctrl+V
-into the empty box reads "a b c"; Ctrl+A, Ctrl+C in the password box
+into the empty box reads "a b c", and the edit menu's Paste adds what
+xclip copied at the caret; Ctrl+A, Ctrl+C in the password box
 leaves the clipboard as it was; a right-click opens the edit menu at the
 pointer; Persian typed in the right-to-left dialog arrives whole. Leaves
-`edit-typed.png`, `edit-menu.png`, `edit-menu-password.png`,
+`edit-typed.png`, `edit-menu.png`, `edit-paste-menu.png`, `edit-menu-password.png`,
 `edit-persian.png` and `edit-persian-menu.png` to look at.
 
 Usage: edit_window_test.py UI_EDIT_WINDOW (exit 77: no Xvfb or openbox)"""
@@ -27,6 +28,8 @@ PASSWORD = (300, 90)
 WORLD = (155, 30)
 BULLETS = (125, 90)
 PERSIAN_WORLD = (465, 30)
+# Paste in the edit menu opened at NAME.
+PASTE_ROW = (350, 148)
 
 
 def started(display, *options):
@@ -91,6 +94,15 @@ def dialog(display):
     time.sleep(0.3)
     display.tool("xdotool", "key", "ctrl+v")
     check("a multi-line paste reads as one line", line_saying(window, "name: a b c"), "name: a b c")
+
+    # The edit menu's Paste offers what another program copied last.
+    subprocess.run(["xclip", "-selection", "clipboard"], input="menu paste".encode(), env=display.env, timeout=30)
+    click(display, window, NAME, "3")
+    time.sleep(1)
+    display.tool("import", "-window", "root", "edit-paste-menu.png")
+    click(display, window, PASTE_ROW)
+    check("the edit menu's Paste puts the copied text at the caret", line_saying(window, "name: a b cmenu paste"),
+          "name: a b cmenu paste")
 
     before = clipboard(display)
     click(display, window, PASSWORD)
