@@ -1,5 +1,6 @@
 // Starting the workers (two to eight when the caller leaves the count to us)
-// and a teardown that first waits for the blocking pool to go quiet.
+// and a teardown that waits for the blocking pool to go quiet before the
+// workers stop and again before the context goes.
 
 #include "engine/async/runtime.h"
 
@@ -50,8 +51,15 @@ void Runtime::stop() {
 }
 
 Runtime::~Runtime() {
-    while (!blocking_jobs_done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto wait_for_blocking_jobs = [] {
+        while (!blocking_jobs_done()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    // The jobs end while their tasks can still take what they give.
+    wait_for_blocking_jobs();
     stop();
+    // A task may have started a job after that first wait; it hands its
+    // result to the stopped context, which must outlive the hand-over.
+    wait_for_blocking_jobs();
 }
 
 }  // namespace harvel::engine
