@@ -1,5 +1,6 @@
 // The settings record, read strictly, read field by field as a damaged
-// file is, and written back.
+// file is, and written back: what was read must read back from what was
+// written, or the next start would lose what this one saved.
 
 #include "fuzz/fuzz_input.h"
 #include "json/record_writer.h"
@@ -16,5 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     json::CompactWriter writer(written);
     model::write_settings(writer, tolerant->settings);
+    if (writer.fault()) return 0;
+    auto again = model::settings_from_text(written);
+    if (!again || !model::settings_from_value(tolerant->settings.to_value())) __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The resume sidecar (.qrv.json) as a restart reads it, and the checks the
 // resume makes over what it read: its address, its segments against the
-// size, the line it logs.
+// size, the line it logs. A record read and saved again must read back, or
+// the next restart could not continue.
 
 #include "engine/download.h"
 #include "engine/state/address_text.h"
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto options = engine::DownloadOptions::defaults();
     (void)engine::Planner::from_saved(state->size, options.min_split, state->segments);
     if (auto url = engine::Url::parse(state->final_url)) (void)engine::resuming_line(*state, *url);
+    if (state->save(sidecar) && !engine::ResumeState::load(sidecar)) __builtin_trap();
     return 0;
 }
