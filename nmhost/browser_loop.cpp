@@ -82,6 +82,10 @@ std::expected<void, LoopError> write_message(int out, std::string_view body) {
 }
 
 std::expected<void, LoopError> nmhost_browser_loop(int in, int out) {
+    return serve_frames(in, out, answer_for_body);
+}
+
+std::expected<void, LoopError> serve_frames(int in, int out, const BodyAnswer& answer_body) {
     for (;;) {
         char header[sizeof(std::uint32_t)];
         auto got = read_fully(in, header, sizeof header);
@@ -99,7 +103,7 @@ std::expected<void, LoopError> nmhost_browser_loop(int in, int out) {
             auto filled = read_fully(in, body.data(), body.size());
             if (!filled) return std::unexpected(filled.error());
             if (*filled < body.size()) return std::unexpected(LoopError{std::string(early_end_text)});
-            answer = bounded_answer(answer_for_body(body));
+            answer = bounded_answer(answer_body(body));
         }
         if (auto sent = write_message(out, answer); !sent) return sent;
     }

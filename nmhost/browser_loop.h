@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ struct LoopError {
 // Until the input ends before or inside a length (success), or a read,
 // an early end inside a body or a write fails.
 std::expected<void, LoopError> nmhost_browser_loop(int in, int out);
+
+// The same loop with each body read answered by `answer`: the frames
+// apart from what the host does with a message.
+using BodyAnswer = std::function<std::string(std::string_view body)>;
+std::expected<void, LoopError> serve_frames(int in, int out, const BodyAnswer& answer);
 
 // The length, then the body, retrying interrupted and partial writes.
 std::expected<void, LoopError> write_message(int out, std::string_view body);

@@ -21,6 +21,7 @@
 #include "engine/async/cancellation.h"
 #include "engine/client_error.h"
 #include "engine/http/detail/client_core.h"
+#include "engine/http/head_lines.h"
 #include "engine/http/headers.h"
 #include "engine/http/proxy_options.h"
 #include "engine/http/request.h"
@@ -74,8 +75,7 @@ class CurlTransfer final : public StreamedTransfer {
     curl_slist* header_list_ = nullptr;
     curl_slist* pin_list_ = nullptr;
     SocketBinding binding_;
-    std::uint16_t status_ = 0;
-    HeaderList lines_;
+    HeadLines head_lines_;
 };
 
 }  // namespace harvel::engine
