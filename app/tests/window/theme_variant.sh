@@ -12,42 +12,12 @@ set -uo pipefail
 
 harvel=${1:-$(dirname "$0")/../../../build/app/harvel}
 harvel=$(realpath "$harvel")
-for tool in openbox xdotool xprop import convert python3; do
-    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-if [ -z "${DISPLAY:-}" ]; then
-    command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-    exec xvfb-run -a -s '-screen 0 1600x1000x24 -nolisten tcp' "$0" "$harvel"
-fi
+. "$(dirname "$(realpath "$0")")/../../../testing/shell/x_window_test.sh"
+need_tools openbox xdotool xprop import convert python3
+run_on_a_display "$harvel"
 
-work=$(mktemp -d)
+start_window_test
 shots=${THEME_SHOTS:-$PWD}
-pids=()
-failures=0
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() {  # what, got, wanted
-    if [ "$2" == "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', wanted '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-poll() {  # up to 30 s; the last output in $polled
-    local deadline=$((SECONDS + 30))
-    while :; do
-        polled=$("$@" 2>/dev/null) && return 0
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.2
-    done
-}
 
 stop() {
     kill -TERM "$1"

@@ -18,43 +18,12 @@ set -uo pipefail
 
 demo=${1:-$(dirname "$0")/../../../build/ui/main/tests/menu_demo}
 demo=$(realpath "$demo")
-for tool in openbox xdotool xwininfo xlogo import; do
-    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-if [ -z "${DISPLAY:-}" ]; then
-    command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-    exec xvfb-run -a -s '-screen 0 1600x1000x24 -nolisten tcp' "$0" "$demo"
-fi
+. "$(dirname "$(realpath "$0")")/../../../testing/shell/x_window_test.sh"
+need_tools openbox xdotool xwininfo xlogo import
+run_on_a_display "$demo"
 
-work=$(mktemp -d)
+start_window_test
 shots=${MENU_SHOTS:-$PWD}
-pids=()
-failures=0
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-check() {  # what, got, wanted
-    if [ "$2" == "$3" ]; then
-        echo "ok: $1"
-    else
-        echo "FAIL: $1: got '$2', wanted '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-# Polls a command for up to 20 s; its last output is kept in $polled.
-poll() {
-    local deadline=$((SECONDS + 20))
-    while :; do
-        polled=$("$@" 2>/dev/null) && return 0
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.1
-    done
-}
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)

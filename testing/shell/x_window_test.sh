@@ -1,0 +1,57 @@
+# Sourced by the window tests written in bash: the tools a test needs, the
+# run under xvfb-run when no display is given, a private work folder with
+# the processes the test starts (both gone at exit), and the check and
+# poll helpers.
+#
+#   need_tools TOOL...          exit 77 (skipped) when one is missing
+#   run_on_a_display ARG...     without DISPLAY, runs the test again under
+#                               xvfb-run with these arguments
+#   start_window_test           makes $work, $pids and $failures
+#   check WHAT GOT WANTED       counts a failure in $failures
+#   poll COMMAND...             up to 30 s, until it succeeds; its last
+#                               output in $polled
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+    done
+}
+
+run_on_a_display() {
+    [ -n "${DISPLAY:-}" ] && return 0
+    command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
+    exec xvfb-run -a -s '-screen 0 1600x1000x24 -nolisten tcp' "$0" "$@"
+}
+
+_window_test_cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
+start_window_test() {
+    work=$(mktemp -d)
+    pids=()
+    failures=0
+    trap _window_test_cleanup EXIT
+}
+
+check() {  # what, got, wanted
+    if [ "$2" == "$3" ]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', wanted '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+poll() {
+    local deadline=$((SECONDS + 30))
+    while :; do
+        polled=$("$@" 2>/dev/null) && return 0
+        [ $SECONDS -ge $deadline ] && return 1
+        sleep 0.1
+    done
+}
