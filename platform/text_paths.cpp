@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace harvel::platform {
-namespace {
 
 std::string unicode_lower(std::string_view text) {
     gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
@@ -13,8 +12,6 @@ std::string unicode_lower(std::string_view text) {
     g_free(lowered);
     return result;
 }
-
-}  // namespace
 
 std::string_view first_line(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 

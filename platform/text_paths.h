@@ -14,6 +14,9 @@ namespace harvel::platform {
 // The text up to its first carriage return or line feed.
 std::string_view first_line(std::string_view text);
 
+// The text lower-cased by Unicode's full mapping (GLib's).
+std::string unicode_lower(std::string_view text);
+
 // False for an empty needle; otherwise both lower-cased (Unicode's full
 // mapping) and the needle searched in the haystack.
 bool contains_ignore_case(std::string_view haystack, std::string_view needle);

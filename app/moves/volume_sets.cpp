@@ -1,26 +1,16 @@
 #include "app/moves/volume_sets.h"
 
-#include <glib.h>
-
 #include <string>
 
+#include "platform/text_paths.h"
+
 namespace harvel::app::extractq {
-namespace {
-
-std::string unicode_lower(std::string_view text) {
-    gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-    std::string result(lowered != nullptr ? lowered : "");
-    g_free(lowered);
-    return result;
-}
-
-}  // namespace
 
 std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string_view set_name, VolumeStyle style,
                                                                      const model::Item& download) {
     const auto volume = parse_volume_name(download.file_name);
     if (!volume || volume->style != style) return std::nullopt;
-    if (unicode_lower(volume->base) != unicode_lower(set_name)) return std::nullopt;
+    if (platform::unicode_lower(volume->base) != platform::unicode_lower(set_name)) return std::nullopt;
     return std::pair{volume->number, download};
 }
 
