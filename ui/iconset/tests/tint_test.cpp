@@ -61,7 +61,7 @@ std::vector<std::uint8_t> adwaita(std::string_view file) {
 // A set of real icons of each kind made the theme's, a palette with known
 // "text" and "icon.disabled", and a renderer stand-in that keeps each
 // image it is given.
-class ThemeIconDraw : public ::testing::Test {
+class themeicons_draw : public ::testing::Test {
 protected:
     static constexpr std::string_view set_name = "tint-test";
     static constexpr theme::Colour text = theme::rgb(0x20, 0x60, 0xa0);
@@ -124,7 +124,7 @@ protected:
     std::vector<widgets::DecodedImage> uploaded;
 };
 
-TEST_F(ThemeIconDraw, ColourPicturesKeepTheirColoursAndFadeWhenDisabled) {
+TEST_F(themeicons_draw, ColourPicturesKeepTheirColoursAndFadeWhenDisabled) {
     for (bool enabled : {true, false}) {
         const auto record = draw_one("ft-image", enabled);
         ASSERT_EQ(record.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(ThemeIconDraw, ColourPicturesKeepTheirColoursAndFadeWhenDisabled) {
     EXPECT_NE(solid_colour(uploaded[0]), (Rgb{0x20, 0x60, 0xa0}));
 }
 
-TEST_F(ThemeIconDraw, OneColourSvgsAreMadeInTextOrIconDisabled) {
+TEST_F(themeicons_draw, OneColourSvgsAreMadeInTextOrIconDisabled) {
     for (bool enabled : {true, false}) {
         const auto record = draw_one("ft-text", enabled);
         ASSERT_EQ(record.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(ThemeIconDraw, OneColourSvgsAreMadeInTextOrIconDisabled) {
     EXPECT_EQ(solid_colour(uploaded[1]), (Rgb{0x90, 0x50, 0x30}));
 }
 
-TEST_F(ThemeIconDraw, OneColourPngsAreWhiteAndTintedWithTheColour) {
+TEST_F(themeicons_draw, OneColourPngsAreWhiteAndTintedWithTheColour) {
     const auto record = draw_one("ft-archive", false);
     ASSERT_EQ(record.size(), 1u);
     EXPECT_EQ(record[0].colour, disabled);
@@ -157,7 +157,7 @@ TEST_F(ThemeIconDraw, OneColourPngsAreWhiteAndTintedWithTheColour) {
     EXPECT_EQ(solid_colour(uploaded[0]), (Rgb{255, 255, 255}));
 }
 
-TEST_F(ThemeIconDraw, HalfTransparentTextIsUnpremultipliedBeforeTheIconIsMade) {
+TEST_F(themeicons_draw, HalfTransparentTextIsUnpremultipliedBeforeTheIconIsMade) {
     publish_colours(rgba(100, 50, 25, 128), disabled);
     const auto record = draw_one("ft-text", true);
     ASSERT_EQ(record.size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(ThemeIconDraw, HalfTransparentTextIsUnpremultipliedBeforeTheIconIsMade) {
     EXPECT_NEAR(made.blue, 50, 1);
 }
 
-TEST_F(ThemeIconDraw, NothingIsDrawnWithoutTheIconOrTheSet) {
+TEST_F(themeicons_draw, NothingIsDrawnWithoutTheIconOrTheSet) {
     bool drawn = true;
     EXPECT_TRUE(draw_one("ft-video", true, &drawn).empty());
     EXPECT_FALSE(drawn);
@@ -181,7 +181,7 @@ TEST_F(ThemeIconDraw, NothingIsDrawnWithoutTheIconOrTheSet) {
     EXPECT_FALSE(texture("ft-image", 16, text, true));
 }
 
-TEST_F(ThemeIconDraw, CallersColourDrawsOneColourIcons) {
+TEST_F(themeicons_draw, CallersColourDrawsOneColourIcons) {
     // The caption buttons pick their own glyph colour.
     ui::testing::HeadlessWindow window(100, 100);
     widgets::PaintRecord record;
