@@ -7,6 +7,8 @@
 
 #include <glib.h>
 
+#include "i18n/percent_escapes.h"
+
 namespace harvel::ui::themeicons {
 namespace {
 
@@ -15,13 +17,6 @@ constexpr std::array<std::string_view, 7> openings{"fill=\"",       "stroke=\"",
                                                    "stop-color=\"", "color=\"",  "color:"};
 constexpr std::array<std::string_view, 4> grey_words{"black", "white", "gray", "grey"};
 constexpr int grey_spread = 24;
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool is_grey(int red, int green, int blue) {
     return std::max({red, green, blue}) - std::min({red, green, blue}) <= grey_spread;
@@ -37,8 +32,8 @@ struct Value {
 std::optional<Value> recognise(std::string_view rest) {
     if (rest.starts_with('#')) {
         std::size_t digits = 0;
-        while (1 + digits < rest.size() && hex_digit(rest[1 + digits]) >= 0) ++digits;
-        auto at = [&](std::size_t i) { return hex_digit(rest[1 + i]); };
+        while (1 + digits < rest.size() && i18n::hex_digit_value(rest[1 + digits]) >= 0) ++digits;
+        auto at = [&](std::size_t i) { return i18n::hex_digit_value(rest[1 + i]); };
         int red = 0, green = 0, blue = 0;
         if (digits == 3) {
             red = at(0) * 17, green = at(1) * 17, blue = at(2) * 17;
