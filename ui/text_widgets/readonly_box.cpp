@@ -4,7 +4,7 @@
 
 #include "i18n/bidi.h"
 #include "ui/edit/menu/copy_menu.h"
-#include "ui/main/chrome/row_icons.h"
+#include "ui/row_icon/row_icon.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -20,11 +20,15 @@ namespace {
 
 constexpr float icon_size = 16;
 
-// The built-in picture that stands for the file's type until the desktop's
+// The row icon that stands for the file's type until the desktop's
 // file-type icons can be drawn here.
-std::string_view picture_for(const FileIcon& icon) {
-    if (icon.kind != FileIcon::Kind::file) return "folder";
-    return "page_white";
+row_icon::RowIcon row_icon_for(const FileIcon& icon) {
+    switch (icon.kind) {
+        case FileIcon::Kind::folder: return row_icon::ThemedIcon{.name = "folder", .fallback = "folder"};
+        case FileIcon::Kind::folder_open: return row_icon::ThemedIcon{.name = "folder-open", .fallback = "folder"};
+        case FileIcon::Kind::file: break;
+    }
+    return row_icon::FileSmall{.extension = icon.extension};
 }
 
 }  // namespace
@@ -44,9 +48,7 @@ ReadonlyLayout readonly_layout(const memory::Rect& ltr, bool with_icon) {
 }
 
 void draw_box_icon(memory::WidgetUi& ui, const FileIcon& icon, float x, float y) {
-    const float left = widgets::mirrored_span_start(x, icon_size);
-    if (const auto picture = chrome::row_icons(picture_for(icon)))
-        chrome::paint_icon(ui, ui.painter(), *picture, memory::Rect{left, y, left + icon_size, y + icon_size});
+    row_icon::winui::draw_row_icon(ui, ui.painter(), row_icon_for(icon), x, y);
 }
 
 namespace winui {

@@ -35,7 +35,8 @@ struct ReadonlyLayout {
 };
 ReadonlyLayout readonly_layout(const memory::Rect& ltr, bool with_icon);
 
-// Paints a file icon of 16 points at (x, y) in left-to-right terms.
+// Paints a file icon of 16 points at (x, y) in left-to-right terms (the
+// table rows' icon: the theme's set, else the program's own picture).
 void draw_box_icon(memory::WidgetUi& ui, const FileIcon& icon, float x, float y);
 
 namespace winui {

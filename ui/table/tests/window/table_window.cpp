@@ -76,7 +76,8 @@ void table_dialog(memory::WidgetUi& ui, DemoState& state, bool persian) {
         ui, seen(path_box), "/home/someone/Downloads/Programs/a folder with a rather long name/installer-2.4.1.tar.gz",
         true, {"save-to"});
     text_widgets::winui::readonly_icon_box(ui, seen(Rect{100, 330, 380, 351}), "installer-2.4.1.tar.gz", true,
-                                           {"file-name"}, text_widgets::FileIcon{});
+                                           {"file-name"},
+                                           text_widgets::FileIcon{.kind = text_widgets::FileIcon::Kind::file, .extension = "gz"});
     text_widgets::winui::elided_label(
         ui, 20, 378,
         persian ? "این یادداشت بلندتر از جای خود است و با سه نقطه بریده می‌شود"
