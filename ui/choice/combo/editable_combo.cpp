@@ -1,5 +1,10 @@
 #include "ui/choice/combo/editable_combo.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/control_ids.h"
 #include "ui/choice/combo/drop_parts.h"
 #include "ui/edit/box/edit_box.h"
@@ -40,8 +45,7 @@ EditResponse editable_combo(WidgetUi& ui, const Rect& rect, std::string& text) {
     widgets::paint_field(ui.painter(), rect, widgets::FieldState::normal);
     if (had) widgets::paint_field_focus(ui.painter(), rect);
     widgets::paint_chevron(ui.painter(), rect);
-    const Rect field = widgets::mirror_span() ? Rect{rect.x0 + arrow_zone, rect.y0, rect.x1 - 3, rect.y1}
-                                              : Rect{rect.x0 + 3, rect.y0, rect.x1 - arrow_zone, rect.y1};
+    const Rect field = editable_field(rect);
     // The field would take Alt+Down for its caret, and while the list is
     // open its keys are the list's.
     const memory::UiId field_id = edit::winui::edit_box_id(ui, field);
@@ -58,6 +62,11 @@ EditResponse editable_combo(WidgetUi& ui, const Rect& rect, std::string& text) {
         ui.request_frame_after(0);
     }
     return response;
+}
+
+Rect editable_field(const Rect& rect) {
+    return widgets::mirror_span() ? Rect{rect.x0 + arrow_zone, rect.y0, rect.x1 - 3, rect.y1}
+                                  : Rect{rect.x0 + 3, rect.y0, rect.x1 - arrow_zone, rect.y1};
 }
 
 Response combo_arrow(WidgetUi& ui, const Rect& rect, std::string_view key, bool open) {
@@ -89,6 +98,48 @@ Picked history_drop_list(WidgetUi& ui, std::string_view list_name, const Rect& r
     open = false;
     if (outcome.kind != chrome::MenuEnd::chosen || *outcome.value >= entries.size()) return Picked{};
     return Picked{true, *outcome.value};
+}
+
+EditResponse history_combo(WidgetUi& ui, const Rect& rect, std::string& text, std::span<const std::string> entries,
+                           const HistoryNames& names, bool& open) {
+    const std::span<const std::string> shown = entries.first(std::min(entries.size(), chrome::text_list_limit));
+    const memory::UiId field_id = edit::winui::edit_box_id(ui, editable_field(rect));
+    // Up and Down step through the entries while the list is closed: held
+    // back from the field, which would move its caret with them.
+    std::vector<host::WindowEvent> arrows;
+    if (!open && !shown.empty() && memory::ui_memory::has_focus(field_id)) {
+        const auto is_arrow = [](const host::WindowEvent& event) {
+            const auto* key = std::get_if<host::KeyEvent>(&event);
+            return key && (key->key == host::Key::ArrowUp || key->key == host::Key::ArrowDown);
+        };
+        auto& events = ui.input().events;
+        std::copy_if(events.begin(), events.end(), std::back_inserter(arrows), is_arrow);
+        std::erase_if(events, is_arrow);
+    }
+    EditResponse response = editable_combo(ui, rect, text);
+    ui.input().events.insert(ui.input().events.end(), arrows.begin(), arrows.end());
+    const Response arrow = combo_arrow(ui, rect, names.key, open);
+    if (arrow.clicked) open = !open;
+    else if (drop_down_key(ui, response)) open = !open;
+    if (!open) {
+        const auto at = std::find(shown.begin(), shown.end(), text);
+        const std::optional<std::size_t> current =
+            at == shown.end() ? std::nullopt : std::optional<std::size_t>(at - shown.begin());
+        const buttons::winui::FocusMove move = buttons::winui::list_arrow_keys(ui, response, shown.size(), current);
+        if (move.moved && shown[move.index] != text) {
+            text = shown[move.index];
+            response.changed = true;
+        }
+    }
+    buttons::winui::track_focus(ui, response, true, true, open);
+    if (!open) return response;
+    const Picked picked = history_drop_list(ui, names.list, rect, entries, names.empty_text, open);
+    if (picked.chosen) {
+        text = entries[picked.index];
+        response.changed = true;
+        memory::ui_memory::request_focus(ui, response.id);
+    }
+    return response;
 }
 
 }  // namespace harvel::ui::choice::winui

@@ -24,6 +24,8 @@ using widgets::Rect;
 inline constexpr float arrow_zone = 20;  // points at the trailing end
 
 EditResponse editable_combo(WidgetUi& ui, const Rect& rect, std::string& text);
+// The text field inside an editable combo's rectangle.
+Rect editable_field(const Rect& rect);
 // The arrow zone (clicks only, never the focus); the caller toggles its
 // flag on a click.
 Response combo_arrow(WidgetUi& ui, const Rect& rect, std::string_view key, bool open);
@@ -40,5 +42,17 @@ struct Picked {
 // list closes, with a choice or without.
 Picked history_drop_list(WidgetUi& ui, std::string_view list_name, const Rect& rect,
                          std::span<const std::string> entries, std::string_view empty_text, bool& open);
+
+// The whole box as a dialog puts it together: the field, the arrow zone
+// and Alt+Down or F4 toggling `open`, Up and Down in the field stepping
+// through the entries while the list is closed, Escape kept only while it
+// is open, and the list, whose choice becomes the field's text.
+struct HistoryNames {
+    std::string_view key;         // tells the boxes of one window apart
+    std::string_view list;        // the popup is "drop-" and this
+    std::string_view empty_text;  // translated
+};
+EditResponse history_combo(WidgetUi& ui, const Rect& rect, std::string& text, std::span<const std::string> entries,
+                           const HistoryNames& names, bool& open);
 
 }  // namespace harvel::ui::choice::winui

@@ -3,10 +3,11 @@ openbox, driven by xdotool: a click on the combo box opens its list as a
 window of its own under the box while the dialog stays the active window,
 a second click closes it for good, Alt+Down, Down, Return picks the next
 choice, the spin box's up arrow held for a second raises it by 14 (give or
-take one), the Snooze button opens its commands and a click on the other
+take one), the Snooze button opens its commands, the address field's arrow
+drops its history and a click on the other
 tab selects it; the English dialog leaves the text-fit audit empty. Leaves
 `choice-combo-open.png`, `choice-spin.png`, `choice-snooze.png`,
-`choice-tabs.png`, `choice-persian.png`, `choice-persian-open.png` and
+`choice-history.png`, `choice-tabs.png`, `choice-persian.png`, `choice-persian-open.png` and
 `choice-squeezed.png` to look at.
 
 Usage: choice_window_test.py UI_CHOICE_WINDOW (exit 77: no Xvfb or openbox)"""
@@ -31,6 +32,7 @@ COMBO_BOTTOM = 41
 SPIN_UP = (230, 55)
 SNOOZE = (225, 150)
 OTHER_TAB = (130, 200)
+HISTORY_ARROW = (590, 120)
 
 
 class AuditedWindow(ProgramWindow):
@@ -145,6 +147,15 @@ def dialog(display, audit):
     display.tool("import", "-window", "root", "choice-snooze.png")
     display.tool("xdotool", "key", "Escape")
     wait_for("Escape closes it", lambda: not menu_windows(display), seconds=20)
+
+    click(display, window, HISTORY_ARROW)
+    check("the address field's arrow drops its history",
+          wait_for("the history is shown", lambda: bool(menu_windows(display)), seconds=20), True)
+    time.sleep(0.5)
+    display.tool("import", "-window", "root", "choice-history.png")
+    display.tool("xdotool", "key", "Down", "Return")
+    check("a history entry becomes the address", line_saying(window, "address:"),
+          "address: https://example.org/releases/harvel-2.4.tar.gz")
 
     click(display, window, OTHER_TAB)
     check("a click on the other tab selects it", line_saying(window, "tab:"), "tab: 1")

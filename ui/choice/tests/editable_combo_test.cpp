@@ -1,5 +1,6 @@
 // The editable combo box put together as a dialog does: Alt+Down in the
-// field drops the earlier entries, the keys pick one into the field, only
+// field drops the earlier entries, the keys pick one into the field, Up
+// and Down in the closed field step through them, only
 // the first 20 entries are offered, an empty history offers a row that
 // cannot be chosen, and a click on the arrow while the list is open
 // closes it without opening it again.
@@ -27,16 +28,9 @@ protected:
     void SetUp() override {
         ChoiceTest::SetUp();
         body = [this](memory::WidgetUi& ui) {
-            const winui::EditResponse response = winui::editable_combo(ui, box, field);
-            const memory::Response arrow = winui::combo_arrow(ui, box, "address", open);
-            if (arrow.clicked) open = !open;
-            else if (winui::drop_down_key(ui, response)) open = !open;
-            if (!open) return;
-            picked = winui::history_drop_list(ui, "add-url-history", box, history, "No addresses yet", open);
-            if (picked.chosen) {
-                field = history[picked.index];
-                memory::ui_memory::request_focus(ui, response.id);
-            }
+            const std::string before = field;
+            winui::history_combo(ui, box, field, history, {"add-url", "add-url-history", "No addresses yet"}, open);
+            if (field != before) picked = {true, 0};
         };
     }
     void focus_field() {
@@ -57,6 +51,18 @@ TEST_F(EditableCombo, AltDownDropsTheHistoryAndTheKeysPickAnEntry) {
     EXPECT_FALSE(open);
     EXPECT_TRUE(picked.chosen);
     EXPECT_EQ(field, history[1]);
+}
+
+TEST_F(EditableCombo, UpAndDownInTheClosedFieldStepThroughTheEntries) {
+    history = {"first", "second"};
+    focus_field();
+    const std::pair<Key, std::string_view> steps[] = {
+        {Key::ArrowDown, "first"}, {Key::ArrowDown, "second"}, {Key::ArrowDown, "second"}, {Key::ArrowUp, "first"}};
+    for (const auto& [key, text] : steps) {
+        keys(key);
+        EXPECT_EQ(field, text);
+        EXPECT_FALSE(open);
+    }
 }
 
 TEST_F(EditableCombo, OnlyTheFirstTwentyEntriesAreOffered) {

@@ -9,7 +9,6 @@
 #include "ui/choice/menu_button/menu_button.h"
 #include "ui/choice/number/number_box.h"
 #include "ui/choice/tabs/tabs.h"
-#include "ui/memory/interaction/focus.h"
 #include "ui/memory/labels/label.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
@@ -35,18 +34,10 @@ const std::array<std::string, 4> snooze_commands{"For 30 minutes", "For 1 hour",
                                                  "Until Harvel restarts"};
 
 void address_field(memory::WidgetUi& ui, DialogState& state, const Rect& box) {
-    const EditResponse field = winui::editable_combo(ui, box, state.address);
-    if (field.changed) report("address: " + state.address);
-    const memory::Response arrow = winui::combo_arrow(ui, box, "add-url", state.history_open);
-    if (arrow.clicked) state.history_open = !state.history_open;
-    else if (winui::drop_down_key(ui, field)) state.history_open = !state.history_open;
-    if (!state.history_open) return;
-    const winui::Picked picked = winui::history_drop_list(ui, "add-url-history", box, state.history,
-                                                          i18n::tr("No addresses yet"), state.history_open);
-    if (!picked.chosen) return;
-    state.address = state.history[picked.index];
-    report("address: " + state.address);
-    memory::ui_memory::request_focus(ui, field.id);
+    if (winui::history_combo(ui, box, state.address, state.history,
+                             {"add-url", "add-url-history", i18n::tr("No addresses yet")}, state.history_open)
+            .changed)
+        report("address: " + state.address);
 }
 
 }  // namespace
