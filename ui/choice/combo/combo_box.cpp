@@ -9,7 +9,6 @@
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/choice/combo/drop_parts.h"
-#include "ui/choice/combo/typed_choice.h"
 #include "ui/main/menus/list_entries.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
@@ -19,6 +18,7 @@
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/state/named_forms.h"
+#include "ui/table/type_ahead.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
 #include "ui/widgets/paint/marks.h"
@@ -97,11 +97,12 @@ Choice combo_box(WidgetUi& ui, const Rect& rect, std::span<const std::string> ch
             open_list_from_keyboard(ui, name, static_cast<std::size_t>(std::min(selected, n - 1)));
         }
         const std::optional<std::uint64_t> stepped = step_target(ui, selected, n);
-        std::vector<std::string> shown;
-        shown.reserve(choices.size());
-        for (const std::string& choice : choices) shown.push_back(i18n::tr(choice));
-        const std::optional<std::size_t> found =
-            typed_choice(ui, box, shown, static_cast<std::size_t>(std::min<std::uint64_t>(selected, n)));
+        // The one find-as-you-type, on the translated choices, with the
+        // input rules of lists: control characters dropped, a frame of
+        // white space alone ignored.
+        const std::optional<std::uint64_t> found = table::type_ahead(
+            ui, table::combo_typed_id(box), n, selected, [&](std::uint64_t row) { return i18n::tr(choices[row]); },
+            table::TypedBy::table);
         if (stepped) index = *stepped;
         else if (found) index = *found;
         result.changed = (stepped || found) && index != selected;

@@ -13,7 +13,6 @@
 #include "choice_fixture.h"
 #include "i18n/ui_locale.h"
 #include "ui/choice/combo/combo_box.h"
-#include "ui/choice/combo/typed_choice.h"
 #include "ui/main/menus/list_entries.h"
 #include "ui/main/menus/menu_window.h"
 #include "ui/memory/access/access_bridge.h"
@@ -59,14 +58,6 @@ protected:
     void press_box() { press_on(box.x0 + 40, box.y0 + 10); }
 };
 
-TEST(TypedChoice, ControlCharactersAreDroppedAndWhiteSpaceAloneSearchesNothing) {
-    struct Case {
-        std::string_view typed, kept;
-    };
-    const Case cases[] = {{"a", "a"}, {"\x01" "a\x7f", "a"}, {"  ", ""}, {"\xc2\x85", ""}, {"a b", "a b"}, {"\t", ""}};
-    for (const Case& c : cases) EXPECT_EQ(winui::typed_search_text(c.typed), c.kept) << c.typed;
-}
-
 TEST_F(ComboBoxes, TypedLettersPickTheChoiceThatStartsWithThem) {
     struct Step {
         std::u32string typed;
@@ -82,6 +73,7 @@ TEST_F(ComboBoxes, TypedLettersPickTheChoiceThatStartsWithThem) {
         {U"b", 1.2, 1},  // a pause starts afresh
         {U"x", 0.2, 1},  // no match changes nothing
         {U" ", 1.5, 1},  {U"c", 0.2, 4},  // white space alone is no key
+        {U"\x01", 0.2, 4}, {U"\x01" "a", 1.5, 0},  // control characters are dropped
     };
     focus_box();
     for (const Step& step : steps) {
