@@ -191,6 +191,7 @@ def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         audit = os.path.join(folder, "fit.log")
         dialog(display, audit).end()
+        check("the text-fit audit ran", os.path.exists(audit), True)
         log = open(audit).read() if os.path.exists(audit) else ""
         check("the English dialog leaves the text-fit audit empty", log, "")
         persian(display).end()

@@ -3,12 +3,14 @@
 // second starts afresh), the step keys stay inside the list, Enter never
 // opens it and is taken only while it is open, Alt+Down opens it at the
 // current choice, a second click on the box closes it for good, a choice
-// too wide is cut with a tip, right to left it mirrors, and a screen
+// too wide is cut with a tip (a box sized to its widest choice is not),
+// right to left it mirrors, and a screen
 // reader can open it and set its value.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "choice_fixture.h"
 #include "i18n/ui_locale.h"
@@ -17,6 +19,7 @@
 #include "ui/main/menus/menu_window.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
 #include "ui/memory/state/named_forms.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -157,6 +160,17 @@ TEST_F(ComboBoxes, AChoiceTooWideIsCutAndShowsItsWholeTextAsATip) {
     run(0.6);
     run(0.1);
     EXPECT_FALSE(painted(wide[0]).empty()) << "the tip shows the whole choice";
+
+    // A box sized to its widest choice shows it whole.
+    body = [&](memory::WidgetUi& ui) {
+        const float width = winui::combo_fit_width(ui, wide, 50, 400);
+        EXPECT_EQ(width, std::ceil(ui.text_width(memory::winui::body_font(), wide[0]) + 24));
+        EXPECT_EQ(winui::combo_fit_width(ui, wide, 50, 60), 60);
+        EXPECT_EQ(winui::combo_fit_width(ui, {}, 50, 60), 50);
+        winui::combo_box(ui, {20, 60, 20 + width, 81}, wide, 0, true, "fitted");
+    };
+    run();
+    EXPECT_EQ(painted(wide[0]).size(), 1u);
 }
 
 TEST_F(ComboBoxes, RightToLeftTheTextEndsAtTheRightAndTheListHangsFromTheRight) {
