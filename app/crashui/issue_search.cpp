@@ -52,7 +52,7 @@ asio::awaitable<std::optional<Found>> crash_issue_search(std::string text, engin
     request.headers["User-Agent"] = std::string(issue_search_user_agent);
     auto sending = client.send(std::move(request), deadline.token());
     auto answer = co_await std::move(sending);
-    if (!answer || answer->head.status >= 400) co_return std::nullopt;
+    if (!answer || (answer->head.status >= 400 && answer->head.status <= 599)) co_return std::nullopt;
     auto reading = engine::read_page_body(std::move(*answer), deadline.token(), limits.max_body + 1);
     auto body = co_await std::move(reading);
     if (!body || body->size() > limits.max_body) co_return std::nullopt;

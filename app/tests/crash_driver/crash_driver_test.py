@@ -344,7 +344,9 @@ class CrashChain(unittest.TestCase):
         self.driver.say("quit")
         self.assertEqual(self.driver.wait(), 0)
         self.assertTrue(wait_until(lambda: "crash monitor (process" in self.driver.log("monitor.log")))
+        self.assertTrue(wait_until(lambda: process_gone(self.driver.monitor), limit=12))
         self.assertFalse(os.path.exists(os.path.join(self.driver.data, "crashes")))
+        self.assertNotIn("ended unexpectedly", self.driver.log("monitor.log"))
 
     def test_panic_with_the_monitor_killed_still_writes_the_crash_log(self):
         monitors = subprocess.run(["pgrep", "-P", str(self.driver.process.pid)], capture_output=True, text=True)
