@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/row_icon/row_icon.h"
 #include "ui/widgets/paint/painter.h"
 
 namespace harvel::ui::memory {
@@ -23,10 +24,8 @@ struct CutText {
 CutText cut_to_width(memory::WidgetUi& ui, std::string_view text, float width);
 float text_width(memory::WidgetUi& ui, std::string_view text);
 
-// The row's icon (16 × 16) with its top-left corner at (x, y), unmirrored.
-void draw_row_icon(memory::WidgetUi& ui, std::string_view icon, float x, float y);
-// The built-in picture of that name (the queue mark), likewise.
-void draw_picture(memory::WidgetUi& ui, std::string_view name, float x, float y);
+// The row's icon with its top-left corner at (x, y), unmirrored.
+void draw_row_icon(memory::WidgetUi& ui, const row_icon::RowIcon& icon, float x, float y);
 
 // A rectangle given left to right, reflected in the innermost mirror frame.
 widgets::Rect mirrored(const widgets::Rect& rect);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/records/layout.h"
+#include "ui/row_icon/row_icon.h"
 
 namespace harvel::ui::list {
 
@@ -48,7 +49,7 @@ struct ColumnFilter {
 
 // One shown download, built by the application every frame.
 struct ListRow {
-    std::string icon;                             // the file's icon: its extension or a built-in picture's name
+    row_icon::RowIcon icon = row_icon::FileSmall{};
     std::array<std::string, column_count> cells;  // by column number, formatted; column 9 is "Web" or "Torrent"
     std::optional<std::string> error;
     std::string status_name;  // "Waiting", "Downloading", "Stopped", "Complete", "Error"

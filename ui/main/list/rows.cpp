@@ -82,7 +82,7 @@ std::string paint_cell(memory::WidgetUi& ui, const ListGeometry& geometry, const
         x = span.left + name_inset;
     } else if (span.column == queue_column && row.in_queue) {
         widgets::with_clip(ui.painter(), mirrored(clip), [&] {
-            draw_picture(ui, "page_white_stack", span.left + queue_icon_inset, top + std::floor((height - 16) / 2));
+            draw_row_icon(ui, row_icon::StaticIcon{"page_white_stack"}, span.left + queue_icon_inset, top + std::floor((height - 16) / 2));
         });
     }
     const CutText text = cut_to_width(ui, wrapped_cell(span.column, cell), span.right - x - 3);

@@ -60,7 +60,7 @@ std::vector<DemoRow> fixture_rows() {
         // Only one row in Error: the others of its turn are stopped.
         const std::size_t status = i == error_row ? 4 : (i % 5 == 4 ? 2 : i % 5);
         const char* extension = extensions[i % 5];
-        row.icon = i == 2 ? "pdf" : extension;
+        row.icon = row_icon::FileSmall{i == 2 ? "pdf" : extension};
         row.status_name = statuses[status];
         row.in_queue = i % 6 == 0;
         std::string name = (i % 250 == 0 ? "abc-release-" : "file-") + std::to_string(i) + "." + extension;

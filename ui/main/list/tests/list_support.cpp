@@ -14,7 +14,7 @@ std::vector<ListRow> fixture_rows(std::size_t count) {
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < count; ++i) {
         ListRow row;
-        row.icon = i % 2 ? "zip" : "mp3";
+        row.icon = row_icon::FileSmall{i % 2 ? "zip" : "mp3"};
         row.status_name = statuses[i % 5];
         row.in_queue = i % 3 == 0;
         row.cells[0] = "file-" + std::to_string(i) + (i % 2 ? ".zip" : ".mp3");
