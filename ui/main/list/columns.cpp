@@ -18,13 +18,47 @@ bool shown(const ListView& view, std::uint64_t column) {
     return column < view.layout.visible.size() && view.layout.visible[column];
 }
 
-bool passes_filter(const ListRow& row, std::uint64_t column, const ColumnFilter& filter) {
+bool is_ascii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Unicode's full lower-case mapping; ASCII text maps within ASCII, so it
+// skips ICU.
+std::string lower(std::string_view text) {
+    if (!is_ascii(text)) return engine::unicode_lower(text);
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+// The filters of the shown columns, with each Contains text lower-cased
+// once for all the rows they test.
+struct PreparedFilter {
+    std::uint64_t column;
+    const ColumnFilter* filter;
+    std::string needle;
+};
+
+std::vector<PreparedFilter> prepared_filters(const ListView& view) {
+    std::vector<PreparedFilter> prepared;
+    for (std::uint64_t column = 0; column < column_count; ++column) {
+        const ColumnFilter& filter = view.filters[column];
+        if (!shown(view, column) || filter.kind == ColumnFilter::Kind::none) continue;
+        if (filter.kind == ColumnFilter::Kind::contains && filter.text.empty()) continue;
+        prepared.push_back({column, &filter, filter.kind == ColumnFilter::Kind::contains ? lower(filter.text) : ""});
+    }
+    return prepared;
+}
+
+bool passes_filter(const ListRow& row, const PreparedFilter& prepared) {
+    const ColumnFilter& filter = *prepared.filter;
+    const std::uint64_t column = prepared.column;
     switch (filter.kind) {
     case ColumnFilter::Kind::none:
         return true;
     case ColumnFilter::Kind::contains:
-        if (filter.text.empty()) return true;
-        return engine::unicode_lower(row.cells[column]).find(engine::unicode_lower(filter.text)) != std::string::npos;
+        return lower(row.cells[column]).find(prepared.needle) != std::string::npos;
     case ColumnFilter::Kind::values: {
         const std::string value = filter_value(row, column);
         return std::ranges::find(filter.values, value) != filter.values.end();
@@ -46,13 +80,15 @@ float default_width(std::uint64_t column) {
     return column < column_count ? defaults.widths[column] : least_width;
 }
 
-bool ListView::passes(const ListRow& row) const {
-    for (std::uint64_t column = 0; column < column_count; ++column) {
-        if (!shown(*this, column)) continue;
-        if (!passes_filter(row, column, filters[column])) return false;
-    }
-    return true;
+namespace {
+
+bool passes_all(const ListRow& row, std::span<const PreparedFilter> filters) {
+    return std::ranges::all_of(filters, [&row](const PreparedFilter& filter) { return passes_filter(row, filter); });
 }
+
+}  // namespace
+
+bool ListView::passes(const ListRow& row) const { return passes_all(row, prepared_filters(*this)); }
 
 void restore_layout(ListView& view, const model::Layout& stored) { view.layout = model::apply_layout(stored); }
 
@@ -112,10 +148,11 @@ std::string wrapped_cell(std::uint64_t column, std::string_view text) {
 }
 
 std::vector<std::size_t> rows_passing_filter(std::span<const ListRow> rows, const ListView& view) {
+    const std::vector<PreparedFilter> filters = prepared_filters(view);
     std::vector<std::size_t> kept;
     kept.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (view.passes(rows[i])) kept.push_back(i);
+        if (passes_all(rows[i], filters)) kept.push_back(i);
     return kept;
 }
 

@@ -219,14 +219,27 @@ void keep_widths(memory::WidgetUi& ui, ListView& view) {
     widen_for_language(view, i18n::ui_language(),
                        [&ui](std::uint64_t column) { return text_width(ui, column_title(column)); });
     if (!view.status_fits()) return;
-    const std::string percent = i18n::format_percent(1.0, 0);
-    float widest = 0;
-    for (const std::string_view source : {"Checking {percent}", "Merging {percent}"}) {
-        const std::string text = i18n::format_named(i18n::tr(source), {{"percent", percent}});
-        widest = std::max(widest, text_width(ui, text));
+    // Measured again only when the language or the theme (its font sizes)
+    // changed: the percent's format is costly to look up every frame.
+    struct Measured {
+        std::string language;
+        std::uint64_t theme = 0;
+        float width = 0;
+    };
+    static Measured measured;
+    const std::string_view language = i18n::ui_language();
+    const std::uint64_t theme = theme::generation();
+    if (measured.width == 0 || measured.language != language || measured.theme != theme) {
+        const std::string percent = i18n::format_percent(1.0, 0);
+        float widest = 0;
+        for (const std::string_view source : {"Checking {percent}", "Merging {percent}"}) {
+            const std::string text = i18n::format_named(i18n::tr(source), {{"percent", percent}});
+            widest = std::max(widest, text_width(ui, text));
+        }
+        widest = std::max({widest, text_width(ui, "100%"), text_width(ui, "...")});
+        measured = {.language = std::string(language), .theme = theme, .width = status_fit_width(widest)};
     }
-    widest = std::max({widest, text_width(ui, "100%"), text_width(ui, "...")});
-    view.layout.widths[status_column] = status_fit_width(widest);
+    view.layout.widths[status_column] = measured.width;
 }
 
 HeaderAnswer column_header(memory::WidgetUi& ui, const ListGeometry& geometry, ListView& view,
