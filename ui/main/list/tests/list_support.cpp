@@ -40,7 +40,9 @@ void ListTest::draw() {
         record.clear();
         memory::WidgetUi ui(host, &engine(), &record);
         widgets::MirrorScope mirror(0, 900);
-        download_list(outcome, ui, rect, view, rows, selection, std::nullopt, {});
+        download_list(outcome, ui, rect, view, rows, selection, focused,
+                      [](std::size_t row) { return row == 4 ? std::string("retrying in 5 s") : std::string(); });
+        if (after) after(ui);
     });
 }
 

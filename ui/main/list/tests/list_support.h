@@ -3,6 +3,7 @@
 // download list over fixture rows, and short steps of the pointer on it.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ public:
     ListView view;
     std::vector<ListRow> rows = fixture_rows(5);
     std::vector<std::uint8_t> selection;
+    std::optional<std::size_t> focused;
+    // Runs in the frame after the list, while its pass is open.
+    std::function<void(memory::WidgetUi&)> after;
     ListOutcome outcome;
     widgets::PaintRecord record;
     const Rect rect{0, 0, 900, 600};

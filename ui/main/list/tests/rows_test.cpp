@@ -10,6 +10,7 @@
 
 #include "i18n/ui_locale.h"
 #include "list_support.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::list::testing {
@@ -105,6 +106,51 @@ TEST_F(Rows, PersianMirrorsTheColumns) {
     EXPECT_GT(file->rect.x1, 900 - name.right - 1 - 5);
     EXPECT_LT(file->rect.x1, 900 - source.right);
     i18n::set_ui_language("en");
+}
+
+TEST_F(Rows, FocusDotsFollowTheKeyboardOnly) {
+    const theme::Palette& palette = theme::active_palette();
+    view.list_focused = true;
+    focused = 1;
+    draw();
+    EXPECT_EQ(count("box", palette.text) > 100, false) << "no dots before a key";
+    window->push(memory::testing::press(host::Key::ArrowDown));
+    window->push(memory::testing::release(host::Key::ArrowDown));
+    draw();
+    draw();
+    const std::size_t dots = count("box", palette.text);
+    EXPECT_GT(dots, 100u);
+    press(450, 300);
+    release();
+    EXPECT_LT(count("box", palette.text), dots);
+}
+
+TEST_F(Rows, EachRowIsAReaderNodeWithItsLabelAndPlace) {
+    memory::ui_access::set_bridge_active(true);
+    selection = {0, 0, 0, 0, 1};
+    std::optional<memory::AccessNode> node;
+    after = [&](memory::WidgetUi& ui) {
+        if (memory::AccessNode* found = ui.memory().tree.find(memory::pair_id("download-row", 4))) node = *found;
+    };
+    draw();
+    ASSERT_TRUE(node.has_value());
+    EXPECT_EQ(node->role, memory::AccessRole::list_option);
+    EXPECT_EQ(node->selected, memory::Selected::on);
+    EXPECT_EQ(node->position, std::optional<std::size_t>(5));
+    EXPECT_EQ(node->set_size, std::optional<std::size_t>(5));
+    // Status gives its detail; the empty cells are skipped.
+    EXPECT_EQ(node->name, "Web, file-4.mp3, 5 MB, retrying in 5 s, the server refused the request");
+}
+
+TEST_F(Rows, ASecondaryClickOnTheHeaderAsksForTheColumnMenu) {
+    draw();
+    window->push(memory::testing::move_to(300, 12));
+    window->push(memory::testing::button(true, host::PointerButton::Secondary));
+    window->push(memory::testing::button(false, host::PointerButton::Secondary));
+    draw();
+    ASSERT_TRUE(outcome.header_context.has_value());
+    EXPECT_EQ(outcome.header_context->x, 300);
+    EXPECT_FALSE(view.layout.sort.has_value());
 }
 
 TEST(RowLabel, ShownCellsJoinedWithoutEmptyOnes) {
