@@ -64,6 +64,15 @@ TEST_F(Header, PointerCases) {
              EXPECT_EQ(t.view.layout.order, expected);
              EXPECT_FALSE(t.view.layout.sort.has_value());
          }},
+        {"a column dropped on its own place keeps the order",
+         [](ListTest& t) {
+             const ColumnSpan size = t.span_of(2);
+             t.drag(size.left + 20, size.left + 32, t.header_y());
+         },
+         [&](ListTest& t) {
+             EXPECT_EQ(t.view.layout.order, defaults.order);
+             EXPECT_FALSE(t.view.layout.sort.has_value());
+         }},
         {"a drop past the last column lands it last among the visible ones",
          [](ListTest& t) {
              // Narrow enough that the last column ends inside the window.
