@@ -96,14 +96,13 @@ void header_input(memory::WidgetUi& ui, const ListGeometry& geometry, ListView& 
     HeaderDrag& drag = view.drag;
     if (response.pressed) {
         const std::optional<Point> at = ui_input::press_position(ui).or_else([&] { return response.pointer; });
-        const float x = at ? unmirrored_x(at->x) : 0;
         drag = {};
-        if (!at) {
-        } else if (const auto edge = edge_at(spans, x)) {
+        const float x = at ? unmirrored_x(at->x) : 0;
+        if (const auto edge = at ? edge_at(spans, x) : std::nullopt) {
             drag = {.mode = Mode::resizing, .column = spans[*edge].column, .press_x = x,
-                    .held = view.layout.widths[spans[*edge].column]};
-        } else if (const auto inside = span_at(spans, x)) {
-            drag = {.mode = Mode::pressed, .column = spans[*inside].column, .press_x = x, .held = 0};
+                    .held = view.layout.widths[spans[*edge].column], .fitted = false};
+        } else if (const auto inside = at ? span_at(spans, x) : std::nullopt) {
+            drag = {.mode = Mode::pressed, .column = spans[*inside].column, .press_x = x, .held = 0, .fitted = false};
         }
     }
     if (response.held && pointer) {
