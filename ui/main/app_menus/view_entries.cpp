@@ -41,9 +41,12 @@ MenuEntries interface_size_entries(double zoom) {
 MenuEntries theme_entries(std::span<const ThemeChoice> builtins, std::span<const app::lookwatch::ThemeEntry> files,
                           std::string_view current) {
     MenuEntries entries;
-    for (const ThemeChoice& builtin : builtins) {
+    for (std::size_t i = 0; i < builtins.size(); ++i) {
+        const ThemeChoice& builtin = builtins[i];
         entries.push_back(choice(lasting_label(chrome::escape_access_keys(builtin.title)),
                                  text_command(CommandKind::Theme, builtin.name), builtin.name == current));
+        // The system's own looks come first, the drawn themes after a line.
+        if (builtin.name == "high-contrast" && i + 1 < builtins.size()) entries.push_back(separator());
     }
     if (!files.empty()) {
         entries.push_back(separator());
