@@ -251,6 +251,9 @@ public:
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);
+    // The rows a menu or command acts on: row `id` alone when `from_row`
+    // and it is not selected, else the selection in the order picked.
+    std::vector<const model::Item*> target_rows(bool from_row, std::uint64_t id) const;
 
     // Stored state.
     model::Settings settings;

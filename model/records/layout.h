@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +21,12 @@ namespace harvel::model {
 inline constexpr std::size_t column_count = 13;
 inline constexpr std::uint64_t file_name_column = 0;
 inline constexpr std::uint64_t status_column = 3;
+
+// The columns' English titles by number ("Q" is the queue), translated with
+// the context "column" where they are shown.
+inline constexpr std::array<std::string_view, column_count> column_titles{
+    "File Name",   "Q",     "Size",   "Status", "Time left",   "Transfer rate", "Last Try Date",
+    "Description", "Added", "Source", "Peers",  "Share ratio", "Upload speed"};
 
 // The sort column, and true for the direction a first click gives.
 using ColumnSort = std::tuple<std::uint64_t, bool>;

@@ -10,10 +10,6 @@
 namespace harvel::ui::list {
 namespace {
 
-constexpr std::array<std::string_view, column_count> sources{
-    "File Name", "Q",     "Size",   "Status", "Time left", "Transfer rate", "Last Try Date",
-    "Description", "Added", "Source", "Peers", "Share ratio", "Upload speed"};
-
 bool shown(const ListView& view, std::uint64_t column) {
     return column < view.layout.visible.size() && view.layout.visible[column];
 }
@@ -72,7 +68,7 @@ bool passes_filter(const ListRow& row, const PreparedFilter& prepared) {
 std::span<const std::string_view, column_count> column_sources() { return sources; }
 
 std::string column_title(std::uint64_t column) {
-    return column < column_count ? i18n::tr_ctx("column", sources[column]) : std::string();
+    return column < column_count ? i18n::tr_ctx("column", model::column_titles[column]) : std::string();
 }
 
 float default_width(std::uint64_t column) {

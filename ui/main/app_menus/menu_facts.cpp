@@ -1,0 +1,31 @@
+#include "ui/main/app_menus/menu_facts.h"
+
+#include "i18n/ui_locale.h"
+#include "ui/theme/known_themes.h"
+
+namespace harvel::ui::app_menus {
+
+MenuFacts menu_facts(const app::App& app, const WindowFacts& window) {
+    return MenuFacts{.items = app.items,
+                     .selected = app.selection.selected,
+                     .queues = app.queues,
+                     .settings = app.settings,
+                     .categories_shown = app.show_categories,
+                     .visible_ids = window.visible_ids,
+                     .sort = app.columns ? app.columns->sort : std::nullopt,
+                     .columns_shown = window.columns_shown,
+                     .any_filter = window.any_filter,
+                     .builtin_themes = window.builtin_themes,
+                     .theme_files = window.theme_files,
+                     .ui_language = i18n::ui_language(),
+                     .zoom = window.zoom,
+                     .drawing = window.drawing};
+}
+
+std::vector<ThemeChoice> builtin_theme_choices() {
+    std::vector<ThemeChoice> choices;
+    for (const theme::Theme* known : theme::known_themes()) choices.push_back({known->id, known->name});
+    return choices;
+}
+
+}  // namespace harvel::ui::app_menus
