@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "ui/fileicons/tango_art.h"
@@ -86,10 +87,43 @@ SnappedIcon snap_icon_rect(const widgets::Rect& rect, float pixels_per_point) {
     return out;
 }
 
+void paint_icon_texture(const widgets::Painter& painter, const widgets::ImageTexture& texture, std::string_view name,
+                        const widgets::Rect& rect) {
+    if (painter.record) painter.note("image", rect, theme::white, std::string(name));
+    painter.list->AddImage(texture.id, ImVec2(rect.x0, rect.y0), ImVec2(rect.x1, rect.y1), ImVec2(0, 0), ImVec2(1, 1),
+                           theme::white);
+}
+
 void draw_named(const widgets::Painter& painter, std::string_view name, const widgets::Rect& rect) {
     add_builtin_images();
     const SnappedIcon icon = snap_icon_rect(rect, painter.pixels_per_point);
-    widgets::image_store().paint(painter, builtin_image(name, icon.pixels), icon.rect);
+    // The textures made so far, by picture and size: a frame of cached
+    // icons builds no image source and allocates nothing. A texture that
+    // could not be made is asked of the store again (which remembers it).
+    struct Made {
+        std::string uri;
+        widgets::ImageTexture texture;
+    };
+    thread_local std::map<std::string, std::map<int, Made>, std::less<>> made;
+    thread_local std::uint64_t generation = 0;
+    widgets::ImageStore& store = widgets::image_store();
+    if (generation != store.texture_generation()) {
+        made.clear();
+        generation = store.texture_generation();
+    }
+    auto of_name = made.find(name);
+    if (of_name == made.end()) of_name = made.emplace(std::string(name), std::map<int, Made>{}).first;
+    auto at = of_name->second.find(icon.pixels);
+    if (at == of_name->second.end()) {
+        std::string uri = builtin_image(name, icon.pixels);
+        const auto texture = store.texture(uri, icon.pixels);
+        if (!texture) {
+            if (painter.record) painter.note("image", icon.rect, theme::white, std::move(uri));
+            return;
+        }
+        at = of_name->second.emplace(icon.pixels, Made{std::move(uri), *texture}).first;
+    }
+    paint_icon_texture(painter, at->second.texture, at->second.uri, icon.rect);
 }
 
 }  // namespace harvel::ui::fileicons

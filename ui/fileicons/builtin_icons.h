@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/desktop/file_icon_key.h"
+#include "ui/widgets/images/image_store.h"
 #include "ui/widgets/paint/painter.h"
 
 namespace harvel::ui::fileicons {
@@ -26,6 +27,11 @@ struct SnappedIcon {
     int pixels = 1;
 };
 SnappedIcon snap_icon_rect(const widgets::Rect& rect, float pixels_per_point);
+
+// A texture over its whole area into the rectangle, untinted; recorded
+// under `name` in the harness.
+void paint_icon_texture(const widgets::Painter& painter, const widgets::ImageTexture& texture, std::string_view name,
+                        const widgets::Rect& rect);
 
 // Paints the built-in picture into the snapped rectangle; nothing this
 // frame while the image loader has no texture for it.

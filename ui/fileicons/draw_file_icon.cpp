@@ -8,15 +8,6 @@
 namespace harvel::ui::fileicons {
 namespace {
 
-// A texture painted over its whole area into the rectangle, untinted.
-bool paint_texture(const widgets::Painter& painter, const IconChoice& choice, const widgets::Rect& rect) {
-    const auto texture = widgets::image_store().texture(choice.image, choice.pixels);
-    if (!texture) return false;
-    painter.note("image", rect, theme::white, choice.image);
-    painter.list->AddImage(texture->id, ImVec2(rect.x0, rect.y0), ImVec2(rect.x1, rect.y1), ImVec2(0, 0), ImVec2(1, 1),
-                           theme::white);
-    return true;
-}
 
 }  // namespace
 
@@ -25,11 +16,9 @@ void draw(const widgets::Painter& painter, const platform::FileIconKey& key, con
     const SnappedIcon icon = snap_icon_rect(rect, painter.pixels_per_point);
     const IconChoice choice = cache.choose(key, static_cast<std::uint32_t>(icon.pixels));
     switch (choice.kind) {
-        case IconChoice::Kind::texture:
-            if (paint_texture(painter, choice, icon.rect)) return;
-            break;
+        case IconChoice::Kind::texture: paint_icon_texture(painter, choice.texture, *choice.image, icon.rect); return;
         case IconChoice::Kind::source:
-            if (widgets::image_store().paint(painter, choice.image, icon.rect)) return;
+            if (widgets::image_store().paint(painter, *choice.image, icon.rect)) return;
             break;
         case IconChoice::Kind::builtin: break;
     }

@@ -19,14 +19,33 @@ void FileIconCache::set_frame_requester(std::shared_ptr<app::FrameRequester> req
 }
 
 void FileIconCache::upload_arrived() {
-    std::vector<Arrived> arrived;
+    widgets::ImageStore& store = widgets::image_store();
+    const bool renew = texture_generation_ != store.texture_generation();
+    std::vector<Key> arrived;
     {
         const std::lock_guard hold(lock_);
-        if (arrived_.empty()) return;
+        if (arrived_.empty() && !renew) return;
         arrived.swap(arrived_);
+        if (renew)
+            for (const auto& [key, entry] : entries_)
+                if (entry.state == IconState::texture) arrived.push_back(key);
     }
-    widgets::ImageStore& store = widgets::image_store();
-    for (const Arrived& a : arrived) store.put(a.name, a.pixels, a.image);
+    texture_generation_ = store.texture_generation();
+    for (const Key& key : arrived) {
+        // Entries are never removed and only this thread changes a texture
+        // entry's pixels once they arrived: the pixels are read unlocked.
+        Entry* entry = nullptr;
+        {
+            const std::lock_guard hold(lock_);
+            entry = &entries_[key];
+        }
+        store.put(entry->image, static_cast<int>(key.second), entry->pixels);
+        const auto made = store.texture(entry->image, static_cast<int>(key.second));
+        const std::lock_guard hold(lock_);
+        // No renderer, or the upload failed: the built-in icon stands.
+        entry->state = made ? IconState::texture : IconState::no_icon;
+        if (made) entry->texture = *made;
+    }
 }
 
 IconChoice FileIconCache::nearest_made(const platform::FileIconKey& key, std::uint32_t pixels) const {
@@ -39,8 +58,8 @@ IconChoice FileIconCache::nearest_made(const platform::FileIconKey& key, std::ui
         const std::uint32_t distance = size > pixels ? size - pixels : pixels - size;
         if (distance >= best_distance) continue;
         best_distance = distance;
-        best = {entry.state == IconState::texture ? IconChoice::Kind::texture : IconChoice::Kind::source, entry.image,
-                static_cast<int>(size)};
+        best = {entry.state == IconState::texture ? IconChoice::Kind::texture : IconChoice::Kind::source, &entry.image,
+                entry.texture};
     }
     return best;
 }
@@ -51,11 +70,12 @@ IconChoice FileIconCache::choose(const platform::FileIconKey& key, std::uint32_t
     IconChoice choice;
     {
         const std::lock_guard hold(lock_);
-        const auto [at, inserted] = entries_.try_emplace({key, pixels});
+        auto at = entries_.find(Key{key, pixels});
+        const bool inserted = at == entries_.end();
+        if (inserted) at = entries_.try_emplace(Key{key, pixels}).first;
         switch (at->second.state) {
-            case IconState::texture:
-                return {IconChoice::Kind::texture, at->second.image, static_cast<int>(pixels)};
-            case IconState::source: return {IconChoice::Kind::source, at->second.image, static_cast<int>(pixels)};
+            case IconState::texture: return {IconChoice::Kind::texture, &at->second.image, at->second.texture};
+            case IconState::source: return {IconChoice::Kind::source, &at->second.image, {}};
             case IconState::no_icon: return {};
             case IconState::pending: break;
         }
@@ -78,11 +98,12 @@ void FileIconCache::deliver(const platform::FileIconKey& key, std::uint32_t pixe
     const std::lock_guard hold(lock_);
     Entry& entry = entries_[{key, pixels}];
     if (!image || image->width <= 0 || image->height <= 0) {
-        entry = {IconState::no_icon, {}};
+        entry.state = IconState::no_icon;
         return;
     }
-    entry = {IconState::texture, texture_name(key, pixels)};
-    arrived_.push_back({entry.image, static_cast<int>(pixels), std::move(*image)});
+    entry.image = texture_name(key, pixels);
+    entry.pixels = std::move(*image);
+    arrived_.push_back({key, pixels});
 }
 
 std::optional<IconState> FileIconCache::state(const platform::FileIconKey& key, std::uint32_t pixels) const {

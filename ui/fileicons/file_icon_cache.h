@@ -19,17 +19,19 @@
 #include "app/launch/file_icon_worker.h"
 #include "platform/desktop/file_icon_key.h"
 #include "ui/widgets/images/decode_image.h"
+#include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::fileicons {
 
 enum class IconState : std::uint8_t { pending, texture, source, no_icon };
 
-// What a list paints for an icon this frame.
+// What a list paints for an icon this frame. The name points into the
+// cache, whose entries are never removed: answering allocates nothing.
 struct IconChoice {
     enum class Kind : std::uint8_t { texture, source, builtin };
     Kind kind = Kind::builtin;
-    std::string image;  // the texture's name in the image store, or an image source
-    int pixels = 0;     // the texture's size
+    const std::string* image = nullptr;  // the texture's name, or an image source
+    widgets::ImageTexture texture;       // for a texture
 };
 
 // The texture name of a key at a size: "file-icon-" + key + "-" + size.
@@ -53,7 +55,8 @@ public:
     // key at the size, asking the worker when the pair is new.
     IconChoice choose(const platform::FileIconKey& key, std::uint32_t pixels);
 
-    // Worker: the pixels found for a request (at its size), or none.
+    // Worker: the pixels found for a request (at its size), or none. The
+    // entry becomes a texture when the window thread has made it.
     void deliver(const platform::FileIconKey& key, std::uint32_t pixels, std::optional<widgets::DecodedImage> image);
 
     std::optional<IconState> state(const platform::FileIconKey& key, std::uint32_t pixels) const;
@@ -62,11 +65,8 @@ private:
     struct Entry {
         IconState state = IconState::pending;
         std::string image;
-    };
-    struct Arrived {
-        std::string name;
-        int pixels = 0;
-        widgets::DecodedImage image;
+        widgets::ImageTexture texture;
+        widgets::DecodedImage pixels;  // kept to make the texture again
     };
     using Key = std::pair<platform::FileIconKey, std::uint32_t>;
 
@@ -76,7 +76,8 @@ private:
     StartWorker start_;
     mutable std::mutex lock_;
     std::map<Key, Entry> entries_;
-    std::vector<Arrived> arrived_;
+    std::vector<Key> arrived_;  // pixels waiting for their textures
+    std::uint64_t texture_generation_ = 0;  // the window thread's
     std::optional<WorkerLine> worker_;
     bool worker_tried_ = false;
     std::shared_ptr<app::FrameRequester> requester_;

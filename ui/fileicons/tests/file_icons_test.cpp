@@ -116,6 +116,18 @@ protected:
             if (item.kind == "image") return item.text;
         return "(nothing)";
     }
+    // Frames drawn until `expected` is painted (the worker's time is its
+    // own), or what the last one painted after a generous limit.
+    std::string painted_once_there(FileIconCache& cache, const platform::FileIconKey& key, float side,
+                                   const std::string& expected) {
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        std::string last = painted(cache, key, side);
+        while (last != expected && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(5ms);
+            last = painted(cache, key, side);
+        }
+        return last;
+    }
     std::size_t uploads = 0;
 };
 
@@ -130,10 +142,7 @@ TEST_F(FileIconDrawing, ANewSizeDrawsTheNearestMadeOneUntilItsOwnArrives) {
     });
     // Before anything is made: the built-in PNG of exactly 16 pixels.
     EXPECT_EQ(painted(cache, zip, 16), "bytes://qrv/file-icon/tango/16/package-x-generic.png");
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (cache.state(zip, 16) != IconState::texture && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(painted(cache, zip, 16), "file-icon-file.zip-16");
+    EXPECT_EQ(painted_once_there(cache, zip, 16, "file-icon-file.zip-16"), "file-icon-file.zip-16");
 
     // 20 pixels: the 16-pixel texture stretched, frame after frame, while
     // the worker is held.
@@ -142,9 +151,8 @@ TEST_F(FileIconDrawing, ANewSizeDrawsTheNearestMadeOneUntilItsOwnArrives) {
     EXPECT_EQ(frames_stretched, 3);
     EXPECT_EQ(record().back().rect, (widgets::Rect{10, 10, 30, 30}));
     gate.let_through();
-    while (cache.state(zip, 20) != IconState::texture && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(painted(cache, zip, 20), "file-icon-file.zip-20");
+    EXPECT_EQ(painted_once_there(cache, zip, 20, "file-icon-file.zip-20"), "file-icon-file.zip-20");
+    EXPECT_EQ(cache.state(zip, 20), IconState::texture);
     // Another type shares nothing: the built-in SVG at a size that is not 16 or 32.
     gate.let_through();
     EXPECT_EQ(painted(cache, file_icon_key("y.mp4"), 20), "bytes://qrv/file-icon/tango/scalable/video-x-generic.svg");
@@ -162,6 +170,18 @@ TEST_F(FileIconDrawing, WithoutAWorkerEntriesStayPendingAndTheBuiltInIsDrawn) {
     EXPECT_EQ(painted(cache, file_icon_key("b.pdf"), 16), "bytes://qrv/file-icon/tango/16/x-office-document.png");
     EXPECT_EQ(cache.state(file_icon_key("a.pdf"), 32), IconState::pending);
     EXPECT_EQ(starts, 1);  // tried once
+}
+
+TEST_F(FileIconDrawing, TexturesFreedWithTheRendererAreMadeAgain) {
+    FileIconCache cache([](FileIconCache&) { return std::nullopt; });
+    const auto iso = file_icon_key("disc.iso");
+    (void)cache.choose(iso, 32);
+    cache.deliver(iso, 32, square(32));
+    EXPECT_EQ(painted(cache, iso, 32), "file-icon-file.iso-32");
+    const std::size_t made = uploads;
+    widgets::image_store().drop_textures();
+    EXPECT_EQ(painted(cache, iso, 32), "file-icon-file.iso-32");
+    EXPECT_GT(uploads, made);
 }
 
 // The real lookup, in data folders of the test's own: the installed MIME
@@ -182,6 +202,7 @@ protected:
     }
     IconState looked_up(FileIconCache& cache, const platform::FileIconKey& key, std::uint32_t pixels) {
         look_up_desktop_icon(cache, {key, pixels, nullptr});
+        (void)cache.choose(key, pixels);  // the window's next frame makes the texture
         return cache.state(key, pixels).value_or(IconState::pending);
     }
     FileIconCache cache_{[](FileIconCache&) { return std::nullopt; }};
