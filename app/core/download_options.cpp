@@ -6,6 +6,7 @@
 #include "engine/http/headers.h"
 #include "engine/http/retry_rules.h"
 #include "i18n/base64.h"
+#include "i18n/percent_escapes.h"
 #include "model/network/agent_choice.h"
 #include "model/network/download_network.h"
 #include "model/network/site_choices.h"
@@ -14,30 +15,12 @@
 namespace harvel::app {
 namespace {
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // None when an escape is broken or the result holds control bytes.
 std::optional<std::string> percent_decoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hex_value(text[i + 1]);
-        const int low = hex_value(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
+    auto out = i18n::percent_decode_strict(text);
+    if (!out) return std::nullopt;
     // Control bytes make no user name or password.
-    for (unsigned char c : out) {
+    for (unsigned char c : *out) {
         if (c < 0x20 || c == 0x7f) return std::nullopt;
     }
     return out;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/percent_escapes.h"
+
 namespace harvel::engine {
 
 struct Utf8Char {
@@ -35,8 +37,7 @@ bool is_valid_utf8(std::string_view text);
 // Invalid sequences become U+FFFD, one per maximal invalid subpart.
 std::string utf8_lossy(std::string_view bytes);
 
-// 0-15, or -1 for a character that is not a hex digit.
-int hex_digit_value(char c);
+using i18n::hex_digit_value;
 
 // '%' followed by two hex digits becomes that byte; any other '%' stays.
 std::string percent_decode(std::string_view text);

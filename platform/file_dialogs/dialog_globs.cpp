@@ -1,15 +1,10 @@
 #include "platform/file_dialogs/dialog_globs.h"
 
+#include "i18n/percent_escapes.h"
+
 namespace harvel::platform {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -44,23 +39,10 @@ std::optional<std::filesystem::path> file_uri_path(std::string_view uri) {
     // Only this computer: an empty host or "localhost".
     if (uri.starts_with("localhost/")) uri.remove_prefix(std::string_view("localhost").size());
     if (!uri.starts_with('/')) return std::nullopt;
-    std::string path;
-    for (std::size_t i = 0; i < uri.size(); ++i) {
-        if (uri[i] == '?' || uri[i] == '#') return std::nullopt;
-        if (uri[i] != '%') {
-            path += uri[i];
-            continue;
-        }
-        if (i + 2 >= uri.size()) return std::nullopt;
-        const int high = hex_value(uri[i + 1]);
-        const int low = hex_value(uri[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        const char decoded = static_cast<char>(high * 16 + low);
-        if (decoded == '\0') return std::nullopt;
-        path += decoded;
-        i += 2;
-    }
-    return std::filesystem::path(path);
+    if (uri.find_first_of("?#") != std::string_view::npos) return std::nullopt;
+    auto path = i18n::percent_decode_strict(uri);
+    if (!path || path->find('\0') != std::string::npos) return std::nullopt;
+    return std::filesystem::path(*path);
 }
 
 }  // namespace harvel::platform

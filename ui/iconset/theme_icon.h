@@ -1,5 +1,6 @@
 #pragma once
-// Drawing an icon of the published theme's icon set: the set found by the
+// Drawing an icon of the published theme's icon set in a colour the caller
+// picks (the caption buttons' glyph colours): the set found by the
 // theme's "icon-set" name, the size picked for the rectangle's size in
 // physical pixels, the bytes painted through the kit's image store (whose
 // decoder reads a PNG's header first and draws an SVG at the size asked).
