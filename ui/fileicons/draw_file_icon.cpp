@@ -2,6 +2,10 @@
 
 #include "ui/fileicons/builtin_icons.h"
 #include "ui/fileicons/file_icon_cache.h"
+#include "ui/iconset/file_type_names.h"
+#include "ui/iconset/icon_texture.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
 #include "ui/widgets/images/image_store.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -14,6 +18,17 @@ namespace {
 void draw(const widgets::Painter& painter, const platform::FileIconKey& key, const widgets::Rect& rect,
           FileIconCache& cache) {
     const SnappedIcon icon = snap_icon_rect(rect, painter.pixels_per_point);
+    // A theme with an icon set draws its own icon of the type.
+    const theme::Theme& current = theme::current();
+    if (current.icon_set) {
+        const std::string_view name =
+            themeicons::names(icon_name(key), key.extension ? std::string_view(*key.extension) : std::string_view());
+        const widgets::Colour colour = theme::active_palette(current).text;
+        if (const auto made = themeicons::texture(name, icon.pixels, colour, true)) {
+            themeicons::paint_tinted(painter, name, icon.rect, *made);
+            return;
+        }
+    }
     const IconChoice choice = cache.choose(key, static_cast<std::uint32_t>(icon.pixels));
     switch (choice.kind) {
         case IconChoice::Kind::texture: paint_icon_texture(painter, choice.texture, *choice.image, icon.rect); return;

@@ -21,6 +21,7 @@
 #include "ui/fileicons/draw_file_icon.h"
 #include "ui/fileicons/file_icon_cache.h"
 #include "ui/fileicons/tango_art.h"
+#include "ui/theme/publication.h"
 #include "ui/widgets/images/image_store.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -170,6 +171,20 @@ TEST_F(FileIconDrawing, WithoutAWorkerEntriesStayPendingAndTheBuiltInIsDrawn) {
     EXPECT_EQ(painted(cache, file_icon_key("b.pdf"), 16), "bytes://qrv/file-icon/tango/16/x-office-document.png");
     EXPECT_EQ(cache.state(file_icon_key("a.pdf"), 32), IconState::pending);
     EXPECT_EQ(starts, 1);  // tried once
+}
+
+TEST_F(FileIconDrawing, AThemeWithAnIconSetDrawsItsOwnIconOfTheType) {
+    FileIconCache cache([](FileIconCache&) { return std::nullopt; });
+    theme::Theme luna = theme::classic_theme();
+    luna.id = "file-icons-luna";
+    luna.icon_set = "luna";
+    theme::publish(std::move(luna));
+    EXPECT_EQ(painted(cache, file_icon_key("a.zip"), 16), "ft-archive");
+    EXPECT_EQ(painted(cache, file_icon_key("a.pdf"), 24), "ft-pdf");
+    EXPECT_EQ(painted(cache, {Kind::folder, std::nullopt}, 16), "cat-folder");
+    EXPECT_FALSE(cache.state(file_icon_key("a.zip"), 16));  // the desktop was not asked
+    theme::publish(theme::classic_theme());
+    EXPECT_EQ(painted(cache, file_icon_key("a.zip"), 16), "bytes://qrv/file-icon/tango/16/package-x-generic.png");
 }
 
 TEST_F(FileIconDrawing, TexturesFreedWithTheRendererAreMadeAgain) {
