@@ -189,9 +189,11 @@ struct ThemeCache {
     std::mutex lock;
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::optional<Theme>>> themes;
 };
+// Never destroyed: the file-icon worker is a detached thread that may
+// still look an icon up while the process ends.
 ThemeCache& theme_cache() {
-    static ThemeCache cache;
-    return cache;
+    static ThemeCache* cache = new ThemeCache();
+    return *cache;
 }
 
 std::shared_ptr<const std::optional<Theme>> theme_of(const std::vector<fs::path>& bases, const std::string& name) {

@@ -72,8 +72,9 @@ std::vector<std::string> content_icon_names(const FileIconKey& key) {
 std::optional<SystemIconFile> system_icon_file(const FileIconKey& key, int size, std::string_view theme) {
     const char* switch_value = std::getenv("QRV_SYSTEM_ICONS");
     if (switch_value != nullptr && std::string_view(switch_value) == "0") return std::nullopt;
-    static std::mutex one_at_a_time;
-    const std::lock_guard hold(one_at_a_time);
+    // Never destroyed: a detached worker may hold it while the process ends.
+    static std::mutex* one_at_a_time = new std::mutex();
+    const std::lock_guard hold(*one_at_a_time);
     const std::vector<std::string> names = content_icon_names(key);
     // A theme being installed may miss a file the first time.
     if (auto found = look_up(names, size, theme)) return found;

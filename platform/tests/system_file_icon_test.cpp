@@ -13,6 +13,11 @@
 #include "platform/tests/scoped_environment.h"
 #include "testing/temp_folder.h"
 
+// GIO keeps the type database's parsed descriptions and icon names for
+// the life of the process, where the sanitizer build can't see them (GLib
+// has no frame pointers): they are GIO's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgio-2.0.so\n"; }
+
 namespace harvel::platform {
 namespace {
 

@@ -115,8 +115,9 @@ std::optional<IconState> FileIconCache::state(const platform::FileIconKey& key, 
 
 void look_up_desktop_icon(FileIconCache& cache, const app::launch::FileIconRequest& request) {
     // The desktop's theme is asked once, on this thread: the portal answers
-    // over the session bus.
-    static const std::string theme = platform::desktop_icon_theme();
+    // over the session bus. Never destroyed: the worker is detached and may
+    // still run while the process ends.
+    static const std::string& theme = *new std::string(platform::desktop_icon_theme());
     std::optional<widgets::DecodedImage> pixels;
     if (auto file = platform::system_icon_file(request.key, static_cast<int>(request.size), theme))
         if (auto decoded = widgets::decode_image(file->bytes, static_cast<int>(request.size)))
