@@ -128,8 +128,10 @@ void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& respons
     ui.request_frame_after(0);
 }
 
-MenuKeysHeldBack::MenuKeysHeldBack(WidgetUi& ui, UiId field) : ui_(ui) {
-    if (!edit_menu_open(ui, field)) return;
+MenuKeysHeldBack::MenuKeysHeldBack(WidgetUi& ui, UiId field) : MenuKeysHeldBack(ui, edit_menu_open(ui, field)) {}
+
+MenuKeysHeldBack::MenuKeysHeldBack(WidgetUi& ui, bool hold) : ui_(ui) {
+    if (!hold) return;
     auto& events = ui.input().events;
     const auto is_key = [](const host::WindowEvent& event) {
         return std::holds_alternative<host::KeyEvent>(event) || std::holds_alternative<host::TextEvent>(event);

@@ -59,6 +59,8 @@ void right_click_selection(WidgetUi& ui, UiId field, const EditResponse& respons
 class MenuKeysHeldBack {
 public:
     MenuKeysHeldBack(WidgetUi& ui, UiId field);
+    // Held back when `hold` is set (a list the field's owner keeps open).
+    MenuKeysHeldBack(WidgetUi& ui, bool hold);
     ~MenuKeysHeldBack();
     MenuKeysHeldBack(const MenuKeysHeldBack&) = delete;
     MenuKeysHeldBack& operator=(const MenuKeysHeldBack&) = delete;
