@@ -12,10 +12,11 @@ constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 constexpr const char* appearance = "org.freedesktop.appearance";
 constexpr const char* color_scheme = "color-scheme";
 constexpr std::uint32_t prefers_dark = 1;
+constexpr const char* interface_settings = "org.gnome.desktop.interface";
+constexpr const char* icon_theme_key = "icon-theme";
 
-// Read answers a variant that, in the portals of this release, holds the
-// value in a second variant; both forms are taken.
-bool read_scheme(sd_bus_message* reply, std::uint32_t& scheme) {
+// Into the variants around a value, however many the portal puts there.
+bool enter_variants(sd_bus_message* reply) {
     int depth = 0;
     for (;;) {
         char type = 0;
@@ -25,7 +26,13 @@ bool read_scheme(sd_bus_message* reply, std::uint32_t& scheme) {
         if (sd_bus_message_enter_container(reply, SD_BUS_TYPE_VARIANT, contents) < 0) return false;
         ++depth;
     }
-    return depth > 0 && sd_bus_message_read(reply, "u", &scheme) > 0;
+    return depth > 0;
+}
+
+// Read answers a variant that, in the portals of this release, holds the
+// value in a second variant; both forms are taken.
+bool read_scheme(sd_bus_message* reply, std::uint32_t& scheme) {
+    return enter_variants(reply) && sd_bus_message_read(reply, "u", &scheme) > 0;
 }
 
 }  // namespace
@@ -61,6 +68,19 @@ SystemLook PortalLook::read() {
     std::uint32_t scheme = 0;
     if (r >= 0 && read_scheme(reply.get(), scheme)) look.apps_dark = scheme == prefers_dark;
     return look;
+}
+
+std::optional<std::string> PortalLook::icon_theme() {
+    if (!bus_) return std::nullopt;
+    dbus::ErrorHolder error;
+    sd_bus_message* raw_reply = nullptr;
+    const int r = sd_bus_call_method(bus_.get(), dbus::portal_name, dbus::portal_path, settings_interface, "Read",
+                                     &error.error, &raw_reply, "ss", interface_settings, icon_theme_key);
+    const dbus::Message reply(raw_reply);
+    const char* name = nullptr;
+    if (r < 0 || !enter_variants(reply.get()) || sd_bus_message_read(reply.get(), "s", &name) <= 0 || name == nullptr)
+        return std::nullopt;
+    return std::string(name);
 }
 
 bool PortalLook::wait_for_change(std::chrono::milliseconds limit) {

@@ -1,10 +1,13 @@
 #pragma once
 // The desktop portal's Settings on the session bus: the appearance
 // namespace's "color-scheme" (1 asks for dark) and its SettingChanged
-// signal, which ends a wait early. One reader per watching thread: it
+// signal, which ends a wait early; and the desktop's icon theme, the
+// "icon-theme" of org.gnome.desktop.interface. One reader per watching thread: it
 // keeps its own connection. Without a portal the look is light.
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "platform/dbus/bus.h"
 #include "platform/look/system_look.h"
@@ -18,6 +21,8 @@ public:
     PortalLook& operator=(const PortalLook&) = delete;
 
     SystemLook read();
+    // The icon theme's name; none without a portal or the key.
+    std::optional<std::string> icon_theme();
     // True when the portal said the look changed before `limit` passed.
     bool wait_for_change(std::chrono::milliseconds limit);
 

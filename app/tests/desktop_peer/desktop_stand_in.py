@@ -3,7 +3,8 @@
 
 Usage: desktop_stand_in.py REPORT [refuse|refuse-inhibit|silent-inhibit]
 Owns the portal (its Settings: appearance color-scheme, light at first,
-flipped by SIGUSR1 with a SettingChanged signal), the file manager and the
+flipped by SIGUSR1 with a SettingChanged signal; the desktop interface's
+icon-theme, "breeze"), the file manager and the
 login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). The
 portal's FileChooser writes each OpenFile and SaveFile as "FileChooser " and
 a JSON object (method, parent, title, options) and answers from the lines of
@@ -125,6 +126,8 @@ class Portal(FileChooser):
 
     @dbus.service.method("org.freedesktop.portal.Settings", in_signature="ss", out_signature="v")
     def Read(self, namespace, key):
+        if (namespace, key) == ("org.gnome.desktop.interface", "icon-theme"):
+            return dbus.types.String("breeze", variant_level=1)
         if (namespace, key) != ("org.freedesktop.appearance", "color-scheme"):
             raise dbus.exceptions.DBusException("no such key", name="org.freedesktop.portal.Error.NotFound")
         # As the portals of this release answer: the value in a second variant.
