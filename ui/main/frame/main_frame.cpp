@@ -1,6 +1,11 @@
 #include "ui/main/frame/main_frame.h"
 
+#include <memory>
+
 #include "logging/logger.h"
+#include "ui/dialogs/native/host_dialogs.h"
+#include "ui/dialogs/order/pending_steps.h"
+#include "ui/host/window/zoom.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
 #include "ui/memory/widget_ui.h"
@@ -46,7 +51,9 @@ void follow_theme_setting(const std::string& name, std::string& followed) {
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
-    return [&app, &host, wake, followed = app.settings.theme](host::Ui& pass) mutable {
+    auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
+    return [&app, &host, wake, followed = app.settings.theme, dialogs_of_host](host::Ui& pass) mutable {
+        dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, nullptr);
         const theme::CheckHooks theme_hooks{
             .restyle = [] { theme::apply_style(); },
@@ -65,7 +72,13 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
                 },
             .main_window = [&host] { host.background = face_colour(); },
-            .dialogs = {},
+            .dialogs =
+                [&] {
+                    dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,
+                                               .zoom = host::interface_scale(app.settings.interface_size)};
+                    dialogs::remember_owner_rect(owner);
+                    dialogs::apply_pending(app, owner);
+                },
         });
         // Asked during this frame's update, filed now: their dialogs start
         // at the end of this frame.
