@@ -1,5 +1,6 @@
 #include "ui/dialogs/frame/show_dialog.h"
 
+#include <exception>
 #include <string>
 
 #include "i18n/tr.h"
@@ -110,7 +111,7 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     StepKind step = StepKind::open;
     float dialog_scale = static_cast<float>(owner_scale);
     const bool dark = theme::active_palette().dark;
-    owner.host.show(ui.host(), window_id, description, [&](host::Ui& pass) {
+    const auto draw = [&](host::Ui& pass) {
         memory::WidgetUi dialog_ui(pass, owner.host.engine());
         if (pass.window().frame_number <= 1) theme::apply_style();
         dialog_scale = pass.window().pixels_per_point;
@@ -126,7 +127,19 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
                                                    .window = owner.host.native(window_id)},
                                                   body);
         step = close_asked ? StepKind::closed : drawn;
+    };
+    // A body that throws must not leave the window's frame half made: the
+    // failure travels on once the window's pass has ended, before the
+    // dialog is entered in the registry.
+    std::exception_ptr failed;
+    owner.host.show(ui.host(), window_id, description, [&](host::Ui& pass) {
+        try {
+            draw(pass);
+        } catch (...) {
+            failed = std::current_exception();
+        }
     });
+    if (failed) std::rethrow_exception(failed);
     owner.host.enter(request.id, window_id);
     window = owner.host.native(window_id);
 
