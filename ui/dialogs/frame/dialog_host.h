@@ -52,6 +52,9 @@ public:
     // Above every window without taking the focus; whether it was raised.
     virtual bool lift() = 0;
     virtual void show_without_activating() = 0;
+    // The client's place in pixels, kept by the window manager when the
+    // window is mapped (which would otherwise centre it over its owner).
+    virtual void keep_position(host::Position pixels) = 0;
     // None until the window manager has framed it.
     virtual std::optional<FrameExtents> frame_extents() = 0;
     // The drawn caption's rectangles, for the window manager's moves.

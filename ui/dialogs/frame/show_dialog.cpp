@@ -143,6 +143,9 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     owner.host.enter(request.id, window_id);
     window = owner.host.native(window_id);
 
+    if (window && description.position && !store.get<memory::Flag>(named_key(dialog, "shown"))) {
+        window->keep_position(*description.position);
+    }
     const bool scale_changed = note_scale_change(store, dialog, dialog_scale);
     style_native(store, window, dialog, fitted, own_caption, dark, dialog_scale, scale_changed);
     const bool open = step == StepKind::open;

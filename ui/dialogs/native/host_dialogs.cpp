@@ -3,6 +3,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "platform/x11/x11_frames.h"
 #include "ui/host/desktop/caption_less.h"
 #include "ui/host/desktop/lookups.h"
 #include "ui/host/desktop/window_looks.h"
@@ -49,6 +50,10 @@ public:
     bool foreground() override { return glfwGetWindowAttrib(glfw(), GLFW_FOCUSED) == GLFW_TRUE; }
     bool lift() override { return win32::raise_without_activating(glfw()) == win32::Raise::raised; }
     void show_without_activating() override { win32::show_without_activating(glfw()); }
+    void keep_position(host::Position pixels) override {
+        platform::x11::keep_position(win32::x_display(), win32::x_window(glfw()), static_cast<int>(pixels.x),
+                                     static_cast<int>(pixels.y));
+    }
     std::optional<FrameExtents> frame_extents() override { return extents_of(glfw()); }
     void set_caption_layout(const platform::win32::CaptionLayout& layout) override {
         win32::set_caption_layout(glfw(), layout);
