@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/order/pending_steps.h"
@@ -47,12 +48,30 @@ void follow_theme_setting(const std::string& name, std::string& followed) {
     theme::force_check();
 }
 
+// The text engine the dialogs draw with, made here when the host has none
+// yet; it lives as long as the pass.
+std::shared_ptr<text::TextEngine> dialog_text(host::WindowHost& host, const app::WakeFunction& wake) {
+    if (host.text_engine()) return {};
+    auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake(); }});
+    if (!made) {
+        logging::logger("harvel::ui")->warn("the text engine did not start: dialogs show no text");
+        return {};
+    }
+    std::shared_ptr<text::TextEngine> engine = std::move(*made);
+    const std::string language(i18n::ui_language());
+    engine->refresh_fonts(language);
+    engine->configure_text_path(language, true, i18n::ui_is_rtl());
+    host.set_text_engine(engine.get());
+    return engine;
+}
+
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
+    auto engine = dialog_text(host, wake);
     auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
-    return [&app, &host, wake, followed = app.settings.theme, dialogs_of_host](host::Ui& pass) mutable {
+    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, nullptr);
         const theme::CheckHooks theme_hooks{
