@@ -12,7 +12,8 @@ style the notice is undecorated and its drawn Close gives Closed. The
 Closed. A "duplicate" dialog something unmapped is shown again after
 1.5 s with a warning line. Leaves `dialog-notice.png`,
 `dialog-notice-caption.png`, `dialog-notice-fa.png`, `dialog-question.png`
-and `dialog-limit.png` in the build folder.
+`dialog-limit.png` and `dialog-qr.png` in the build folder. `zbarimg` reads the
+QR code the rig draws back from a screenshot.
 
 Usage: dialog_rig_test.py DIALOG_RIG (exit 77: no Xvfb or openbox)"""
 import queue
@@ -45,8 +46,12 @@ class Rig:
         self.errors = []
         threading.Thread(target=self._read, args=(self.process.stdout, self.lines.put), daemon=True).start()
         threading.Thread(target=self._read, args=(self.process.stderr, self.errors.append), daemon=True).start()
-        self.passes = [self.next_line() for _ in range(3)]
-        self.drawn = self.next_line() == "rig drawn"
+        self.passes = []
+        line = self.next_line()
+        while line and line.startswith("dialog pass"):
+            self.passes.append(line)
+            line = self.next_line()
+        self.drawn = line == "rig drawn"
 
     @staticmethod
     def _read(stream, put):
@@ -255,7 +260,25 @@ def limit_and_persian(display):
         rig.end()
 
 
+def qr_checks(display):
+    text = "https://harvel.example/pair?code=8f3a9c21d7e44b0e9a5f6c3b2d1e0f9a"
+    rig = Rig(display, "qr", "--text", text)
+    if not rig.drawn:
+        fail("the rig draws a QR code", f"{rig.errors[-5:]}")
+        rig.end()
+        return
+    display.tool("import", "-window", "root", "dialog-qr.png")
+    x, y = geometry(display, "Harvel")[:2]
+    subprocess.run(["convert", "dialog-qr.png", "-crop", f"360x360+{x}+{y}", "+repage", "dialog-qr-code.png"],
+                   timeout=60)
+    done = subprocess.run(["zbarimg", "--quiet", "--raw", "dialog-qr-code.png"], capture_output=True, text=True,
+                          timeout=60)
+    check("zbarimg reads the code back", done.stdout.strip(), text)
+    rig.end()
+
+
 with x_display.display_or_skip() as display:
+    qr_checks(display)
     notice_window_checks(display)
     screen_switch_checks(display)
     caption_checks(display)

@@ -6,7 +6,9 @@
 // Lines on stdin change it while it runs: "zoom 1.25", "open" (shows the
 // dialog again), "quit".
 //
-// Usage: dialog_rig notice|question|limit|duplicate [--caption LOOK]
+// `qr` draws the QR code of the text in the main window instead.
+//
+// Usage: dialog_rig notice|question|limit|duplicate|qr [--caption LOOK]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
 #define GLFW_INCLUDE_NONE
@@ -24,6 +26,7 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
+#include "ui/dialogs/helpers/qr_code.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/host/window/zoom.h"
@@ -151,6 +154,11 @@ int run(const Rig& rig) {
                     }
                     if (line == "quit") quit = true;
                 }
+                if (rig.kind == "qr") {
+                    // The code alone, for a reader to decode from the screen.
+                    dialogs::draw_qr_code(ui.painter(), {20, 20, 320, 320}, rig.text);
+                    return;
+                }
                 if (!open) return;
                 dialogs::DialogOwner owner{.host = dialog_host, .ui = ui, .zoom = zoom};
                 dialogs::remember_owner_rect(owner);
@@ -193,7 +201,7 @@ int run(const Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate [--caption LOOK] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|qr [--caption LOOK] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};
