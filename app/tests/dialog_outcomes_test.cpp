@@ -1,7 +1,8 @@
 // The App's small dialogs without a window: notices that background work
 // pushes between two frames (the last is shown, every one is logged), a
 // list that can't be saved on a full disk becoming the notice "Harvel",
-// and the notice and the download-limit notice emptied when they close.
+// the notice and the download-limit notice emptied when they close, and
+// the result maps the properties and checksum windows fill.
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,21 @@ TEST_F(DialogOutcomes, ClosingEmptiesTheSlotAndANewerNoticeReplacesTheShownOne) 
     apply_limit_notice_answer(*app, DialogAnswer::closed);
     EXPECT_FALSE(app->message);
     EXPECT_FALSE(app->limit_notice);
+}
+
+TEST(DialogResultMaps, ResultsPutFromManyThreadsAreTakenOnceAndTheNewestOfADownloadWins) {
+    ChecksumResults results;
+    std::vector<std::thread> windows;
+    for (std::uint8_t i = 0; i < 8; ++i) {
+        windows.emplace_back([&results, i] {
+            results.put(i % 4, engine::Hash{.algo = engine::HashAlgo::Md5, .value = {i}});
+        });
+    }
+    for (auto& window : windows) window.join();
+    const auto taken = results.take_all();
+    EXPECT_EQ(taken.size(), 4U);
+    for (const auto& [id, hash] : taken) EXPECT_EQ(hash.value.front() % 4, id);
+    EXPECT_TRUE(results.take_all().empty()) << "each result is applied once";
 }
 
 TEST(DialogOutcomesOnAFullDisk, AListThatCannotBeSavedBecomesTheNoticeHarvel) {

@@ -76,11 +76,13 @@ void draw_dialog_frame(memory::WidgetUi& owner, DialogWindow* window, memory::Ui
         const std::uint32_t n = store.get<Count>(front_key).value_or(Count{}).value;
         if (n < front_passes && !facts.offscreen) {
             const Visibility seen = window ? window->visibility() : Visibility::absent;
-            if (seen != Visibility::visible) {
+            if (seen == Visibility::absent || seen == Visibility::hidden) {
                 owner.request_frame_after(0);
                 store.put(front_key, Count{n + 1});
             } else {
-                if (!facts.on_top && !window->foreground()) lift_once(*window, title);
+                // A minimized window, one above all others, or the focused
+                // one is left where it is.
+                if (seen == Visibility::visible && !facts.on_top && !window->foreground()) lift_once(*window, title);
                 store.put(front_key, Count{front_passes});
             }
         }
