@@ -24,4 +24,15 @@ struct FileNode {
 
 using FileTree = std::vector<FileNode>;
 
+enum class CheckState : std::uint8_t { Unchecked, Mixed, Checked };
+
+// Checked when every file at or below the node is wanted, mixed when some
+// are, unchecked when none are (or it holds no file).
+CheckState node_check_state(const FileTree& tree, std::size_t node);
+// Every file at or below the node becomes wanted, or unwanted.
+void set_files_wanted(FileTree& tree, std::size_t node, bool wanted);
+// The rows of the tree: depth first from the root, children in stored
+// order, entering a folder only when it is expanded; the root included.
+std::vector<std::size_t> listed_nodes(const FileTree& tree);
+
 }  // namespace harvel::model
