@@ -19,7 +19,7 @@ struct FileNode {
     std::uint64_t size = 0;              // a file's bytes; a folder's is the sum below it
     bool wanted = true;                  // a file is downloaded; folders read their files
     bool expanded = false;               // a folder shows its children
-    std::size_t depth = 0;               // 0 for the root's children
+    std::size_t depth = 0;               // the root 0, each child one deeper than its folder
 };
 
 using FileTree = std::vector<FileNode>;
