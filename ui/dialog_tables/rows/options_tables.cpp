@@ -106,22 +106,23 @@ HeadedList headed_list(memory::WidgetUi& ui, const memory::Rect& rect, std::stri
                        const std::vector<CellRow>& rows, const std::vector<HeadColumn>& columns, float page_x,
                        bool grid, table::RowListState& state) {
     const theme::Palette& palette = theme::active_palette();
-    const memory::Rect band = memory::winui::mirror_rects({memory::Rect{rect.x0 + 1, rect.y0 + 1, rect.x1 - 1,
-                                                                        rect.y0 + 25}}).front();
-    widgets::paint_box(ui.painter(), memory::winui::mirror_rects({rect}).front(), palette.list_frame);
-    widgets::paint_box(ui.painter(), band, palette.header);
-    float left = rect.x0;
+    // Like the table's, `rect` is where the list is seen; the head's
+    // positions are worked out left to right and mirrored as drawn.
+    const memory::Rect ltr = memory::winui::mirror_rects({rect}).front();
+    const auto seen = [](const memory::Rect& r) { return memory::winui::mirror_rects({r}).front(); };
+    widgets::paint_box(ui.painter(), rect, palette.list_frame);
+    widgets::paint_box(ui.painter(), seen({ltr.x0 + 1, ltr.y0 + 1, ltr.x1 - 1, ltr.y0 + 25}), palette.header);
+    float left = ltr.x0;
     for (std::size_t j = 0; j < columns.size(); ++j) {
         const float right = page_x + columns[j].right;
         const std::string title = i18n::tr(columns[j].title);
-        text_widgets::winui::elided_label(ui, left + (j == 0 ? 8.0f : 7.0f), rect.y0 + 17, title, palette.text,
+        text_widgets::winui::elided_label(ui, left + (j == 0 ? 8.0f : 7.0f), ltr.y0 + 17, title, palette.text,
                                           right - 3, text_widgets::WidgetKey("head", j));
-        widgets::paint_separator(ui.painter(), right, rect.y0 + 2, right, rect.y0 + 24, palette.header_sep);
+        widgets::paint_separator(ui.painter(), right, ltr.y0 + 2, right, ltr.y0 + 24, palette.header_sep);
         left = right;
     }
-    const memory::Rect body{rect.x0 + 1, rect.y0 + 26, rect.x1 - 1, rect.y1 - 1};
-    const table::RowListOutput out =
-        cells_table(ui, memory::winui::mirror_rects({body}).front(), id, rows, columns, page_x, grid, state);
+    const table::RowListOutput out = cells_table(ui, seen({ltr.x0 + 1, ltr.y0 + 26, ltr.x1 - 1, ltr.y1 - 1}), id,
+                                                 rows, columns, page_x, grid, state);
     if (out.focused) {
         table::winui::row_list_typed(ui, state, table::TableKey(id, "rows"), rows.size(),
                                      [&](std::uint64_t row) { return rows[row].empty() ? std::string() : rows[row][0]; });

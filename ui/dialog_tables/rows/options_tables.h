@@ -40,7 +40,8 @@ struct HeadedList {
     bool activated = false;  // double-click, or Enter on the selected row
     bool remove = false;     // Delete on the selected row
 };
-// The frame, the head band with the column titles, the rows under it.
+// The frame, the head band with the column titles, the rows under it;
+// `rect` is where the list is seen, as for the table itself.
 HeadedList headed_list(memory::WidgetUi& ui, const memory::Rect& rect, std::string_view id,
                        const std::vector<CellRow>& rows, const std::vector<HeadColumn>& columns, float page_x,
                        bool grid, table::RowListState& state);
