@@ -25,6 +25,17 @@ bool equals_ascii_nocase(std::string_view a, std::string_view b) {
     return true;
 }
 
+void count_link(PackageCounts& c, const GrabberLink& link) {
+    ++c.count;
+    if (link.checked) ++c.checked;
+    if (!link.size) {
+        c.sizes_known = false;
+        return;
+    }
+    const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - c.total;
+    c.total = *link.size > room ? std::numeric_limits<std::uint64_t>::max() : c.total + *link.size;
+}
+
 }  // namespace
 
 bool hidden_as_web_page(const GrabberLink& link) {
@@ -47,15 +58,7 @@ std::vector<PackageCounts> package_counts(const std::vector<GrabberLink>& links,
     std::vector<PackageCounts> counts(packages);
     for (const GrabberLink& link : links) {
         if (link.package >= packages || !link_visible(link, hide_web_pages)) continue;
-        PackageCounts& c = counts[link.package];
-        ++c.count;
-        if (link.checked) ++c.checked;
-        if (!link.size) {
-            c.sizes_known = false;
-        } else {
-            const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - c.total;
-            c.total = *link.size > room ? std::numeric_limits<std::uint64_t>::max() : c.total + *link.size;
-        }
+        count_link(counts[link.package], link);
     }
     return counts;
 }
@@ -82,17 +85,24 @@ std::string link_check_text(const GrabberLink& link) {
 GrabberRows grabber_rows(const std::vector<GrabberLink>& links, const std::vector<GrabberPackage>& packages,
                          bool hide_web_pages) {
     GrabberRows out;
-    out.counts = package_counts(links, packages.size(), hide_web_pages);
-    // Running sums give each package its slot range; a second pass over the
+    out.counts.assign(packages.size(), PackageCounts{});
+    // One pass tells each link's package (none when hidden) and counts it;
+    // running sums give each package its slot range; a second pass over the
     // links fills the slots, so list order holds within a package.
+    constexpr std::size_t hidden = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> package_of(links.size(), hidden);
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const GrabberLink& link = links[i];
+        if (link.package >= packages.size() || !link_visible(link, hide_web_pages)) continue;
+        package_of[i] = link.package;
+        count_link(out.counts[link.package], link);
+    }
     std::vector<std::size_t> start(packages.size() + 1, 0);
     for (std::size_t p = 0; p < packages.size(); ++p) start[p + 1] = start[p] + out.counts[p].count;
     std::vector<std::size_t> slots(start.back());
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < links.size(); ++i) {
-        const GrabberLink& link = links[i];
-        if (link.package >= packages.size() || !link_visible(link, hide_web_pages)) continue;
-        slots[next[link.package]++] = i;
+        if (package_of[i] != hidden) slots[next[package_of[i]]++] = i;
     }
     out.rows.reserve(packages.size() + slots.size());
     for (std::size_t p = 0; p < packages.size(); ++p) {
