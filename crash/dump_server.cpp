@@ -153,6 +153,9 @@ void MonitorHandler::on_dump_result(DumpFile file, const std::optional<std::stri
         post(DumpWritten{records, file.path, reason});
     } else {
         logging::logger(monitor_target)->error("crash monitor: the dump failed: {}", *error);
+        // What was written of it cannot be read back, and on a full disk it
+        // holds the room the report still needs: the file stays, emptied.
+        (void)::ftruncate(file.fd, 0);
         post(DumpFailed{records, *error, reason});
     }
     ::close(file.fd);

@@ -22,6 +22,8 @@ namespace {
 std::unique_ptr<Catalog::Locale> built_in_locale(std::string_view code) {
     auto locale = std::make_unique<Catalog::Locale>();
     locale->code = code;
+    // Every text laid out asks for the direction: known once, not per text.
+    locale->rtl = is_right_to_left(locale_scripts(code).front());
     return locale;
 }
 
@@ -102,7 +104,8 @@ std::string_view Catalog::locale_code(std::size_t index) const {
 }
 
 bool Catalog::is_rtl(std::size_t index) const {
-    return is_right_to_left(locale_scripts(locale_code(index)).front());
+    if (index >= locales_.size()) return is_right_to_left(locale_scripts(locale_code(index)).front());
+    return locales_[index]->rtl;
 }
 
 std::optional<std::string_view> Catalog::lookup(std::size_t index,

@@ -1,23 +1,14 @@
 #include "platform/text_paths.h"
 
-#include <glib.h>
-
 #include <algorithm>
 
 namespace harvel::platform {
-
-std::string unicode_lower(std::string_view text) {
-    gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-    std::string result(lowered != nullptr ? lowered : "");
-    g_free(lowered);
-    return result;
-}
 
 std::string_view first_line(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 bool contains_ignore_case(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return false;
-    return unicode_lower(haystack).find(unicode_lower(needle)) != std::string::npos;
+    return i18n::unicode_lower(haystack).find(i18n::unicode_lower(needle)) != std::string::npos;
 }
 
 std::string path_key(const std::filesystem::path& path) {

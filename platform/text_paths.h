@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/text_case.h"
+
 namespace harvel::platform {
 
 // The text up to its first carriage return or line feed.
 std::string_view first_line(std::string_view text);
-
-// The text lower-cased by Unicode's full mapping (GLib's).
-std::string unicode_lower(std::string_view text);
 
 // False for an empty needle; otherwise both lower-cased (Unicode's full
 // mapping) and the needle searched in the haystack.

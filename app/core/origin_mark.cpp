@@ -12,7 +12,11 @@ std::atomic<bool> marking{true};
 constexpr const char* origin_attribute = "user.xdg.origin.url";
 constexpr const char* referrer_attribute = "user.xdg.referrer.url";
 
-bool set_attribute(const std::filesystem::path& file, const char* name, const std::string& value) {
+// A value ends at its first line break: what follows could pose as more
+// lines to a tool that lists the attributes.
+std::string_view first_line(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
+
+bool set_attribute(const std::filesystem::path& file, const char* name, std::string_view value) {
     return ::setxattr(file.c_str(), name, value.data(), value.size(), 0) == 0;
 }
 
@@ -38,9 +42,11 @@ std::optional<std::string> address_without_userinfo(std::string_view address) {
 bool write_origin_mark(const std::filesystem::path& file, const engine::Url& address,
                        const std::optional<std::string>& referrer) {
     const auto origin = address_without_userinfo(address.text());
-    if (!origin || !set_attribute(file, origin_attribute, *origin)) return false;
-    if (referrer) {
-        if (auto clean = address_without_userinfo(*referrer)) set_attribute(file, referrer_attribute, *clean);
+    if (!origin || !set_attribute(file, origin_attribute, first_line(*origin))) return false;
+    // Only a web page counts as where a file came from, as browsers mark it.
+    if (referrer && referrer->starts_with("http")) {
+        if (auto clean = address_without_userinfo(first_line(*referrer)))
+            set_attribute(file, referrer_attribute, first_line(*clean));
     }
     return true;
 }

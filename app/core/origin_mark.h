@@ -2,8 +2,9 @@
 // Marks a downloaded file with where it came from, in the extended
 // attributes desktop tools read (user.xdg.origin.url and
 // user.xdg.referrer.url). Addresses are written without their userinfo, so
-// no login lands on the disk; a file system that refuses attributes is
-// passed over in silence.
+// no login lands on the disk, and each ends before its first CR or LF; a
+// referrer is kept only when it begins with "http". A file system that
+// refuses attributes is passed over in silence.
 
 #include <filesystem>
 #include <functional>

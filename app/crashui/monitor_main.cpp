@@ -8,6 +8,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "app/crashui/report_job.h"
 #include "crash/dump_server.h"
 #include "crash/monitor_events.h"
 #include "crash/parent_watch.h"
@@ -18,40 +19,48 @@
 namespace harvel::app {
 namespace {
 
-constexpr std::string_view crashui_target = "harvel::crashui";
-
-// Whether the loop ends with this event. Until the crash window takes
-// them over, the monitor writes each dump's report beside it, and the exit
-// report when the application vanished without a dump.
-bool handle(const crash::MonitorEvent& event, const std::filesystem::path& data, bool& dumped) {
-    const auto log = logging::logger(crashui_target);
+// The crash case an event opens the crash window for; none when the loop
+// ends (`done`) or goes on.
+std::optional<CrashCase> handle(const crash::MonitorEvent& event, const std::filesystem::path& data, bool& done) {
+    const auto log = logging::logger(crashui_log_target);
     return std::visit(
-        [&log, &data, &dumped](const auto& got) {
+        [&log, &data, &done](const auto& got) -> std::optional<CrashCase> {
             using Event = std::decay_t<decltype(got)>;
             if constexpr (std::is_same_v<Event, crash::AnswersAgainEvent>) {
-                return false;
+                return std::nullopt;
             } else if constexpr (std::is_same_v<Event, crash::ServerEnded>) {
                 log->error("crash monitor: {}", got.error);
-                return true;
+                done = true;
+                return std::nullopt;
             } else if constexpr (std::is_same_v<Event, crash::AppGone>) {
-                if (!got.quiet && got.records.session) {
-                    log->warn("Harvel ended unexpectedly");
-                    if (!dumped)
-                        crash::write_crash_report(std::nullopt, crash::CrashReason::Exit, got.records, data, {});
-                }
-                return true;
+                done = true;
+                if (got.quiet || !got.records.session) return std::nullopt;
+                const auto report =
+                    crash::write_crash_report(std::nullopt, crash::CrashReason::Exit, got.records, data, {});
+                log->warn("Harvel ended unexpectedly: {}", report.report_path.string());
+                return std::nullopt;
             } else if constexpr (std::is_same_v<Event, crash::DumpFailed>) {
                 log->error("crash monitor: no dump ({})", got.error);
-                return false;
+                return CrashCase{got.records, data, std::nullopt, got.reason};
             } else {
                 log->warn("crash monitor: {} report", crash::reason_word(got.reason));
-                dumped = true;
-                const auto report = crash::write_crash_report(got.dump, got.reason, got.records, data, {});
-                log->info("crash monitor: {} ({})", report.report_path.string(), report.signature);
-                return false;
+                return CrashCase{got.records, data, got.dump, got.reason};
             }
         },
         event);
+}
+
+// Until the crash window shows the job's work, the job runs to its end
+// and the monitor then ends with it, so every dump gets its report.
+int run_report_job(CrashCase crash_case) {
+    SharedReportState shared;
+    try {
+        std::thread job([&crash_case, &shared] { crash_report_job(crash_case, shared); });
+        job.join();
+    } catch (const std::system_error&) {
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -59,7 +68,7 @@ bool handle(const crash::MonitorEvent& event, const std::filesystem::path& data,
 int crash_monitor_main(const crash::MonitorArgs& args) {
     (void)logging::init_logging(args.data, "monitor");
     const auto parent = static_cast<pid_t>(args.parent);
-    logging::logger(crashui_target)->info("crash monitor (process {}) for {}", ::getpid(), parent);
+    logging::logger(crashui_log_target)->info("crash monitor (process {}) for {}", ::getpid(), parent);
     auto channel = crash::make_event_channel();
     try {
         // Both threads end with the process: the server stops when its last
@@ -73,9 +82,11 @@ int crash_monitor_main(const crash::MonitorArgs& args) {
     } catch (const std::system_error&) {
         return 1;
     }
-    bool dumped = false;
-    while (auto event = channel.receiver.receive())
-        if (handle(*event, args.data, dumped)) break;
+    bool done = false;
+    while (auto event = channel.receiver.receive()) {
+        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case));
+        if (done) break;
+    }
     return 0;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The crash monitor process: its log, its dump server and parent watch
-// threads, and the main loop over their events until the application has
-// gone. The crash window and the exit report come later; until then a
-// dump's event is logged and the monitor serves on until the application
-// has gone.
+// threads, and the main loop over their events. An orderly close, or an
+// application that never sent its Session, ends it quietly; an
+// application that vanished after its Session leaves the exit report; a
+// dump, or a dump that failed, starts the report job. The crash window is
+// not here yet, so the monitor waits for the job and ends.
 
 #include "crash/monitor_args.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text_paths.h"
+#include "i18n/text_case.h"
 
 namespace harvel::app::extractq {
 
@@ -10,7 +10,7 @@ std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string
                                                                      const model::Item& download) {
     const auto volume = parse_volume_name(download.file_name);
     if (!volume || volume->style != style) return std::nullopt;
-    if (platform::unicode_lower(volume->base) != platform::unicode_lower(set_name)) return std::nullopt;
+    if (i18n::unicode_lower(volume->base) != i18n::unicode_lower(set_name)) return std::nullopt;
     return std::pair{volume->number, download};
 }
 

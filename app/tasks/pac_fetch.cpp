@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/tasks/deadline.h"
 #include "engine/async/cancellation.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/error.h"
@@ -46,23 +47,6 @@ Fetched read_local(const std::filesystem::path& path, const Limits& limits) {
     if (bytes.size() > limits.max_bytes) return std::unexpected(too_large_text(limits));
     return engine::utf8_lossy(bytes);
 }
-
-// Ends the fetch at the deadline by cancelling its token.
-class Deadline {
-public:
-    Deadline(const asio::any_io_executor& executor, std::chrono::milliseconds after) : timer_(executor, after) {
-        timer_.async_wait([cancel = cancel_](const std::error_code& failed) {
-            if (!failed) cancel.cancel();
-        });
-    }
-    ~Deadline() { timer_.cancel(); }
-    const engine::CancellationToken& token() const { return cancel_; }
-    bool passed() const { return cancel_.is_cancelled(); }
-
-private:
-    engine::CancellationToken cancel_;
-    asio::steady_timer timer_;
-};
 
 std::string deadline_text(const Limits& limits) {
     return i18n::format_named(i18n::tr("no answer within {seconds} s"),

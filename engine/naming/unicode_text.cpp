@@ -1,10 +1,8 @@
-// ICU does the character work (decoding, white space and format classes,
-// lower case); the helpers that only touch ASCII stay plain loops.
+// ICU does the character work (decoding, white space and format classes;
+// lower case is i18n's); the helpers that only touch ASCII stay plain loops.
 
 #include "engine/naming/unicode_text.h"
 
-#include <unicode/bytestream.h>
-#include <unicode/casemap.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -150,16 +148,6 @@ std::string ascii_lower(std::string_view text) {
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::ranges::equal(a, b, {}, ascii_lower_char, ascii_lower_char);
-}
-
-std::string unicode_lower(std::string_view text) {
-    std::string out;
-    icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
-    UErrorCode status = U_ZERO_ERROR;
-    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
-                              sink, nullptr, status);
-    if (U_FAILURE(status)) return ascii_lower(text);
-    return out;
 }
 
 }  // namespace harvel::engine

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "i18n/percent_escapes.h"
+#include "i18n/text_case.h"
 
 namespace harvel::engine {
 
@@ -45,6 +46,6 @@ std::string percent_decode(std::string_view text);
 std::string ascii_lower(std::string_view text);
 bool equals_ascii_nocase(std::string_view a, std::string_view b);
 // Full Unicode lower case (root locale).
-std::string unicode_lower(std::string_view text);
+using i18n::unicode_lower;
 
 }  // namespace harvel::engine

@@ -35,6 +35,7 @@ struct Catalog::Locale {
     std::string_view common;
     std::string_view app;
     bool automatic = false;           // may be chosen from a system language
+    bool rtl = false;                 // its script is written right to left
 
     std::once_flag parsed;
     ContextRows rows;

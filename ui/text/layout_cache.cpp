@@ -1,6 +1,5 @@
 #include "ui/text/layout_cache.h"
 
-#include <iterator>
 
 namespace harvel::ui::text {
 
@@ -18,19 +17,34 @@ LayoutCache::Line LayoutCache::find(std::string_view family, float size, std::st
                                     bool rtl) {
     auto it = lines_.find(key_of(family, size, text, rtl));
     if (it == lines_.end()) return nullptr;
-    it->second.used = frame_;
+    touch(it->second);
     return it->second.line;
+}
+
+void LayoutCache::touch(Entry& entry) {
+    entry.used = frame_;
+    order_.splice(order_.end(), order_, entry.place);
 }
 
 void LayoutCache::put(std::string_view family, float size, std::string_view text, bool rtl,
                       Line line) {
-    lines_[key_of(family, size, text, rtl)] = Entry{std::move(line), frame_};
+    const auto [it, inserted] = lines_.try_emplace(key_of(family, size, text, rtl));
+    it->second.line = std::move(line);
+    if (inserted) {
+        it->second.used = frame_;
+        it->second.place = order_.insert(order_.end(), &it->first);
+        return;
+    }
+    touch(it->second);
 }
 
 void LayoutCache::next_frame() {
     ++frame_;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-        it = frame_ - it->second.used > layout_keep_frames ? lines_.erase(it) : std::next(it);
+    while (!order_.empty()) {
+        const auto it = lines_.find(*order_.front());
+        if (frame_ - it->second.used <= layout_keep_frames) break;
+        order_.pop_front();
+        lines_.erase(it);
     }
 }
 

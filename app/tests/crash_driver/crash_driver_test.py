@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from code_host_stand_in import CodeHostStandIn
+
 DRIVER = sys.argv.pop(1)
 READER = sys.argv.pop(1)
 
@@ -78,18 +80,30 @@ def clean(name):
 
 
 class CrashDriver:
-    def __init__(self, folder, program=DRIVER):
+    def __init__(self, folder, program=DRIVER, env=None, wrapper=(), extra=()):
+        """`wrapper` runs the driver through another program (a shell that
+        mounts a disk first, then runs its first argument with the rest),
+        with `extra` words after the driver's data folder."""
         self.data = os.path.join(folder, "data")
         # The home folder holds the program, whose path the reports must mask.
         self.home = os.path.dirname(os.path.dirname(program))
         runtime = os.path.join(folder, "runtime")
         os.makedirs(runtime, mode=0o700)
-        env = dict(os.environ, QRV_CRASH_TEST="1", XDG_RUNTIME_DIR=runtime, HOME=self.home,
-                   ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0:detect_leaks=0")
-        self.process = subprocess.Popen([program, self.data], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
+        self.env = dict(driver_environment(), XDG_RUNTIME_DIR=runtime, HOME=self.home, **(env or {}))
+        self.process = subprocess.Popen([*wrapper, program, self.data, *extra], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, env=self.env)
         ready = self.process.stdout.readline()
         assert ready.strip() == b"ready", ready
         self.tasks = sorted(os.listdir(f"/proc/{self.process.pid}/task"))
+        self.monitor = self.monitor_pid()
+
+    def monitor_pid(self):
+        children = subprocess.run(["pgrep", "-P", str(self.process.pid)], capture_output=True, text=True)
+        for pid in children.stdout.split():
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"\0--crash-monitor\0" in f.read():
+                    return int(pid)
+        return None
 
     def say(self, word):
         self.process.stdin.write(word.encode() + b"\n")
@@ -103,14 +117,36 @@ class CrashDriver:
 
     def report(self, dump):
         path = dump[:-len(".dmp")] + ".txt"
-        assert wait_until(lambda: os.path.exists(path) and "crash monitor: " + path in self.log("monitor.log"),
+        assert wait_until(lambda: os.path.exists(path) and "crash report: " + path in self.log("monitor.log"),
                           limit=120), path
         with open(path, encoding="utf-8") as f:
             return f.read()
 
     def log(self, name):
-        path = os.path.join(self.data, "logs", name)
-        return open(path, encoding="utf-8", errors="replace").read() if os.path.exists(path) else ""
+        return read_text(os.path.join(self.data, "logs", name))
+
+
+def driver_environment():
+    # No code host unless a test names its stand-in.
+    env = {k: v for k, v in os.environ.items() if k != "QRV_TEST_CODE_HOST"}
+    return dict(env, QRV_CRASH_TEST="1",
+                ASAN_OPTIONS="handle_segv=0:handle_sigbus=0:handle_abort=0:handle_sigill=0:handle_sigfpe=0:detect_leaks=0")
+
+
+def process_gone(pid):
+    """True once `pid` has ended (a zombie counts as ended)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+def read_text(path):
+    if not os.path.exists(path):
+        return ""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
 def wait_until(check, limit=30):
@@ -308,7 +344,9 @@ class CrashChain(unittest.TestCase):
         self.driver.say("quit")
         self.assertEqual(self.driver.wait(), 0)
         self.assertTrue(wait_until(lambda: "crash monitor (process" in self.driver.log("monitor.log")))
+        self.assertTrue(wait_until(lambda: process_gone(self.driver.monitor), limit=12))
         self.assertFalse(os.path.exists(os.path.join(self.driver.data, "crashes")))
+        self.assertNotIn("ended unexpectedly", self.driver.log("monitor.log"))
 
     def test_panic_with_the_monitor_killed_still_writes_the_crash_log(self):
         monitors = subprocess.run(["pgrep", "-P", str(self.driver.process.pid)], capture_output=True, text=True)
@@ -318,6 +356,120 @@ class CrashChain(unittest.TestCase):
         self.assertEqual(self.driver.wait(), -signal.SIGABRT)
         self.assertTrue(os.path.exists(os.path.join(self.driver.data, "crash.log")))
         self.assertEqual(self.driver.dumps(), [])
+
+
+class MonitorEnds(unittest.TestCase):
+    """How the real monitor ends when its application goes, and what it
+    leaves behind."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.started = []
+
+    def tearDown(self):
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        self.folder.cleanup()
+
+    def driver(self, **options):
+        driver = CrashDriver(self.folder.name, **options)
+        self.started.append(driver.process)
+        return driver
+
+    def exit_reports(self, driver):
+        return glob.glob(os.path.join(driver.data, "crashes", "*-exit.txt"))
+
+    def test_a_driver_killed_after_its_session_leaves_one_exit_report(self):
+        driver = self.driver()
+        self.assertIsNotNone(driver.monitor)
+        driver.process.kill()
+        driver.wait()
+        self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=12))
+        reports = self.exit_reports(driver)
+        self.assertEqual(len(reports), 1, reports)
+        self.assertIn("Harvel ended unexpectedly: " + reports[0], driver.log("monitor.log"))
+        self.assertEqual(driver.dumps(), [])
+
+    def test_a_monitor_whose_application_never_connected_ends_8_to_10_s_after_it(self):
+        data = os.path.join(self.folder.name, "data")
+        parent = subprocess.Popen(["sleep", "600"])
+        self.started.append(parent)
+        monitor = subprocess.Popen([DRIVER, "--crash-monitor", os.path.join(self.folder.name, "monitor.sock"),
+                                    "--data", data, "--parent", str(parent.pid)], env=driver_environment())
+        self.started.append(monitor)
+        self.assertTrue(wait_until(lambda: "crash monitor (process" in read_text(os.path.join(data, "logs", "monitor.log"))))
+        parent.kill()
+        parent.wait()
+        gone = time.monotonic()
+        self.assertEqual(monitor.wait(timeout=60), 0)
+        took = time.monotonic() - gone
+        # Polled every 2 s, then 8 s of grace; a loaded machine may add some.
+        self.assertGreaterEqual(took, 7.9)
+        self.assertLess(took, 13)
+        self.assertFalse(os.path.exists(os.path.join(data, "crashes")))
+
+    def test_a_crash_is_looked_up_on_the_code_host(self):
+        items = [{"number": 7, "title": "old", "html_url": "https://host.test/issues/7", "state": "closed"},
+                 {"number": 42, "title": "crash in crash_test", "html_url": "https://host.test/issues/42",
+                  "state": "open"}]
+        stand_in = CodeHostStandIn(self.folder.name, items)
+        self.addCleanup(stand_in.stop)
+        driver = self.driver(env={"QRV_TEST_CODE_HOST": stand_in.address, "SSL_CERT_FILE": stand_in.ca_pem})
+        driver.say("crash")
+        self.assertEqual(driver.wait(), -signal.SIGSEGV)
+        dumps = driver.dumps()
+        self.assertEqual(len(dumps), 1, dumps)
+        self.assertIn("\nSignature: crash in harvel::app::crash_test\n", driver.report(dumps[0]))
+        self.assertTrue(wait_until(lambda: "already reported as issue #42: https://host.test/issues/42"
+                                   in driver.log("monitor.log"), limit=150), driver.log("monitor.log"))
+        self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=30))
+        self.assertEqual(len(stand_in.requests), 1, stand_in.requests)
+        target, headers = stand_in.requests[0]
+        self.assertEqual(target, "/search/issues?q=repo%3Aharvel-tests%2Fharvel+is%3Aissue+in%3Abody+"
+                                 "%22crash+in+harvel%3A%3Aapp%3A%3Acrash_test%22&sort=updated&per_page=5")
+        self.assertEqual(headers.get("User-Agent"), "Harvel crash reporter")
+        self.assertEqual(headers.get("Accept"), "application/vnd.github+json")
+
+    def test_without_a_code_host_a_crash_is_reported_and_not_looked_up(self):
+        driver = self.driver()
+        driver.say("crash")
+        self.assertEqual(driver.wait(), -signal.SIGSEGV)
+        driver.report(driver.dumps()[0])
+        self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=30))
+        log = driver.log("monitor.log")
+        self.assertIn("no code host in this build", log)
+        self.assertNotIn("reported issue found", log)
+
+    def test_a_dump_that_fills_the_disk_still_leaves_a_report(self):
+        # The dumps' folder is a tmpfs far smaller than any dump, in a mount
+        # namespace of the driver's own, which a sleeping keeper holds on to
+        # after the driver and its monitor have gone; its files are read
+        # through the keeper's root.
+        keeper_file = os.path.join(self.folder.name, "keeper")
+        mount = ('mkdir -p "$1/crashes" && mount -t tmpfs -o size=16k,mode=0700 tmpfs "$1/crashes" && '
+                 '{ sleep 600 >/dev/null 2>&1 </dev/null & echo $! > "$2"; } && exec "$0" "$1"')
+        driver = self.driver(wrapper=("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mount),
+                             extra=(keeper_file,))
+        with open(keeper_file) as f:
+            keeper = int(f.read())
+        self.addCleanup(lambda: os.kill(keeper, signal.SIGKILL))
+        driver.say("crash")
+        self.assertEqual(driver.wait(), -signal.SIGSEGV)
+        self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=120))
+        log = driver.log("monitor.log")
+        self.assertIn("crash monitor: no dump (", log)
+        written = re.search(r"crash report: ([^\n]*-crash\.txt)\n", log)
+        self.assertTrue(written, log)
+        with open(f"/proc/{keeper}/root" + written.group(1), encoding="utf-8") as f:
+            report = f.read()
+        self.assertIn("\nSignature: crash", report)
+        self.assertNotIn("\nDump: ", report)
+        self.assertNotIn("-- Modules --", report)
+        # The failed dump stays, emptied to make room for the report.
+        dumps = glob.glob(f"/proc/{keeper}/root" + os.path.join(driver.data, "crashes", "*-crash.dmp"))
+        self.assertEqual([os.path.getsize(dump) for dump in dumps], [0])
 
 
 class StrippedDriver(unittest.TestCase):

@@ -1,0 +1,35 @@
+#pragma once
+// The two small steps every cell and title goes through: a text cut to a
+// width with "..." (and whether it was cut, so its tip can show it whole),
+// and the row's file icon. Each is one function, so the list takes the cut
+// labels and the icon drawing of the window layer by changing one line.
+
+#include <string>
+#include <string_view>
+
+#include "ui/row_icon/row_icon.h"
+#include "ui/widgets/paint/painter.h"
+
+namespace harvel::ui::memory {
+class WidgetUi;
+}
+
+namespace harvel::ui::list {
+
+struct CutText {
+    std::string shown;
+    bool cut = false;
+};
+// Cut in the body font to at most `width` points.
+CutText cut_to_width(memory::WidgetUi& ui, std::string_view text, float width);
+float text_width(memory::WidgetUi& ui, std::string_view text);
+
+// The row's icon with its top-left corner at (x, y), unmirrored.
+void draw_row_icon(memory::WidgetUi& ui, const row_icon::RowIcon& icon, float x, float y);
+
+// A rectangle given left to right, reflected in the innermost mirror frame.
+widgets::Rect mirrored(const widgets::Rect& rect);
+// A pointer x as the unmirrored layout sees it.
+float unmirrored_x(float x);
+
+}  // namespace harvel::ui::list
