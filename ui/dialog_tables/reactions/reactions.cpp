@@ -122,10 +122,11 @@ void links_reaction(GrabberState& state, const std::vector<GrabberRow>& rows, co
         if (r.kind == GrabberRowKind::Link && state.links[r.index].package >= state.packages.size()) return std::nullopt;
         return r;
     };
-    if (const auto r = row_at(out.space_pressed ? out.space_pressed : out.double_clicked)) {
+    const std::optional<std::uint64_t> taken = out.space_pressed ? out.space_pressed : out.double_clicked;
+    if (const auto r = row_at(taken)) {
         if (r->kind == GrabberRowKind::Link)
             slots.link_clicked = r->index;
-        else if (!out.space_pressed)
+        else if (out.double_clicked == taken)
             slots.arrow_clicked = r->index;
         else
             slots.package_clicked = r->index;
