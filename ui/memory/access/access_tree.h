@@ -41,6 +41,7 @@ struct AccessNode {
     bool password = false;                // its text is never read out, only its name
     std::optional<std::size_t> position;  // in its set, from 1
     std::optional<std::size_t> set_size;
+    std::optional<std::size_t> level;     // a tree item's depth, from 1
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // physical pixels
     std::vector<AccessAction> actions;
 };
