@@ -161,12 +161,18 @@ def interaction(display):
     if not demo.ready:
         return demo
     left, slot, _ = demo.buttons[6]
+    # Under the toolbar, right of the tree, the window is one grey until
+    # the tip's box comes over it.
+    def under(pixels):
+        return {pixels[r][x] for r in range(92, 140) for x in range(int(left), int(left + 120))}
+    check("nothing under the toolbar before the pointer rests", len(under(demo.settled("chrome-no-tip.png"))), 1)
     demo.move(int(left + slot / 2), 50)
-    time.sleep(1.5)
+    deadline = time.monotonic() + 20
     p = demo.settled("chrome-tip.png")
-    # The tip's box lies under the pointer, over the tree's empty grey.
-    below = {p[r][x] for r in range(70, 140) for x in range(int(left), int(left + 120))}
-    check("the cut Delete Completed shows a tip", len(below) > 3, True)
+    while len(under(p)) == 1 and time.monotonic() < deadline:
+        time.sleep(0.3)
+        p = demo.shot("chrome-tip.png")
+    check("the cut Delete Completed shows a tip", len(under(p)) > 2, True)
 
     left, slot, _ = demo.buttons[9]
     demo.move(int(left + slot + 7), 50)
