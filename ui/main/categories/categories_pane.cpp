@@ -171,7 +171,7 @@ TreeEvent categories_pane(memory::WidgetUi& ui, float left, float top, float bot
     // The blank area under the rows: the reader's tree, and its menu.
     const UiId blank_id = memory::root_id("tree-blank");
     const memory::Response blank = memory::interact(ui, blank_id, clip, memory::Sense::click);
-    if (memory::AccessNode* node = memory::ui_access::describe(ui, blank_id, memory::AccessRole::list, clip))
+    if (memory::AccessNode* node = memory::ui_access::describe(ui, blank_id, memory::AccessRole::tree_view, clip))
         node->name = i18n::tr("Categories");
     if (!rows.empty()) {
         const auto at = memory::ui_input::secondary_click_inside(ui, blank.rect);

@@ -18,7 +18,7 @@ namespace harvel::ui::memory {
 
 enum class AccessRole : std::uint8_t {
     unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu_bar, menu, menu_item, list,
-    list_option, tab, tree_item, group, check_menu_item, radio_menu_item
+    list_option, tab, tree_item, group, check_menu_item, radio_menu_item, tree_view
 };
 const char* role_name(AccessRole role);
 

@@ -213,6 +213,10 @@ TEST_F(TreePane, TheReaderSeesTreeItems) {
     EXPECT_EQ(music->level, 2u);
     EXPECT_FALSE(music->expanded);
     EXPECT_EQ(queues->expanded, false);
+    const memory::AccessNode* blank = tree.find(memory::root_id("tree-blank"));
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->role, memory::AccessRole::tree_view);
+    EXPECT_EQ(blank->name, "Categories");
 
     memory::ui_access::queue_request(key, {.id = memory::pair_id("tree-row", 4),
                                            .action = memory::AccessAction::expand, .text = std::nullopt});
