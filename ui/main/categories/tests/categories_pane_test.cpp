@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "memory_support.h"
 #include "ui/main/categories/categories_pane.h"
 #include "ui/memory/access/access_bridge.h"
@@ -90,27 +92,33 @@ protected:
 struct ClickCase {
     const char* what;
     std::size_t row;
-    float x;
+    float x;  // left to right; on screen 800 − x right to left
     bool twice;
     TreeEventKind kind;
+    bool mirror = false;
 };
 
 TEST_F(TreePane, ClicksSelectOrToggle) {
     const ClickCase cases[] = {
         {"the expander zone's left end toggles", 0, 11, false, TreeEventKind::toggle},
         {"the expander zone's right end toggles", 4, 26, false, TreeEventKind::toggle},
-        {"just left of the zone selects", 0, 10, false, TreeEventKind::select},
-        {"just right of the zone selects", 4, 27, false, TreeEventKind::select},
+        {"just left of the zone selects", 0, 10.5f, false, TreeEventKind::select},
+        {"just right of the zone selects", 4, 26.5f, false, TreeEventKind::select},
         {"the label selects", 4, 60, false, TreeEventKind::select},
         {"the zone of a row without an expander selects", 3, 18, false, TreeEventKind::select},
         {"a double click on an expander row's label toggles", 4, 60, true, TreeEventKind::toggle},
         {"a child's double click adds nothing to its first click", 1, 80, true, TreeEventKind::nothing},
+        {"right to left, the zone's left end toggles", 0, 11, false, TreeEventKind::toggle, true},
+        {"right to left, just left of the zone selects", 0, 10.5f, false, TreeEventKind::select, true},
+        {"right to left, the zone's right end toggles", 4, 26, false, TreeEventKind::toggle, true},
     };
     for (const ClickCase& c : cases) {
         SetUp();
+        i18n::set_ui_language(c.mirror ? "fa" : "en");
         ui::testing::HeadlessWindow window(800, 500);
         draw(window);
-        click(window, c.x, middle_of(c.row));
+        // The zone's ends are pointer positions, both included.
+        click(window, c.mirror ? 800 - c.x : c.x, middle_of(c.row));
         if (c.twice) {
             // The second press is the double click; its release only selects.
             window.advance(100ms);
@@ -178,6 +186,27 @@ TEST_F(TreePane, CollapsingClampsTheKeptOffset) {
     rows.resize(10);
     draw(window);
     EXPECT_EQ(memory::ui_state::get_vec2(tree_scroll_id())->x, 0);
+}
+
+TEST_F(TreePane, TheWheelScrollsOnlyOverTheTree) {
+    rows.assign(40, row("Music", 0, TreeExpander::none, "music"));
+    ui::testing::HeadlessWindow window(800, 500);
+    const auto kept = [] { return memory::ui_state::get_vec2(tree_scroll_id())->x; };
+    window.push(move_to(500, 200));
+    draw(window);
+    window.push(host::WheelEvent{.x = 0, .y = -1, .modifiers = {}});
+    draw(window);
+    EXPECT_EQ(kept(), 0) << "the pointer is beside the pane";
+    window.push(move_to(100, 200));
+    draw(window);
+    window.push(host::WheelEvent{.x = 0, .y = -1, .modifiers = {}});
+    draw(window);
+    const float down = kept();
+    EXPECT_GT(down, 0);
+    EXPECT_EQ(down, std::round(down)) << "whole rows";
+    window.push(host::WheelEvent{.x = 0, .y = 1, .modifiers = {}});
+    draw(window);
+    EXPECT_EQ(kept(), 0) << "a notch back";
 }
 
 TEST_F(TreePane, OneRowMoreThanFitsBringsTheVerticalBar) {
