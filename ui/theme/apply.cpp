@@ -6,7 +6,7 @@
 #include "logging/logger.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/pywal_source.h"
-#include "ui/theme/theme_file_read.h"
+#include "ui/theme/files/theme_file.h"
 
 namespace harvel::ui::theme {
 namespace {
@@ -53,16 +53,16 @@ std::vector<std::string> apply(std::string_view name) {
         return {};
     }
     const auto log = logging::logger("harvel::theme");
-    auto reading = theme_file_read(name);
+    auto reading = themefile::load(name);
     if (!reading) {
         log->warn("theme {}: {}; the classic look instead", name, reading.error());
         publish(classic_theme());
         return {reading.error()};
     }
-    if (reading->pywal) set_pywal_source(reading->pywal);
-    for (const auto& problem : reading->problems) log->warn("theme {}: {}", name, problem);
+    if (reading->source) set_pywal_source(PywalSource{reading->source->path, reading->source->stamp.modified, 0});
+    for (const auto& problem : reading->messages) log->warn("theme {}: {}", name, problem);
     publish(std::move(reading->theme));
-    return std::move(reading->problems);
+    return std::move(reading->messages);
 }
 
 std::string current_name() {
