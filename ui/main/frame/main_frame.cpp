@@ -6,7 +6,10 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
+#include "i18n/tr.h"
+#include "ui/iconset/icon_set.h"
 #include "ui/theme/apply.h"
+#include "ui/theme/files/theme_file.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
@@ -45,6 +48,17 @@ void follow_theme_setting(const std::string& name, std::string& followed) {
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
+    // A theme's own icons folder becomes its icon set before any theme loads.
+    theme::set_icon_folder_loader(themeicons::load_folder_set);
+    app.theme_file_sink = [&app](const std::filesystem::path& path) -> std::expected<void, std::string> {
+        auto added = theme::themefile::add(path);
+        if (!added) {
+            return std::unexpected(i18n::format_named(i18n::tr("This file can't be used as a theme: {error}"),
+                                                      {{"error", added.error()}}));
+        }
+        app.execute_command({.kind = app::CommandKind::Theme, .text = *added}, {});
+        return {};
+    };
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
     return [&app, &host, wake, followed = app.settings.theme](host::Ui& pass) mutable {
         memory::WidgetUi ui(pass, nullptr);
