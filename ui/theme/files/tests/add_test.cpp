@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "ipc/data_dir.h"
@@ -76,6 +77,21 @@ TEST(themefile_add, pywal_file_named_by_its_wallpaper) {
         "special": {"background": "#ffffff", "foreground": "#000000"},
         "colors": {"color1": "#c00000", "color2": "#008000", "color3": "#806000", "color4": "#0000c0"}})");
     EXPECT_EQ(themefile::add(picked), "pywal-sea-view-png");
+}
+
+// Run by ctest inside a mount namespace where the data folder is a
+// read-only mount: root's mode bits would refuse nothing.
+TEST(themefile_add, read_only_themes_folder) {
+    const char* data = std::getenv("THEMEFILE_READ_ONLY_DATA");
+    if (data == nullptr) GTEST_SKIP() << "runs as ui_themefile.read_only_mount, on a read-only mount";
+    ipc::set_data_dir(data);
+    const auto picked = fs::temp_directory_path() / ("themefile-ro-" + std::to_string(::getpid()) + ".toml");
+    std::ofstream(picked) << "name = \"Mine\"\n";
+    const auto added = themefile::add(picked);
+    fs::remove(picked);
+    ASSERT_FALSE(added);
+    EXPECT_TRUE(added.error().starts_with((fs::path(data) / "themes").string() + ": ")) << added.error();
+    EXPECT_NE(added.error().find("Read-only"), std::string::npos) << added.error();
 }
 
 }  // namespace
