@@ -1,5 +1,7 @@
 #include "ui/theme/theme_check.h"
 
+#include "ui/theme/files/follow.h"
+
 #include "app/watch/system_look_watch.h"
 
 namespace harvel::ui::theme {
@@ -60,12 +62,15 @@ bool watchers_changed() {
     return changed;
 }
 
-// The native look and pywal themes are read by the theme-file reader;
-// until a reading gives such a theme there is nothing to follow.
+// The native look is built from the desktop's accent once that is read;
+// until then there is nothing to follow.
 bool refresh_native() { return false; }
-bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>&) { return false; }
+bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>& snapshot) {
+    return follow_theme_file(snapshot);
+}
 
 CheckSources watch_sources(const app::WakeFunction& wake) {
+    list_themes_in_watch();
     return {
         .watchers_changed = [] { return watchers_changed(); },
         .desktop_dark = [wake] { return app::lookwatch::read_system_look(wake).apps_dark; },

@@ -2,18 +2,21 @@
 
 #include <memory>
 
+#include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/order/pending_steps.h"
-#include "ui/host/window/zoom.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
+#include "ui/host/window/zoom.h"
+#include "ui/iconset/icon_set.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
 #include "ui/theme/apply.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/theme/files/theme_file.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
 #include "ui/theme/toolkit_style.h"
@@ -68,6 +71,17 @@ std::shared_ptr<text::TextEngine> dialog_text(host::WindowHost& host, const app:
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
+    // A theme's own icons folder becomes its icon set before any theme loads.
+    theme::set_icon_folder_loader(themeicons::load_folder_set);
+    app.theme_file_sink = [&app](const std::filesystem::path& path) -> std::expected<void, std::string> {
+        auto added = theme::themefile::add(path);
+        if (!added) {
+            return std::unexpected(i18n::format_named(i18n::tr("This file can't be used as a theme: {error}"),
+                                                      {{"error", added.error()}}));
+        }
+        app.execute_command({.kind = app::CommandKind::Theme, .text = *added}, {});
+        return {};
+    };
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
     auto engine = dialog_text(host, wake);
     auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
