@@ -84,12 +84,13 @@ KeysRead list_keys(memory::WidgetUi& ui, ListOutcome& outcome, ListView& view, s
     return read;
 }
 
-// Sideways notches (a tilted wheel, or Shift with the wheel) in points.
+// Sideways notches (a tilted wheel, or Shift with the wheel) in points
+// towards the right: a notch right, or down with Shift, moves on.
 float sideways_points(const host::FrameInput& input) {
     float notches = 0;
     for (const host::WindowEvent& event : input.events) {
         if (const auto* wheel = std::get_if<host::WheelEvent>(&event)) {
-            notches += static_cast<float>(wheel->x) + (wheel->modifiers.shift ? static_cast<float>(wheel->y) : 0);
+            notches += static_cast<float>(wheel->x) - (wheel->modifiers.shift ? static_cast<float>(wheel->y) : 0);
         }
     }
     return notches * sideways_step;
@@ -184,9 +185,12 @@ void pointer_on_rows(memory::WidgetUi& ui, ListOutcome& outcome, const ListGeome
         outcome.context_menu = {.kind = row ? ListContextMenu::Kind::row : ListContextMenu::Kind::empty_area,
                                 .row = row.value_or(0), .x = at->x, .y = at->y};
     }
-    if (response.dragged && view.marquee == ListView::Marquee::none) {
-        const auto origin = ui_input::press_origin(ui);
-        if (origin && inside(body.area, unmirrored(*origin)) &&
+    // A drag: held, and away from where the press was.
+    const auto origin = ui_input::press_origin(ui);
+    const bool away = origin && response.pointer &&
+                      (response.pointer->x != origin->x || response.pointer->y != origin->y);
+    if (response.held && away && view.marquee == ListView::Marquee::none) {
+        if (inside(body.area, unmirrored(*origin)) &&
             !row_under(geometry, view, body, n, unmirrored(*origin))) {
             const float whole = static_cast<float>(first_row_shown(view, geometry.row_height)) * geometry.row_height;
             view.marquee_x = unmirrored(*origin).x + view.scroll_x;
@@ -340,9 +344,11 @@ void download_list(ListOutcome& outcome, memory::WidgetUi& ui, const Rect& rect,
     }
 
     const std::size_t in_view = rows_in_view(geometry.body_height(), h);
-    if (response.hovered) {
+    // The rows' own areas lie over the body, so the pointer is asked.
+    const auto pointer = ui_input::pointer_position(ui);
+    if (pointer && inside(body.area, unmirrored(*pointer))) {
         view.scroll_y += h * scroll::winui::wheel_lines(ui, h, static_cast<float>(in_view));
-        view.scroll_x -= sideways_points(ui.input());
+        view.scroll_x += sideways_points(ui.input());
     }
     if (list_node) {
         const AccessWindow window = access_window(n, in_view, first_row_shown(view, h));
