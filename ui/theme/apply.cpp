@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "logging/logger.h"
+#include "ui/theme/native_theme.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/pywal_source.h"
 #include "ui/theme/theme_file_read.h"
@@ -46,9 +47,11 @@ std::vector<std::string> apply(std::string_view name) {
         const std::lock_guard lock(cell.lock);
         cell.name = name;
     }
-    // The native look is built from the desktop's accent and contrast once
-    // those are read; until then it is the classic look it starts from.
-    if (name.empty() || name == "classic" || name == "native") {
+    if (name == "native") {
+        apply_native();
+        return {};
+    }
+    if (name.empty() || name == "classic") {
         publish(classic_theme());
         return {};
     }

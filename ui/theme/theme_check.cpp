@@ -60,9 +60,8 @@ bool watchers_changed() {
     return changed;
 }
 
-// The native look and pywal themes are read by the theme-file reader;
-// until a reading gives such a theme there is nothing to follow.
-bool refresh_native() { return false; }
+// Pywal themes are read by the theme-file reader; until a reading gives
+// one there is nothing to follow. The native look's is in native_theme.cpp.
 bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>&) { return false; }
 
 CheckSources watch_sources(const app::WakeFunction& wake) {
