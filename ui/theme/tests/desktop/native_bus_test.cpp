@@ -5,63 +5,23 @@
 // the dark mode alone only switches palettes.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <optional>
-#include <thread>
 
 #include "app/watch/system_look_watch.h"
-#include "testing/child_process.h"
-#include "testing/temp_folder.h"
 #include "ui/theme/apply.h"
 #include "ui/theme/high_contrast_record.h"
 #include "ui/theme/native_theme.h"
 #include "ui/theme/publication.h"
+#include "ui/theme/tests/desktop/portal_stand_in.h"
 #include "ui/theme/theme_check.h"
 
 namespace harvel::ui::theme {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::PortalStandIn;
+using testing::until;
 using namespace std::chrono_literals;
-
-// Reached only when something is wrong.
-constexpr auto stand_in_limit = 30s;
-
-template <typename Done>
-bool until(Done done) {
-    const auto limit = std::chrono::steady_clock::now() + stand_in_limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
-
-class Portal {
-public:
-    explicit Portal(const std::string& look) : report_(folder_.path() / "report") {
-        std::ofstream(report_.string() + ".look") << look;
-        auto child = testing::ChildProcess::spawn({HARVEL_SYSTEM_PYTHON, HARVEL_DESKTOP_STAND_IN, report_.string()},
-                                                  folder_.path() / "stand_in.log");
-        if (child) child_.emplace(std::move(*child));
-        until([this] { return fs::exists(report_.string() + ".ready") || !child_ || !child_->running(); });
-    }
-    bool started() const { return fs::exists(report_.string() + ".ready"); }
-    void flip_look() { ::kill(child_->pid(), SIGUSR1); }
-    void change_look(const std::string& look) {
-        std::ofstream(report_.string() + ".look") << look;
-        ::kill(child_->pid(), SIGHUP);
-    }
-
-private:
-    testing::TempFolder folder_;
-    fs::path report_;
-    std::optional<testing::ChildProcess> child_;
-};
 
 platform::SystemLook accent_look(Colour accent) {
     platform::SystemLook look;
@@ -70,7 +30,7 @@ platform::SystemLook accent_look(Colour accent) {
 }
 
 TEST(NativeOnTheBus, TheThemeFollowsTheAccentTheContrastAndTheDarkModeOfTheDesktop) {
-    Portal portal(R"({"accent": [0.1647, 0.4784, 0.6902]})");
+    PortalStandIn portal(R"({"accent": [0.1647, 0.4784, 0.6902]})");
     ASSERT_TRUE(portal.started());
     const auto wake = app::WakeFunction(app::WakeHandle::make_empty());
     const DarkModeSettings settings{.always_dark = false, .dark_mode_support = true};
