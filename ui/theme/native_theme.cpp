@@ -1,6 +1,7 @@
 #include "ui/theme/native_theme.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -86,8 +87,11 @@ LastNativeLook& last_native_look() {
 platform::SystemLook watch_reading() {
     // The window's wake, once a window has handed one to the look watch.
     if (const auto wake = app::look_wake_cell().get()) return app::lookwatch::read_system_look(*wake);
+    // Only the first reading waits for the watch.
+    static std::atomic<bool> waited{false};
     const auto cell = app::lookwatch::system_look_watch();
-    return cell->read_first(app::lookwatch::first_look_wait).value_or(platform::SystemLook{});
+    const auto look = waited.exchange(true) ? cell->read() : cell->read_first(app::lookwatch::first_look_wait);
+    return look.value_or(platform::SystemLook{});
 }
 
 std::optional<std::string_view> variable(const char* name) {
