@@ -25,6 +25,7 @@
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
+#include "app/dialogs/result_maps.h"
 #include "app/core/command.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
@@ -353,6 +354,9 @@ public:
     std::deque<FileInfoWait> pending_file_infos;
     std::optional<DuplicateQuestion> duplicate_question;
     std::deque<DuplicateQuestion> pending_duplicates;
+    // Filled from the properties and checksum windows, taken once a frame.
+    std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
+    std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();
     std::vector<std::uint64_t> progress_windows;  // row ids
     std::vector<std::uint64_t> complete_dialogs;  // row ids
     // Where torrent sources go until the torrent session joins; none: they

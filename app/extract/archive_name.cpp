@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/moves/volume_name.h"
-#include "platform/text_paths.h"
+#include "i18n/text_case.h"
 
 namespace harvel::app {
 

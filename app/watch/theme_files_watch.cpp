@@ -94,12 +94,34 @@ void watch_theme_files(const std::shared_ptr<ThemeFilesCell>& cell, ThemeFileSou
     while (theme_files_cycle(*cell, watch)) std::this_thread::sleep_for(theme_poll_interval);
 }
 
+struct ListerCell {
+    std::mutex mutex;
+    ThemeLister lister;
+};
+
+ListerCell& lister_cell() {
+    static ListerCell cell;
+    return cell;
+}
+
+void set_theme_lister(ThemeLister lister) {
+    auto& cell = lister_cell();
+    const std::lock_guard lock(cell.mutex);
+    cell.lister = std::move(lister);
+}
+
 ThemeFileSource default_theme_file_source() {
     const auto data = ipc::data_dir();
+    ThemeLister lister;
+    {
+        auto& cell = lister_cell();
+        const std::lock_guard lock(cell.mutex);
+        lister = cell.lister;
+    }
     return ThemeFileSource{
         .themes_folder = data ? std::optional(*data / "themes") : std::nullopt,
         .pywal_colors = theme::pywal_colors(),
-        .list =
+        .list = lister ? lister :
             [](const std::optional<fs::path>& folder, const std::optional<fs::path>& pywal) {
                 std::vector<ThemeEntry> themes;
                 std::error_code error;

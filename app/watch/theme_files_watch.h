@@ -96,8 +96,13 @@ private:
 bool theme_files_cycle(ThemeFilesCell& cell, ThemeFilesWatch& watch);
 void watch_theme_files(const std::shared_ptr<ThemeFilesCell>& cell, ThemeFileSource source);
 
-// The data folder's "themes", pywal's colors.json, every entry of the
-// folder by name, the file's text, and the theme published below.
+using ThemeLister = decltype(ThemeFileSource::list);
+// How the themes list their folder (the theme layer sets it before the
+// watch's first cycle); without one, every entry of the folder by name.
+void set_theme_lister(ThemeLister lister);
+
+// The data folder's "themes", pywal's colors.json, the themes' lister,
+// the file's text, and the theme published below.
 ThemeFileSource default_theme_file_source();
 
 // Where the theme code says which theme file it uses (none: no file).

@@ -109,4 +109,11 @@ std::optional<BrowserInfo> browser_by_name(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<std::size_t> browser_table_position(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(browsers); ++i) {
+        if (browsers[i].name == name) return i;
+    }
+    return std::nullopt;
+}
+
 }  // namespace harvel::ipc

@@ -3,6 +3,7 @@
 // program path tells (Windows program names and the Linux ones), the
 // program of a launch command, and the supported browsers by family.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +28,8 @@ std::optional<std::string> program_from_command(std::string_view command);
 bool not_internet_explorer(std::string_view text);
 
 std::optional<BrowserInfo> browser_by_name(std::string_view name);
+
+// The name's place in the supported browsers' table (whole name, exact).
+std::optional<std::size_t> browser_table_position(std::string_view name);
 
 }  // namespace harvel::ipc

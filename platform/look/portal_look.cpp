@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace harvel::platform {
@@ -20,6 +21,8 @@ constexpr const char* contrast_key = "contrast";
 constexpr const char* gnome_a11y = "org.gnome.desktop.a11y.interface";
 constexpr const char* gnome_high_contrast = "high-contrast";
 constexpr std::uint32_t prefers_dark = 1;
+constexpr const char* interface_settings = "org.gnome.desktop.interface";
+constexpr const char* icon_theme_key = "icon-theme";
 constexpr std::uint32_t high_contrast_asked = 1;
 
 // The keys whose change ends a wait.
@@ -131,6 +134,16 @@ SystemLook PortalLook::read() {
         if (const auto reply = read_setting(gnome_a11y, gnome_high_contrast); reply.get()) contrast = read_flag(reply.get());
     look.contrast = contrast.value_or(false);
     return look;
+}
+
+std::optional<std::string> PortalLook::icon_theme() {
+    if (!bus_) return std::nullopt;
+    const auto reply = read_setting(interface_settings, icon_theme_key);
+    const char* name = nullptr;
+    if (!reply || !enter_variants(reply.get()) || !holds(reply.get(), "s") ||
+        sd_bus_message_read(reply.get(), "s", &name) <= 0 || name == nullptr)
+        return std::nullopt;
+    return std::string(name);
 }
 
 bool PortalLook::wait_for_change(std::chrono::milliseconds limit) {

@@ -5,9 +5,12 @@
 // contrast; without the key GNOME's own "high-contrast" flag counts), and
 // the SettingChanged signal of any of them, which ends a wait early. One
 // reader per watching thread: it keeps its own connection. Without a
-// portal the look is light, with no accent and no high contrast.
+// portal the look is light, with no accent and no high contrast. Also the
+// desktop's icon theme, the "icon-theme" of org.gnome.desktop.interface.
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "platform/dbus/bus.h"
 #include "platform/look/system_look.h"
@@ -21,6 +24,8 @@ public:
     PortalLook& operator=(const PortalLook&) = delete;
 
     SystemLook read();
+    // The icon theme's name; none without a portal or the key.
+    std::optional<std::string> icon_theme();
     // True when the portal said the look changed before `limit` passed.
     bool wait_for_change(std::chrono::milliseconds limit);
 

@@ -204,6 +204,20 @@ void set_user_time_zero(XDisplay display, XWindow window) {
     XFlush(dpy(display));
 }
 
+void keep_position(XDisplay display, XWindow window, int x, int y) {
+    Display* d = dpy(display);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    long supplied = 0;
+    XGetWMNormalHints(d, window, hints, &supplied);
+    hints->flags |= USPosition | PPosition;
+    hints->x = x;
+    hints->y = y;
+    XSetWMNormalHints(d, window, hints);
+    XFree(hints);
+    XFlush(d);
+}
+
 void begin_move_resize(XDisplay display, XWindow window, int x_root, int y_root, long direction, int button) {
     Display* d = dpy(display);
     XUngrabPointer(d, CurrentTime);

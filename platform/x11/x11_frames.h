@@ -39,6 +39,10 @@ void set_popup_mark(XDisplay display, XWindow window);
 // window manager does not focus a window mapped at user time 0).
 void refuse_focus(XDisplay display, XWindow window);
 void set_user_time_zero(XDisplay display, XWindow window);
+// The window's place (root pixels) as one the window manager keeps: a
+// window manager centres a dialog over its owner unless the position is
+// marked as chosen. Before the window is first mapped.
+void keep_position(XDisplay display, XWindow window, int x, int y);
 
 // The window manager moves (direction 8) or sizes the window from the
 // pointer at (x_root, y_root), as _NET_WM_MOVERESIZE asks; our implicit

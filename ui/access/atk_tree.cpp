@@ -79,6 +79,7 @@ AtkRole role_of(const Node& node) {
         case AccessRole::list_option: return ATK_ROLE_LIST_ITEM;
         case AccessRole::tab: return ATK_ROLE_PAGE_TAB;
         case AccessRole::tree_item: return ATK_ROLE_TREE_ITEM;
+        case AccessRole::tree_view: return ATK_ROLE_TREE;
         case AccessRole::group: return ATK_ROLE_PANEL;
         case AccessRole::unknown: break;
     }
@@ -181,13 +182,15 @@ AtkAttribute* attribute(const char* name, std::size_t value) {
     return a;
 }
 
-// A row's place in its set, counted from 1 as readers count.
+// A row's place in its set, counted from 1 as readers count, and a tree
+// item's depth.
 AtkAttributeSet* get_attributes(AtkObject* object) {
     const Node* node = node_of(object);
     AtkAttributeSet* set = nullptr;
     if (!node || node->kind != Kind::node) return set;
     if (node->data.position) set = g_slist_append(set, attribute("posinset", *node->data.position));
     if (node->data.set_size) set = g_slist_append(set, attribute("setsize", *node->data.set_size));
+    if (node->data.level) set = g_slist_append(set, attribute("level", *node->data.level));
     return set;
 }
 

@@ -64,6 +64,7 @@ public:
     // The engine whose glyph pages every window's frames draw with; the
     // host uploads them before each draw. It must outlive the host's run.
     void set_text_engine(text::TextEngine* engine) { text_ = engine; }
+    text::TextEngine* text_engine() const { return text_; }
     NativeWindow* window(WindowId id);
     // Premultiplied: what a window shows where nothing is painted.
     ClearColour background{0.831F, 0.816F, 0.784F, 1.0F};

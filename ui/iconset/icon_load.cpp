@@ -1,9 +1,9 @@
 #include "ui/iconset/icon_load.h"
 
 #include <cstdio>
+#include <unordered_map>
 
-#include "ui/iconset/icon_set.h"
-#include "ui/iconset/recolor.h"
+#include "ui/iconset/set_image.h"
 
 namespace harvel::ui::themeicons {
 
@@ -14,29 +14,22 @@ std::string colour_text(Rgb colour) {
 }
 
 std::optional<LoadedIcon> load(std::string_view set_name, std::string_view name, int pixels, Rgb colour) {
-    const auto set = set_by_name(set_name);
-    if (!set || pixels < 1) return std::nullopt;
-    const auto picked = pick_size(*set, name, pixels);
-    if (!picked) return std::nullopt;
-    const IconKind kind = !picked->mono ? IconKind::picture : picked->raster ? IconKind::mask : IconKind::recoloured;
-
-    // The bytes' own address names them: a set loaded again gives new
-    // bytes and so new images, while the old set's stay valid for whoever
-    // still holds it.
-    char key[128];
-    std::snprintf(key, sizeof key, "theme-icon:%p:%d:%s", static_cast<const void*>(picked->bytes.get()),
-                  picked->size, kind == IconKind::recoloured ? colour_text(colour).c_str() : "");
+    if (pixels < 1) return std::nullopt;
+    const auto& image = set_image(set_name, name, static_cast<float>(pixels), colour);
+    if (!image) return std::nullopt;
+    // The image source names everything that decides the bytes but the
+    // set's identity: a set registered again under its name gives the same
+    // source new bytes, which replace the store's (and their textures).
+    thread_local std::unordered_map<std::string, const void*> stored_from;
     widgets::ImageStore& store = widgets::image_store();
-    if (!store.contains(key)) {
-        switch (kind) {
-            case IconKind::picture: store.add(key, *picked->bytes); break;
-            case IconKind::recoloured: store.add(key, recolor(*picked->bytes, colour_text(colour))); break;
-            case IconKind::mask: store.add(key, whiten_png(*picked->bytes)); break;
-        }
+    const auto at = stored_from.find(image->uri);
+    if (at == stored_from.end() || at->second != image->source || !store.contains(image->uri)) {
+        store.add(image->uri, *image->bytes);
+        stored_from[image->uri] = image->source;
     }
-    const auto texture = store.texture(key, pixels);
+    const auto texture = store.texture(image->uri, pixels);
     if (!texture) return std::nullopt;
-    return LoadedIcon{*texture, kind};
+    return LoadedIcon{*texture, image->kind};
 }
 
 }  // namespace harvel::ui::themeicons

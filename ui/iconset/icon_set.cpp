@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "ui/iconset/builtin/builtin_art.h"
 #include "ui/iconset/icon_names.h"
 #include "ui/widgets/images/decode_image.h"
 
@@ -14,9 +15,14 @@ namespace {
 constexpr std::string_view symbolic_suffix = "-symbolic";
 constexpr std::string_view file_endings[] = {"-symbolic.svg", "-symbolic.png", ".svg", ".png"};
 
+// Made on first access with the built-in sets; a thread that comes while
+// another builds them waits. Marked broken when a lookup or an insertion
+// throws under the lock: from then on no set is found and every themed
+// icon takes its caller's fallback.
 struct Registry {
     std::mutex lock;
-    std::map<std::string, std::shared_ptr<const IconSet>, std::less<>> sets;
+    icons::SetTable sets = icons::table();
+    bool broken = false;
 };
 Registry& registry() {
     static Registry instance;
@@ -103,16 +109,27 @@ void register_set(std::string set_name, std::shared_ptr<const IconSet> set) {
     std::shared_ptr<const IconSet> replaced;  // freed outside the lock
     {
         const std::lock_guard hold(r.lock);
-        auto& slot = r.sets[std::move(set_name)];
-        replaced = std::exchange(slot, std::move(set));
+        if (r.broken) return;
+        try {
+            auto& slot = r.sets[std::move(set_name)];
+            replaced = std::exchange(slot, std::move(set));
+        } catch (...) {
+            r.broken = true;
+        }
     }
 }
 
 std::shared_ptr<const IconSet> set_by_name(std::string_view set_name) {
     Registry& r = registry();
     const std::lock_guard hold(r.lock);
-    const auto at = r.sets.find(set_name);
-    return at == r.sets.end() ? nullptr : at->second;
+    if (r.broken) return nullptr;
+    try {
+        const auto at = r.sets.find(set_name);
+        return at == r.sets.end() ? nullptr : at->second;
+    } catch (...) {
+        r.broken = true;
+        return nullptr;
+    }
 }
 
 std::optional<PickedIcon> pick_size(const IconSet& set, std::string_view name, double wanted) {

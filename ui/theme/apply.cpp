@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/watch/theme_files_watch.h"
 #include "logging/logger.h"
 #include "ui/theme/native_theme.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/pywal_source.h"
-#include "ui/theme/theme_file_read.h"
+#include "ui/theme/files/theme_file.h"
 
 namespace harvel::ui::theme {
 namespace {
@@ -42,6 +43,7 @@ std::string env_theme(std::string_view setting, std::optional<std::string_view> 
 
 std::vector<std::string> apply(std::string_view name) {
     set_pywal_source(std::nullopt);
+    app::lookwatch::publish_theme_in_use(std::nullopt);
     {
         auto& cell = current_name_cell();
         const std::lock_guard lock(cell.lock);
@@ -56,16 +58,20 @@ std::vector<std::string> apply(std::string_view name) {
         return {};
     }
     const auto log = logging::logger("harvel::theme");
-    auto reading = theme_file_read(name);
+    auto reading = themefile::load(name);
     if (!reading) {
         log->warn("theme {}: {}; the classic look instead", name, reading.error());
         publish(classic_theme());
         return {reading.error()};
     }
-    if (reading->pywal) set_pywal_source(reading->pywal);
-    for (const auto& problem : reading->problems) log->warn("theme {}: {}", name, problem);
+    if (reading->source) {
+        set_pywal_source(PywalSource{reading->source->path, reading->source->stamp.modified, 0});
+        app::lookwatch::publish_theme_in_use(
+            app::lookwatch::ThemeInUse{.path = reading->source->path, .setting_text = std::string(name)});
+    }
+    for (const auto& problem : reading->messages) log->warn("theme {}: {}", name, problem);
     publish(std::move(reading->theme));
-    return std::move(reading->problems);
+    return std::move(reading->messages);
 }
 
 std::string current_name() {

@@ -1,7 +1,7 @@
 #pragma once
-// The "high-contrast" record the native look takes when the desktop asks
-// for high contrast: for now the classic record in its high-contrast form,
-// kept once for the life of the process.
+// The built-in "high-contrast" record, which the native look takes while
+// the desktop asks for high contrast without giving colours, and whose
+// name and sizes it keeps when it derives the desktop's own.
 
 #include "ui/theme/theme.h"
 

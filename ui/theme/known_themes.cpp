@@ -1,12 +1,11 @@
 #include "ui/theme/known_themes.h"
 
-#include <array>
+#include "ui/theme/files/theme_file.h"
 
 namespace harvel::ui::theme {
 
 std::span<const Theme* const> known_themes() {
-    static const std::array<const Theme*, 1> known{&classic_theme()};
-    return known;
+    return builtins();
 }
 
 }  // namespace harvel::ui::theme

@@ -9,8 +9,7 @@
 
 namespace harvel::ui::theme {
 
-// In their fixed order, the classic record first. Built-in themes join it
-// as their texts arrive with the theme-file reader.
+// The nine built-in themes in their fixed order, the classic record first.
 std::span<const Theme* const> known_themes();
 
 }  // namespace harvel::ui::theme

@@ -10,6 +10,7 @@
 #include "app/watch/system_look_watch.h"
 #include "ui/theme/colour_math.h"
 #include "ui/theme/derive_palette.h"
+#include "ui/theme/files/colour_text.h"
 #include "ui/theme/high_contrast_record.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/theme_check.h"
@@ -22,31 +23,6 @@ constexpr float shade_step = 0.08f;
 Colour colour_of(platform::OpaqueColour colour) { return rgb(colour.red, colour.green, colour.blue); }
 platform::OpaqueColour opaque_of(Colour colour) {
     return {.red = red_of(colour), .green = green_of(colour), .blue = blue_of(colour)};
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A colour as theme files write one: 6 or 8 hex digits, any number of
-// leading number signs, white space around it.
-std::optional<Colour> colour_value(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    while (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return std::nullopt;
-    std::array<std::uint8_t, 4> bytes{0, 0, 0, 255};
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hex_digit(text[i]);
-        const int low = hex_digit(text[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
-    }
-    return premultiplied(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 std::uint8_t channel(float value) {
@@ -117,7 +93,7 @@ platform::SystemLook with_overrides(platform::SystemLook look, std::optional<std
     if (look.accent && std::ranges::all_of(*look.accent, [&](auto c) { return c == look.accent->front(); }))
         look.accent = accent_shades(colour_of(look.accent->front()));
     if (accent)
-        if (const auto colour = colour_value(*accent)) look.accent = accent_shades(*colour);
+        if (const auto colour = palette::parse_color(*accent)) look.accent = accent_shades(*colour);
     if (contrast == "1") look.contrast = true;
     return look;
 }

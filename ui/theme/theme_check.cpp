@@ -1,5 +1,7 @@
 #include "ui/theme/theme_check.h"
 
+#include "ui/theme/files/follow.h"
+
 #include "app/watch/system_look_watch.h"
 
 namespace harvel::ui::theme {
@@ -60,11 +62,13 @@ bool watchers_changed() {
     return changed;
 }
 
-// Pywal themes are read by the theme-file reader; until a reading gives
-// one there is nothing to follow. The native look's is in native_theme.cpp.
-bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>&) { return false; }
+// The native look's refresh is in native_theme.cpp.
+bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>& snapshot) {
+    return follow_theme_file(snapshot);
+}
 
 CheckSources watch_sources(const app::WakeFunction& wake) {
+    list_themes_in_watch();
     return {
         .watchers_changed = [] { return watchers_changed(); },
         .desktop_dark = [wake] { return app::lookwatch::read_system_look(wake).apps_dark; },

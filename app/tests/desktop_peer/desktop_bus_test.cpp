@@ -19,6 +19,7 @@
 #include "app/queues/queue_records.h"
 #include "app/watch/system_look_watch.h"
 #include "model/notices/notice_list.h"
+#include "platform/desktop/system_file_icon.h"
 #include "platform/look/portal_look.h"
 #include "platform/power/keep_awake.h"
 #include "platform/power/shutdown_watch.h"
@@ -168,6 +169,17 @@ TEST(PortalLook, AChangeOfTheAccentOrTheContrastEndsTheWait) {
         EXPECT_TRUE(portal.wait_for_change(stand_in_limit)) << look;
         EXPECT_EQ(portal.read(), expected) << look;
     }
+}
+
+TEST(DesktopIconTheme, ThePortalsIconThemeIsWhereTheLookupStarts) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    EXPECT_EQ(platform::PortalLook().icon_theme(), "breeze");
+    const std::string theme = platform::desktop_icon_theme();
+    ASSERT_EQ(theme, "breeze");
+    const auto zip = platform::system_icon_file(platform::file_icon_key("x.zip"), 32, theme);
+    ASSERT_TRUE(zip);
+    EXPECT_TRUE(zip->path.string().starts_with("/usr/share/icons/breeze/")) << zip->path;
 }
 
 TEST(ShowInFolder, TheFileManagerGetsTheFileAsAnEncodedAddress) {

@@ -3,11 +3,12 @@
 
 Usage: desktop_stand_in.py REPORT [refuse|refuse-inhibit|silent-inhibit]
 Owns the portal (its Settings: appearance color-scheme, light at first,
-flipped by SIGUSR1 with a SettingChanged signal; appearance accent-color
-and contrast and GNOME's a11y high-contrast, each absent unless REPORT.look,
-a JSON object with the keys "accent" (three numbers), "contrast" (a number)
-and "high-contrast" (a boolean), gives it, read at start and again on
-SIGHUP, which signals each key that changed), the file manager and the
+flipped by SIGUSR1 with a SettingChanged signal; the desktop interface's
+icon-theme, "breeze"; appearance accent-color and contrast and GNOME's a11y
+high-contrast, each absent unless REPORT.look, a JSON object with the keys
+"accent" (three numbers), "contrast" (a number) and "high-contrast" (a
+boolean), gives it, read at start and again on SIGHUP, which signals each
+key that changed), the file manager and the
 login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). The
 portal's FileChooser writes each OpenFile and SaveFile as "FileChooser " and
 a JSON object (method, parent, title, options) and answers from the lines of
@@ -153,6 +154,8 @@ class Portal(FileChooser):
 
     @dbus.service.method("org.freedesktop.portal.Settings", in_signature="ss", out_signature="v")
     def Read(self, namespace, key):
+        if (namespace, key) == ("org.gnome.desktop.interface", "icon-theme"):
+            return dbus.types.String("breeze", variant_level=1)
         # As the portals of this release answer: the value in a second variant.
         if (namespace, key) == ("org.freedesktop.appearance", "color-scheme"):
             return dbus.types.UInt32(self.scheme, variant_level=1)

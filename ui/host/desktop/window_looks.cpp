@@ -61,7 +61,11 @@ void own_dialog(GLFWwindow* window, WindowRecords& records) {
 
 bool style_dialog_window(std::string_view title, InnerSize inner_size, bool light, double scale) {
     GLFWwindow* window = find_own_window(title);
-    if (!window) return false;
+    return window && style_dialog_window(window, inner_size, light, scale);
+}
+
+bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale) {
+    if (!is_own_window(window)) return false;
     variant(window, !light);
     WindowRecords& records = records_of(window);
     own_dialog(window, records);
@@ -74,10 +78,16 @@ std::pair<bool, GLFWwindow*> with_window(std::string_view title, InnerSize inner
                                          const std::optional<std::string>& extra_item) {
     GLFWwindow* window = find_own_window(title);
     if (!window) return {false, nullptr};
-    // The dialog frame's call (no menu entry) gives a dialog drawing its
-    // own caption the owned form; a progress window keeps its own button.
-    if (!extra_item) own_dialog(window, records_of(window));
-    return place_window(window, inner_size, scale, extra_item);
+    if (extra_item) return place_window(window, inner_size, scale, extra_item);
+    return with_window(window, inner_size, scale);
+}
+
+// The dialog frame's call (no menu entry) gives a dialog drawing its own
+// caption the owned form; a progress window keeps its own button.
+std::pair<bool, GLFWwindow*> with_window(GLFWwindow* window, InnerSize inner_size, double scale) {
+    if (!is_own_window(window)) return {false, window};
+    own_dialog(window, records_of(window));
+    return place_window(window, inner_size, scale, std::nullopt);
 }
 
 std::pair<bool, GLFWwindow*> place_window(GLFWwindow* window, InnerSize inner_size, double scale,
@@ -126,7 +136,11 @@ void set_caption_color(GLFWwindow* window, std::uint32_t colour) {
 
 bool set_dark_title_bar(std::string_view title, bool dark) {
     GLFWwindow* window = find_own_window(title);
-    if (!window) return false;
+    return window && set_dark_title_bar(window, dark);
+}
+
+bool set_dark_title_bar(GLFWwindow* window, bool dark) {
+    if (!is_own_window(window)) return false;
     variant(window, dark);
     return true;
 }
@@ -161,17 +175,24 @@ bool make_popup(std::string_view title, bool activatable, std::uint32_t) {
 }
 
 void show_without_activating(std::string_view title) {
-    GLFWwindow* window = find_own_window(title);
-    if (!window) return;
+    if (GLFWwindow* window = find_own_window(title)) show_without_activating(window);
+}
+
+void show_without_activating(GLFWwindow* window) {
+    if (!is_own_window(window)) return;
     glfwSetWindowAttrib(window, GLFW_FOCUS_ON_SHOW, GLFW_FALSE);
     x11::set_user_time_zero(x_display(), x_window(window));
     glfwShowWindow(window);
-    if (!platform::offscreen_mode()) raise_without_activating(title);
+    if (!platform::offscreen_mode()) raise_without_activating(window);
 }
 
 Raise raise_without_activating(std::string_view title) {
     GLFWwindow* window = find_own_window(title);
-    if (!window) return Raise::absent;
+    return window ? raise_without_activating(window) : Raise::absent;
+}
+
+Raise raise_without_activating(GLFWwindow* window) {
+    if (!is_own_window(window)) return Raise::absent;
     switch (x11::raise_without_activating(x_display(), x_window(window))) {
         case x11::Raise::raised: return Raise::raised;
         case x11::Raise::not_raised: return Raise::not_raised;
@@ -182,8 +203,10 @@ Raise raise_without_activating(std::string_view title) {
 
 bool is_hidden(std::string_view title) {
     GLFWwindow* window = find_own_window(title);
-    return window && x11::is_hidden(x_display(), x_window(window));
+    return window && is_hidden(window);
 }
+
+bool is_hidden(GLFWwindow* window) { return is_own_window(window) && x11::is_hidden(x_display(), x_window(window)); }
 
 void forget_window(GLFWwindow* window) {
     WindowRecords* records = find_records(window);

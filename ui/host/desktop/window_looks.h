@@ -68,6 +68,15 @@ bool is_hidden(std::string_view title);
 // flags.
 void forget_window(GLFWwindow* window);
 
+// The same forms for a window its caller holds (the dialog frame's
+// registry), so two windows of one title are each reached.
+bool style_dialog_window(GLFWwindow* window, InnerSize inner_size, bool light, double scale);
+std::pair<bool, GLFWwindow*> with_window(GLFWwindow* window, InnerSize inner_size, double scale);
+bool set_dark_title_bar(GLFWwindow* window, bool dark);
+void show_without_activating(GLFWwindow* window);
+Raise raise_without_activating(GLFWwindow* window);
+bool is_hidden(GLFWwindow* window);
+
 // While the off-screen switch is on: no window of ours takes the focus.
 void no_activate_own_windows();
 

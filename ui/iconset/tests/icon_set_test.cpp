@@ -110,6 +110,39 @@ TEST_F(IconFolders, AFolderWithoutIconsLeavesTheRegisteredSet) {
     EXPECT_EQ(set_by_name("no-such-set"), nullptr);
 }
 
+TEST(BuildSet, TheNameMustBeAnIconExactlyTheEndingAnyCase) {
+    const auto file = [](std::string name) {
+        return FoundFile{std::move(name), 16, std::vector<std::uint8_t>(svg.begin(), svg.end())};
+    };
+    const struct {
+        const char* file_name;
+        bool kept;
+    } cases[] = {{"cat-all.SVG", true},  {"cat-all.Png", true},   {"CAT-ALL.svg", false}, {"cat-alls.svg", false},
+                 {"cat-all", false},     {"cat-all.jpg", false},  {"cat-all.svgz", false},
+                 {"cat-all-symbolic.svg", true}, {"cat-all-symbolic-symbolic.svg", false}};
+    for (const auto& c : cases) {
+        std::vector<FoundFile> files;
+        files.push_back(file(c.file_name));
+        const IconSet set = build_icon_set(std::move(files), false);
+        EXPECT_EQ(set.images.contains(std::pair{std::string("cat-all"), 16}), c.kept) << c.file_name;
+    }
+}
+
+TEST(BuildSet, TheSymbolicPictureStaysWhicheverComesFirst) {
+    const auto make = [](std::initializer_list<const char*> names) {
+        std::vector<FoundFile> files;
+        std::uint8_t mark = 0;
+        for (const char* name : names) files.push_back({name, 24, std::vector<std::uint8_t>(1, ++mark)});
+        return build_icon_set(std::move(files), false);
+    };
+    const std::pair<std::string, int> key{"tb-stop", 24};
+    for (const auto& order : {make({"tb-stop-symbolic.svg", "tb-stop.svg"}), make({"tb-stop.svg", "tb-stop-symbolic.svg"})}) {
+        EXPECT_TRUE(order.images.at(key).mono);
+    }
+    EXPECT_EQ(make({"tb-stop-symbolic.svg", "tb-stop-symbolic.svg"}).images.at(key).bytes->front(), 2);
+    EXPECT_EQ(make({"tb-stop.svg", "tb-stop.svg"}).images.at(key).bytes->front(), 2);
+}
+
 TEST(PickSize, RasterWithinASixteenthVectorWithinAQuarterElseTheLargest) {
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>();
     const auto every_size = [&](bool raster) {

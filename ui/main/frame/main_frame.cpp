@@ -1,13 +1,22 @@
 #include "ui/main/frame/main_frame.h"
 
+#include <memory>
+
+#include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "logging/logger.h"
+#include "ui/dialogs/native/host_dialogs.h"
+#include "ui/dialogs/order/pending_steps.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
+#include "ui/host/window/zoom.h"
+#include "ui/iconset/icon_set.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
 #include "ui/theme/apply.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/theme/files/theme_file.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
 #include "ui/theme/toolkit_style.h"
@@ -42,11 +51,42 @@ void follow_theme_setting(const std::string& name, std::string& followed) {
     theme::force_check();
 }
 
+// The text engine the dialogs draw with, made here when the host has none
+// yet; it lives as long as the pass.
+std::shared_ptr<text::TextEngine> dialog_text(host::WindowHost& host, const app::WakeFunction& wake) {
+    if (host.text_engine()) return {};
+    auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake(); }});
+    if (!made) {
+        logging::logger("harvel::ui")->warn("the text engine did not start: dialogs show no text");
+        return {};
+    }
+    std::shared_ptr<text::TextEngine> engine = std::move(*made);
+    const std::string language(i18n::ui_language());
+    engine->refresh_fonts(language);
+    engine->configure_text_path(language, true, i18n::ui_is_rtl());
+    host.set_text_engine(engine.get());
+    return engine;
+}
+
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
+    // A theme's own icons folder becomes its icon set before any theme loads.
+    theme::set_icon_folder_loader(themeicons::load_folder_set);
+    app.theme_file_sink = [&app](const std::filesystem::path& path) -> std::expected<void, std::string> {
+        auto added = theme::themefile::add(path);
+        if (!added) {
+            return std::unexpected(i18n::format_named(i18n::tr("This file can't be used as a theme: {error}"),
+                                                      {{"error", added.error()}}));
+        }
+        app.execute_command({.kind = app::CommandKind::Theme, .text = *added}, {});
+        return {};
+    };
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
-    return [&app, &host, wake, followed = app.settings.theme](host::Ui& pass) mutable {
+    auto engine = dialog_text(host, wake);
+    auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
+    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host](host::Ui& pass) mutable {
+        dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, nullptr);
         const theme::CheckHooks theme_hooks{
             .restyle = [] { theme::apply_style(); },
@@ -65,7 +105,13 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
                 },
             .main_window = [&host] { host.background = face_colour(); },
-            .dialogs = {},
+            .dialogs =
+                [&] {
+                    dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,
+                                               .zoom = host::interface_scale(app.settings.interface_size)};
+                    dialogs::remember_owner_rect(owner);
+                    dialogs::apply_pending(app, owner);
+                },
         });
         // Asked during this frame's update, filed now: their dialogs start
         // at the end of this frame.

@@ -2,7 +2,8 @@
 // The main window's pass for the App: the look it starts with, then each
 // frame the App's pickers filed under their ids, `App::update` with this
 // window's steps (the pickers' answers, the off-screen switch, the theme
-// check with the title bar's variant, the window's face) and the dialog
+// check with the title bar's variant, the window's face, every open dialog
+// of the App in its fixed order) and the dialog
 // queue's end-of-frame start. The window draws only its face: the list,
 // menu bar and toolbar come with their own layers.
 

@@ -65,7 +65,7 @@ bool passes_filter(const ListRow& row, const PreparedFilter& prepared) {
 
 }  // namespace
 
-std::span<const std::string_view, column_count> column_sources() { return sources; }
+std::span<const std::string_view, column_count> column_sources() { return model::column_titles; }
 
 std::string column_title(std::uint64_t column) {
     return column < column_count ? i18n::tr_ctx("column", model::column_titles[column]) : std::string();

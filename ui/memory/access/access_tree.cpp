@@ -24,6 +24,7 @@ const char* role_name(AccessRole role) {
         case AccessRole::group: return "group";
         case AccessRole::check_menu_item: return "check menu item";
         case AccessRole::radio_menu_item: return "radio menu item";
+        case AccessRole::tree_view: return "tree";
     }
     return "unknown";
 }

@@ -18,7 +18,7 @@ namespace harvel::ui::memory {
 
 enum class AccessRole : std::uint8_t {
     unknown, label, push_button, check_box, radio_button, edit, combo_box, link, menu_bar, menu, menu_item, list,
-    list_option, tab, tree_item, group, check_menu_item, radio_menu_item
+    list_option, tab, tree_item, group, check_menu_item, radio_menu_item, tree_view
 };
 const char* role_name(AccessRole role);
 
@@ -41,6 +41,7 @@ struct AccessNode {
     bool password = false;                // its text is never read out, only its name
     std::optional<std::size_t> position;  // in its set, from 1
     std::optional<std::size_t> set_size;
+    std::optional<std::size_t> level;     // a tree item's depth, from 1
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;  // physical pixels
     std::vector<AccessAction> actions;
 };

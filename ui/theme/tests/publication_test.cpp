@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/theme/known_themes.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/tests/allocation_counter.h"
 
@@ -57,6 +58,8 @@ TEST(Publication, ReadingWhileNothingChangedTakesNoLockAndAllocatesNothing) {
 
 TEST(Publication, KnownAndAlreadyPublishedRecordsAreNotKeptAgain) {
     const Theme classic_copy = classic_theme();
+    // The built-in themes are read on first use, once; switching after that allocates nothing.
+    (void)known_themes();
     {
         const AllocationsSince allocations;
         publish(classic_copy);

@@ -58,6 +58,7 @@ bool ImageStore::paint(const Painter& painter, const std::string& name, const Re
 }
 
 void ImageStore::drop_textures() {
+    ++generation_;
     for (auto& [key, made] : textures_)
         if (made && hooks_.release) hooks_.release(made->id);
     textures_.clear();

@@ -58,6 +58,9 @@ public:
 
     // Frees every texture; the bytes stay.
     void drop_textures();
+    // Changes whenever textures were freed wholesale (new hooks, a lost
+    // renderer): a holder of texture handles makes them again.
+    std::uint64_t texture_generation() const { return generation_; }
 
 private:
     using Key = std::pair<std::string, int>;
@@ -65,6 +68,7 @@ private:
     void drop_textures_of(const std::string& name);
 
     TextureHooks hooks_;
+    std::uint64_t generation_ = 0;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> bytes_;
     std::map<Key, std::optional<ImageTexture>> textures_;  // none: decoding or upload failed
 };

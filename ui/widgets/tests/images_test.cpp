@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -13,6 +14,7 @@
 
 #include "paint_support.h"
 #include "testing/temp_folder.h"
+#include "ui/widgets/images/crisp_image.h"
 #include "ui/widgets/images/decode_image.h"
 #include "ui/widgets/images/image_store.h"
 
@@ -191,6 +193,35 @@ TEST_F(ImageStores, BrokenAndUnknownImagesPaintNothing) {
     store.put("from-worker", 24, *decoded);
     EXPECT_TRUE(store.texture("from-worker", 24));
     EXPECT_EQ(uploaded, (std::vector<int>{24}));
+}
+
+TEST_F(ImageStores, CrispImagesLandOnWholePixels) {
+    struct Case {
+        float ppp;
+        Rect rect;
+        Rect snapped;
+        std::uint32_t pixels;
+    };
+    const Case cases[] = {
+        {1.5f, {10.2f, 10.2f, 42.2f, 42.2f}, {10, 10, 42, 42}, 48},
+        {1.0f, {29.5f, 29.5f, 61.5f, 61.5f}, {30, 30, 62, 62}, 32},
+        {1.25f, {10, 10, 42, 42}, {10.4f, 10.4f, 42.4f, 42.4f}, 40},
+    };
+    store.add("toolbar-32", png_of(32, 32, {0, 0, 255, 255}));
+    for (const Case& c : cases) {
+        const CrispPlace place = crisp_place(c.rect, c.ppp);
+        EXPECT_FLOAT_EQ(place.rect.x0, c.snapped.x0) << c.ppp;
+        EXPECT_FLOAT_EQ(place.rect.y1, c.snapped.y1) << c.ppp;
+        EXPECT_EQ(place.width, c.pixels) << c.ppp;
+        EXPECT_EQ(place.height, c.pixels) << c.ppp;
+        clear();
+        EXPECT_TRUE(paint_image_crisp(painter(c.ppp), store, "toolbar-32", c.rect));
+        EXPECT_EQ(uploaded.back(), static_cast<int>(c.pixels)) << "the texture at exactly the snapped size";
+        EXPECT_EQ(record().back().rect, place.rect);
+    }
+    EXPECT_EQ(crisp_place({0, 0, std::nanf(""), 1e30f}, 2).width, 0u) << "not a number gives 0";
+    EXPECT_EQ(crisp_place({0, 0, 1, 1e30f}, 2).height, 4294967295u) << "clamped";
+    EXPECT_FALSE(paint_image_crisp(painter(), store, "missing", {0, 0, 16, 16}));
 }
 
 }  // namespace

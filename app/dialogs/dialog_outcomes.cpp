@@ -1,0 +1,15 @@
+#include "app/dialogs/dialog_outcomes.h"
+
+#include "app/core/app.h"
+
+namespace harvel::app {
+
+void apply_notice_answer(App& app, DialogAnswer answer) {
+    if (answer != DialogAnswer::open) app.message.reset();
+}
+
+void apply_limit_notice_answer(App& app, DialogAnswer answer) {
+    if (answer != DialogAnswer::open) app.limit_notice.reset();
+}
+
+}  // namespace harvel::app

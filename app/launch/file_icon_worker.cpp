@@ -1,0 +1,24 @@
+#include "app/launch/file_icon_worker.h"
+
+#include "logging/logger.h"
+
+namespace harvel::app::launch {
+
+void serve_file_icons(const Channel<FileIconRequest>::Receiver& requests, const FileIconJob& job) {
+    while (auto request = requests.receive()) {
+        job(*request);
+        if (request->requester) request->requester->request_frame();
+    }
+}
+
+std::optional<Channel<FileIconRequest>::Sender> start_file_icon_worker(FileIconJob job, const ThreadStart& start) {
+    auto [sender, receiver] = Channel<FileIconRequest>::make();
+    auto body = [requests = std::move(receiver), job = std::move(job)] { serve_file_icons(requests, job); };
+    if (const auto started = start("file icons", std::move(body)); !started) {
+        logging::logger("harvel::launch")->warn("file icons: no thread to run it on: {}", started.error());
+        return std::nullopt;
+    }
+    return std::move(sender);
+}
+
+}  // namespace harvel::app::launch

@@ -1,0 +1,110 @@
+// The App's small dialogs without a window: notices that background work
+// pushes between two frames (the last is shown, every one is logged), a
+// list that can't be saved on a full disk becoming the notice "Harvel",
+// the notice and the download-limit notice emptied when they close, and
+// the result maps the properties and checksum windows fill.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "app/core/app.h"
+#include "app/dialogs/dialog_outcomes.h"
+#include "app/tests/app_rig.h"
+#include "model/notices/notice_list.h"
+#include "testing/tiny_disk.h"
+
+namespace harvel::app {
+namespace {
+
+using test::AppRig;
+using test::LogLines;
+
+class DialogOutcomes : public AppRig {};
+
+TEST_F(DialogOutcomes, NoticesPushedBetweenFramesShowTheLastAndLogEveryOne) {
+    auto app = make_app({}, system_clock(), true);
+    app->windowless = false;
+    LogLines lines;
+    std::vector<std::thread> pushers;
+    for (int i = 0; i < 8; ++i) {
+        pushers.emplace_back([i] { model::push_notice("Open", "file " + std::to_string(i) + " is missing"); });
+    }
+    for (auto& pusher : pushers) pusher.join();
+    app->run_command();
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Open");
+    for (int i = 0; i < 8; ++i) {
+        const std::string text = "file " + std::to_string(i) + " is missing";
+        if (app->message->text == text) {
+            EXPECT_FALSE(lines.has("Open: " + text)) << "the one shown is not logged again";
+        } else {
+            EXPECT_EQ(lines.count("warning Open: " + text), 1U) << text;
+        }
+    }
+}
+
+TEST_F(DialogOutcomes, ClosingEmptiesTheSlotAndANewerNoticeReplacesTheShownOne) {
+    auto app = make_app();
+    app->message = Notice{"Open", std::string("first")};
+    app->limit_notice = "line one\nline two";
+    apply_notice_answer(*app, DialogAnswer::open);
+    apply_limit_notice_answer(*app, DialogAnswer::open);
+    EXPECT_TRUE(app->message);
+    EXPECT_TRUE(app->limit_notice);
+    app->push_notice("Harvel", std::string("second"));
+    EXPECT_EQ(app->message->text, "second");
+    apply_notice_answer(*app, DialogAnswer::closed);
+    apply_limit_notice_answer(*app, DialogAnswer::closed);
+    EXPECT_FALSE(app->message);
+    EXPECT_FALSE(app->limit_notice);
+}
+
+TEST(DialogResultMaps, ResultsPutFromManyThreadsAreTakenOnceAndTheNewestOfADownloadWins) {
+    ChecksumResults results;
+    std::vector<std::thread> windows;
+    for (std::uint8_t i = 0; i < 8; ++i) {
+        windows.emplace_back([&results, i] {
+            results.put(i % 4, engine::Hash{.algo = engine::HashAlgo::Md5, .value = {i}});
+        });
+    }
+    for (auto& window : windows) window.join();
+    const auto taken = results.take_all();
+    EXPECT_EQ(taken.size(), 4U);
+    for (const auto& [id, hash] : taken) EXPECT_EQ(hash.value.front() % 4, id);
+    EXPECT_TRUE(results.take_all().empty()) << "each result is applied once";
+}
+
+TEST(DialogOutcomesOnAFullDisk, AListThatCannotBeSavedBecomesTheNoticeHarvel) {
+    // Mounted before any thread starts: the mount namespace is this process's.
+    auto disk = harvel::testing::TinyDisk::mount(64 * 1024);
+    if (!disk) GTEST_SKIP() << disk.error();
+    {
+        std::ofstream filler(disk->path() / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {}
+    }
+    engine::Runtime runtime(1);
+    auto [sender, receiver] = ipc::make_request_channel();
+    AppLinks links{runtime.executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+    links.has_window = true;
+    links.list_path = disk->path() / "downloads.json";
+    auto app = App::create(std::move(links), {});
+    app->windowless = false;
+    app->list_changed = true;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!app->message && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Harvel");
+    EXPECT_TRUE(app->message->text->starts_with("The download list could not be saved: ")) << *app->message->text;
+    apply_notice_answer(*app, DialogAnswer::closed);
+    EXPECT_FALSE(app->message);
+}
+
+}  // namespace
+}  // namespace harvel::app

@@ -1,0 +1,49 @@
+#pragma once
+// The content of every dialog window, in its own pass: a mirror frame over
+// the fitted width (right to left, every widget mirrors inside it), the
+// drawn caption when the theme names a caption style (Close, and Minimize
+// where offered; its rectangles go to the window for the window manager's
+// moves), then the scroll pane below it with the body at its design size.
+// Close on the drawn caption makes the frame's answer `Closed` and drops
+// the body's. The mirror frame is popped on every way out, also when the
+// body throws. The options window and the settings pages call it too.
+
+#include <functional>
+#include <string_view>
+
+#include "ui/dialogs/frame/dialog_host.h"
+#include "ui/dialogs/frame/dialog_step.h"
+#include "ui/memory/interaction/area.h"
+#include "ui/memory/state/ui_id.h"
+
+namespace harvel::ui::memory {
+class WidgetUi;
+}
+
+namespace harvel::ui::dialogs {
+
+inline constexpr float drawn_caption_height = 32;  // points
+
+struct DialogPaneInputs {
+    float content_width = 0;  // fitted
+    bool drawn_caption = false;
+    bool offer_minimize = false;
+    memory::UiId pane_id = 0;
+    std::string_view title;  // translated
+    Extent content_size;     // the body's design size
+    DialogWindow* window = nullptr;  // none until made
+};
+
+// The body draws at design coordinates + origin and answers how it stands.
+using PaneBody = std::function<StepKind(memory::WidgetUi&, memory::Point origin)>;
+
+StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs, const PaneBody& body);
+
+// The window's zoom keys: kept as they are until the zoom follows each
+// window on its own.
+void keep_zoom(memory::WidgetUi& ui);
+
+// With the window known its own minimize; the toolkit's otherwise.
+void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window);
+
+}  // namespace harvel::ui::dialogs

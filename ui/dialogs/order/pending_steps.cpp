@@ -1,0 +1,91 @@
+#include "ui/dialogs/order/pending_steps.h"
+
+#include "app/core/app.h"
+#include "app/dialogs/dialog_outcomes.h"
+#include "ui/dialogs/notice/notice_dialogs.h"
+
+namespace harvel::ui::dialogs {
+namespace {
+
+app::DialogAnswer answer_of(const DialogStep<>& step) {
+    switch (kind_of(step)) {
+        case StepKind::open: return app::DialogAnswer::open;
+        case StepKind::done: return app::DialogAnswer::chosen;
+        case StepKind::closed: return app::DialogAnswer::closed;
+    }
+    return app::DialogAnswer::open;
+}
+
+constexpr std::array<PendingRow, pending_step_count> rows{{
+    {1, "first-run video tools question", nullptr},
+    {2, "helpers", nullptr},
+    {3, "existing-files", nullptr},
+    {4, "browser-extension banner, once per run", nullptr},
+    {5, "extension-banner, safari-steps", nullptr},
+    {6, "about", nullptr},
+    {7, "updates", nullptr},
+    {8, "shortcuts", nullptr},
+    {9, "tell-a-friend", nullptr},
+    {10, "duplicate, pending_duplicates", nullptr},
+    {11, "queue-pick", nullptr},
+    {12, "link grabber look-ups", nullptr},
+    {13, "grabber", nullptr},
+    {14, "cnl-site", nullptr},
+    {15, "needs-7zip", nullptr},
+    {16, "archive-password", nullptr},
+    {17, "category-edit", nullptr},
+    {18, "delete-category", nullptr},
+    {19, "confirm-Redownload", nullptr},
+    {20, "confirm-Delete queue", nullptr},
+    {21, "add-url", nullptr},
+    {22, "confirm-delete", nullptr},
+    {23, "limit-notice", &show_limit_notice},
+    {24, "turn-off", nullptr},
+    {25, "property_results", nullptr},
+    {26, "torrent files requests", nullptr},
+    {27, "checksum_results", nullptr},
+    {28, "find", nullptr},
+    {29, "notice", &show_message},
+    {30, "torrent association, keeping torrents shared", nullptr},
+    {31, "torrent-settings", nullptr},
+    {32, "rss", nullptr},
+    {33, "add-trackers", nullptr},
+    {34, "torrent-files-", nullptr},
+    {35, "add-torrent, waiting torrents", nullptr},
+    {36, "gallery-page", nullptr},
+    {37, "video-page", nullptr},
+    {38, "clipboard batch answer", nullptr},
+    {39, "batch", nullptr},
+    {40, "options", nullptr},
+    {41, "scheduler", nullptr},
+    {42, "speed-settings", nullptr},
+    {43, "file-info, pending_file_infos", nullptr},
+    {44, "restart_after_stop", nullptr},
+    {45, "progress_windows", nullptr},
+    {46, "complete_dialogs", nullptr},
+    {47, "group_complete_dialogs", nullptr},
+}};
+
+}  // namespace
+
+const std::array<PendingRow, pending_step_count>& pending_rows() { return rows; }
+
+void apply_pending(app::App& app, DialogOwner& owner) {
+    for (const PendingRow& row : rows) {
+        if (row.run) row.run(app, owner);
+    }
+}
+
+void show_limit_notice(app::App& app, DialogOwner& owner) {
+    if (!app.limit_notice) return;
+    app::apply_limit_notice_answer(app, answer_of(limit_notice_window(owner, limit_lines_of(*app.limit_notice))));
+}
+
+void show_message(app::App& app, DialogOwner& owner) {
+    if (!app.message) return;
+    const DialogStep<> step =
+        notice_window(owner, "notice", app.message->title, app.message->text.value_or(std::string()));
+    app::apply_notice_answer(app, answer_of(step));
+}
+
+}  // namespace harvel::ui::dialogs

@@ -1,0 +1,38 @@
+#pragma once
+// Every dialog the App holds, drawn and its answer applied in one fixed
+// order each frame, after the main window: one row per step, each naming
+// its dialog. A row's window issue fills its function; a row left empty
+// does nothing. A dialog closed by one row may be opened again by a later
+// row of the same frame.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "ui/dialogs/frame/show_dialog.h"
+
+namespace harvel::app {
+class App;
+}
+
+namespace harvel::ui::dialogs {
+
+using PendingStep = void (*)(app::App& app, DialogOwner& owner);
+
+struct PendingRow {
+    std::uint8_t step = 0;  // 1-based, in frame order
+    std::string_view what;  // the dialog or queue the row works
+    PendingStep run = nullptr;
+};
+
+inline constexpr std::size_t pending_step_count = 47;
+const std::array<PendingRow, pending_step_count>& pending_rows();
+
+// Runs the rows in order.
+void apply_pending(app::App& app, DialogOwner& owner);
+
+// The rows filled so far.
+void show_limit_notice(app::App& app, DialogOwner& owner);
+void show_message(app::App& app, DialogOwner& owner);
+
+}  // namespace harvel::ui::dialogs

@@ -1,0 +1,87 @@
+// The fixed order of the App's dialogs: 47 rows in frame order, each
+// naming its dialog; empty rows do nothing; the notice and the download
+// limit notice are drawn from the App's slots and emptied when they close.
+
+#include <gtest/gtest.h>
+
+#include "app/core/app.h"
+#include "engine/async/runtime.h"
+#include "ipc/request_channel.h"
+#include "testing/temp_folder.h"
+#include "dialog_rig.h"
+#include "ui/dialogs/order/pending_steps.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
+
+namespace harvel::ui::dialogs {
+namespace {
+
+using namespace memory::testing;
+using testing::FakeDialogs;
+
+TEST(dialog_frame_order, RowsRunInFrameOrderAndNameTheirDialogs) {
+    const auto& rows = pending_rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].step, i + 1);
+        EXPECT_FALSE(rows[i].what.empty()) << i + 1;
+    }
+    EXPECT_EQ(rows[22].what, "limit-notice");
+    EXPECT_EQ(rows[22].run, &show_limit_notice);
+    EXPECT_EQ(rows[28].what, "notice");
+    EXPECT_EQ(rows[28].run, &show_message);
+}
+
+class PendingTest : public MemoryTest {
+protected:
+    void SetUp() override {
+        MemoryTest::SetUp();
+        theme::publish(theme::classic_theme());
+        theme::set_dark_mode(false);
+        auto [sender, receiver] = ipc::make_request_channel();
+        app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
+        links.has_window = false;
+        links.list_path = folder.path() / "downloads.json";
+        app = app::App::create(std::move(links), {});
+        dialogs = std::make_unique<FakeDialogs>(&engine(), 480, 200);
+    }
+    void frame_of_dialogs(std::vector<host::WindowEvent> events = {}) {
+        for (auto& event : events) dialogs->dialog_window().push(std::move(event));
+        frame(owner, [&](memory::WidgetUi& ui) {
+            DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
+            apply_pending(*app, dialog_owner);
+        });
+    }
+
+    harvel::testing::TempFolder folder;
+    engine::Runtime runtime{1};
+    std::unique_ptr<app::App> app;
+    ui::testing::HeadlessWindow owner{800, 600};
+    std::unique_ptr<FakeDialogs> dialogs;
+};
+
+using dialog_frame_pending = PendingTest;
+
+TEST_F(dialog_frame_pending, AFrameWithNothingOpenChangesNothing) {
+    app->list_changed = false;
+    frame_of_dialogs();
+    EXPECT_TRUE(dialogs->shown.empty());
+    EXPECT_FALSE(app->list_changed);
+}
+
+TEST_F(dialog_frame_pending, TheNoticeIsShownUntilItClosesAndTheLimitNoticeBeforeIt) {
+    app->limit_notice = "The download limit (500 MBytes every 24 hours) has been reached.\nDownloads stopped.";
+    app->message = app::Notice{"Open", std::string("The file was moved")};
+    frame_of_dialogs();
+    ASSERT_EQ(dialogs->shown.size(), 2U);
+    EXPECT_EQ(dialogs->shown[0].title, "Download limits") << "step 23 comes before step 29";
+    EXPECT_EQ(dialogs->shown[1].title, "Open");
+    app->limit_notice.reset();
+    frame_of_dialogs({press(host::Key::Escape)});
+    EXPECT_FALSE(app->message);
+    dialogs->shown.clear();
+    frame_of_dialogs();
+    EXPECT_TRUE(dialogs->shown.empty());
+}
+
+}  // namespace
+}  // namespace harvel::ui::dialogs

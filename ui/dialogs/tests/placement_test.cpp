@@ -1,0 +1,122 @@
+// Fitting and placing dialog windows: the room a monitor leaves, the
+// scroll bar's share when a direction is clipped, the 120-point floor,
+// centring over the main window with the frame extents, the work area's
+// limits, the test switches, and the kept place for one opening.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/dialogs/frame/placement.h"
+#include "ui/dialogs/frame/placement_records.h"
+#include "ui/memory/state/store_rules.h"
+
+namespace harvel::ui::dialogs {
+namespace {
+
+DialogScreen screen_with(ScreenRect work, double zoom = 1, double p = 1) {
+    return {.zoom = zoom, .pixels_per_point = p, .work_area_at = [work](std::int64_t, std::int64_t) {
+                return std::optional<ScreenRect>(work);
+            }, .test_screen = std::nullopt, .offscreen = false};
+}
+
+const ScreenRect full_hd{0, 0, 1920, 1040};
+
+struct FitCase {
+    const char* what;
+    ScreenRect work;
+    Extent wanted;
+    Extent fitted;
+};
+
+TEST(dialog_frame_fit, KeepsTheDialogInsideTheRoomOfTheMonitor) {
+    const FitCase cases[] = {
+        {"fits as it is", full_hd, {400, 200}, {400, 200}},
+        {"both directions clipped", full_hd, {2000, 1200}, {1904, 1000}},
+        {"too high: a bar's width more", {0, 0, 1000, 440}, {300, 500}, {317, 400}},
+        {"too high and as wide as the room", {0, 0, 316, 440}, {300, 500}, {300, 400}},
+        {"too wide: a bar's height more", {0, 0, 616, 1040}, {700, 200}, {600, 217}},
+        {"tiny monitor: the floor", {0, 0, 50, 50}, {400, 300}, {120, 120}},
+        {"tiny monitor, smaller dialog", {0, 0, 50, 50}, {100, 90}, {100, 90}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fit_dialog_size(screen_with(c.work), Area{0, 0, 800, 600}, c.wanted), c.fitted) << c.what;
+    }
+}
+
+TEST(dialog_frame_fit, RoomFollowsZoomScaleAndTheTestScreen) {
+    EXPECT_EQ(monitor_room(screen_with(full_hd), 0, 0), (Extent{1904, 1000}));
+    EXPECT_EQ(monitor_room(screen_with(full_hd, 2, 2), 0, 0), (Extent{952, 500}));
+    DialogScreen test = screen_with(full_hd);
+    test.test_screen = " 1280 x 720 ";
+    EXPECT_EQ(monitor_room(test, 0, 0), (Extent{1264, 640}));
+    test.test_screen = "wide";
+    EXPECT_EQ(monitor_room(test, 0, 0), (Extent{1904, 1000})) << "a switch that doesn't read counts as unset";
+    DialogScreen none = screen_with(full_hd);
+    none.work_area_at = {};
+    EXPECT_EQ(fit_dialog_size(none, std::nullopt, {2000, 2000}), (Extent{2000, 2000}));
+}
+
+TEST(dialog_frame_fit, ReadsTheTestScreenSwitch) {
+    EXPECT_EQ(read_test_screen("1280x720"), (Extent{1280, 720}));
+    EXPECT_EQ(read_test_screen("1280 x720x3"), std::nullopt);
+    EXPECT_EQ(read_test_screen("x720"), std::nullopt);
+    EXPECT_EQ(read_test_screen("1280"), std::nullopt);
+}
+
+TEST(dialog_frame_fit, RoundsPixelPointsHalfAwayFromZero) {
+    EXPECT_EQ(whole_pixel(405.5), 406);
+    EXPECT_EQ(whole_pixel(-2.5), -3);
+    EXPECT_EQ(whole_pixel(1e12), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(whole_pixel(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+struct PlaceCase {
+    const char* what;
+    Area main;
+    Extent inner;
+    Extent frame;
+    Spot place;
+};
+
+TEST(dialog_frame_place, CentresOverTheMainWindowInsideTheWorkArea) {
+    const PlaceCase cases[] = {
+        {"centred, Windows' own frame", {560, 320, 1360, 720}, {400, 200}, {6, 29}, {757, 406}},
+        {"centred, no frame", {560, 320, 1360, 720}, {400, 200}, {0, 0}, {760, 420}},
+        {"main window at the right edge", {1700, 320, 2100, 720}, {400, 200}, {0, 0}, {1504, 420}},
+        {"main window above the top", {0, -500, 400, 100}, {300, 300}, {0, 0}, {50, 0}},
+        {"larger than the work area: left and top win", {0, 0, 800, 600}, {2000, 1100}, {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(centred_position(screen_with(full_hd), c.main, c.inner, c.frame), c.place) << c.what;
+    }
+    DialogScreen offscreen = screen_with(full_hd);
+    offscreen.offscreen = true;
+    EXPECT_EQ(centred_position(offscreen, {1700, 320, 2100, 720}, {400, 200}, {0, 0}), (Spot{1700, 420}))
+        << "off screen, positions are not kept inside a work area";
+}
+
+TEST(dialog_frame_place, KeepsItsPlaceForTheOpeningUntilTheZoomChanges) {
+    memory::UiStore store;
+    const memory::UiId dialog = memory::dialog_state_id("notice");
+    EXPECT_EQ(place_dialog(store, dialog, screen_with(full_hd), {400, 200}, {}), std::nullopt)
+        << "without a main window the window manager places it";
+
+    remember_main_rect(store, {560, 320, 1360, 720}, 1);
+    EXPECT_EQ(place_dialog(store, dialog, screen_with(full_hd), {400, 200}, {}), (Spot{760, 420}));
+    remember_main_rect(store, {0, 0, 400, 300}, 1);
+    EXPECT_EQ(place_dialog(store, dialog, screen_with(full_hd), {400, 200}, {}), (Spot{760, 420}))
+        << "moving the main window does not move the dialog";
+
+    // At zoom 2 the stored main window is half as large in points.
+    EXPECT_EQ(main_window_rect(store, 2), (Area{0, 0, 200, 150}));
+    EXPECT_EQ(place_dialog(store, dialog, screen_with(full_hd, 2, 2), {100, 50}, {}), (Spot{50, 50}));
+
+    memory::note_dialog_opening(store, dialog, 1);
+    remember_main_rect(store, {560, 320, 1360, 720}, 1);
+    EXPECT_EQ(place_dialog(store, dialog, screen_with(full_hd), {400, 200}, {}), (Spot{760, 420}))
+        << "a new opening is placed afresh";
+}
+
+}  // namespace
+}  // namespace harvel::ui::dialogs

@@ -1,0 +1,37 @@
+#pragma once
+// The main window's toolbar: eleven large buttons (a 32-point picture over
+// a caption) under the menu bar, squeezed to the window's width, three of
+// them split with a drop-down part. It keeps nothing between frames: the
+// main window hands in the buttons with their enabled flags every frame
+// (so they follow the selection) and acts on the one click it answers.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "ui/main/toolbar/toolbar_layout.h"
+
+namespace harvel::ui::memory {
+class WidgetUi;
+}
+
+namespace harvel::ui::chrome {
+
+enum class ToolbarClickKind : std::uint8_t { main = 0, drop_down = 1, nothing = 2 };
+
+struct ToolbarClick {
+    ToolbarClickKind kind = ToolbarClickKind::nothing;
+    std::size_t index = 0;  // in the list handed in
+    float x = 0;            // drop-down only: where its menu opens (the button's
+    float y = 0;            // left edge, its right edge on screen right to left)
+};
+
+// The row whose top-left corner is (x, y), the menu bar's own top, across
+// `width`; its drawing ends at y + 90. Mirrored in an active mirror frame.
+ToolbarClick toolbar(memory::WidgetUi& ui, float x, float y, float width, std::span<const ToolbarButton> buttons);
+
+// The buttons' places for this window's font (what `toolbar` draws).
+std::vector<ToolbarPlace> toolbar_places(memory::WidgetUi& ui, float x, float width,
+                                         std::span<const ToolbarButton> buttons);
+
+}  // namespace harvel::ui::chrome
