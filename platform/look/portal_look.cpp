@@ -1,7 +1,11 @@
 #include "platform/look/portal_look.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace harvel::platform {
@@ -11,11 +15,26 @@ namespace {
 constexpr const char* settings_interface = "org.freedesktop.portal.Settings";
 constexpr const char* appearance = "org.freedesktop.appearance";
 constexpr const char* color_scheme = "color-scheme";
+constexpr const char* accent_color = "accent-color";
+constexpr const char* contrast_key = "contrast";
+// GNOME's own setting, which the GTK portal passes through.
+constexpr const char* gnome_a11y = "org.gnome.desktop.a11y.interface";
+constexpr const char* gnome_high_contrast = "high-contrast";
 constexpr std::uint32_t prefers_dark = 1;
 constexpr const char* interface_settings = "org.gnome.desktop.interface";
 constexpr const char* icon_theme_key = "icon-theme";
+constexpr std::uint32_t high_contrast_asked = 1;
 
-// Into the variants around a value, however many the portal puts there.
+// The keys whose change ends a wait.
+constexpr std::array<std::array<const char*, 2>, 4> watched_keys{{
+    {appearance, color_scheme},
+    {appearance, accent_color},
+    {appearance, contrast_key},
+    {gnome_a11y, gnome_high_contrast},
+}};
+
+// Read answers a variant that, in the portals of this release, holds the
+// value in a second variant; both forms are taken. True when inside one.
 bool enter_variants(sd_bus_message* reply) {
     int depth = 0;
     for (;;) {
@@ -29,10 +48,40 @@ bool enter_variants(sd_bus_message* reply) {
     return depth > 0;
 }
 
-// Read answers a variant that, in the portals of this release, holds the
-// value in a second variant; both forms are taken.
-bool read_scheme(sd_bus_message* reply, std::uint32_t& scheme) {
-    return enter_variants(reply) && sd_bus_message_read(reply, "u", &scheme) > 0;
+bool holds(sd_bus_message* reply, const char* type_text) {
+    const char* contents = nullptr;
+    char type = 0;
+    if (sd_bus_message_peek_type(reply, &type, &contents) <= 0) return false;
+    if (type == SD_BUS_TYPE_STRUCT) return contents != nullptr && std::strcmp(type_text, "(ddd)") == 0 &&
+                                           std::strcmp(contents, "ddd") == 0;
+    return type_text[0] == type && type_text[1] == 0;
+}
+
+std::optional<OpaqueColour> read_accent(sd_bus_message* reply) {
+    if (!enter_variants(reply) || !holds(reply, "(ddd)")) return std::nullopt;
+    std::array<double, 3> parts{};
+    if (sd_bus_message_read(reply, "(ddd)", &parts[0], &parts[1], &parts[2]) <= 0) return std::nullopt;
+    std::array<std::uint8_t, 3> bytes{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Out of range is how the portal says the desktop has no accent.
+        if (!(parts[i] >= 0.0 && parts[i] <= 1.0)) return std::nullopt;
+        bytes[i] = static_cast<std::uint8_t>(std::lround(parts[i] * 255.0));
+    }
+    return OpaqueColour{.red = bytes[0], .green = bytes[1], .blue = bytes[2]};
+}
+
+std::optional<std::uint32_t> read_number(sd_bus_message* reply) {
+    std::uint32_t value = 0;
+    if (!enter_variants(reply) || !holds(reply, "u") || sd_bus_message_read(reply, "u", &value) <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> read_flag(sd_bus_message* reply) {
+    int value = 0;
+    if (!enter_variants(reply) || !holds(reply, "b") || sd_bus_message_read(reply, "b", &value) <= 0)
+        return std::nullopt;
+    return value != 0;
 }
 
 }  // namespace
@@ -50,9 +99,20 @@ int PortalLook::on_setting_changed(sd_bus_message* message, void* userdata, sd_b
     const char* key = nullptr;
     if (sd_bus_message_read(message, "ss", &name_space, &key) < 0 || name_space == nullptr || key == nullptr)
         return 0;
-    if (std::strcmp(name_space, appearance) == 0 && std::strcmp(key, color_scheme) == 0)
-        static_cast<PortalLook*>(userdata)->changed_ = true;
+    for (const auto& [watched_space, watched_key] : watched_keys)
+        if (std::strcmp(name_space, watched_space) == 0 && std::strcmp(key, watched_key) == 0)
+            static_cast<PortalLook*>(userdata)->changed_ = true;
     return 0;
+}
+
+dbus::Message PortalLook::read_setting(const char* name_space, const char* key) {
+    dbus::ErrorHolder error;
+    sd_bus_message* raw_reply = nullptr;
+    const int r = sd_bus_call_method(bus_.get(), dbus::portal_name, dbus::portal_path, settings_interface, "Read",
+                                     &error.error, &raw_reply, "ss", name_space, key);
+    dbus::Message reply(raw_reply);
+    if (r < 0) return dbus::Message(nullptr);
+    return reply;
 }
 
 SystemLook PortalLook::read() {
@@ -60,25 +120,28 @@ SystemLook PortalLook::read() {
     if (!bus_) return look;
     // A change told while this read runs still ends the next wait.
     changed_ = false;
-    dbus::ErrorHolder error;
-    sd_bus_message* raw_reply = nullptr;
-    const int r = sd_bus_call_method(bus_.get(), dbus::portal_name, dbus::portal_path, settings_interface, "Read", &error.error,
-                                     &raw_reply, "ss", appearance, color_scheme);
-    const dbus::Message reply(raw_reply);
-    std::uint32_t scheme = 0;
-    if (r >= 0 && read_scheme(reply.get(), scheme)) look.apps_dark = scheme == prefers_dark;
+    if (const auto reply = read_setting(appearance, color_scheme); reply.get())
+        if (const auto scheme = read_number(reply.get())) look.apps_dark = *scheme == prefers_dark;
+    if (const auto reply = read_setting(appearance, accent_color); reply.get())
+        if (const auto accent = read_accent(reply.get())) {
+            look.accent.emplace();
+            look.accent->fill(*accent);
+        }
+    std::optional<bool> contrast;
+    if (const auto reply = read_setting(appearance, contrast_key); reply.get())
+        if (const auto value = read_number(reply.get())) contrast = *value == high_contrast_asked;
+    if (!contrast)
+        if (const auto reply = read_setting(gnome_a11y, gnome_high_contrast); reply.get()) contrast = read_flag(reply.get());
+    look.contrast = contrast.value_or(false);
     return look;
 }
 
 std::optional<std::string> PortalLook::icon_theme() {
     if (!bus_) return std::nullopt;
-    dbus::ErrorHolder error;
-    sd_bus_message* raw_reply = nullptr;
-    const int r = sd_bus_call_method(bus_.get(), dbus::portal_name, dbus::portal_path, settings_interface, "Read",
-                                     &error.error, &raw_reply, "ss", interface_settings, icon_theme_key);
-    const dbus::Message reply(raw_reply);
+    const auto reply = read_setting(interface_settings, icon_theme_key);
     const char* name = nullptr;
-    if (r < 0 || !enter_variants(reply.get()) || sd_bus_message_read(reply.get(), "s", &name) <= 0 || name == nullptr)
+    if (!reply || !enter_variants(reply.get()) || !holds(reply.get(), "s") ||
+        sd_bus_message_read(reply.get(), "s", &name) <= 0 || name == nullptr)
         return std::nullopt;
     return std::string(name);
 }

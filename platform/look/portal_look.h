@@ -1,9 +1,12 @@
 #pragma once
 // The desktop portal's Settings on the session bus: the appearance
-// namespace's "color-scheme" (1 asks for dark) and its SettingChanged
-// signal, which ends a wait early; and the desktop's icon theme, the
-// "icon-theme" of org.gnome.desktop.interface. One reader per watching thread: it
-// keeps its own connection. Without a portal the look is light.
+// namespace's "color-scheme" (1 asks for dark), "accent-color" (three
+// parts 0 to 1; out of range means none) and "contrast" (1 asks for high
+// contrast; without the key GNOME's own "high-contrast" flag counts), and
+// the SettingChanged signal of any of them, which ends a wait early. One
+// reader per watching thread: it keeps its own connection. Without a
+// portal the look is light, with no accent and no high contrast. Also the
+// desktop's icon theme, the "icon-theme" of org.gnome.desktop.interface.
 
 #include <chrono>
 #include <optional>
@@ -27,6 +30,8 @@ public:
     bool wait_for_change(std::chrono::milliseconds limit);
 
 private:
+    // The reply to Read, or none when the portal has no such key.
+    dbus::Message read_setting(const char* name_space, const char* key);
     static int on_setting_changed(sd_bus_message* message, void* userdata, sd_bus_error*);
 
     dbus::Bus bus_;

@@ -1,8 +1,9 @@
 #pragma once
 // The system's look for applications as the window reads it: dark or
-// light, the accent colours and the high-contrast colours. On this desktop
-// only the first is known (the portal's color-scheme); the other two stay
-// absent and off until a portal gives them.
+// light, the accent colours, the high-contrast colours and whether the
+// desktop asks for high contrast without giving colours. The portal gives
+// one accent colour: it stands in all seven places, and the theme makes
+// the shades from it. No desktop here gives high-contrast colours.
 
 #include <array>
 #include <cstdint>
@@ -25,9 +26,17 @@ struct SystemLook {
     std::optional<std::array<OpaqueColour, accent_colour_count>> accent;
     // Window, window text, highlight, highlight text, hot light, gray text.
     std::optional<std::array<OpaqueColour, high_contrast_colour_count>> high_contrast;
+    // High contrast asked for, without colours of its own.
+    bool contrast = false;
     bool apps_dark = false;
 
     bool operator==(const SystemLook&) const = default;
 };
+
+// Equal for the look of a theme: every field but the dark mode, which
+// only switches palettes.
+inline bool same_colours(const SystemLook& a, const SystemLook& b) {
+    return a.accent == b.accent && a.high_contrast == b.high_contrast && a.contrast == b.contrast;
+}
 
 }  // namespace harvel::platform

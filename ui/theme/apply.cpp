@@ -5,6 +5,7 @@
 
 #include "app/watch/theme_files_watch.h"
 #include "logging/logger.h"
+#include "ui/theme/native_theme.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/pywal_source.h"
 #include "ui/theme/files/theme_file.h"
@@ -48,9 +49,11 @@ std::vector<std::string> apply(std::string_view name) {
         const std::lock_guard lock(cell.lock);
         cell.name = name;
     }
-    // The native look is built from the desktop's accent and contrast once
-    // those are read; until then it is the classic look it starts from.
-    if (name.empty() || name == "classic" || name == "native") {
+    if (name == "native") {
+        apply_native();
+        return {};
+    }
+    if (name.empty() || name == "classic") {
         publish(classic_theme());
         return {};
     }

@@ -62,9 +62,7 @@ bool watchers_changed() {
     return changed;
 }
 
-// The native look is built from the desktop's accent once that is read;
-// until then there is nothing to follow.
-bool refresh_native() { return false; }
+// The native look's refresh is in native_theme.cpp.
 bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>& snapshot) {
     return follow_theme_file(snapshot);
 }

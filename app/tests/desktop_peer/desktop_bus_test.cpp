@@ -37,7 +37,9 @@ constexpr auto stand_in_limit = std::chrono::seconds(30);
 
 class StandIn {
 public:
-    explicit StandIn(const char* mode = "calls") : report_(folder_.path() / "report") {
+    // `look`: the portal's accent and contrast keys, as the stand-in reads them.
+    explicit StandIn(const char* mode = "calls", const std::string& look = "") : report_(folder_.path() / "report") {
+        if (!look.empty()) std::ofstream(report_.string() + ".look") << look;
         auto child = testing::ChildProcess::spawn({HARVEL_SYSTEM_PYTHON, HARVEL_DESKTOP_STAND_IN, report_.string(), mode},
                                                   folder_.path() / "stand_in.log");
         if (child) child_.emplace(std::move(*child));
@@ -51,6 +53,10 @@ public:
         return report();
     }
     void flip_look() { ::kill(child_->pid(), SIGUSR1); }
+    void change_look(const std::string& look) {
+        std::ofstream(report_.string() + ".look") << look;
+        ::kill(child_->pid(), SIGHUP);
+    }
     void announce_shutdown(bool going_down) { ::kill(child_->pid(), going_down ? SIGUSR2 : SIGWINCH); }
     // A line of the test's own among the stand-in's.
     void note(const std::string& line) const { std::ofstream(report_, std::ios::app) << line << "\n"; }
@@ -101,6 +107,68 @@ TEST(SystemLookWatch, TheWatchingThreadPublishesAChangeAndEndsWhenStopped) {
     stand_in.flip_look();
     watch.join();
     EXPECT_EQ(cell->generation(), 2u);
+}
+
+platform::SystemLook with_accent(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    platform::SystemLook look;
+    look.accent.emplace();
+    look.accent->fill({.red = red, .green = green, .blue = blue});
+    return look;
+}
+
+platform::SystemLook with_contrast() {
+    platform::SystemLook look;
+    look.contrast = true;
+    return look;
+}
+
+TEST(PortalLook, ReadsTheAccentAndTheContrastKeysAndTheirAbsence) {
+    struct Case {
+        const char* look;
+        platform::SystemLook expected;
+    };
+    const Case cases[] = {
+        {"{}", {}},
+        {R"({"accent": [0.1647, 0.4784, 0.6902]})", with_accent(42, 122, 176)},
+        {R"({"accent": [0, 0, 1]})", with_accent(0, 0, 255)},
+        // Out of range: the desktop has no accent.
+        {R"({"accent": [-1, -1, -1]})", {}},
+        {R"({"accent": [0.5, 1.5, 0.5]})", {}},
+        {R"({"contrast": 1})", with_contrast()},
+        {R"({"contrast": 0})", {}},
+        {R"({"high-contrast": true})", with_contrast()},
+        {R"({"high-contrast": false})", {}},
+        // The portal's own key decides where it is present.
+        {R"({"contrast": 0, "high-contrast": true})", {}},
+    };
+    for (const auto& [look, expected] : cases) {
+        StandIn stand_in("calls", look);
+        ASSERT_TRUE(stand_in.started());
+        platform::PortalLook portal;
+        EXPECT_EQ(portal.read(), expected) << look;
+    }
+}
+
+TEST(PortalLook, AChangeOfTheAccentOrTheContrastEndsTheWait) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    platform::PortalLook portal;
+    EXPECT_EQ(portal.read(), platform::SystemLook{});
+    const std::pair<const char*, platform::SystemLook> steps[] = {
+        {R"({"accent": [0, 0, 1]})", with_accent(0, 0, 255)},
+        {R"({"accent": [0, 0, 1], "contrast": 1})",
+         [] {
+             auto look = with_accent(0, 0, 255);
+             look.contrast = true;
+             return look;
+         }()},
+        {R"({"high-contrast": true})", with_contrast()},
+    };
+    for (const auto& [look, expected] : steps) {
+        stand_in.change_look(look);
+        EXPECT_TRUE(portal.wait_for_change(stand_in_limit)) << look;
+        EXPECT_EQ(portal.read(), expected) << look;
+    }
 }
 
 TEST(DesktopIconTheme, ThePortalsIconThemeIsWhereTheLookupStarts) {

@@ -4,7 +4,11 @@
 Usage: desktop_stand_in.py REPORT [refuse|refuse-inhibit|silent-inhibit]
 Owns the portal (its Settings: appearance color-scheme, light at first,
 flipped by SIGUSR1 with a SettingChanged signal; the desktop interface's
-icon-theme, "breeze"), the file manager and the
+icon-theme, "breeze"; appearance accent-color and contrast and GNOME's a11y
+high-contrast, each absent unless REPORT.look, a JSON object with the keys
+"accent" (three numbers), "contrast" (a number) and "high-contrast" (a
+boolean), gives it, read at start and again on SIGHUP, which signals each
+key that changed), the file manager and the
 login manager (PrepareForShutdown true on SIGUSR2, false on SIGWINCH). The
 portal's FileChooser writes each OpenFile and SaveFile as "FileChooser " and
 a JSON object (method, parent, title, options) and answers from the lines of
@@ -121,17 +125,51 @@ class FileChooser(dbus.service.Object):
 
 
 # The portal object answers for its Settings and its FileChooser.
+LOOK_KEYS = {
+    "accent": ("org.freedesktop.appearance", "accent-color"),
+    "contrast": ("org.freedesktop.appearance", "contrast"),
+    "high-contrast": ("org.gnome.desktop.a11y.interface", "high-contrast"),
+}
+
+
+def look_value(name, value, level):
+    if name == "accent":
+        return dbus.Struct([dbus.Double(part) for part in value], signature="ddd", variant_level=level)
+    if name == "contrast":
+        return dbus.types.UInt32(value, variant_level=level)
+    return dbus.Boolean(value, variant_level=level)
+
+
+def read_look():
+    try:
+        with open(report + ".look") as source:
+            return json.load(source)
+    except FileNotFoundError:
+        return {}
+
+
 class Portal(FileChooser):
     scheme = 0
+    look = {}
 
     @dbus.service.method("org.freedesktop.portal.Settings", in_signature="ss", out_signature="v")
     def Read(self, namespace, key):
         if (namespace, key) == ("org.gnome.desktop.interface", "icon-theme"):
             return dbus.types.String("breeze", variant_level=1)
-        if (namespace, key) != ("org.freedesktop.appearance", "color-scheme"):
-            raise dbus.exceptions.DBusException("no such key", name="org.freedesktop.portal.Error.NotFound")
         # As the portals of this release answer: the value in a second variant.
-        return dbus.types.UInt32(self.scheme, variant_level=1)
+        if (namespace, key) == ("org.freedesktop.appearance", "color-scheme"):
+            return dbus.types.UInt32(self.scheme, variant_level=1)
+        for name, place in LOOK_KEYS.items():
+            if place == (namespace, key) and name in self.look:
+                return look_value(name, self.look[name], 1)
+        raise dbus.exceptions.DBusException("no such key", name="org.freedesktop.portal.Error.NotFound")
+
+    def reload(self):
+        old, self.look = self.look, read_look()
+        for name, (namespace, key) in LOOK_KEYS.items():
+            if old.get(name) != self.look.get(name) and name in self.look:
+                self.SettingChanged(namespace, key, look_value(name, self.look[name], 0))
+        return True
 
     @dbus.service.signal("org.freedesktop.portal.Settings", signature="ssv")
     def SettingChanged(self, namespace, key, value):
@@ -212,9 +250,11 @@ def own(name):
 names = [own(name) for name in
          ("org.freedesktop.portal.Desktop", "org.freedesktop.FileManager1", "org.freedesktop.login1")]
 portal = Portal(bus, "/org/freedesktop/portal/desktop")
+portal.look = read_look()
 FileManager(bus, "/org/freedesktop/FileManager1")
 login = Login(bus, "/org/freedesktop/login1")
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.flip)
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGHUP, portal.reload)
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2, lambda: login.announce(True))
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGWINCH, lambda: login.announce(False))
 open(report + ".ready", "w").close()

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/theme/apply.h"
 #include "ui/theme/color_hex.h"
+#include "ui/theme/colour_math.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/theme_check.h"
@@ -37,6 +39,16 @@ TEST(NoDarkDesktop, TheWindowStartsInTheLightPaletteUnlessTheDarkSettingAsksForD
         EXPECT_EQ(dark_mode(), c.dark) << "always_dark " << c.settings.always_dark << ", following the desktop "
                                        << c.settings.dark_mode_support;
     }
+}
+
+TEST(NoDarkDesktop, TheNativeThemeIsTheClassicLookWithItsMutedTextRaisedToRead) {
+    EXPECT_TRUE(apply("native").empty());
+    const Theme& theme = current();
+    EXPECT_EQ(theme.id, "native");
+    EXPECT_EQ(theme.name, "Classic");
+    EXPECT_EQ(theme.light.accent, classic_theme().light.accent) << "no accent without a portal";
+    for (const auto* palette : {&theme.light, &theme.dark})
+        EXPECT_GE(contrast_ratio(palette->text_muted, palette->window), 4.5f) << color_hex(palette->text_muted);
 }
 
 }  // namespace
