@@ -4,7 +4,7 @@
 
 #include "i18n/bidi.h"
 #include "ui/dialog_tables/rows/row_parts.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 #include "ui/memory/labels/label.h"
 #include "ui/row_icon/row_icon.h"
 #include "ui/theme/dark_mode.h"
@@ -42,7 +42,7 @@ table::RowListOutput file_tree_table(memory::WidgetUi& ui, const memory::Rect& r
                                   "torrent-node", index)) {
             slots.check = index;
         }
-        const std::string size = size_label(node.size);
+        const std::string size = dialogs::size_label(node.size);
         x += 19;
         row_icon::winui::draw_row_icon(row.ui, row.painter, node_icon(node), x, top + 0.5f);
         const float size_width = memory::winui::body_text_width(row.ui, size);

@@ -9,7 +9,7 @@
 #include "i18n/bidi.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialog_tables/rows/torrent_tree.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::dialog_tables {
@@ -82,11 +82,11 @@ TEST_F(TreeRows, ExpanderAndBoxFillTheSlots) {
 TEST_F(TreeRows, FolderSizesMutedUnlessSelected) {
     run();
     const theme::Palette& palette = theme::active_palette();
-    EXPECT_EQ(colour_of(size_label(15)), palette.text_muted);
-    EXPECT_EQ(colour_of(size_label(20)), palette.text);
+    EXPECT_EQ(colour_of(dialogs::size_label(15)), palette.text_muted);
+    EXPECT_EQ(colour_of(dialogs::size_label(20)), palette.text);
     state.selected = 1;
     run();
-    EXPECT_NE(colour_of(size_label(15)), palette.text_muted);
+    EXPECT_NE(colour_of(dialogs::size_label(15)), palette.text_muted);
 }
 
 TEST_F(TreeRows, ALongNameIsCutBeforeTheSizeWithATip) {
