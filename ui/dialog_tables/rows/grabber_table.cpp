@@ -19,11 +19,6 @@ namespace {
 using model::grabber::GrabberLink;
 using model::grabber::LinkCheckKind;
 
-std::string extension_of(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
 theme::Colour check_colour(const GrabberLink& link, bool selected, theme::Colour row_colour) {
     if (selected) return row_colour;
     const theme::Palette& palette = theme::active_palette();
@@ -72,8 +67,7 @@ table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect,
                                           rows::row_key("grabber-link", entry.index))) {
                 slots.link_clicked = entry.index;
             }
-            row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{extension_of(link.name)},
-                                           left + 59, top + 1);
+            rows::file_type_icon(row.painter, platform::file_icon_key(link.name), left + 59, top + 1);
             rows::cell(row.ui, left + 79, top + 13, i18n::isolate_auto(link.name), row.text_colour,
                        columns.size_right - 70, "grabber-name", entry.index);
             const std::string size = link.size ? dialogs::size_label(*link.size) : std::string();
