@@ -125,7 +125,7 @@ TEST_F(FrameStages, TheNewestMessageOfBackgroundJobsIsShownAndLogged) {
     EXPECT_EQ(app->message->title, "Move/Rename");
     EXPECT_EQ(app->message->text, "the second");
     EXPECT_TRUE(lines.has("warning Move/Rename: the second"));
-    EXPECT_FALSE(lines.has("the first"));
+    EXPECT_TRUE(lines.has("warning Open: the first")) << "an earlier notice of the take is logged, not lost";
 }
 
 TEST_F(FrameStages, TheTwoSecondStagesRunAtMostEveryTwoSecondsAndNoWaitIsLonger) {

@@ -44,6 +44,7 @@ TypeAheadStep type_ahead_step(const std::optional<memory::TypedRecord>& stored, 
 
     memory::TypedRecord record = stored.value_or(memory::TypedRecord{});
     if (now - record.time > 1.0) record.prefix.clear();
+    if (by == TypedBy::list && text == " " && record.prefix.empty()) return {};
     record.prefix += engine::unicode_lower(text);
     record.time = now;
 

@@ -28,8 +28,9 @@ using RowText = std::function<std::string(std::uint64_t row)>;
 
 // Tables drop control characters from what was typed and ignore a frame of
 // white space only (Space stays the table's key); a combo box takes the
-// typed text as it comes.
-enum class TypedBy { table, combo };
+// typed text as it comes. The download list keeps white space too, except a
+// lone space typed while the prefix is empty, which stays its Space key.
+enum class TypedBy { table, combo, list };
 
 struct TypeAheadStep {
     // The record to keep; none when nothing was typed or there are no rows

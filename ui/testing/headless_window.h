@@ -24,6 +24,8 @@ public:
     void advance(std::chrono::duration<double> by) { time_ += by.count(); }
     void set_focused(bool focused) { focused_ = focused; }
     void set_maximized(bool maximized) { maximized_ = maximized; }
+    // The keys held from the next frame on (Shift-clicks and the like).
+    void hold(host::Modifiers held) { held_ = held; }
 
     host::FrameResult frame(const host::FrameBody& body);
 
@@ -41,6 +43,7 @@ private:
     float height_;
     float pixels_per_point_;
     bool focused_ = true;
+    host::Modifiers held_;
     bool maximized_ = false;
     double time_ = 0;
     double last_time_ = 0;

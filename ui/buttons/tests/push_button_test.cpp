@@ -93,7 +93,7 @@ TEST(ButtonRow, KeepsToTheBandsTrailingEnd) {
     ASSERT_TRUE(i18n::ui_is_rtl());
     widgets::MirrorScope frame(10, 310);
     const auto rects = button_row_rects(six_per_byte, row, 10, 100, 5, 300);
-    EXPECT_EQ(rects[0], (Rect{91, 105, 164, 126})) << "OK right of Cancel";
+    EXPECT_EQ(rects[0], (Rect{91, 105, 175, 126})) << "OK right of Cancel, widened by its Persian caption";
     EXPECT_EQ(rects[1], (Rect{10, 105, 83, 126})) << "the row at the band's left end";
     i18n::set_ui_language("en");
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/records/layout.h"
+#include "ui/memory/state/value_kinds.h"
 #include "ui/row_icon/row_icon.h"
 
 namespace harvel::ui::list {
@@ -86,6 +87,12 @@ struct ListView {
     std::optional<std::size_t> scroll_request;
     bool list_focused = false;
     bool keys_blocked = false;
+    std::optional<memory::TypedRecord> typed;  // the type-ahead text and when it was last typed
+    // The marquee: where its drag began, in content points, and whether it
+    // adds to the selection; none while no marquee is drawn.
+    enum class Marquee : std::uint8_t { replacing = 0, additive = 1, none = 2 };
+    Marquee marquee = Marquee::none;
+    float marquee_x = 0, marquee_y = 0;
 
     bool status_fits() const { return layout.status_fits.value_or(false); }
     // Whether the row passes every filter of a shown column.

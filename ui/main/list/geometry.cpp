@@ -152,7 +152,7 @@ Rect row_rect(const ListGeometry& geometry, std::size_t slot) {
 
 std::optional<std::size_t> row_at(const ListGeometry& geometry, const ListView& view, std::size_t row_count,
                                   widgets::Point point) {
-    if (point.y < geometry.body_top() || point.y > geometry.inner_bottom) return std::nullopt;
+    if (point.y < geometry.body_top() || point.y > geometry.body_bottom()) return std::nullopt;
     if (point.x < geometry.inner_left || point.x >= geometry.visible_right) return std::nullopt;
     const auto slot = static_cast<std::size_t>((point.y - geometry.body_top()) / geometry.row_height);
     const std::size_t row = first_row_shown(view, geometry.row_height) + slot;

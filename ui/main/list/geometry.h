@@ -33,8 +33,10 @@ struct ListGeometry {
     float inner_left = 0, header_top = 0, inner_right = 0, inner_bottom = 0;
     float header_height = 0, row_height = 0;
     float visible_right = 0;  // where the header and the rows end
+    bool horizontal_bar = false;  // the rows end above it
     float body_top() const { return header_top + header_height; }
-    float body_height() const { return inner_bottom - body_top(); }
+    float body_bottom() const { return inner_bottom - (horizontal_bar ? 17.0f : 0.0f); }
+    float body_height() const { return body_bottom() - body_top(); }
 };
 ListGeometry list_geometry(const Rect& outer, float header_height, float row_height, bool vertical_bar);
 

@@ -57,7 +57,7 @@ std::string paint_cell(memory::WidgetUi& ui, const ListGeometry& geometry, const
     const float height = geometry.row_height;
     const Rect clip{std::max(span.left, geometry.inner_left), std::max(top, geometry.body_top()),
                     std::min(span.right, geometry.visible_right),
-                    std::min(top + height, geometry.inner_bottom + 1)};
+                    std::min(top + height, geometry.body_bottom() + 1)};
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return {};
     const std::string& cell = row.cells[span.column];
     if (span.column == source_column) {
@@ -110,20 +110,30 @@ void paint_focus_dots(memory::WidgetUi& ui, const Rect& rect, theme::Colour colo
 // Registers the row for hovering and the screen reader.
 memory::Response describe_row(memory::WidgetUi& ui, const ListView& view,
                               const RowsShown& shown, std::size_t index, const Rect& rect, bool selected) {
-    const memory::UiId id = memory::pair_id("download-row", index);
+    const memory::UiId id = row_node_id(index);
+    const memory::Response response = memory::interact(ui, id, mirrored(rect), memory::Sense::hover);
+    describe_row_node(ui, view, shown, index, rect, selected);
+    return response;
+}
+
+}  // namespace
+
+memory::UiId row_node_id(std::size_t index) { return memory::pair_id("download-row", index); }
+
+void describe_row_node(memory::WidgetUi& ui, const ListView& view, const RowsShown& shown, std::size_t index,
+                       const Rect& rect, bool selected) {
     const Rect area = mirrored(rect);
-    const memory::Response response = memory::interact(ui, id, area, memory::Sense::hover);
-    if (memory::AccessNode* node = memory::ui_access::describe(ui, id, memory::AccessRole::list_option, area)) {
+    if (memory::AccessNode* node = memory::ui_access::describe(ui, row_node_id(index), memory::AccessRole::list_option, area)) {
         const std::string detail = shown.status_detail ? shown.status_detail(index) : std::string();
         node->name = row_label(shown.rows[index], shown_columns(view), detail);
         node->selected = selected ? memory::Selected::on : memory::Selected::off;
         node->position = index + 1;
         node->set_size = shown.rows.size();
+        node->parent = list_node_id();
     }
-    return response;
 }
 
-}  // namespace
+memory::UiId list_node_id() { return memory::root_id("download-list"); }
 
 bool row_selected(const RowsShown& shown, std::size_t row) {
     return row < shown.selection.size() && shown.selection[row] != 0;
@@ -136,7 +146,7 @@ void paint_rows(memory::WidgetUi& ui, const ListGeometry& geometry, const ListVi
     const std::size_t first = first_row_shown(view, geometry.row_height);
     const std::size_t slots = slots_drawn(geometry);
     const bool keyboard = buttons::winui::keyboard_in_use(ui);
-    const Rect body{geometry.inner_left, geometry.body_top(), geometry.visible_right, geometry.inner_bottom + 1};
+    const Rect body{geometry.inner_left, geometry.body_top(), geometry.visible_right, geometry.body_bottom() + 1};
     std::string tip;
     memory::Response tip_row;
     widgets::with_clip(ui.painter(), mirrored(body), [&] {
@@ -186,10 +196,10 @@ void paint_column_lines(memory::WidgetUi& ui, const ListGeometry& geometry, cons
                         std::size_t row_count) {
     if (row_count == 0) return;
     const theme::Colour grid = theme::active_palette().list_grid;
-    const Rect body{geometry.inner_left, geometry.body_top(), geometry.visible_right, geometry.inner_bottom + 1};
+    const Rect body{geometry.inner_left, geometry.body_top(), geometry.visible_right, geometry.body_bottom() + 1};
     widgets::with_clip(ui.painter(), mirrored(body), [&] {
         for (const ColumnSpan& span : column_spans(geometry.inner_left, view))
-            paint_box(ui, Rect{span.right, geometry.body_top(), span.right + 1, geometry.inner_bottom}, grid);
+            paint_box(ui, Rect{span.right, geometry.body_top(), span.right + 1, geometry.body_bottom()}, grid);
     });
 }
 

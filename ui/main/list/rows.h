@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/main/list/geometry.h"
+#include "ui/memory/state/ui_id.h"
 
 namespace harvel::ui::memory {
 class WidgetUi;
@@ -29,6 +30,15 @@ struct RowsShown {
 };
 
 bool row_selected(const RowsShown& shown, std::size_t row);
+
+// The list's area and screen-reader node ("download-list"), and a row's
+// node ("download-row" and its index), a child of the list's.
+memory::UiId list_node_id();
+memory::UiId row_node_id(std::size_t index);
+// The row's screen-reader node alone: for the rows around the view that
+// are not drawn. `rect` is where the row would lie, unmirrored.
+void describe_row_node(memory::WidgetUi& ui, const ListView& view, const RowsShown& shown, std::size_t index,
+                       const Rect& rect, bool selected);
 
 void paint_rows(memory::WidgetUi& ui, const ListGeometry& geometry, const ListView& view, const RowsShown& shown);
 // The vertical grid lines at every shown column's right edge.

@@ -2,16 +2,20 @@
 // look by eye and the Xvfb test: Web and Torrent rows, a Persian file name,
 // a queued row, one Error row (selected, the list unfocused) and a filter
 // on Status that leaves out the complete ones. `--sort COLUMN` (size, name,
-// status) starts sorted ascending; `--lang fa` runs it in Persian; `--file
+// status) starts sorted ascending; `--lang fa` runs it in Persian; `--rows N`
+// makes N fixture rows instead of 10,000; `--file
 // PATH` is the list file the columns are read from at start and saved to
 // whenever they change (default list-demo.json). It prints "list drawn"
 // once its fonts are in, "shown N" when the filtered row count changes from
 // the 8,000 it starts with,
-// "popup closed" when the filter popup closes and "saved PATH" once a save
-// reached the disk.
+// "popup closed" when the filter popup closes, "saved PATH" once a save
+// reached the disk, "selected I,J,..." (shown indices) whenever the
+// selection changes and "first row N" whenever the list scrolls. The list's
+// actions are applied to a `ListSelection` as the main window applies them.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +23,7 @@
 
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
+#include "app/selection/list_selection.h"
 #include "model/store/store.h"
 #include "ui/main/list/download_list.h"
 #include "ui/memory/widget_ui.h"
@@ -48,7 +53,7 @@ std::string size_text(std::uint64_t bytes) {
 
 // Every 250th name holds "abc"; row 2 is named in Persian. Made in the
 // interface language, as the application makes its rows.
-std::vector<DemoRow> fixture_rows() {
+std::vector<DemoRow> fixture_rows(std::size_t row_count) {
     const char* statuses[] = {"Waiting", "Downloading", "Stopped", "Complete", "Error"};
     const char* shown_status[] = {"Waiting", "42.5%", "Stopped", "Complete", "Error"};
     const char* extensions[] = {"zip", "mp3", "mkv", "exe", "pdf"};
@@ -88,9 +93,15 @@ std::vector<DemoRow> fixture_rows() {
 
 struct Demo {
     std::vector<DemoRow> all;
+    std::size_t rows_made = row_count;
     list::ListView view;
     std::vector<list::ListRow> shown;
     std::vector<std::uint8_t> selection;
+    std::vector<app::selection::RowId> shown_ids;  // the index into `all`
+    app::selection::ListSelection picked;
+    bool picked_set = false;
+    std::string said_selection;
+    std::optional<std::size_t> said_first;
     std::optional<model::ColumnSort> shown_sort;
     std::array<list::ColumnFilter, list::column_count> shown_filters;
     bool built = false;
@@ -102,7 +113,7 @@ struct Demo {
 
     // The rows of the view: filtered, then sorted (the caller's part).
     void rebuild() {
-        if (all.empty()) all = fixture_rows();
+        if (all.empty()) all = fixture_rows(rows_made);
         std::vector<const DemoRow*> kept;
         for (const DemoRow& demo : all)
             if (view.passes(demo.row)) kept.push_back(&demo);
@@ -115,11 +126,22 @@ struct Demo {
             });
         }
         shown.clear();
-        selection.clear();
+        shown_ids.clear();
         for (const DemoRow* demo : kept) {
             shown.push_back(demo->row);
-            selection.push_back(demo->row.status_name == "Error" ? 1 : 0);
+            shown_ids.push_back(static_cast<app::selection::RowId>(demo - all.data()));
         }
+        if (!picked_set) {
+            // The Error rows start selected, the list unfocused.
+            std::vector<app::selection::RowId> errors;
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i].status_name == "Error") errors.push_back(shown_ids[i]);
+            app::selection::select_ids(picked, errors);
+            picked.focus.reset();
+            picked_set = true;
+        }
+        app::selection::prune_selection(picked, shown_ids);
+        mark_selection();
         shown_sort = view.layout.sort;
         shown_filters = view.filters;
         built = true;
@@ -128,6 +150,49 @@ struct Demo {
             std::fflush(stdout);
         }
         shown_count = shown.size();
+    }
+
+    void mark_selection() {
+        selection.assign(shown.size(), 0);
+        std::string said;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!app::selection::is_selected(picked, shown_ids[i])) continue;
+            selection[i] = 1;
+            said += (said.empty() ? "" : ",") + std::to_string(i);
+        }
+        // The first selection, made before "list drawn", goes unsaid.
+        if (said != said_selection && said_first) {
+            std::printf("selected %s\n", said.c_str());
+            std::fflush(stdout);
+        }
+        said_selection = said;
+    }
+
+    std::optional<std::size_t> focused_index() const {
+        if (!picked.focus) return std::nullopt;
+        const auto at = std::ranges::find(shown_ids, *picked.focus);
+        if (at == shown_ids.end()) return std::nullopt;
+        return static_cast<std::size_t>(at - shown_ids.begin());
+    }
+
+    void apply(const list::SelectionAction& action) {
+        namespace op = app::selection::op;
+        using Kind = list::SelectionAction::Kind;
+        std::optional<app::selection::SelectionOp> request;
+        switch (action.kind) {
+            case Kind::none: break;
+            case Kind::select_only: request = op::Click{action.row}; break;
+            case Kind::toggle: request = op::Toggle{action.row}; break;
+            case Kind::extend_to: request = op::Extend{action.row, action.ctrl}; break;
+            case Kind::focus_only: request = op::Focus{action.row}; break;
+            case Kind::marquee_rows: request = op::Box{action.rows, action.additive}; break;
+            case Kind::marquee_ended: request = op::EndBox{}; break;
+            case Kind::select_all: request = op::All{}; break;
+            case Kind::clear: request = op::None{}; break;
+        }
+        if (!request) return;
+        app::selection::apply_selection_op(picked, *request, shown_ids);
+        mark_selection();
     }
 
     void save() {
@@ -148,8 +213,18 @@ struct Demo {
         widgets::MirrorScope mirror(0, window_width);
         list::ListOutcome outcome;
         list::download_list(outcome, ui, list::Rect{0, 0, window_width, window_height}, view, shown, selection,
-                            std::nullopt, [](std::size_t) { return std::string(); });
+                            focused_index(), [](std::size_t) { return std::string(); });
         if (outcome.columns_changed || outcome.sort_changed) save();
+        apply(outcome.selection);
+        const std::size_t first = list::first_row_shown(view, list::list_geometry_of(list::Rect{}).row_height);
+        if (said_first != first) {
+            if (said_first) {
+                std::printf("first row %zu\n", first);
+                std::fflush(stdout);
+            }
+            said_first = first;
+        }
+        if (outcome.selection.kind != list::SelectionAction::Kind::none) ui.request_frame_after(0);
         if (popup_was_open && !view.popup.open) {
             std::printf("popup closed\n");
             std::fflush(stdout);
@@ -171,6 +246,7 @@ int main(int argc, char** argv) {
     std::string language = "en";
     std::optional<std::uint64_t> sort;
     std::filesystem::path file = "list-demo.json";
+    std::size_t rows_made = row_count;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) {
@@ -181,6 +257,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "list_demo: --sort takes name, size or status\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) {
+            rows_made = std::strtoul(argv[++i], nullptr, 10);
         } else if (std::strcmp(argv[i], "--file") == 0 && i + 1 < argc) {
             file = argv[++i];
         } else {
@@ -193,6 +271,7 @@ int main(int argc, char** argv) {
     }
     auto demo = std::make_shared<Demo>();
     demo->file = file;
+    demo->rows_made = rows_made;
     demo->saver = model::store::spawn_list_saver();
     if (std::filesystem::exists(file)) {
         demo->loaded = model::store::load_from(file);

@@ -38,7 +38,7 @@ TEST_F(Rows, OnlyTheSlotsInViewAreDrawn) {
     rows = fixture_rows(10000);
     view.scroll_y = 17 * 5000;
     draw();
-    const ListGeometry g = list_geometry_of(rect);
+    const ListGeometry g = list_geometry_of(rect, view, rows.size());
     const std::size_t slots = slots_drawn(g);
     EXPECT_NE(text_item("file-5000."), nullptr);
     EXPECT_EQ(text_item("file-4999."), nullptr);
@@ -52,7 +52,7 @@ TEST_F(Rows, TheGridNeedsRows) {
     EXPECT_EQ(grid_rows(), 0u);
     rows = fixture_rows(1);
     draw();
-    EXPECT_EQ(grid_rows(), slots_drawn(list_geometry_of(rect)));
+    EXPECT_EQ(grid_rows(), slots_drawn(list_geometry_of(rect, view, rows.size())));
 }
 
 TEST_F(Rows, ChipsErrorsAndSelectionTakeTheirColours) {
