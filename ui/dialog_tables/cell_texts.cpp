@@ -6,7 +6,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 
 namespace harvel::ui::dialog_tables {
 
@@ -31,7 +31,7 @@ FormatSizeTexts format_size_texts(const model::video::VideoFormatRow& row) {
         std::string unknown = i18n::tr("size unknown");
         return {unknown, unknown};
     }
-    const std::string size = size_label(*row.size);
+    const std::string size = dialogs::size_label(*row.size);
     if (row.approx) return {i18n::isolate_ltr("~" + size), i18n::format_named(i18n::tr("about {size}"), {{"size", size}})};
     return {size, size};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The icon at the start of a table row, as the download list, the
-// categories pane, the scheduler's queue pages and queue tree and the file
+// categories pane, the scheduler's queue tree and the file
 // information and properties dialogs draw it: a file's icon (the theme's
 // set first, then the program's own file picture), one of the program's
 // own pictures, or a theme icon with a picture of the program's for a set

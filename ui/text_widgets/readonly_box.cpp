@@ -4,7 +4,7 @@
 
 #include "i18n/bidi.h"
 #include "ui/edit/menu/copy_menu.h"
-#include "ui/row_icon/row_icon.h"
+#include "ui/fileicons/draw_file_icon.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -20,15 +20,16 @@ namespace {
 
 constexpr float icon_size = 16;
 
-// The row icon that stands for the file's type until the desktop's
-// file-type icons can be drawn here.
-row_icon::RowIcon row_icon_for(const FileIcon& icon) {
+// The file-type icon's key for the box's icon.
+platform::FileIconKey icon_key(const FileIcon& icon) {
     switch (icon.kind) {
-        case FileIcon::Kind::folder: return row_icon::ThemedIcon{.name = "folder", .fallback = "folder"};
-        case FileIcon::Kind::folder_open: return row_icon::ThemedIcon{.name = "folder-open", .fallback = "folder"};
+        case FileIcon::Kind::folder: return {.kind = platform::FileIconKey::Kind::folder, .extension = std::nullopt};
+        case FileIcon::Kind::folder_open:
+            return {.kind = platform::FileIconKey::Kind::folder_open, .extension = std::nullopt};
         case FileIcon::Kind::file: break;
     }
-    return row_icon::FileSmall{.extension = icon.extension};
+    return {.kind = platform::FileIconKey::Kind::file,
+            .extension = icon.extension.empty() ? std::nullopt : std::optional<std::string>(icon.extension)};
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ ReadonlyLayout readonly_layout(const memory::Rect& ltr, bool with_icon) {
 }
 
 void draw_box_icon(memory::WidgetUi& ui, const FileIcon& icon, float x, float y) {
-    row_icon::winui::draw_row_icon(ui, ui.painter(), row_icon_for(icon), x, y);
+    fileicons::draw_file_icon(ui.painter(), icon_key(icon), x, y, icon_size);
 }
 
 namespace winui {

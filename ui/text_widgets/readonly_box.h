@@ -35,8 +35,9 @@ struct ReadonlyLayout {
 };
 ReadonlyLayout readonly_layout(const memory::Rect& ltr, bool with_icon);
 
-// Paints a file icon of 16 points at (x, y) in left-to-right terms (the
-// table rows' icon: the theme's set, else the program's own picture).
+// Paints a file icon of 16 points at (x, y) in left-to-right terms: the
+// file-type icon lists draw (the theme's set, the desktop's icon, else the
+// built-in one).
 void draw_box_icon(memory::WidgetUi& ui, const FileIcon& icon, float x, float y);
 
 namespace winui {

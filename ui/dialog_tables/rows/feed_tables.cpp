@@ -5,7 +5,6 @@
 #include "model/display_texts.h"
 #include "ui/dialog_tables/rows/row_parts.h"
 #include "ui/memory/labels/label.h"
-#include "ui/row_icon/row_icon.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::dialog_tables::rssdlg {
@@ -22,7 +21,7 @@ table::RowListOutput feeds_table(memory::WidgetUi& ui, const memory::Rect& rect,
         const FeedRow& feed = rows[row.row];
         const float left = row.rect.x0;
         const float top = row.rect.y0;
-        row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{"rss"}, left + 4, top + 2);
+        rows::file_type_icon(row.painter, rows::type_icon_key("rss"), left + 4, top + 2);
         const theme::Colour colour =
             feed.error && !row.selected ? theme::active_palette().error : row.text_colour;
         rows::cell(row.ui, left + 26, top + 14, feed.text, colour, row.rect.x1 - 4, "rss-feed-name", row.row);
@@ -38,7 +37,7 @@ table::RowListOutput articles_table(memory::WidgetUi& ui, const memory::Rect& re
         const float right = row.rect.x1;
         const float top = row.rect.y0;
         const std::string extension = article.torrent.empty() ? "html" : "torrent";
-        row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{extension}, left + 4, top + 2);
+        rows::file_type_icon(row.painter, rows::type_icon_key(extension), left + 4, top + 2);
         float size_width = 0;
         if (article.size) {
             size_width = rows::right_text(row.ui, right - 5, top + 14, model::size_text(*article.size), row.text_colour);
@@ -86,7 +85,7 @@ table::RowListOutput rule_matches_table(memory::WidgetUi& ui, const memory::Rect
         const float left = row.rect.x0;
         const float right = row.rect.x1;
         const float top = row.rect.y0;
-        row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{"torrent"}, left + 4, top);
+        rows::file_type_icon(row.painter, rows::type_icon_key("torrent"), left + 4, top);
         const float feed_width =
             rows::right_text(row.ui, right - 5, top + 12, match.feed, theme::active_palette().text_muted);
         rows::cell(row.ui, left + 24, top + 12, match.article.title, row.text_colour, right - 16 - feed_width,

@@ -7,7 +7,7 @@
 #include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "ui/dialog_tables/rows/row_parts.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 #include "ui/memory/labels/label.h"
 #include "ui/row_icon/row_icon.h"
 #include "ui/theme/dark_mode.h"
@@ -18,11 +18,6 @@ namespace {
 
 using model::grabber::GrabberLink;
 using model::grabber::LinkCheckKind;
-
-std::string extension_of(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
 
 theme::Colour check_colour(const GrabberLink& link, bool selected, theme::Colour row_colour) {
     if (selected) return row_colour;
@@ -51,7 +46,7 @@ GrabberColumns grabber_columns(float inner_right) { return {inner_right - 132, i
 
 std::string package_text(const model::grabber::PackageCounts& counts) {
     const std::string files = i18n::tr_n(counts.count, "{n} file", "{n} files");
-    if (counts.sizes_known) return "(" + files + ", " + size_label(counts.total) + ")";
+    if (counts.sizes_known) return "(" + files + ", " + dialogs::size_label(counts.total) + ")";
     return "(" + files + ")";
 }
 
@@ -72,11 +67,10 @@ table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect,
                                           rows::row_key("grabber-link", entry.index))) {
                 slots.link_clicked = entry.index;
             }
-            row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{extension_of(link.name)},
-                                           left + 59, top + 1);
+            rows::file_type_icon(row.painter, platform::file_icon_key(link.name), left + 59, top + 1);
             rows::cell(row.ui, left + 79, top + 13, i18n::isolate_auto(link.name), row.text_colour,
                        columns.size_right - 70, "grabber-name", entry.index);
-            const std::string size = link.size ? size_label(*link.size) : std::string();
+            const std::string size = link.size ? dialogs::size_label(*link.size) : std::string();
             if (!size.empty()) rows::right_text(row.ui, columns.size_right + 1, top + 13, size, row.text_colour);
             const std::string check = model::grabber::link_check_text(link);
             rows::cell(row.ui, columns.status_x, top + 13, check, check_colour(link, row.selected, row.text_colour),

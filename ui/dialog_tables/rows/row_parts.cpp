@@ -2,6 +2,7 @@
 
 #include "ui/dialog_tables/rows/row_parts.h"
 
+#include "ui/fileicons/draw_file_icon.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/layout_helpers.h"
@@ -45,6 +46,15 @@ float right_text(memory::WidgetUi& ui, float end, float y, std::string_view text
     const float width = memory::winui::body_text_width(ui, text);
     memory::winui::label(ui, end - width, y, text, colour);
     return width;
+}
+
+platform::FileIconKey type_icon_key(std::string_view extension) {
+    if (extension.empty()) return {.kind = platform::FileIconKey::Kind::file, .extension = std::nullopt};
+    return platform::file_icon_key("file." + std::string(extension));
+}
+
+void file_type_icon(const widgets::Painter& painter, const platform::FileIconKey& key, float x, float y) {
+    fileicons::draw_file_icon(painter, key, x, y, 16);
 }
 
 }  // namespace harvel::ui::dialog_tables::rows

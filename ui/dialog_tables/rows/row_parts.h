@@ -5,9 +5,11 @@
 // left-to-right terms; each piece mirrors itself.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "model/torrent_files/file_node.h"
+#include "platform/desktop/file_icon_key.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/table/row_list.h"
 
@@ -31,6 +33,13 @@ bool tri_state_check(memory::WidgetUi& ui, const widgets::Painter& painter, floa
 // text as a tip under (key text, index). Returns the shown width.
 float cell(memory::WidgetUi& ui, float x, float y, std::string_view text, theme::Colour colour, float right,
            std::string_view key_text, std::uint64_t index);
+
+// The icon key of a file of the type with this extension (without the dot,
+// empty for none): what a file so named is keyed by.
+platform::FileIconKey type_icon_key(std::string_view extension);
+
+// A file-type icon of 16 points at (x, y), as lists draw them.
+void file_type_icon(const widgets::Painter& painter, const platform::FileIconKey& key, float x, float y);
 
 // A text ending at `end`; returns its width.
 float right_text(memory::WidgetUi& ui, float end, float y, std::string_view text, theme::Colour colour);

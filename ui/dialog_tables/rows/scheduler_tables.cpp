@@ -27,10 +27,7 @@ table::RowListOutput queue_files_table(memory::WidgetUi& ui, const memory::Rect&
             float x = left + 6;
             std::string text = cells[c];
             if (c == 0) {
-                const std::size_t dot = text.rfind('.');
-                row_icon::winui::draw_row_icon(
-                    row.ui, row.painter,
-                    row_icon::FileSmall{dot == std::string::npos ? std::string() : text.substr(dot + 1)}, left + 4, top);
+                rows::file_type_icon(row.painter, platform::file_icon_key(text), left + 4, top);
                 x = left + 24;
                 text = i18n::isolate_auto(text);
             }

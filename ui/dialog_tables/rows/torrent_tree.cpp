@@ -4,19 +4,19 @@
 
 #include "i18n/bidi.h"
 #include "ui/dialog_tables/rows/row_parts.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 #include "ui/memory/labels/label.h"
-#include "ui/row_icon/row_icon.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::dialog_tables::torrentdlg {
 
 namespace {
 
-row_icon::RowIcon node_icon(const model::FileNode& node) {
-    if (node.kind == model::FileNodeKind::Folder) return row_icon::StaticIcon{"folder"};
-    const std::size_t dot = node.name.rfind('.');
-    return row_icon::FileSmall{dot == std::string::npos ? std::string() : node.name.substr(dot + 1)};
+platform::FileIconKey node_icon(const model::FileNode& node) {
+    if (node.kind == model::FileNodeKind::Folder) {
+        return {.kind = platform::FileIconKey::Kind::folder, .extension = std::nullopt};
+    }
+    return platform::file_icon_key(node.name);
 }
 
 }  // namespace
@@ -42,9 +42,9 @@ table::RowListOutput file_tree_table(memory::WidgetUi& ui, const memory::Rect& r
                                   "torrent-node", index)) {
             slots.check = index;
         }
-        const std::string size = size_label(node.size);
+        const std::string size = dialogs::size_label(node.size);
         x += 19;
-        row_icon::winui::draw_row_icon(row.ui, row.painter, node_icon(node), x, top + 0.5f);
+        rows::file_type_icon(row.painter, node_icon(node), x, top + 0.5f);
         const float size_width = memory::winui::body_text_width(row.ui, size);
         rows::cell(row.ui, x + 20, top + 12, i18n::isolate_auto(node.name), row.text_colour,
                    right - 20 - size_width, "torrent-name", index);

@@ -9,7 +9,6 @@
 #include "ui/dialog_tables/cell_texts.h"
 #include "ui/dialog_tables/rows/row_parts.h"
 #include "ui/memory/labels/label.h"
-#include "ui/row_icon/row_icon.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::dialog_tables {
@@ -22,7 +21,7 @@ table::RowListOutput formats_table(memory::WidgetUi& ui, const memory::Rect& rec
         const model::video::VideoFormatRow& format = rows[row.row];
         const float left = row.rect.x0;
         const float top = row.rect.y0;
-        row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{format.ext}, left + 4, top);
+        rows::file_type_icon(row.painter, rows::type_icon_key(format.ext), left + 4, top);
         const std::string label = format_label_text(format.label);
         memory::winui::label(row.ui, left + 24, top + 12, label, row.text_colour);
         const FormatSizeTexts size = format_size_texts(format);
@@ -66,8 +65,7 @@ table::RowListOutput videos_table(memory::WidgetUi& ui, const memory::Rect& rect
             }
         }
         const theme::Colour colour = entry.unavailable ? theme::active_palette().text_disabled : row.text_colour;
-        row_icon::winui::draw_row_icon(row.ui, row.painter, row_icon::FileSmall{std::string(extension)}, left + 23,
-                                       top);
+        rows::file_type_icon(row.painter, rows::type_icon_key(extension), left + 23, top);
         const float duration_width = memory::winui::body_text_width(row.ui, duration);
         rows::cell(row.ui, left + 43, top + 12, i18n::isolate_auto(entry.title), colour, right - 20 - duration_width,
                    "playlist-title", row.row);

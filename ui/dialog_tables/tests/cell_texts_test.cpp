@@ -7,7 +7,7 @@
 #include "i18n/bidi.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialog_tables/cell_texts.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
 
 namespace harvel::ui::dialog_tables {
 namespace {
@@ -25,7 +25,7 @@ TEST(FormatTexts, LabelsAndSizes) {
     };
     for (const Case& c : cases) EXPECT_EQ(videodlg::format_label_text(c.label), c.shown);
 
-    EXPECT_EQ(size_label(2048), "2.00  KB");
+    EXPECT_EQ(dialogs::size_label(2048), "2.00  KB");
     const auto approx = videodlg::format_size_texts({"1080p", "mp4", 2048, true});
     EXPECT_EQ(approx.shown, i18n::isolate_ltr("~2.00  KB"));
     EXPECT_EQ(approx.spoken, "about 2.00  KB");

@@ -1,7 +1,8 @@
 // The torrent file tree's rows over real window passes: a folder's
 // expander and box fill the dialog's slots (a file row has no expander),
-// a folder's size is muted unless its row is selected, and a long name is
-// cut before the size with its whole text as a tip.
+// a folder's size is muted unless its row is selected, a long name is cut
+// before the size with its whole text as a tip, and each row shows the
+// file-type icon of its file or folder.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include "i18n/bidi.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialog_tables/rows/torrent_tree.h"
-#include "ui/dialog_tables/size_label.h"
+#include "ui/dialogs/helpers/body_texts.h"
+#include "ui/fileicons/builtin_icons.h"
+#include "ui/fileicons/file_icon_cache.h"
 #include "ui/theme/dark_mode.h"
 
 namespace harvel::ui::dialog_tables {
@@ -82,11 +85,32 @@ TEST_F(TreeRows, ExpanderAndBoxFillTheSlots) {
 TEST_F(TreeRows, FolderSizesMutedUnlessSelected) {
     run();
     const theme::Palette& palette = theme::active_palette();
-    EXPECT_EQ(colour_of(size_label(15)), palette.text_muted);
-    EXPECT_EQ(colour_of(size_label(20)), palette.text);
+    EXPECT_EQ(colour_of(dialogs::size_label(15)), palette.text_muted);
+    EXPECT_EQ(colour_of(dialogs::size_label(20)), palette.text);
     state.selected = 1;
     run();
-    EXPECT_NE(colour_of(size_label(15)), palette.text_muted);
+    EXPECT_NE(colour_of(dialogs::size_label(15)), palette.text_muted);
+}
+
+TEST_F(TreeRows, RowsShowTheFileTypeIconOfTheirNode) {
+    run();
+    // The desktop's icon of the key once it arrived, else the built-in one.
+    const auto shows = [](const std::string& image, const platform::FileIconKey& key) {
+        return image == fileicons::texture_name(key, 16) ||
+               image.ends_with("/16/" + std::string(fileicons::icon_name(key)) + ".png");
+    };
+    std::vector<std::pair<float, std::string>> icons;
+    for (const auto& item : record)
+        if (item.kind == "image") icons.emplace_back(item.rect.y0, item.text);
+    // Rows: "t" and "d" (folders), then the long .mkv file; the icon's top
+    // half a point under the row's, on the pixel grid.
+    const platform::FileIconKey folder{.kind = platform::FileIconKey::Kind::folder, .extension = std::nullopt};
+    const platform::FileIconKey keys[] = {folder, folder, platform::file_icon_key(long_name)};
+    ASSERT_EQ(icons.size(), std::size(keys));
+    for (std::size_t r = 0; r < icons.size(); ++r) {
+        EXPECT_EQ(icons[r].first, top(static_cast<int>(r)) + 1) << r;
+        EXPECT_TRUE(shows(icons[r].second, keys[r])) << r << ": " << icons[r].second;
+    }
 }
 
 TEST_F(TreeRows, ALongNameIsCutBeforeTheSizeWithATip) {

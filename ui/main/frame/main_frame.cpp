@@ -7,6 +7,7 @@
 #include "logging/logger.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/order/pending_steps.h"
+#include "ui/fileicons/file_icon_cache.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/zoom.h"
@@ -68,6 +69,17 @@ std::shared_ptr<text::TextEngine> dialog_text(host::WindowHost& host, const app:
     return engine;
 }
 
+// The file-icon worker's wake when an icon arrived: the next frame of the
+// main window and the dialogs, which paint from the same cache.
+class IconArrived final : public app::FrameRequester {
+public:
+    explicit IconArrived(app::WakeFunction wake) : wake_(std::move(wake)) {}
+    void request_frame() override { wake_(); }
+
+private:
+    app::WakeFunction wake_;
+};
+
 }  // namespace
 
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
@@ -85,6 +97,7 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
     auto engine = dialog_text(host, wake);
     auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
+    fileicons::file_icon_cache().set_frame_requester(std::make_shared<IconArrived>(wake));
     return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, nullptr);

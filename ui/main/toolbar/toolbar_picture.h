@@ -1,8 +1,9 @@
 #pragma once
 // The picture of a toolbar button, by its number and enabled look, painted
-// crisp into its 32 × 32 square. The one place the toolbar asks for its
-// pictures: until the theme's 32-pixel toolbar set is drawn by the icon
-// layer, the built-in row pictures stand in (disabled ones dimmed).
+// into its 32 × 32 square: the theme icon set's toolbar picture when it has
+// one (tinted with the set's disabled look when the button is disabled),
+// else the program's drawn icon in the theme's icon style (greyed when
+// disabled). The one place the toolbar asks for its pictures.
 
 #include <cstdint>
 
