@@ -24,12 +24,8 @@ void App::open_download(std::uint64_t id) {
     const model::Item* item = find_item(id);
     if (!item) return;
     if (item->status != model::Status::Complete) {
-        if (!item->job) {
-            start_download(id, !windowless);
-        } else if (!windowless && settings.show_progress &&
-                   std::find(progress_windows.begin(), progress_windows.end(), id) == progress_windows.end()) {
-            progress_windows.push_back(id);
-        }
+        if (!windowless) open_progress_window(id);
+        if (!item->job) start_download(id, !windowless);
     } else if (!windowless) {
         complete_dialogs.push_back(id);
     }

@@ -34,6 +34,7 @@
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
 #include "app/netwatch/net_watch_state.h"
+#include "app/progress/progress_window.h"
 #include "app/queues/member_state.h"
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
@@ -213,6 +214,14 @@ public:
                            std::string description, std::optional<std::uint64_t> size,
                            std::optional<model::RowLogin> login, ipc::IpcRequest request, std::string_view source);
     void open_download(std::uint64_t id);
+    // Progress windows (core/progress_windows.cpp): one per download id.
+    progress::ProgressWindow* find_progress_window(std::uint64_t id);
+    void add_progress_window(std::uint64_t id);
+    // Made, shown again when hidden, else brought to the front.
+    void open_progress_window(std::uint64_t id);
+    // The download completed: its window's choice is carried out and the
+    // window dropped; true when the download-complete window is to open.
+    bool complete_progress_window(std::uint64_t id);
     void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request);
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
@@ -265,7 +274,7 @@ public:
     std::optional<model::Layout> columns;
     bool list_changed = false;
 
-    // The window's scale (pixels per point) as the last frame saw it, and
+    // The interface zoom as the last frame saw it, and
     // whether it was fitted to its monitor since it changed.
     double scale = 1;
     bool fit_done = false;
@@ -357,7 +366,10 @@ public:
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();
-    std::vector<std::uint64_t> progress_windows;  // row ids
+    // Each download's own progress window, in creation order; the ids
+    // opened again while shown, to be brought to the front by the window.
+    std::vector<progress::ProgressWindow> progress_windows;
+    std::vector<std::uint64_t> progress_to_front;
     std::vector<std::uint64_t> complete_dialogs;  // row ids
     // Where torrent sources go until the torrent session joins; none: they
     // are logged and dropped.

@@ -9,6 +9,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/frame/interface_size.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
 #include "app/watch/clipboard_service.h"
@@ -181,7 +182,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::TorrentSettings:
         case K::RssFeeds:
         case K::Find:
-        case K::InterfaceSize:
         case K::Extract:
         case K::Remove:
         case K::RemoveWithFiles:
@@ -191,6 +191,9 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::ClearFilters:
         case K::SelectAll:
         case K::ResetColumns: not_in_this_build(); break;
+        case K::InterfaceSize:
+            if (command.number) frame::set_interface_size(*ctx, static_cast<std::uint32_t>(*command.number));
+            break;
         case K::DeleteCategory:
             if (user_category(command.category)) not_in_this_build();
             break;

@@ -74,7 +74,18 @@ struct SmallestInnerSize {
     double height = 0;
     bool operator==(const SmallestInnerSize&) const = default;
 };
-using Command = std::variant<Visible, Minimized, Maximized, Focus, Close, SmallestInnerSize>;
+// The client area's size and the outer top-left corner, in points.
+struct InnerSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const InnerSize&) const = default;
+};
+struct OuterPosition {
+    double x = 0;
+    double y = 0;
+    bool operator==(const OuterPosition&) const = default;
+};
+using Command = std::variant<Visible, Minimized, Maximized, Focus, Close, SmallestInnerSize, InnerSize, OuterPosition>;
 }  // namespace viewport
 
 class FrameContext {
@@ -89,12 +100,24 @@ public:
     virtual ViewportState viewport() const { return {}; }
     // The interface scale the window draws at; 1 without a window.
     virtual double pixels_per_point() const { return 1.0; }
+    // The interface zoom every window of the process draws at (one factor
+    // for all of them); a change applies to every window from the next
+    // frame and asks for one.
+    double zoom() const { return zoom_; }
+    void set_zoom(double zoom) {
+        if (zoom == zoom_) return;
+        zoom_ = zoom;
+        request_repaint();
+    }
     virtual void send_viewport_command(viewport::Command) {}
     // Without a window no picker opens, so none answers.
     virtual void request_picker(PickerRequest) {}
     // A frame asked from any thread (a picker's answer comes on its own);
     // none without a window.
     virtual std::function<void()> cross_thread_wake() const { return {}; }
+
+private:
+    double zoom_ = 1.0;
 };
 
 class HeadlessContext final : public FrameContext {

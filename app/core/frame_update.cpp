@@ -1,5 +1,6 @@
 // The frame update, the second of the two hooks each windowed frame runs
-// (after `run_command`): the window kept in step with the settings, the
+// (after `run_command`): the window kept in step with the zoom (fitted to
+// its monitor once a change settled) and the settings, the
 // pickers' answers taken once, finished imports reported, then the
 // window's own steps (theme and title bar, the main window, the dialogs)
 // in their stages, and the frame's end for the freeze watchdog.
@@ -38,17 +39,22 @@ void App::update(const UpdateHooks& hooks) {
     if (offscreen()) run(hooks.keep_windows_inactive);
 
     const double pixels_per_point = ctx->pixels_per_point();
+    const double zoom = ctx->zoom();
     const bool zoom_set = zoom_override().has_value();
-    const std::uint16_t step = model::nearest_interface_step(percent_of(pixels_per_point));
+    if (zoom == scale && !fit_done && hooks.fit_main_window) {
+        hooks.fit_main_window(smallest_main_window.width, smallest_main_window.height);
+        fit_done = true;
+    }
+    const std::uint16_t step = model::step_of_zoom(static_cast<float>(zoom));
     if (!zoom_set && settings.interface_size != step) {
         settings.interface_size = step;
         list_changed = true;
     }
-    if (pixels_per_point != scale) {
+    if (zoom != scale) {
         const double old_scale = scale;
-        scale = pixels_per_point;
+        scale = zoom;
         fit_done = false;
-        logging::logger("harvel::app")->info("interface size {}%", percent_of(pixels_per_point));
+        logging::logger("harvel::app")->info("interface size {}%", zoom_set ? percent_of(zoom) : step);
         ctx->send_viewport_command(smallest_main_window);
         if (settings.drop_target_pos && old_scale > 0) {
             settings.drop_target_pos = frame::rescale_point(*settings.drop_target_pos, old_scale, scale);

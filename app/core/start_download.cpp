@@ -44,7 +44,6 @@ void App::fail_start(model::Item& item, std::string error) {
 }
 
 void App::start_download(std::uint64_t id, bool want_window) {
-    (void)want_window;  // no progress windows yet
     stopped_by_hand.erase(id);
     model::Item* item = find_item(id);
     if (!item || item->job) return;
@@ -124,9 +123,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     item.error.reset();
     item.last_try = model::log_timestamp_now();
     list_changed = true;
-    if (want_window && std::find(progress_windows.begin(), progress_windows.end(), item.id) == progress_windows.end()) {
-        progress_windows.push_back(item.id);
-    }
+    if (want_window && settings.show_progress && !windowless) add_progress_window(item.id);
 }
 
 }  // namespace harvel::app

@@ -16,6 +16,9 @@ struct UpdateHooks {
     std::function<std::optional<std::filesystem::path>(std::string_view id)> picker_answer;
     // Under the off-screen switch: no window of this process is activated.
     std::function<void()> keep_windows_inactive;
+    // The main window kept inside its monitor's work area (at least
+    // `smallest` points), once after each change of the zoom has settled.
+    std::function<void(double smallest_width, double smallest_height)> fit_main_window;
     // The theme check and the title bar's variant (stages 14 and 15).
     std::function<void()> theme;
     // The main window's face (stage 16).

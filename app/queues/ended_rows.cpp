@@ -59,10 +59,10 @@ void App::react_to_ended_rows() {
 
 void App::report_ended_rows() {
     for (std::uint64_t id : completed_this_frame) {
-        // Progress windows have no switch of their own yet: the setting decides.
-        std::erase(progress_windows, id);
+        // The window's choice first: it may end the run or turn off.
+        const bool dialog = complete_progress_window(id);
         if (finished_group_members.erase(id) > 0) continue;  // its group reports it
-        if (settings.show_complete) open_complete_dialog(id);
+        if (dialog) open_complete_dialog(id);
     }
     if (!watched_groups.empty()) report_groups();
     end_snooze_when_due();

@@ -234,6 +234,17 @@ TEST_F(CommandsWithWindow, SettingsCommandsApplyAndSave) {
     EXPECT_NE(app->show_categories, shown);
 }
 
+TEST_F(CommandsWithWindow, TheInterfaceSizeCommandZoomsToItsStepAndTheUpdateStoresIt) {
+    Command size = command_of(K::InterfaceSize);
+    size.number = 138;  // nearer to 150 than to 125
+    app->list_changed = false;
+    app->execute_command(size, {});
+    EXPECT_DOUBLE_EQ(window->zoom(), 1.5);
+    app->update({});
+    EXPECT_EQ(app->settings.interface_size, 150);
+    EXPECT_TRUE(app->list_changed);
+}
+
 TEST(CommandTargets, ARowClickedOutsideTheSelectionIsTheOnlyTarget) {
     EXPECT_EQ(command_targets({1, 2}, true, 3).ids, std::vector<std::uint64_t>{3});
     EXPECT_EQ(command_targets({1, 2}, true, 3).current, 3U);

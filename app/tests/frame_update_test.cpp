@@ -45,6 +45,7 @@ struct FiledAnswers {
                         return path;
                     },
                 .keep_windows_inactive = {},
+                .fit_main_window = {},
                 .theme = {},
                 .main_window = {},
                 .dialogs = {}};
@@ -109,7 +110,7 @@ TEST_F(FrameUpdate, AScaleChangeMovesTheSavedDropTargetAndStoresTheInterfaceSize
     EXPECT_EQ(app->settings.drop_target_pos, (model::ScreenPoint{300, 600}));
     EXPECT_TRUE(window->commands.empty());
 
-    window->ppp = 1.5;
+    window->set_zoom(1.5);
     app->list_changed = false;
     app->update({});
     EXPECT_EQ(app->settings.drop_target_pos, (model::ScreenPoint{200, 400}));
@@ -123,6 +124,25 @@ TEST_F(FrameUpdate, AScaleChangeMovesTheSavedDropTargetAndStoresTheInterfaceSize
     app->update({});
     EXPECT_EQ(app->settings.drop_target_pos, (model::ScreenPoint{200, 400}));
     EXPECT_EQ(window->commands.size(), 1U);
+}
+
+TEST_F(FrameUpdate, TheMainWindowIsFittedOnceEachZoomChangeSettled) {
+    auto window = std::make_shared<RecordingWindow>();
+    auto app = make_app({}, system_clock(), true, window);
+    std::vector<std::pair<double, double>> fits;
+    UpdateHooks hooks;
+    hooks.fit_main_window = [&](double width, double height) { fits.emplace_back(width, height); };
+    app->update(hooks);
+    app->update(hooks);
+    EXPECT_EQ(fits.size(), 1U);
+    EXPECT_EQ(fits.front(), std::make_pair(600.0, 300.0));
+
+    window->set_zoom(1.75);
+    app->update(hooks);  // the frame of the change: not yet
+    EXPECT_EQ(fits.size(), 1U);
+    app->update(hooks);
+    app->update(hooks);
+    EXPECT_EQ(fits.size(), 2U);
 }
 
 TEST_F(FrameUpdate, TheWindowsPlaceIsRememberedButNeverWhileMinimized) {
@@ -193,6 +213,7 @@ TEST_F(FrameUpdate, TheWindowsStepsRunInTheirStages) {
     auto mark = [&](std::string name) { return [&seen, name] { seen.emplace_back(name, crash::frame_stage()); }; };
     app->update({.picker_answer = {},
                  .keep_windows_inactive = {},
+                 .fit_main_window = {},
                  .theme = mark("theme"),
                  .main_window = mark("main"),
                  .dialogs = mark("dialogs")});

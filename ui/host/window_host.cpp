@@ -103,6 +103,7 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
 
 std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom) {
     zoom_ = zoom;
+    context_.set_zoom(zoom);
     context_.set_viewport({}, zoom);
     auto made = make_window(description, nullptr);
     if (!made) return std::unexpected(made.error());
@@ -171,6 +172,12 @@ std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
     };
     if (auto drawn = draw(main_window_id, *main_, hooks.update, show, hooks); !drawn) return drawn;
     for (const auto& command : context_.take_viewport_commands()) main_->native->apply(command);
+    // A zoom key in any window zooms all of them, the new ones too.
+    if (context_.zoom() != zoom_) {
+        zoom_ = context_.zoom();
+        main_->native->set_zoom(zoom_);
+        for (auto& [id, hosted] : secondary_) hosted->native->set_zoom(zoom_);
+    }
     if (failed_) return std::unexpected(*std::exchange(failed_, std::nullopt));
     // A renderer's vertex arrays belong to its own context alone: deleted
     // with another one current, they would take that context's namesakes.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/caption/caption_bar.h"
+#include "ui/memory/input/zoom_step.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/scroll/pane/scroll_pane.h"
 #include "ui/widgets/mirror/mirror_frame.h"
@@ -30,8 +31,6 @@ void register_caption(DialogWindow& window, const caption::CaptionBarResult& dra
 
 }  // namespace
 
-void keep_zoom(memory::WidgetUi&) {}
-
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window) {
     if (window) {
         window->minimize();
@@ -56,7 +55,7 @@ StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs
     }
     const float top = y0 + (inputs.drawn_caption ? drawn_caption_height : 0);
     const memory::Rect area{x0, top, x0 + ui.window().width, y0 + ui.window().height};
-    keep_zoom(ui);
+    memory::keep_zoom(ui);
     const StepKind step = scroll::winui::scroll_pane(ui, inputs.pane_id, area, inputs.content_size.width,
                                                      inputs.content_size.height, body);
     return close_clicked ? StepKind::closed : step;

@@ -5,7 +5,8 @@
 // where offered; its rectangles go to the window for the window manager's
 // moves), then the scroll pane below it with the body at its design size.
 // Close on the drawn caption makes the frame's answer `Closed` and drops
-// the body's. The mirror frame is popped on every way out, also when the
+// the body's. The window's zoom keys are taken before the body sees them.
+// The mirror frame is popped on every way out, also when the
 // body throws. The options window and the settings pages call it too.
 
 #include <functional>
@@ -38,10 +39,6 @@ struct DialogPaneInputs {
 using PaneBody = std::function<StepKind(memory::WidgetUi&, memory::Point origin)>;
 
 StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs, const PaneBody& body);
-
-// The window's zoom keys: kept as they are until the zoom follows each
-// window on its own.
-void keep_zoom(memory::WidgetUi& ui);
 
 // With the window known its own minimize; the toolkit's otherwise.
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window);

@@ -1,9 +1,11 @@
 """The built `harvel` with its window, on an Xvfb of the test's own with
 openbox: the main window's size, class and title, its place from the
-settings and QRV_ZOOM, the end by SIGTERM (the session) and by SIGINT
+settings and QRV_ZOOM, Ctrl+Plus zooming to 150 % kept across a start
+(and QRV_ZOOM leaving the setting alone), the end by SIGTERM (the session) and by SIGINT
 (quit) with the list saved, a start without a display, and a second start
 handing its download to the window's instance. Leaves `host.png`, the
-screen with the main window, in the working folder.
+screen with the main window, and `zoomed.png`, it at 150 %, in the working
+folder.
 
 Usage: window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import json
@@ -92,6 +94,51 @@ def places(display, data):
         check(name + ": SIGINT quits with 0", code, 0)
 
 
+def listed_settings(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["settings"]
+
+
+def forget_the_place(data):
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["settings"].pop("window", None)
+    with open(path, "w") as file:
+        json.dump(listed, file)
+
+
+def zooms_with_the_keys(display, folder):
+    data = os.path.join(folder, "zoom")
+    harvel = Windowed(display, data)
+    check("the zoom starts at 100 %", harvel.window_size(), (930, 470))
+    _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
+    window = found.split()[0]
+    display.tool("xdotool", "windowactivate", "--sync", window)
+    for _ in range(5):
+        display.tool("xdotool", "key", "--delay", "100", "ctrl+plus")
+        time.sleep(0.3)
+    wait_for("the log says the new size", lambda: "interface size 150%" in log_texts(data), seconds=30)
+    check("five steps up are 150 %", "interface size 150%" in log_texts(data), True)
+    wait_for("downloads.json holds 150", lambda: listed_settings(data).get("interface_size") == 150, seconds=30)
+    check("the setting is kept", listed_settings(data).get("interface_size"), 150)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "zoomed.png")
+    code, _, _ = harvel.end(signal.SIGINT)
+    check("the zoomed run quits with 0", code, 0)
+
+    forget_the_place(data)
+    harvel = Windowed(display, data)
+    check("a restart opens at 150 %", harvel.window_size(), (1395, 705))
+    harvel.end(signal.SIGINT)
+
+    forget_the_place(data)
+    harvel = Windowed(display, data, QRV_ZOOM="1.3")
+    check("QRV_ZOOM wins over the setting", harvel.window_size(), (1209, 611))
+    harvel.end(signal.SIGINT)
+    check("and leaves the setting alone", listed_settings(data).get("interface_size"), 150)
+
+
 def closing_the_window_quits(display, data):
     harvel = Windowed(display, data)
     harvel.window_size()
@@ -170,6 +217,7 @@ def main():
             data = opens_and_ends_with_the_session(display, folder)
             places(display, data)
             closing_the_window_quits(display, data)
+            zooms_with_the_keys(display, folder)
             hands_a_download_to_the_window(display, folder, data)
         finally:
             display.close()

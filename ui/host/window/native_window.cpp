@@ -6,6 +6,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/watch/clipboard_service.h"
@@ -350,6 +351,12 @@ void NativeWindow::apply(const app::viewport::Command& command) {
                 glfwFocusWindow(window_);
             } else if constexpr (std::is_same_v<Asked, vp::Close>) {
                 close_asked_ = true;
+            } else if constexpr (std::is_same_v<Asked, vp::InnerSize>) {
+                glfwSetWindowSize(window_, std::max(1, static_cast<int>(std::lround(asked.width * ppp))),
+                                  std::max(1, static_cast<int>(std::lround(asked.height * ppp))));
+            } else if constexpr (std::is_same_v<Asked, vp::OuterPosition>) {
+                glfwSetWindowPos(window_, static_cast<int>(std::lround(asked.x * ppp)),
+                                 static_cast<int>(std::lround(asked.y * ppp)));
             } else {
                 glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(asked.width * ppp)),
                                         static_cast<int>(std::lround(asked.height * ppp)), GLFW_DONT_CARE,

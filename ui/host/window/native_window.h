@@ -64,6 +64,8 @@ public:
     void apply(const app::viewport::Command& command);
 
     double pixels_per_point() const;
+    // The interface zoom the window draws at from its next frame.
+    void set_zoom(double zoom) { zoom_ = zoom; }
     int framebuffer_width() const;
     int framebuffer_height() const;
     // The frame's report and events at `now` (`time` on the input clock).

@@ -13,6 +13,8 @@ namespace harvel::ui::host {
 using model::interface_steps;
 // The step nearest to `percent`; of two equally near, the smaller.
 inline std::uint16_t nearest_step(std::uint32_t percent) { return model::nearest_interface_step(percent); }
+// The step a zoom factor stands on (1.3 gives 125, 1.38 gives 150).
+using model::step_of_zoom;
 
 // The override when given, else the nearest step as a factor (1.25 for 125).
 double interface_scale(std::uint32_t percent, std::optional<double> override_zoom);

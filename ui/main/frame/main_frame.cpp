@@ -6,12 +6,14 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "ui/dialogs/native/host_dialogs.h"
+#include "ui/dialogs/frame/window_fit.h"
 #include "ui/dialogs/order/pending_steps.h"
 #include "ui/fileicons/file_icon_cache.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/iconset/icon_set.h"
+#include "ui/memory/input/zoom_step.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
@@ -101,6 +103,8 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
     return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, nullptr);
+        // Before the App's update, which stores a changed zoom.
+        memory::keep_zoom(ui);
         const theme::CheckHooks theme_hooks{
             .restyle = [] { theme::apply_style(); },
             .apply_dark_mode = [] { theme::apply_dark_mode(); },
@@ -112,6 +116,13 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
         app.update({
             .picker_answer = [&ui](std::string_view id) { return pickers::winui::pick_answer(ui, id); },
             .keep_windows_inactive = [] { host::win32::no_activate_own_windows(); },
+            .fit_main_window =
+                [&](double width, double height) {
+                    app::FrameContext& context = pass.frame_context();
+                    dialogs::fit_window_to_monitor(
+                        context, dialog_host.screen(context.zoom(), context.pixels_per_point()),
+                        {static_cast<float>(width), static_cast<float>(height)}, std::nullopt);
+                },
             .theme =
                 [&] {
                     follow_theme_setting(app.settings.theme, followed);
@@ -121,7 +132,7 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
             .dialogs =
                 [&] {
                     dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,
-                                               .zoom = host::interface_scale(app.settings.interface_size)};
+                                               .zoom = pass.frame_context().zoom()};
                     dialogs::remember_owner_rect(owner);
                     dialogs::apply_pending(app, owner);
                 },

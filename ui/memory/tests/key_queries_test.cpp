@@ -1,7 +1,7 @@
 // The frame's key queries as tables of events: what "pressed" sees and
 // what "taken" removes (Shift+Tab goes with Tab, Ctrl+Tab does not), the
 // tab-page switch, Enter after a widget took it, Shift+Delete, the list
-// cursor, the Alt tap and the zoom keys.
+// cursor, the Alt tap and the zoom keys with the zoom they set.
 
 #include <gtest/gtest.h>
 
@@ -208,6 +208,40 @@ TEST_F(KeyQueries, ZoomStepsAndShortcuts) {
     EXPECT_EQ(ui_input::zoom_shortcuts_in(input, 175).percent, 100);
     input = input_of({press(Key::Minus)});
     EXPECT_FALSE(ui_input::zoom_shortcuts_in(input, 175).handled);
+}
+
+TEST_F(KeyQueries, ZoomKeysZoomEveryWindowAndAskNothingAtTheEnds) {
+    struct Case {
+        double zoom;
+        host::KeyEvent key;
+        double zoomed;
+        bool repaint;
+    };
+    const Case cases[] = {
+        {1.0, press(Key::Plus, ctrl), 1.1, true},
+        {1.25, press(Key::Equals, ctrl_shift), 1.5, true},  // Ctrl+Shift+= is Ctrl++
+        {1.3, press(Key::Minus, ctrl), 1.2, true},           // an override's factor steps from its step
+        {1.75, press(Key::Num0, ctrl), 1.0, true},
+        {2.0, press(Key::Plus, ctrl), 2.0, false},
+        {1.0, press(Key::Minus, ctrl), 1.0, false},
+        {1.0, press(Key::Num0, ctrl), 1.0, false},
+        {1.5, press(Key::Plus), 1.5, false},  // no Ctrl: the key is left to the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ui::testing::HeadlessWindow window(200, 100);
+        window.context().set_zoom(c.zoom);
+        (void)window.context().take_shortest();
+        window.push(c.key);
+        bool seen_after = true;
+        frame(window, [&](WidgetUi& ui) {
+            keep_zoom(ui);
+            seen_after = ui_input::key_pressed(ui.input(), c.key.key);
+        });
+        EXPECT_DOUBLE_EQ(window.context().zoom(), c.zoomed);
+        EXPECT_EQ(window.context().take_shortest().has_value(), c.repaint);
+        EXPECT_EQ(seen_after, !c.key.modifiers.ctrl);
+    }
 }
 
 TEST_F(KeyQueries, TextAndKeyLists) {

@@ -1,0 +1,61 @@
+#include "app/progress/progress_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace harvel::app::progress {
+
+ProgressWindow ProgressWindow::new_state(std::uint64_t id, bool show_complete) {
+    ProgressWindow window;
+    window.id = id;
+    window.show_complete_dialog = show_complete;
+    return window;
+}
+
+CompletionChoice ProgressWindow::completion_choice() const {
+    if (show_complete_dialog) return std::monostate{};
+    CompletionActions actions{.hang_up = hang_up, .exit_when_done = exit_when_done, .force_close = force_close,
+                              .power = std::nullopt};
+    if (turn_off) {
+        actions.power = power_action == 1 ? PowerAction::Sleep
+                        : power_action == 2 ? PowerAction::Hibernate
+                                            : PowerAction::ShutDown;
+    }
+    return actions;
+}
+
+void ProgressWindow::update_taskbar(const model::Item& item) {
+    TaskbarProgress now;
+    if (item.status == model::Status::Downloading && item.size && *item.size > 0) {
+        now.fraction = static_cast<double>(item.downloaded) / static_cast<double>(*item.size);
+    }
+    if (taskbar != now) taskbar = now;
+}
+
+ProgressAction ProgressWindow::take_pending(ProgressAction action) {
+    if (!std::holds_alternative<std::monostate>(action)) return action;
+    if (pending_limit) return *std::exchange(pending_limit, std::nullopt);
+    if (pending_upload_limit) return *std::exchange(pending_upload_limit, std::nullopt);
+    if (pending_files) return *std::exchange(pending_files, std::nullopt);
+    if (pending_rename) return *std::exchange(pending_rename, std::nullopt);
+    return action;
+}
+
+std::uint32_t completion_flags(const CompletionActions& actions) {
+    const std::uint32_t power = actions.power ? static_cast<std::uint32_t>(*actions.power) : 0xFFU;
+    return (actions.hang_up ? 1U : 0U) | (actions.exit_when_done ? 1U << 8 : 0U) |
+           (actions.force_close ? 1U << 16 : 0U) | power << 24;
+}
+
+std::string progress_title(const model::Item& item) {
+    if (!item.size || *item.size == 0) return item.file_name;
+    const double percent =
+        std::round(static_cast<double>(item.downloaded) / static_cast<double>(*item.size) * 100);
+    const double top = static_cast<double>(std::numeric_limits<std::uint32_t>::max());
+    const auto shown = static_cast<std::uint32_t>(std::clamp(percent, 0.0, top));
+    return std::to_string(shown) + "% " + item.file_name;
+}
+
+}  // namespace harvel::app::progress
