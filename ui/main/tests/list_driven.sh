@@ -64,8 +64,12 @@ selection_and_scroll() {  # language suffix, options...
     local suffix=$1 log=$work/demo$1.log
     shift
     start_demo "$log" "$@"
+    # Each click waits until the demo has taken the one before: a slow frame
+    # that read two clicks together could take them for a double-click.
     click_row 2
+    poll said "$log" "selected 2"
     click_row 6 shift
+    poll said "$log" "selected 2,3,4,5,6"
     click_row 4 ctrl
     poll said "$log" "selected 2,3,5,6"
     check "rows 2, Shift+6 and Ctrl+4 select 2, 3, 5 and 6$suffix" "$(said "$log" "selected 2,3,5,6" && echo yes)" yes
