@@ -157,6 +157,9 @@ TEST_F(FileIconDrawing, ANewSizeDrawsTheNearestMadeOneUntilItsOwnArrives) {
     // Another type shares nothing: the built-in SVG at a size that is not 16 or 32.
     gate.let_through();
     EXPECT_EQ(painted(cache, file_icon_key("y.mp4"), 20), "bytes://qrv/file-icon/tango/scalable/video-x-generic.svg");
+    // The worker's job holds the gate and the cache: it must have delivered
+    // before they go.
+    EXPECT_EQ(painted_once_there(cache, file_icon_key("y.mp4"), 20, "file-icon-file.mp4-20"), "file-icon-file.mp4-20");
 }
 
 TEST_F(FileIconDrawing, WithoutAWorkerEntriesStayPendingAndTheBuiltInIsDrawn) {
