@@ -115,9 +115,18 @@ def zooms_with_the_keys(display, folder):
     _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
     window = found.split()[0]
     display.tool("xdotool", "windowactivate", "--sync", window)
-    for _ in range(5):
+    # One step at a time: the next key only once the last one was taken, as
+    # keys that a slow frame reads together count once.
+    def sizes_logged():
+        try:
+            return sum("interface size" in line for line in log_texts(data))
+        except OSError:
+            return 0
+
+    before = sizes_logged()
+    for presses in range(1, 6):
         display.tool("xdotool", "key", "--delay", "100", "ctrl+plus")
-        time.sleep(0.3)
+        wait_for("the step is taken", lambda: sizes_logged() >= before + presses, seconds=30)
     wait_for("the log says the new size", lambda: "interface size 150%" in log_texts(data), seconds=30)
     check("five steps up are 150 %", "interface size 150%" in log_texts(data), True)
     wait_for("downloads.json holds 150", lambda: listed_settings(data).get("interface_size") == 150, seconds=30)

@@ -77,8 +77,11 @@ selection_and_scroll() {  # language suffix, options...
     import -window root "$shots/list-selected$suffix.png"
     [ -n "$suffix" ] && { stop_demo; return; }
 
-    xdotool key Down Down Down
-    poll said "$log" "selected 7"
+    # One key a frame: keys that a slow frame reads together move once.
+    for row in 5 6 7; do
+        xdotool key Down
+        poll said "$log" "selected $row"
+    done
     check "three Downs from row 4 select row 7" "$(said "$log" "selected 7" && echo yes)" yes
     sleep 0.5
     import -window root "$shots/list-focus.png"
