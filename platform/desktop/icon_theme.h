@@ -1,6 +1,6 @@
 #pragma once
-// Icons of the desktop's icon theme by the freedesktop Icon Theme
-// Specification: the base folders ($HOME/.icons, $XDG_DATA_HOME/icons,
+// Icons of the desktop's icon theme, looked up the freedesktop way: the
+// base folders ($HOME/.icons, $XDG_DATA_HOME/icons,
 // each of $XDG_DATA_DIRS/icons, /usr/share/pixmaps), a theme's index.theme
 // with its Directories, Size, Scale, Type and Inherits, the exact sizes
 // first, then the closest, then the inherited themes and "hicolor". Only

@@ -52,15 +52,15 @@ std::optional<std::size_t> key_target(WidgetUi& ui, std::size_t index, std::size
 std::vector<TabPlace> tab_places(WidgetUi& ui, const Rect& rect, std::span<const TabSpec> specs) {
     std::vector<std::string> names;
     bool translated = false;
-    for (const TabSpec& spec : specs) {
-        names.push_back(i18n::tr(spec.name));
-        translated = translated || names.back() != spec.name;
+    for (const TabSpec& tab : specs) {
+        names.push_back(i18n::tr(tab.name));
+        translated = translated || names.back() != tab.name;
     }
     std::vector<TabPlace> places;
     if (!translated) {
-        for (const TabSpec& spec : specs)
-            places.push_back(TabPlace{spec.selected, spec.normal, spec.selected.left + label_margin, spec.name,
-                                      spec.name});
+        for (const TabSpec& tab : specs)
+            places.push_back(TabPlace{tab.selected, tab.normal, tab.selected.left + label_margin, tab.name,
+                                      tab.name});
         return places;
     }
     const float start = specs.front().normal.left;
