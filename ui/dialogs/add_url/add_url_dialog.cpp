@@ -25,8 +25,10 @@ using buttons::winui::text_button;
 using widgets::ButtonKind;
 using widgets::Rect;
 
+// A rectangle of the design, mirrored inside the pane right to left.
 Rect at(memory::Point origin, float x0, float y0, float x1, float y1) {
-    return {origin.x + x0, origin.y + y0, origin.x + x1, origin.y + y1};
+    const float left = widgets::mirrored_span_start(origin.x + x0, x1 - x0);
+    return {left, origin.y + y0, left + (x1 - x0), origin.y + y1};
 }
 
 }  // namespace
@@ -73,6 +75,7 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     const float gap_end = caption == "Use authorization"
                               ? 124
                               : 20 + buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption) + 2;
+    // The frame mirrors its own gap.
     widgets::group_frame(ui.painter(), at(origin, 11, 45, 464, 85),
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
     buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "Use authorization", true);
