@@ -25,6 +25,8 @@
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
+#include "app/dialogs/add_url_state.h"
+#include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/core/command.h"
 #include "app/core/frame_context.h"
@@ -125,6 +127,8 @@ public:
     void update(const UpdateHooks& hooks);
     // A chosen .torrent file offered to the user through the torrent road.
     void offer_torrent(std::string source);
+    // The same, with the notice shown while torrents are not in this build.
+    void offer_torrent(std::string source, Notice when_unavailable);
     // A theme file added to the themes folder; a failure fills the message.
     void add_theme_file(const std::filesystem::path& path);
 
@@ -357,12 +361,15 @@ public:
     // markers live with the window).
     std::function<void(model::Backend)> renderer_chosen;
 
-    // Additions waiting for the user.
+    // Additions waiting for the user: the Add URL dialog, the duplicate
+    // questions, the file information windows and the "Download later" choice.
+    std::optional<AddUrlDialog> add_url;
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
     std::deque<FileInfoWait> pending_file_infos;
     std::optional<DuplicateQuestion> duplicate_question;
     std::deque<DuplicateQuestion> pending_duplicates;
+    std::optional<QueuePick> queue_pick;
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();

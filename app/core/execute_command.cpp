@@ -10,6 +10,7 @@
 #include "app/core/app.h"
 #include "app/core/row_run.h"
 #include "app/frame/interface_size.h"
+#include "app/dialogs/add_url_outcomes.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
 #include "app/watch/clipboard_service.h"
@@ -161,8 +162,8 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
     const model::Item* current = targets.current ? find_item(*targets.current) : nullptr;
     using K = CommandKind;
     switch (command.kind) {
+        case K::AddUrl: open_add_url(*this); break;
         // Windows that come with their own layers.
-        case K::AddUrl:
         case K::HelpPage:
         case K::Shortcuts:
         case K::ReportProblem:

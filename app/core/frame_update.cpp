@@ -94,6 +94,10 @@ void App::take_picker_answers(const UpdateHooks& hooks) {
 }
 
 void App::offer_torrent(std::string source) {
+    offer_torrent(std::move(source), Notice{i18n::tr("Torrent"), i18n::tr("torrents are not available in this build yet")});
+}
+
+void App::offer_torrent(std::string source, Notice when_unavailable) {
     const bool session = static_cast<bool>(torrent_sink);
     add_torrent({.source = std::move(source),
                  .is_bytes = false,
@@ -103,7 +107,7 @@ void App::offer_torrent(std::string source) {
                  .category = std::nullopt,
                  .folder = std::nullopt});
     // The user's choice never vanishes without a word.
-    if (!session) push_notice(i18n::tr("Torrent"), i18n::tr("torrents are not available in this build yet"));
+    if (!session) push_notice(std::move(when_unavailable.title), std::move(when_unavailable.text));
 }
 
 void App::add_theme_file(const std::filesystem::path& path) {

@@ -61,7 +61,7 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         bool says_not_yet;
     };
     const Case cases[] = {
-        {command_of(K::AddUrl), true},
+        {command_of(K::AddUrl), false},  // its own dialog
         {command_of(K::About), true},
         {command_of(K::CheckUpdates), true},
         {command_of(K::Options), true},

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "i18n/text_pieces.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/control_ids.h"
 #include "ui/choice/combo/drop_parts.h"
@@ -122,7 +123,8 @@ EditResponse history_combo(WidgetUi& ui, const Rect& rect, std::string& text, st
     if (arrow.clicked) open = !open;
     else if (drop_down_key(ui, response)) open = !open;
     if (!open) {
-        const auto at = std::find(shown.begin(), shown.end(), text);
+        // Blanks typed around an address do not hide it in the history.
+        const auto at = std::find(shown.begin(), shown.end(), i18n::trim_blanks(text));
         const std::optional<std::size_t> current =
             at == shown.end() ? std::nullopt : std::optional<std::size_t>(at - shown.begin());
         const buttons::winui::FocusMove move = buttons::winui::list_arrow_keys(ui, response, shown.size(), current);

@@ -1,7 +1,9 @@
 #include "ui/dialogs/order/pending_steps.h"
 
 #include "app/core/app.h"
+#include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/dialog_outcomes.h"
+#include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 
 namespace harvel::ui::dialogs {
@@ -35,9 +37,9 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {16, "archive-password", nullptr},
     {17, "category-edit", nullptr},
     {18, "delete-category", nullptr},
-    {19, "confirm-Redownload", nullptr},
+    {19, "confirm-Redownload", &show_redownload_question},
     {20, "confirm-Delete queue", nullptr},
-    {21, "add-url", nullptr},
+    {21, "add-url", &show_add_url},
     {22, "confirm-delete", nullptr},
     {23, "limit-notice", &show_limit_notice},
     {24, "turn-off", nullptr},
@@ -79,6 +81,22 @@ void apply_pending(app::App& app, DialogOwner& owner) {
 void show_limit_notice(app::App& app, DialogOwner& owner) {
     if (!app.limit_notice) return;
     app::apply_limit_notice_answer(app, answer_of(limit_notice_window(owner, limit_lines_of(*app.limit_notice))));
+}
+
+void show_redownload_question(app::App& app, DialogOwner& owner) {
+    if (!app.redownload_question) return;
+    const ConfirmQuestion question{app.redownload_question->text, "Redownload"};
+    app::apply_redownload_answer(app, answer_of(confirm_window(owner, question)));
+}
+
+void show_add_url(app::App& app, DialogOwner& owner) {
+    if (!app.add_url) return;
+    auto step = add_url_window(owner, *app.add_url, app.settings);
+    if (auto* done = std::get_if<Done<app::AcceptedAddress>>(&step)) {
+        app::accept_address(app, std::move(done->value));
+    } else if (kind_of(step) == StepKind::closed) {
+        app::close_add_url(app);
+    }
 }
 
 void show_message(app::App& app, DialogOwner& owner) {

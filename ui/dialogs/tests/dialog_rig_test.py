@@ -12,7 +12,11 @@ style the notice is undecorated and its drawn Close gives Closed. The
 Closed. A "duplicate" dialog something unmapped is shown again after
 1.5 s with a warning line. Leaves `dialog-notice.png`,
 `dialog-notice-caption.png`, `dialog-notice-fa.png`, `dialog-question.png`
-`dialog-limit.png` and `dialog-qr.png` in the build folder. `zbarimg` reads the
+`dialog-limit.png` and `dialog-qr.png` in the build folder. Add URL takes
+an https or magnet link from the real clipboard (xclip) and hands it on
+with Enter, leaves a copied bare host out but accepts it typed as https,
+and shows a typed mail link's red "Invalid address" line
+(`dialog-add-url*.png`). `zbarimg` reads the
 QR code the rig draws back from a screenshot.
 
 Usage: dialog_rig_test.py DIALOG_RIG (exit 77: no Xvfb or openbox)"""
@@ -277,8 +281,79 @@ def qr_checks(display):
     rig.end()
 
 
+def copy_to_clipboard(display, text):
+    """xclip serves the selection from a child of its own until replaced."""
+    done = subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, env=display.env,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    check(f"xclip holds {text!r}", done.returncode, 0)
+
+
+def red_pixels(png, box):
+    """How many pixels of the box are clearly red (the error colour)."""
+    x, y, w, h = box
+    out = subprocess.run(["convert", png, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "txt:-"], capture_output=True,
+                         text=True, timeout=60).stdout
+    count = 0
+    for found in re.finditer(r"\((\d+),(\d+),(\d+)", out):
+        r, g, b = (int(v) for v in found.groups())
+        count += r > 150 and g < 110 and b < 110
+    return count
+
+
+def accepted_line(rig):
+    line = rig.next_line(30)
+    while line and line.startswith("dialog pass"):
+        line = rig.next_line(30)
+    return line
+
+
+def add_url_checks(display):
+    title = "Enter new address to download"
+    for copied, typed, accepted in [
+        ("https://files.example.com/big/archive.zip", None, "https://files.example.com/big/archive.zip"),
+        ("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", None,
+         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"),
+        ("example.com/a.zip", "example.com/a.zip", "https://example.com/a.zip"),
+    ]:
+        copy_to_clipboard(display, copied)
+        rig = started(display, "add-url", title)
+        if not rig:
+            return
+        if copied.startswith("https://"):
+            display.tool("import", "-window", "root", "dialog-add-url.png")
+        if typed:
+            display.tool("xdotool", "type", "--delay", "30", typed)
+        display.tool("xdotool", "key", "Return")
+        check(f"{copied!r} gives the accepted address", accepted_line(rig), f"accepted {accepted}")
+        rig.end()
+
+    copy_to_clipboard(display, "mailto:someone@example.com")
+    rig = started(display, "add-url", title)
+    if not rig:
+        return
+    display.tool("xdotool", "type", "--delay", "30", "mailto:someone@example.com")
+    display.tool("xdotool", "key", "Return")
+    time.sleep(2)
+    display.tool("import", "-window", "root", "dialog-add-url-invalid.png")
+    x, y = geometry(display, title)[:2]
+    check("the red error line over the group frame", red_pixels("dialog-add-url-invalid.png", (x + 137, y + 39, 330, 14)) > 20,
+          True)
+    check("the dialog stays open", window_id(display, title) is not None, True)
+    display.tool("xdotool", "key", "alt+Down")
+    time.sleep(2)
+    display.tool("import", "-window", "root", "dialog-add-url-history.png")
+    rig.end()
+
+    rig = Rig(display, "add-url", LANGUAGE="fa")
+    check("Add URL is drawn in Persian", rig.drawn, True)
+    time.sleep(2)
+    display.tool("import", "-window", "root", "dialog-add-url-fa.png")
+    rig.end()
+
+
 with x_display.display_or_skip() as display:
     qr_checks(display)
+    add_url_checks(display)
     notice_window_checks(display)
     screen_switch_checks(display)
     caption_checks(display)

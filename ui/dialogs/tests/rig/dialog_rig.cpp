@@ -7,8 +7,11 @@
 // dialog again), "quit".
 //
 // `qr` draws the QR code of the text in the main window instead.
+// `add-url` opens Add URL over a history of three addresses (the second
+// 100 characters long) and one site login (files.example.com), asks the
+// real clipboard when it opens, and prints "accepted TEXT" on OK.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|qr [--caption LOOK]
+// Usage: dialog_rig notice|question|limit|duplicate|qr|add-url [--caption LOOK]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
 #define GLFW_INCLUDE_NONE
@@ -20,12 +23,15 @@
 #include <deque>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "app/watch/clipboard_service.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
+#include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/helpers/qr_code.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
@@ -54,9 +60,32 @@ struct Rig {
     std::string kind;
     std::string text = "The file report.pdf could not be opened: it is no longer where it was saved.";
     int caption = 0;
+    std::optional<harvel::app::AddUrlDialog> add_url{};
+    harvel::model::Settings settings{};
 };
 
-dialogs::DialogStep<> show(const Rig& rig, dialogs::DialogOwner& owner) {
+const std::string long_entry = "https://files.example.com/" + std::string(62, 'a') + "/the-end.iso";
+
+harvel::app::AddUrlDialog fresh_add_url() {
+    return harvel::app::AddUrlDialog::create(
+        {"https://first.example.com/a.zip", long_entry, "ftp://ftp.example.org/pub/b.tar"},
+        harvel::app::clipboard::ask());
+}
+
+dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
+    if (rig.kind == "add-url") {
+        if (!rig.add_url) rig.add_url = fresh_add_url();
+        auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
+        if (auto* done = std::get_if<dialogs::Done<harvel::app::AcceptedAddress>>(&step)) {
+            std::printf("accepted %s\n", done->value.text.c_str());
+            std::fflush(stdout);
+            rig.add_url.reset();
+            return dialogs::Done<std::monostate>{};
+        }
+        if (dialogs::kind_of(step) == dialogs::StepKind::closed) rig.add_url.reset();
+        return dialogs::kind_of(step) == dialogs::StepKind::closed ? dialogs::DialogStep<>{dialogs::Closed{}}
+                                                                     : dialogs::DialogStep<>{dialogs::Open{}};
+    }
     if (rig.kind == "question") {
         return dialogs::confirm_window(
             owner, {.question = harvel::i18n::format_named(
@@ -78,13 +107,14 @@ dialogs::DialogStep<> show(const Rig& rig, dialogs::DialogOwner& owner) {
 }
 
 std::string_view id_of(const Rig& rig) {
+    if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
     if (rig.kind == "duplicate") return "duplicate";
     return "notice";
 }
 
-int run(const Rig& rig) {
+int run(Rig& rig) {
     const char* language = std::getenv("LANGUAGE");
     const std::string lang = language && std::string_view(language).starts_with("fa") ? "fa" : "en";
     harvel::i18n::set_ui_language(lang);
@@ -103,6 +133,8 @@ int run(const Rig& rig) {
     window_host.set_text_engine(&engine);
     const auto handle = harvel::app::WakeHandle::make_empty();
     handle->fill(wake);
+    harvel::app::clipboard::set_context(harvel::app::WakeFunction(handle));
+    rig.settings.site_logins.push_back({"files.example.com", "ann", "secret"});
     theme::start_look("classic", theme::DarkModeSettings{}, harvel::app::WakeFunction(handle));
     if (rig.caption != 0) {
         theme::Theme captioned = theme::current();
@@ -201,7 +233,7 @@ int run(const Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|qr [--caption LOOK] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|qr|add-url [--caption LOOK] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};

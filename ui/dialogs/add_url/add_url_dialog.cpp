@@ -1,0 +1,106 @@
+#include "ui/dialogs/add_url/add_url_dialog.h"
+
+#include <algorithm>
+
+#include "app/watch/clipboard_service.h"
+#include "i18n/tr.h"
+#include "ui/buttons/check/check_box.h"
+#include "ui/buttons/push/push_button.h"
+#include "ui/choice/combo/editable_combo.h"
+#include "ui/edit/box/edit_box.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/interaction/focus.h"
+#include "ui/memory/labels/label.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/text_widgets/cut_labels.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+#include "ui/widgets/paint/lines.h"
+
+namespace harvel::ui::dialogs {
+namespace {
+
+namespace ui_input = memory::ui_input;
+using buttons::winui::text_button;
+using widgets::ButtonKind;
+using widgets::Rect;
+
+// A rectangle of the design, mirrored inside the pane right to left.
+Rect at(memory::Point origin, float x0, float y0, float x1, float y1) {
+    const float left = widgets::mirrored_span_start(origin.x + x0, x1 - x0);
+    return {left, origin.y + y0, left + (x1 - x0), origin.y + y1};
+}
+
+}  // namespace
+
+DialogStep<app::AcceptedAddress> add_url_window(DialogOwner& owner, app::AddUrlDialog& dialog,
+                                                const model::Settings& settings) {
+    if (dialog.clipboard_request) {
+        if (auto answer = app::clipboard::take_answer(*dialog.clipboard_request)) {
+            app::take_clipboard_answer(dialog, *answer);
+        }
+    }
+    app::follow_site_login(dialog, settings);
+    const DialogRequest request{.id = "add-url",
+                                .title = "Enter new address to download",
+                                .base_size = add_url_size,
+                                .minimize_button = false,
+                                .on_top = std::nullopt,
+                                .take_focus = false,
+                                .fill = theme::active_palette().window};
+    return show_dialog<app::AcceptedAddress>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
+        return add_url_body(ui, dialog, origin);
+    });
+}
+
+DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlDialog& dialog,
+                                              memory::Point origin) {
+    widgets::MirrorScope mirror(origin.x, origin.x + add_url_size.width);
+    const theme::Palette& palette = theme::active_palette();
+    memory::winui::label(ui, origin.x + 12, origin.y + 25, i18n::tr("Address"), palette.text);
+
+    // Enter and Escape belong to the history list while it is open.
+    const bool list_was_open = dialog.history_open;
+    const std::string before = dialog.address;
+    const Rect box = at(origin, 68, 11, 464, 32);
+    const choice::winui::HistoryNames names{.key = "add-url", .list = "add-url-history",
+                                            .empty_text = i18n::tr("No addresses yet")};
+    const auto field = choice::winui::history_combo(ui, box, dialog.address, dialog.history, names, dialog.history_open);
+    if (field.changed && dialog.address != before && !list_was_open) dialog.error.reset();
+    if (memory::ui_memory::nothing_focused()) memory::ui_memory::request_focus(ui, field.id);
+    const bool enter = ui_input::plain_enter_pressed(ui.input());
+    const bool escape = ui_input::escape_pressed(ui.input());
+
+    const std::string caption = i18n::tr("Use authorization");
+    const float gap_end = caption == "Use authorization"
+                              ? 124
+                              : 20 + buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption) + 2;
+    // The frame mirrors its own gap.
+    widgets::group_frame(ui.painter(), at(origin, 11, 45, 464, 85),
+                         widgets::FrameGap{origin.x + 20, origin.x + gap_end});
+    buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "Use authorization", true);
+    const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
+    memory::winui::label(ui, origin.x + 84, origin.y + 69, i18n::tr("Login"), login_colour);
+    edit::winui::edit_box_padded(ui, at(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
+    memory::winui::label(ui, origin.x + 289, origin.y + 69, i18n::tr("Password"), login_colour);
+    edit::winui::edit_box_padded(ui, at(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+
+    const bool ok = text_button(ui, at(origin, 475, 12, 554, 31), "OK", ButtonKind::default_button, false).clicked;
+    const bool cancel = text_button(ui, at(origin, 475, 40, 554, 61), "Cancel", ButtonKind::normal, false).clicked;
+
+    if (dialog.error) {
+        const float width = std::min(memory::winui::body_text_width(ui, *dialog.error), 325.0F);
+        widgets::fill_rect(ui.painter(), at(origin, 137, 39, 137 + 6 + width + 1, 53), palette.window, 0);
+        text_widgets::winui::elided_label(ui, origin.x + 140, origin.y + 49, *dialog.error, palette.error,
+                                          origin.x + 465, std::string_view("add-url-error"));
+    }
+
+    if (cancel) return Closed{};
+    const bool submit = ok || (!list_was_open && !dialog.history_open && enter);
+    if (!list_was_open && !dialog.history_open && !submit && escape) return Closed{};
+    if (!submit) return Open{};
+    if (auto accepted = app::submit_address(dialog)) return Done<app::AcceptedAddress>{std::move(*accepted)};
+    return Open{};
+}
+
+}  // namespace harvel::ui::dialogs
