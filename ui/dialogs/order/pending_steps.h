@@ -32,7 +32,9 @@ const std::array<PendingRow, pending_step_count>& pending_rows();
 void apply_pending(app::App& app, DialogOwner& owner);
 
 // The rows filled so far.
+void show_shortcuts(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
+void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs
