@@ -156,10 +156,11 @@ TEST(ClipboardWatch, OffersEachNewLinkOnceAndNeverTheTextThatWasThere) {
 // the edit menu's read wakes the window once its answer is in.
 TEST(MainWindowWake, OnlyAReadTheWindowAskedForWakesItOnceAnswered) {
     Peers peers;
-    std::atomic<int> wakes{0};
-    std::atomic<int> later_wakes{0};
-    clipboard::set_context(wake_calling([&wakes] { ++wakes; }));
-    clipboard::set_context(wake_calling([&later_wakes] { ++later_wakes; }));
+    // The first wake given stays the process's: it outlives this test.
+    static std::atomic<int> wakes{0};
+    static std::atomic<int> later_wakes{0};
+    clipboard::set_context(wake_calling([] { ++wakes; }));
+    clipboard::set_context(wake_calling([] { ++later_wakes; }));
     const auto requests = clipboard::clipboard_requests();
     const auto answered = [&requests](std::uint64_t number) {
         Peers::until([&] { return requests->take_answer(number).has_value(); });
