@@ -353,6 +353,7 @@ public:
     // What the commands left for the window: the questions to ask, the
     // pending clipboard read of a batch, the last find and the row it found.
     std::optional<Confirmation> redownload_question;
+    bool shortcuts_open = false;  // the "Keyboard shortcuts" window
     std::optional<Confirmation> delete_queue_question;
     std::optional<std::uint64_t> batch_clipboard_read;
     std::optional<find::FindRequest> last_find;

@@ -165,7 +165,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::AddUrl: open_add_url(*this); break;
         // Windows that come with their own layers.
         case K::HelpPage:
-        case K::Shortcuts:
         case K::ReportProblem:
         case K::CheckUpdates:
         case K::About:
@@ -264,6 +263,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         }
         case K::AddMagnet: offer_torrent({}); break;
         case K::LinkGrabber: open_link_grabber({}, {}); break;
+        case K::Shortcuts: shortcuts_open = true; break;
         case K::BatchClipboard: batch_clipboard_read = clipboard::ask(); break;
         case K::FindNext:
             if (last_find) {

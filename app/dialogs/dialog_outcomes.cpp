@@ -12,4 +12,8 @@ void apply_limit_notice_answer(App& app, DialogAnswer answer) {
     if (answer != DialogAnswer::open) app.limit_notice.reset();
 }
 
+void apply_shortcuts_answer(App& app, DialogAnswer answer) {
+    if (answer != DialogAnswer::open) app.shortcuts_open = false;
+}
+
 }  // namespace harvel::app

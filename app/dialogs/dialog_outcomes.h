@@ -16,5 +16,7 @@ enum class DialogAnswer : std::uint8_t { open, closed, chosen };
 
 void apply_notice_answer(App& app, DialogAnswer answer);
 void apply_limit_notice_answer(App& app, DialogAnswer answer);
+// The keyboard shortcuts window only closes.
+void apply_shortcuts_answer(App& app, DialogAnswer answer);
 
 }  // namespace harvel::app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/dialog_outcomes.h"
 #include "app/tests/app_rig.h"
 #include "model/notices/notice_list.h"
@@ -104,6 +105,46 @@ TEST(DialogOutcomesOnAFullDisk, AListThatCannotBeSavedBecomesTheNoticeHarvel) {
     EXPECT_TRUE(app->message->text->starts_with("The download list could not be saved: ")) << *app->message->text;
     apply_notice_answer(*app, DialogAnswer::closed);
     EXPECT_FALSE(app->message);
+}
+
+}  // namespace
+}  // namespace harvel::app
+
+namespace harvel::app {
+namespace {
+
+class BatchClipboardAnswer : public test::AppRig {};
+
+TEST_F(BatchClipboardAnswer, NothingToDownloadIsANoticeAndWhatWouldBeAddedIsLogged) {
+    struct Case {
+        std::optional<std::string> text;
+        std::optional<std::string> notice;  // its start
+        std::string log;
+    };
+    const Case cases[] = {
+        {std::nullopt, "The clipboard holds no text.", "info add batch download from clipboard: nothing to download"},
+        {"  \n ", "The clipboard holds no text.", "info add batch download from clipboard: nothing to download"},
+        {"no links here", "No download links were found in the clipboard.",
+         "info add batch download from clipboard: nothing to download"},
+        {"http://h.example/a07.zip", std::nullopt,
+         "info add batch download from clipboard: the pattern http://h.example/a*.zip"},
+        {"http://h.example/a.zip ftp://h.example/b.zip", std::nullopt,
+         "info add batch download from clipboard: 2 links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("(no text)"));
+        auto app = make_app();
+        test::LogLines lines;
+        apply_batch_clipboard_text(*app, c.text);
+        EXPECT_TRUE(lines.has(c.log));
+        if (c.notice) {
+            ASSERT_TRUE(app->message);
+            EXPECT_EQ(app->message->title, "Add batch download from clipboard");
+            EXPECT_EQ(app->message->text.value_or("").rfind(*c.notice, 0), 0u);
+        } else {
+            EXPECT_FALSE(app->message);
+        }
+    }
 }
 
 }  // namespace

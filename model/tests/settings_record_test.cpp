@@ -385,6 +385,31 @@ TEST(Credentials, AnAccountWhoseSecretHoldsNoCredentialStillReads) {
     EXPECT_FALSE(credential_from_account(read->debrid_accounts[0]));
 }
 
+TEST(Credentials, EnabledIsNotLookedAtAndOnlyWhiteSpaceMaySurroundTheText) {
+    struct Case {
+        bool enabled;
+        const char* secret;
+        bool reads;
+    };
+    const Case cases[] = {
+        {false, R"({"kind":"token","token":"t1"})", true},
+        {true, R"({"kind":"token","token":"t1"} trailing)", false},
+        {true, R"({"kind":"token","token":"t1"}{})", false},
+        {true, " \n\t{\"kind\":\"token\",\"token\":\"t1\"}\r\n ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secret);
+        DebridAccount a = account(4, ServiceKind::AllDebrid, c.secret);
+        a.enabled = c.enabled;
+        const auto got = credential_from_account(a);
+        ASSERT_EQ(got.has_value(), c.reads);
+        if (got) {
+            EXPECT_EQ(got->credential, Credential{TokenCredential{"t1"}});
+            EXPECT_EQ(got->id, 4u);
+        }
+    }
+}
+
 TEST(HostLists, AHosterReadsItsDomainsOrNone) {
     const rig::ReadCase<Hoster> cases[] = {
         {R"({"domains": ["a.example", "b.example"]})", "",

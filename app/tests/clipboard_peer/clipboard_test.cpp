@@ -1,8 +1,8 @@
 // The clipboard against a real X server (Xvfb) and another client of it
 // (xclip): texts both ways, large ones in pieces, the watch's offers, the
-// guard's warning, and a process without a display. The X connection is
-// the process's one, made at the first use: the run without a display is
-// a second run of this program (--without-display).
+// guard's warning, Ctrl+B's two notices, and a process without a display.
+// The X connection is the process's one, made at the first use: the run
+// without a display is a second run of this program (--without-display).
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,8 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/app.h"
+#include "app/dialogs/batch_clipboard_answer.h"
 #include "app/watch/clipboard_request.h"
 #include "app/watch/clipboard_service.h"
+#include "engine/async/runtime.h"
+#include "ipc/request_channel.h"
 #include "platform/clipboard/clipboard.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
@@ -152,10 +156,11 @@ TEST(ClipboardWatch, OffersEachNewLinkOnceAndNeverTheTextThatWasThere) {
 // the edit menu's read wakes the window once its answer is in.
 TEST(MainWindowWake, OnlyAReadTheWindowAskedForWakesItOnceAnswered) {
     Peers peers;
-    std::atomic<int> wakes{0};
-    std::atomic<int> later_wakes{0};
-    clipboard::set_context(wake_calling([&wakes] { ++wakes; }));
-    clipboard::set_context(wake_calling([&later_wakes] { ++later_wakes; }));
+    // The first wake given stays the process's: it outlives this test.
+    static std::atomic<int> wakes{0};
+    static std::atomic<int> later_wakes{0};
+    clipboard::set_context(wake_calling([] { ++wakes; }));
+    clipboard::set_context(wake_calling([] { ++later_wakes; }));
     const auto requests = clipboard::clipboard_requests();
     const auto answered = [&requests](std::uint64_t number) {
         Peers::until([&] { return requests->take_answer(number).has_value(); });
@@ -177,6 +182,40 @@ TEST(MainWindowWake, OnlyAReadTheWindowAskedForWakesItOnceAnswered) {
     EXPECT_TRUE(answered(requests->ask(false)));
     EXPECT_EQ(wakes.load(), 1);
     EXPECT_EQ(later_wakes.load(), 0);
+}
+
+// Ctrl+B ("Add batch download from clipboard") reads the clipboard off
+// the window thread; a text with no links, and an empty one, each answer
+// with their notice under the command's name.
+TEST(BatchFromClipboard, NoTextAndNoLinksEachShowTheirNotice) {
+    Peers peers;
+    testing::TempFolder folder;
+    engine::Runtime runtime{1};
+    auto [sender, receiver] = ipc::make_request_channel();
+    AppLinks links{runtime.executor(), std::make_shared<HeadlessContext>(), std::move(receiver)};
+    links.has_window = false;
+    links.list_path = folder.path() / "downloads.json";
+    auto app = App::create(std::move(links), {});
+    Command batch;
+    batch.kind = CommandKind::BatchClipboard;
+    const std::pair<std::string, std::string> cases[] = {
+        {"words without a single address", "No download links were found in the clipboard."},
+        {"", "The clipboard holds no text."},
+    };
+    for (const auto& [copied, notice] : cases) {
+        SCOPED_TRACE(copied);
+        peers.own_with_xclip(copied);
+        app->message.reset();
+        app->execute_command(batch, {});
+        Peers::until([&] {
+            take_batch_clipboard_answer(*app);
+            return app->message.has_value();
+        });
+        ASSERT_TRUE(app->message);
+        EXPECT_EQ(app->message->title, "Add batch download from clipboard");
+        EXPECT_EQ(app->message->text.value_or("").rfind(notice, 0), 0u) << app->message->text.value_or("");
+        EXPECT_FALSE(app->batch_clipboard_read);
+    }
 }
 
 TEST(ClipboardGuard, HeldElsewhereANoticeInTheLogAndNothingReadOrCopied) {

@@ -2,8 +2,10 @@
 
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
+#include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/dialog_outcomes.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "ui/dialogs/help/shortcuts_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 
 namespace harvel::ui::dialogs {
@@ -26,7 +28,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {5, "extension-banner, safari-steps", nullptr},
     {6, "about", nullptr},
     {7, "updates", nullptr},
-    {8, "shortcuts", nullptr},
+    {8, "shortcuts", &show_shortcuts},
     {9, "tell-a-friend", nullptr},
     {10, "duplicate, pending_duplicates", nullptr},
     {11, "queue-pick", nullptr},
@@ -56,7 +58,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {35, "add-torrent, waiting torrents", nullptr},
     {36, "gallery-page", nullptr},
     {37, "video-page", nullptr},
-    {38, "clipboard batch answer", nullptr},
+    {38, "clipboard batch answer", &take_clipboard_batch},
     {39, "batch", nullptr},
     {40, "options", nullptr},
     {41, "scheduler", nullptr},
@@ -98,6 +100,12 @@ void show_add_url(app::App& app, DialogOwner& owner) {
         app::close_add_url(app);
     }
 }
+void show_shortcuts(app::App& app, DialogOwner& owner) {
+    if (!app.shortcuts_open) return;
+    app::apply_shortcuts_answer(app, answer_of(shortcuts_window(owner)));
+}
+
+void take_clipboard_batch(app::App& app, DialogOwner&) { app::take_batch_clipboard_answer(app); }
 
 void show_message(app::App& app, DialogOwner& owner) {
     if (!app.message) return;

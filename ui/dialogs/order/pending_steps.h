@@ -34,7 +34,9 @@ void apply_pending(app::App& app, DialogOwner& owner);
 // The rows filled so far.
 void show_redownload_question(app::App& app, DialogOwner& owner);
 void show_add_url(app::App& app, DialogOwner& owner);
+void show_shortcuts(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
+void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs

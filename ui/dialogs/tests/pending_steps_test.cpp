@@ -29,6 +29,8 @@ TEST(dialog_frame_order, RowsRunInFrameOrderAndNameTheirDialogs) {
     EXPECT_EQ(rows[22].run, &show_limit_notice);
     EXPECT_EQ(rows[28].what, "notice");
     EXPECT_EQ(rows[28].run, &show_message);
+    EXPECT_EQ(rows[7].run, &show_shortcuts);
+    EXPECT_EQ(rows[37].run, &take_clipboard_batch);
 }
 
 class PendingTest : public MemoryTest {
@@ -81,6 +83,25 @@ TEST_F(dialog_frame_pending, TheNoticeIsShownUntilItClosesAndTheLimitNoticeBefor
     dialogs->shown.clear();
     frame_of_dialogs();
     EXPECT_TRUE(dialogs->shown.empty());
+}
+
+TEST_F(dialog_frame_pending, TheShortcutsCommandShowsItsWindowUntilEscapeOrEnter) {
+    app::Command shortcuts;
+    shortcuts.kind = app::CommandKind::Shortcuts;
+    for (const host::Key key : {host::Key::Escape, host::Key::Enter}) {
+        app->execute_command(shortcuts, {});
+        ASSERT_TRUE(app->shortcuts_open);
+        dialogs->shown.clear();
+        frame_of_dialogs();
+        ASSERT_EQ(dialogs->shown.size(), 1U);
+        EXPECT_EQ(dialogs->shown[0].title, "Keyboard shortcuts");
+        EXPECT_TRUE(app->shortcuts_open);
+        frame_of_dialogs({press(key)});
+        EXPECT_FALSE(app->shortcuts_open);
+        dialogs->shown.clear();
+        frame_of_dialogs();
+        EXPECT_TRUE(dialogs->shown.empty());
+    }
 }
 
 }  // namespace

@@ -11,7 +11,13 @@
 // 100 characters long) and one site login (files.example.com), asks the
 // real clipboard when it opens, and prints "accepted TEXT" on OK.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|qr|add-url [--caption LOOK]
+// `shortcuts` is "Keyboard shortcuts"; `feeds` the feeds window's shell
+// with stand-ins of its panels; `queue-name` asks for a new queue's
+// name beside the two built-in queues, starting from the text;
+// `time-picker` one time picker, by the clock of --clock 12|24.
+//
+// Usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url
+//        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
 #define GLFW_INCLUDE_NONE
@@ -26,22 +32,32 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/watch/clipboard_service.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "platform/regional.h"
+#include "ui/choice/time/time_picker.h"
+#include "ui/dialogs/feeds_shell/feeds_shell.h"
+#include "ui/dialogs/help/shortcuts_window.h"
 #include "ui/dialogs/helpers/qr_code.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
+#include "ui/dialogs/queue_name/queue_name_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
 #include "ui/memory/state/ui_id.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/start_look.h"
 #include "ui/theme/toolkit_style.h"
+#include "ui/widgets/mirror/mirror_frame.h"
 
 namespace {
 
@@ -103,6 +119,61 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
                         {{"time", "9:05 PM"}})});
     }
     if (rig.kind == "duplicate") return dialogs::notice_window(owner, "duplicate", "Duplicate download link", rig.text);
+    if (rig.kind == "shortcuts") return dialogs::shortcuts_window(owner);
+    if (rig.kind == "feeds") {
+        // The feeds window's shell with stand-ins of its two panels, which
+        // name their page and ask for nothing.
+        static dialogs::FeedsWindowState<int> state;
+        const dialogs::DialogRequest request{.id = "rss",
+                                             .title = "RSS feeds",
+                                             .base_size = dialogs::feeds_size,
+                                             .minimize_button = true,
+                                             .on_top = std::nullopt,
+                                             .take_focus = false,
+                                             .fill = theme::active_palette().window};
+        const auto stand_in = [](std::string_view page) {
+            return [page](memory::WidgetUi& ui, memory::Point origin) -> std::optional<int> {
+                memory::winui::label(ui, origin.x + 24, origin.y + 48, page, theme::active_palette().text);
+                return std::nullopt;
+            };
+        };
+        return dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
+            return dialogs::feeds_body(ui, dialogs::feeds_size.width, state, stand_in("the feeds panel"),
+                                       stand_in("the rules panel"), origin);
+        });
+    }
+    if (rig.kind == "time-picker") {
+        // One picker in a small window; each new time is printed as
+        // "time H:M:S" and the selected field as "field N".
+        static harvel::model::TimeOfDay time{1, 59, 30};
+        static harvel::model::scheduler::TimePickerState state;
+        const dialogs::DialogRequest request{.id = "time-picker",
+                                             .title = "Time picker",
+                                             .base_size = {220, 70},
+                                             .minimize_button = false,
+                                             .on_top = std::nullopt,
+                                             .take_focus = false,
+                                             .fill = theme::active_palette().window};
+        return dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
+            const harvel::model::TimeOfDay before = time;
+            const std::uint8_t field = state.field;
+            const widgets::MirrorScope mirror(origin.x, origin.x + 220);
+            choice::winui::time_picker(ui, {origin.x + 20, origin.y + 20, origin.x + 120, origin.y + 41}, time, true,
+                                       "start", state);
+            if (time != before) std::printf("time %d:%d:%d\n", time[0], time[1], time[2]);
+            if (state.field != field) std::printf("field %d\n", state.field);
+            std::fflush(stdout);
+            if (memory::ui_input::escape_pressed(ui.input())) return dialogs::DialogStep<>{dialogs::Closed{}};
+            return dialogs::DialogStep<>{dialogs::Open{}};
+        });
+    }
+    if (rig.kind == "queue-name") {
+        // The scheduler's list with its two built-in queues; the name
+        // starts as --text (the built-in name with blanks: it clashes).
+        static std::string name = rig.text;
+        static const std::vector<std::string> queues{"Main download queue", "Synchronization queue"};
+        return dialogs::queue_name_window(owner, name, queues);
+    }
     return dialogs::notice_window(owner, "notice", "Open", rig.text);
 }
 
@@ -111,6 +182,10 @@ std::string_view id_of(const Rig& rig) {
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
     if (rig.kind == "duplicate") return "duplicate";
+    if (rig.kind == "shortcuts") return "shortcuts";
+    if (rig.kind == "feeds") return "rss";
+    if (rig.kind == "queue-name") return "queue-name";
+    if (rig.kind == "time-picker") return "time-picker";
     return "notice";
 }
 
@@ -233,13 +308,18 @@ int run(Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|qr|add-url [--caption LOOK] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--caption") == 0) rig.caption = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--text") == 0) rig.text = argv[i + 1];
+        if (std::strcmp(argv[i], "--clock") == 0) {
+            harvel::platform::regional::set(
+                {.custom = true, .order = harvel::platform::DateOrder::Ymd, .clock24 = std::strcmp(argv[i + 1], "24") == 0,
+                 .week_start = 1});
+        }
     }
     return run(rig);
 }

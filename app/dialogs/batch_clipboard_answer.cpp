@@ -1,0 +1,49 @@
+// The clipboard batch answer: a notice for nothing to download, a log line
+// for what the batch dialog or the link grabber would take.
+
+#include "app/dialogs/batch_clipboard_answer.h"
+
+#include "app/core/app.h"
+#include "app/watch/clipboard_service.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+#include "model/transfer/batch_proposal.h"
+
+namespace harvel::app {
+namespace {
+
+void notice(App& app, std::string text) {
+    app.message = Notice{.title = i18n::tr("Add batch download from clipboard"), .text = std::move(text)};
+    logging::logger("harvel::app")->info("add batch download from clipboard: nothing to download");
+}
+
+}  // namespace
+
+void take_batch_clipboard_answer(App& app) {
+    if (!app.batch_clipboard_read) return;
+    auto answer = clipboard::take_answer(*app.batch_clipboard_read);
+    if (!answer) return;
+    app.batch_clipboard_read.reset();
+    apply_batch_clipboard_text(app, *answer);
+}
+
+void apply_batch_clipboard_text(App& app, const std::optional<std::string>& text) {
+    using namespace model::clipbatch;
+    const BatchProposal proposal = from_clipboard(text);
+    const auto log = logging::logger("harvel::app");
+    if (std::holds_alternative<Nothing>(proposal)) {
+        notice(app, i18n::tr(
+                        "The clipboard holds no text. Copy some links, or a text with links in it, and try again."));
+    } else if (std::holds_alternative<NoLinks>(proposal)) {
+        notice(app, i18n::tr("No download links were found in the clipboard. Copy a text with http, https, ftp or magnet "
+               "links in it, and try again."));
+    } else if (const auto* pattern = std::get_if<Pattern>(&proposal)) {
+        log->info("add batch download from clipboard: the pattern {}", pattern->pattern);
+        log->info("the batch dialog is not part of this build: the pattern is dropped");
+    } else {
+        log->info("add batch download from clipboard: {} links", std::get<Links>(proposal).links.size());
+        log->info("the link grabber does not take clipboard batches in this build: the links are dropped");
+    }
+}
+
+}  // namespace harvel::app

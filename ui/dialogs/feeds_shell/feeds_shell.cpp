@@ -1,0 +1,49 @@
+// The feeds window's tabs and Close over the tab control of the choice
+// widgets.
+
+#include "ui/dialogs/feeds_shell/feeds_shell.h"
+
+#include <array>
+#include <cmath>
+
+#include "i18n/tr.h"
+#include "ui/buttons/push/push_button.h"
+#include "ui/choice/tabs/tabs.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+
+namespace harvel::ui::dialogs {
+namespace {
+
+constexpr std::array<std::string_view, 2> page_names{"Feeds", "Download rules"};
+constexpr float tabs_start = 12;
+constexpr float tab_gap = 2;
+constexpr float tab_margin = 8;
+
+}  // namespace
+
+DialogStep<> feeds_shell(memory::WidgetUi& ui, float width, std::size_t& page, memory::Point origin,
+                         const PageDrawer& draw_page) {
+    widgets::MirrorScope mirror(origin.x, origin.x + width);
+    std::array<choice::winui::TabSpec, page_names.size()> specs;
+    float x = tabs_start;
+    for (std::size_t i = 0; i < page_names.size(); ++i) {
+        const float right = x + std::ceil(memory::winui::body_text_width(ui, page_names[i])) + 2 * tab_margin;
+        specs[i] = {.name = std::string(page_names[i]), .selected = {x - 2, right + 2}, .normal = {x, right}};
+        x = right + tab_gap;
+    }
+    if (page >= specs.size()) page = 0;
+    const widgets::Rect frame{origin.x + 10, origin.y + 8, origin.x + 752, origin.y + 454};
+    const auto change = choice::winui::tabs(ui, {origin.x, origin.y}, frame, specs, page);
+    if (change.changed) page = change.index;
+    draw_page(ui, page, origin);
+    const bool close = buttons::winui::text_button(ui, {origin.x + 663, origin.y + 466, origin.x + 750, origin.y + 487},
+                                                   "Close", widgets::ButtonKind::normal, false)
+                           .clicked;
+    if (close || memory::ui_input::escape_pressed(ui.input())) return Closed{};
+    return Open{};
+}
+
+}  // namespace harvel::ui::dialogs

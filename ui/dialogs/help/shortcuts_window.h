@@ -1,0 +1,21 @@
+#pragma once
+// "Keyboard shortcuts": the table of the main window's keys, one row per
+// key, each column cut with its whole text on hover, and OK under the rows.
+
+#include <cstddef>
+
+#include "ui/dialogs/frame/show_dialog.h"
+
+namespace harvel::ui::dialogs {
+
+inline constexpr Extent shortcuts_size{520, 540};
+
+// The y of row r, and of the OK button below `rows` rows, from the pane's top.
+constexpr float shortcut_row_y(std::size_t r) { return 24 + 18 * static_cast<float>(r); }
+constexpr float shortcuts_ok_y(std::size_t rows) { return shortcut_row_y(rows) + 6; }
+
+DialogStep<> shortcuts_window(DialogOwner& owner);
+// Never Done: OK, Escape and Enter all close it.
+DialogStep<> shortcuts_body(memory::WidgetUi& ui, float width, std::size_t rows, memory::Point origin);
+
+}  // namespace harvel::ui::dialogs
