@@ -9,6 +9,7 @@
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
 #include "crash/frame_watch.h"
+#include "crash/window_notes.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
 #include "i18n/format_named.h"
@@ -80,7 +81,7 @@ void App::periodic_stages() {
     report_app_state(items.size(),
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
-                     queues.size(), ctx->pixels_per_point());
+                     queues.size(), crash::take_record(), ctx->pixels_per_point());
     // The torrent session is not part of this build: nothing to tick.
     crash::set_frame_stage(crash::FrameStage::Torrents);
     if (ctx->window_has_focus()) ctx->request_repaint();

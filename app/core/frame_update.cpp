@@ -3,7 +3,8 @@
 // its monitor once a change settled) and the settings, the
 // pickers' answers taken once, finished imports reported, then the
 // window's own steps (theme and title bar, the main window, the dialogs)
-// in their stages, and the frame's end for the freeze watchdog.
+// in their stages, the windows drawn noted for crash reports, and the
+// frame's end for the freeze watchdog.
 
 #include <cmath>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/frame/window_memory.h"
 #include "app/made/process_values.h"
 #include "crash/frame_watch.h"
+#include "crash/window_notes.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/settings/interface_steps.h"
@@ -36,6 +38,7 @@ void App::update(const UpdateHooks& hooks) {
     using crash::FrameStage;
     crash::start_frame_part(true);
     crash::set_frame_stage(FrameStage::FrameStart);
+    crash::note_window_shown("main");
     if (offscreen()) run(hooks.keep_windows_inactive);
 
     const double pixels_per_point = ctx->pixels_per_point();
@@ -79,6 +82,7 @@ void App::update(const UpdateHooks& hooks) {
     run(hooks.main_window);
     crash::set_frame_stage(FrameStage::Dialogs);
     run(hooks.dialogs);
+    crash::end_frame_windows();
     crash::check_frame_end();
 }
 

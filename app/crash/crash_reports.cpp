@@ -133,13 +133,14 @@ void report_renderer(std::string_view renderer) {
     monitor->send_session(*stored_session);
 }
 
-void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale) {
+void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues,
+                      std::vector<std::string> windows, float scale) {
     const auto monitor = crash::monitor_client();
     if (!monitor) return;
     monitor->send_app_state(crash::AppState{.downloads = downloads,
                                             .running = running,
                                             .queues = queues,
-                                            .windows = {},
+                                            .windows = std::move(windows),
                                             .scale = scale});
 }
 

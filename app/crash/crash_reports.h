@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "crash/records.h"
 
@@ -21,7 +23,8 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
 // What draws the window and why, kept in the Session and sent again.
 void report_renderer(std::string_view renderer);
 
-void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues, float scale);
+void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues,
+                      std::vector<std::string> windows, float scale);
 
 // Once per process: "closing" logged, Closing sent, the log flushed.
 void notify_monitor_closing();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "crash/window_notes.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialogs/frame/frame_steps.h"
@@ -74,6 +75,8 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     memory::UiStore& store = ui.store();
     const host::WindowId window_id = memory::root_id(request.id);
     const memory::UiId dialog = memory::dialog_state_id(request.id);
+    // Crash reports list the windows open (the frame's end logs the change).
+    crash::note_window_shown(request.id);
     const std::string title = i18n::drop_isolates_for_ltr(i18n::tr(request.title));
 
     const bool own_caption = theme_draws_caption();
