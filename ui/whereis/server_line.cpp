@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/iconset/icon_texture.h"
+#include "ui/fileicons/builtin_icons.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -58,8 +58,7 @@ void server_line(memory::WidgetUi& ui, const std::optional<model::Seen>& seen, f
         widgets::stroke_rect(painter, flag, 1, palette.flag_edge, 0);
         text_start = left + glyph_gap;
     } else if (place.icon != PlaceIcon::none) {
-        themeicons::draw(ui, painter, icon_name(place.icon), mirrored(Rect{left, baseline - 11, left + 16, baseline + 5}),
-                         true);
+        fileicons::draw_named(painter, icon_name(place.icon), mirrored(Rect{left, baseline - 11, left + 16, baseline + 5}));
         text_start = left + glyph_gap;
     }
 
