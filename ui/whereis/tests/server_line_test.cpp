@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "memory_support.h"
 #include "model/geo/geo_database.h"
@@ -208,15 +209,18 @@ TEST_F(ServerLineDrawn, ARightToLeftInterfaceMirrorsTheWholeRow) {
     wait_for_database();
     draw(seen("8.8.8.8", 23), 10, 390);
     const auto ltr_flag = of_kind("image").at(0).rect;
-    const auto ltr_dot = of_kind("circle").at(0).rect;
     i18n::set_ui_language("fa");
+    const std::string persian_name = i18n::tr("United States");
     draw(seen("8.8.8.8", 23), 10, 390);
     i18n::set_ui_language("en");
-    // Mirrored in the frame 0..400: each piece lands at 400 − its x.
+    // Mirrored in the frame 0..400: the flag lands at 400 − its x, and the
+    // dot stands 6 points left of the (translated) country's start.
     const auto rtl_flag = of_kind("image").at(0).rect;
     const auto rtl_dot = of_kind("circle").at(0).rect;
     EXPECT_EQ(rtl_flag, (widgets::Rect{400 - ltr_flag.x1, ltr_flag.y0, 400 - ltr_flag.x0, ltr_flag.y1}));
-    EXPECT_NEAR(rtl_dot.x0, 400 - ltr_dot.x1, 0.5);
+    const auto country = text(persian_name);
+    ASSERT_TRUE(country);
+    EXPECT_NEAR(rtl_dot.x1, country->rect.x0 - 6, 2);
     for (const auto& item : of_kind("text")) EXPECT_LT(item.rect.x1, rtl_flag.x0) << item.text;
 }
 
