@@ -5,7 +5,9 @@
 #include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/dialog_outcomes.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/help/shortcuts_window.h"
+#include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 
 namespace harvel::ui::dialogs {
@@ -30,8 +32,8 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {7, "updates", nullptr},
     {8, "shortcuts", &show_shortcuts},
     {9, "tell-a-friend", nullptr},
-    {10, "duplicate, pending_duplicates", nullptr},
-    {11, "queue-pick", nullptr},
+    {10, "duplicate, pending_duplicates", &show_duplicate},
+    {11, "queue-pick", &show_queue_pick},
     {12, "link grabber look-ups", nullptr},
     {13, "grabber", nullptr},
     {14, "cnl-site", nullptr},
@@ -83,6 +85,27 @@ void apply_pending(app::App& app, DialogOwner& owner) {
 void show_limit_notice(app::App& app, DialogOwner& owner) {
     if (!app.limit_notice) return;
     app::apply_limit_notice_answer(app, answer_of(limit_notice_window(owner, limit_lines_of(*app.limit_notice))));
+}
+
+void show_duplicate(app::App& app, DialogOwner& owner) {
+    app::next_duplicate_question(app);
+    if (!app.duplicate_question) return;
+    auto step = duplicate_window(owner, *app.duplicate_question);
+    if (auto* done = std::get_if<Done<std::uint64_t>>(&step)) {
+        app::apply_duplicate_choice(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_duplicate_choice(app, std::nullopt);
+    }
+}
+
+void show_queue_pick(app::App& app, DialogOwner& owner) {
+    if (!app.queue_pick) return;
+    auto step = queue_pick_window(owner, *app.queue_pick);
+    if (auto* done = std::get_if<Done<app::QueueChoice>>(&step)) {
+        app::apply_queue_pick(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_queue_pick(app, std::nullopt);
+    }
 }
 
 void show_redownload_question(app::App& app, DialogOwner& owner) {

@@ -32,6 +32,8 @@ const std::array<PendingRow, pending_step_count>& pending_rows();
 void apply_pending(app::App& app, DialogOwner& owner);
 
 // The rows filled so far.
+void show_duplicate(app::App& app, DialogOwner& owner);
+void show_queue_pick(app::App& app, DialogOwner& owner);
 void show_redownload_question(app::App& app, DialogOwner& owner);
 void show_add_url(app::App& app, DialogOwner& owner);
 void show_shortcuts(app::App& app, DialogOwner& owner);
