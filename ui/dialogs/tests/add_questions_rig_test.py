@@ -5,10 +5,11 @@ once; a click on the third choice and Down wrap the choice to the first;
 the long existing name is cut and shows whole on hover; Escape closes.
 "Download later" gives the first queue on Enter, "Start the queue now"
 once ticked; Escape closes. The cancel-waiting question answers No on
-Escape and Yes on Enter. Leaves
+Escape and Yes on Enter. Add URL's history list opens in a window of its
+own that reaches past the dialog's bottom edge. Leaves
 `dialog-duplicate.png`, `dialog-queue-pick.png`,
-`dialog-cancel-waiting.png` and `dialog-cancel-waiting-fa.png` in the
-build folder.
+`dialog-cancel-waiting.png`, `dialog-cancel-waiting-fa.png` and
+`dialog-history-list.png` in the build folder.
 
 Usage: add_questions_rig_test.py DIALOG_RIG (exit 77: no Xvfb or openbox)"""
 import re
@@ -129,9 +130,35 @@ def rigs_size(display, window):
     return tuple(int(re.search(rf"{key}:\s+(\d+)", info).group(1)) for key in ("Width", "Height"))
 
 
+def history_list_checks(display):
+    title = "Enter new address to download"
+    rig = rigs.started(display, "add-url", title)
+    if not rig:
+        return
+    x, y, w, h = rigs.geometry(display, title)
+    display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, title))
+    # The arrow zone at the box's trailing end (68..464, 11..32).
+    display.tool("xdotool", "mousemove", str(x + 464 - 8), str(y + 21), "click", "1")
+    wait_for("the history list is a window of its own",
+             lambda: rigs.window_id(display, "harvel menu 0") is not None, seconds=20)
+    menu = rigs.window_id(display, "harvel menu 0")
+    if menu:
+        mx, my, mw, mh = rigs.geometry(display, "harvel menu 0")
+        check("the list reaches past the dialog's bottom edge", my + mh > y + h, True)
+        check("the list starts under the box", abs(my - (y + 32)) <= 3, True)
+    time.sleep(0.5)
+    display.tool("import", "-window", "root", "dialog-history-list.png")
+    display.tool("xdotool", "key", "Escape")
+    time.sleep(0.5)
+    check("Escape closes the list first", rigs.window_id(display, title) is not None, True)
+    rig.end()
+    wait_for("the rig is gone", lambda: rigs.window_id(display, "Harvel") is None, seconds=20)
+
+
 with x_display.display_or_skip() as display:
     duplicate_checks(display)
     queue_pick_checks(display)
     cancel_waiting_checks(display, 1, "Escape", "cancel no", "dialog-cancel-waiting.png")
     cancel_waiting_checks(display, 3, "Return", "cancel yes", "dialog-cancel-waiting-fa.png", LANGUAGE="fa")
+    history_list_checks(display)
 finish()
