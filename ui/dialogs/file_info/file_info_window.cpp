@@ -6,6 +6,7 @@
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
+#include "app/core/row_update.h"
 #include "model/categories/absolute_folder.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_names.h"
@@ -32,6 +33,7 @@
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/fields.h"
+#include "ui/whereis/server_line.h"
 #include "ui/widgets/paint/lines.h"
 
 namespace harvel::ui::dialogs {
@@ -150,10 +152,11 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     if (probe.state == State::failed) {
         text_widgets::winui::elided_label(ui, origin.x + 96, origin.y + 193, probe.error, palette.error, origin.x + 462,
                                           std::string_view("file-info-failed"));
-    } else if (probe.state == State::answered && dialog.probe_info) {
-        // The server's name until the where-is line joins.
-        text_widgets::winui::elided_label(ui, origin.x + 96, origin.y + 193, dialog.probe_info->url.host(),
-                                          palette.text, origin.x + 462, std::string_view("file-info-server"));
+    } else if (probe.state == State::pending) {
+        whereis::server_line(ui, std::nullopt, origin.x + 96, origin.y + 193, origin.x + 462, "file-info");
+    } else if (dialog.probe_info && dialog.probe_info->server) {
+        whereis::server_line(ui, app::seen_of(*dialog.probe_info->server), origin.x + 96, origin.y + 193,
+                             origin.x + 462, "file-info");
     }
 
     row_icon::winui::draw_row_icon(ui, ui.painter(), row_icon::FileLarge{lower_extension(dialog.file_name_part())},
