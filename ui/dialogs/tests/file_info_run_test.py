@@ -91,7 +91,8 @@ def user_run(display, server, screenshot, info_title, **env):
                             and not os.path.exists(target + ".qrv.part"), seconds=60)
             if done:
                 check("the file is the source's", digest(target), server.sha256)
-            check("the window closed", visible(display, info_title, False), None)
+            wait_for("Start Download closed the window",
+                     lambda: visible(display, info_title, False) is None, seconds=30)
         finally:
             program.send_signal(signal.SIGINT)
             try:
