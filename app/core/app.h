@@ -26,6 +26,7 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/dialogs/add_url_state.h"
+#include "app/dialogs/file_info_state.h"
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/core/command.h"
@@ -46,6 +47,7 @@
 #include "engine/request/prefetched_answer.h"
 #include "ipc/answers/answers.h"
 #include "ipc/request_channel.h"
+#include "model/categories/category_edit.h"
 #include "model/records/item.h"
 #include "model/records/layout.h"
 #include "model/records/queue.h"
@@ -90,6 +92,12 @@ struct AppLinks {
 struct ListNotSaved {
     std::string error;
     std::optional<std::filesystem::path> unsaved_rows;
+};
+
+// "Delete category": which one, and whether its downloads leave the list.
+struct CategoryDeletion {
+    model::Category category;
+    bool remove_downloads = false;
 };
 
 // A yes/no question a command set up: what it is about (a download's id
@@ -230,6 +238,9 @@ public:
     // Whether the open "Download File Info" window is the one of download
     // `id` (it made and started it early and is still open).
     bool file_info_open_for(std::uint64_t id) const;
+    // The async runtime and the window's wake, for the work a dialog starts.
+    const asio::any_io_executor& runtime() const { return runtime_; }
+    WakeFunction window_wake() const { return wake_calling(wake_); }
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
     void discard_download(std::uint64_t id, bool with_leftovers);
@@ -374,6 +385,15 @@ public:
     std::optional<DuplicateQuestion> duplicate_question;
     std::deque<DuplicateQuestion> pending_duplicates;
     std::optional<QueuePick> queue_pick;
+    // The open "Download File Info" window's state, beside `file_info`.
+    std::optional<FileInfoDialog> file_info_dialog;
+    // Early-started downloads moved or dropped, handled once they stopped.
+    std::vector<RestartAfterStop> restart_after_stop;
+    // The category editor (its answer goes to the open "Download File
+    // Info" window when that asked for it) and the delete question.
+    std::optional<model::CategoryEditor> category_editor;
+    bool category_editor_for_file_info = false;
+    std::optional<CategoryDeletion> delete_category_question;
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();

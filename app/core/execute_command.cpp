@@ -163,14 +163,22 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
     using K = CommandKind;
     switch (command.kind) {
         case K::AddUrl: open_add_url(*this); break;
+        case K::AddCategory:
+            if (!category_editor) {
+                category_editor = model::CategoryEditor{};
+                category_editor_for_file_info = false;
+            }
+            break;
+        case K::CategoryProps:
+            category_editor = model::CategoryEditor::for_category(command.category, settings, downloads_folder);
+            category_editor_for_file_info = false;
+            break;
         // Windows that come with their own layers.
         case K::HelpPage:
         case K::ReportProblem:
         case K::CheckUpdates:
         case K::About:
         case K::TellFriend:
-        case K::AddCategory:
-        case K::CategoryProps:
         case K::EditQueue:
         case K::ScheduleQueue:
         case K::NewQueue:
@@ -195,7 +203,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (command.number) frame::set_interface_size(*ctx, static_cast<std::uint32_t>(*command.number));
             break;
         case K::DeleteCategory:
-            if (user_category(command.category)) not_in_this_build();
+            if (user_category(command.category)) delete_category_question = CategoryDeletion{command.category, false};
             break;
         case K::Properties:
         case K::VerifyChecksum:

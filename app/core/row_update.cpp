@@ -77,6 +77,9 @@ void follow_destination(model::Item& item, const std::filesystem::path& path) {
     if (name_from_url) item.category = model::category_for_file_name(item.file_name);
 }
 
+
+}  // namespace
+
 model::Seen seen_of(const engine::ServerSnapshot& server) {
     model::Seen::Measurement measurement;
     if (server.rtt) {
@@ -89,8 +92,6 @@ model::Seen seen_of(const engine::ServerSnapshot& server) {
     measurement.address = server.address;
     return model::Seen::from_measurement(measurement);
 }
-
-}  // namespace
 
 void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::chrono::steady_clock::time_point now) {
     auto run = std::make_shared<RowRun>();

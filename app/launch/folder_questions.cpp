@@ -1,5 +1,7 @@
 #include "app/launch/folder_questions.h"
 
+#include <string>
+
 namespace harvel::app::launch {
 
 namespace {
@@ -33,7 +35,8 @@ bool save_as_folder_work(const FolderQuestion& question) { return is_folder(ques
 std::optional<std::string> create_folder_work(const FolderQuestion& question) {
     std::error_code error;
     fs::create_directories(question.path, error);
-    if (error) return error.message();
+    // The number names the failure where the words differ by language.
+    if (error) return error.message() + " (os error " + std::to_string(error.value()) + ")";
     return std::nullopt;
 }
 

@@ -25,7 +25,8 @@ FolderSlot new_folder_slot();
 bool folder_exists_work(const FolderQuestion& question);
 bool save_as_folder_work(const FolderQuestion& question);
 
-// Nothing on success, else the system's error text.
+// Nothing on success, else the system's error text and its number:
+// "Read-only file system (os error 30)".
 using CreateFolderSlot = SharedAnswerSlot<FolderQuestion, std::optional<std::string>>;
 std::optional<std::string> create_folder_work(const FolderQuestion& question);
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <future>
+#include <regex>
 #include <stdexcept>
 #include <string>
 
@@ -190,7 +191,9 @@ TEST(FolderQuestions, ATrailingSeparatorAsksTheSameQuestionAndAnEmptyPathIsAFold
         EXPECT_EQ(save_as_folder_work(FolderQuestion{c.path}), c.save_as_check) << c.path;
     }
     testing::write_file(downloads / "file.zip", "x");
-    EXPECT_NE(create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"}), std::nullopt);
+    const auto refused = create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"});
+    ASSERT_NE(refused, std::nullopt);
+    EXPECT_TRUE(std::regex_search(*refused, std::regex(R"(^\S.* \(os error [1-9][0-9]*\)$)"))) << *refused;
 }
 
 TEST(NamedThreads, AJobRunsOnAThreadOfItsNameOrIsDroppedWithAWarning) {

@@ -74,7 +74,7 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         {command_of(K::Remove), true},
         {command_of(K::DeleteCompleted), true},
         {command_of(K::Properties), true},
-        {with_category(K::DeleteCategory, model::CategoryKind::Music), true},
+        {with_category(K::DeleteCategory, model::CategoryKind::Music), false},  // its own question
         {with_category(K::DeleteCategory, model::CategoryKind::General), false},
         {with_category(K::DeleteCategory, model::CategoryKind::Torrents), false},
         {command_of(K::TorrentFiles), false},  // the row is no torrent
@@ -85,6 +85,23 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         app->message.reset();
         app->execute_command(c.command, command_targets({id}, false, 0));
         EXPECT_EQ(message_text() == not_yet, c.says_not_yet);
+    }
+}
+
+TEST_F(CommandsWithWindow, CategoryCommandsOpenTheEditorOrTheDeleteQuestion) {
+    app->execute_command(command_of(K::AddCategory), {});
+    ASSERT_TRUE(app->category_editor);
+    EXPECT_FALSE(app->category_editor->kind) << "a new category";
+    app->category_editor->name = "typed";
+    app->execute_command(command_of(K::AddCategory), {});
+    EXPECT_EQ(app->category_editor->name, "typed") << "an open editor stays as it is";
+    app->execute_command(with_category(K::CategoryProps, model::CategoryKind::Music), {});
+    EXPECT_EQ(app->category_editor->kind, model::CategoryKind::Music) << "properties replace it";
+    EXPECT_EQ(app->category_editor->name, "Music");
+    for (const auto kind : {model::CategoryKind::General, model::CategoryKind::Torrents, model::CategoryKind::Video}) {
+        app->delete_category_question.reset();
+        app->execute_command(with_category(K::DeleteCategory, kind), {});
+        EXPECT_EQ(app->delete_category_question.has_value(), kind == model::CategoryKind::Video);
     }
 }
 

@@ -170,7 +170,7 @@ std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
     const ShowWindow show = [this, &hooks](WindowId id, const WindowDescription& description, const FrameBody& body) {
         show_secondary(id, description, body, hooks);
     };
-    if (auto drawn = draw(main_window_id, *main_, hooks.update, show, hooks); !drawn) return drawn;
+    if (auto drawn = draw(main_window_id, *main_, hooks.update, show, true, hooks); !drawn) return drawn;
     for (const auto& command : context_.take_viewport_commands()) main_->native->apply(command);
     // A zoom key in any window zooms all of them, the new ones too.
     if (context_.zoom() != zoom_) {
@@ -197,10 +197,10 @@ std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
 }
 
 std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& window, const FrameBody& body,
-                                                const ShowWindow& show, const HostHooks& hooks) {
+                                                const ShowWindow& show, bool main, const HostHooks& hooks) {
     const auto now = NativeWindow::Clock::now();
     FrameInput input = window.native->take_input(now, input_time(now), clipboard_answer());
-    const FrameResult result = window.frame->run(std::move(input), body, context_, show);
+    const FrameResult result = window.frame->run(std::move(input), body, context_, show, main);
     window.native->set_pointer_shape(result.pointer_shape);
     window.native->make_current();
     textures_.apply_queued();
@@ -231,8 +231,13 @@ void WindowHost::show_secondary(WindowId id, const WindowDescription& descriptio
     } else {
         found->second->native->follow(description);
     }
-    // Secondary windows show nothing of their own further down.
-    if (auto drawn = draw(id, *found->second, body, {}, hooks); !drawn) failed_ = drawn.error();
+    // A secondary window shows its own popups, each a window of its own
+    // drawn within its frame; a window never shows itself.
+    const ShowWindow nested = [this, id, &hooks](WindowId inner, const WindowDescription& inner_description,
+                                                 const FrameBody& inner_body) {
+        if (inner != id) show_secondary(inner, inner_description, inner_body, hooks);
+    };
+    if (auto drawn = draw(id, *found->second, body, nested, false, hooks); !drawn) failed_ = drawn.error();
     main_->native->make_current();
 }
 

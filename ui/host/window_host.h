@@ -87,7 +87,7 @@ private:
                                                                         NativeWindow* owner);
     std::expected<void, HostError> frame(const HostHooks& hooks);
     std::expected<void, HostError> draw(WindowId id, HostedWindow& window, const FrameBody& body,
-                                        const ShowWindow& show, const HostHooks& hooks);
+                                        const ShowWindow& show, bool main, const HostHooks& hooks);
     void show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
                         const HostHooks& hooks);
     std::expected<void, HostError> check_reset(HostedWindow& window, const HostHooks& hooks);

@@ -7,6 +7,7 @@
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/combo/editable_combo.h"
+#include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
@@ -24,12 +25,6 @@ namespace ui_input = memory::ui_input;
 using buttons::winui::text_button;
 using widgets::ButtonKind;
 using widgets::Rect;
-
-// A rectangle of the design, mirrored inside the pane right to left.
-Rect at(memory::Point origin, float x0, float y0, float x1, float y1) {
-    const float left = widgets::mirrored_span_start(origin.x + x0, x1 - x0);
-    return {left, origin.y + y0, left + (x1 - x0), origin.y + y1};
-}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     // Enter and Escape belong to the history list while it is open.
     const bool list_was_open = dialog.history_open;
     const std::string before = dialog.address;
-    const Rect box = at(origin, 68, 11, 464, 32);
+    const Rect box = design_rect(origin, 68, 11, 464, 32);
     const choice::winui::HistoryNames names{.key = "add-url", .list = "add-url-history",
                                             .empty_text = i18n::tr("No addresses yet")};
     const auto field = choice::winui::history_combo(ui, box, dialog.address, dialog.history, names, dialog.history_open);
@@ -76,21 +71,21 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                               ? 124
                               : 20 + buttons::winui::check_label_offset + memory::winui::body_text_width(ui, caption) + 2;
     // The frame mirrors its own gap.
-    widgets::group_frame(ui.painter(), at(origin, 11, 45, 464, 85),
+    widgets::group_frame(ui.painter(), design_rect(origin, 11, 45, 464, 85),
                          widgets::FrameGap{origin.x + 20, origin.x + gap_end});
     buttons::winui::check_box(ui, dialog.use_authorization, origin.x + 20, origin.y + 39, "Use authorization", true);
     const theme::Colour login_colour = dialog.use_authorization ? palette.text : palette.text_disabled;
     memory::winui::label(ui, origin.x + 84, origin.y + 69, i18n::tr("Login"), login_colour);
-    edit::winui::edit_box_padded(ui, at(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
+    edit::winui::edit_box_padded(ui, design_rect(origin, 116, 55, 233, 78), dialog.login, dialog.use_authorization, false);
     memory::winui::label(ui, origin.x + 289, origin.y + 69, i18n::tr("Password"), login_colour);
-    edit::winui::edit_box_padded(ui, at(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
+    edit::winui::edit_box_padded(ui, design_rect(origin, 342, 55, 455, 78), dialog.password, dialog.use_authorization, true);
 
-    const bool ok = text_button(ui, at(origin, 475, 12, 554, 31), "OK", ButtonKind::default_button, false).clicked;
-    const bool cancel = text_button(ui, at(origin, 475, 40, 554, 61), "Cancel", ButtonKind::normal, false).clicked;
+    const bool ok = text_button(ui, design_rect(origin, 475, 12, 554, 31), "OK", ButtonKind::default_button, false).clicked;
+    const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "Cancel", ButtonKind::normal, false).clicked;
 
     if (dialog.error) {
         const float width = std::min(memory::winui::body_text_width(ui, *dialog.error), 325.0F);
-        widgets::fill_rect(ui.painter(), at(origin, 137, 39, 137 + 6 + width + 1, 53), palette.window, 0);
+        widgets::fill_rect(ui.painter(), design_rect(origin, 137, 39, 137 + 6 + width + 1, 53), palette.window, 0);
         text_widgets::winui::elided_label(ui, origin.x + 140, origin.y + 49, *dialog.error, palette.error,
                                           origin.x + 465, std::string_view("add-url-error"));
     }

@@ -3,9 +3,15 @@
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/batch_clipboard_answer.h"
+#include "app/dialogs/category_outcomes.h"
 #include "app/dialogs/dialog_outcomes.h"
+#include "app/dialogs/file_info_outcomes.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "ui/dialogs/categories/category_windows.h"
+#include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/help/shortcuts_window.h"
+#include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 
 namespace harvel::ui::dialogs {
@@ -30,15 +36,15 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {7, "updates", nullptr},
     {8, "shortcuts", &show_shortcuts},
     {9, "tell-a-friend", nullptr},
-    {10, "duplicate, pending_duplicates", nullptr},
-    {11, "queue-pick", nullptr},
+    {10, "duplicate, pending_duplicates", &show_duplicate},
+    {11, "queue-pick", &show_queue_pick},
     {12, "link grabber look-ups", nullptr},
     {13, "grabber", nullptr},
     {14, "cnl-site", nullptr},
     {15, "needs-7zip", nullptr},
     {16, "archive-password", nullptr},
-    {17, "category-edit", nullptr},
-    {18, "delete-category", nullptr},
+    {17, "category-edit", &show_category_editor},
+    {18, "delete-category", &show_delete_category},
     {19, "confirm-Redownload", &show_redownload_question},
     {20, "confirm-Delete queue", nullptr},
     {21, "add-url", &show_add_url},
@@ -63,8 +69,8 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {40, "options", nullptr},
     {41, "scheduler", nullptr},
     {42, "speed-settings", nullptr},
-    {43, "file-info, pending_file_infos", nullptr},
-    {44, "restart_after_stop", nullptr},
+    {43, "file-info, pending_file_infos", &show_file_info},
+    {44, "restart_after_stop", &restart_after_stop},
     {45, "progress_windows", nullptr},
     {46, "complete_dialogs", nullptr},
     {47, "group_complete_dialogs", nullptr},
@@ -84,6 +90,74 @@ void show_limit_notice(app::App& app, DialogOwner& owner) {
     if (!app.limit_notice) return;
     app::apply_limit_notice_answer(app, answer_of(limit_notice_window(owner, limit_lines_of(*app.limit_notice))));
 }
+
+void show_duplicate(app::App& app, DialogOwner& owner) {
+    app::next_duplicate_question(app);
+    if (!app.duplicate_question) return;
+    auto step = duplicate_window(owner, *app.duplicate_question);
+    if (auto* done = std::get_if<Done<std::uint64_t>>(&step)) {
+        app::apply_duplicate_choice(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_duplicate_choice(app, std::nullopt);
+    }
+}
+
+void show_queue_pick(app::App& app, DialogOwner& owner) {
+    if (!app.queue_pick) return;
+    auto step = queue_pick_window(owner, *app.queue_pick);
+    if (auto* done = std::get_if<Done<app::QueueChoice>>(&step)) {
+        app::apply_queue_pick(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_queue_pick(app, std::nullopt);
+    }
+}
+
+void show_category_editor(app::App& app, DialogOwner& owner) {
+    if (!app.category_editor) return;
+    const std::vector<std::string> labels = model::category_names();
+    auto step = category_editor_window(owner, *app.category_editor, labels);
+    if (kind_of(step) == StepKind::open) return;
+    app.category_editor.reset();
+    if (auto* done = std::get_if<Done<model::AcceptedCategory>>(&step)) {
+        const model::Category key = model::apply_category_edit(app.settings, done->value, app.downloads_folder);
+        // The "+" of the file information window gets its new category.
+        if (app.category_editor_for_file_info && app.file_info_dialog) app.file_info_dialog->set_category(key);
+        app.list_changed = true;
+    }
+    app.category_editor_for_file_info = false;
+}
+
+void show_delete_category(app::App& app, DialogOwner& owner) {
+    if (!app.delete_category_question) return;
+    auto step = delete_category_window(owner, *app.delete_category_question);
+    if (kind_of(step) == StepKind::open) return;
+    const model::Category key = app.delete_category_question->category;
+    app.delete_category_question.reset();
+    if (auto* done = std::get_if<Done<bool>>(&step)) app::delete_category_now(app, key, done->value);
+}
+
+void show_file_info(app::App& app, DialogOwner& owner) {
+    // A closed window opens the next waiting one in the same frame.
+    for (int round = 0; round < 2; ++round) {
+        app::FileInfoDialog* dialog = app::file_info_frame(app);
+        if (!dialog) return;
+        const FileInfoStep step = file_info_window(owner, *dialog);
+        if (step.new_address) {
+            auto options = app.download_options(dialog->url, dialog->login, dialog->request, dialog->direct).first;
+            dialog->restart_probe(app.runtime(), options);
+        }
+        if (std::exchange(dialog->new_category_requested, false) && !app.category_editor) {
+            app.category_editor = model::CategoryEditor{};
+            app.category_editor_for_file_info = true;
+        }
+        app::apply_file_info_answer(app, static_cast<app::FileInfoAnswer>(step.answer));
+        if (app.file_info) return;
+        // The next frame takes the closed window off the screen.
+        app.ctx->request_repaint();
+    }
+}
+
+void restart_after_stop(app::App& app, DialogOwner&) { app::restart_stopped_downloads(app); }
 
 void show_redownload_question(app::App& app, DialogOwner& owner) {
     if (!app.redownload_question) return;

@@ -1,6 +1,7 @@
 // The fixed order of the App's dialogs: 47 rows in frame order, each
 // naming its dialog; empty rows do nothing; the notice and the download
-// limit notice are drawn from the App's slots and emptied when they close.
+// limit notice are drawn from the App's slots and emptied when they close;
+// duplicate questions come one after another; Download later files on Enter.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,38 @@ TEST_F(dialog_frame_pending, TheShortcutsCommandShowsItsWindowUntilEscapeOrEnter
         frame_of_dialogs();
         EXPECT_TRUE(dialogs->shown.empty());
     }
+}
+
+TEST_F(dialog_frame_pending, DuplicateQuestionsAreDrawnOneAfterAnotherAndEnterAddsANumberedCopy) {
+    // A closed loopback port: the file information window asks no one.
+    const auto address = *engine::Url::parse("http://127.0.0.1:9/a.zip");
+    for (const std::uint64_t id : {1U, 2U}) {
+        app->items.push_back(model::Item::create(id, address, folder.path() / ("a" + std::to_string(id) + ".zip"),
+                                                 model::Category{}));
+        app->ask_duplicate(id, app::HeldLink{address, std::nullopt});
+    }
+    frame_of_dialogs();
+    ASSERT_EQ(dialogs->shown.size(), 1U);
+    EXPECT_EQ(dialogs->shown[0].title, "Duplicate download link");
+    frame_of_dialogs({press(host::Key::Enter)});
+    EXPECT_TRUE(app->file_info) << "choice 1: the offer goes on as new";
+    frame_of_dialogs();
+    ASSERT_TRUE(app->duplicate_question) << "the second question follows";
+    EXPECT_EQ(app->duplicate_question->existing, 2U);
+    frame_of_dialogs({press(host::Key::Escape)});
+    EXPECT_FALSE(app->duplicate_question);
+    EXPECT_TRUE(app->pending_file_infos.empty()) << "Escape dropped the second offer";
+}
+
+TEST_F(dialog_frame_pending, DownloadLaterFilesIntoThePickedQueueOnEnter) {
+    app->queues.push_back(model::Queue::create("Night", false));
+    app->queue_pick = app::QueuePick{{7}, {"Night"}, 0, false};
+    frame_of_dialogs();
+    ASSERT_EQ(dialogs->shown.size(), 1U);
+    EXPECT_EQ(dialogs->shown[0].title, "Download later");
+    frame_of_dialogs({press(host::Key::Enter)});
+    EXPECT_FALSE(app->queue_pick);
+    EXPECT_EQ(app->queues.back().items, std::vector<std::uint64_t>{7});
 }
 
 }  // namespace

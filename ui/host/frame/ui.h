@@ -3,12 +3,13 @@
 // whole window, the application's frame context, and the host's services
 // for this pass: discarding it (it runs again with the same input and only
 // the last pass is drawn), named hooks run once the window's frame is done
-// (for this frame, or for every frame from now on), and secondary windows, which exist while a main-window frame asks for
-// them.
+// (for this frame, or for every frame from now on), and secondary windows,
+// which exist while a frame asks for them.
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/core/frame_context.h"
@@ -39,9 +40,9 @@ using ShowWindow = std::function<void(WindowId, const WindowDescription&, const 
 class Ui {
 public:
     Ui(FrameInput& input, ImGuiContext* context, ImDrawList* painter, app::FrameContext& frame_context,
-       ShowWindow show_window)
+       ShowWindow show_window, std::optional<bool> main_window = std::nullopt)
         : input_(input), context_(context), painter_(painter), frame_context_(frame_context),
-          show_window_(std::move(show_window)) {}
+          main_window_(main_window.value_or(static_cast<bool>(show_window))), show_window_(std::move(show_window)) {}
 
     FrameInput& input() { return input_; }
     const WindowReport& window() const { return input_.window; }
@@ -67,8 +68,10 @@ public:
     void set_pointer_shape(PointerShape shape) { pointer_shape_ = shape; }
     PointerShape pointer_shape() const { return pointer_shape_; }
 
-    // Secondary windows are only shown from the main window's frame.
-    bool main_window() const { return static_cast<bool>(show_window_); }
+    // Secondary windows are shown from the main window's frame, and from a
+    // secondary window's (a dialog's popup lists, which must reach past
+    // the dialog's edges).
+    bool main_window() const { return main_window_; }
     void show_window(WindowId id, const WindowDescription& description, const FrameBody& body) {
         if (show_window_) show_window_(id, description, body);
     }
@@ -78,6 +81,7 @@ private:
     ImGuiContext* context_;
     ImDrawList* painter_;
     app::FrameContext& frame_context_;
+    bool main_window_;
     ShowWindow show_window_;
     bool discarded_ = false;
     PointerShape pointer_shape_ = PointerShape::arrow;

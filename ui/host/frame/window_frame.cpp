@@ -61,8 +61,9 @@ WindowFrame::WindowFrame(ImFontAtlas& atlas) : context_(ImGui::CreateContext(&at
 WindowFrame::~WindowFrame() { ImGui::DestroyContext(context_); }
 
 FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::FrameContext& frame_context,
-                             const ShowWindow& show_window) {
+                             const ShowWindow& show_window, std::optional<bool> main_window) {
     CurrentContext current(context_);
+    const bool main = main_window.value_or(static_cast<bool>(show_window));
     ++frames_;
     input.window.frame_number = frames_;
     FrameResult result;
@@ -73,7 +74,7 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         feed_imgui(ImGui::GetIO(), pass_input);
         ImGui::NewFrame();
         begin_root(pass_input.window);
-        Ui ui(pass_input, context_, ImGui::GetWindowDrawList(), frame_context, show_window);
+        Ui ui(pass_input, context_, ImGui::GetWindowDrawList(), frame_context, show_window, main);
         ui.set_kept_hooks(kept_);
         if (body) body(ui);
         ImGui::End();
@@ -86,7 +87,7 @@ FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::Frame
         ImGui::GetIO().MouseWheelH = 0;
     }
     for (auto& [name, hook] : end_hooks) hook();
-    const FrameEnd end{.frame_number = frames_, .main_window = static_cast<bool>(show_window), .frame_context = frame_context};
+    const FrameEnd end{.frame_number = frames_, .main_window = main, .frame_context = frame_context};
     // A hook may keep another one: the map is walked by name, not iterator.
     std::vector<std::string> names;
     for (const auto& entry : *kept_) names.push_back(entry.first);

@@ -7,6 +7,7 @@
 // very same frames.
 
 #include <cstdint>
+#include <optional>
 
 #include "app/core/frame_context.h"
 #include "ui/host/frame/frame_input.h"
@@ -36,8 +37,9 @@ public:
     WindowFrame& operator=(const WindowFrame&) = delete;
     ~WindowFrame();
 
+    // Unset `main_window`: the window that may show others is the main one.
     FrameResult run(FrameInput input, const FrameBody& body, app::FrameContext& frame_context,
-                    const ShowWindow& show_window = {});
+                    const ShowWindow& show_window = {}, std::optional<bool> main_window = std::nullopt);
 
     ImGuiContext* context() const { return context_; }
     std::uint64_t frames() const { return frames_; }

@@ -11,12 +11,20 @@
 // 100 characters long) and one site login (files.example.com), asks the
 // real clipboard when it opens, and prints "accepted TEXT" on OK.
 //
+// `duplicate` asks about an address whose download is named --text and
+// prints "choice N"; `queue-pick` offers three queues and prints "queue N
+// start 0|1"; `cancel-waiting` asks about --text downloads waiting and
+// prints "cancel yes|no"; `create-folder` offers to create the folder
+// --text and prints "error TEXT" for a failure; `category-edit` is the
+// properties of the user's category Photos with the name --text and
+// prints "accepted NAME|TYPES".
+//
 // `shortcuts` is "Keyboard shortcuts"; `feeds` the feeds window's shell
 // with stand-ins of its panels; `queue-name` asks for a new queue's
 // name beside the two built-in queues, starting from the text;
 // `time-picker` one time picker, by the clock of --clock 12|24.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url
+// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -38,7 +46,13 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
+#include "model/categories/category_tables.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "ui/dialogs/categories/category_windows.h"
+#include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/file_info/create_folder_window.h"
+#include "ui/dialogs/later/cancel_waiting_window.h"
+#include "ui/dialogs/later/queue_pick_window.h"
 #include "platform/regional.h"
 #include "ui/choice/time/time_picker.h"
 #include "ui/dialogs/feeds_shell/feeds_shell.h"
@@ -77,6 +91,11 @@ struct Rig {
     std::string text = "The file report.pdf could not be opened: it is no longer where it was saved.";
     int caption = 0;
     std::optional<harvel::app::AddUrlDialog> add_url{};
+    std::optional<harvel::app::DuplicateQuestion> duplicate{};
+    std::optional<harvel::app::QueuePick> queue_pick{};
+    std::optional<harvel::app::CreateFolderDialog> create_folder{};
+    std::optional<harvel::model::CategoryEditor> category_editor{};
+    harvel::app::WakeFunction wake{nullptr};
     harvel::model::Settings settings{};
 };
 
@@ -86,6 +105,17 @@ harvel::app::AddUrlDialog fresh_add_url() {
     return harvel::app::AddUrlDialog::create(
         {"https://first.example.com/a.zip", long_entry, "ftp://ftp.example.org/pub/b.tar"},
         harvel::app::clipboard::ask());
+}
+
+// A step with a value as the rig reports it: Done, Open or Closed.
+template <class T>
+dialogs::DialogStep<> plain(const dialogs::DialogStep<T>& step) {
+    switch (dialogs::kind_of(step)) {
+        case dialogs::StepKind::done: return dialogs::Done<std::monostate>{};
+        case dialogs::StepKind::closed: return dialogs::Closed{};
+        case dialogs::StepKind::open: break;
+    }
+    return dialogs::Open{};
 }
 
 dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
@@ -118,7 +148,77 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
                         harvel::i18n::tr("Downloads stopped and will resume automatically at {time}."),
                         {{"time", "9:05 PM"}})});
     }
-    if (rig.kind == "duplicate") return dialogs::notice_window(owner, "duplicate", "Duplicate download link", rig.text);
+    if (rig.kind == "duplicate") {
+        // The existing download's name is --text; the answer is printed as
+        // "choice N".
+        if (!rig.duplicate) {
+            rig.duplicate = harvel::app::DuplicateQuestion{
+                harvel::app::HeldLink{*harvel::engine::Url::parse("https://files.example.com/a.zip"), std::nullopt}, 7,
+                rig.text};
+        }
+        auto step = dialogs::duplicate_window(owner, *rig.duplicate);
+        if (auto* done = std::get_if<dialogs::Done<std::uint64_t>>(&step)) {
+            std::printf("choice %llu\n", static_cast<unsigned long long>(done->value));
+            std::fflush(stdout);
+        }
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) rig.duplicate.reset();
+        return plain(step);
+    }
+    if (rig.kind == "queue-pick") {
+        // The two built-in queues and a third; the answer is printed as
+        // "queue N start 0|1".
+        if (!rig.queue_pick) {
+            rig.queue_pick = harvel::app::QueuePick{
+                {1, 2}, {"Main download queue", "Synchronization queue", "Night"}, 0, false};
+        }
+        auto step = dialogs::queue_pick_window(owner, *rig.queue_pick);
+        if (auto* done = std::get_if<dialogs::Done<harvel::app::QueueChoice>>(&step)) {
+            std::printf("queue %zu start %d\n", done->value.chosen, done->value.start_now ? 1 : 0);
+            std::fflush(stdout);
+        }
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) rig.queue_pick.reset();
+        return plain(step);
+    }
+    if (rig.kind == "create-folder") {
+        // The missing folder is --text; each new failure is printed as
+        // "error TEXT".
+        if (!rig.create_folder) rig.create_folder = harvel::app::CreateFolderDialog{rig.text, std::nullopt, nullptr};
+        const auto before = rig.create_folder->error;
+        auto step = dialogs::create_folder_window(owner, *rig.create_folder, rig.wake);
+        if (rig.create_folder->error != before && rig.create_folder->error) {
+            std::printf("error %s\n", rig.create_folder->error->c_str());
+            std::fflush(stdout);
+        }
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) rig.create_folder.reset();
+        return step;
+    }
+    if (rig.kind == "category-edit") {
+        // "Category properties" of the user's category Photos, its name
+        // typed as --text; OK prints "accepted NAME|TYPES".
+        if (!rig.category_editor) {
+            harvel::model::set_custom_categories(std::vector<harvel::model::CustomCategory>{
+                {1, "Photos", "jpg png", std::nullopt}});
+            rig.category_editor = harvel::model::CategoryEditor{rig.text, "*.jpg, .PNG", "/srv/photos",
+                                                                harvel::model::CategoryKind::Custom, 1, false};
+        }
+        const auto labels = harvel::model::category_names();
+        auto step = dialogs::category_editor_window(owner, *rig.category_editor, labels);
+        if (auto* done = std::get_if<dialogs::Done<harvel::model::AcceptedCategory>>(&step)) {
+            std::printf("accepted %s|%s\n", done->value.name.c_str(), done->value.types.c_str());
+            std::fflush(stdout);
+        }
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) rig.category_editor.reset();
+        return plain(step);
+    }
+    if (rig.kind == "cancel-waiting") {
+        // --text is the count waiting; the answer is printed as "cancel yes|no".
+        auto step = dialogs::cancel_waiting_window(owner, std::stoul(rig.text));
+        if (auto* done = std::get_if<dialogs::Done<bool>>(&step)) {
+            std::printf("cancel %s\n", done->value ? "yes" : "no");
+            std::fflush(stdout);
+        }
+        return plain(step);
+    }
     if (rig.kind == "shortcuts") return dialogs::shortcuts_window(owner);
     if (rig.kind == "feeds") {
         // The feeds window's shell with stand-ins of its two panels, which
@@ -182,6 +282,10 @@ std::string_view id_of(const Rig& rig) {
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
     if (rig.kind == "duplicate") return "duplicate";
+    if (rig.kind == "queue-pick") return "queue-pick";
+    if (rig.kind == "cancel-waiting") return "cancel-waiting";
+    if (rig.kind == "create-folder") return "create-folder";
+    if (rig.kind == "category-edit") return "category-edit";
     if (rig.kind == "shortcuts") return "shortcuts";
     if (rig.kind == "feeds") return "rss";
     if (rig.kind == "queue-name") return "queue-name";
@@ -209,6 +313,7 @@ int run(Rig& rig) {
     const auto handle = harvel::app::WakeHandle::make_empty();
     handle->fill(wake);
     harvel::app::clipboard::set_context(harvel::app::WakeFunction(handle));
+    rig.wake = harvel::app::WakeFunction(handle);
     rig.settings.site_logins.push_back({"files.example.com", "ann", "secret"});
     theme::start_look("classic", theme::DarkModeSettings{}, harvel::app::WakeFunction(handle));
     if (rig.caption != 0) {
@@ -308,7 +413,7 @@ int run(Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};
