@@ -8,6 +8,7 @@
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
+#include "app/hotkey/hotkey_stage.h"
 #include "crash/frame_watch.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
@@ -69,6 +70,7 @@ void App::window_stages() {
     crash::set_frame_stage(crash::FrameStage::UpdateCheck);
     crash::set_frame_stage(crash::FrameStage::ClipboardWatch);
     clipboard_watch_stage();
+    hotkey::hotkey_stage(*this);
     for (auto stage : {crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) crash::set_frame_stage(stage);
 }
 
