@@ -32,6 +32,12 @@ void draw_page(memory::WidgetUi& ui, memory::Point origin) {
                          theme::active_palette().text);
 }
 
+// A button's place of the design, mirrored right to left.
+widgets::Rect button_rect(memory::Point origin, float x0, float y0, float x1, float y1) {
+    const float left = widgets::mirrored_span_start(origin.x + x0, x1 - x0);
+    return {left, origin.y + y0, left + (x1 - x0), origin.y + y1};
+}
+
 }  // namespace
 
 BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
@@ -42,11 +48,10 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     else if (stepped) state.page = *stepped;
     draw_page(ui, origin);
 
-    const float top = origin.y + 477, bottom = origin.y + 498;
-    const bool ok = buttons::winui::text_button(ui, {origin.x + 269, top, origin.x + 342, bottom}, "OK",
+    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",
                                                 widgets::ButtonKind::default_button, true)
                         .clicked;
-    const bool help = buttons::winui::text_button(ui, {origin.x + 350, top, origin.x + 423, bottom}, "Help",
+    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
     if (help) app::help::open_guide("options.md");
