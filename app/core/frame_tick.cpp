@@ -9,6 +9,7 @@
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
 #include "app/hotkey/hotkey_stage.h"
+#include "app/queues/event_sounds.h"
 #include "crash/frame_watch.h"
 #include "crash/monitor_link.h"
 #include "crash/records.h"
@@ -144,6 +145,9 @@ void App::refresh_rows() {
 void App::progress_stage() {
     apply_finished_jobs();
     refresh_rows();
+    // However many rows ended in this frame, each sound plays once.
+    if (!completed_this_frame.empty()) play_sound_of(settings, sound_complete);
+    if (!failed_this_frame.empty()) play_sound_of(settings, sound_failed);
     apply_volume_limit();
     react_to_ended_rows();
     run_schedules();
