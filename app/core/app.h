@@ -33,10 +33,12 @@
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/find/find_match.h"
+#include "app/hotkey/hotkey_watch.h"
 #include "app/imports/grabber_hand_over.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
 #include "app/netwatch/net_watch_state.h"
+#include "app/options/options_state.h"
 #include "app/progress/progress_window.h"
 #include "app/queues/member_state.h"
 #include "app/queues/queue_records.h"
@@ -368,6 +370,10 @@ public:
     // pending clipboard read of a batch, the last find and the row it found.
     std::optional<Confirmation> redownload_question;
     bool shortcuts_open = false;  // the "Keyboard shortcuts" window
+    // The Options window, while it is open.
+    std::optional<options::OptionsState> options;
+    // The show/hide shortcut's grab, made by the first windowed frame.
+    std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;
     std::optional<std::uint64_t> batch_clipboard_read;
     std::optional<find::FindRequest> last_find;

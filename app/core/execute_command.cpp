@@ -10,6 +10,8 @@
 #include "app/core/app.h"
 #include "app/core/row_run.h"
 #include "app/frame/interface_size.h"
+#include "app/help/guides.h"
+#include "app/options/options_apply.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
@@ -174,7 +176,8 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             category_editor_for_file_info = false;
             break;
         // Windows that come with their own layers.
-        case K::HelpPage:
+        case K::Options: options::open_options(*this); break;
+        case K::HelpPage: help::open_guide(command.text.value_or(std::string())); break;
         case K::ReportProblem:
         case K::CheckUpdates:
         case K::About:
@@ -183,7 +186,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::ScheduleQueue:
         case K::NewQueue:
         case K::Scheduler:
-        case K::Options:
         case K::LimiterSettings:
         case K::Batch:
         case K::VideoPage:

@@ -8,6 +8,8 @@
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
+#include "app/hotkey/hotkey_stage.h"
+#include "app/queues/event_sounds.h"
 #include "crash/frame_watch.h"
 #include "crash/window_notes.h"
 #include "crash/monitor_link.h"
@@ -70,6 +72,7 @@ void App::window_stages() {
     crash::set_frame_stage(crash::FrameStage::UpdateCheck);
     crash::set_frame_stage(crash::FrameStage::ClipboardWatch);
     clipboard_watch_stage();
+    hotkey::hotkey_stage(*this);
     for (auto stage : {crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) crash::set_frame_stage(stage);
 }
 
@@ -143,6 +146,9 @@ void App::refresh_rows() {
 void App::progress_stage() {
     apply_finished_jobs();
     refresh_rows();
+    // However many rows ended in this frame, each sound plays once.
+    if (!completed_this_frame.empty()) play_sound_of(settings, sound_complete);
+    if (!failed_this_frame.empty()) play_sound_of(settings, sound_failed);
     apply_volume_limit();
     react_to_ended_rows();
     run_schedules();

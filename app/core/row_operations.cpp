@@ -3,6 +3,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/queues/event_sounds.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -47,6 +48,7 @@ void App::stop_download(std::uint64_t id) {
 
 void App::start_queue(std::size_t index) {
     model::Queue& queue = queues.at(index);
+    if (!queue.running) play_sound_of(settings, sound_queue_started);
     queue.running = true;
     for (std::uint64_t id : queue.items) stopped_by_hand.erase(id);
     run_schedules();
@@ -54,6 +56,7 @@ void App::start_queue(std::size_t index) {
 
 void App::stop_queue(std::size_t index) {
     model::Queue& queue = queues.at(index);
+    if (queue.running) play_sound_of(settings, sound_queue_stopped);
     queue.running = false;
     const std::vector<std::uint64_t> members = queue.items;
     for (std::uint64_t id : members) stop_download(id);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/queues/event_sounds.h"
 #include "app/queues/schedule_times.h"
 #include "logging/logger.h"
 
@@ -167,6 +168,7 @@ void App::start_next_in_queues() {
         }
         if (!finished(queues[index], states)) continue;
         queues[index].running = false;
+        play_sound_of(settings, sound_queue_stopped);
         log()->info("queue \"{}\": done", queues[index].name);
         const model::Schedule schedule = queues[index].schedule;
         if (schedule.open_when_done) off_window->open_in_shell(*schedule.open_when_done);

@@ -64,7 +64,7 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         {command_of(K::AddUrl), false},  // its own dialog
         {command_of(K::About), true},
         {command_of(K::CheckUpdates), true},
-        {command_of(K::Options), true},
+        {command_of(K::Options), false},  // its own window
         {command_of(K::Scheduler), true},
         {with_queue(K::EditQueue, 0), true},
         {command_of(K::NewQueue), true},

@@ -66,6 +66,22 @@ void set_category_folder(Settings& settings, const Category& category, std::opti
     if (folder) settings.category_dirs.emplace_back(name, std::move(*folder));
 }
 
+void restore_builtin_categories(Settings& settings) {
+    constexpr CategoryKind restored[] = {CategoryKind::Compressed, CategoryKind::Documents, CategoryKind::Music,
+                                         CategoryKind::Programs, CategoryKind::Video};
+    const auto is_restored = [&](const Category& category) {
+        return std::find(std::begin(restored), std::end(restored), category.kind) != std::end(restored);
+    };
+    std::erase_if(settings.builtin_categories, [&](const BuiltinEdit& edit) { return is_restored(edit.category); });
+    std::erase_if(settings.category_dirs, [&](const CategoryFolder& dir) {
+        for (const CategoryKind kind : restored)
+            if (std::get<0>(dir) == Category{kind, 0}.english_name()) return true;
+        return false;
+    });
+    set_custom_categories(settings.custom_categories);
+    set_builtin_edits(settings.builtin_categories);
+}
+
 bool remember_category_folder(Settings& settings, const Category& category,
                               const std::optional<std::filesystem::path>& path,
                               const std::filesystem::path& default_folder) {

@@ -30,6 +30,11 @@ Settings merge_settings_edits(const Settings& live, const Settings& starting, co
 // Nothing for the folder: the category has none of its own.
 void set_category_folder(Settings& settings, const Category& category, std::optional<std::string> folder);
 
+// The built-in categories back as shipped: the user's edits of Compressed,
+// Documents, Music, Programs and Video and their folder pairs removed, and
+// the process-wide tables set from the result.
+void restore_builtin_categories(Settings& settings);
+
 // True when the settings changed: a path, other than the folder the category
 // already resolves to.
 bool remember_category_folder(Settings& settings, const Category& category,

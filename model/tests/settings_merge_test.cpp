@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "model/categories/category_folders.h"
+#include "model/categories/category_tables.h"
 #include "model/settings/merge.h"
 #include "testing/temp_folder.h"
 
@@ -166,6 +167,24 @@ TEST(History, NewestFirstOnceAndAtMostTwenty) {
         remember_in_history(history, c.text);
         EXPECT_EQ(history, c.after) << c.text;
     }
+}
+
+TEST(RestoreBuiltinCategories, OnlyTheFiveBuiltInCategoriesComeBackAsShipped) {
+    Settings settings;
+    settings.builtin_categories = {{Category{CategoryKind::Music, 0}, "Songs", "MP3", false},
+                                   {Category{CategoryKind::Video, 0}, std::nullopt, std::nullopt, true},
+                                   {Category{CategoryKind::General, 0}, "Everything", std::nullopt, false}};
+    settings.category_dirs = {{"Music", "/music"}, {"Documents", "/docs"}, {"Books", "/books"}};
+    settings.custom_categories = {CustomCategory{.id = 3, .name = "Books", .types = "epub", .folder = "/books"}};
+    restore_builtin_categories(settings);
+    ASSERT_EQ(settings.builtin_categories.size(), 1U);
+    EXPECT_EQ(settings.builtin_categories[0].category.kind, CategoryKind::General);
+    EXPECT_EQ(settings.category_dirs, (std::vector<CategoryFolder>{{"Books", "/books"}}));
+    EXPECT_EQ(settings.custom_categories.size(), 1U);
+    EXPECT_FALSE(builtin_edit(Category{CategoryKind::Music, 0}));
+    EXPECT_TRUE(custom_category(3));
+    set_custom_categories({});
+    set_builtin_edits({});
 }
 
 }  // namespace

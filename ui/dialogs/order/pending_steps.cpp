@@ -66,7 +66,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {37, "video-page", nullptr},
     {38, "clipboard batch answer", &take_clipboard_batch},
     {39, "batch", nullptr},
-    {40, "options", nullptr},
+    {40, "options", &show_options},
     {41, "scheduler", nullptr},
     {42, "speed-settings", nullptr},
     {43, "file-info, pending_file_infos", &show_file_info},

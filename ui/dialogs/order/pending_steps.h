@@ -44,5 +44,7 @@ void show_shortcuts(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
 void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
+// Row 40, with the Options window (ui/options/).
+void show_options(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs

@@ -23,8 +23,10 @@
 // with stand-ins of its panels; `queue-name` asks for a new queue's
 // name beside the two built-in queues, starting from the text;
 // `time-picker` one time picker, by the clock of --clock 12|24.
+// `options` is "Harvel Configuration" (prints "page N" when the page
+// changes, "applied" on OK).
 //
-// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url
+// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url|options
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -61,6 +63,7 @@
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/queue_name/queue_name_window.h"
+#include "ui/options/options_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/memory/input/key_queries.h"
@@ -97,6 +100,7 @@ struct Rig {
     std::optional<harvel::model::CategoryEditor> category_editor{};
     harvel::app::WakeFunction wake{nullptr};
     harvel::model::Settings settings{};
+    std::optional<harvel::app::options::OptionsState> options{};
 };
 
 const std::string long_entry = "https://files.example.com/" + std::string(62, 'a') + "/the-end.iso";
@@ -131,6 +135,21 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
         if (dialogs::kind_of(step) == dialogs::StepKind::closed) rig.add_url.reset();
         return dialogs::kind_of(step) == dialogs::StepKind::closed ? dialogs::DialogStep<>{dialogs::Closed{}}
                                                                      : dialogs::DialogStep<>{dialogs::Open{}};
+    }
+    if (rig.kind == "options") {
+        if (!rig.options) rig.options = harvel::app::options::open_options_state(rig.settings);
+        const std::uint64_t page = rig.options->page;
+        const auto answer = options::options_window(owner, *rig.options);
+        if (rig.options->page != page) {
+            std::printf("page %llu\n", static_cast<unsigned long long>(rig.options->page));
+            std::fflush(stdout);
+        }
+        if (std::holds_alternative<harvel::app::options::KeepOpen>(answer)) return dialogs::Open{};
+        rig.options.reset();
+        if (std::holds_alternative<harvel::app::options::CloseOptions>(answer)) return dialogs::Closed{};
+        std::printf("applied\n");
+        std::fflush(stdout);
+        return dialogs::Done<std::monostate>{};
     }
     if (rig.kind == "question") {
         return dialogs::confirm_window(
@@ -287,6 +306,7 @@ std::string_view id_of(const Rig& rig) {
     if (rig.kind == "create-folder") return "create-folder";
     if (rig.kind == "category-edit") return "category-edit";
     if (rig.kind == "shortcuts") return "shortcuts";
+    if (rig.kind == "options") return "options";
     if (rig.kind == "feeds") return "rss";
     if (rig.kind == "queue-name") return "queue-name";
     if (rig.kind == "time-picker") return "time-picker";
@@ -413,7 +433,7 @@ int run(Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url|options [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};

@@ -1,0 +1,24 @@
+#include "app/hotkey/hotkey_stage.h"
+
+#include "app/core/app.h"
+#include "app/made/process_values.h"
+
+namespace harvel::app::hotkey {
+
+void hotkey_stage(App& app) {
+    if (offscreen()) return;
+    if (!app.hotkey_watch) app.hotkey_watch.emplace(app.ctx->cross_thread_wake());
+    HotkeyWatch& watch = *app.hotkey_watch;
+    const bool recording = app.options && app.options->hotkey_recording;
+    if (recording) watch.set({});
+    else watch.set(app.options ? app.options->working.show_hide_hotkey : app.settings.show_hide_hotkey);
+    if (app.options) app.options->hotkey_conflict = watch.in_use();
+    if (!watch.take_pressed() || recording) return;
+    // The main window minimized and restored: there is no tray to hide it in.
+    const bool minimized = app.ctx->viewport().minimized.value_or(false);
+    app.ctx->send_viewport_command(viewport::Minimized{!minimized});
+    if (minimized) app.ctx->send_viewport_command(viewport::Focus{});
+    app.ctx->request_repaint();
+}
+
+}  // namespace harvel::app::hotkey

@@ -1,0 +1,91 @@
+#include "app/options/options_apply.h"
+
+#include "app/core/app.h"
+#include "app/core/origin_mark.h"
+#include "app/desktop/desktop_start.h"
+#include "app/launch/spawn.h"
+#include "app/made/process_values.h"
+#include "ipc/data_dir.h"
+#include "logging/logger.h"
+#include "model/categories/category_tables.h"
+#include "model/settings/merge.h"
+#include "platform/regional.h"
+
+namespace harvel::app::options {
+namespace {
+
+auto log() { return logging::logger("harvel::options"); }
+
+void publish_categories(const model::Settings& settings) {
+    model::set_custom_categories(settings.custom_categories);
+    model::set_builtin_edits(settings.builtin_categories);
+}
+
+// The autostart entry is a file: written on a job, never on the window thread.
+void write_launch_on_startup(bool on) {
+    const desktop::CopyKind copy{.portable = ipc::portable_data_dir().has_value(), .offscreen = offscreen()};
+    if (copy.portable) return;
+    launch::spawn_named("autostart", [on, copy] {
+        if (const auto written = desktop::apply_launch_on_startup(on, copy); !written)
+            log()->warn("launch on start-up: {}", written.error());
+    });
+}
+
+void apply_settings(App& app, const model::Settings& edited, const model::Settings& base) {
+    model::Settings merged = model::merge_settings_edits(app.settings, base, edited);
+    publish_categories(merged);
+    const bool startup_changed = merged.launch_on_startup != app.settings.launch_on_startup;
+    if (startup_changed) write_launch_on_startup(merged.launch_on_startup);
+    app.settings = std::move(merged);
+    platform::regional::set(app.settings.regional);
+    set_mark_downloads(app.settings.mark_downloads);
+    if (!app.settings.cnl_on) app.settings.cnl_sites.clear();
+    app.apply_speed_limits();
+    app.list_changed = true;
+}
+
+}  // namespace
+
+void open_options(App& app) {
+    if (app.options) {
+        app.options->to_front = true;
+        app.ctx->request_repaint();
+        return;
+    }
+    app.options = open_options_state(app.settings);
+    app.ctx->request_repaint();
+}
+
+void before_options_frame(App& app) {
+    if (!app.options) return;
+    OptionsState& state = *app.options;
+    if (app.complete_snoozed_for_run) {
+        state.snooze = Snooze::until_restart;
+    } else if (app.complete_snooze && app.clock->local_now_secs() < *app.complete_snooze) {
+        state.snooze = Snooze::until_time;
+        state.snoozed_until = *app.complete_snooze;
+    } else {
+        state.snooze = Snooze::none;
+    }
+    if (std::exchange(state.resume_request, false)) {
+        app.complete_snoozed_for_run = false;
+        app.complete_snooze.reset();
+        app.settings.complete_snoozed_until.reset();
+        app.list_changed = true;
+    }
+}
+
+void apply_options_answer(App& app, OptionsAnswer answer) {
+    if (!app.options || std::holds_alternative<KeepOpen>(answer)) return;
+    const model::Settings base = std::move(app.options->base);
+    app.options.reset();
+    if (auto* apply = std::get_if<ApplyOptions>(&answer)) {
+        log()->info("options applied");
+        apply_settings(app, apply->settings, base);
+    } else {
+        publish_categories(app.settings);
+    }
+    app.ctx->request_repaint();
+}
+
+}  // namespace harvel::app::options

@@ -1,0 +1,51 @@
+#include "app/options/options_state.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "i18n/whole_number.h"
+
+namespace harvel::app::options {
+namespace {
+
+template <class Number>
+std::optional<Number> number_in(const std::string& text) {
+    const auto read = i18n::parse_whole_number(text);
+    if (!read || *read > std::numeric_limits<Number>::max()) return std::nullopt;
+    return static_cast<Number>(*read);
+}
+
+}  // namespace
+
+OptionsState open_options_state(const model::Settings& settings) {
+    OptionsState state;
+    state.working = settings;
+    state.base = settings;
+    state.connections_text = std::to_string(settings.max_connections);
+    state.limit_size_text = std::to_string(settings.limits_mb);
+    state.minimum_size_text = std::to_string(settings.capture_min_kb);
+    state.limit_hours_text = std::to_string(settings.limits_hours);
+    return state;
+}
+
+model::Settings finish_options(const OptionsState& state) {
+    model::Settings out = state.working;
+    const std::uint32_t cap = out.many_connections ? 128 : 32;
+    if (const auto connections = number_in<std::uint32_t>(state.connections_text))
+        out.max_connections = std::clamp<std::uint32_t>(*connections, 1, cap);
+    else out.max_connections = 8;
+    out.limits_mb = std::max<std::uint32_t>(number_in<std::uint32_t>(state.limit_size_text).value_or(200), 1);
+    out.capture_min_kb = number_in<std::uint64_t>(state.minimum_size_text).value_or(0);
+    out.limits_hours = std::max<std::uint32_t>(number_in<std::uint32_t>(state.limit_hours_text).value_or(5), 1);
+    return out;
+}
+
+std::size_t page_index(std::uint64_t page) {
+    const auto* found = std::ranges::find(page_order, page);
+    return found == std::end(page_order) ? 0 : static_cast<std::size_t>(found - std::begin(page_order));
+}
+
+bool first_row_page(std::uint64_t page) { return page <= 4 || page == 11; }
+
+}  // namespace harvel::app::options

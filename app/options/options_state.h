@@ -1,0 +1,54 @@
+#pragma once
+// The Options window's state, owned by the App while the window is open:
+// the working copy the pages edit, the copy taken at the opening (the
+// merge on OK compares against it), the numbers being typed as texts, the
+// page shown and the flags the App and the pages trade each frame.
+// `finish_options` turns it into the settings OK hands back.
+
+#include <cstdint>
+#include <string>
+
+#include "model/settings/settings.h"
+
+namespace harvel::app::options {
+
+// The download-complete window's snooze, copied from the App each frame.
+enum class Snooze : std::uint8_t { until_time, until_restart, none };
+
+// Page values in tab order: the first row left to right, then the second.
+inline constexpr std::uint64_t page_order[12] = {0, 1, 2, 3, 4, 11, 5, 6, 7, 8, 9, 10};
+inline constexpr std::uint64_t page_count = 12;
+
+struct OptionsState {
+    model::Settings working;
+    model::Settings base;
+    Snooze snooze = Snooze::none;
+    std::int64_t snoozed_until = 0;  // local seconds, with Snooze::until_time
+    std::string connections_text;
+    std::string limit_size_text;
+    std::string minimum_size_text;
+    std::string limit_hours_text;
+    std::uint64_t page = 0;
+    // A sub-window, the category editor or the restore question is open
+    // above the window: the window's own keys and OK wait for it.
+    bool child_open = false;
+    bool hotkey_recording = false;
+    bool hotkey_conflict = false;
+    bool resume_request = false;
+    // A second "Options" command asks for the window to come forward.
+    bool to_front = false;
+};
+
+// The state of a window opened over `settings`, on page 0.
+OptionsState open_options_state(const model::Settings& settings);
+
+// The working copy with the typed numbers read back, each with its
+// fallback for a text that is no number.
+model::Settings finish_options(const OptionsState& state);
+
+// The place of `page` in the tab order; a page not in it counts as 0.
+std::size_t page_index(std::uint64_t page);
+// Pages 0-4 and 11 stand on the first row.
+bool first_row_page(std::uint64_t page);
+
+}  // namespace harvel::app::options

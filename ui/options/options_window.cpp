@@ -1,0 +1,95 @@
+#include "ui/options/options_window.h"
+
+#include "app/help/guides.h"
+#include "app/made/process_values.h"
+#include "i18n/tr.h"
+#include "ui/buttons/push/push_button.h"
+#include "ui/dialogs/frame/frame_steps.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/options/tab_strip.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+
+namespace harvel::ui::options {
+namespace {
+
+namespace ui_input = memory::ui_input;
+using app::options::OptionsState;
+
+std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t page) {
+    const ui_input::TabSwitch keys = ui_input::tab_switch_keys_in(ui.input());
+    const std::size_t at = app::options::page_index(page);
+    if (keys.next) return app::options::page_order[(at + 1) % app::options::page_count];
+    if (keys.previous) return app::options::page_order[(at + app::options::page_count - 1) % app::options::page_count];
+    return std::nullopt;
+}
+
+// The pages' settings come with their own pages; meanwhile the page says so.
+void draw_page(memory::WidgetUi& ui, memory::Point origin) {
+    memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
+                         theme::active_palette().text);
+}
+
+// A button's place of the design, mirrored right to left.
+widgets::Rect button_rect(memory::Point origin, float x0, float y0, float x1, float y1) {
+    const float left = widgets::mirrored_span_start(origin.x + x0, x1 - x0);
+    return {left, origin.y + y0, left + (x1 - x0), origin.y + y1};
+}
+
+}  // namespace
+
+BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
+    widgets::MirrorScope mirror(origin.x, origin.x + options_size.width);
+    const std::optional<std::uint64_t> stepped = stepped_page(ui, state.page);
+    const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
+    if (clicked) state.page = *clicked;
+    else if (stepped) state.page = *stepped;
+    draw_page(ui, origin);
+
+    const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",
+                                                widgets::ButtonKind::default_button, true)
+                        .clicked;
+    const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
+                                                  widgets::ButtonKind::normal, false)
+                          .clicked;
+    if (help) app::help::open_guide("options.md");
+
+    if (state.child_open) return BodyAnswer::nothing;
+    if (ui_input::escape_pressed(ui.input())) return BodyAnswer::cancel;
+    if (ok || ui_input::plain_enter_pressed(ui.input())) return BodyAnswer::ok;
+    return BodyAnswer::nothing;
+}
+
+app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsState& state) {
+    if (state.child_open || state.page != 0) state.hotkey_recording = false;
+    if (std::exchange(state.to_front, false)) {
+        if (const auto window = owner.host.window_of("options"))
+            dialogs::bring_dialog_forward(owner.ui.store(), owner.host.native(*window), "options", app::offscreen());
+    }
+    const dialogs::DialogRequest request{.id = "options",
+                                         .title = "Harvel Configuration",
+                                         .base_size = options_size,
+                                         .minimize_button = false,
+                                         .on_top = std::nullopt,
+                                         .take_focus = true,
+                                         .fill = theme::active_palette().window};
+    const auto step = dialogs::show_dialog<std::monostate>(
+        owner, request, [&state](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
+            switch (options_body(ui, state, origin)) {
+                case BodyAnswer::ok: return dialogs::Done<std::monostate>{};
+                case BodyAnswer::cancel: return dialogs::Closed{};
+                case BodyAnswer::nothing: break;
+            }
+            return dialogs::Open{};
+        });
+    switch (dialogs::kind_of(step)) {
+        case dialogs::StepKind::done: return app::options::ApplyOptions{app::options::finish_options(state)};
+        case dialogs::StepKind::closed: return app::options::CloseOptions{};
+        case dialogs::StepKind::open: break;
+    }
+    return app::options::KeepOpen{};
+}
+
+}  // namespace harvel::ui::options

@@ -1,0 +1,161 @@
+#include "ui/options/tab_strip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/options/options_state.h"
+#include "i18n/tr.h"
+#include "ui/buttons/focus/focus_rules.h"
+#include "ui/choice/tabs/tab_row.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/interaction/focus.h"
+#include "ui/memory/interaction/interact.h"
+#include "ui/memory/labels/elide.h"
+#include "ui/memory/labels/hover_tip.h"
+#include "ui/memory/labels/label.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+#include "ui/widgets/paint/lines.h"
+
+namespace harvel::ui::options {
+namespace {
+
+namespace ui_input = memory::ui_input;
+using widgets::Rect;
+
+constexpr float span = row_right - row_left;
+constexpr float tab_margin = 16;
+
+memory::UiId tab_id(std::uint64_t page) { return memory::pair_id("opt-tab", page); }
+
+text::MeasureText body_measure(memory::WidgetUi& ui) {
+    return [&ui](std::string_view text) { return ui.text_width(memory::winui::body_font(), text); };
+}
+
+// A rectangle relative to the origin, mirrored in a right-to-left layout.
+Rect placed(memory::Point origin, float x0, float y0, float x1, float y1) {
+    float a = origin.x + x0, b = origin.x + x1;
+    if (const auto sum = widgets::mirror_span()) {
+        a = *sum - a;
+        b = *sum - b;
+    }
+    return Rect{std::min(a, b), origin.y + y0, std::max(a, b), origin.y + y1};
+}
+
+// The page the focused selected tab's arrow keys move to.
+std::optional<std::uint64_t> key_target(memory::WidgetUi& ui, std::uint64_t page) {
+    const long d = widgets::mirror_span() ? -1 : 1;
+    long at = static_cast<long>(app::options::page_index(page));
+    if (ui_input::key_pressed_in(ui.input(), host::Key::ArrowRight)) at += d;
+    else if (ui_input::key_pressed_in(ui.input(), host::Key::ArrowLeft)) at -= d;
+    else if (ui_input::key_pressed_in(ui.input(), host::Key::Home)) at = 0;
+    else if (ui_input::key_pressed_in(ui.input(), host::Key::End)) at = 11;
+    else return std::nullopt;
+    return app::options::page_order[std::clamp(at, 0L, 11L)];
+}
+
+void tab(memory::WidgetUi& ui, memory::Point origin, const OptionsTab& place, float top, float text_y, bool selected,
+         std::optional<std::uint64_t>& chosen) {
+    const float left = selected ? place.left - (place.left <= row_left ? 2 : 1) : place.left;
+    const float right = selected ? place.right + 2 : place.right;
+    const float bottom = selected ? page_top : top + 17;
+    const Rect rect = placed(origin, left, top, right + 1, bottom + 1);
+
+    memory::Response response =
+        memory::interact(ui, tab_id(place.page), rect, selected ? memory::Sense::click_focus : memory::Sense::click,
+                         memory::Layer::body, memory::AreaKeys{.enter_activates = false});
+    buttons::winui::focus_on_press(ui, response);
+    memory::winui::widget_access_info(ui, response, memory::AccessRole::tab, place.title, true,
+                                      selected ? memory::Selected::on : memory::Selected::off);
+    response = buttons::winui::no_enter_click(ui, response);
+    if (!selected && response.clicked) chosen = place.page;
+    if (selected) {
+        buttons::winui::track_focus(ui, response, true, false, false);
+        if (response.focused) {
+            if (const auto target = key_target(ui, place.page); target && *target != place.page) {
+                chosen = *target;
+                memory::ui_memory::request_focus(ui, tab_id(*target));
+            }
+        }
+    }
+
+    const theme::Palette& palette = theme::active_palette();
+    const widgets::Painter& painter = ui.painter();
+    const theme::Colour face = selected ? palette.tab_page : response.hovered ? palette.tab_hot : palette.tab;
+    widgets::paint_box(painter, rect, face);
+    const float x0 = rect.x0, x1 = rect.x1, y0 = rect.y0, y1 = rect.y1;
+    widgets::paint_box(painter, {x0 + 1, y0, x1 - 1, y0 + 1}, palette.header_line);
+    widgets::paint_box(painter, {x0, y0 + 1, x0 + 1, y1}, palette.header_line);
+    widgets::paint_box(painter, {x1 - 1, y0 + 1, x1, y1}, palette.header_line);
+
+    const text::MeasureText measure = body_measure(ui);
+    const float room = (right - left) - 6;
+    std::string shown = place.title;
+    float x = place.text_x;
+    if (measure(place.title) > room) {
+        shown = memory::winui::elide(measure, place.title, room);
+        x = left + std::floor(((right - left) - measure(shown)) / 2);
+        memory::full_text_tip(ui, rect, "opt-tab-label", std::to_string(place.page), place.title);
+    }
+    // The label stands at its own x; in a mirrored row the mirror frame
+    // turns the text's box around.
+    memory::winui::label(ui, origin.x + x, origin.y + text_y, shown, palette.text);
+    if (response.focused) buttons::winui::focus_frame(ui, response, widgets::shrink(rect, -2));
+}
+
+}  // namespace
+
+std::vector<OptionsTab> layout_tab_row(const text::MeasureText& measure, std::span<const TabTitle> row) {
+    std::vector<float> widths, natural;
+    std::vector<std::string> titles;
+    for (const TabTitle& t : row) {
+        titles.push_back(i18n::tr(t.title));
+        widths.push_back(std::ceil(measure(titles.back())));
+        natural.push_back(widths.back() + tab_margin);
+    }
+    float sum = 0;
+    for (const float w : natural) sum += w;
+    const float n = static_cast<float>(row.size());
+    const float spare = std::floor((span - sum) / n);
+    const float cap = choice::winui::width_cap(natural, span);
+    std::vector<OptionsTab> tabs;
+    float x = row_left;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        float right = spare >= 0 ? x + natural[i] + spare : x + std::min(natural[i], cap);
+        if (i + 1 == row.size()) right = row_right;
+        tabs.push_back(OptionsTab{titles[i], row[i].page, x, right, x + std::floor((right - x - widths[i]) / 2)});
+        x = right;
+    }
+    return tabs;
+}
+
+std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page) {
+    const text::MeasureText measure = body_measure(ui);
+    const std::vector<OptionsTab> first = layout_tab_row(measure, first_row);
+    const std::vector<OptionsTab> second = layout_tab_row(measure, second_row);
+    const bool first_in_front = app::options::first_row_page(page);
+    const std::vector<OptionsTab>& front = first_in_front ? first : second;
+    const std::vector<OptionsTab>& back = first_in_front ? second : first;
+
+    std::optional<std::uint64_t> chosen;
+    for (const OptionsTab& t : back) tab(ui, origin, t, back_top, back_text, false, chosen);
+    const OptionsTab* selected = nullptr;
+    for (const OptionsTab& t : front) {
+        if (t.page == page) selected = &t;
+        else tab(ui, origin, t, front_top, front_text, false, chosen);
+    }
+
+    const theme::Palette& palette = theme::active_palette();
+    const widgets::Painter& painter = ui.painter();
+    widgets::paint_box(painter, placed(origin, 6, 45, 422, 469), palette.tab_page);
+    for (const Rect& line : {placed(origin, 6, 45, 422, 46), placed(origin, 6, 468, 422, 469),
+                             placed(origin, 6, 45, 7, 469), placed(origin, 421, 45, 422, 469)})
+        widgets::paint_box(painter, line, palette.header_line);
+    widgets::paint_box(painter, placed(origin, 422, 45, 424, 470), palette.tab);
+    widgets::paint_box(painter, placed(origin, 6, 469, 424, 470), palette.tab);
+
+    if (selected) tab(ui, origin, *selected, selected_top, selected_text, true, chosen);
+    return chosen;
+}
+
+}  // namespace harvel::ui::options

@@ -1,0 +1,58 @@
+#pragma once
+// The Options window's two rows of six tabs over its framed page: the rows
+// laid out from their translated titles each frame (spare room shared out,
+// or the widest cut down first, every row ending at 419), one tab drawn with
+// its click and its keys (Left, Right, Home, End over all twelve pages in
+// tab order), and the whole strip drawn in order: the back row, the front
+// row, the page area, the selected tab over the page border.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/memory/widget_ui.h"
+#include "ui/text/caption_widths.h"
+
+namespace harvel::ui::options {
+
+struct TabTitle {
+    std::string_view title;  // English
+    std::uint64_t page = 0;
+};
+
+inline constexpr std::array<TabTitle, 6> first_row{{
+    {"General", 0}, {"File types", 1}, {"Save to", 2}, {"Downloads", 3}, {"Connection", 4}, {"Remote", 11}}};
+inline constexpr std::array<TabTitle, 6> second_row{{
+    {"Proxy / Socks", 5}, {"Sites Logins", 6}, {"Accounts", 7}, {"Sounds", 8}, {"Regional", 9}, {"Archives", 10}}};
+
+inline constexpr float row_left = 8;
+inline constexpr float row_right = 419;
+
+// One tab as laid out for this frame, relative to the body's origin.
+struct OptionsTab {
+    std::string title;  // translated
+    std::uint64_t page = 0;
+    float left = 0;
+    float right = 0;
+    float text_x = 0;
+    bool operator==(const OptionsTab&) const = default;
+};
+
+// One row from its translated titles in the body font.
+std::vector<OptionsTab> layout_tab_row(const text::MeasureText& measure, std::span<const TabTitle> row);
+
+// Where the rows and the page area stand (relative to the origin).
+inline constexpr float back_top = 9, back_text = 22;
+inline constexpr float front_top = 27, front_text = 40;
+inline constexpr float selected_top = 25, selected_text = 38;
+inline constexpr float page_top = 45;
+
+// Draws the strip and the page area; the page a click or a key of the
+// selected tab chose this frame, if any.
+std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origin, std::uint64_t page);
+
+}  // namespace harvel::ui::options

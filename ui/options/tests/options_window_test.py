@@ -1,0 +1,207 @@
+"""The Options window and the show/hide shortcut on an Xvfb of the test's
+own with openbox. Through the dialog rig (the real host): "Harvel
+Configuration" with an inner size of 430 x 506, Ctrl+Tab from Connection
+to Remote and then to Proxy / Socks, Ctrl+Shift+Tab from General to
+Archives, Escape closing it, Enter applying it; under LANGUAGE=fa the same
+window mirrored. With the built `harvel`: the show/hide shortcut of the
+settings minimizes and restores the main window from another client's key
+presses with one grab thread, and a shortcut another X client holds first
+is logged as held by another program. Leaves `options-en.png`,
+`options-proxy.png` and `options-fa.png` in the working folder.
+
+Usage: options_window_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+import x_display
+from checks import check, environment, fail, finish, wait_for
+
+# The dialog rig's helpers stand beside its own tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dialogs", "tests"))
+from dialog_rig_support import Rig, geometry, window_id
+
+HARVEL = sys.argv[2]
+MAIN = "Harvel 0.5.3"
+TITLE = "Harvel Configuration"
+
+
+class Windowed:
+    """`harvel --data DATA` with its window on `display`."""
+
+    def __init__(self, display, data):
+        self.display = display
+        self.data = data
+        self.process = subprocess.Popen([HARVEL, "--data", data], env=environment(None, DISPLAY=display.name),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def window(self, title):
+        return window_id(self.display, title)
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+
+    def log(self):
+        path = os.path.join(self.data, "logs", "qrv.log")
+        return open(path).read() if os.path.exists(path) else ""
+
+
+def keys(display, window, *pressed):
+    display.tool("xdotool", "windowactivate", "--sync", window)
+    for key in pressed:
+        display.tool("xdotool", "key", key)
+
+
+def shown_options(display, rig, title):
+    if not rig.drawn:
+        fail("the rig is drawn", "it never said so")
+        return None
+    if not wait_for("the Options window is shown", lambda: window_id(display, title) is not None, seconds=30):
+        return None
+    time.sleep(1)
+    return window_id(display, title)
+
+
+def english_window(display):
+    rig = Rig(display, "options")
+    try:
+        window = shown_options(display, rig, TITLE)
+        if window is None:
+            return
+        check("the Options window's inner size", geometry(display, TITLE)[2:], (430, 506))
+        display.tool("import", "-window", "root", "options-en.png")
+        # General, File types, Save to, Downloads, Connection, then Remote and Proxy / Socks.
+        keys(display, window, *(["ctrl+Tab"] * 4))
+        check("four steps reach Connection", [rig.next_line(30) for _ in range(4)],
+              ["page 1", "page 2", "page 3", "page 4"])
+        keys(display, window, "ctrl+Tab")
+        check("Ctrl+Tab from Connection", rig.next_line(30), "page 11")
+        keys(display, window, "ctrl+Tab")
+        check("Ctrl+Tab from Remote", rig.next_line(30), "page 5")
+        time.sleep(0.5)
+        display.tool("import", "-window", "root", "options-proxy.png")
+        keys(display, window, *(["ctrl+Next"] * 6))
+        check("Ctrl+Page Down wraps round to General", [rig.next_line(30) for _ in range(6)][-1], "page 0")
+        keys(display, window, "ctrl+shift+Tab")
+        check("Ctrl+Shift+Tab from General", rig.next_line(30), "page 10")
+        keys(display, window, "Escape")
+        check("Escape closes it", rig.next_line(30), "answer Closed")
+        rig.send("open")
+        check("it opens again", [rig.next_line(30)[:11] for _ in range(3)], ["dialog pass"] * 3)
+        window = shown_options(display, rig, TITLE)
+        if window is not None:
+            keys(display, window, "Return")
+            check("Enter applies it", [rig.next_line(30), rig.next_line(30)], ["applied", "answer Done"])
+    finally:
+        rig.end()
+
+
+def persian_window(display):
+    rig = Rig(display, "options", LANGUAGE="fa")
+    try:
+        title = "پیکربندی Harvel"
+        if shown_options(display, rig, title) is None:
+            return
+        check("the Persian window's inner size", geometry(display, title)[2:], (430, 506))
+        display.tool("import", "-window", "root", "options-fa.png")
+    finally:
+        rig.end()
+
+
+def prepared(display, folder, name, shortcut):
+    """A data folder whose list file, written by a first run, holds the shortcut."""
+    data = os.path.join(folder, name)
+    first = Windowed(display, data)
+    wait_for("the first run's window is shown", lambda: first.window(MAIN) is not None, seconds=60)
+    first.end()
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["settings"]["show_hide_hotkey"] = shortcut
+    with open(path, "w") as file:
+        json.dump(listed, file)
+    return data
+
+
+def wm_state(display, window):
+    _, out = display.tool("xprop", "-id", window, "WM_STATE")
+    return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out.strip()
+
+
+def show_hide_shortcut(display, folder):
+    harvel = Windowed(display, prepared(display, folder, "hotkey", "Ctrl+Alt+H"))
+    try:
+        if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+            return
+        main = harvel.window(MAIN)
+        other = subprocess.Popen(["xlogo"], env=display.env)
+        time.sleep(2)
+        # Pressed while another client's window is in front.
+        display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
+        display.tool("xdotool", "key", "ctrl+alt+h")
+        wait_for("the shortcut minimizes the main window", lambda: wm_state(display, main) == "Iconic", seconds=30)
+        display.tool("xdotool", "key", "ctrl+alt+h")
+        wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
+        other.terminate()
+        other.wait()
+        tasks = []
+        for task in os.listdir(f"/proc/{harvel.process.pid}/task"):
+            with open(f"/proc/{harvel.process.pid}/task/{task}/comm") as comm:
+                tasks.append(comm.read().strip())
+        check("one grab thread", tasks.count("qrv-global-hotk"), 1)
+    finally:
+        harvel.end()
+
+
+# Another X client that grabs Ctrl+Alt+H on the root and keeps it until its
+# standard input closes.
+HOLDER = """
+import sys
+from Xlib import X, XK, display
+d = display.Display()
+code = d.keysym_to_keycode(XK.string_to_keysym("h"))
+for locks in (0, X.LockMask, X.Mod2Mask, X.LockMask | X.Mod2Mask):
+    d.screen().root.grab_key(code, X.ControlMask | X.Mod1Mask | locks, True, X.GrabModeAsync, X.GrabModeAsync)
+d.sync()
+print("held", flush=True)
+sys.stdin.read()
+"""
+
+
+def held_by_another(display, folder):
+    # python3-xlib is Debian's, beside the system's python3.
+    holder = subprocess.Popen(["/usr/bin/python3", "-c", HOLDER], env=display.env, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    if holder.stdout.readline().strip() != "held":
+        fail("the other client holds Ctrl+Alt+H", "it did not say so")
+        return
+    harvel = Windowed(display, prepared(display, folder, "held", "Ctrl+Alt+H"))
+    try:
+        wait_for("the log says another program holds the shortcut",
+                 lambda: "show/hide shortcut Ctrl+Alt+H: another program holds it" in harvel.log(), seconds=60)
+    finally:
+        harvel.end()
+        holder.stdin.close()
+        holder.wait(timeout=30)
+
+
+def main():
+    with x_display.display_or_skip() as display:
+        folder = os.getcwd()
+        english_window(display)
+        persian_window(display)
+        show_hide_shortcut(display, folder)
+        held_by_another(display, folder)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
