@@ -28,6 +28,7 @@
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
+#include "app/dialogs/speed_settings.h"
 #include "app/core/command.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
@@ -55,6 +56,7 @@
 #include "model/settings/settings.h"
 #include "model/store/store.h"
 #include "model/transfer/found_link.h"
+#include "platform/x11/idle_seconds.h"
 
 namespace harvel::app {
 
@@ -342,6 +344,9 @@ public:
     MoveJobs moves;
     NetWatchState net;
     SpeedShareState speed_share;
+    // Seconds since the user's last keyboard or mouse input, for the limit
+    // of all downloads "Only while I'm using the computer"; none: cannot tell.
+    std::function<std::optional<std::uint64_t>()> input_age = platform::idle_seconds;
     // Of the accounts and network choices the premium-link clients are
     // built from; 0 before the first frame, so that frame builds them.
     std::uint64_t net_fingerprint = 0;
@@ -365,6 +370,7 @@ public:
     // Additions waiting for the user: the Add URL dialog, the duplicate
     // questions, the file information windows and the "Download later" choice.
     std::optional<AddUrlDialog> add_url;
+    std::optional<SpeedSettingsDialog> speed_settings;
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
     std::deque<FileInfoWait> pending_file_infos;
@@ -428,6 +434,7 @@ private:
     void periodic_stages();
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
+    bool user_is_active() const;
     void apply_finished_jobs();
     void apply_move_answer(std::uint64_t id, MoveResult result, bool show);
     void show_move_refused();

@@ -2,11 +2,13 @@
 
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
+#include "app/dialogs/speed_settings.h"
 #include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/dialog_outcomes.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/help/shortcuts_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
+#include "ui/dialogs/speed_settings/speed_settings_window.h"
 
 namespace harvel::ui::dialogs {
 namespace {
@@ -62,7 +64,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {39, "batch", nullptr},
     {40, "options", nullptr},
     {41, "scheduler", nullptr},
-    {42, "speed-settings", nullptr},
+    {42, "speed-settings", &show_speed_settings},
     {43, "file-info, pending_file_infos", nullptr},
     {44, "restart_after_stop", nullptr},
     {45, "progress_windows", nullptr},
@@ -112,6 +114,16 @@ void show_message(app::App& app, DialogOwner& owner) {
     const DialogStep<> step =
         notice_window(owner, "notice", app.message->title, app.message->text.value_or(std::string()));
     app::apply_notice_answer(app, answer_of(step));
+}
+
+void show_speed_settings(app::App& app, DialogOwner& owner) {
+    if (!app.speed_settings) return;
+    const auto step = speed_settings_window(owner, *app.speed_settings);
+    if (const auto* done = std::get_if<Done<app::SpeedSettings>>(&step)) {
+        app::apply_speed_settings(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::close_speed_settings(app);
+    }
 }
 
 }  // namespace harvel::ui::dialogs

@@ -38,5 +38,6 @@ void show_shortcuts(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
 void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
+void show_speed_settings(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs
