@@ -178,6 +178,8 @@ public:
     MemberState member_state(const model::Item& row, Instant now) const;
     void group_items(const std::vector<std::uint64_t>& ids);
     void open_complete_dialog(std::uint64_t id);
+    // Whether "Download File Info" is open for this download.
+    bool file_info_open_for(std::uint64_t id) const;
     void snooze_complete(SnoozeChoice choice);
     // A failed run or start: counted, and moved to the end of its queues.
     void note_failure(std::uint64_t id);
@@ -264,6 +266,8 @@ public:
     // into the next one; the window thread never waits for the disk.
     void answer_once_saved(ipc::ReplySender reply, std::string text);
     void push_notice(std::string title, std::optional<std::string> text);
+    // Asks for the window's next frame from any thread (an answer slot's).
+    WakeFunction window_wake() const { return wake_calling(wake_); }
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);
@@ -384,7 +388,7 @@ public:
     // opened again while shown, to be brought to the front by the window.
     std::vector<progress::ProgressWindow> progress_windows;
     std::vector<std::uint64_t> progress_to_front;
-    std::vector<std::uint64_t> complete_dialogs;  // row ids
+    std::vector<CompleteDialog> complete_dialogs;  // in opening order
     // Where torrent sources go until the torrent session joins; none: they
     // are logged and dropped.
     std::function<void(App&, TorrentAdd)> torrent_sink;

@@ -38,6 +38,9 @@ void show_shortcuts(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
 void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
+void show_turn_off(app::App& app, DialogOwner& owner);
 void show_speed_settings(app::App& app, DialogOwner& owner);
+void show_complete_dialogs(app::App& app, DialogOwner& owner);
+void show_group_done_dialogs(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs
