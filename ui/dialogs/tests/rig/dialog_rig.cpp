@@ -15,8 +15,10 @@
 // with stand-ins of its panels; `queue-name` asks for a new queue's
 // name beside the two built-in queues, starting from the text;
 // `time-picker` one time picker, by the clock of --clock 12|24.
+// `complete`, `group-done`, `turn-off` and `speed-settings` are the
+// completion windows of `completion_rig.h`.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url
+// Usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -47,6 +49,8 @@
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/queue_name/queue_name_window.h"
+#include "ui/dialogs/tests/rig/completion_rig.h"
+#include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/memory/input/key_queries.h"
@@ -89,6 +93,7 @@ harvel::app::AddUrlDialog fresh_add_url() {
 }
 
 dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
+    if (auto step = dialogs::rig::show_completion(rig.kind, owner)) return *step;
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -178,6 +183,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
 }
 
 std::string_view id_of(const Rig& rig) {
+    if (const auto id = dialogs::rig::completion_id(rig.kind)) return *id;
     if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
@@ -237,6 +243,16 @@ int run(Rig& rig) {
             wake->request_frame();
         }
     }).detach();
+
+    if (rig.kind == "turn-off") {
+        // The App asks for a frame every 250 ms while the countdown runs.
+        std::thread([wake] {
+            for (;;) {
+                std::this_thread::sleep_for(dialogs::turn_off_repaint);
+                wake->request_frame();
+            }
+        }).detach();
+    }
 
     dialogs::HostDialogs dialog_host(window_host, &engine);
     bool open = true;
@@ -308,7 +324,7 @@ int run(Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};
