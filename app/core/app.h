@@ -178,8 +178,6 @@ public:
     MemberState member_state(const model::Item& row, Instant now) const;
     void group_items(const std::vector<std::uint64_t>& ids);
     void open_complete_dialog(std::uint64_t id);
-    // Whether "Download File Info" is open for this download.
-    bool file_info_open_for(std::uint64_t id) const;
     void snooze_complete(SnoozeChoice choice);
     // A failed run or start: counted, and moved to the end of its queues.
     void note_failure(std::uint64_t id);

@@ -151,11 +151,6 @@ void App::open_complete_dialog(std::uint64_t id) {
     if (const model::Item* row = find_item(id)) complete_dialogs.push_back(complete_dialog_of(*row));
 }
 
-// "Download File Info" of the same download keeps its "Download complete"
-// window closed. The add window's state names no download id yet, so no
-// open "Download File Info" can be matched to a finished row: false.
-bool App::file_info_open_for(std::uint64_t) const { return false; }
-
 void App::snooze_complete(SnoozeChoice choice) {
     const SnoozeLength& length = snooze_lengths.at(static_cast<std::size_t>(choice));
     if (choice == SnoozeChoice::UntilRestart) {

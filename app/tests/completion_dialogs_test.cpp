@@ -94,6 +94,19 @@ TEST_F(CompletionTest, AFinishedDownloadOpensItsOwnRecordAndItsBoxAndSnoozeApply
     EXPECT_EQ(app->settings.complete_snoozed_until, clock->local_now_secs() + 3600);
 }
 
+TEST_F(CompletionTest, NoWindowWhileDownloadFileInfoIsOpenForTheSameDownload) {
+    auto app = window_app();
+    const std::uint64_t id = add_row(*app, path_of(0), "c0.bin").id;
+    app->file_info = FileInfoWait{.address = app->find_item(id)->url, .login = std::nullopt, .request = {},
+                                  .added = true, .started_id = id};
+    app->start_download(id, false);
+    tick_while_running(*app);
+    EXPECT_TRUE(app->complete_dialogs.empty());
+    app->file_info.reset();
+    finish_one(*app, 1);
+    EXPECT_EQ(app->complete_dialogs.size(), 1U) << "another download still shows its window";
+}
+
 TEST_F(CompletionTest, ASnoozeOfThirtyMinutesCountsThreeFinishesThenTheNextOneShows) {
     auto app = window_app();
     app->snooze_complete(SnoozeChoice::HalfHour);
