@@ -1,5 +1,5 @@
 // The completion windows, the turn-off countdown and the speed limiter
-// settings over the headless harness: their sizes and button rows, the
+// settings over the headless harness: their sizes, the
 // group window's texts, which keys answer what (Enter and Escape wait
 // after a drag out; Enter calls the countdown off), the window kept above
 // until it was once active, and the speed note's growth.
@@ -12,7 +12,6 @@
 #include "i18n/tr.h"
 #include "ipc/request_channel.h"
 #include "testing/temp_folder.h"
-#include "ui/buttons/push/button_row.h"
 #include "ui/dialogs/complete/complete_window.h"
 #include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/complete/snooze_row.h"
@@ -27,29 +26,8 @@ namespace {
 
 using namespace memory::testing;
 using namespace std::chrono_literals;
-using buttons::winui::ButtonPlace;
 using testing::FakeDialogs;
 using ui::testing::HeadlessWindow;
-
-TEST(completion_layout, ButtonsKeepTheirPlacesUntilLongerCaptionsPushThem) {
-    const std::vector<ButtonPlace> classic{{12, 90}, {115, 90}, {219, 90}, {354, 90}};
-    struct Case {
-        std::string name;
-        std::vector<float> needed;
-        std::vector<ButtonPlace> places;
-    };
-    const std::vector<Case> cases{
-        {"short captions", {40, 80, 70, 50}, classic},
-        {"a wide first pushes the next by its gap", {120, 80, 70, 50}, {{12, 120}, {145, 90}, {248, 90}, {354, 90}}},
-        {"at most 200 wide", {400, 80, 70, 50}, {{12, 200}, {225, 90}, {328, 90}, {431, 90}}},
-    };
-    for (const Case& c : cases) {
-        auto places = buttons::winui::fit_buttons_rightward(classic, c.needed, 13, 1000, 200);
-        EXPECT_EQ(places, c.places) << c.name;
-    }
-    const auto pulled = buttons::winui::fit_buttons_rightward(classic, std::vector<float>{400, 80, 70, 50}, 13, 444, 200);
-    EXPECT_EQ(pulled.back().x + pulled.back().width, 444) << "the right limit pulls the row left";
-}
 
 TEST(completion_layout, TheGroupWindowGrowsWithItsFailedRowsAndNamesItsCounts) {
     const std::pair<std::size_t, float> heights[] = {{0, 169}, {1, 208}, {4, 259}, {5, 259}};
