@@ -107,6 +107,17 @@ TEST_F(CompletionTest, NoWindowWhileDownloadFileInfoIsOpenForTheSameDownload) {
     EXPECT_EQ(app->complete_dialogs.size(), 1U) << "another download still shows its window";
 }
 
+TEST_F(CompletionTest, RemovingADownloadClosesItsWindows) {
+    auto app = window_app();
+    const std::uint64_t removed = finish_one(*app, 0);
+    const std::uint64_t kept = finish_one(*app, 1);
+    app->add_progress_window(removed);
+    app->complete_dialogs.push_back(app->complete_dialogs.front());
+    app->remove_download(removed, false);
+    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{kept});
+    EXPECT_FALSE(app->find_progress_window(removed));
+}
+
 TEST_F(CompletionTest, ASnoozeOfThirtyMinutesCountsThreeFinishesThenTheNextOneShows) {
     auto app = window_app();
     app->snooze_complete(SnoozeChoice::HalfHour);
