@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "app/queues/completion_records.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/rows/duplicate_check.h"
 
@@ -27,7 +28,7 @@ void App::open_download(std::uint64_t id) {
         if (!windowless) open_progress_window(id);
         if (!item->job) start_download(id, !windowless);
     } else if (!windowless) {
-        complete_dialogs.push_back(id);
+        complete_dialogs.push_back(complete_dialog_of(*item));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "app/dialogs/file_info_state.h"
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
+#include "app/dialogs/speed_settings.h"
 #include "app/core/command.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
@@ -59,6 +60,7 @@
 #include "model/settings/settings.h"
 #include "model/store/store.h"
 #include "model/transfer/found_link.h"
+#include "platform/x11/idle_seconds.h"
 
 namespace harvel::app {
 
@@ -278,6 +280,8 @@ public:
     // into the next one; the window thread never waits for the disk.
     void answer_once_saved(ipc::ReplySender reply, std::string text);
     void push_notice(std::string title, std::optional<std::string> text);
+    // Asks for the window's next frame from any thread (an answer slot's).
+    WakeFunction window_wake() const { return wake_calling(wake_); }
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);
@@ -358,6 +362,9 @@ public:
     MoveJobs moves;
     NetWatchState net;
     SpeedShareState speed_share;
+    // Seconds since the user's last keyboard or mouse input, for the limit
+    // of all downloads "Only while I'm using the computer"; none: cannot tell.
+    std::function<std::optional<std::uint64_t>()> input_age = platform::idle_seconds;
     // Of the accounts and network choices the premium-link clients are
     // built from; 0 before the first frame, so that frame builds them.
     std::uint64_t net_fingerprint = 0;
@@ -385,6 +392,7 @@ public:
     // Additions waiting for the user: the Add URL dialog, the duplicate
     // questions, the file information windows and the "Download later" choice.
     std::optional<AddUrlDialog> add_url;
+    std::optional<SpeedSettingsDialog> speed_settings;
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
     std::deque<FileInfoWait> pending_file_infos;
@@ -407,7 +415,7 @@ public:
     // opened again while shown, to be brought to the front by the window.
     std::vector<progress::ProgressWindow> progress_windows;
     std::vector<std::uint64_t> progress_to_front;
-    std::vector<std::uint64_t> complete_dialogs;  // row ids
+    std::vector<CompleteDialog> complete_dialogs;  // in opening order
     // Where torrent sources go until the torrent session joins; none: they
     // are logged and dropped.
     std::function<void(App&, TorrentAdd)> torrent_sink;
@@ -457,6 +465,7 @@ private:
     void periodic_stages();
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
+    bool user_is_active() const;
     void apply_finished_jobs();
     void apply_move_answer(std::uint64_t id, MoveResult result, bool show);
     void show_move_refused();

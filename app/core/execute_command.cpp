@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/core/app.h"
+#include "app/dialogs/speed_settings.h"
 #include "app/core/row_run.h"
 #include "app/frame/interface_size.h"
 #include "app/help/guides.h"
@@ -186,7 +187,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::ScheduleQueue:
         case K::NewQueue:
         case K::Scheduler:
-        case K::LimiterSettings:
         case K::Batch:
         case K::VideoPage:
         case K::TorrentSettings:
@@ -242,6 +242,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             run_schedules();
             break;
         case K::StopQueue: stop_queue(static_cast<std::size_t>(command.queue)); break;
+        case K::LimiterSettings: open_speed_settings(*this); break;
         case K::LimiterOn:
         case K::LimiterOff:
             settings.speed_limit_on = command.kind == K::LimiterOn;

@@ -5,6 +5,7 @@
 #include "app/core/row_run.h"
 #include "app/queues/event_sounds.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -69,7 +70,7 @@ void App::delete_row_files(const model::Item& item) {
         error != std::errc::no_such_file_or_directory) {
         push_notice(i18n::tr("Delete"),
                     i18n::format_named(i18n::tr("{file} could not be deleted from the disk: {error}"),
-                                       {{"file", item.file_name}, {"error", error.message()}}));
+                                       {{"file", i18n::isolate_auto(item.file_name)}, {"error", error.message()}}));
     }
     std::filesystem::remove(engine::part_path(item.dest), error);
     std::filesystem::remove(engine::state_path(item.dest), error);
@@ -82,6 +83,9 @@ void App::remove_download(std::uint64_t id, bool with_files) {
     std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, id);
+    // Its windows go with it.
+    std::erase_if(progress_windows, [id](const progress::ProgressWindow& window) { return window.id == id; });
+    std::erase_if(complete_dialogs, [id](const CompleteDialog& dialog) { return dialog.id == id; });
     list_changed = true;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/core/app.h"
+#include "app/queues/completion_records.h"
 #include "logging/logger.h"
 
 namespace harvel::app {
@@ -62,7 +63,7 @@ void App::report_ended_rows() {
         // The window's choice first: it may end the run or turn off.
         const bool dialog = complete_progress_window(id);
         if (finished_group_members.erase(id) > 0) continue;  // its group reports it
-        if (dialog) open_complete_dialog(id);
+        if (dialog && !file_info_open_for(id)) open_complete_dialog(id);
     }
     if (!watched_groups.empty()) report_groups();
     end_snooze_when_due();
@@ -116,7 +117,8 @@ void App::report_groups() {
             if (ending.finished.size() == 1 && ending.failed.empty()) {
                 open_complete_dialog(ending.finished.front());
             } else {
-                group_complete_dialogs.push_back({group, std::move(ending.finished), std::move(ending.failed)});
+                group_complete_dialogs.push_back(
+                    group_dialog_of(group, std::move(ending.finished), std::move(ending.failed), items));
             }
         }
     }
@@ -146,7 +148,7 @@ void App::open_complete_dialog(std::uint64_t id) {
         ++finished_while_snoozed;
         return;
     }
-    if (find_item(id)) complete_dialogs.push_back(id);
+    if (const model::Item* row = find_item(id)) complete_dialogs.push_back(complete_dialog_of(*row));
 }
 
 void App::snooze_complete(SnoozeChoice choice) {

@@ -1,17 +1,20 @@
 #pragma once
 // What the queue runner and the progress stage keep between frames beside
 // the rows: each failed download's count and last failure, a finished
-// group's report, the turn-off countdown, and the keep-awake wish handed
-// to whatever keeps the computer awake.
+// group's report and the "Download complete" dialogs' records, the turn-off
+// countdown, and the keep-awake wish handed to whatever keeps the computer
+// awake.
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "app/launch/answer_slot.h"
 #include "model/records/queue.h"
 
 namespace harvel::app {
@@ -25,11 +28,51 @@ struct FailureCount {
     std::uint32_t count = 0;
 };
 
+// The "Snooze" menu of the completion dialogs.
+enum class SnoozeChoice : std::uint8_t { HalfHour, Hour, EightHours, UntilRestart };
+
+// What the "Don't show this dialog again" box and the Snooze menu of an
+// open completion dialog hold, and whether its window was once active
+// (it stays above the others until then).
+struct CompletionChoices {
+    bool dont_show = false;
+    std::optional<SnoozeChoice> snooze;
+    bool focused_once = false;
+};
+
+// "Open" of a "Download complete" dialog: whether the file opened, keyed
+// by the path it was asked for.
+using OpenSlot = launch::SharedAnswerSlot<std::filesystem::path, bool>;
+
+// A "Download complete" dialog: the download as it finished. `dest`
+// follows the file when it gets another name or place while shown.
+struct CompleteDialog {
+    std::uint64_t id = 0;
+    std::string url;
+    std::filesystem::path dest;
+    std::uint64_t size = 0;
+    bool moved_away = false;
+    CompletionChoices choices;
+    OpenSlot open_job;  // none while no "Open" runs
+    // When the last drag out of its handle ended: Enter and Escape wait.
+    std::optional<std::chrono::steady_clock::time_point> drag_ended;
+};
+
+struct FailedRow {
+    std::string name;
+    std::string error;  // empty when the download kept none
+};
+
 // A "Downloads complete" dialog: the group and its members as it ended.
 struct GroupCompleteDialog {
     std::uint64_t group = 0;
     std::vector<std::uint64_t> finished;
     std::vector<std::uint64_t> failed;
+    std::vector<FailedRow> failed_rows;
+    std::filesystem::path folder;      // of the first download; empty without one
+    std::filesystem::path first_path;  // the first finished download, else the first failed one
+    std::uint64_t total = 0;           // bytes of the finished downloads
+    CompletionChoices choices;
 };
 
 struct TurnOffCountdown {
@@ -66,12 +109,5 @@ public:
 private:
     std::unique_ptr<wake::WakeController> controller_;
 };
-
-}  // namespace harvel::app
-
-namespace harvel::app {
-
-// The "Snooze" menu of the completion dialogs.
-enum class SnoozeChoice : std::uint8_t { HalfHour, Hour, EightHours, UntilRestart };
 
 }  // namespace harvel::app

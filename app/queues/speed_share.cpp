@@ -14,6 +14,8 @@ constexpr std::uint64_t rounding_parts = 8;
 constexpr double smoothing_seconds = 2.0;
 constexpr std::chrono::seconds raise_after{2};
 constexpr std::uint64_t bytes_per_kb = 1024;
+// The user counts as using the computer until this long after the last input.
+constexpr std::uint64_t active_input_age = 60;
 
 }  // namespace
 
@@ -46,12 +48,17 @@ TorrentLimit next_torrent_limit(const TorrentLimit& current, bool on, std::uint6
     return current;
 }
 
+// Without a display nothing tells the age of the last input: "cannot
+// tell" counts as in use, so a limit meant for busy times stays on.
+bool App::user_is_active() const {
+    const std::optional<std::uint64_t> age = input_age ? input_age() : std::nullopt;
+    return !age || *age < active_input_age;
+}
+
 void App::share_speed_limit() {
     const Instant now = clock->now();
     SpeedShareState& share = speed_share;
-    // Without a display nothing tells the age of the last input: "cannot
-    // tell" counts as now, so a limit meant for busy times stays on.
-    const bool limited = settings.global_limit_on;
+    const bool limited = settings.global_limit_on && (!settings.global_only_active || user_is_active());
     const std::optional<std::uint64_t> limit =
         limited ? std::optional(std::max<std::uint64_t>(settings.global_limit_kb, 1) * bytes_per_kb) : std::nullopt;
     const double elapsed = share.updated ? std::chrono::duration<double>(now - *share.updated).count() : 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "app/queues/completion_records.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/tests/app_rig.h"
@@ -237,7 +238,7 @@ TEST_F(AddUrlOutcomes, DuplicateActionsActOnTheExistingRowAndItsFiles) {
     app->settings.duplicate_action = 3;
     accept_address(*app, typed(address));
     EXPECT_FALSE(app->file_info) << "3 adds nothing";
-    EXPECT_EQ(app->complete_dialogs, std::vector<std::uint64_t>{id});
+    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{id});
     EXPECT_EQ(folder_listing(), (std::vector<std::string>{"file.bin", "file.bin.qrv.json", "file.bin.qrv.part"}));
 
     app->settings.duplicate_action = 2;

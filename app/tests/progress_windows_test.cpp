@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "app/queues/completion_records.h"
 #include "app/tests/app_rig.h"
 
 namespace harvel::app {
@@ -20,7 +21,8 @@ struct ProgressWindows : test::AppRig {
                                                        [id](const auto& window) { return window.id == id; }));
     }
     bool complete_window_for(std::uint64_t id) const {
-        return std::find(app->complete_dialogs.begin(), app->complete_dialogs.end(), id) != app->complete_dialogs.end();
+        const auto ids = complete_dialog_ids(app->complete_dialogs);
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/answers/action_answer.h"
 #include "app/core/app.h"
+#include "app/queues/completion_records.h"
 #include "app/tests/app_rig.h"
 #include "testing/body.h"
 
@@ -227,7 +228,7 @@ TEST_F(QueuesTest, ASnoozeCountsWhatFinishesAndEndsAtItsTime) {
     EXPECT_TRUE(lines.has("download complete: the snooze is over"));
     EXPECT_FALSE(app->settings.complete_snoozed_until);
     app->open_complete_dialog(id);
-    EXPECT_EQ(app->complete_dialogs, std::vector<std::uint64_t>{id});
+    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), std::vector<std::uint64_t>{id});
 }
 
 TEST_F(QueuesTest, CompletionActionsFollowTheirFlags) {

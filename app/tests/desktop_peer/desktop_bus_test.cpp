@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/dialogs/completion_outcomes.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/request_worker.h"
 #include "app/queues/queue_records.h"
@@ -218,6 +219,39 @@ TEST(TurnOff, ARefusalIsTheNoticeInTheLoginManagersWords) {
     launch::turn_off_work(platform::TurnOff::power_off);
     EXPECT_EQ(model::take_notices(),
               (std::vector<model::Notice>{{"Turn off computer", "The computer could not be turned off: Access denied"}}));
+}
+
+// The countdown's answers: only its end turns the computer off, once;
+// calling it off asks nothing; a refusal is the notice.
+TEST(TurnOff, TheCountdownTurnsOffOnceAtItsEndAndNeverWhenCalledOff) {
+    StandIn stand_in;
+    ASSERT_TRUE(stand_in.started());
+    const TurnOffCountdown counting{std::chrono::steady_clock::now() + 30s, false, model::TurnOff::ShutDown};
+    for (const auto answer : {DialogAnswer::open, DialogAnswer::closed}) {
+        std::optional<TurnOffCountdown> countdown = counting;
+        apply_turn_off_answer(countdown, answer);
+        EXPECT_EQ(countdown.has_value(), answer == DialogAnswer::open);
+    }
+    std::optional<TurnOffCountdown> ending = counting;
+    apply_turn_off_answer(ending, DialogAnswer::chosen);
+    EXPECT_FALSE(ending);
+    apply_turn_off_answer(ending, DialogAnswer::chosen);  // nothing left to end
+    EXPECT_EQ(stand_in.report_with("PowerOff interactive=False"), "PowerOff interactive=False\n");
+}
+
+TEST(TurnOff, ACountdownsRefusalBecomesTheNotice) {
+    StandIn stand_in("refuse");
+    ASSERT_TRUE(stand_in.started());
+    model::take_notices();
+    std::optional<TurnOffCountdown> ending{{std::chrono::steady_clock::now(), true, model::TurnOff::Sleep}};
+    apply_turn_off_answer(ending, DialogAnswer::chosen);
+    std::vector<model::Notice> notices;
+    const auto give_up = std::chrono::steady_clock::now() + stand_in_limit;
+    while (notices.empty() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(10ms);
+        notices = model::take_notices();
+    }
+    EXPECT_EQ(notices, (std::vector<model::Notice>{{"Turn off computer", "The computer could not be turned off: Access denied"}}));
 }
 
 TEST(KeepAwake, OneInhibitorAtATimeEachWithItsReason) {

@@ -1,5 +1,7 @@
 #include "ui/buttons/push/button_row.h"
 
+#include <algorithm>
+
 #include "i18n/tr.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/control_ids.h"
@@ -41,6 +43,49 @@ std::vector<Response> button_row(WidgetUi& ui, const std::vector<RowButton>& but
     for (std::size_t i = 0; i < buttons.size(); ++i)
         responses.push_back(push_button(ui, rects[i], i18n::tr(buttons[i].caption), buttons[i].kind, false));
     return responses;
+}
+
+std::vector<ButtonPlace> fit_buttons_rightward(std::span<const ButtonPlace> classic, std::span<const float> needed,
+                                               float largest_gap, float right, float widest) {
+    std::vector<ButtonPlace> places;
+    for (std::size_t i = 0; i < classic.size(); ++i) {
+        const float want = i < needed.size() ? needed[i] : 0;
+        float x = classic[i].x;
+        if (i > 0) {
+            const ButtonPlace& before = classic[i - 1];
+            const float gap = std::min(classic[i].x - (before.x + before.width), largest_gap);
+            x = std::max(x, places.back().x + places.back().width + gap);
+        }
+        places.push_back({x, std::max(classic[i].width, std::min(want, widest))});
+    }
+    if (!places.empty()) {
+        const float over = places.back().x + places.back().width - right;
+        if (over > 0) {
+            for (ButtonPlace& place : places) place.x -= over;
+        }
+    }
+    return places;
+}
+
+std::vector<ButtonPlace> fit_captions_rightward(WidgetUi& ui, std::span<const ButtonPlace> classic,
+                                                std::span<const std::string_view> english, float largest_gap,
+                                                float right, float widest) {
+    const text::Font font = memory::winui::body_font();
+    const auto measure = [&](std::string_view text) { return ui.text_width(font, text); };
+    std::vector<float> needed;
+    for (const std::string_view caption : english) {
+        needed.push_back(text::padded_caption_width(measure, i18n::tr(caption), 0));
+    }
+    return fit_buttons_rightward(classic, needed, largest_gap, right, widest);
+}
+
+std::vector<Rect> place_rects(std::span<const ButtonPlace> places, float x, float y, float height) {
+    std::vector<Rect> rects;
+    for (const ButtonPlace& place : places) {
+        const float start = widgets::mirrored_span_start(x + place.x, place.width);
+        rects.push_back(Rect{start, y, start + place.width, y + height});
+    }
+    return rects;
 }
 
 Response icon_button(WidgetUi& ui, const Rect& rect, std::uint64_t key_a, std::uint64_t key_b, bool enabled,

@@ -5,6 +5,8 @@
 // tip, and the drop-down face of combo boxes and menu buttons.
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,30 @@ std::vector<Rect> button_row_rects(const text::MeasureText& measure, const std::
                                    float y, float dy, float band_width);
 std::vector<Response> button_row(WidgetUi& ui, const std::vector<RowButton>& buttons, float x, float y, float dy,
                                  float band_width);
+
+// A button of a row laid out from its classic place: its left edge and
+// width in left-to-right terms.
+struct ButtonPlace {
+    float x = 0;
+    float width = 0;
+    bool operator==(const ButtonPlace&) const = default;
+};
+// Each button keeps its classic left edge while there is room; a caption
+// wider than the classic width widens it to the right (to at most
+// `widest`), and the next one moves right to keep its classic gap, at most
+// `largest_gap`; a row that would end past `right` moves left as a whole.
+// `needed` is each caption's width with its margins.
+std::vector<ButtonPlace> fit_buttons_rightward(std::span<const ButtonPlace> classic, std::span<const float> needed,
+                                               float largest_gap, float right, float widest);
+// The same with each caption's width measured (translated, its '&' left
+// out) and its margins added.
+std::vector<ButtonPlace> fit_captions_rightward(WidgetUi& ui, std::span<const ButtonPlace> classic,
+                                                std::span<const std::string_view> english, float largest_gap,
+                                                float right, float widest);
+
+// The places as rectangles from (x, y), `height` high, mirrored through
+// the active frame.
+std::vector<Rect> place_rects(std::span<const ButtonPlace> places, float x, float y, float height);
 
 // The caller paints the icon over the face.
 Response icon_button(WidgetUi& ui, const Rect& rect, std::uint64_t key_a, std::uint64_t key_b, bool enabled,

@@ -1,6 +1,7 @@
 // Push buttons: how a caption gives its shown text and access key, where
 // it sits, how `text_button` places a key, a row's rectangles in both
-// directions, Alt + the key clicking, a cut caption losing its key and
+// directions, a row kept at its classic places until longer captions push
+// it, Alt + the key clicking, a cut caption losing its key and
 // showing its whole text as a tip, Enter taken by a focused button, and a
 // held control's repetition on the harness's clock.
 
@@ -28,6 +29,26 @@ namespace {
 using namespace memory::testing;
 using namespace std::chrono_literals;
 using ui::testing::HeadlessWindow;
+
+TEST(ButtonRow, ClassicPlacesKeptUntilLongerCaptionsPushTheRowRight) {
+    const std::vector<ButtonPlace> classic{{12, 90}, {115, 90}, {219, 90}, {354, 90}};
+    struct Case {
+        std::string name;
+        std::vector<float> needed;
+        std::vector<ButtonPlace> places;
+    };
+    const std::vector<Case> cases{
+        {"short captions", {40, 80, 70, 50}, classic},
+        {"a wide first pushes the next by its gap", {120, 80, 70, 50}, {{12, 120}, {145, 90}, {248, 90}, {354, 90}}},
+        {"at most 200 wide", {400, 80, 70, 50}, {{12, 200}, {225, 90}, {328, 90}, {431, 90}}},
+    };
+    for (const Case& c : cases) {
+        auto places = fit_buttons_rightward(classic, c.needed, 13, 1000, 200);
+        EXPECT_EQ(places, c.places) << c.name;
+    }
+    const auto pulled = fit_buttons_rightward(classic, std::vector<float>{400, 80, 70, 50}, 13, 444, 200);
+    EXPECT_EQ(pulled.back().x + pulled.back().width, 444) << "the right limit pulls the row left";
+}
 
 TEST(ButtonCaption, TheFirstMarkGivesTheKeyUnlessItEndsTheCaption) {
     struct Case {

@@ -52,6 +52,8 @@ public:
     // Above every window without taking the focus; whether it was raised.
     virtual bool lift() = 0;
     virtual void show_without_activating() = 0;
+    // Kept above the other windows, or a normal window again.
+    virtual void set_above(bool above) = 0;
     // The client's place in pixels, kept by the window manager when the
     // window is mapped (which would otherwise centre it over its owner).
     virtual void keep_position(host::Position pixels) = 0;

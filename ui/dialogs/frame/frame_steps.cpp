@@ -68,7 +68,11 @@ void draw_dialog_frame(memory::WidgetUi& owner, DialogWindow* window, memory::Ui
         next = shown ? Next::front : (theme ? Next::show : Next::none);
     }
     if (next == Next::show) {
-        if (window) window->show();
+        if (window && facts.quiet) {
+            window->show_without_activating();
+        } else if (window) {
+            window->show();
+        }
         store.put(shown_key, Flag{true});
         owner.request_frame_after(0);
     } else if (next == Next::front) {

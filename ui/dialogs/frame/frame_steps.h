@@ -41,6 +41,9 @@ struct FrameFacts {
     std::uint64_t pass = 0;
     bool offscreen = false;
     bool on_top = false;
+    // Above the others without taking the focus: shown without being
+    // activated, so that it is active only once the user makes it so.
+    bool quiet = false;
 };
 
 // The theme, then visible one pass later, then lifted once found visible

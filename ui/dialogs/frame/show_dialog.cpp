@@ -100,7 +100,7 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     description.floating = request.on_top.value_or(false);
     description.owner = host::main_window_id;
     description.taskbar = false;
-    description.active = !screen.offscreen;
+    description.active = !screen.offscreen && (request.take_focus || !request.on_top.value_or(false));
 
     const FrameExtents extents = extents_of(owner.host, window, own_caption);
     const Extent frame{static_cast<float>((extents.left + extents.right) / owner_scale),
@@ -149,11 +149,21 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     if (window && description.position && !store.get<memory::Flag>(named_key(dialog, "shown"))) {
         window->keep_position(*description.position);
     }
+    // A window made above the others that is to be a normal one now.
+    const memory::UiId above_key = named_key(dialog, "above");
+    if (window && request.on_top) {
+        const auto above = store.get<memory::Flag>(above_key);
+        if (above && above->value != *request.on_top) window->set_above(*request.on_top);
+        if (!above || above->value != *request.on_top) store.put(above_key, memory::Flag{*request.on_top});
+    }
     const bool scale_changed = note_scale_change(store, dialog, dialog_scale);
     style_native(store, window, dialog, fitted, own_caption, dark, dialog_scale, scale_changed);
     const bool open = step == StepKind::open;
     draw_dialog_frame(ui, window, dialog, title, dark, open,
-                      {.pass = ui.pass(), .offscreen = screen.offscreen, .on_top = request.on_top.value_or(false)});
+                      {.pass = ui.pass(),
+                       .offscreen = screen.offscreen,
+                       .on_top = request.on_top.value_or(false),
+                       .quiet = request.on_top.value_or(false) && !request.take_focus});
     if (!open) {
         mark_dialog_opening(store, window_id, dialog);
     } else {

@@ -50,6 +50,7 @@ public:
     bool foreground() override { return glfwGetWindowAttrib(glfw(), GLFW_FOCUSED) == GLFW_TRUE; }
     bool lift() override { return win32::raise_without_activating(glfw()) == win32::Raise::raised; }
     void show_without_activating() override { win32::show_without_activating(glfw()); }
+    void set_above(bool above) override { glfwSetWindowAttrib(glfw(), GLFW_FLOATING, above ? GLFW_TRUE : GLFW_FALSE); }
     void keep_position(host::Position pixels) override {
         platform::x11::keep_position(win32::x_display(), win32::x_window(glfw()), static_cast<int>(pixels.x),
                                      static_cast<int>(pixels.y));

@@ -2,6 +2,8 @@
 
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
+#include "app/dialogs/completion_outcomes.h"
+#include "app/dialogs/speed_settings.h"
 #include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/category_outcomes.h"
 #include "app/dialogs/dialog_outcomes.h"
@@ -10,9 +12,13 @@
 #include "ui/dialogs/categories/category_windows.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
+#include "ui/dialogs/complete/complete_window.h"
+#include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/help/shortcuts_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
+#include "ui/dialogs/speed_settings/speed_settings_window.h"
+#include "ui/dialogs/turn_off/turn_off_window.h"
 
 namespace harvel::ui::dialogs {
 namespace {
@@ -50,7 +56,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {21, "add-url", &show_add_url},
     {22, "confirm-delete", nullptr},
     {23, "limit-notice", &show_limit_notice},
-    {24, "turn-off", nullptr},
+    {24, "turn-off", &show_turn_off},
     {25, "property_results", nullptr},
     {26, "torrent files requests", nullptr},
     {27, "checksum_results", nullptr},
@@ -68,12 +74,12 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {39, "batch", nullptr},
     {40, "options", &show_options},
     {41, "scheduler", nullptr},
-    {42, "speed-settings", nullptr},
+    {42, "speed-settings", &show_speed_settings},
     {43, "file-info, pending_file_infos", &show_file_info},
     {44, "restart_after_stop", &restart_after_stop},
     {45, "progress_windows", nullptr},
-    {46, "complete_dialogs", nullptr},
-    {47, "group_complete_dialogs", nullptr},
+    {46, "complete_dialogs", &show_complete_dialogs},
+    {47, "group_complete_dialogs", &show_group_done_dialogs},
 }};
 
 }  // namespace
@@ -186,6 +192,49 @@ void show_message(app::App& app, DialogOwner& owner) {
     const DialogStep<> step =
         notice_window(owner, "notice", app.message->title, app.message->text.value_or(std::string()));
     app::apply_notice_answer(app, answer_of(step));
+}
+
+void show_turn_off(app::App& app, DialogOwner& owner) {
+    if (!app.turn_off_countdown) return;
+    app.ctx->request_repaint_after(turn_off_repaint);
+    app::apply_turn_off_answer(app.turn_off_countdown,
+                               answer_of(turn_off_window(owner, *app.turn_off_countdown, app.clock->now())));
+}
+
+void show_speed_settings(app::App& app, DialogOwner& owner) {
+    if (!app.speed_settings) return;
+    const auto step = speed_settings_window(owner, *app.speed_settings);
+    if (const auto* done = std::get_if<Done<app::SpeedSettings>>(&step)) {
+        app::apply_speed_settings(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::close_speed_settings(app);
+    }
+}
+
+// Each dialog drawn in opening order; those that stay go back in that
+// order, before any opened while they were drawn.
+void show_complete_dialogs(app::App& app, DialogOwner& owner) {
+    if (app.complete_dialogs.empty()) return;
+    std::vector<app::CompleteDialog> open = std::exchange(app.complete_dialogs, {});
+    std::vector<app::CompleteDialog> kept;
+    for (app::CompleteDialog& dialog : open) {
+        const CompleteFrame frame = complete_window(owner, dialog, app.clock->now());
+        if (!app::step_complete_dialog(app, dialog, frame.action, frame.closed_by_window)) kept.push_back(std::move(dialog));
+    }
+    std::move(app.complete_dialogs.begin(), app.complete_dialogs.end(), std::back_inserter(kept));
+    app.complete_dialogs = std::move(kept);
+}
+
+void show_group_done_dialogs(app::App& app, DialogOwner& owner) {
+    if (app.group_complete_dialogs.empty()) return;
+    std::vector<app::GroupCompleteDialog> open = std::exchange(app.group_complete_dialogs, {});
+    std::vector<app::GroupCompleteDialog> kept;
+    for (app::GroupCompleteDialog& dialog : open) {
+        const GroupDoneFrame frame = group_done_window(owner, dialog);
+        if (!app::step_group_dialog(app, dialog, frame.action, frame.closed_by_window)) kept.push_back(std::move(dialog));
+    }
+    std::move(app.group_complete_dialogs.begin(), app.group_complete_dialogs.end(), std::back_inserter(kept));
+    app.group_complete_dialogs = std::move(kept);
 }
 
 }  // namespace harvel::ui::dialogs

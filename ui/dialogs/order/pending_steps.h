@@ -46,5 +46,9 @@ void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
 // Row 40, with the Options window (ui/options/).
 void show_options(app::App& app, DialogOwner& owner);
+void show_turn_off(app::App& app, DialogOwner& owner);
+void show_speed_settings(app::App& app, DialogOwner& owner);
+void show_complete_dialogs(app::App& app, DialogOwner& owner);
+void show_group_done_dialogs(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs

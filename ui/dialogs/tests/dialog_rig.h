@@ -34,6 +34,7 @@ struct FakeWindow final : DialogWindow {
         return true;
     }
     void show_without_activating() override { calls.push_back("show quietly"); }
+    void set_above(bool above) override { calls.push_back(above ? "above" : "not above"); }
     void keep_position(host::Position) override { calls.push_back("keep position"); }
     std::optional<FrameExtents> frame_extents() override { return extents; }
     void set_caption_layout(const platform::win32::CaptionLayout& layout) override { caption = layout; }

@@ -24,9 +24,10 @@
 // name beside the two built-in queues, starting from the text;
 // `time-picker` one time picker, by the clock of --clock 12|24.
 // `options` is "Harvel Configuration" (prints "page N" when the page
-// changes, "applied" on OK).
+// changes, "applied" on OK). `complete`, `group-done`, `turn-off` and
+// `speed-settings` are the completion windows of `completion_rig.h`.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url|options
+// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -64,6 +65,8 @@
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/queue_name/queue_name_window.h"
 #include "ui/options/options_window.h"
+#include "ui/dialogs/tests/rig/completion_rig.h"
+#include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/memory/input/key_queries.h"
@@ -123,6 +126,7 @@ dialogs::DialogStep<> plain(const dialogs::DialogStep<T>& step) {
 }
 
 dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
+    if (auto step = dialogs::rig::show_completion(rig.kind, owner)) return *step;
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -297,6 +301,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
 }
 
 std::string_view id_of(const Rig& rig) {
+    if (const auto id = dialogs::rig::completion_id(rig.kind)) return *id;
     if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
@@ -362,6 +367,16 @@ int run(Rig& rig) {
             wake->request_frame();
         }
     }).detach();
+
+    if (rig.kind == "turn-off") {
+        // The App asks for a frame every 250 ms while the countdown runs.
+        std::thread([wake] {
+            for (;;) {
+                std::this_thread::sleep_for(dialogs::turn_off_repaint);
+                wake->request_frame();
+            }
+        }).detach();
+    }
 
     dialogs::HostDialogs dialog_host(window_host, &engine);
     bool open = true;
@@ -433,7 +448,7 @@ int run(Rig& rig) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|qr|add-url|options [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
+        std::fprintf(stderr, "usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options [--caption LOOK] [--clock 12|24] [--text TEXT]\n");
         return 2;
     }
     Rig rig{.kind = argv[1]};
