@@ -95,7 +95,7 @@ bool window_command(app::App& app, MainWindowState& state, const Command& comman
 
 // Alt, F10 and Alt+letter while no menu is open and no field has the keys.
 void menu_keys(memory::WidgetUi& ui, MainWindowState& state) {
-    if (state.menu_open || state.popup || memory::ui_memory::something_focused()) {
+    if (state.menu_open || state.popup || memory::ui_memory::focused_in(ui)) {
         state.alt = {};
         return;
     }
@@ -236,7 +236,7 @@ float categories(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         state.tree_focus = false;
         return 0;
     }
-    const bool keys_free = !state.menu_open && !state.popup && memory::ui_memory::nothing_focused();
+    const bool keys_free = !state.menu_open && !state.popup && !memory::ui_memory::focused_in(ui);
     if (keys_free && ui_input::tab_keys_in(ui.input())) {
         state.tree_focus_before = state.tree_focus;
         state.tree_focus = !state.tree_focus;
@@ -344,12 +344,10 @@ void empty_message(memory::WidgetUi& ui, const widgets::Rect& area, const EmptyS
     const float y = (area.y0 + area.y1) / 2 - 30;
     const float heading_width = ui.text_width(bold, heading);
     if (ui.engine()) {
-        widgets::paint_label(ui.painter(), ui.canvas(), bold, widgets::mirrored_span_start(middle - heading_width / 2, heading_width),
-                             y, heading, colour);
+        widgets::paint_label(ui.painter(), ui.canvas(), bold, middle - heading_width / 2, y, heading, colour);
     }
     const float sentence_width = memory::winui::body_text_width(ui, sentence);
-    memory::winui::label(ui, widgets::mirrored_span_start(middle - sentence_width / 2, sentence_width), y + 22,
-                         sentence, colour);
+    memory::winui::label(ui, middle - sentence_width / 2, y + 22, sentence, colour);
     const float link_width = memory::winui::body_text_width(ui, link);
     if (paragraphs::winui::link(ui, middle - link_width / 2, y + 44, link, "empty-action")) {
         chosen = Chosen{.command = app::command_of(empty.command), .from_row = false, .row = 0};
@@ -397,7 +395,7 @@ std::optional<Chosen> shortcuts(memory::WidgetUi& ui) {
     keys.main = ui_input::main_shortcuts_in(ui.input());
     keys.move_rename = ui_input::ctrl_m_or_f2_in(ui.input());
     keys.remove = ui_input::delete_keys(ui.input());
-    const auto kind = shortcut_command(keys, memory::ui_memory::something_focused());
+    const auto kind = shortcut_command(keys, memory::ui_memory::focused_in(ui));
     if (!kind) return std::nullopt;
     if (*kind == K::Remove || *kind == K::RemoveWithFiles) ui_input::take_keys_in(ui.input(), std::array{host::Key::Delete});
     return Chosen{.command = app::command_of(*kind), .from_row = false, .row = 0};
@@ -442,8 +440,8 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         app.reveal_row.reset();
     }
 
-    const list::Rect list_rect{widgets::mirrored_span_start(list_left, width - list_left), content_top,
-                               widgets::mirrored_span_start(list_left, width - list_left) + (width - list_left), bottom};
+    // In the window's left-to-right points: the list mirrors itself.
+    const list::Rect list_rect{list_left, content_top, width, bottom};
     state.list.list_focused = state.list.list_focused && !state.tree_focus;
     state.list.keys_blocked = state.menu_open || state.popup || state.tree_focus;
     if (shown.rows.empty()) {
