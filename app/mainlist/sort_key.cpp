@@ -39,7 +39,6 @@ double last_try_seconds(const std::optional<std::string>& stored) {
 }  // namespace
 
 SortKey row_sort_key(const model::Item& row, std::uint64_t column, std::uint64_t queue) {
-    const RowLive live = row_live(row);
     switch (column) {
         case 0: return {.number = 0, .text = lower(row.file_name)};
         case 1: return {.number = static_cast<double>(queue), .text = {}};
@@ -50,10 +49,14 @@ SortKey row_sort_key(const model::Item& row, std::uint64_t column, std::uint64_t
         case 4: {
             if (!row.size) return {.number = std::numeric_limits<double>::max(), .text = {}};
             const double left = row.downloaded >= *row.size ? 0 : static_cast<double>(*row.size - row.downloaded);
+            const RowLive live = row_live(row);
             const double speed = live.transfer ? std::max(live.speed, 1.0) : 1.0;
             return {.number = left / speed, .text = {}};
         }
-        case 5: return {.number = live.transfer ? live.speed : 0, .text = {}};
+        case 5: {
+            const RowLive live = row_live(row);
+            return {.number = live.transfer ? live.speed : 0, .text = {}};
+        }
         case 6: return {.number = last_try_seconds(row.last_try), .text = {}};
         case 7: return {.number = 0, .text = lower(row.description)};
         case 8: return {.number = static_cast<double>(row.id), .text = {}};

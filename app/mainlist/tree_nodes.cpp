@@ -1,6 +1,7 @@
 #include "app/mainlist/tree_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -58,10 +59,7 @@ void add_category_leaves(std::vector<TreeNode>& nodes, const std::vector<model::
     }
 }
 
-std::optional<std::uint64_t> count_of(std::span<const model::Item> items, const model::View& view,
-                                      const std::vector<model::Queue>& queues) {
-    std::uint64_t count = 0;
-    for (const model::Item& item : items) count += model::view_shows(view, item, queues) ? 1 : 0;
+std::optional<std::uint64_t> shown_count(std::uint64_t count) {
     return count == 0 ? std::nullopt : std::optional(count);
 }
 
@@ -70,10 +68,14 @@ std::optional<std::uint64_t> count_of(std::span<const model::Item> items, const 
 std::vector<TreeNode> tree_nodes(std::span<const model::Item> items, const std::vector<model::Queue>& queues,
                                  const model::View& view, const Branches& branches) {
     const std::vector<model::Category> keys = model::category_keys();
+    // One scan for the three counts: All Downloads, Unfinished, Finished.
+    std::uint64_t finished_count = 0;
+    for (const model::Item& item : items) finished_count += item.status == model::Status::Complete ? 1 : 0;
+    const std::array<std::uint64_t, 3> counts{items.size(), items.size() - finished_count, finished_count};
     std::vector<TreeNode> nodes;
     using VK = model::ViewKind;
     const auto add_top = [&](TreeNode node, const std::function<model::View(const model::Category&)>& child) {
-        node.count = count_of(items, *node.view, queues);
+        node.count = shown_count(counts[node.branch - 1]);
         const bool expanded = node.expansion == Expansion::expanded;
         nodes.push_back(std::move(node));
         if (expanded) add_category_leaves(nodes, keys, child);

@@ -134,7 +134,8 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                 [&] {
                     host.background = face_colour();
                     const host::WindowReport& report = ui.window();
-                    main_window(app, ui, *window, report.width, report.height, 0);
+                    const float top = own_caption(ui, window->caption, report.width);
+                    main_window(app, ui, *window, report.width, report.height, top);
                 },
             .dialogs =
                 [&] {

@@ -415,13 +415,16 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     menu_bar(ui, state, width, top);
 
     // The rows before anything reads the selection: it keeps only the shown ids.
-    ShownRows shown = collect_list_rows(app, state.texts, state.list);
+    collect_list_rows(app, state.texts, state.list, state.shown);
+    const ShownRows& shown = state.shown;
     const bool any_filter = filtered(state.list);
     std::array<bool, list::column_count> columns_shown{};
     for (std::size_t c = 0; c < list::column_count; ++c) columns_shown[c] = state.list.layout.visible[c];
-    const app_menus::MenuFacts facts = facts_of(app, state, shown.ids, columns_shown, any_filter, ui.host().frame_context().zoom());
+    // Made when a menu is drawn, over the rows shown at that moment.
+    const double zoom = ui.host().frame_context().zoom();
+    const auto facts = [&] { return facts_of(app, state, shown.ids, columns_shown, any_filter, zoom); };
 
-    open_menu(ui, state, facts, top, chosen);
+    if (state.menu_open) open_menu(ui, state, facts(), top, chosen);
     if (!chosen) toolbar(app, ui, state, width, top, chosen);
 
     const float content_top = top + bars_height;
@@ -429,7 +432,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     const model::View before = app.view;
     const float list_left = categories(app, ui, state, width, top, bottom);
     if (app.view != before) {
-        shown = collect_list_rows(app, state.texts, state.list);
+        collect_list_rows(app, state.texts, state.list, state.shown);
     }
     if (state.drawn_view != app.view) {
         state.list.scroll_y = 0;
@@ -479,7 +482,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     }
     status_bar(app, ui, width, height, shown.rows.size());
     follow_layout(app, state);
-    context_menu(ui, state, facts, chosen);
+    if (state.popup) context_menu(ui, state, facts(), chosen);
     if (!chosen && !state.popup && !state.menu_open) chosen = shortcuts(ui);
 
     if (!chosen) return;

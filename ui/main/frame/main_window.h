@@ -13,6 +13,8 @@
 #include "app/core/app.h"
 #include "app/core/row_texts.h"
 #include "ui/main/app_menus/menu_facts.h"
+#include "ui/main/frame/list_rows.h"
+#include "ui/main/frame/own_caption.h"
 #include "ui/main/list/columns.h"
 #include "ui/memory/input/alt_tap.h"
 
@@ -35,7 +37,9 @@ struct OpenPopup {
 
 // What the main window keeps between frames.
 struct MainWindowState {
+    OwnCaption caption;
     app::RowTextCache texts;
+    ShownRows shown;  // the list's rows, kept between frames
     list::ListView list;
     bool layout_taken = false;  // the App's stored layout went into `list`
     memory::ui_input::AltFlags alt;
