@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "app/adds/add_answer.h"
+#include "app/mainlist/list_services.h"
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
 #include "app/crash/crash_test.h"
@@ -100,6 +101,7 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
     }
     if (request.show_download) {
         show_window();
+        mainlist::reveal_download(*this, *request.show_download);
         return std::nullopt;
     }
     if (request.links_part || !request.links.empty()) {

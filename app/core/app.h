@@ -314,6 +314,9 @@ public:
     bool show_categories = true;
     // The download list's selection; the list applies its operations.
     selection::ListSelection selection;
+    // A row revealed on request (`show_download`): the list scrolls to it
+    // next frame and clears this.
+    std::optional<std::uint64_t> reveal_row;
 
     // Services handed to downloads.
     std::shared_ptr<engine::Limiter> limiter;

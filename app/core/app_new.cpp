@@ -16,6 +16,7 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
+#include "model/records/layout.h"
 #include "model/settings/interface_steps.h"
 #include "model/settings/torrent_handler.h"
 #include "platform/default_browser.h"
@@ -97,7 +98,10 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     fix_categories(app->items);
     app->kept_rows = std::move(list.kept_rows);
     app->next_id = list.next_id;
-    app->columns = std::move(list.columns);  // kept as loaded: no list view without a window
+    // Kept as loaded without a window; a window's list takes it whole, with
+    // the columns added since and a broken one refused.
+    app->columns = std::move(list.columns);
+    if (app->columns && app->has_window) app->columns = model::apply_layout(*app->columns);
 
     app->downloads_folder = default_downloads_folder();
     app->view = checked_view(app->settings.view, app->queues.size());

@@ -13,6 +13,7 @@
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/iconset/icon_set.h"
+#include "ui/main/frame/main_window.h"
 #include "ui/memory/input/zoom_step.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
@@ -100,9 +101,10 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
     auto engine = dialog_text(host, wake);
     auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
     fileicons::file_icon_cache().set_frame_requester(std::make_shared<IconArrived>(wake));
-    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host](host::Ui& pass) mutable {
+    auto window = std::make_shared<MainWindowState>();
+    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host, window](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
-        memory::WidgetUi ui(pass, nullptr);
+        memory::WidgetUi ui(pass, host.text_engine());
         // Before the App's update, which stores a changed zoom.
         memory::keep_zoom(ui);
         const theme::CheckHooks theme_hooks{
@@ -128,7 +130,13 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     follow_theme_setting(app.settings.theme, followed);
                     theme::frame_check(dark_mode_settings(app.settings), theme_hooks, wake);
                 },
-            .main_window = [&host] { host.background = face_colour(); },
+            .main_window =
+                [&] {
+                    host.background = face_colour();
+                    const host::WindowReport& report = ui.window();
+                    const float top = own_caption(ui, window->caption, report.width);
+                    main_window(app, ui, *window, report.width, report.height, top);
+                },
             .dialogs =
                 [&] {
                     dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,

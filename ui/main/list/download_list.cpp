@@ -51,7 +51,7 @@ KeysRead list_keys(memory::WidgetUi& ui, ListOutcome& outcome, ListView& view, s
     KeysRead read;
     const std::size_t n = rows.size();
     host::FrameInput& input = ui.input();
-    if (n == 0 || view.keys_blocked || memory::ui_memory::something_focused()) return read;
+    if (n == 0 || view.keys_blocked || memory::ui_memory::focused_in(ui)) return read;
     if (ui_input::select_all_in(input)) {
         view.list_focused = true;
         outcome.selection = SelectionAction::of(Kind::select_all);

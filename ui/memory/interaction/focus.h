@@ -39,6 +39,8 @@ namespace ui_memory {
 std::optional<UiId> focused_id();
 bool nothing_focused();
 bool something_focused();
+// A widget of this window has the focus (one of a closed window's does not count).
+bool focused_in(const WidgetUi& ui);
 bool has_focus(UiId id);
 // No widget has the focus now and the id had it in the last pass.
 bool lost_focus(UiId id);

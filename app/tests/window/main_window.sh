@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The real main window on an X server with openbox, over a fixture data
+# folder (12 rows: two downloading from the loopback server, finished ones,
+# an Error row; two queues, one synchronising; a user's category), driven
+# by xdotool at 1280 × 800:
+#   an Alt tap opens Tasks, Alt+V opens View, Right on View opens Tasks;
+#   Ctrl+N logs "command AddUrl", a selected row and Delete "command Remove";
+#   the downloading rows' bytes rise between two looks 2 s apart;
+#   a double-click on a finished row asks for its properties, and with
+#   double_click_open the recording xdg-open on PATH gets its file;
+#   a click on "Finished" shows that view, Tab and Down move it on;
+#   the splitter dragged to the far right stops at 60 % (768 points);
+#   show_download over the channel switches a view hiding the row to All.
+# Leaves main-window-*.png (English, then Persian) in $SHOTS (default: the
+# current folder).
+# Usage: main_window.sh [HARVEL [HTTP_SERVE]]; without a display it runs
+# itself under xvfb-run. Exit 77: a tool is missing.
+set -uo pipefail
+
+here=$(dirname "$(realpath "$0")")
+root="$here/../../.."
+harvel=$(realpath "${1:-$root/build/app/harvel}")
+serve=$(realpath "${2:-$root/build/testing/http_serve}")
+shots=$(realpath "${SHOTS:-.}")
+. "$root/testing/shell/x_window_test.sh"
+need_tools openbox xdotool xwininfo import python3
+run_on_a_display "$harvel" "$serve"
+start_window_test
+export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+# The loopback server of the two downloading rows; it ends with its input.
+mkfifo "$work/serve.in"
+"$serve" /running-one.bin=67108864 /running-two.bin=67108864 <"$work/serve.in" >"$work/serve.out" 2>&1 &
+pids+=($!)
+exec 9>"$work/serve.in"
+poll grep -q '^port ' "$work/serve.out" || { echo "FAIL: no server"; exit 1; }
+port=$(awk '/^port/ {print $2}' "$work/serve.out")
+
+# A recording xdg-open: the opened paths go to $work/opened.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<EOF
+#!/bin/sh
+echo "\$@" >>"$work/opened"
+EOF
+chmod +x "$work/bin/xdg-open"
+
+setting() {  # data folder, setting name: its JSON in the list file
+    python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["settings"].get(sys.argv[2])))' \
+        "$1/downloads.json" "$2"
+}
+set_setting() {  # data folder, name, JSON value
+    python3 - "$1/downloads.json" "$2" "$3" <<'PY'
+import json, sys
+path, name, value = sys.argv[1:]
+stored = json.load(open(path))
+stored["settings"][name] = json.loads(value)
+json.dump(stored, open(path, "w"), indent=2)
+PY
+}
+ask() {  # data folder, request JSON members as key=value: the answer line
+    python3 - "$@" <<'PY'
+import json, sys
+from harvel_instance import Instance
+peer = Instance.__new__(Instance)
+peer.endpoint = json.load(open(sys.argv[1] + "/ipc.json"))
+members = dict(item.split("=", 1) for item in sys.argv[2:])
+print(peer.ask(**members).strip())
+PY
+}
+downloaded() {  # data folder: the bytes of the two downloading rows, summed
+    ask "$1" query=list | python3 -c '
+import json, sys
+rows = json.load(sys.stdin)["downloads"]
+print(sum(r.get("downloaded", 0) for r in rows if r.get("file", "").startswith("running")))'
+}
+logged() { grep -c "command $2\$" "$1/logs/qrv.log" 2>/dev/null; }
+
+start() {  # data folder
+    env PATH="$work/bin:$PATH" QRV_DATA_DIR="$1" "$harvel" --data "$1" >"$1.out" 2>&1 &
+    started=$!
+    pids+=("$started")
+    poll xdotool search --onlyvisible --name '^Harvel [0-9]' || { echo "FAIL: no window"; cat "$1.out"; exit 1; }
+    window=$(echo "$polled" | head -n1)
+    xdotool windowsize "$window" 1280 800 windowmove "$window" 40 40
+    poll bash -c "[ \"\$(xwininfo -id $window | awk '/Width/ {w=\$2} /Height/ {h=\$2} END {print w, h}')\" == '1280 800' ]"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 1
+}
+stop() {
+    kill -TERM "$started"
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$started" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    wait "$started" 2>/dev/null
+}
+# The menu windows' left edges on the screen.
+menu_lefts() {
+    local left
+    left=$(xwininfo -root -tree | awk '/"harvel menu [0-9]"/ {split($NF, at, "+"); print at[2]}' | sort -n | head -n1)
+    [ -n "$left" ] && echo "$left"
+}
+# Closes the dialog titled exactly $1 once it shows, and gives the main
+# window the keys again.
+close_dialog() {
+    poll xdotool search --onlyvisible --name "^$1\$" || { echo "FAIL: no window \"$1\""; failures=$((failures + 1)); return; }
+    xdotool windowactivate --sync "$(echo "$polled" | head -n1)" key Escape >/dev/null 2>&1
+    poll bash -c "! xdotool search --onlyvisible --name '^$1\$'"
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    sleep 0.5
+}
+shot() { import -window root "$shots/main-window-$1.png"; }
+# Window-relative points: the list's row i (0 first), the tree's rows.
+row_y() { echo $((125 + 17 * $1)); }
+tree_y() { echo $((117 + 16 * $1)); }
+click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+export -f setting ask downloaded menu_lefts
+
+data="$work/data"
+python3 "$here/main_window_fixture.py" "$harvel" "$data" "$port" || { echo "FAIL: no fixture"; exit 1; }
+start "$data"
+
+# Two looks 2 s apart: the running rows move on.
+poll bash -c "[ \$(downloaded '$data' 2>/dev/null || echo 0) -gt 0 ]" 2>/dev/null
+first=$(downloaded "$data")
+shot en-1
+sleep 2
+shot en-2
+second=$(downloaded "$data")
+check "the running rows go on" "$([ "$second" -gt "$first" ] && echo yes)" "yes"
+
+# Alt, Alt+V, Right.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+xdotool key alt
+poll menu_lefts
+check "an Alt tap opens Tasks" "$([ "$polled" -lt 60 ] && echo Tasks)" "Tasks"
+xdotool key Escape
+poll bash -c '! xwininfo -root -tree | grep -q "\"harvel menu"'
+xdotool key alt+v
+poll menu_lefts
+check "Alt+V opens View" "$([ "$polled" -gt 100 ] && echo View)" "View"
+xdotool key Right
+sleep 1
+poll menu_lefts
+check "Right on View opens Tasks" "$([ "$polled" -lt 60 ] && echo Tasks)" "Tasks"
+xdotool key Escape
+sleep 0.5
+
+# Ctrl+N, then Delete on a selected row (the two running ones selected
+# first, with Ctrl, for the look of the status bar and the toolbar).
+xdotool key ctrl+n
+poll bash -c "[ \"\$(grep -c 'command AddUrl' '$data/logs/qrv.log')\" -ge 1 ]"
+check "Ctrl+N" "$(logged "$data" AddUrl)" "1"
+close_dialog "Enter new address to download"
+click_at 600 "$(row_y 0)"
+xdotool keydown ctrl
+click_at 600 "$(row_y 1)"
+xdotool keyup ctrl
+shot en-selected
+click_at 600 "$(row_y 9)"
+xdotool key Delete
+poll bash -c "[ \"\$(grep -c 'command Remove' '$data/logs/qrv.log')\" -ge 1 ]"
+check "Delete on a selected row" "$(logged "$data" Remove)" "1"
+close_dialog Harvel
+
+# A double-click on a finished row: its properties.
+xdotool mousemove --window "$window" 600 "$(row_y 2)" click --repeat 2 --delay 80 1
+poll bash -c "grep -q 'command Properties' '$data/logs/qrv.log'"
+check "a double-click asks for the properties" "$(logged "$data" Properties)" "1"
+close_dialog Harvel
+
+# The tree: Finished (row 10 while All Downloads shows its 8 leaves), then
+# a row of the list, Tab (the tree has the keys) and Down (Finished's first leaf).
+click_at 60 "$(tree_y 10)"
+poll bash -c "[ \"\$(setting '$data' view)\" == '{\"Finished\": null}' ]"
+check "Finished is the view" "$(setting "$data" view)" '{"Finished": null}'
+shot en-finished
+click_at 600 "$(row_y 0)"
+xdotool key Tab
+sleep 0.5
+xdotool key Down
+poll bash -c "[ \"\$(setting '$data' view)\" != '{\"Finished\": null}' ]"
+check "Tab and Down move the view" "$([ "$(setting "$data" view)" != '{"Finished": null}' ] && echo moved)" "moved"
+
+# The splitter to the far right.
+xdotool mousemove --window "$window" 151 400
+sleep 0.3
+xdotool mousedown 1
+for x in 300 600 900 1250; do
+    sleep 0.3
+    xdotool mousemove --window "$window" "$x" 400
+done
+sleep 0.5
+xdotool mouseup 1
+poll bash -c "[ \"\$(setting '$data' categories_width)\" == '768' ]"
+check "the splitter stops at 60 %" "$(setting "$data" categories_width)" "768"
+
+# show_download of a row the view hides: the view becomes All.
+click_at 60 "$(tree_y 10)"
+poll bash -c "[ \"\$(setting '$data' view)\" == '{\"Finished\": null}' ]"
+check "show_download answered" "$(ask "$data" "show_download=http://127.0.0.1:$port/paused-b.bin?rate=65536")" "ok"
+poll bash -c "[ \"\$(setting '$data' view)\" == '\"All\"' ]"
+check "show_download switches to All" "$(setting "$data" view)" '"All"'
+shot en-revealed
+stop
+
+# With double_click_open the finished row's file goes to the opener.
+set_setting "$data" double_click_open true
+set_setting "$data" categories_width 143
+start "$data"
+xdotool mousemove --window "$window" 600 "$(row_y 2)" click --repeat 2 --delay 80 1
+poll grep -q 'report.pdf' "$work/opened"
+check "double_click_open opens the file" "$(grep -c 'report.pdf' "$work/opened" 2>/dev/null)" "1"
+stop
+
+# Persian: the whole window mirrored.
+fa="$work/fa"
+python3 "$here/main_window_fixture.py" "$harvel" "$fa" "$port" --language fa || { echo "FAIL: no fixture"; exit 1; }
+start "$fa"
+sleep 2
+shot fa
+stop
+
+[ "$failures" -eq 0 ] && echo "PASS" || { echo "$failures failed"; exit 1; }

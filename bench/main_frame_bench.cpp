@@ -1,0 +1,70 @@
+// One frame of the main window without a display: the App holding 10,000
+// downloads (8 of them marked downloading), the list sorted by Size with a
+// Contains filter on File Name that most rows pass, the categories tree,
+// toolbar, menu bar and status bar drawn in a 1280 × 800 window. The aim is
+// at most 8 ms of CPU a frame. The downloading rows have no engine
+// transfer behind them here, so their texts come from the kept texts like
+// the others'. Prints Google Benchmark's figures; asserts nothing.
+//
+//   main_frame_bench
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/core/app.h"
+#include "bench/support/generated_rows.h"
+#include "engine/async/runtime.h"
+#include "ui/main/frame/main_window.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/testing/headless_window.h"
+#include "ui/text/text_engine.h"
+
+using namespace harvel;
+using namespace harvel::ui;
+
+namespace {
+
+constexpr std::uint64_t row_count = 10000;
+constexpr float width = 1280;
+constexpr float height = 800;
+
+model::store::LoadedList generated_list() {
+    model::store::LoadedList list;
+    list.rows = bench::generated_rows(row_count, 2);
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        if (i % 1250 == 0) list.rows[i].status = model::Status::Downloading;
+    }
+    list.next_id = row_count + 1;
+    list.queues = model::builtin_queues();
+    return list;
+}
+
+void MainWindowFrame(benchmark::State& state) {
+    auto engine = text::TextEngine::create({});
+    if (!engine) {
+        state.SkipWithError("no text engine");
+        return;
+    }
+    (*engine)->refresh_fonts("en");
+    (*engine)->configure_text_path("en", true, false);
+    engine::Runtime runtime(1);
+    auto [sender, receiver] = ipc::make_request_channel();
+    app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
+    links.list_path = "/nonexistent/downloads.json";
+    auto application = app::App::create(std::move(links), generated_list());
+    mainframe::MainWindowState window_state;
+    window_state.list.layout.sort = model::ColumnSort{2, true};
+    window_state.list.filters[0] = list::ColumnFilter::containing(".");
+    testing::HeadlessWindow window(width, height);
+    const auto body = memory::memory_body(engine->get(), [&](memory::WidgetUi& ui) {
+        mainframe::main_window(*application, ui, window_state, width, height, 0);
+    });
+    window.frame(body);
+    for (auto _ : state) window.frame(body);
+}
+
+}  // namespace
+
+BENCHMARK(MainWindowFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
