@@ -156,8 +156,8 @@ void status_page(memory::WidgetUi& ui, ProgressWindow& window, const ContentInpu
     value_row(ui, origin, 61, "Status", status_column, status_text(row, inputs.live), palette.progress_status);
     if (error_paragraph_mode(row, inputs.live)) {
         const std::string error = row.error.value_or(std::string());
-        paragraphs::winui::paragraph(ui, origin.x + label_x, origin.y + 80, error, origin.x + value_end, 16,
-                                     palette.text);
+        paragraphs::winui::paragraph(ui, origin.x + label_x, origin.y + 80, error, palette.text,
+                                     origin.x + value_end, 16);
         return;
     }
     const float column = shared_value_column(ui);
