@@ -27,6 +27,7 @@ struct DuplicateQuestion {
     std::uint64_t existing = 0;
     std::string existing_name;  // the old row's name when asked
     bool shown = false;
+    std::uint64_t choice = 1;  // the answer picked in the window, 1 to 3
 };
 
 // An address for the "Download File Info" window, with its request.
@@ -35,6 +36,8 @@ struct FileInfoWait {
     std::optional<engine::Login> login;
     ipc::IpcRequest request;
     bool added = false;  // the window already made its row
+    // The row the open window made and started early (`start_immediately`).
+    std::optional<std::uint64_t> started_id = std::nullopt;
 };
 
 }  // namespace harvel::app

@@ -40,6 +40,8 @@ void App::open_file_info(engine::Url address, std::optional<engine::Login> login
     }
 }
 
+bool App::file_info_open_for(std::uint64_t id) const { return file_info && file_info->started_id == id; }
+
 void App::ask_duplicate(std::uint64_t existing, PendingAdd held) {
     const model::Item* item = find_item(existing);
     DuplicateQuestion question{std::move(held), existing, item ? item->file_name : std::string{}};

@@ -235,6 +235,9 @@ public:
     void apply_progress_action(std::uint64_t id, const progress::ProgressAction& action);
     void drop_progress_window(std::uint64_t id);
     void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request);
+    // Whether the open "Download File Info" window is the one of download
+    // `id` (it made and started it early and is still open).
+    bool file_info_open_for(std::uint64_t id) const;
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
     void discard_download(std::uint64_t id, bool with_leftovers);

@@ -12,7 +12,9 @@
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "platform/regional.h"
+#include "ui/choice/time/once_at_picker.h"
 #include "ui/choice/time/time_picker.h"
+#include "ui/memory/state/store_rules.h"
 #include "ui/memory/labels/label.h"
 
 namespace harvel::ui::choice::testing {
@@ -108,6 +110,31 @@ TEST_F(TimePicker, AWiderTranslatedHalfDayLabelWidensTheBox) {
     });
     EXPECT_GT(translated, 0);
     EXPECT_EQ(translated, expected);
+}
+
+
+TEST_F(TimePicker, ChoosingAnotherQueueForgetsTheTypingAndClosesTheOnceCalendar) {
+    const memory::UiId calendar = scheduler::once_at_calendar_id();
+    const memory::UiId other = memory::pair_id("date-picker", "other");
+    const memory::Date shown{std::chrono::year{2026} / 12 / 28};
+    body = [&](memory::WidgetUi& ui) {
+        ui.store().put(calendar, memory::Flag{true});
+        memory::put_picker_dates(ui.store(), calendar, shown, shown);
+        ui.store().put(other, memory::Flag{true});
+    };
+    run();
+    state = {.typed = "1", .focused = "start", .field = sched::MinuteField};
+    body = [&](memory::WidgetUi& ui) { scheduler::once_at_picker(ui, state); };
+    run();
+    EXPECT_EQ(state.typed, "");
+    EXPECT_EQ(state.focused, std::nullopt);
+    body = [&](memory::WidgetUi& ui) {
+        EXPECT_FALSE(ui.store().get<memory::Flag>(calendar));
+        EXPECT_FALSE(ui.store().get<memory::Date>(memory::child_id(calendar, "month")));
+        EXPECT_FALSE(ui.store().get<memory::Date>(memory::child_id(calendar, "cursor")));
+        EXPECT_TRUE(ui.store().get<memory::Flag>(other)) << "another calendar closed too";
+    };
+    run();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ and shows a typed mail link's red "Invalid address" line
 QR code the rig draws back from a screenshot.
 
 Usage: dialog_rig_test.py DIALOG_RIG (exit 77: no Xvfb or openbox)"""
+import re
 import subprocess
 import time
 
