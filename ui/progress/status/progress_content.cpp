@@ -24,6 +24,7 @@
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/text_widgets/reader_texts.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/whereis/server_line.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/memory/labels/layout_helpers.h"
 #include "ui/widgets/paint/painter.h"
@@ -170,10 +171,8 @@ void status_page(memory::WidgetUi& ui, ProgressWindow& window, const ContentInpu
     if (!row.torrent && !row.gallery && (!row.video || row.server)) {
         const float server_column = std::max(column, label_end(ui, "Server"));
         memory::winui::label(ui, origin.x + label_x, origin.y + 161, i18n::tr("Server"), palette.text);
-        const std::string key = "progress-" + std::to_string(row.id);
-        const memory::Rect server = text_widgets::winui::elided_label(
-            ui, origin.x + server_column, origin.y + 161, inputs.server_line, palette.text, origin.x + value_end, {key});
-        text_widgets::winui::copyable_text(ui, server, {key}, inputs.server_line, false);
+        whereis::server_line(ui, row.server, origin.x + server_column, origin.y + 161, origin.x + value_end,
+                             "progress-" + std::to_string(row.id));
     }
     rename_row(ui, window, inputs, origin, column);
 }

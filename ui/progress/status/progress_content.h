@@ -28,7 +28,6 @@ struct ContentInputs {
     const model::Item& row;
     app::RowLive live;
     double shown_fraction = 0;  // the glide's, 0 without a known size
-    std::string server_line;    // the Server row's value
     std::optional<std::string> rename_block_reason;  // translated
 };
 

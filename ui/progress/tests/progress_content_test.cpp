@@ -50,7 +50,6 @@ protected:
             window_,
             [&](WidgetUi& ui) {
                 ContentResult got = progress_content(ui, window, {.row = row, .live = {}, .shown_fraction = 0.37,
-                                                                  .server_line = "127.0.0.1",
                                                                   .rename_block_reason = std::nullopt},
                                                      {0, 0});
                 if (result) *result = std::move(got);
@@ -180,7 +179,7 @@ TEST_F(ProgressFrame, TheWindowIsATopLevelWindowOfItsOwnWithItsPercentTitle) {
         ProgressAction action;
         frame(owner, [&](WidgetUi& ui) {
             dialogs::DialogOwner dialog_owner{.host = host, .ui = ui, .zoom = 1};
-            action = progress_window(dialog_owner, window, {.row = row, .server_line = "", .main_visible = true})
+            action = progress_window(dialog_owner, window, {.row = row, .main_visible = true})
                          .action;
         });
         return action;

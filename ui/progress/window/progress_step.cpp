@@ -29,9 +29,8 @@ void show_progress_windows(app::App& app, dialogs::DialogOwner& owner) {
             }
             app.progress_to_front.erase(front);
         }
-        // The server's host until the where-is line lands.
-        ProgressFrameResult result = progress_window(
-            owner, window, {.row = *row, .server_line = row->url.host(), .main_visible = window.main_visible});
+        ProgressFrameResult result =
+            progress_window(owner, window, {.row = *row, .main_visible = window.main_visible});
         if (result.open_in_browser) app::launch::open_stored_address(row->url.without_password().text());
         if (!std::holds_alternative<std::monostate>(result.action)) {
             actions.emplace_back(window.id, std::move(result.action));

@@ -152,7 +152,6 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         const ContentInputs content{.row = row,
                                     .live = live,
                                     .shown_fraction = fraction,
-                                    .server_line = inputs.server_line,
                                     .rename_block_reason = window.rename_block_reason
                                                                ? std::optional(i18n::tr(*window.rename_block_reason))
                                                                : std::nullopt};

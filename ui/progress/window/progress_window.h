@@ -42,7 +42,6 @@ std::string progress_dialog_id(std::uint64_t id);
 
 struct ProgressFrameInputs {
     const model::Item& row;
-    std::string server_line;
     bool main_visible = true;
 };
 
