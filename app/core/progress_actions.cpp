@@ -16,50 +16,72 @@
 namespace harvel::app {
 namespace {
 
-void hash_path(SipHasher13& hash, const std::filesystem::path& path) { hash.write_text(path.string()); }
+// The bytes the hasher is given, gathered first and handed over in one
+// update: the hasher's own call per field costs more than the hashing.
+class FingerprintBytes {
+public:
+    explicit FingerprintBytes(std::string& bytes) : bytes_(bytes) { bytes_.clear(); }
+    void u8(std::uint8_t value) { bytes_.push_back(static_cast<char>(value)); }
+    void u64(std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<char>(value >> (8 * i)));
+    }
+    // As `SipHasher13::write_text`: the bytes, then 0xFF.
+    void text(std::string_view value) {
+        bytes_.append(value);
+        u8(0xFF);
+    }
+    void path(const std::filesystem::path& value) { text(value.native()); }
+    std::string_view all() const { return bytes_; }
 
-void hash_row(SipHasher13& hash, const model::Item& row) {
-    hash.write_u64(row.id);
-    hash_path(hash, row.dest);
-    hash.write_text(row.file_name);
-    hash.write_u8(row.status == model::Status::Complete ? 1 : 0);
-    hash.write_u8(row.gallery ? 1 : 0);
-    hash.write_u8(row.preexisting_folder ? 1 : 0);
+private:
+    std::string& bytes_;
+};
+
+void hash_row(FingerprintBytes& hash, const model::Item& row) {
+    hash.u64(row.id);
+    hash.path(row.dest);
+    hash.text(row.file_name);
+    hash.u8(row.status == model::Status::Complete ? 1 : 0);
+    hash.u8(row.gallery ? 1 : 0);
+    hash.u8(row.preexisting_folder ? 1 : 0);
     if (row.torrent) {
-        hash_path(hash, row.torrent->folder);
-        hash.write_u8(row.torrent->files ? 1 : 0);
+        hash.path(row.torrent->folder);
+        hash.u8(row.torrent->files ? 1 : 0);
         if (row.torrent->files) {
-            hash.write_u64(row.torrent->files->size());
-            for (const std::uint64_t file : *row.torrent->files) hash.write_u64(file);
+            hash.u64(row.torrent->files->size());
+            for (const std::uint64_t file : *row.torrent->files) hash.u64(file);
         }
     }
-    if (row.remote) hash_path(hash, row.remote->folder);
+    if (row.remote) hash.path(row.remote->folder);
 }
 
 }  // namespace
 
 std::uint64_t App::progress_fingerprint() const {
     if (progress_windows.empty()) return 0;
-    SipHasher13 hash;
-    hash.write_u8(settings.torrent_keep_sharing ? 1 : 0);
-    std::vector<std::string> folders;
+    thread_local std::string gathered;
+    FingerprintBytes hash(gathered);
+    hash.u8(settings.torrent_keep_sharing ? 1 : 0);
+    std::vector<std::string_view> folders;
     folders.reserve(settings.category_dirs.size());
     for (const auto& [category, folder] : settings.category_dirs) folders.push_back(folder);
     std::sort(folders.begin(), folders.end());
-    for (const std::string& folder : folders) hash.write_text(folder);
+    for (const std::string_view folder : folders) hash.text(folder);
     for (const model::CustomCategory& custom : settings.custom_categories) {
-        hash.write_u64(custom.id);
-        hash.write_text(custom.name);
-        hash.write_text(custom.folder.value_or(std::string()));
+        hash.u64(custom.id);
+        hash.text(custom.name);
+        hash.text(custom.folder.value_or(std::string()));
     }
     for (const model::BuiltinEdit& edit : settings.builtin_categories) {
-        hash.write_u64(static_cast<std::uint64_t>(edit.category.kind));
-        if (edit.category.is_custom()) hash.write_u64(edit.category.id);
-        hash.write_u8(edit.deleted ? 1 : 0);
+        hash.u64(static_cast<std::uint64_t>(edit.category.kind));
+        if (edit.category.is_custom()) hash.u64(edit.category.id);
+        hash.u8(edit.deleted ? 1 : 0);
     }
-    for (const std::string& folder : settings.folder_history) hash.write_text(folder);
+    for (const std::string& folder : settings.folder_history) hash.text(folder);
     for (const model::Item& row : items) hash_row(hash, row);
-    return hash.finish();
+    SipHasher13 sip;
+    sip.write_bytes(hash.all());
+    return sip.finish();
 }
 
 void App::refresh_progress_views(std::uint64_t fingerprint) {
