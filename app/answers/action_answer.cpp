@@ -11,13 +11,14 @@
 namespace harvel::app {
 namespace {
 
-enum class IdAction : std::uint8_t { Pause, Start, Remove, Delete };
+enum class IdAction : std::uint8_t { Pause, Start, Remove, Delete, Progress };
 
-constexpr std::array<std::pair<std::string_view, IdAction>, 4> id_actions{{
+constexpr std::array<std::pair<std::string_view, IdAction>, 5> id_actions{{
     {"pause", IdAction::Pause},
     {"start", IdAction::Start},
     {"remove", IdAction::Remove},
     {"delete", IdAction::Delete},
+    {"progress", IdAction::Progress},
 }};
 
 std::optional<IdAction> id_action_named(std::string_view name) {
@@ -62,6 +63,11 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
     case IdAction::Delete:
         if (running) return ipc::skip_reason::running;
         app.remove_download(id, action == IdAction::Delete);
+        return std::nullopt;
+    case IdAction::Progress:
+        // A finished download has no progress window to show.
+        if (item->status == model::Status::Complete) return ipc::skip_reason::complete;
+        app.open_progress_window(id);
         return std::nullopt;
     }
     return std::nullopt;

@@ -238,6 +238,14 @@ public:
     // The download completed: its window's choice is carried out and the
     // window dropped; true when the download-complete window is to open.
     bool complete_progress_window(std::uint64_t id);
+    // The hash over what the windows' view data depends on (0 and nothing
+    // hashed with no window open); each window not current for it asks an
+    // "asked" thread for its view again and takes the answer once it came.
+    std::uint64_t progress_fingerprint() const;
+    void refresh_progress_views(std::uint64_t fingerprint);
+    // One window's action, applied after all windows were drawn.
+    void apply_progress_action(std::uint64_t id, const progress::ProgressAction& action);
+    void drop_progress_window(std::uint64_t id);
     void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request);
     // Whether the open "Download File Info" window is the one of download
     // `id` (it made and started it early and is still open).

@@ -99,6 +99,7 @@ void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::ch
     run->sampled_at = now;
     run->sampled_bytes = item.downloaded;
     item.job = model::ItemJob{run, now, item.downloaded};
+    item.ended_error_kind.reset();
 }
 
 RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_point now) {
@@ -129,6 +130,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
                   : status == DownloadStatus::Failed ? model::Status::Error
                                                      : model::Status::Stopped;
     item.error = std::move(error_text);
+    item.ended_error_kind = run->live->error ? std::optional(run->live->error->kind()) : std::nullopt;
     if (item.status == model::Status::Complete) {
         if (item.size) item.downloaded = *item.size;
         item.replace_file.reset();

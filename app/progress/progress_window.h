@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/launch/answer_slot.h"
 #include "app/progress/glide.h"
 #include "model/records/item.h"
 #include "model/records/queue.h"
@@ -81,6 +82,11 @@ struct TaskbarProgress {
     bool operator==(const TaskbarProgress&) const = default;
 };
 
+// The window's view data as an "asked" thread computes it for one
+// fingerprint of the list and settings: why renaming is unavailable (an
+// untranslated key) or none.
+using ViewSlot = launch::SharedAnswerSlot<std::uint64_t, std::optional<std::string>>;
+
 struct ProgressWindow {
     std::uint64_t id = 0;
     std::optional<TaskbarProgress> taskbar;  // unknown at first
@@ -92,6 +98,10 @@ struct ProgressWindow {
     bool main_visible = true;
     bool keep_sharing = false;
     std::optional<std::string> rename_block_reason;  // untranslated key
+    // The fingerprint `rename_block_reason` was computed for, and the slot
+    // its next computation answers in.
+    std::optional<std::uint64_t> view_fingerprint;
+    ViewSlot view_slot;
 
     bool details = true;
     std::uint8_t tab = 0;
@@ -116,6 +126,7 @@ struct ProgressWindow {
     bool rename_loaded = false;
     std::optional<std::string> rename_applied;
     bool rename_saved = false;
+    std::optional<double> rename_deadline;  // frame-clock seconds of the last change still waiting
 
     std::optional<SetLimit> pending_limit;
     std::optional<SetUploadLimit> pending_upload_limit;

@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "app/queues/completion_records.h"
+#include "app/answers/action_answer.h"
+#include "app/progress/rename_field.h"
 #include "app/tests/app_rig.h"
 
 namespace harvel::app {
@@ -122,6 +124,58 @@ TEST_F(ProgressWindows, TheWindowsActionsEndTheRunOrStartTheCountdown) {
     app->find_progress_window(exit)->exit_when_done = true;
     tick_until_idle(*app, exit);
     EXPECT_TRUE(app->quitting);
+}
+
+TEST_F(ProgressWindows, TheWindowsActionsActOnTheDownloadAndTheRow) {
+    app->settings.show_progress = true;
+    const std::uint64_t id = add_row(*app, "/file.bin?rate=100000").id;
+    app->start_download(id, true);
+    ASSERT_EQ(windows_for(id), 1U);
+
+    app->apply_progress_action(id, progress::Pause{});
+    tick_until_idle(*app, id);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Stopped);
+    EXPECT_TRUE(app->stopped_by_hand.contains(id)) << "a running queue must not start it again";
+
+    app->apply_progress_action(id, progress::SetLimit{.enabled = true, .bytes_per_sec = 4096, .remember = true});
+    EXPECT_EQ(app->find_item(id)->own_limit, 4096U);
+    app->apply_progress_action(id, progress::Rename{"clip.mkv"});
+    EXPECT_EQ(app->find_item(id)->rename_on_complete, "clip.mkv");
+
+    // A name typed and the window closed at once is still stored.
+    progress::ProgressWindow& window = *app->find_progress_window(id);
+    window.rename_text = "other.mkv";
+    progress::rename_text_changed(window, 1);
+    app->apply_progress_action(id, progress::Hide{});
+    EXPECT_TRUE(app->find_progress_window(id)->hidden);
+    EXPECT_EQ(app->find_item(id)->rename_on_complete, "other.mkv");
+    app->apply_progress_action(id, progress::Close{});
+    EXPECT_EQ(windows_for(id), 0U);
+
+    app->apply_progress_action(id, progress::Start{});
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Downloading);
+    EXPECT_FALSE(app->stopped_by_hand.contains(id));
+    app->open_download(id);
+    app->apply_progress_action(id, progress::Cancel{});
+    tick_until_idle(*app, id);
+    EXPECT_EQ(windows_for(id), 0U);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Stopped);
+}
+
+TEST_F(ProgressWindows, TheProgressRequestOpensAnUnfinishedDownloadsWindow) {
+    const std::uint64_t id = add_row(*app, "/file.bin").id;
+    EXPECT_EQ(app->progress_fingerprint(), 0U) << "nothing hashed without a window";
+    ipc::IpcRequest request;
+    request.action = "progress";
+    request.ids = {id, id + 100};
+    const auto answer = action_answer(*app, request);
+    ASSERT_TRUE(std::holds_alternative<ipc::ActAnswer>(answer));
+    EXPECT_EQ(std::get<ipc::ActAnswer>(answer).done, std::vector<std::uint64_t>{id});
+    EXPECT_EQ(windows_for(id), 1U);
+    const std::uint64_t before = app->progress_fingerprint();
+    EXPECT_NE(before, 0U);
+    app->find_item(id)->file_name = "renamed.bin";
+    EXPECT_NE(app->progress_fingerprint(), before) << "a renamed row asks the windows to look again";
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ struct Item {
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
     std::optional<ItemJob> job;
     std::optional<RowLogin> own_login;
+    // The engine error kind (`engine::DownloadError::kind`) the last run
+    // ended with; none after a run that ended without one.
+    std::optional<std::uint8_t> ended_error_kind;
 
     // A new row: Queued, nothing downloaded, added now, every optional
     // field absent and every flag false.

@@ -43,7 +43,17 @@ public:
     virtual void style_framed(Extent inner, bool dark, double scale) = 0;
     // Undecorated: our own caption bar, the same owned form and size.
     virtual void style_own_caption(Extent inner, double scale) = 0;
+    // A download's progress window: undecorated like the above but a
+    // top-level window of its own (not owned, with its taskbar entry);
+    // `hide_item` while a tray exists.
+    virtual void style_top_level(Extent inner, double scale, bool hide_item) {
+        (void)hide_item;
+        style_own_caption(inner, scale);
+    }
     virtual void set_dark(bool dark) = 0;
+    // A window whose title follows its content (the progress window's
+    // percent); dialogs keep the title they were made with.
+    virtual void set_title(std::string_view title) { (void)title; }
     virtual void show() = 0;
     virtual void focus() = 0;
     virtual void minimize() = 0;

@@ -7,6 +7,7 @@
 #include "ui/host/desktop/caption_less.h"
 #include "ui/host/desktop/lookups.h"
 #include "ui/host/desktop/window_looks.h"
+#include "ui/host/window/own_windows.h"
 
 namespace harvel::ui::dialogs {
 namespace {
@@ -35,7 +36,17 @@ public:
     void style_own_caption(Extent inner, double scale) override {
         win32::with_window(glfw(), {inner.width, inner.height}, scale);
     }
+    void style_top_level(Extent inner, double scale, bool hide_item) override {
+        const std::optional<std::string> item =
+            hide_item ? std::optional<std::string>("Hide to the notification area") : std::nullopt;
+        win32::place_window(glfw(), {inner.width, inner.height}, scale, item);
+    }
     void set_dark(bool dark) override { win32::set_dark_title_bar(glfw(), dark); }
+    void set_title(std::string_view title) override {
+        const std::string text(title);
+        glfwSetWindowTitle(glfw(), text.c_str());
+        host::enter_own_window(glfw(), text);
+    }
     void show() override {
         native_.apply(app::viewport::Minimized{false});
         native_.apply(app::viewport::Visible{true});

@@ -86,9 +86,10 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
 
 const std::array<PendingRow, pending_step_count>& pending_rows() { return rows; }
 
-void apply_pending(app::App& app, DialogOwner& owner) {
+void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand_ins) {
     for (const PendingRow& row : rows) {
         if (row.run) row.run(app, owner);
+        if (row.step == progress_windows_step && hand_ins.progress_windows) hand_ins.progress_windows(app, owner);
     }
 }
 

@@ -28,8 +28,15 @@ struct PendingRow {
 inline constexpr std::size_t pending_step_count = 47;
 const std::array<PendingRow, pending_step_count>& pending_rows();
 
+// The steps whose windows sit above the dialogs' frame, handed in by the
+// main window's pass: step 45 draws the progress windows.
+struct PendingHandIns {
+    PendingStep progress_windows = nullptr;
+};
+inline constexpr std::uint8_t progress_windows_step = 45;
+
 // Runs the rows in order.
-void apply_pending(app::App& app, DialogOwner& owner);
+void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand_ins = {});
 
 // The rows filled so far.
 void show_duplicate(app::App& app, DialogOwner& owner);

@@ -24,6 +24,7 @@ struct FakeWindow final : DialogWindow {
     void style_framed(Extent inner, bool dark, double scale) override;
     void style_own_caption(Extent inner, double scale) override;
     void set_dark(bool dark) override { calls.push_back(dark ? "dark" : "light"); }
+    void set_title(std::string_view title) override { calls.push_back("title " + std::string(title)); }
     void show() override { calls.push_back("show"); }
     void focus() override { calls.push_back("focus"); }
     void minimize() override { calls.push_back("minimize"); }

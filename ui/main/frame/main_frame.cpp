@@ -8,6 +8,7 @@
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/frame/window_fit.h"
 #include "ui/dialogs/order/pending_steps.h"
+#include "ui/progress/window/progress_step.h"
 #include "ui/fileicons/file_icon_cache.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window/main_window.h"
@@ -142,7 +143,7 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,
                                                .zoom = pass.frame_context().zoom()};
                     dialogs::remember_owner_rect(owner);
-                    dialogs::apply_pending(app, owner);
+                    dialogs::apply_pending(app, owner, {.progress_windows = &progress::show_progress_windows});
                 },
         });
         // Asked during this frame's update, filed now: their dialogs start

@@ -1,0 +1,206 @@
+// The progress window's content and frame over the headless harness: the
+// status page's rows and buttons by the row's state (the Pause button
+// greyed while queued, Resume answering Start, the web-page case), the
+// pages that can be hidden, and the frame's window: a top-level window of
+// its own with its title, the caption buttons by the tray and what each
+// answers, its sizes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "dialog_rig.h"
+#include "engine/error.h"
+#include "scroll_support.h"
+#include "ui/progress/status/progress_content.h"
+#include "ui/progress/window/progress_window.h"
+#include "ui/theme/dark_mode.h"
+
+namespace harvel::ui::progress {
+namespace {
+
+using namespace scroll::testing;
+using app::progress::ProgressAction;
+using app::progress::ProgressWindow;
+
+model::Item row_of(model::Status status) {
+    model::Item row =
+        model::Item::create(9, *engine::Url::parse("http://127.0.0.1:8080/big.bin"), "/tmp/big.bin", model::Category{});
+    row.status = status;
+    row.size = 1000;
+    row.downloaded = 370;
+    return row;
+}
+
+bool drew(const widgets::PaintRecord& record, std::string_view text) {
+    return std::any_of(record.begin(), record.end(),
+                       [&](const widgets::PaintedItem& item) { return item.kind == "text" && item.text == text; });
+}
+
+class ProgressContent : public ScrollTest {
+protected:
+    void SetUp() override {
+        ScrollTest::SetUp();
+        theme::set_dark_mode(false);
+    }
+    // One frame of the content; what it painted and answered.
+    widgets::PaintRecord show(const model::Item& row, ContentResult* result = nullptr) {
+        return recorded(
+            window_,
+            [&](WidgetUi& ui) {
+                ContentResult got = progress_content(ui, window, {.row = row, .live = {}, .shown_fraction = 0.37,
+                                                                  .rename_block_reason = std::nullopt},
+                                                     {0, 0});
+                if (result) *result = std::move(got);
+            },
+            true);
+    }
+    // A click at (x, y): press in one frame, release in the next.
+    ContentResult click(const model::Item& row, float x, float y) {
+        window_.push(move_to(x, y));
+        window_.push(button(true));
+        ContentResult result;
+        show(row, &result);
+        if (!std::holds_alternative<std::monostate>(result.action)) return result;
+        window_.push(button(false));
+        show(row, &result);
+        return result;
+    }
+
+    HeadlessWindow window_{560, 480};
+    ProgressWindow window = ProgressWindow::new_state(9, true);
+};
+
+constexpr float pause_x = 352;
+constexpr float buttons_y = 245;
+
+TEST_F(ProgressContent, TheStatusRowAndThePauseButtonFollowTheRow) {
+    struct Case {
+        model::Status status;
+        std::string_view status_text;
+        std::string_view caption;
+        ProgressAction pressed;
+    };
+    const Case cases[] = {
+        {model::Status::Queued, "Waiting", "Pause", std::monostate{}},
+        {model::Status::Stopped, "Paused", "Resume", app::progress::Start{}},
+        {model::Status::Error, "Error: unknown", "Resume", app::progress::Start{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status_text);
+        fresh();
+        const model::Item row = row_of(c.status);
+        const auto record = show(row);
+        EXPECT_TRUE(drew(record, c.status_text));
+        EXPECT_TRUE(drew(record, c.caption));
+        EXPECT_TRUE(drew(record, "370 Bytes ( 37.00 % )") || drew(record, "0.361 KB ( 37.00 % )"));
+        EXPECT_EQ(click(row, pause_x, buttons_y).action, c.pressed);
+    }
+}
+
+TEST_F(ProgressContent, AWebPageErrorShowsOnlyTheStatusTheParagraphAndOpenInBrowser) {
+    fresh();
+    model::Item row = row_of(model::Status::Error);
+    row.error = "the server sent a web page";
+    row.ended_error_kind = engine::DownloadError{engine::DownloadError::WebPage{}}.kind();
+    const auto record = show(row);
+    EXPECT_TRUE(drew(record, "Error"));
+    EXPECT_TRUE(std::any_of(record.begin(), record.end(), [](const widgets::PaintedItem& item) {
+        return item.kind == "text" && item.text.find("web page") != std::string::npos;
+    })) << "the error as a paragraph";
+    EXPECT_TRUE(drew(record, "Open in browser"));
+    EXPECT_FALSE(drew(record, "File size"));
+    EXPECT_FALSE(drew(record, "Rename"));
+    // "Open in browser" stands at its own place in the row.
+    EXPECT_TRUE(click(row, 176 + 60, buttons_y).open_in_browser);
+}
+
+TEST_F(ProgressContent, OnlyTheOtherPagesCanBeHiddenAndHiddenPagesLeaveTheStrip) {
+    fresh();
+    const model::Item row = row_of(model::Status::Downloading);
+    EXPECT_FALSE(drew(show(row), "Hide tab")) << "the Download status page cannot be hidden";
+    window.tab = 1;
+    EXPECT_TRUE(drew(show(row), "Hide tab"));
+    window_.push(move_to(449, 173));
+    window_.push(button(true));
+    show(row);
+    window_.push(button(false));
+    show(row);
+    EXPECT_EQ(window.hidden_tabs, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(window.tab, 0);
+    EXPECT_EQ(shown_pages(window), (std::vector<std::uint8_t>{0, 2}));
+    window.tab = 1;
+    EXPECT_EQ(chosen_page(window), 0) << "a hidden page is never the chosen one";
+    EXPECT_FALSE(drew(show(row), "Speed Limiter"));
+}
+
+TEST(progress_frame, CaptionButtonsAndWhatTheyAnswer) {
+    EXPECT_EQ(progress_caption_buttons(false).size(), 3U);
+    const auto with_tray = progress_caption_buttons(true);
+    ASSERT_EQ(with_tray.size(), 4U);
+    EXPECT_EQ(with_tray[3].kind, caption::CaptionKind::hide);
+    EXPECT_FALSE(with_tray[1].enabled) << "Maximize is greyed";
+    struct Case {
+        std::optional<caption::CaptionKind> clicked;
+        bool tray;
+        bool to_tray;
+        ProgressAction answer;
+        bool minimizes;
+    };
+    const Case cases[] = {
+        {caption::CaptionKind::close, false, false, app::progress::Close{}, false},
+        {caption::CaptionKind::hide, true, false, app::progress::Hide{}, false},
+        {caption::CaptionKind::minimize, true, true, app::progress::Hide{}, false},
+        {caption::CaptionKind::minimize, false, true, app::progress::Pause{}, true},
+        {caption::CaptionKind::maximize, true, true, app::progress::Pause{}, false},
+        {std::nullopt, true, true, app::progress::Pause{}, false},
+    };
+    for (const Case& c : cases) {
+        ProgressAction action = app::progress::Pause{};
+        EXPECT_EQ(apply_caption(c.clicked, c.tray, c.to_tray, action), c.minimizes);
+        EXPECT_EQ(action, c.answer);
+    }
+    EXPECT_EQ(progress_inner_size(true, false), (dialogs::Extent{548, 472}));
+    EXPECT_EQ(progress_inner_size(true, true), (dialogs::Extent{548, 478}));
+    EXPECT_EQ(progress_inner_size(false, false), (dialogs::Extent{548, 301}));
+}
+
+class ProgressFrame : public ScrollTest {};
+
+TEST_F(ProgressFrame, TheWindowIsATopLevelWindowOfItsOwnWithItsPercentTitle) {
+    fresh();
+    theme::set_dark_mode(false);
+    dialogs::testing::FakeDialogs host(&engine(), 548, 472);
+    HeadlessWindow owner(930, 470);
+    ProgressWindow window = ProgressWindow::new_state(9, true);
+    model::Item row = row_of(model::Status::Downloading);
+    const auto frame_once = [&] {
+        ProgressAction action;
+        frame(owner, [&](WidgetUi& ui) {
+            dialogs::DialogOwner dialog_owner{.host = host, .ui = ui, .zoom = 1};
+            action = progress_window(dialog_owner, window, {.row = row, .main_visible = true})
+                         .action;
+        });
+        return action;
+    };
+    frame_once();
+    ASSERT_FALSE(host.shown.empty());
+    const host::WindowDescription& made = host.shown.back();
+    EXPECT_EQ(made.title, "37% big.bin");
+    EXPECT_TRUE(made.taskbar);
+    EXPECT_FALSE(made.owner.has_value());
+    EXPECT_FALSE(made.decorated);
+
+    // A limit committed in the frame of an action waits for the next one.
+    window.pending_limit = app::progress::SetLimit{.enabled = true, .bytes_per_sec = 2048, .remember = false};
+    EXPECT_EQ(frame_once(), ProgressAction{*window.pending_limit});
+    row.downloaded = 500;
+    frame_once();
+    EXPECT_EQ(host.window.count("title 50% big.bin"), 1U) << "the title is sent again when it changes";
+    frame_once();
+    EXPECT_EQ(host.window.count("title 50% big.bin"), 1U) << "and only then";
+}
+
+}  // namespace
+}  // namespace harvel::ui::progress

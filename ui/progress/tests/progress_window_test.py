@@ -1,0 +1,267 @@
+"""The built `harvel` with a download's own progress window, on an Xvfb of
+the test's own with openbox: a second start hands over an address served
+throttled on loopback, and its window shows up titled "NN% big.bin" with
+no window-manager frame and no owner, 548 x 472 at 100 %, its percent
+moving; the zoom keys grow it; Pause, Resume and Cancel act on the
+download (a resume asks for the rest by a range); a name typed in Rename
+is kept for the finished file; Persian mirrors the page. Leaves
+`progress.png`, `progress-fa.png` and `progress-150.png` in the working
+folder.
+
+Usage: progress_window_test.py HARVEL HTTP_SERVE (exit 77: no Xvfb or openbox)"""
+import hashlib
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+import x_display
+from checks import check, environment, fail, finish, wait_for
+from range_server import RangeServer
+
+HARVEL = sys.argv[1]
+HTTP_SERVE = sys.argv[2]
+MAIN_TITLE = "Harvel 0.5.3"
+BIG = 32 * 1024 * 1024
+
+
+class Served:
+    """`http_serve` with /big.bin on loopback."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([HTTP_SERVE, f"/big.bin={BIG}", f"/fa.bin={BIG}"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.port = int(self.process.stdout.readline().split()[1])
+
+    def url(self, query="", name="big.bin"):
+        return f"http://127.0.0.1:{self.port}/{name}" + (f"?{query}" if query else "")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+def listed(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)
+
+
+def row_of(data, url):
+    return next(row for row in listed(data)["items"] if row["url"] == url)
+
+
+def set_settings(data, **values):
+    path = os.path.join(data, "downloads.json")
+    kept = listed(data)
+    kept["settings"].update(values)
+    with open(path, "w") as file:
+        json.dump(kept, file)
+
+
+class Harvel:
+    def __init__(self, display, data, home, **extra):
+        self.display, self.data, self.home, self.extra = display, data, home, extra
+        self.process = subprocess.Popen([HARVEL, "--data", data], env=self.env(),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        wait_for("the main window is shown", lambda: self.search(MAIN_TITLE), seconds=30)
+
+    def env(self):
+        return environment(None, DISPLAY=self.display.name, HOME=self.home, LIBGL_ALWAYS_SOFTWARE="1",
+                           **self.extra)
+
+    def search(self, name):
+        code, found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", name)
+        return found.split() if code == 0 else []
+
+    def hand_over(self, url):
+        done = subprocess.run([HARVEL, "--data", self.data, "-d", url], env=self.env(), capture_output=True,
+                              text=True, timeout=60)
+        check("the second start hands over " + url, done.returncode, 0)
+
+    def progress_window(self, name, pattern=None):
+        """The id of the progress window whose title ends in `name` (or
+        matches the pattern after its percent)."""
+        found = []
+
+        def shown():
+            found[:] = self.search(r"^[0-9]+% " + (pattern or re.escape(name)) + "$")
+            return bool(found)
+
+        wait_for("a progress window for " + name, shown, seconds=30)
+        return found[0] if found else None
+
+    def title(self, window):
+        _, out = self.display.tool("xprop", "-id", window, "WM_NAME")
+        found = re.search(r'"(.*)"', out)
+        return found.group(1) if found else ""
+
+    def size(self, window):
+        _, info = self.display.tool("xwininfo", "-id", window)
+        return tuple(int(re.search(name + r": +(-?\d+)", info).group(1)) for name in ("Width", "Height"))
+
+    def corner(self, window):
+        _, info = self.display.tool("xwininfo", "-id", window)
+        return tuple(int(re.search(name + r": +(-?\d+)", info).group(1))
+                     for name in ("Absolute upper-left X", "Absolute upper-left Y"))
+
+    def click(self, window, x, y):
+        """A click at (x, y) points of the window's content at 100 %."""
+        self.display.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def end(self):
+        self.process.send_signal(signal.SIGINT)
+        try:
+            self.process.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.communicate()
+
+
+def percent(title):
+    found = re.match(r"(\d+)% ", title)
+    return int(found.group(1)) if found else None
+
+
+def shows_a_throttled_download(display, harvel, served, shot, name="big.bin"):
+    url = served.url("rate=32768", name)
+    harvel.hand_over(url)
+    window = harvel.progress_window(name)
+    if not window:
+        return None
+    first = percent(harvel.title(window))
+    wait_for("the percent moves", lambda: percent(harvel.title(window)) != first, seconds=30)
+    check("the window is 548 x 472 at 100 %", harvel.size(window), (548, 472))
+    _, transient = display.tool("xprop", "-id", window, "WM_TRANSIENT_FOR")
+    check("the window has no owner", "window id" in transient, False)
+    _, frame = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    check("openbox draws no frame", re.findall(r"\d+", frame.split("=")[-1]) in ([], ["0", "0", "0", "0"]), True)
+    time.sleep(1.5)
+    display.tool("import", "-window", "root", shot)
+    return window
+
+
+def drags_and_zooms(display, harvel, window):
+    before = harvel.corner(window)
+    display.tool("xdotool", "mousemove", "--window", window, "200", "14", "mousedown", "1")
+    for step in range(1, 6):
+        time.sleep(0.2)
+        display.tool("xdotool", "mousemove", "--window", window, str(200 + 12 * step), str(14 + 8 * step))
+    display.tool("xdotool", "mouseup", "1")
+    wait_for("a drag on the caption moves the window", lambda: harvel.corner(window) != before, seconds=10)
+
+    def width():
+        found = harvel.search(r"% big\.bin$")
+        return harvel.size(found[0])[0] if found else 0
+
+    widths = [width()]
+    for step in range(1, 6):
+        found = harvel.search(r"% big\.bin$")
+        if found:
+            display.tool("xdotool", "windowactivate", "--sync", found[0])
+        display.tool("xdotool", "key", "ctrl+plus")
+        wait_for(f"step {step} grows the window", lambda w=widths[-1]: width() > w, seconds=30)
+        widths.append(width())
+    check("five steps up are 150 %", abs(widths[-1] - 822) <= 2, True)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-150.png")
+    for step in range(1, 6):
+        found = harvel.search(r"% big\.bin$")
+        if found:
+            display.tool("xdotool", "windowactivate", "--sync", found[0])
+        display.tool("xdotool", "key", "ctrl+minus")
+        wait_for(f"step {step} shrinks the window", lambda w=widths[-1]: width() < w, seconds=30)
+        widths.append(width())
+    check("five steps down are 100 % again", widths[-1], 548)
+    found = harvel.search(r"% big\.bin$")
+    if found:
+        harvel.click(found[0], 458, 277)  # Cancel
+    wait_for("Cancel drops the window", lambda: not harvel.search(r"% big\.bin$"), seconds=30)
+
+
+def pauses_resumes_and_cancels(harvel, data):
+    server = RangeServer(4 * 1024 * 1024)
+    server.bytes_per_second = 16 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin")
+        if not window:
+            return
+        wait_for("bytes arrive", lambda: server.sent > 64 * 1024, seconds=30)
+        harvel.click(window, 352, 277)  # Pause
+        wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
+        kept = row_of(data, server.url)["downloaded"]
+        asked = len(server.ranges)
+        harvel.click(window, 352, 277)  # Resume
+        wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
+        wait_for("the resume asks for the rest", lambda: len(server.ranges) > asked, seconds=30)
+        resumed = server.ranges[asked:]
+        check("the resume asks by a range", all(r and r.startswith("bytes=") and r != "bytes=0-" for r in resumed)
+              if kept > 0 else True, True)
+        harvel.click(window, 458, 277)  # Cancel
+        wait_for("Cancel drops the window", lambda: not harvel.search(r"% file\.bin$"), seconds=30)
+        wait_for("and the row stops", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
+    finally:
+        server.close()
+
+
+def renames_on_completion(display, harvel, data, home):
+    server = RangeServer(2 * 1024 * 1024, seed=11)
+    server.bytes_per_second = 8 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin", r"file.*\.bin")
+        if not window:
+            return
+        harvel.click(window, 180, 213)  # the Rename field
+        # The rename keeps the file's own extension: a name with the same one.
+        display.tool("xdotool", "type", "--delay", "50", "clip.bin")
+        wait_for("the typed name is kept after 3 s",
+                 lambda: row_of(data, server.url).get("rename_on_complete") == "clip.bin", seconds=30)
+        server.bytes_per_second = None
+        wait_for("the download completes", lambda: row_of(data, server.url)["status"] == "Complete", seconds=60)
+        wait_for("the row is renamed", lambda: row_of(data, server.url)["file_name"] == "clip.bin", seconds=30)
+        renamed = row_of(data, server.url)["dest"]
+        check("the file on disk is clip.bin", os.path.basename(renamed), "clip.bin")
+        if os.path.exists(renamed):
+            with open(renamed, "rb") as file:
+                check("the renamed file holds the source", hashlib.sha256(file.read()).hexdigest(), server.sha256)
+    finally:
+        server.close()
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        display = x_display.start(folder)
+        if display is None:
+            print("SKIP: the window tests need Xvfb and openbox")
+            sys.exit(77)
+        served = Served()
+        try:
+            data = os.path.join(folder, "data")
+            first = Harvel(display, data, folder)
+            first.end()
+            set_settings(data, show_start_dialog=False, show_progress=True)
+            harvel = Harvel(display, data, folder)
+            window = shows_a_throttled_download(display, harvel, served, "progress.png")
+            if window:
+                drags_and_zooms(display, harvel, window)
+            pauses_resumes_and_cancels(harvel, data)
+            renames_on_completion(display, harvel, data, folder)
+            harvel.end()
+
+            set_settings(data, language="fa")
+            persian = Harvel(display, data, folder)
+            shows_a_throttled_download(display, persian, served, "progress-fa.png", "fa.bin")
+            persian.end()
+        finally:
+            served.close()
+            display.close()
+    finish()
+
+
+main()

@@ -1,0 +1,234 @@
+#include "ui/progress/window/progress_window.h"
+
+#include <chrono>
+#include <exception>
+#include <functional>
+
+#include "app/core/row_texts.h"
+#include "i18n/tr.h"
+#include "ui/caption/caption_bar.h"
+#include "ui/dialogs/frame/frame_steps.h"
+#include "ui/dialogs/frame/pane_layout.h"
+#include "ui/dialogs/frame/placement_records.h"
+#include "ui/host/window/app_icon.h"
+#include "ui/host/window_host.h"
+#include "ui/memory/input/window_queries.h"
+#include "ui/memory/input/zoom_step.h"
+#include "ui/memory/state/store_rules.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/progress/status/progress_content.h"
+#include "ui/scroll/pane/scroll_pane.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
+#include "ui/theme/toolkit_style.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+#include "ui/widgets/paint/painter.h"
+
+namespace harvel::ui::progress {
+namespace {
+
+using app::progress::ProgressAction;
+using app::progress::ProgressWindow;
+using caption::CaptionKind;
+
+constexpr float video_most = 0.999F;
+
+platform::win32::PixelRect pixel_rect(const widgets::Rect& rect, const widgets::Rect& bar, double p) {
+    auto at = [p](float v) { return static_cast<std::int32_t>(std::lround(v * p)); };
+    return {at(rect.x0 - bar.x0), at(rect.y0 - bar.y0), at(rect.x1 - bar.x0), at(rect.y1 - bar.y0)};
+}
+
+void register_caption(dialogs::DialogWindow& native, const caption::CaptionBarResult& drawn,
+                      const widgets::Rect& bar, double p) {
+    platform::win32::CaptionLayout layout;
+    for (const auto& button : drawn.buttons) layout.interactive.push_back(pixel_rect(button, bar, p));
+    layout.system_icon = pixel_rect(drawn.icon, bar, p);
+    layout.caption_height = static_cast<std::int32_t>(std::lround(dialogs::drawn_caption_height * p));
+    native.set_caption_layout(layout);
+}
+
+double shown_fraction_of(ProgressWindow& window, const model::Item& row, const app::RowLive& live, double now) {
+    const std::span<const engine::SavedSegment> segments =
+        live.snapshot ? std::span<const engine::SavedSegment>(live.snapshot->segments)
+                      : std::span<const engine::SavedSegment>();
+    app::progress::follow(window.glide, now, row.downloaded, app::progress::seen_segments(segments, row.downloaded),
+                          row.status == model::Status::Complete);
+    const app::progress::GlideShown shown = app::progress::shown_at(window.glide, now);
+    double fraction = app::progress::shown_fraction(shown.downloaded, row.size, row.downloaded);
+    if (row.video && row.status != model::Status::Complete) fraction = std::min(fraction, double{video_most});
+    return fraction;
+}
+
+}  // namespace
+
+dialogs::Extent progress_inner_size(bool details, bool torrent) {
+    const float content = !details ? 269.0F : torrent ? 446.0F : 440.0F;
+    return {progress_width, dialogs::drawn_caption_height + content};
+}
+
+std::vector<caption::CaptionButton> progress_caption_buttons(bool tray_present) {
+    std::vector<caption::CaptionButton> buttons{
+        {CaptionKind::close, true}, {CaptionKind::maximize, false}, {CaptionKind::minimize, true}};
+    if (tray_present) buttons.push_back({CaptionKind::hide, true});
+    return buttons;
+}
+
+bool apply_caption(std::optional<CaptionKind> clicked, bool tray_present, bool minimize_to_tray,
+                   ProgressAction& action) {
+    if (!clicked) return false;
+    switch (*clicked) {
+        case CaptionKind::close: action.emplace<app::progress::Close>(); return false;
+        case CaptionKind::hide: action.emplace<app::progress::Hide>(); return false;
+        case CaptionKind::minimize:
+            if (!tray_present || !minimize_to_tray) return true;
+            action.emplace<app::progress::Hide>();
+            return false;
+        case CaptionKind::maximize: break;
+    }
+    return false;
+}
+
+std::string progress_dialog_id(std::uint64_t id) { return "progress-" + std::to_string(id); }
+
+ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow& window,
+                                    const ProgressFrameInputs& inputs) {
+    memory::WidgetUi& ui = owner.ui;
+    memory::UiStore& store = ui.store();
+    const model::Item& row = inputs.row;
+    const std::string dialog_id = progress_dialog_id(window.id);
+    const host::WindowId window_id = memory::pair_id("progress", window.id);
+    const memory::UiId dialog = memory::pair_id("progress-pos", window.id);
+
+    if (dialogs::dialog_pass_gap(store, dialogs::named_key(dialog, "binding-pass"), ui.pass())) {
+        window.taskbar.reset();
+        dialogs::mark_dialog_opening(store, window_id, dialog);
+    }
+    const std::string title = app::progress::progress_title(row);
+    const app::RowLive live = app::row_live(row);
+    const double now = ui.now();
+    const double fraction = shown_fraction_of(window, row, live, now);
+
+    const double owner_scale = ui.window().pixels_per_point;
+    const dialogs::DialogScreen screen = owner.host.screen(owner.zoom, owner_scale);
+    const dialogs::Extent fitted =
+        dialogs::fit_dialog_size(screen, dialogs::main_window_rect(store, owner.zoom),
+                                 progress_inner_size(window.details, row.torrent.has_value()));
+
+    dialogs::DialogWindow* native = owner.host.native(window_id);
+    host::WindowDescription description = host::app_viewport();
+    description.title = title;
+    description.inner_size = host::Size{fitted.width * owner.zoom, fitted.height * owner.zoom};
+    description.icon = host::app_icon();
+    description.visible = false;
+    description.resizable = false;
+    description.decorated = false;
+    description.taskbar = true;
+    description.active = !screen.offscreen;
+    if (const auto spot = dialogs::place_dialog(store, dialog, screen, progress_nominal, {})) {
+        description.position = host::Position{spot->x * owner_scale, spot->y * owner_scale};
+    }
+
+    ProgressFrameResult result;
+    std::optional<CaptionKind> clicked;
+    bool close_asked = false;
+    float scale = static_cast<float>(owner_scale);
+    const auto draw = [&](host::Ui& pass) {
+        memory::WidgetUi own(pass, owner.host.engine());
+        if (pass.window().frame_number <= 1) theme::apply_style();
+        scale = pass.window().pixels_per_point;
+        close_asked = memory::ui_input::close_requested(pass.input());
+        const auto& palette = theme::active_palette();
+        widgets::fill_rect(own.painter(), {0, 0, pass.window().width, pass.window().height}, palette.window, 0);
+        {
+            widgets::MirrorScope mirror(0, fitted.width);
+            const widgets::Rect bar{0, 0, fitted.width, dialogs::drawn_caption_height};
+            const auto buttons = progress_caption_buttons(window.tray_present);
+            const auto drawn = caption::caption_bar(own, bar, title, buttons);
+            if (auto* made = owner.host.native(window_id)) register_caption(*made, drawn, bar, own.window().pixels_per_point);
+            clicked = drawn.clicked;
+        }
+        memory::keep_zoom(own);
+        const memory::Rect area{0, dialogs::drawn_caption_height, own.window().width, own.window().height};
+        const ContentInputs content{.row = row,
+                                    .live = live,
+                                    .shown_fraction = fraction,
+                                    .rename_block_reason = window.rename_block_reason
+                                                               ? std::optional(i18n::tr(*window.rename_block_reason))
+                                                               : std::nullopt};
+        ContentResult drawn_content;
+        scroll::winui::scroll_pane(own, dialog, area, progress_width, fitted.height - dialogs::drawn_caption_height,
+                                   [&](memory::WidgetUi& body, memory::Point origin) {
+                                       drawn_content = progress_content(body, window, content, origin);
+                                   });
+        result.action = std::move(drawn_content.action);
+        result.open_in_browser = drawn_content.open_in_browser;
+    };
+    std::exception_ptr failed;
+    owner.host.show(ui.host(), window_id, description, [&](host::Ui& pass) {
+        try {
+            draw(pass);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    if (failed) std::rethrow_exception(failed);
+    owner.host.enter(dialog_id, window_id);
+    native = owner.host.native(window_id);
+
+    if (native && description.position && !store.get<memory::Flag>(dialogs::named_key(dialog, "shown"))) {
+        native->keep_position(*description.position);
+    }
+    const bool scale_changed = dialogs::note_scale_change(store, dialog, scale);
+    const memory::Position styled{fitted.width, fitted.height + (window.tray_present ? 1.0F : 0.0F)};
+    const memory::UiId styled_key = dialogs::named_key(dialog, "styled");
+    if (native && (scale_changed || store.get<memory::Position>(styled_key) != styled)) {
+        native->style_top_level(fitted, scale, window.tray_present);
+        store.put(styled_key, styled);
+        window.taskbar.reset();
+    }
+    // Made with its real title, sent again only when it changes.
+    const memory::UiId title_key = dialogs::named_key(dialog, "title-sent");
+    const memory::Counter title_hash{std::hash<std::string>{}(title)};
+    if (native && store.get<memory::Counter>(title_key) != title_hash) {
+        if (store.get<memory::Counter>(title_key)) native->set_title(title);
+        store.put(title_key, title_hash);
+    }
+    const bool dark = theme::active_palette().dark;
+    dialogs::draw_dialog_frame(ui, native, dialog, title, dark, true,
+                               {.pass = ui.pass(), .offscreen = screen.offscreen, .on_top = false});
+
+    const app::progress::RepaintFacts facts{.live = live.transfer,
+                                            .minimized = native && native->visibility() == dialogs::Visibility::minimized,
+                                            .size = row.size,
+                                            .moving_rate = app::progress::shown_at(window.glide, now).moving_rate,
+                                            .pixels_per_point = scale,
+                                            .main_visible = inputs.main_visible};
+    if (const auto after = app::progress::glide_repaint(facts)) {
+        ui.request_frame_after(std::chrono::duration<double>(*after).count());
+    }
+
+    // The window manager's close is the drawn Close.
+    if (close_asked) clicked = CaptionKind::close;
+    if (apply_caption(clicked, window.tray_present, window.minimize_to_tray, result.action)) {
+        dialogs::minimize_viewport(ui, native);
+    }
+    result.action = window.take_pending(std::move(result.action));
+    if (std::holds_alternative<app::progress::Cancel>(result.action) ||
+        std::holds_alternative<app::progress::Close>(result.action) ||
+        std::holds_alternative<app::progress::Hide>(result.action)) {
+        forget_progress_window(owner, window);
+    }
+    return result;
+}
+
+void forget_progress_window(dialogs::DialogOwner& owner, ProgressWindow& window) {
+    memory::UiStore& store = owner.ui.store();
+    const memory::UiId dialog = memory::pair_id("progress-pos", window.id);
+    window.taskbar.reset();
+    owner.host.leave(progress_dialog_id(window.id));
+    dialogs::mark_dialog_opening(store, memory::pair_id("progress", window.id), dialog);
+    store.remove<memory::Position>(dialogs::named_key(dialog, "styled"));
+    store.remove<memory::Counter>(dialogs::named_key(dialog, "title-sent"));
+}
+
+}  // namespace harvel::ui::progress
