@@ -288,8 +288,6 @@ public:
     // into the next one; the window thread never waits for the disk.
     void answer_once_saved(ipc::ReplySender reply, std::string text);
     void push_notice(std::string title, std::optional<std::string> text);
-    // Asks for the window's next frame from any thread (an answer slot's).
-    WakeFunction window_wake() const { return wake_calling(wake_); }
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);

@@ -5,21 +5,12 @@
 #include "app/launch/named_jobs.h"
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
+#include "i18n/text_pieces.h"
 #include "i18n/tr.h"
 #include "model/display_texts.h"
 #include "model/rows/view_rows.h"
 
 namespace harvel::app::mainlist {
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 std::optional<std::string> speed_summary(std::span<const model::Item> items) {
     std::uint64_t running = 0;
@@ -82,7 +73,7 @@ void double_click_row(App& app, std::uint64_t id) {
 }
 
 bool reveal_download(App& app, std::string_view address) {
-    const std::string_view wanted = trimmed(address);
+    const std::string_view wanted = i18n::trim_blanks(address);
     if (wanted.empty()) return false;
     // The page form of a player's address comes with the video tools; until
     // then a page is its own address.

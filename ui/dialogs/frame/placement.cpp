@@ -7,18 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::ui::dialogs {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<float> decimal(std::string_view text) {
-    text = trimmed(text);
+    text = i18n::trim_blanks(text);
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty()) return std::nullopt;

@@ -7,11 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/app.h"
-#include "dialog_rig.h"
-#include "engine/async/runtime.h"
+#include "app_dialogs_fixture.h"
 #include "i18n/tr.h"
-#include "ipc/request_channel.h"
-#include "testing/temp_folder.h"
 #include "ui/dialogs/complete/complete_window.h"
 #include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/complete/snooze_row.h"
@@ -62,26 +59,10 @@ TEST(completion_layout, EachNoteLineBeyondThreeMakesTheSpeedWindowTaller) {
     EXPECT_EQ(speed_note_extra(5), 26);
 }
 
-class CompletionWindows : public MemoryTest {
+class CompletionWindows : public testing::AppDialogsTest {
 protected:
-    void SetUp() override {
-        MemoryTest::SetUp();
-        theme::publish(theme::classic_theme());
-        theme::set_dark_mode(false);
-        auto [sender, receiver] = ipc::make_request_channel();
-        app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
-        links.has_window = false;
-        links.list_path = folder.path() / "downloads.json";
-        app = app::App::create(std::move(links), {});
-        dialogs = std::make_unique<FakeDialogs>(&engine(), 480, 260);
-    }
-    void frame_of_dialogs(std::vector<host::WindowEvent> events = {}) {
-        for (auto& event : events) dialogs->dialog_window().push(std::move(event));
-        frame(owner, [&](memory::WidgetUi& ui) {
-            DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
-            apply_pending(*app, dialog_owner);
-        });
-    }
+    CompletionWindows() : AppDialogsTest(480, 260) {}
+
     app::CompleteDialog complete(std::uint64_t id) {
         return {.id = id,
                 .url = "http://127.0.0.1/a.zip",
@@ -92,12 +73,6 @@ protected:
                 .open_job = nullptr,
                 .drag_ended = std::nullopt};
     }
-
-    harvel::testing::TempFolder folder;
-    engine::Runtime runtime{1};
-    std::unique_ptr<app::App> app;
-    HeadlessWindow owner{800, 600};
-    std::unique_ptr<FakeDialogs> dialogs;
 };
 
 TEST_F(CompletionWindows, DownloadCompleteStaysAboveUntilActiveAndClosesOnEscapeWithItsBox) {

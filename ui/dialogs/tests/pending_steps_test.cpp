@@ -5,14 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app_dialogs_fixture.h"
 #include "app/core/app.h"
-#include "engine/async/runtime.h"
-#include "ipc/request_channel.h"
-#include "testing/temp_folder.h"
-#include "dialog_rig.h"
 #include "ui/dialogs/order/pending_steps.h"
-#include "ui/theme/dark_mode.h"
-#include "ui/theme/publication.h"
 
 namespace harvel::ui::dialogs {
 namespace {
@@ -34,33 +29,7 @@ TEST(dialog_frame_order, RowsRunInFrameOrderAndNameTheirDialogs) {
     EXPECT_EQ(rows[37].run, &take_clipboard_batch);
 }
 
-class PendingTest : public MemoryTest {
-protected:
-    void SetUp() override {
-        MemoryTest::SetUp();
-        theme::publish(theme::classic_theme());
-        theme::set_dark_mode(false);
-        auto [sender, receiver] = ipc::make_request_channel();
-        app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
-        links.has_window = false;
-        links.list_path = folder.path() / "downloads.json";
-        app = app::App::create(std::move(links), {});
-        dialogs = std::make_unique<FakeDialogs>(&engine(), 480, 200);
-    }
-    void frame_of_dialogs(std::vector<host::WindowEvent> events = {}) {
-        for (auto& event : events) dialogs->dialog_window().push(std::move(event));
-        frame(owner, [&](memory::WidgetUi& ui) {
-            DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
-            apply_pending(*app, dialog_owner);
-        });
-    }
-
-    harvel::testing::TempFolder folder;
-    engine::Runtime runtime{1};
-    std::unique_ptr<app::App> app;
-    ui::testing::HeadlessWindow owner{800, 600};
-    std::unique_ptr<FakeDialogs> dialogs;
-};
+using PendingTest = testing::AppDialogsTest;
 
 using dialog_frame_pending = PendingTest;
 

@@ -17,6 +17,7 @@
 #include "ui/main/frame/list_rows.h"
 #include "ui/main/frame/window_keys.h"
 #include "ui/main/list/download_list.h"
+#include "ui/main/list/selection_ops.h"
 #include "ui/main/menus/popup_menu.h"
 #include "ui/main/toolbar/toolbar.h"
 #include "ui/main/toolbar/toolbar_layout.h"
@@ -310,21 +311,7 @@ void follow_layout(app::App& app, MainWindowState& state) {
 }
 
 void apply_selection(app::App& app, const list::SelectionAction& action, std::span<const std::uint64_t> shown) {
-    namespace op = app::selection::op;
-    using Kind = list::SelectionAction::Kind;
-    std::optional<app::selection::SelectionOp> request;
-    switch (action.kind) {
-        case Kind::none: break;
-        case Kind::select_only: request = op::Click{action.row}; break;
-        case Kind::toggle: request = op::Toggle{action.row}; break;
-        case Kind::extend_to: request = op::Extend{action.row, action.ctrl}; break;
-        case Kind::focus_only: request = op::Focus{action.row}; break;
-        case Kind::marquee_rows: request = op::Box{action.rows, action.additive}; break;
-        case Kind::marquee_ended: request = op::EndBox{}; break;
-        case Kind::select_all: request = op::All{}; break;
-        case Kind::clear: request = op::None{}; break;
-    }
-    if (request) app::selection::apply_selection_op(app.selection, *request, shown);
+    if (const auto request = list::selection_op(action)) app::selection::apply_selection_op(app.selection, *request, shown);
 }
 
 std::optional<std::size_t> index_of(std::span<const std::uint64_t> ids, std::optional<std::uint64_t> id) {

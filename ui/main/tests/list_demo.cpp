@@ -26,6 +26,7 @@
 #include "app/selection/list_selection.h"
 #include "model/store/store.h"
 #include "ui/main/list/download_list.h"
+#include "ui/main/list/selection_ops.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/tests/page/page_window.h"
 #include "ui/widgets/mirror/mirror_frame.h"
@@ -176,20 +177,7 @@ struct Demo {
     }
 
     void apply(const list::SelectionAction& action) {
-        namespace op = app::selection::op;
-        using Kind = list::SelectionAction::Kind;
-        std::optional<app::selection::SelectionOp> request;
-        switch (action.kind) {
-            case Kind::none: break;
-            case Kind::select_only: request = op::Click{action.row}; break;
-            case Kind::toggle: request = op::Toggle{action.row}; break;
-            case Kind::extend_to: request = op::Extend{action.row, action.ctrl}; break;
-            case Kind::focus_only: request = op::Focus{action.row}; break;
-            case Kind::marquee_rows: request = op::Box{action.rows, action.additive}; break;
-            case Kind::marquee_ended: request = op::EndBox{}; break;
-            case Kind::select_all: request = op::All{}; break;
-            case Kind::clear: request = op::None{}; break;
-        }
+        const auto request = list::selection_op(action);
         if (!request) return;
         app::selection::apply_selection_op(picked, *request, shown_ids);
         mark_selection();
