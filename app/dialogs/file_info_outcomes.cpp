@@ -88,7 +88,7 @@ void confirm_started(App& app, FileInfoDialog& dialog, std::uint64_t id, FileInf
             app.stop_download(id);
             open_queue_pick(app, {id}, app.settings.queue_panel_later);
         } else if (item->status == model::Status::Complete) {
-            if (app.settings.show_complete) app.complete_dialogs.push_back(id);
+            if (app.settings.show_complete) app.open_complete_dialog(id);
         } else if (!item->job) {
             app.start_download(id, app.settings.show_progress);
         } else if (app.settings.show_progress && !app.find_progress_window(id)) {
