@@ -269,7 +269,11 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         if (test.rows_after == 2) {
             EXPECT_NE(app->items.back().dest, old_dest);
         }
-        EXPECT_EQ(app->complete_dialogs.size() - dialogs_before, test.action == 3 && test.with_window ? 1u : 0u);
+        // A replaced row takes its own "Download complete" window with it.
+        const auto closed = test.action == 2 ? static_cast<std::ptrdiff_t>(dialogs_before) : 0;
+        const std::ptrdiff_t opened = test.action == 3 && test.with_window ? 1 : 0;
+        EXPECT_EQ(static_cast<std::ptrdiff_t>(app->complete_dialogs.size()) - static_cast<std::ptrdiff_t>(dialogs_before),
+                  opened - closed);
         tick_until_idle(*app);
         if (test.action == 2) {
             EXPECT_EQ(file_sha256(app->items.back().dest), engine::test::source_sha256());

@@ -26,12 +26,13 @@ stop() {
     wait "$1" 2>/dev/null
 }
 
-# The colour at the middle of a window on a root screenshot, as "#rrggbb".
-middle_colour() {  # window, screenshot
+# The colour of the face on a root screenshot, as "#rrggbb": a point of the
+# empty list's area below and right of its message, which fills the middle.
+face_colour() {  # window, screenshot
     local x y w h
     eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
-    x=$((X + WIDTH / 2))
-    y=$((Y + HEIGHT / 2))
+    x=$((X + WIDTH * 85 / 100))
+    y=$((Y + HEIGHT * 75 / 100))
     convert "$2" -format "%[hex:p{$x,$y}]" info: | cut -c1-6 | tr 'A-F' 'a-f' | sed 's/^/#/'
 }
 
@@ -72,7 +73,7 @@ PY
     check "title bar variant ($variant)" "$(xprop -name 'Harvel 0.5.3' _GTK_THEME_VARIANT | sed 's/.*= "\(.*\)"/\1/')" "$variant"
     sleep 1
     import -window root "$shots/theme-$variant.png"
-    colour[$dark]=$(middle_colour "$window" "$shots/theme-$variant.png")
+    colour[$dark]=$(face_colour "$window" "$shots/theme-$variant.png")
     check "the face ($variant)" "${colour[$dark]}" "${wanted[$dark]}"
     stop "$started"
 done
