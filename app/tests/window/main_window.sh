@@ -138,7 +138,13 @@ poll menu_lefts
 check "an Alt tap opens Tasks" "$([ "$polled" -lt 60 ] && echo Tasks)" "Tasks"
 xdotool key Escape
 poll bash -c '! xwininfo -root -tree | grep -q "\"harvel menu"'
-xdotool key alt+v
+# Held as a hand holds it: Alt down for a frame or more before V, so a slow
+# frame does not read the whole chord, Alt's release included, at once.
+xdotool keydown alt
+sleep 0.3
+xdotool key v
+sleep 0.3
+xdotool keyup alt
 poll menu_lefts
 check "Alt+V opens View" "$([ "$polled" -gt 100 ] && echo View)" "View"
 xdotool key Right
