@@ -43,8 +43,8 @@ std::size_t stored_first(memory::WidgetUi& ui, memory::UiId key) {
 std::size_t last_first(std::size_t count, std::size_t visible) { return count > visible ? count - visible : 0; }
 
 // Where cell i's text ends: 4 points before the next column line, or 520.
-float cell_end(const TableSpec& spec, float x) {
-    for (const float line : spec.lines) {
+float cell_end(const TableContents& contents, float x) {
+    for (const float line : contents.lines) {
         if (line > x) return line - 4;
     }
     return last_cell_end;
@@ -83,38 +83,38 @@ void table_scroll_bar(memory::WidgetUi& ui, memory::UiId key, const memory::Rect
     }
 }
 
-TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableSpec& spec) {
+TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents) {
     const auto& palette = theme::active_palette();
     const widgets::Painter& painter = ui.painter();
-    const float v = static_cast<float>(spec.visible);
+    const float v = static_cast<float>(contents.visible);
     const auto at = [&](float x0, float y0, float x1, float y1) { return mirrored({x + x0, y + y0, x + x1, y + y1}); };
 
     widgets::paint_box(painter, at(17, 273, 530, 273 + 26 + 17 * v), palette.list_frame);
     widgets::fill_rect(painter, at(18, 274, 529, 298 + 17 * v), palette.list, 0);
     widgets::fill_rect(painter, at(19, 275, 528, 299), palette.header, 0);
-    for (const float line : spec.lines) widgets::fill_rect(painter, at(line, 275, line + 1, 299), palette.header_sep, 0);
-    for (const TableColumn& column : spec.columns) {
+    for (const float line : contents.lines) widgets::fill_rect(painter, at(line, 275, line + 1, 299), palette.header_sep, 0);
+    for (const TableColumn& column : contents.columns) {
         memory::winui::label(ui, x + column.x, y + 290, i18n::tr(column.title), palette.text);
     }
 
     const memory::Rect rows_area = at(19, 299, 527, 297 + 17 * v);
-    const memory::UiId key = table_scroll_key(spec.id);
-    const std::size_t first = table_first_row(ui, key, rows_area, spec.rows.size(), spec.visible);
+    const memory::UiId key = table_scroll_key(contents.id);
+    const std::size_t first = table_first_row(ui, key, rows_area, contents.rows.size(), contents.visible);
     TableClick result;
     {
         const scroll::ClippedArea clip(ui, rows_area);
-        for (std::size_t k = 0; k <= spec.visible && first + k < spec.rows.size(); ++k) {
+        for (std::size_t k = 0; k <= contents.visible && first + k < contents.rows.size(); ++k) {
             const std::size_t index = first + k;
-            const TableRow& row = spec.rows[index];
+            const TableRow& row = contents.rows[index];
             const float top = 299 + 17 * static_cast<float>(k);
             for (std::size_t i = 0; i < row.cells.size(); ++i) {
-                float cx = i < spec.columns.size() ? spec.columns[i].x : overflow_cell_x;
-                const float end = cell_end(spec, cx);
-                if (i == 0 && spec.check_boxes) {
-                    if (index < spec.checks.size()) {
-                        if (k < spec.visible) {
-                            bool checked = spec.checks[index];
-                            const buttons::winui::RowKey row_key{memory::root_id(spec.id), index, 0};
+                float cx = i < contents.columns.size() ? contents.columns[i].x : overflow_cell_x;
+                const float end = cell_end(contents, cx);
+                if (i == 0 && contents.check_boxes) {
+                    if (index < contents.checks.size()) {
+                        if (k < contents.visible) {
+                            bool checked = contents.checks[index];
+                            const buttons::winui::RowKey row_key{memory::root_id(contents.id), index, 0};
                             if (buttons::winui::row_check(ui, painter, x + cx - 4, y + top + 2, checked, row.cells[i],
                                                           row_key)) {
                                 result = {true, index};
@@ -125,14 +125,14 @@ TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableSpec
                     fileicons::draw_file_icon(painter, platform::file_icon_key(row.cells[i]), x + cx - 4, y + top, 16);
                     cx += 16;
                 }
-                const text_widgets::WidgetKey cell_key{spec.id, index, i};
+                const text_widgets::WidgetKey cell_key{contents.id, index, i};
                 const memory::Rect drawn = text_widgets::winui::elided_label(
                     ui, x + cx, y + top + 12, row.cells[i], palette.text, x + end, cell_key);
                 text_widgets::winui::copyable_text(ui, cut_to(drawn, rows_area), cell_key, row.cells[i], false);
             }
         }
     }
-    table_scroll_bar(ui, key, at(511, 275, 528, 297 + 17 * v), spec.rows.size(), spec.visible, first);
+    table_scroll_bar(ui, key, at(511, 275, 528, 297 + 17 * v), contents.rows.size(), contents.visible, first);
     return result;
 }
 

@@ -41,7 +41,7 @@ struct TableClick {
     bool operator==(const TableClick&) const = default;
 };
 
-struct TableSpec {
+struct TableContents {
     std::string_view id;  // "t-files", "torrent-files", ...
     std::span<const TableColumn> columns;
     std::span<const float> lines;  // the header's column lines, from the origin's x
@@ -55,7 +55,7 @@ struct TableSpec {
 memory::UiId table_scroll_key(std::string_view id);
 
 // The table with its frame's top-left corner at (x + 17, y + 273).
-TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableSpec& spec);
+TableClick torrent_table(memory::WidgetUi& ui, float x, float y, const TableContents& contents);
 
 // The file list's form: "File" at 25, "Size" at 335, "Done" at 430,
 // lines at 330 and 425, check boxes on.
