@@ -108,9 +108,9 @@ struct Rig {
     // editor above it; what its OK stores is printed as "exception SERVER
     // COUNT" or "login [SITE] [USER] [PASSWORD]", and "slot empty" once it
     // is gone.
-    std::string sub;
-    bool many = false;
-    bool sub_reported = false;
+    std::string sub{};
+    bool many{false};
+    bool sub_reported{false};
 };
 
 void report_sub_window(Rig& rig) {
