@@ -43,7 +43,9 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
                                          .title = frame.title,
                                          .base_size = {frame.width, frame.height},
                                          .minimize_button = false,
-                                         .on_top = std::nullopt,
+                                         // Above the Options window, which
+                                         // is itself a dialog of the main one.
+                                         .on_top = true,
                                          .take_focus = true,
                                          .fill = theme::active_palette().window};
     const auto step = dialogs::show_dialog<std::monostate>(

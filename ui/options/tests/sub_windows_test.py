@@ -34,10 +34,23 @@ def shown(display, rig, title):
     return window_id(display, title)
 
 
+def ended(display, rig):
+    """The rig gone with its windows, so the next one's are not mistaken for them."""
+    rig.end()
+    wait_for("the rig's windows are gone", lambda: window_id(display, OPTIONS) is None
+             and window_id(display, "New exception") is None and window_id(display, "New login") is None, seconds=30)
+
+
 def typed(display, window, x, y, text):
     """Clicked at (x, y) of the window's client, its text replaced."""
     display.tool("xdotool", "windowactivate", "--sync", window)
-    display.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+    # A move first: a click with no motion before it may reach a new window
+    # that has not seen the pointer yet.
+    display.tool("xdotool", "mousemove", "--window", window, str(x + 5), str(y + 2))
+    time.sleep(0.3)
+    display.tool("xdotool", "mousemove", "--window", window, str(x), str(y))
+    time.sleep(0.3)
+    display.tool("xdotool", "click", "1")
     display.tool("xdotool", "key", "ctrl+a")
     display.tool("xdotool", "type", "--delay", "30", text)
 
@@ -78,9 +91,10 @@ def exception_editor(display, many):
         display.tool("xdotool", "key", "Return")
         check("OK stores the count", [rig.next_line(30), rig.next_line(30)],
               [f"exception mirror.example.org {128 if many else 12}", "slot empty"])
+        nothing_stored(rig, "the Options window does not answer")
         check("the Options window stays", window_id(display, OPTIONS) is not None, True)
     finally:
-        rig.end()
+        ended(display, rig)
 
 
 def escape_closes_only_the_editor(display):
@@ -97,7 +111,7 @@ def escape_closes_only_the_editor(display):
         check("the Options window stays", window_id(display, OPTIONS) is not None, True)
         nothing_stored(rig, "the Options window does not answer")
     finally:
-        rig.end()
+        ended(display, rig)
 
 
 def login_editor(display):
@@ -116,7 +130,7 @@ def login_editor(display):
         check("the site trimmed, the rest as typed", [rig.next_line(30), rig.next_line(30)],
               ["login [example.org] [ ann ] [ pass word ]", "slot empty"])
     finally:
-        rig.end()
+        ended(display, rig)
 
 
 def persian_exception(display):
@@ -128,13 +142,13 @@ def persian_exception(display):
         check("the Persian editor's inner size", geometry(display, title)[2:], (300, 118))
         display.tool("import", "-window", "root", "exception-fa.png")
     finally:
-        rig.end()
+        ended(display, rig)
 
 
 def main():
     with x_display.display_or_skip() as display:
-        exception_editor(display, many=False)
         exception_editor(display, many=True)
+        exception_editor(display, many=False)
         escape_closes_only_the_editor(display)
         login_editor(display)
         persian_exception(display)

@@ -106,7 +106,7 @@ struct Rig {
     std::optional<harvel::app::options::OptionsState> options{};
     // `options --sub exception|login [--many 1]`: the window opens with that
     // editor above it; what its OK stores is printed as "exception SERVER
-    // COUNT" or "login [SITE] [USER] [PASSWORD]", and "slot empty" once it
+    // COUNT" or the added "login [SITE] [USER] [PASSWORD]", and "slot empty" once it
     // is gone.
     std::string sub{};
     bool many{false};
@@ -117,10 +117,14 @@ void report_sub_window(Rig& rig) {
     const harvel::app::options::OptionsState& state = *rig.options;
     if (state.sub_window || rig.sub_reported || rig.sub.empty()) return;
     rig.sub_reported = true;
-    for (const auto& [server, count] : state.working.conn_exceptions)
-        std::printf("exception %s %u\n", server.c_str(), count);
-    for (const auto& login : state.working.site_logins)
+    if (rig.sub == "exception") {
+        for (const auto& [server, count] : state.working.conn_exceptions)
+            std::printf("exception %s %u\n", server.c_str(), count);
+    }
+    if (rig.sub == "login" && state.working.site_logins.size() > state.base.site_logins.size()) {
+        const auto& login = state.working.site_logins.back();
         std::printf("login [%s] [%s] [%s]\n", login.site.c_str(), login.user.c_str(), login.password.c_str());
+    }
     std::printf("slot empty\n");
     std::fflush(stdout);
 }
