@@ -63,6 +63,7 @@ void open_options(App& app) {
 void before_options_frame(App& app) {
     if (!app.options) return;
     OptionsState& state = *app.options;
+    state.downloads_folder = app.downloads_folder;
     if (app.complete_snoozed_for_run) {
         state.snooze = Snooze::until_restart;
     } else if (app.complete_snooze && app.clock->local_now_secs() < *app.complete_snooze) {
