@@ -107,6 +107,15 @@ void menu_keys(memory::WidgetUi& ui, MainWindowState& state) {
     state.alt = {};
     state.menu_open = true;
     state.menu_index = *index;
+    // The letter that opened the menu is spent: the menu, drawn later in
+    // this pass, would read it again as one of its own access keys (Alt+T
+    // choosing Tasks' "Open &torrent file...").
+    if (keys.access_text) {
+        for (int key = static_cast<int>(host::Key::A); key <= static_cast<int>(host::Key::Z); ++key) {
+            ui_input::alt_key_pressed_in(ui.input(), static_cast<host::Key>(key));
+        }
+        ui_input::access_text_typed_in(ui.input(), *keys.access_text);
+    }
     chrome::open_popup_by_keyboard(ui, "menu-" + std::to_string(*index));
 }
 
