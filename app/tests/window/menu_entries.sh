@@ -243,17 +243,42 @@ check "View's Hide categories" "$(count_of "$data" ToggleCategories)" "1"
 shot en-no-categories
 stop
 
-# Persian: the menus right-aligned, mirrored, hints on the left.
+# Persian: the menus right-aligned, mirrored, hints on the left (by eye).
 fa="$work/fa"
 fixture "$fa" --language fa
 start "$fa"
-for menu in "f file" "d downloads"; do
-    read -r letter name <<<"$menu"
-    alt_key "$letter"
-    shot "fa-$name"
-    close_menus
+# The titles' access keys are Persian letters here, so each title is
+# clicked where its text shows on the menu bar: the bar's dark columns,
+# in runs, from the right (Tasks first).
+titles() {  # the title centres, window-relative, right to left
+    import -window "$window" -crop 1280x16+0+2 +repage -colorspace gray -depth 8 -compress none pgm:- | python3 -c '
+import sys
+words = sys.stdin.read().split()
+width, height = int(words[1]), int(words[2])
+pixels = list(map(int, words[4:4 + width * height]))
+dark = [any(pixels[y * width + x] < 110 for y in range(height)) for x in range(width)]
+runs, start, gap = [], None, 0
+for x, on in enumerate(dark + [False] * 12):
+    if on:
+        start = x if start is None else start
+        gap, end = 0, x
+    elif start is not None:
+        gap += 1
+        if gap > 10:
+            runs.append((start + end) // 2)
+            start = None
+print(" ".join(map(str, reversed(runs))))'
+}
+read -r -a centres <<<"$(titles)"
+check "the menu bar shows four titles" "${#centres[@]}" "4"
+for i in 1 2 3; do
+    name=$(echo "file downloads view" | cut -d" " -f"$i")
+    xdotool mousemove --window "$window" "${centres[$i]:-0}" 10 click 1
+    poll level 0
+    check "a click on the title opens $name" "$([ -n "$polled" ] && echo open)" "open"
+    sleep 0.5
+    [ "$name" != view ] && { shot "fa-$name"; close_menus; }
 done
-alt_key v
 hover 0 7 0
 poll level 1
 shot fa-view-theme
