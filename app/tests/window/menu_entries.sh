@@ -204,12 +204,9 @@ poll no_menu
 
 # A tree queue (the second, synchronising one): Delete is off for the
 # built-in queues, Start now starts it.
-queue_row=$(python3 -c '
-import json, sys
-stored = json.load(open(sys.argv[1] + "/downloads.json"))
-complete = sum(1 for r in stored["items"] if r["status"] == "Complete")
-# All Downloads, its 8 leaves, Unfinished, Finished, its leaves, Queues, the first queue.
-print(1 + 8 + 1 + 1 + 8 + 1 + 1)' "$data")
+# All Downloads and its 8 leaves, Unfinished, Finished and its 8 leaves,
+# Queues, the first queue: the second is tree row 21.
+queue_row=21
 right_click 60 "$(tree_y "$queue_row")"
 shot en-tree-queue
 pick 0 4 2
