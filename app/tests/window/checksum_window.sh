@@ -20,7 +20,7 @@ run_on_a_display "$harvel" "$serve"
 start_window_test
 export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
 
-. "$here/harvel_window.sh"
+. "$here/main_window_rig.sh"
 start_openbox_and_server
 
 size_of() { xwininfo -id "$1" | awk '/Width/ {w=$2} /Height/ {h=$2} END {print w "x" h}'; }

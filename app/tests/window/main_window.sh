@@ -27,9 +27,9 @@ need_tools openbox xdotool xwininfo import python3
 run_on_a_display "$harvel" "$serve"
 start_window_test
 export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
-
-. "$here/harvel_window.sh"
+. "$here/main_window_rig.sh"
 start_openbox_and_server
+
 
 # A recording xdg-open: the opened paths go to $work/opened.
 mkdir -p "$work/bin"
@@ -39,58 +39,14 @@ echo "\$@" >>"$work/opened"
 EOF
 chmod +x "$work/bin/xdg-open"
 
-setting() {  # data folder, setting name: its JSON in the list file
-    python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))["settings"].get(sys.argv[2])))' \
-        "$1/downloads.json" "$2"
-}
-set_setting() {  # data folder, name, JSON value
-    python3 - "$1/downloads.json" "$2" "$3" <<'PY'
-import json, sys
-path, name, value = sys.argv[1:]
-stored = json.load(open(path))
-stored["settings"][name] = json.loads(value)
-json.dump(stored, open(path, "w"), indent=2)
-PY
-}
-ask() {  # data folder, request JSON members as key=value: the answer line
-    python3 - "$@" <<'PY'
-import json, sys
-from harvel_instance import Instance
-peer = Instance.__new__(Instance)
-peer.endpoint = json.load(open(sys.argv[1] + "/ipc.json"))
-members = dict(item.split("=", 1) for item in sys.argv[2:])
-print(peer.ask(**members).strip())
-PY
-}
 downloaded() {  # data folder: the bytes of the two downloading rows, summed
     ask "$1" query=list | python3 -c '
 import json, sys
 rows = json.load(sys.stdin)["downloads"]
 print(sum(r.get("downloaded", 0) for r in rows if r.get("file", "").startswith("running")))'
 }
-logged() { grep -c "command $2\$" "$1/logs/qrv.log" 2>/dev/null; }
-
-# The menu windows' left edges on the screen.
-menu_lefts() {
-    local left
-    left=$(xwininfo -root -tree | awk '/"harvel menu [0-9]"/ {split($NF, at, "+"); print at[2]}' | sort -n | head -n1)
-    [ -n "$left" ] && echo "$left"
-}
-# Closes the dialog titled exactly $1 once it shows, and gives the main
-# window the keys again.
-close_dialog() {
-    poll xdotool search --onlyvisible --name "^$1\$" || { echo "FAIL: no window \"$1\""; failures=$((failures + 1)); return; }
-    xdotool windowactivate --sync "$(echo "$polled" | head -n1)" key Escape >/dev/null 2>&1
-    poll bash -c "! xdotool search --onlyvisible --name '^$1\$'"
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    sleep 0.5
-}
 shot() { import -window root "$shots/main-window-$1.png"; }
-# Window-relative points: the list's row i (0 first), the tree's rows.
-row_y() { echo $((125 + 17 * $1)); }
-tree_y() { echo $((117 + 16 * $1)); }
-click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
-export -f setting ask downloaded menu_lefts
+export -f downloaded
 
 data="$work/data"
 python3 "$here/main_window_fixture.py" "$harvel" "$data" "$port" || { echo "FAIL: no fixture"; exit 1; }

@@ -28,4 +28,13 @@ std::vector<ThemeChoice> builtin_theme_choices() {
     return choices;
 }
 
+std::vector<app::lookwatch::ThemeEntry> theme_files_on_offer(const std::optional<app::lookwatch::ThemeFileSnapshot>& seen) {
+    std::vector<app::lookwatch::ThemeEntry> files;
+    if (!seen) return files;
+    for (const app::lookwatch::ThemeEntry& entry : seen->themes) {
+        if (!entry.path.empty()) files.push_back(entry);
+    }
+    return files;
+}
+
 }  // namespace harvel::ui::app_menus

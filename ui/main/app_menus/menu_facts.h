@@ -63,4 +63,9 @@ MenuFacts menu_facts(const app::App& app, const WindowFacts& window);
 // The built-in themes the theme layer knows, in its order.
 std::vector<ThemeChoice> builtin_theme_choices();
 
+// The theme files of the watch's last look (the themes folder's, pywal's),
+// in its order; the built-ins it lists too have no file and are left out,
+// the Theme submenu names them from `builtin_theme_choices`.
+std::vector<app::lookwatch::ThemeEntry> theme_files_on_offer(const std::optional<app::lookwatch::ThemeFileSnapshot>& seen);
+
 }  // namespace harvel::ui::app_menus

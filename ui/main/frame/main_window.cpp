@@ -61,7 +61,7 @@ app_menus::MenuFacts facts_of(const app::App& app, const MainWindowState& state,
                                        .columns_shown = columns_shown,
                                        .any_filter = any_filter,
                                        .builtin_themes = state.builtin_themes,
-                                       .theme_files = {},
+                                       .theme_files = state.theme_files,
                                        .zoom = zoom,
                                        .drawing = std::nullopt});
 }
@@ -107,6 +107,15 @@ void menu_keys(memory::WidgetUi& ui, MainWindowState& state) {
     state.alt = {};
     state.menu_open = true;
     state.menu_index = *index;
+    // The letter that opened the menu is spent: the menu, drawn later in
+    // this pass, would read it again as one of its own access keys (Alt+T
+    // choosing Tasks' "Open &torrent file...").
+    if (keys.access_text) {
+        for (int key = static_cast<int>(host::Key::A); key <= static_cast<int>(host::Key::Z); ++key) {
+            ui_input::alt_key_pressed_in(ui.input(), static_cast<host::Key>(key));
+        }
+        ui_input::access_text_typed_in(ui.input(), *keys.access_text);
+    }
     chrome::open_popup_by_keyboard(ui, "menu-" + std::to_string(*index));
 }
 
@@ -409,7 +418,10 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     for (std::size_t c = 0; c < list::column_count; ++c) columns_shown[c] = state.list.layout.visible[c];
     // Made when a menu is drawn, over the rows shown at that moment.
     const double zoom = ui.host().frame_context().zoom();
-    const auto facts = [&] { return facts_of(app, state, shown.ids, columns_shown, any_filter, zoom); };
+    const auto facts = [&] {
+        state.theme_files = app_menus::theme_files_on_offer(app::lookwatch::theme_files_watch()->read());
+        return facts_of(app, state, shown.ids, columns_shown, any_filter, zoom);
+    };
 
     if (state.menu_open) open_menu(ui, state, facts(), top, chosen);
     if (!chosen) toolbar(app, ui, state, width, top, chosen);

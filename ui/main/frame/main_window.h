@@ -51,6 +51,8 @@ struct MainWindowState {
     bool tree_focus_before = false;
     std::optional<model::View> drawn_view;
     std::vector<app_menus::ThemeChoice> builtin_themes = app_menus::builtin_theme_choices();
+    // The theme files watch's list, taken again whenever a menu is made.
+    std::vector<app::lookwatch::ThemeEntry> theme_files;
 };
 
 // Heights of the bands, in points.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/main/app_menus/tests/menu_fixture.h"
+#include "ui/main/app_menus/menu_facts.h"
 #include "ui/main/app_menus/view_entries.h"
 
 namespace harvel::ui::app_menus {
@@ -75,6 +76,18 @@ TEST(ThemeEntries, GroupsInOrderAndNamesShowAsWritten) {
     const MenuEntries entries = theme_entries(builtins, files, "missing");
     EXPECT_EQ(entries[2].label, "Salt && Pepper");
     for (const MenuEntry& entry : entries) EXPECT_FALSE(entry.checked) << entry.label;
+}
+
+TEST(ThemeEntries, TheWatchOffersItsFilesOnly) {
+    using app::lookwatch::ThemeEntry;
+    EXPECT_TRUE(theme_files_on_offer(std::nullopt).empty());
+    // The watch lists the built-ins first, without a file.
+    const app::lookwatch::ThemeFileSnapshot seen{
+        .themes = {{"classic", ""}, {"pywal", "/w/colors.json"}, {"sunset", "/t/sunset.toml"}},
+        .in_use = std::nullopt,
+        .result = std::nullopt};
+    EXPECT_EQ(theme_files_on_offer(seen),
+              (std::vector<ThemeEntry>{{"pywal", "/w/colors.json"}, {"sunset", "/t/sunset.toml"}}));
 }
 
 }  // namespace
