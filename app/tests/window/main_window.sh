@@ -30,7 +30,6 @@ export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
 . "$here/main_window_rig.sh"
 start_openbox_and_server
 
-
 # A recording xdg-open: the opened paths go to $work/opened.
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<EOF

@@ -34,8 +34,6 @@ export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
 . "$here/main_window_rig.sh"
 start_openbox_and_server
 
-
-
 shot() { import -window root "$shots/menu-entries-$1.png"; }
 
 # A menu level's window as "x y width height": the level windows shown,
