@@ -13,6 +13,7 @@
 #include "dialog_rig.h"
 #include "engine/error.h"
 #include "scroll_support.h"
+#include "app/progress/rename_field.h"
 #include "ui/progress/status/progress_content.h"
 #include "ui/progress/window/progress_window.h"
 #include "ui/theme/dark_mode.h"
@@ -53,6 +54,7 @@ protected:
                                                                   .rename_block_reason = std::nullopt},
                                                      {0, 0});
                 if (result) *result = std::move(got);
+                tip = ui.memory().tip ? std::optional(ui.memory().tip->text) : std::nullopt;
             },
             true);
     }
@@ -69,6 +71,7 @@ protected:
     }
 
     HeadlessWindow window_{560, 480};
+    std::optional<std::string> tip;  // the hover tip after the last frame
     ProgressWindow window = ProgressWindow::new_state(9, true);
 };
 
@@ -114,6 +117,32 @@ TEST_F(ProgressContent, AWebPageErrorShowsOnlyTheStatusTheParagraphAndOpenInBrow
     EXPECT_FALSE(drew(record, "Rename"));
     // "Open in browser" stands at its own place in the row.
     EXPECT_TRUE(click(row, 176 + 60, buttons_y).open_in_browser);
+}
+
+TEST_F(ProgressContent, ANameWithAForbiddenCharacterKeepsConfirmGreyedAndSaysWhy) {
+    fresh();
+    const model::Item row = row_of(model::Status::Downloading);
+    show(row);
+    // Into the field, "a:b" typed key by key, then Enter.
+    click(row, 200, 181);
+    window_.push(press(Key::End));
+    for (int i = 0; i < 16; ++i) window_.push(press(Key::Backspace));
+    show(row);
+    for (const char32_t c : std::u32string_view(U"a:b")) window_.push(host::TextEvent{c});
+    show(row);
+    ASSERT_EQ(window.rename_text, "a:b");
+    EXPECT_FALSE(app::progress::rename_confirm_enabled(window, true));
+    window_.push(press(Key::Enter));
+    show(row);
+    window_.advance(std::chrono::seconds(4));
+    show(row);
+    EXPECT_FALSE(window.pending_rename.has_value()) << "an invalid name is never committed";
+    // The pointer resting on the field shows the reason.
+    window_.push(move_to(200, 181));
+    show(row);
+    window_.advance(std::chrono::milliseconds(600));
+    show(row);
+    EXPECT_EQ(tip, std::optional<std::string>("This character is not allowed in a file name"));
 }
 
 TEST_F(ProgressContent, OnlyTheOtherPagesCanBeHiddenAndHiddenPagesLeaveTheStrip) {
