@@ -2,11 +2,15 @@
 the test's own with openbox: a second start hands over an address served
 throttled on loopback, and its window shows up titled "NN% big.bin" with
 no window-manager frame and no owner, 548 x 472 at 100 %, its percent
-moving; the zoom keys grow it; Pause, Resume and Cancel act on the
+moving, its bar filled by the title's percent and, in Persian, from the
+right; the zoom keys grow it; a server without ranges, a 404 and a web page
+answered for a file link each show on the window, "Open in browser" handing
+the address without its password to the desktop's opener (a stand-in
+`xdg-open` first on PATH records what it is given); Pause, Resume and Cancel act on the
 download (a resume asks for the rest by a range); a name typed in Rename
 is kept for the finished file; Persian mirrors the page. Leaves
-`progress.png`, `progress-fa.png` and `progress-150.png` in the working
-folder.
+`progress.png`, `progress-fa.png`, `progress-150.png`, `progress-no-ranges.png`,
+`progress-404.png` and `progress-web-page.png` in the working folder.
 
 Usage: progress_window_test.py HARVEL HTTP_SERVE (exit 77: no Xvfb or openbox)"""
 import hashlib
@@ -28,18 +32,26 @@ HARVEL = sys.argv[1]
 HTTP_SERVE = sys.argv[2]
 MAIN_TITLE = "Harvel 0.5.3"
 BIG = 32 * 1024 * 1024
+# The bar's middle line and its ends in the window at 100 %: the caption's
+# 32 points over the page's bar at 208-224, from x 17 to 530.
+BAR_Y = 32 + 216
+BAR_X0, BAR_X1 = 17, 530
+OPENER = """#!/bin/sh
+for argument in "$@"; do printf '%s\\n' "$argument" >> "$OPENER_LOG"; done
+"""
 
 
 class Served:
     """`http_serve` with /big.bin on loopback."""
 
     def __init__(self):
-        self.process = subprocess.Popen([HTTP_SERVE, f"/big.bin={BIG}", f"/fa.bin={BIG}"], stdin=subprocess.PIPE,
+        paths = [f"/{name}={BIG}" for name in ("big.bin", "fa.bin", "plain.bin", "missing.bin", "page.zip")]
+        self.process = subprocess.Popen([HTTP_SERVE, *paths], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
 
-    def url(self, query="", name="big.bin"):
-        return f"http://127.0.0.1:{self.port}/{name}" + (f"?{query}" if query else "")
+    def url(self, query="", name="big.bin", login=""):
+        return f"http://{login}127.0.0.1:{self.port}/{name}" + (f"?{query}" if query else "")
 
     def close(self):
         self.process.stdin.close()
@@ -127,7 +139,62 @@ def percent(title):
     return int(found.group(1)) if found else None
 
 
-def shows_a_throttled_download(display, harvel, served, shot, name="big.bin"):
+def colours_along(display, window, y):
+    """The window's pixels on line y, as (r, g, b) by x."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = os.path.join(folder, "window.png")
+        display.tool("import", "-window", window, shot)
+        code, out = display.tool("convert", shot, "-crop", f"4000x1+0+{y}", "+repage", "txt:-")
+    found = {}
+    for line in out.splitlines():
+        got = re.match(r"(\d+),\d+: \((\d+),(\d+),(\d+)", line)
+        if got:
+            found[int(got.group(1))] = tuple(int(v) for v in got.groups()[1:])
+    return [found[x] for x in sorted(found)] if code == 0 else []
+
+
+def near(a, b, by=60):
+    return sum(abs(p - q) for p, q in zip(a, b)) <= by
+
+
+def bar_fill(display, window, right_to_left):
+    """The bar's filled part as a fraction of its width, measured from its
+    leading end (the right one in a right-to-left window); None when the
+    line holds no bar or its leading end is not filled."""
+    line = colours_along(display, window, BAR_Y)
+    if len(line) < 548:
+        return None
+    x0, x1 = (548 - BAR_X1, 548 - BAR_X0) if right_to_left else (BAR_X0, BAR_X1)
+    bar = line[x0:x1]
+    if right_to_left:
+        bar.reverse()
+    fill = bar[3]
+    if near(fill, bar[-3]):
+        return None
+    filled = 0
+    while filled < len(bar) and near(bar[filled], fill):
+        filled += 1
+    return filled / len(bar)
+
+
+def checks_the_bar(display, harvel, window, right_to_left):
+    """The bar's fill against the title's percent, read while the title
+    holds still; the title rounds, so half a percent more is allowed."""
+    for _ in range(10):
+        before = percent(harvel.title(window))
+        fraction = bar_fill(display, window, right_to_left)
+        if before is not None and before == percent(harvel.title(window)):
+            break
+        time.sleep(0.5)
+    if fraction is None:
+        fail("the bar's leading end is filled", "no filled part found on the bar's line")
+        return
+    width = BAR_X1 - BAR_X0
+    off = abs(fraction * width - before / 100 * width)
+    check(f"the bar's fill ({fraction:.4f}) is the title's {before}% within 2 points", off <= 2 + width / 200, True)
+
+
+def shows_a_throttled_download(display, harvel, served, shot, name="big.bin", right_to_left=False):
     url = served.url("rate=32768", name)
     harvel.hand_over(url)
     window = harvel.progress_window(name)
@@ -141,8 +208,55 @@ def shows_a_throttled_download(display, harvel, served, shot, name="big.bin"):
     _, frame = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
     check("openbox draws no frame", re.findall(r"\d+", frame.split("=")[-1]) in ([], ["0", "0", "0", "0"]), True)
     time.sleep(1.5)
+    checks_the_bar(display, harvel, window, right_to_left)
     display.tool("import", "-window", "root", shot)
     return window
+
+
+def cancel(harvel, window, name):
+    harvel.click(window, 458, 277)
+    wait_for("Cancel drops the window of " + name, lambda: not harvel.search(re.escape(name) + "$"), seconds=30)
+
+
+def shows_what_the_server_answered(display, harvel, served, data, opened):
+    """A server without ranges, a missing file and a web page for a file
+    link, each on its window; "Open in browser" hands the address over."""
+    plain = served.url("ranges=0&rate=32768", "plain.bin")
+    harvel.hand_over(plain)
+    window = harvel.progress_window("plain.bin")
+    wait_for("a server without ranges makes the row not resumable",
+             lambda: row_of(data, plain).get("resumable") is False, seconds=30)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-no-ranges.png")
+    if window:
+        cancel(harvel, window, "plain.bin")
+
+    missing = served.url("status=404", "missing.bin")
+    harvel.hand_over(missing)
+    wait_for("a 404 ends the row in an error", lambda: row_of(data, missing)["status"] == "Error", seconds=30)
+    check("the error says what the server answered", "404" in row_of(data, missing).get("error", ""), True)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-404.png")
+
+    page = served.url("content_type=text/html", "page.zip", login="reader:secret@")
+    harvel.hand_over(page)
+    wait_for("a web page for a file link ends the row in an error",
+             lambda: any(r["url"].endswith("/page.zip?content_type=text/html") and r["status"] == "Error"
+                         for r in listed(data)["items"]), seconds=30)
+    found = []
+    if not wait_for("a progress window for page.zip",
+                    lambda: found.extend(harvel.search(r"^([0-9]+% )?page\.zip$")) or found, seconds=30):
+        return
+    window = found[0]
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-web-page.png")
+    harvel.click(window, 176 + 60, 277)  # Open in browser
+    wait_for("the opener is started", lambda: os.path.exists(opened), seconds=30)
+    time.sleep(1)
+    with open(opened) as file:
+        handed = file.read().splitlines()
+    check("the opener gets the address once, without its password",
+          handed, [page.replace("reader:secret@", "reader@")])
 
 
 def drags_and_zooms(display, harvel, window):
@@ -245,18 +359,27 @@ def main():
             data = os.path.join(folder, "data")
             first = Harvel(display, data, folder)
             first.end()
-            set_settings(data, show_start_dialog=False, show_progress=True)
-            harvel = Harvel(display, data, folder)
+            # No download-complete window: it would stand over the next progress windows.
+            set_settings(data, show_start_dialog=False, show_progress=True, show_complete=False)
+            tools = os.path.join(folder, "bin")
+            os.makedirs(tools)
+            with open(os.path.join(tools, "xdg-open"), "w") as file:
+                file.write(OPENER)
+            os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+            opened = os.path.join(folder, "opened.txt")
+            harvel = Harvel(display, data, folder, PATH=tools + os.pathsep + os.environ.get("PATH", ""),
+                            OPENER_LOG=opened)
             window = shows_a_throttled_download(display, harvel, served, "progress.png")
             if window:
                 drags_and_zooms(display, harvel, window)
             pauses_resumes_and_cancels(harvel, data)
             renames_on_completion(display, harvel, data, folder)
+            shows_what_the_server_answered(display, harvel, served, data, opened)
             harvel.end()
 
             set_settings(data, language="fa")
             persian = Harvel(display, data, folder)
-            shows_a_throttled_download(display, persian, served, "progress-fa.png", "fa.bin")
+            shows_a_throttled_download(display, persian, served, "progress-fa.png", "fa.bin", right_to_left=True)
             persian.end()
         finally:
             served.close()
