@@ -51,7 +51,8 @@ protected:
             window_,
             [&](WidgetUi& ui) {
                 ContentResult got = progress_content(ui, window, {.row = row, .live = {}, .shown_fraction = 0.37,
-                                                                  .rename_block_reason = std::nullopt},
+                                                                  .rename_block_reason = std::nullopt, .live_limit = std::nullopt,
+                                                                  .segments = {}},
                                                      {0, 0});
                 if (result) *result = std::move(got);
                 tip = ui.memory().tip ? std::optional(ui.memory().tip->text) : std::nullopt;
