@@ -7,7 +7,9 @@ right; the zoom keys grow it; a server without ranges, a 404 and a web page
 answered for a file link each show on the window, "Open in browser" handing
 the address without its password to the desktop's opener (a stand-in
 `xdg-open` first on PATH records what it is given); Pause, Resume and Cancel act on the
-download (a resume asks for the rest by a range); a name typed in Rename
+download (a resume asks for the rest by a range); the Speed Limiter page
+holds a download to 200 KBytes/sec, remembered across Pause and Resume,
+lifted by unticking, and a number past 2^64 bytes neither wraps nor stalls; a name typed in Rename
 is kept for the finished file; Persian mirrors the page. Leaves
 `progress.png`, `progress-fa.png`, `progress-150.png`, `progress-no-ranges.png`,
 `progress-404.png` and `progress-web-page.png` in the working folder.
@@ -323,6 +325,91 @@ def pauses_resumes_and_cancels(harvel, data):
         server.close()
 
 
+def rate_over(harvel, window, size, seconds):
+    """Bytes per second the download took in during the next `seconds`, read
+    from the window's title: the server's own count runs ahead of what
+    the client took while the sockets' buffers fill."""
+    before, began = percent(harvel.title(window)), time.monotonic()
+    time.sleep(seconds)
+    after = percent(harvel.title(window))
+    if before is None or after is None:
+        return 0
+    return (after - before) / 100 * size / (time.monotonic() - began)
+
+
+def limits_its_own_speed(display, harvel, data):
+    """The Speed Limiter page at 200 KBytes/sec against a server sending
+    64 KB/s on each of eight connections: the rate the download takes in, the limit
+    remembered across Pause and Resume, lifted by unticking, and a number
+    past 2^64 bytes that neither wraps nor stalls the download."""
+    size = 16 * 1024 * 1024
+    server = RangeServer(size, seed=5)
+    server.bytes_per_second = 64 * 1024
+    limit = 200 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin", r"file.*\.bin")
+        if not window:
+            return
+        wait_for("bytes arrive", lambda: server.sent > 256 * 1024, seconds=30)
+        harvel.click(window, 158, 52)  # the Speed Limiter tab
+        time.sleep(0.5)
+
+        def type_limit(text):
+            harvel.click(window, 70, 143)  # the limit box
+            display.tool("xdotool", "key", "ctrl+a")
+            display.tool("xdotool", "type", "--delay", "30", text)
+            display.tool("xdotool", "key", "Tab")  # leaving the box commits it
+
+        harvel.click(window, 40, 102)  # Use Speed Limiter, which enables the box
+        type_limit("200")
+        time.sleep(3)
+        rate = rate_over(harvel, window, size, 20)
+        check(f"the limited rate ({rate:.0f} B/s) is within 10 % of 204800", abs(rate - limit) <= limit / 10, True)
+
+        harvel.click(window, 300, 172)  # Remember Speed Limiter settings
+        wait_for("the remembered limit is saved with the download",
+                 lambda: row_of(data, server.url).get("own_limit") == limit, seconds=30)
+        harvel.click(window, 352, 277)  # Pause
+        wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
+        harvel.click(window, 352, 277)  # Resume
+        wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
+        time.sleep(3)
+        rate = rate_over(harvel, window, size, 20)
+        check(f"after Resume the rate ({rate:.0f} B/s) is still the remembered limit",
+              abs(rate - limit) <= limit / 10, True)
+        check("the list still holds it", row_of(data, server.url).get("own_limit"), limit)
+
+        # Unlimited, the rest comes in well before 200 KBytes/sec would bring it.
+        left = size * (100 - (percent(harvel.title(window)) or 0)) / 100
+        harvel.click(window, 40, 102)  # Use Speed Limiter off
+        wait_for("unticking lifts the limit: the download completes early",
+                 lambda: row_of(data, server.url)["status"] == "Complete", seconds=max(5, left / limit / 2))
+        check("and forgets the remembered one", row_of(data, server.url).get("own_limit"), None)
+    finally:
+        server.close()
+
+    # A limit past 2^64 bytes saturates: it neither wraps to a tiny one nor
+    # stalls the download.
+    server = RangeServer(size, seed=6)
+    server.bytes_per_second = 128 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin", r"file.*\.bin")
+        if not window:
+            return
+        harvel.click(window, 158, 52)
+        time.sleep(0.5)
+        harvel.click(window, 40, 102)
+        type_limit("18014398509481985")
+        time.sleep(1)
+        display.tool("import", "-window", "root", "progress-limiter.png")
+        wait_for("a limit past 2^64 bytes lets the download complete at full speed",
+                 lambda: row_of(data, server.url)["status"] == "Complete", seconds=size / limit / 2)
+    finally:
+        server.close()
+
+
 def renames_on_completion(display, harvel, data, home):
     server = RangeServer(2 * 1024 * 1024, seed=11)
     server.bytes_per_second = 8 * 1024
@@ -373,6 +460,7 @@ def main():
             if window:
                 drags_and_zooms(display, harvel, window)
             pauses_resumes_and_cancels(harvel, data)
+            limits_its_own_speed(display, harvel, data)
             renames_on_completion(display, harvel, data, folder)
             shows_what_the_server_answered(display, harvel, served, data, opened)
             harvel.end()
