@@ -220,6 +220,8 @@ std::string VsftpdServer::url(std::string_view path) const {
     return scheme_of(security_) + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
 }
 
+std::string VsftpdServer::log() const { return read_file(folder_.path() / "vsftpd.log"); }
+
 // Lines such as: ... [pid 27704] [ftp] FTP command: Client "127.0.0.1", "USER anonymous"
 std::vector<FtpCommand> VsftpdServer::commands() const {
     std::vector<FtpCommand> commands;

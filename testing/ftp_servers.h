@@ -60,6 +60,8 @@ class VsftpdServer : public FtpFiles {
     // The test CA, DER-encoded, for a client's extra roots.
     const std::vector<std::uint8_t>& ca_der() const { return ca_der_; }
     std::vector<FtpCommand> commands() const;
+    // vsftpd's own log, for a failing test to show what the server saw.
+    std::string log() const;
 
   private:
     VsftpdServer() = default;

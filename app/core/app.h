@@ -27,6 +27,7 @@
 #include "app/core/clock.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/file_info_state.h"
+#include "app/helpers/checksum_window_state.h"
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/dialogs/speed_settings.h"
@@ -420,6 +421,8 @@ public:
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();
+    // The open "Verify checksum" windows, one per download, in opening order.
+    std::vector<ChecksumWindowState> checksum_windows;
     // Each download's own progress window, in creation order; the ids
     // opened again while shown, to be brought to the front by the window.
     std::vector<progress::ProgressWindow> progress_windows;

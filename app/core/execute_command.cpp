@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/core/app.h"
+#include "app/checksum/checksum_windows.h"
 #include "app/dialogs/speed_settings.h"
 #include "app/core/row_run.h"
 #include "app/frame/interface_size.h"
@@ -208,8 +209,10 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (user_category(command.category)) delete_category_question = CategoryDeletion{command.category, false};
             break;
         case K::Properties:
-        case K::VerifyChecksum:
             if (current) not_in_this_build();
+            break;
+        case K::VerifyChecksum:
+            if (current) checksum::open_checksum_window(*this, current->id);
             break;
         case K::TorrentRecheck:
         case K::TorrentReannounce:

@@ -13,6 +13,7 @@ ChecksumWindowState checksum_window_state(std::uint64_t download_id,
         .file = std::move(file),
         .notice_wanted = std::make_shared<std::atomic<bool>>(false),
         .check = nullptr,
+        .focused = false,
     };
 }
 

@@ -25,6 +25,7 @@ struct ChecksumWindowState {
     std::shared_ptr<std::atomic<bool>> notice_wanted;
     // The check started from the window; none until one is.
     std::shared_ptr<launch::ChecksumSlot> check;
+    bool focused = false;  // the edit box had the keyboard focus once
 };
 
 ChecksumWindowState checksum_window_state(std::uint64_t download_id,

@@ -8,6 +8,7 @@
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
+#include "model/network/proxy_choices.h"
 #include "model/settings/merge.h"
 #include "platform/regional.h"
 
@@ -40,6 +41,9 @@ void apply_settings(App& app, const model::Settings& edited, const model::Settin
     platform::regional::set(app.settings.regional);
     set_mark_downloads(app.settings.mark_downloads);
     if (!app.settings.cnl_on) app.settings.cnl_sites.clear();
+    // The script is fetched again on every OK, also under an unchanged
+    // address: the server's copy may have changed since.
+    if (app.settings.proxy_mode == model::proxy_mode_script) app.fetch_proxy_script();
     app.apply_speed_limits();
     app.list_changed = true;
 }
@@ -59,6 +63,7 @@ void open_options(App& app) {
 void before_options_frame(App& app) {
     if (!app.options) return;
     OptionsState& state = *app.options;
+    state.downloads_folder = app.downloads_folder;
     if (app.complete_snoozed_for_run) {
         state.snooze = Snooze::until_restart;
     } else if (app.complete_snooze && app.clock->local_now_secs() < *app.complete_snooze) {

@@ -6,8 +6,12 @@
 // `finish_options` turns it into the settings OK hands back.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "app/options/sub_windows.h"
+#include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app::options {
@@ -35,6 +39,16 @@ struct OptionsState {
     bool hotkey_recording = false;
     bool hotkey_conflict = false;
     bool resume_request = false;
+    // The one small window open above this one (its edits live here
+    // between frames), the category editor and the restore question.
+    std::optional<OptionsSubWindow> sub_window;
+    std::optional<model::CategoryEditor> category_editor;
+    bool restore_question = false;
+    // The Save to page's selected category (an index into the category
+    // keys) and its folder as typed.
+    std::size_t category_selected = 0;
+    std::string category_folder_text;
+    std::filesystem::path downloads_folder;  // copied from the App each frame
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

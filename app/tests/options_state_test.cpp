@@ -15,6 +15,8 @@
 #include "app/options/options_state.h"
 #include "app/tests/app_rig.h"
 #include "model/categories/category_tables.h"
+#include "model/network/pac_scripts.h"
+#include "model/network/proxy_choices.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app::options {
@@ -140,6 +142,39 @@ TEST_F(OptionsApply, OkMergesKeyByKeyAndAppliesAtOnce) {
     while (fs::exists(autostart_entry()) && std::chrono::steady_clock::now() < gone)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(fs::exists(autostart_entry()));
+}
+
+TEST_F(OptionsApply, OkInTheScriptModeFetchesTheScriptAgainEachTime) {
+    const std::string script = "function FindProxyForURL(url, host) { return \"PROXY 127.0.0.1:3128\"; }";
+    server->put("/proxy.pac", harvel::testing::Body::bytes(script));
+    const std::string address = server->url("/proxy.pac");
+    auto app = make_app();
+    const auto fetches = [&] { return heads_for("/proxy.pac").size(); };
+    const auto ok_with_mode = [&](std::uint8_t mode) {
+        open_options(*app);
+        app->options->working.proxy_mode = mode;
+        app->options->working.proxy_script = address;
+        apply_options_answer(*app, ApplyOptions{finish_options(*app->options)});
+        app->run_command();
+    };
+    const auto wait_for = [&](std::size_t count) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fetches() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    };
+    ok_with_mode(model::proxy_mode_script);
+    wait_for(1);
+    ok_with_mode(model::proxy_mode_script);
+    wait_for(2);
+    EXPECT_EQ(fetches(), 2U) << "the same address is fetched again";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!model::pac_script_for(address) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(model::pac_script_for(address));
+    EXPECT_EQ(*model::pac_script_for(address), script);
+    ok_with_mode(model::proxy_mode_system);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(fetches(), 2U) << "no fetch outside the script mode";
 }
 
 TEST_F(OptionsApply, CancelPutsTheCategoryTablesBackAndChangesNothing) {

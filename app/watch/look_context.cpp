@@ -5,7 +5,8 @@
 namespace harvel::app {
 
 SetOnceCell<WakeFunction>& look_wake_cell() {
-    static SetOnceCell<WakeFunction> cell;
+    // Never freed: the look watches' detached threads wake through it to the end.
+    static auto& cell = *new SetOnceCell<WakeFunction>;
     return cell;
 }
 

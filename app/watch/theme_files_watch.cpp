@@ -56,7 +56,8 @@ struct PublishedTheme {
 };
 
 PublishedTheme& published_theme() {
-    static PublishedTheme published;
+    // Never freed: the watch's detached thread reads it to the end.
+    static auto& published = *new PublishedTheme;
     return published;
 }
 
@@ -100,7 +101,8 @@ struct ListerCell {
 };
 
 ListerCell& lister_cell() {
-    static ListerCell cell;
+    // Never freed, as the published theme above.
+    static auto& cell = *new ListerCell;
     return cell;
 }
 

@@ -58,13 +58,8 @@ std::string detail_of(const FtpFault& fault) {
 }
 
 std::optional<CertificateProblem> certificate_of(const FtpFault& fault) {
-    // As for HTTP: curl checks the server's name itself, so a mismatch is
-    // known by curl's text only.
     const std::string chain[] = {fault.detail};
-    const auto from_text = cert_problem_of(chain);
-    const auto from_result = certificate_problem(fault.verify_result);
-    if (from_text && *from_text != CertificateProblem::Refused) return from_text;
-    return from_result ? from_result : from_text;
+    return curl_certificate_problem(chain, fault.verify_result);
 }
 
 }  // namespace

@@ -124,13 +124,7 @@ ClientError client_error(const CurlFailure& failure, const Url& url) {
     }
     error.route = failure.route;
     if (error.category == Category::Tls) {
-        // curl checks the server's name itself: such a mismatch is known by
-        // curl's text only, and OpenSSL's result says nothing useful then.
-        const auto from_text = cert_problem_of(error.causes);
-        const auto from_result = certificate_problem(failure.verify_result);
-        error.certificate = from_text && *from_text != CertificateProblem::Refused
-                                ? from_text
-                                : (from_result ? from_result : from_text);
+        error.certificate = curl_certificate_problem(error.causes, failure.verify_result);
     }
     return error;
 }

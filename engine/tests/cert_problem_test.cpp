@@ -73,6 +73,30 @@ TEST(CertProblemOf, ReadsTheFirstTextThatNamesAProblem) {
     }
 }
 
+TEST(CurlCertificateProblem, ATextNamingTheProblemWinsAndABrokenOffHandshakeIsNone) {
+    using Chain = std::vector<std::string>;
+    struct Case {
+        Chain chain;
+        long verify_result;
+        std::optional<CertificateProblem> problem;
+    };
+    const Case cases[] = {
+        // curl's result before the check, after a reset mid-handshake
+        {{"SSL connect error"}, X509_V_ERR_UNSPECIFIED, std::nullopt},
+        {{"SSL certificate problem: some wording of a newer library"}, X509_V_ERR_UNSPECIFIED,
+         CertificateProblem::Refused},
+        {{"SSL certificate problem: certificate has expired"}, X509_V_ERR_CERT_HAS_EXPIRED,
+         CertificateProblem::Expired},
+        {{"SSL: no alternative certificate subject name matches target host name 'a.test'"}, X509_V_OK,
+         CertificateProblem::WrongName},
+        {{"SSL certificate problem: some wording of a newer library"}, X509_V_ERR_CERT_REVOKED,
+         CertificateProblem::Revoked},
+        {{"SSL connect error"}, X509_V_OK, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(curl_certificate_problem(c.chain, c.verify_result), c.problem) << c.chain.front();
+}
+
 TEST(IsMissingRootsError, FindsTheTextAnywhereInTheChain) {
     const std::string missing(missing_roots_text);
     EXPECT_TRUE(is_missing_roots_error(std::vector<std::string>{"DNS over TLS failed", missing}));

@@ -41,9 +41,10 @@ TEST_F(FtpDownload, EveryKindOfServerGivesTheFile) {
         with_roots.extra_roots.push_back((*server)->ca_der());
         auto handle = start(into_folder((*server)->url("/file.bin")), with_roots);
         const TaskResult result = wait(handle);
-        ASSERT_TRUE(result) << result.error().text();
-        EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
         const auto log = log_of(handle);
+        ASSERT_TRUE(result) << result.error().text() << "\ndownload log:\n"
+                            << ::testing::PrintToString(log) << "\nserver log:\n" << (*server)->log();
+        EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
         const std::string kind = security == FtpSecurity::Plain ? "FTP" : "FTPS";
         EXPECT_NE(std::find(log.begin(), log.end(),
                             "Connected to 127.0.0.1 (" + kind + "), size 1.43 MB"),

@@ -99,4 +99,13 @@ std::optional<CertificateProblem> cert_problem_of(std::span<const std::string> c
     return std::nullopt;
 }
 
+std::optional<CertificateProblem> curl_certificate_problem(std::span<const std::string> chain,
+                                                           long verify_result) {
+    const auto from_text = cert_problem_of(chain);
+    if (from_text && *from_text != CertificateProblem::Refused) return from_text;
+    const auto from_result =
+        verify_result == X509_V_ERR_UNSPECIFIED ? std::nullopt : certificate_problem(verify_result);
+    return from_result ? from_result : from_text;
+}
+
 }  // namespace harvel::engine

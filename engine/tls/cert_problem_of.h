@@ -21,4 +21,13 @@ std::optional<CertificateProblem> certificate_problem(long verify_result);
 // text speaks of a certificate failure.
 std::optional<CertificateProblem> cert_problem_of(std::span<const std::string> chain);
 
+// A curl TLS failure's problem from its texts and CURLINFO_SSL_VERIFYRESULT.
+// curl checks the server's name itself, so a mismatch is known by its text
+// only; otherwise the verify result names the problem. curl sets the result
+// to X509_V_ERR_UNSPECIFIED before the handshake and leaves it so when the
+// handshake breaks off before the certificate is checked (a reset or a
+// closed connection): that is no certificate problem unless a text says so.
+std::optional<CertificateProblem> curl_certificate_problem(std::span<const std::string> chain,
+                                                           long verify_result);
+
 }  // namespace harvel::engine

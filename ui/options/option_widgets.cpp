@@ -1,9 +1,18 @@
 #include "ui/options/option_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "app/options/category_answers.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
+#include "ui/edit/box/edit_box.h"
+#include "ui/iconset/drawn/toolbar_icon.h"
+#include "ui/scroll/multiline/multiline_edit.h"
+#include "ui/text_widgets/readonly_box.h"
+#include "ui/theme/publication.h"
+#include "ui/theme/text_size.h"
+#include "ui/widgets/images/crisp_image.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/elide.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -32,6 +41,27 @@ widgets::Rect anchored_title(memory::WidgetUi& ui, const text::Font& font, float
     const auto drawn = widgets::paint_label(ui.painter(), ui.canvas(), font, std::round(x), y, shown,
                                             theme::active_palette().text);
     return {drawn.x0, drawn.y0, drawn.x1, drawn.y1};
+}
+
+HeadingPlace heading_place(float x, float y, float line_start, float line_end, float pixels_per_point) {
+    return {widgets::crisp_place({x + 21, y + 54, x + 53, y + 86}, pixels_per_point).rect, y + 78, x + line_start,
+            x + line_end + 2};
+}
+
+void page_heading(memory::WidgetUi& ui, float x, float y, icons::DrawnIcon icon, std::string_view title, bool bold,
+                  float title_x, float line_start, float line_end) {
+    const HeadingPlace place = heading_place(x, y, line_start, line_end, ui.painter().pixels_per_point);
+    // Mirrored, then snapped again: the mirror image of a snapped edge
+    // need not fall on a pixel.
+    const widgets::Rect seen = design_rect(place.icon.x0, place.icon.y0, place.icon.x1, place.icon.y1);
+    icons::paint_toolbar_icon(ui.painter(), icon, true, widgets::crisp_place(seen, ui.painter().pixels_per_point).rect);
+    const text::Font font =
+        bold ? text::Font{.family = "tahoma-bold",
+                          .size = theme::text_size_for_language(theme::current().sizes.font_dialog_bold)}
+             : memory::winui::body_font();
+    anchored_title(ui, font, x + title_x, y + 69, title);
+    const widgets::Rect line = design_rect(place.line_from, place.line_y, place.line_to, place.line_y);
+    widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, theme::active_palette().group_line);
 }
 
 void group_box(memory::WidgetUi& ui, float x, float y, float left, float top, float width, float height,
@@ -64,10 +94,32 @@ PairAnswer ok_cancel(memory::WidgetUi& ui, float x, float y, float left, float t
     return PairAnswer::nothing;
 }
 
-std::string folder_text(const std::filesystem::path& folder) {
-    std::string text = folder.string();
-    if (!text.ends_with('/')) text += '/';
-    return text;
+edit::EditResponse edit_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string& text, bool enabled) {
+    return edit::winui::edit_box(ui, rect, text, enabled, false, false);
 }
+
+edit::EditResponse multiline_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string& text,
+                                   std::string_view id, bool enabled) {
+    return scroll::winui::multiline_edit(ui, rect, text, id, enabled);
+}
+
+namespace {
+void read_only(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text, bool isolate) {
+    text_widgets::winui::readonly_box(
+        ui, rect, text, isolate,
+        text_widgets::WidgetKey("options", static_cast<std::uint64_t>(std::lround(std::max(rect.x0, 0.0f))),
+                                static_cast<std::uint64_t>(std::lround(std::max(rect.y0, 0.0f)))));
+}
+}  // namespace
+
+void read_only_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text) {
+    read_only(ui, rect, text, false);
+}
+
+void read_only_ltr_field(memory::WidgetUi& ui, const widgets::Rect& rect, std::string_view text) {
+    read_only(ui, rect, text, widgets::mirror_span().has_value());
+}
+
+std::string folder_text(const std::filesystem::path& folder) { return app::options::folder_text(folder); }
 
 }  // namespace harvel::ui::options

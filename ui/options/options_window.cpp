@@ -8,6 +8,7 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
@@ -63,6 +64,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
 }
 
 app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsState& state) {
+    state.child_open = child_window_open(state);
     if (state.child_open || state.page != 0) state.hotkey_recording = false;
     if (std::exchange(state.to_front, false)) {
         if (const auto window = owner.host.window_of("options"))
@@ -84,6 +86,8 @@ app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsS
             }
             return dialogs::Open{};
         });
+    run_sub_window(owner, state);
+    run_category_windows(owner, state);
     switch (dialogs::kind_of(step)) {
         case dialogs::StepKind::done: return app::options::ApplyOptions{app::options::finish_options(state)};
         case dialogs::StepKind::closed: return app::options::CloseOptions{};

@@ -28,17 +28,8 @@ run_on_a_display "$harvel" "$serve"
 start_window_test
 export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
-
-# The loopback server of the two downloading rows; it ends with its input.
-mkfifo "$work/serve.in"
-"$serve" /running-one.bin=67108864 /running-two.bin=67108864 <"$work/serve.in" >"$work/serve.out" 2>&1 &
-pids+=($!)
-exec 9>"$work/serve.in"
-poll grep -q '^port ' "$work/serve.out" || { echo "FAIL: no server"; exit 1; }
-port=$(awk '/^port/ {print $2}' "$work/serve.out")
+. "$here/harvel_window.sh"
+start_openbox_and_server
 
 # A recording xdg-open: the opened paths go to $work/opened.
 mkdir -p "$work/bin"
@@ -79,23 +70,6 @@ print(sum(r.get("downloaded", 0) for r in rows if r.get("file", "").startswith("
 }
 logged() { grep -c "command $2\$" "$1/logs/qrv.log" 2>/dev/null; }
 
-start() {  # data folder
-    env PATH="$work/bin:$PATH" QRV_DATA_DIR="$1" "$harvel" --data "$1" >"$1.out" 2>&1 &
-    started=$!
-    pids+=("$started")
-    poll xdotool search --onlyvisible --name '^Harvel [0-9]' || { echo "FAIL: no window"; cat "$1.out"; exit 1; }
-    window=$(echo "$polled" | head -n1)
-    xdotool windowsize "$window" 1280 800 windowmove "$window" 40 40
-    poll bash -c "[ \"\$(xwininfo -id $window | awk '/Width/ {w=\$2} /Height/ {h=\$2} END {print w, h}')\" == '1280 800' ]"
-    xdotool windowactivate --sync "$window" >/dev/null 2>&1
-    sleep 1
-}
-stop() {
-    kill -TERM "$started"
-    local deadline=$((SECONDS + 30))
-    while kill -0 "$started" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-    wait "$started" 2>/dev/null
-}
 # The menu windows' left edges on the screen.
 menu_lefts() {
     local left

@@ -11,11 +11,13 @@
 #include "i18n/bidi.h"
 #include "i18n/ui_locale.h"
 #include "ui/dialog_tables/rows/feed_tables.h"
+#include "ui/memory/input/key_queries.h"
 #include "ui/dialog_tables/rows/grabber_table.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialog_tables/rows/scheduler_tables.h"
 #include "ui/dialog_tables/rows/video_tables.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
 
 namespace harvel::ui::dialog_tables {
 namespace {
@@ -222,6 +224,49 @@ TEST_F(TableRows, HeadedListCellsGridAndLineBreaks) {
     // Rows start under the 26-point head, inside the rows' own frame.
     rest_at(30, 10 + 26 + 2 + 17 + 8, body);
     EXPECT_EQ(tip, "two\nlines");
+}
+
+TEST_F(TableRows, EnterOnAHeadedListsRowActivatesItAndNeverReachesTheWindow) {
+    const std::vector<options::HeadColumn> columns{{"Server", 241}, {"Number", 291}};
+    const std::vector<options::CellRow> rows{{"a.example", "4"}, {"b.example", "8"}};
+    options::HeadedList out;
+    bool window_saw_enter = false;
+    const Body body = [&](memory::WidgetUi& ui) {
+        out = options::headed_list(ui, table_rect, "opt-exceptions", rows, columns, 0, true, state);
+        // What the window's default button would ask next in the frame.
+        window_saw_enter = window_saw_enter || memory::ui_input::plain_enter_pressed(ui.input());
+    };
+    window.push(move_to(40, 10 + 26 + 2 + 17 + 8));
+    run(body);
+    window.push(memory::testing::button(true));
+    run(body);
+    window.push(memory::testing::button(false));
+    run(body);
+    ASSERT_EQ(state.selected, std::optional<std::uint64_t>(1));
+    window.push(memory::testing::press(host::Key::Enter));
+    window.push(memory::testing::release(host::Key::Enter));
+    run(body);
+    EXPECT_TRUE(out.activated);
+    EXPECT_FALSE(window_saw_enter);
+}
+
+TEST_F(TableRows, AHeadedListsLongPersianCaptionIsCutAndWholeOnHover) {
+    i18n::set_ui_language("fa");
+    const std::string caption = "نام کامل سروری "
+                                "که اتصال های بیشتری "
+                                "می گیرد";
+    const std::vector<options::HeadColumn> columns{{caption, 90}, {"Number", 200}};
+    const std::vector<options::CellRow> rows{{"a.example", "4"}};
+    const Body body = [&](memory::WidgetUi& ui) {
+        widgets::MirrorScope mirror(0, 600);
+        options::headed_list(ui, table_rect, "opt-exceptions", rows, columns, 0, true, state);
+    };
+    run(body);
+    EXPECT_TRUE(painted(caption).empty()) << "the caption is cut";
+    // Right to left the first column stands at the table's right end.
+    rest_at(570, 20, body);
+    EXPECT_EQ(tip, caption);
+    i18n::set_ui_language("en");
 }
 
 }  // namespace

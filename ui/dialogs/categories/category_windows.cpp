@@ -153,4 +153,23 @@ DialogStep<bool> delete_category_window(DialogOwner& owner, app::CategoryDeletio
     });
 }
 
+std::string restore_categories_message() {
+    constexpr model::CategoryKind restored[] = {model::CategoryKind::Compressed, model::CategoryKind::Documents,
+                                                model::CategoryKind::Music, model::CategoryKind::Programs,
+                                                model::CategoryKind::Video};
+    std::string names;
+    for (const model::CategoryKind kind : restored) {
+        if (!names.empty()) names += ", ";
+        names += model::Category{kind, 0}.display_name();
+    }
+    return i18n::format_named(i18n::tr("Bring back {names} as they were shipped: their names, file types and folders? "
+                                       "Your own categories, General and Torrents stay as they are. Downloads already "
+                                       "moved to General stay there."),
+                              {{"names", i18n::isolate_auto(names)}});
+}
+
+DialogStep<> restore_categories_question(DialogOwner& owner) {
+    return confirm_window(owner, {.question = restore_categories_message(), .title = "Restore the built-in categories"});
+}
+
 }  // namespace harvel::ui::dialogs

@@ -12,6 +12,7 @@
 #include "app/core/app.h"
 #include "model/categories/category_edit.h"
 #include "ui/dialogs/frame/show_dialog.h"
+#include "ui/dialogs/notice/notice_dialogs.h"
 
 namespace harvel::ui::dialogs {
 
@@ -24,6 +25,10 @@ DialogStep<model::AcceptedCategory> category_editor_window(DialogOwner& owner, m
 DialogStep<model::AcceptedCategory> category_editor_body(memory::WidgetUi& ui, model::CategoryEditor& editor,
                                                          std::span<const std::string> labels,
                                                          std::string_view current, memory::Point origin);
+
+// "Restore the built-in categories": Done on yes.
+std::string restore_categories_message();
+DialogStep<> restore_categories_question(DialogOwner& owner);
 
 // Done with true: the downloads leave the list.
 DialogStep<bool> delete_category_window(DialogOwner& owner, app::CategoryDeletion& deletion);

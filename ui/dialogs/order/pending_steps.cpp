@@ -10,6 +10,7 @@
 #include "app/dialogs/file_info_outcomes.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "ui/dialogs/checksum/checksum_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/complete/complete_window.h"
@@ -59,7 +60,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {24, "turn-off", &show_turn_off},
     {25, "property_results", nullptr},
     {26, "torrent files requests", nullptr},
-    {27, "checksum_results", nullptr},
+    {27, "checksum_results", &show_checksum_windows},
     {28, "find", nullptr},
     {29, "notice", &show_message},
     {30, "torrent association, keeping torrents shared", nullptr},

@@ -104,7 +104,30 @@ struct Rig {
     harvel::app::WakeFunction wake{nullptr};
     harvel::model::Settings settings{};
     std::optional<harvel::app::options::OptionsState> options{};
+    // `options --sub exception|login [--many 1]`: the window opens with that
+    // editor above it; what its OK stores is printed as "exception SERVER
+    // COUNT" or the added "login [SITE] [USER] [PASSWORD]", and "slot empty" once it
+    // is gone.
+    std::string sub{};
+    bool many{false};
+    bool sub_reported{false};
 };
+
+void report_sub_window(Rig& rig) {
+    const harvel::app::options::OptionsState& state = *rig.options;
+    if (state.sub_window || rig.sub_reported || rig.sub.empty()) return;
+    rig.sub_reported = true;
+    if (rig.sub == "exception") {
+        for (const auto& [server, count] : state.working.conn_exceptions)
+            std::printf("exception %s %u\n", server.c_str(), count);
+    }
+    if (rig.sub == "login" && state.working.site_logins.size() > state.base.site_logins.size()) {
+        const auto& login = state.working.site_logins.back();
+        std::printf("login [%s] [%s] [%s]\n", login.site.c_str(), login.user.c_str(), login.password.c_str());
+    }
+    std::printf("slot empty\n");
+    std::fflush(stdout);
+}
 
 const std::string long_entry = "https://files.example.com/" + std::string(62, 'a') + "/the-end.iso";
 
@@ -141,9 +164,16 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
                                                                      : dialogs::DialogStep<>{dialogs::Open{}};
     }
     if (rig.kind == "options") {
-        if (!rig.options) rig.options = harvel::app::options::open_options_state(rig.settings);
+        if (!rig.options) {
+            rig.settings.many_connections = rig.many;
+            rig.options = harvel::app::options::open_options_state(rig.settings);
+            if (rig.sub == "exception")
+                rig.options->sub_window = harvel::app::options::ExceptionEdit{std::nullopt, "mirror.example.org", "1"};
+            if (rig.sub == "login") rig.options->sub_window = harvel::app::options::new_login();
+        }
         const std::uint64_t page = rig.options->page;
         const auto answer = options::options_window(owner, *rig.options);
+        report_sub_window(rig);
         if (rig.options->page != page) {
             std::printf("page %llu\n", static_cast<unsigned long long>(rig.options->page));
             std::fflush(stdout);
@@ -455,6 +485,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--caption") == 0) rig.caption = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--text") == 0) rig.text = argv[i + 1];
+        if (std::strcmp(argv[i], "--sub") == 0) rig.sub = argv[i + 1];
+        if (std::strcmp(argv[i], "--many") == 0) rig.many = true;
         if (std::strcmp(argv[i], "--clock") == 0) {
             harvel::platform::regional::set(
                 {.custom = true, .order = harvel::platform::DateOrder::Ymd, .clock24 = std::strcmp(argv[i + 1], "24") == 0,

@@ -1,0 +1,88 @@
+#pragma once
+// The small windows the Options window opens above itself, one at a time:
+// what each holds while it is open, what it starts from, when its OK may
+// be pressed and what OK writes into the working copy (never the App's
+// settings; those change only on the Options window's own OK). Whatever
+// a window is handed, its OK keeps the working copy sound: a connection
+// count is at least 1 and at most the maximum, and an edited entry that
+// is gone meanwhile is added as a new one instead of written outside the
+// list.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "model/settings/settings.h"
+
+namespace harvel::app::options {
+
+struct LoginEdit {
+    std::optional<std::size_t> index;  // none: a new entry
+    std::string site;
+    std::string user;
+    std::string password;
+};
+struct ExceptionEdit {
+    std::optional<std::size_t> index;
+    std::string server;
+    std::string connections = "1";  // as typed
+};
+struct PanelsEdit {
+    std::string sites;  // blank-separated
+    std::string message;
+    bool on = false;
+};
+struct KeysEdit {
+    bool capture_opened = false;
+};
+struct ProgressEdit {
+    bool show_progress = false;
+};
+struct AddressesEdit {
+    std::string text;  // one address a line
+};
+using OptionsSubWindow = std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit>;
+
+// The window's id, English title and size in points.
+struct SubWindowFrame {
+    std::string_view id;
+    std::string_view title;
+    float width = 0;
+    float height = 0;
+};
+SubWindowFrame sub_window_frame(const OptionsSubWindow& window);
+
+// What a page's "New" or "Edit" opens: empty, or a copy of the entry at
+// `index` (none when there is no such entry).
+LoginEdit new_login();
+std::optional<LoginEdit> edit_login(const model::Settings& working, std::size_t index);
+ExceptionEdit new_exception();
+std::optional<ExceptionEdit> edit_exception(const model::Settings& working, std::size_t index);
+PanelsEdit open_panels(const model::Settings& working);
+KeysEdit open_keys(const model::Settings& working);
+ProgressEdit open_progress(const model::Settings& working);
+AddressesEdit open_addresses(const model::Settings& working);
+
+// 128 with many connections on, else 32.
+std::uint32_t exception_maximum(const model::Settings& working);
+// The typed count when it is a whole number from 1 to the maximum.
+std::optional<std::uint32_t> typed_connections(std::string_view text, std::uint32_t maximum);
+bool login_ok_enabled(const LoginEdit& edit);
+bool exception_ok_enabled(const ExceptionEdit& edit, const model::Settings& working);
+
+// The pieces between runs of white space, joined by single blanks.
+std::string single_blanks(std::string_view text);
+// Each line trimmed, the empty ones left out, in order.
+std::vector<std::string> address_lines(std::string_view text);
+// One more than the largest id, 1 for none.
+std::uint64_t next_account_id(std::span<const model::DebridAccount> accounts);
+
+// OK: the window's edits written into the working copy.
+void apply_sub_window(model::Settings& working, const OptionsSubWindow& window);
+
+}  // namespace harvel::app::options

@@ -1,0 +1,85 @@
+#include "ui/options/sub_window_host.h"
+
+#include "app/options/category_answers.h"
+#include "app/options/sub_window_slot.h"
+#include "model/categories/category_edit.h"
+#include "ui/dialogs/categories/category_windows.h"
+#include "ui/options/sub_window_bodies.h"
+#include "ui/theme/dark_mode.h"
+
+namespace harvel::ui::options {
+namespace {
+
+namespace opt = app::options;
+
+struct Body {
+    memory::WidgetUi& ui;
+    float width;
+    float height;
+    const model::Settings& working;
+    memory::Point origin;
+    PairAnswer operator()(opt::LoginEdit& edit) const { return login_body(ui, width, edit, origin); }
+    PairAnswer operator()(opt::ExceptionEdit& edit) const {
+        return exception_body(ui, width, edit, working, origin);
+    }
+    PairAnswer operator()(opt::AddressesEdit& edit) const { return addresses_body(ui, width, edit, origin); }
+    PairAnswer operator()(opt::KeysEdit& edit) const { return keys_body(ui, width, edit, origin); }
+    PairAnswer operator()(opt::ProgressEdit& edit) const { return progress_body(ui, width, edit, origin); }
+    PairAnswer operator()(opt::PanelsEdit&) const { return pending_body(ui, width, height, origin); }
+};
+
+}  // namespace
+
+bool child_window_open(const opt::OptionsState& state) {
+    return state.sub_window.has_value() || state.category_editor.has_value() || state.restore_question;
+}
+
+void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
+    if (!state.sub_window) return;
+    opt::OptionsSubWindow window = std::move(*state.sub_window);
+    state.sub_window.reset();
+    const opt::SubWindowFrame frame = opt::sub_window_frame(window);
+    const dialogs::DialogRequest request{.id = frame.id,
+                                         .title = frame.title,
+                                         .base_size = {frame.width, frame.height},
+                                         .minimize_button = false,
+                                         // Above the Options window, which
+                                         // is itself a dialog of the main one.
+                                         .on_top = true,
+                                         .take_focus = true,
+                                         .fill = theme::active_palette().window};
+    const auto step = dialogs::show_dialog<std::monostate>(
+        owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
+            switch (std::visit(Body{ui, frame.width, frame.height, state.working, origin}, window)) {
+                case PairAnswer::ok: return dialogs::Done<std::monostate>{};
+                case PairAnswer::cancel: return dialogs::Closed{};
+                case PairAnswer::nothing: break;
+            }
+            return dialogs::Open{};
+        });
+    opt::SubWindowAnswer answer = opt::SubWindowAnswer::keep_open;
+    if (dialogs::kind_of(step) == dialogs::StepKind::done) answer = opt::SubWindowAnswer::ok;
+    if (dialogs::kind_of(step) == dialogs::StepKind::closed) answer = opt::SubWindowAnswer::cancel;
+    opt::settle_sub_window(state, std::move(window), answer);
+}
+
+void run_category_windows(dialogs::DialogOwner& owner, opt::OptionsState& state) {
+    if (state.category_editor) {
+        const std::vector<std::string> labels = model::category_names();
+        const auto step = dialogs::category_editor_window(owner, *state.category_editor, labels);
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) {
+            state.category_editor.reset();
+            if (const auto* done = std::get_if<dialogs::Done<model::AcceptedCategory>>(&step))
+                opt::accept_category_edit(state, done->value);
+        }
+    }
+    if (state.restore_question) {
+        const auto step = dialogs::restore_categories_question(owner);
+        if (dialogs::kind_of(step) != dialogs::StepKind::open) {
+            state.restore_question = false;
+            if (dialogs::kind_of(step) == dialogs::StepKind::done) opt::restore_categories(state);
+        }
+    }
+}
+
+}  // namespace harvel::ui::options
