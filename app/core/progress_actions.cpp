@@ -142,8 +142,8 @@ void App::apply_progress_action(std::uint64_t id, const progress::ProgressAction
             } else if constexpr (std::is_same_v<A, progress::SetLimit>) {
                 row->own_limit = taken.remember && taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
                 if (RowRun* run = row_run(*row)) {
-                    engine::Download::set_speed_limit(
-                        run->handle, taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt);
+                    run->own_limit = taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
+                    engine::Download::set_speed_limit(run->handle, run->own_limit);
                 }
                 list_changed = true;
             } else if constexpr (std::is_same_v<A, progress::SetUploadLimit>) {

@@ -20,6 +20,9 @@ struct RowRun {
     std::uint64_t sampled_bytes = 0;
     double speed = 0;  // bytes per second, smoothed
     std::uint64_t last_log_number = 0;
+    // The limit the progress window's Speed Limiter put on this run (the
+    // engine's limiter starts with the global one, so it cannot tell).
+    std::optional<std::uint64_t> own_limit;
 };
 
 inline RowRun* row_run(const model::Item& item) {

@@ -19,6 +19,9 @@
 #include "ui/memory/state/named_forms.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/progress/details/details_area.h"
+#include "ui/progress/status/completion_page.h"
+#include "ui/progress/status/limiter_page.h"
 #include "ui/progress/status/status_texts.h"
 #include "ui/progress_bars/progress_bar.h"
 #include "ui/text_widgets/cut_labels.h"
@@ -245,7 +248,12 @@ ContentResult progress_content(memory::WidgetUi& ui, ProgressWindow& window, con
     const std::uint8_t page = chosen_page(window);
     if (page == 0) {
         status_page(ui, window, inputs, origin);
-    } else if (hide_tab_button(ui, origin.x, origin.y)) {
+    } else if (page == 1) {
+        limiter_page(ui, window, row, inputs.live, inputs.live_limit, origin);
+    } else {
+        completion_page(ui, window, row, origin);
+    }
+    if (page != 0 && hide_tab_button(ui, origin.x, origin.y)) {
         if (std::find(window.hidden_tabs.begin(), window.hidden_tabs.end(), page) == window.hidden_tabs.end()) {
             window.hidden_tabs.push_back(page);
         }
@@ -291,6 +299,7 @@ ContentResult progress_content(memory::WidgetUi& ui, ProgressWindow& window, con
                                       : app::progress::ProgressAction{app::progress::Pause{}};
     }
     if (button_at(next++, ButtonKind::normal)) result.action = app::progress::Cancel{};
+    if (window.details) details_area(ui, window, row, inputs.live.snapshot, inputs.segments, origin);
     return result;
 }
 

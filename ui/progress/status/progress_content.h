@@ -8,13 +8,16 @@
 // Positions are points from the content's top-left corner, mirrored right
 // to left by the widget layer.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/core/row_texts.h"
 #include "app/progress/progress_window.h"
 #include "ui/memory/interaction/area.h"
+#include "ui/progress/details/segment_columns.h"
 
 namespace harvel::ui::memory {
 class WidgetUi;
@@ -29,6 +32,8 @@ struct ContentInputs {
     app::RowLive live;
     double shown_fraction = 0;  // the glide's, 0 without a known size
     std::optional<std::string> rename_block_reason;  // translated
+    std::optional<std::uint64_t> live_limit;         // the limit the window put on the running download
+    std::span<const ShownSegment> segments;          // as the glide shows them
 };
 
 // What the page asked of the App besides the action.

@@ -13,6 +13,7 @@
 #include "dialog_rig.h"
 #include "engine/error.h"
 #include "scroll_support.h"
+#include "app/progress/rename_field.h"
 #include "ui/progress/status/progress_content.h"
 #include "ui/progress/window/progress_window.h"
 #include "ui/theme/dark_mode.h"
@@ -49,10 +50,12 @@ protected:
         return recorded(
             window_,
             [&](WidgetUi& ui) {
-                ContentResult got = progress_content(ui, window, {.row = row, .live = {}, .shown_fraction = 0.37,
-                                                                  .rename_block_reason = std::nullopt},
+                ContentResult got = progress_content(ui, window, {.row = row, .live = live, .shown_fraction = 0.37,
+                                                                  .rename_block_reason = std::nullopt, .live_limit = std::nullopt,
+                                                                  .segments = {}},
                                                      {0, 0});
                 if (result) *result = std::move(got);
+                tip = ui.memory().tip ? std::optional(ui.memory().tip->text) : std::nullopt;
             },
             true);
     }
@@ -69,6 +72,8 @@ protected:
     }
 
     HeadlessWindow window_{560, 480};
+    app::RowLive live;
+    std::optional<std::string> tip;  // the hover tip after the last frame
     ProgressWindow window = ProgressWindow::new_state(9, true);
 };
 
@@ -114,6 +119,147 @@ TEST_F(ProgressContent, AWebPageErrorShowsOnlyTheStatusTheParagraphAndOpenInBrow
     EXPECT_FALSE(drew(record, "Rename"));
     // "Open in browser" stands at its own place in the row.
     EXPECT_TRUE(click(row, 176 + 60, buttons_y).open_in_browser);
+}
+
+TEST_F(ProgressContent, ANameWithAForbiddenCharacterKeepsConfirmGreyedAndSaysWhy) {
+    fresh();
+    const model::Item row = row_of(model::Status::Downloading);
+    show(row);
+    // Into the field, "a:b" typed key by key, then Enter.
+    click(row, 200, 181);
+    window_.push(press(Key::End));
+    for (int i = 0; i < 16; ++i) window_.push(press(Key::Backspace));
+    show(row);
+    for (const char32_t c : std::u32string_view(U"a:b")) window_.push(host::TextEvent{c});
+    show(row);
+    ASSERT_EQ(window.rename_text, "a:b");
+    EXPECT_FALSE(app::progress::rename_confirm_enabled(window, true));
+    window_.push(press(Key::Enter));
+    show(row);
+    window_.advance(std::chrono::seconds(4));
+    show(row);
+    EXPECT_FALSE(window.pending_rename.has_value()) << "an invalid name is never committed";
+    // The pointer resting on the field shows the reason.
+    window_.push(move_to(200, 181));
+    show(row);
+    window_.advance(std::chrono::milliseconds(600));
+    show(row);
+    EXPECT_EQ(tip, std::optional<std::string>("This character is not allowed in a file name"));
+}
+
+// A click on a box drawn at content y, one frame to press, one to release.
+constexpr float box_x = 40;
+
+TEST_F(ProgressContent, TheSpeedLimiterPageHandsOverWhatItsBoxesSay) {
+    fresh();
+    model::Item row = row_of(model::Status::Downloading);
+    window.tab = 1;
+    auto record = show(row);
+    EXPECT_TRUE(drew(record, "10"));
+    EXPECT_TRUE(drew(record, "KBytes/sec"));
+    EXPECT_FALSE(drew(record, "Limit uploading")) << "only a torrent has the upload column";
+    click(row, box_x, 70);  // "Use Speed Limiter"
+    EXPECT_TRUE(window.use_limiter);
+    EXPECT_EQ(window.pending_limit, (app::progress::SetLimit{true, 10240, false}));
+    window.pending_limit.reset();
+    click(row, 300, 140);  // the remember box's caption area
+    EXPECT_EQ(window.pending_limit, (app::progress::SetLimit{true, 10240, true}));
+    window.pending_limit.reset();
+    click(row, box_x, 70);
+    EXPECT_EQ(window.pending_limit, (app::progress::SetLimit{false, 10240, true})) << "unticking always goes";
+
+    fresh();
+    window = ProgressWindow::new_state(9, true);
+    row.torrent.emplace();
+    window.tab = 1;
+    record = show(row);
+    EXPECT_TRUE(drew(record, "50"));
+    EXPECT_TRUE(drew(record, "Limit uploading"));
+
+    // Only digits stay in the box.
+    fresh();
+    window = ProgressWindow::new_state(9, true);
+    window.tab = 1;
+    window.use_limiter = true;
+    show(row);
+    click(row, 70, 111);
+    window_.push(press(Key::End));
+    for (int i = 0; i < 4; ++i) window_.push(press(Key::Backspace));
+    show(row);
+    for (const char32_t c : std::u32string_view(U"2a0")) window_.push(host::TextEvent{c});
+    show(row);
+    EXPECT_EQ(window.limit_text, "20");
+
+    // A remembered 500 B/s shows as 1 KB with the remember box ticked.
+    fresh();
+    window = ProgressWindow::new_state(9, true);
+    row.torrent.reset();
+    row.own_limit = 500;
+    window.tab = 1;
+    EXPECT_TRUE(drew(show(row), "1"));
+    EXPECT_TRUE(window.remember_limit);
+}
+
+TEST_F(ProgressContent, CompletionChoicesWaitForTheCompleteWindowToBeTurnedOff) {
+    fresh();
+    const model::Item row = row_of(model::Status::Downloading);
+    window.tab = 2;
+    ASSERT_TRUE(window.show_complete_dialog);
+    show(row);
+    click(row, box_x, 121);  // "Exit Harvel when done", greyed
+    EXPECT_FALSE(window.exit_when_done);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(window.completion_choice()));
+
+    click(row, box_x, 62);  // "Show download complete dialog" off
+    EXPECT_FALSE(window.show_complete_dialog);
+    click(row, box_x, 121);
+    EXPECT_TRUE(window.exit_when_done);
+    click(row, 59, 155);  // "Force processes to terminate" stays greyed until turning off is ticked
+    EXPECT_FALSE(window.force_close);
+    click(row, box_x, 139);  // "Turn off computer when done"
+    EXPECT_TRUE(window.turn_off);
+    click(row, 59, 155);
+    EXPECT_TRUE(window.force_close);
+    click(row, box_x, 104);  // "Hang up modem when done": no dial-up tool, never on
+    EXPECT_FALSE(window.hang_up);
+    const app::progress::CompletionChoice choice = window.completion_choice();
+    const auto* actions = std::get_if<app::progress::CompletionActions>(&choice);
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->exit_when_done);
+    EXPECT_EQ(actions->power, model::TurnOff::ShutDown);
+}
+
+TEST_F(ProgressContent, TheConnectionsScrollAndKeepTheirNumbers) {
+    fresh();
+    engine::DownloadSnapshot snapshot;
+    for (std::uint32_t id = 10; id-- > 0;) {
+        snapshot.connections.push_back(
+            {.id = id, .state = {engine::ConnectionState::Receiving{}}, .bytes = 1024, .speed = 0});
+    }
+    live = {.snapshot = &snapshot, .transfer = true, .speed = 0};
+    const model::Item row = row_of(model::Status::Downloading);
+    auto record = show(row);
+    EXPECT_TRUE(drew(record, "1"));
+    EXPECT_TRUE(drew(record, "7")) << "six rows a page and the seventh cut";
+    EXPECT_FALSE(drew(record, "8"));
+    window_.push(move_to(200, 360));
+    window_.push(notch(-1));
+    show(row);
+    record = show(row);
+    EXPECT_FALSE(drew(record, "1")) << "the wheel moved the list";
+    EXPECT_TRUE(drew(record, "10")) << "the last connection keeps its number";
+}
+
+TEST_F(ProgressContent, ATorrentWithoutAViewSaysSoOnEveryPage) {
+    fresh();
+    model::Item row = row_of(model::Status::Downloading);
+    row.torrent.emplace();
+    for (std::uint8_t page = 0; page < 5; ++page) {
+        window.torrent_tab = page;
+        const auto record = show(row);
+        EXPECT_TRUE(drew(record, "Shown while the torrent is downloading.")) << int{page};
+        EXPECT_FALSE(drew(record, "Start positions and download progress by connections"));
+    }
 }
 
 TEST_F(ProgressContent, OnlyTheOtherPagesCanBeHiddenAndHiddenPagesLeaveTheStrip) {

@@ -2,132 +2,117 @@
 the test's own with openbox: a second start hands over an address served
 throttled on loopback, and its window shows up titled "NN% big.bin" with
 no window-manager frame and no owner, 548 x 472 at 100 %, its percent
-moving; the zoom keys grow it; Pause, Resume and Cancel act on the
-download (a resume asks for the rest by a range); a name typed in Rename
+moving, its bar filled by the title's percent and, in Persian, from the
+right; the zoom keys grow it; a server without ranges, a 404 and a web page
+answered for a file link each show on the window, "Open in browser" handing
+the address without its password to the desktop's opener (a stand-in
+`xdg-open` first on PATH records what it is given); Pause, Resume and Cancel act on the
+download (a resume asks for the rest by a range); the Speed Limiter page
+holds a download to 200 KBytes/sec, remembered across Pause and Resume,
+lifted by unticking, and a number past 2^64 bytes neither wraps nor stalls; a name typed in Rename
 is kept for the finished file; Persian mirrors the page. Leaves
-`progress.png`, `progress-fa.png` and `progress-150.png` in the working
-folder.
+`progress.png`, `progress-fa.png`, `progress-150.png`, `progress-no-ranges.png`,
+`progress-404.png` and `progress-web-page.png` in the working folder.
 
 Usage: progress_window_test.py HARVEL HTTP_SERVE (exit 77: no Xvfb or openbox)"""
 import hashlib
-import json
 import os
 import re
-import signal
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from checks import check, fail, finish, wait_for
+from progress_rig import Harvel, listed, percent, row_of, set_settings
 from range_server import RangeServer
 
-HARVEL = sys.argv[1]
+Harvel.program = sys.argv[1]
 HTTP_SERVE = sys.argv[2]
-MAIN_TITLE = "Harvel 0.5.3"
 BIG = 32 * 1024 * 1024
+# The bar's middle line and its ends in the window at 100 %: the caption's
+# 32 points over the page's bar at 208-224, from x 17 to 530.
+BAR_Y = 32 + 216
+BAR_X0, BAR_X1 = 17, 530
+OPENER = """#!/bin/sh
+for argument in "$@"; do printf '%s\\n' "$argument" >> "$OPENER_LOG"; done
+"""
 
 
 class Served:
     """`http_serve` with /big.bin on loopback."""
 
     def __init__(self):
-        self.process = subprocess.Popen([HTTP_SERVE, f"/big.bin={BIG}", f"/fa.bin={BIG}"], stdin=subprocess.PIPE,
+        paths = [f"/{name}={BIG}" for name in ("big.bin", "fa.bin", "plain.bin", "missing.bin", "page.zip")]
+        self.process = subprocess.Popen([HTTP_SERVE, *paths], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
 
-    def url(self, query="", name="big.bin"):
-        return f"http://127.0.0.1:{self.port}/{name}" + (f"?{query}" if query else "")
+    def url(self, query="", name="big.bin", login=""):
+        return f"http://{login}127.0.0.1:{self.port}/{name}" + (f"?{query}" if query else "")
 
     def close(self):
         self.process.stdin.close()
         self.process.wait(timeout=30)
 
 
-def listed(data):
-    with open(os.path.join(data, "downloads.json")) as file:
-        return json.load(file)
+def colours_along(display, window, y):
+    """The window's pixels on line y, as (r, g, b) by x."""
+    with tempfile.TemporaryDirectory() as folder:
+        shot = os.path.join(folder, "window.png")
+        display.tool("import", "-window", window, shot)
+        code, out = display.tool("convert", shot, "-crop", f"4000x1+0+{y}", "+repage", "txt:-")
+    found = {}
+    for line in out.splitlines():
+        got = re.match(r"(\d+),\d+: \((\d+),(\d+),(\d+)", line)
+        if got:
+            found[int(got.group(1))] = tuple(int(v) for v in got.groups()[1:])
+    return [found[x] for x in sorted(found)] if code == 0 else []
 
 
-def row_of(data, url):
-    return next(row for row in listed(data)["items"] if row["url"] == url)
+def near(a, b, by=60):
+    return sum(abs(p - q) for p, q in zip(a, b)) <= by
 
 
-def set_settings(data, **values):
-    path = os.path.join(data, "downloads.json")
-    kept = listed(data)
-    kept["settings"].update(values)
-    with open(path, "w") as file:
-        json.dump(kept, file)
+def bar_fill(display, window, right_to_left):
+    """The bar's filled part as a fraction of its width, measured from its
+    leading end (the right one in a right-to-left window); None when the
+    line holds no bar or its leading end is not filled."""
+    line = colours_along(display, window, BAR_Y)
+    if len(line) < 548:
+        return None
+    x0, x1 = (548 - BAR_X1, 548 - BAR_X0) if right_to_left else (BAR_X0, BAR_X1)
+    bar = line[x0:x1]
+    if right_to_left:
+        bar.reverse()
+    fill = bar[3]
+    if near(fill, bar[-3]):
+        return None
+    filled = 0
+    while filled < len(bar) and near(bar[filled], fill):
+        filled += 1
+    return filled / len(bar)
 
 
-class Harvel:
-    def __init__(self, display, data, home, **extra):
-        self.display, self.data, self.home, self.extra = display, data, home, extra
-        self.process = subprocess.Popen([HARVEL, "--data", data], env=self.env(),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        wait_for("the main window is shown", lambda: self.search(MAIN_TITLE), seconds=30)
-
-    def env(self):
-        return environment(None, DISPLAY=self.display.name, HOME=self.home, LIBGL_ALWAYS_SOFTWARE="1",
-                           **self.extra)
-
-    def search(self, name):
-        code, found = self.display.tool("xdotool", "search", "--onlyvisible", "--name", name)
-        return found.split() if code == 0 else []
-
-    def hand_over(self, url):
-        done = subprocess.run([HARVEL, "--data", self.data, "-d", url], env=self.env(), capture_output=True,
-                              text=True, timeout=60)
-        check("the second start hands over " + url, done.returncode, 0)
-
-    def progress_window(self, name, pattern=None):
-        """The id of the progress window whose title ends in `name` (or
-        matches the pattern after its percent)."""
-        found = []
-
-        def shown():
-            found[:] = self.search(r"^[0-9]+% " + (pattern or re.escape(name)) + "$")
-            return bool(found)
-
-        wait_for("a progress window for " + name, shown, seconds=30)
-        return found[0] if found else None
-
-    def title(self, window):
-        _, out = self.display.tool("xprop", "-id", window, "WM_NAME")
-        found = re.search(r'"(.*)"', out)
-        return found.group(1) if found else ""
-
-    def size(self, window):
-        _, info = self.display.tool("xwininfo", "-id", window)
-        return tuple(int(re.search(name + r": +(-?\d+)", info).group(1)) for name in ("Width", "Height"))
-
-    def corner(self, window):
-        _, info = self.display.tool("xwininfo", "-id", window)
-        return tuple(int(re.search(name + r": +(-?\d+)", info).group(1))
-                     for name in ("Absolute upper-left X", "Absolute upper-left Y"))
-
-    def click(self, window, x, y):
-        """A click at (x, y) points of the window's content at 100 %."""
-        self.display.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
-
-    def end(self):
-        self.process.send_signal(signal.SIGINT)
-        try:
-            self.process.communicate(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
+def checks_the_bar(display, harvel, window, right_to_left):
+    """The bar's fill against the title's percent, read while the title
+    holds still; the title rounds, so half a percent more is allowed."""
+    for _ in range(10):
+        before = percent(harvel.title(window))
+        fraction = bar_fill(display, window, right_to_left)
+        if before is not None and before == percent(harvel.title(window)):
+            break
+        time.sleep(0.5)
+    if fraction is None:
+        fail("the bar's leading end is filled", "no filled part found on the bar's line")
+        return
+    width = BAR_X1 - BAR_X0
+    off = abs(fraction * width - before / 100 * width)
+    check(f"the bar's fill ({fraction:.4f}) is the title's {before}% within 2 points", off <= 2 + width / 200, True)
 
 
-def percent(title):
-    found = re.match(r"(\d+)% ", title)
-    return int(found.group(1)) if found else None
-
-
-def shows_a_throttled_download(display, harvel, served, shot, name="big.bin"):
+def shows_a_throttled_download(display, harvel, served, shot, name="big.bin", right_to_left=False):
     url = served.url("rate=32768", name)
     harvel.hand_over(url)
     window = harvel.progress_window(name)
@@ -141,8 +126,55 @@ def shows_a_throttled_download(display, harvel, served, shot, name="big.bin"):
     _, frame = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
     check("openbox draws no frame", re.findall(r"\d+", frame.split("=")[-1]) in ([], ["0", "0", "0", "0"]), True)
     time.sleep(1.5)
+    checks_the_bar(display, harvel, window, right_to_left)
     display.tool("import", "-window", "root", shot)
     return window
+
+
+def cancel(harvel, window, name):
+    harvel.click(window, 458, 277)
+    wait_for("Cancel drops the window of " + name, lambda: not harvel.search(re.escape(name) + "$"), seconds=30)
+
+
+def shows_what_the_server_answered(display, harvel, served, data, opened):
+    """A server without ranges, a missing file and a web page for a file
+    link, each on its window; "Open in browser" hands the address over."""
+    plain = served.url("ranges=0&rate=32768", "plain.bin")
+    harvel.hand_over(plain)
+    window = harvel.progress_window("plain.bin")
+    wait_for("a server without ranges makes the row not resumable",
+             lambda: row_of(data, plain).get("resumable") is False, seconds=30)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-no-ranges.png")
+    if window:
+        cancel(harvel, window, "plain.bin")
+
+    missing = served.url("status=404", "missing.bin")
+    harvel.hand_over(missing)
+    wait_for("a 404 ends the row in an error", lambda: row_of(data, missing)["status"] == "Error", seconds=30)
+    check("the error says what the server answered", "404" in row_of(data, missing).get("error", ""), True)
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-404.png")
+
+    page = served.url("content_type=text/html", "page.zip", login="reader:secret@")
+    harvel.hand_over(page)
+    wait_for("a web page for a file link ends the row in an error",
+             lambda: any(r["url"].endswith("/page.zip?content_type=text/html") and r["status"] == "Error"
+                         for r in listed(data)["items"]), seconds=30)
+    found = []
+    if not wait_for("a progress window for page.zip",
+                    lambda: found.extend(harvel.search(r"^([0-9]+% )?page\.zip$")) or found, seconds=30):
+        return
+    window = found[0]
+    time.sleep(1)
+    display.tool("import", "-window", "root", "progress-web-page.png")
+    harvel.click(window, 176 + 60, 277)  # Open in browser
+    wait_for("the opener is started", lambda: os.path.exists(opened), seconds=30)
+    time.sleep(1)
+    with open(opened) as file:
+        handed = file.read().splitlines()
+    check("the opener gets the address once, without its password",
+          handed, [page.replace("reader:secret@", "reader@")])
 
 
 def drags_and_zooms(display, harvel, window):
@@ -209,6 +241,91 @@ def pauses_resumes_and_cancels(harvel, data):
         server.close()
 
 
+def rate_over(harvel, window, size, seconds):
+    """Bytes per second the download took in during the next `seconds`, read
+    from the window's title: the server's own count runs ahead of what
+    the client took while the sockets' buffers fill."""
+    before, began = percent(harvel.title(window)), time.monotonic()
+    time.sleep(seconds)
+    after = percent(harvel.title(window))
+    if before is None or after is None:
+        return 0
+    return (after - before) / 100 * size / (time.monotonic() - began)
+
+
+def limits_its_own_speed(display, harvel, data):
+    """The Speed Limiter page at 200 KBytes/sec against a server sending
+    64 KB/s on each of eight connections: the rate the download takes in, the limit
+    remembered across Pause and Resume, lifted by unticking, and a number
+    past 2^64 bytes that neither wraps nor stalls the download."""
+    size = 16 * 1024 * 1024
+    server = RangeServer(size, seed=5)
+    server.bytes_per_second = 64 * 1024
+    limit = 200 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin", r"file.*\.bin")
+        if not window:
+            return
+        wait_for("bytes arrive", lambda: server.sent > 256 * 1024, seconds=30)
+        harvel.click(window, 158, 52)  # the Speed Limiter tab
+        time.sleep(0.5)
+
+        def type_limit(text):
+            harvel.click(window, 70, 143)  # the limit box
+            display.tool("xdotool", "key", "ctrl+a")
+            display.tool("xdotool", "type", "--delay", "30", text)
+            display.tool("xdotool", "key", "Tab")  # leaving the box commits it
+
+        harvel.click(window, 40, 102)  # Use Speed Limiter, which enables the box
+        type_limit("200")
+        time.sleep(3)
+        rate = rate_over(harvel, window, size, 20)
+        check(f"the limited rate ({rate:.0f} B/s) is within 10 % of 204800", abs(rate - limit) <= limit / 10, True)
+
+        harvel.click(window, 300, 172)  # Remember Speed Limiter settings
+        wait_for("the remembered limit is saved with the download",
+                 lambda: row_of(data, server.url).get("own_limit") == limit, seconds=30)
+        harvel.click(window, 352, 277)  # Pause
+        wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
+        harvel.click(window, 352, 277)  # Resume
+        wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
+        time.sleep(3)
+        rate = rate_over(harvel, window, size, 20)
+        check(f"after Resume the rate ({rate:.0f} B/s) is still the remembered limit",
+              abs(rate - limit) <= limit / 10, True)
+        check("the list still holds it", row_of(data, server.url).get("own_limit"), limit)
+
+        # Unlimited, the rest comes in well before 200 KBytes/sec would bring it.
+        left = size * (100 - (percent(harvel.title(window)) or 0)) / 100
+        harvel.click(window, 40, 102)  # Use Speed Limiter off
+        wait_for("unticking lifts the limit: the download completes early",
+                 lambda: row_of(data, server.url)["status"] == "Complete", seconds=max(5, left / limit / 2))
+        check("and forgets the remembered one", row_of(data, server.url).get("own_limit"), None)
+    finally:
+        server.close()
+
+    # A limit past 2^64 bytes saturates: it neither wraps to a tiny one nor
+    # stalls the download.
+    server = RangeServer(size, seed=6)
+    server.bytes_per_second = 128 * 1024
+    try:
+        harvel.hand_over(server.url)
+        window = harvel.progress_window("file.bin", r"file.*\.bin")
+        if not window:
+            return
+        harvel.click(window, 158, 52)
+        time.sleep(0.5)
+        harvel.click(window, 40, 102)
+        type_limit("18014398509481985")
+        time.sleep(1)
+        display.tool("import", "-window", "root", "progress-limiter.png")
+        wait_for("a limit past 2^64 bytes lets the download complete at full speed",
+                 lambda: row_of(data, server.url)["status"] == "Complete", seconds=size / limit / 2)
+    finally:
+        server.close()
+
+
 def renames_on_completion(display, harvel, data, home):
     server = RangeServer(2 * 1024 * 1024, seed=11)
     server.bytes_per_second = 8 * 1024
@@ -245,18 +362,28 @@ def main():
             data = os.path.join(folder, "data")
             first = Harvel(display, data, folder)
             first.end()
-            set_settings(data, show_start_dialog=False, show_progress=True)
-            harvel = Harvel(display, data, folder)
+            # No download-complete window: it would stand over the next progress windows.
+            set_settings(data, show_start_dialog=False, show_progress=True, show_complete=False)
+            tools = os.path.join(folder, "bin")
+            os.makedirs(tools)
+            with open(os.path.join(tools, "xdg-open"), "w") as file:
+                file.write(OPENER)
+            os.chmod(os.path.join(tools, "xdg-open"), 0o755)
+            opened = os.path.join(folder, "opened.txt")
+            harvel = Harvel(display, data, folder, PATH=tools + os.pathsep + os.environ.get("PATH", ""),
+                            OPENER_LOG=opened)
             window = shows_a_throttled_download(display, harvel, served, "progress.png")
             if window:
                 drags_and_zooms(display, harvel, window)
             pauses_resumes_and_cancels(harvel, data)
+            limits_its_own_speed(display, harvel, data)
             renames_on_completion(display, harvel, data, folder)
+            shows_what_the_server_answered(display, harvel, served, data, opened)
             harvel.end()
 
             set_settings(data, language="fa")
             persian = Harvel(display, data, folder)
-            shows_a_throttled_download(display, persian, served, "progress-fa.png", "fa.bin")
+            shows_a_throttled_download(display, persian, served, "progress-fa.png", "fa.bin", right_to_left=True)
             persian.end()
         finally:
             served.close()

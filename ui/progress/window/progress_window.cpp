@@ -3,7 +3,9 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <vector>
 
+#include "app/core/row_run.h"
 #include "app/core/row_texts.h"
 #include "i18n/tr.h"
 #include "ui/caption/caption_bar.h"
@@ -45,6 +47,16 @@ void register_caption(dialogs::DialogWindow& native, const caption::CaptionBarRe
     layout.system_icon = pixel_rect(drawn.icon, bar, p);
     layout.caption_height = static_cast<std::int32_t>(std::lround(dialogs::drawn_caption_height * p));
     native.set_caption_layout(layout);
+}
+
+// Each segment's start with the done count the glide shows for it.
+std::vector<ShownSegment> shown_segments(const app::progress::ProgressGlide& glide, double now) {
+    const app::progress::GlideShown shown = app::progress::shown_at(glide, now);
+    std::vector<ShownSegment> segments;
+    for (std::size_t i = 0; i < glide.segments.size() && i < shown.segments.size(); ++i) {
+        segments.push_back({.start = glide.segments[i].start, .done = shown.segments[i]});
+    }
+    return segments;
 }
 
 double shown_fraction_of(ProgressWindow& window, const model::Item& row, const app::RowLive& live, double now) {
@@ -105,8 +117,10 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     }
     const std::string title = app::progress::progress_title(row);
     const app::RowLive live = app::row_live(row);
+    const app::RowRun* run = app::row_run(row);
     const double now = ui.now();
     const double fraction = shown_fraction_of(window, row, live, now);
+    const std::vector<ShownSegment> segments = shown_segments(window.glide, now);
 
     const double owner_scale = ui.window().pixels_per_point;
     const dialogs::DialogScreen screen = owner.host.screen(owner.zoom, owner_scale);
@@ -154,7 +168,9 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                     .shown_fraction = fraction,
                                     .rename_block_reason = window.rename_block_reason
                                                                ? std::optional(i18n::tr(*window.rename_block_reason))
-                                                               : std::nullopt};
+                                                               : std::nullopt,
+                                    .live_limit = run ? run->own_limit : std::nullopt,
+                                    .segments = segments};
         ContentResult drawn_content;
         scroll::winui::scroll_pane(own, dialog, area, progress_width, fitted.height - dialogs::drawn_caption_height,
                                    [&](memory::WidgetUi& body, memory::Point origin) {
