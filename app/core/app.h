@@ -26,6 +26,9 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/clock.h"
 #include "app/dialogs/add_url_state.h"
+#include "app/dialogs/delete_confirmation.h"
+#include "app/dialogs/find_dialog.h"
+#include "app/dialogs/properties_state.h"
 #include "app/dialogs/file_info_state.h"
 #include "app/helpers/checksum_window_state.h"
 #include "app/dialogs/queue_pick.h"
@@ -169,7 +172,15 @@ public:
     void separate_destination(std::uint64_t id);
     void stop_download(std::uint64_t id);
     void remove_download(std::uint64_t id, bool with_files);
+    // Removes the rows and, once the selection emptied, selects the row
+    // that took the first removed row's place (else the last one shown).
     void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);
+    // The rows that are there and not running, asked about first while
+    // `confirm_delete` is on; their files go too when asked or when
+    // `delete_files_too` is on.
+    void remove_downloads(const std::vector<std::uint64_t>& ids, bool with_files);
+    // Every finished download, in list order, through `remove_downloads`.
+    void delete_completed();
     void start_queue(std::size_t index);
     // The runner's step that fills each running queue's free places with
     // its next members, in queue order.
@@ -395,6 +406,9 @@ public:
     std::optional<std::uint64_t> batch_clipboard_read;
     std::optional<find::FindRequest> last_find;
     std::optional<std::uint64_t> found_row;
+    // "Find file" while it is open; set: its window comes to the front.
+    std::optional<find::FindState> find_dialog;
+    bool find_to_front = false;
     // Told the renderer the user chose for the next start (its start
     // markers live with the window).
     std::function<void(model::Backend)> renderer_chosen;
@@ -418,11 +432,20 @@ public:
     std::optional<model::CategoryEditor> category_editor;
     bool category_editor_for_file_info = false;
     std::optional<CategoryDeletion> delete_category_question;
+    // "Confirm deletion of downloads", while it asks.
+    std::optional<DeleteConfirmation> delete_confirmation;
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();
     // The open "Verify checksum" windows, one per download, in opening order.
     std::vector<ChecksumWindowState> checksum_windows;
+    // The downloads whose torrent files the user asked to see, for the
+    // torrent files window once torrents are in this build.
+    std::vector<std::uint64_t> torrent_files_asked;
+    // "File Properties", one per download in opening order; the ids asked
+    // again while open, whose windows come to the front.
+    std::vector<PropertiesState> properties_dialogs;
+    std::vector<std::uint64_t> properties_to_front;
     // Each download's own progress window, in creation order; the ids
     // opened again while shown, to be brought to the front by the window.
     std::vector<progress::ProgressWindow> progress_windows;

@@ -15,6 +15,7 @@
 #include "app/help/guides.h"
 #include "app/options/options_apply.h"
 #include "app/dialogs/add_url_outcomes.h"
+#include "app/dialogs/find_dialog.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
 #include "app/watch/clipboard_service.h"
@@ -192,11 +193,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::VideoPage:
         case K::TorrentSettings:
         case K::RssFeeds:
-        case K::Find:
         case K::Extract:
-        case K::Remove:
-        case K::RemoveWithFiles:
-        case K::DeleteCompleted:
         case K::ToggleColumn:
         case K::Arrange:
         case K::ClearFilters:
@@ -209,7 +206,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (user_category(command.category)) delete_category_question = CategoryDeletion{command.category, false};
             break;
         case K::Properties:
-            if (current) not_in_this_build();
+            if (current) open_properties_window(*this, current->id);
             break;
         case K::VerifyChecksum:
             if (current) checksum::open_checksum_window(*this, current->id);
@@ -279,14 +276,12 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::LinkGrabber: open_link_grabber({}, {}); break;
         case K::Shortcuts: shortcuts_open = true; break;
         case K::BatchClipboard: batch_clipboard_read = clipboard::ask(); break;
-        case K::FindNext:
-            if (last_find) {
-                find_next(find::FindRequest(*last_find), targets.ids);
-            } else {
-                not_in_this_build();
-            }
-            break;
+        case K::Find: open_find(*this); break;
+        case K::FindNext: find_again(*this); break;
 
+        case K::Remove:
+        case K::RemoveWithFiles: remove_downloads(targets.ids, command.kind == K::RemoveWithFiles); break;
+        case K::DeleteCompleted: delete_completed(); break;
         case K::Redownload:
             if (current) ask_redownload(current->id);
             break;

@@ -9,6 +9,7 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
+#include "model/rows/view_rows.h"
 
 namespace harvel::app {
 
@@ -83,6 +84,7 @@ void App::remove_download(std::uint64_t id, bool with_files) {
     std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, id);
+    selection::unselect(selection, id);
     // Its windows go with it.
     std::erase_if(progress_windows, [id](const progress::ProgressWindow& window) { return window.id == id; });
     std::erase_if(complete_dialogs, [id](const CompleteDialog& dialog) { return dialog.id == id; });
@@ -90,7 +92,40 @@ void App::remove_download(std::uint64_t id, bool with_files) {
 }
 
 void App::remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files) {
+    const std::vector<std::uint64_t> before = model::view_ids(view, items, queues);
     for (std::uint64_t id : ids) remove_download(id, with_files);
+    const std::vector<std::uint64_t> now = model::view_ids(view, items, queues);
+    selection::reselect_after_removal(selection, before, now);
+}
+
+void App::remove_downloads(const std::vector<std::uint64_t>& ids, bool with_files) {
+    std::vector<std::uint64_t> kept;
+    for (const std::uint64_t id : ids) {
+        const model::Item* row = find_item(id);
+        if (row && !row->job && std::find(kept.begin(), kept.end(), id) == kept.end()) kept.push_back(id);
+    }
+    if (kept.empty()) return;
+    const bool files = with_files || settings.delete_files_too;
+    if (!settings.confirm_delete) {
+        remove_downloads_now(kept, files);
+        return;
+    }
+    const model::Item& first = *find_item(kept.front());
+    const bool incomplete = kept.size() == 1 && first.status != model::Status::Complete;
+    delete_confirmation = DeleteConfirmation{.ids = kept,
+                                             .name = first.file_name,
+                                             .incomplete = incomplete,
+                                             .delete_files = files,
+                                             .dont_show_again = false,
+                                             .remember_files_choice = !with_files};
+}
+
+void App::delete_completed() {
+    std::vector<std::uint64_t> finished;
+    for (const auto& row : items) {
+        if (row.status == model::Status::Complete) finished.push_back(row.id);
+    }
+    remove_downloads(finished, false);
 }
 
 }  // namespace harvel::app

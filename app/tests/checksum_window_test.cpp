@@ -11,6 +11,7 @@
 
 #include "app/checksum/checksum_windows.h"
 #include "app/core/app.h"
+#include "app/dialogs/property_outcomes.h"
 #include "app/tests/app_rig.h"
 #include "engine/error.h"
 #include "model/notices/notice_list.h"
@@ -176,7 +177,7 @@ TEST_F(ChecksumWindows, TheListEntryOpensOneWindowPerDownloadAndAnOkThenFailsAWr
     app->checksum_results->put(id, *ok.checksum);
     app->checksum_results->put(999, *ok.checksum);  // a download removed meanwhile
     app->list_changed = false;
-    checksum::apply_checksum_results(*app);
+    apply_checksum_results(*app);
     const model::Item& item = *app->find_item(id);
     EXPECT_EQ(item.checksum, ok.checksum);
     EXPECT_EQ(item.log.back().text, "Expected checksum set (SHA-256)");

@@ -69,11 +69,11 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         {with_queue(K::EditQueue, 0), true},
         {command_of(K::NewQueue), true},
         {command_of(K::Batch), true},
-        {command_of(K::Find), true},
-        {command_of(K::FindNext), true},  // no earlier search: the empty find window
-        {command_of(K::Remove), true},
-        {command_of(K::DeleteCompleted), true},
-        {command_of(K::Properties), true},
+        {command_of(K::Find), false},  // its own dialog
+        {command_of(K::FindNext), false},  // no earlier search: the empty find window
+        {command_of(K::Remove), false},  // its own question
+        {command_of(K::DeleteCompleted), false},
+        {command_of(K::Properties), false},  // its own window
         {with_category(K::DeleteCategory, model::CategoryKind::Music), false},  // its own question
         {with_category(K::DeleteCategory, model::CategoryKind::General), false},
         {with_category(K::DeleteCategory, model::CategoryKind::Torrents), false},

@@ -223,9 +223,11 @@ TEST_F(ListGestures, DoubleClickOnAFinishedRowShowsItsProperties) {
     auto app = make_app({}, system_clock(), true);
     model::Item& done = add_row(*app, "/file.bin");
     done.status = model::Status::Complete;
-    mainlist::double_click_row(*app, done.id);
-    // The properties window is not in this build: its message stands.
-    ASSERT_TRUE(app->message);
+    const std::uint64_t id = done.id;
+    mainlist::double_click_row(*app, id);
+    ASSERT_EQ(app->properties_dialogs.size(), 1U);
+    EXPECT_EQ(app->properties_dialogs[0].id, id);
+    EXPECT_FALSE(app->message);
     EXPECT_TRUE(app->progress_windows.empty());
 }
 

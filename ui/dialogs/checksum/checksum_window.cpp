@@ -8,6 +8,7 @@
 
 #include "app/checksum/checksum_windows.h"
 #include "app/core/app.h"
+#include "app/dialogs/property_outcomes.h"
 #include "app/launch/checksum_check.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/button_row.h"
@@ -122,7 +123,7 @@ void show_checksum_windows(app::App& app, DialogOwner& owner) {
     }
     std::move(app.checksum_windows.begin(), app.checksum_windows.end(), std::back_inserter(kept));
     app.checksum_windows = std::move(kept);
-    app::checksum::apply_checksum_results(app);
+    app::apply_checksum_results(app);
 }
 
 }  // namespace harvel::ui::dialogs

@@ -1,25 +1,36 @@
 #include "ui/dialogs/order/pending_steps.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/completion_outcomes.h"
 #include "app/dialogs/speed_settings.h"
 #include "app/dialogs/batch_clipboard_answer.h"
 #include "app/dialogs/category_outcomes.h"
+#include "app/dialogs/delete_confirmation.h"
 #include "app/dialogs/dialog_outcomes.h"
+#include "app/dialogs/property_outcomes.h"
+#include "app/dialogs/queue_deletion.h"
 #include "app/dialogs/file_info_outcomes.h"
+#include "app/dialogs/find_dialog.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/categories/category_windows.h"
 #include "ui/dialogs/checksum/checksum_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/complete/complete_window.h"
+#include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/complete/group_done_window.h"
+#include "ui/dialogs/find/find_window.h"
 #include "ui/dialogs/help/shortcuts_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
+#include "ui/dialogs/properties/properties_window.h"
 #include "ui/dialogs/speed_settings/speed_settings_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
+#include "ui/memory/state/ui_id.h"
 
 namespace harvel::ui::dialogs {
 namespace {
@@ -53,15 +64,15 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {17, "category-edit", &show_category_editor},
     {18, "delete-category", &show_delete_category},
     {19, "confirm-Redownload", &show_redownload_question},
-    {20, "confirm-Delete queue", nullptr},
+    {20, "confirm-Delete queue", &show_delete_queue_question},
     {21, "add-url", &show_add_url},
-    {22, "confirm-delete", nullptr},
+    {22, "confirm-delete", &show_confirm_delete},
     {23, "limit-notice", &show_limit_notice},
     {24, "turn-off", &show_turn_off},
-    {25, "property_results", nullptr},
+    {25, "property_results", &take_property_results},
     {26, "torrent files requests", nullptr},
     {27, "checksum_results", &show_checksum_windows},
-    {28, "find", nullptr},
+    {28, "find", &show_find},
     {29, "notice", &show_message},
     {30, "torrent association, keeping torrents shared", nullptr},
     {31, "torrent-settings", nullptr},
@@ -167,10 +178,72 @@ void show_file_info(app::App& app, DialogOwner& owner) {
 
 void restart_after_stop(app::App& app, DialogOwner&) { app::restart_stopped_downloads(app); }
 
+// Each open "File Properties" window, in opening order; a row that went
+// takes its window with it. OK hands the change set to the results map,
+// applied below in the same frame.
+void take_property_results(app::App& app, DialogOwner& owner) {
+    std::vector<app::PropertiesState> kept;
+    for (app::PropertiesState& state : std::exchange(app.properties_dialogs, {})) {
+        const model::Item* row = app.find_item(state.id);
+        if (!row) continue;
+        const auto front = std::find(app.properties_to_front.begin(), app.properties_to_front.end(), state.id);
+        if (front != app.properties_to_front.end()) {
+            if (DialogWindow* native = owner.host.native(memory::root_id(properties_id(state.id)))) {
+                native->show();
+                native->focus();
+            }
+            app.properties_to_front.erase(front);
+        }
+        PropertiesStep step = properties_window(owner, state, *row);
+        if (step.files_requested) app.torrent_files_asked.push_back(state.id);
+        if (auto* done = std::get_if<Done<app::PropertyChanges>>(&step.step)) {
+            app.property_results->put(state.id, std::move(done->value));
+        } else if (kind_of(step.step) == StepKind::open) {
+            kept.push_back(std::move(state));
+        }
+    }
+    std::move(app.properties_dialogs.begin(), app.properties_dialogs.end(), std::back_inserter(kept));
+    app.properties_dialogs = std::move(kept);
+    app.properties_to_front.clear();
+    app::apply_property_results(app);
+}
+
 void show_redownload_question(app::App& app, DialogOwner& owner) {
     if (!app.redownload_question) return;
     const ConfirmQuestion question{app.redownload_question->text, "Redownload"};
     app::apply_redownload_answer(app, answer_of(confirm_window(owner, question)));
+}
+
+void show_delete_queue_question(app::App& app, DialogOwner& owner) {
+    if (!app.delete_queue_question) return;
+    const ConfirmQuestion question{app.delete_queue_question->text, "Delete queue"};
+    app::apply_delete_queue_answer(app, answer_of(confirm_window(owner, question)));
+}
+
+void show_confirm_delete(app::App& app, DialogOwner& owner) {
+    if (!app.delete_confirmation) return;
+    auto step = confirm_delete_window(owner, *app.delete_confirmation);
+    if (auto* done = std::get_if<Done<app::DeleteChoice>>(&step)) {
+        app::apply_delete_answer(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_delete_answer(app, std::nullopt);
+    }
+}
+
+void show_find(app::App& app, DialogOwner& owner) {
+    if (!app.find_dialog) return;
+    if (std::exchange(app.find_to_front, false)) {
+        if (DialogWindow* native = owner.host.native(memory::root_id("find"))) {
+            native->show();
+            native->focus();
+        }
+    }
+    auto step = find_window(owner, *app.find_dialog);
+    if (auto* done = std::get_if<Done<app::find::FindRequest>>(&step)) {
+        app::apply_find_answer(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::apply_find_answer(app, std::nullopt);
+    }
 }
 
 void show_add_url(app::App& app, DialogOwner& owner) {

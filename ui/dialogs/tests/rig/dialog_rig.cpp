@@ -19,6 +19,11 @@
 // properties of the user's category Photos with the name --text and
 // prints "accepted NAME|TYPES".
 //
+// `confirm-delete` asks about deleting three downloads (one, named
+// --text, with `--count 1`); `find` is "Find file" from no earlier search;
+// `properties` is "File Properties" of a finished download and
+// `properties-running` of a running one (stand-ins of the engine).
+//
 // `shortcuts` is "Keyboard shortcuts"; `feeds` the feeds window's shell
 // with stand-ins of its panels; `queue-name` asks for a new queue's
 // name beside the two built-in queues, starting from the text;
@@ -27,7 +32,7 @@
 // changes, "applied" on OK). `complete`, `group-done`, `turn-off` and
 // `speed-settings` are the completion windows of `completion_rig.h`.
 //
-// Usage: dialog_rig notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options
+// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -52,7 +57,11 @@
 #include "model/categories/category_tables.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "app/core/row_run.h"
+#include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/find/find_window.h"
+#include "ui/dialogs/properties/properties_window.h"
 #include "ui/dialogs/file_info/create_folder_window.h"
 #include "ui/dialogs/later/cancel_waiting_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
@@ -96,6 +105,7 @@ struct Rig {
     std::string kind;
     std::string text = "The file report.pdf could not be opened: it is no longer where it was saved.";
     int caption = 0;
+    bool one = false;
     std::optional<harvel::app::AddUrlDialog> add_url{};
     std::optional<harvel::app::DuplicateQuestion> duplicate{};
     std::optional<harvel::app::QueuePick> queue_pick{};
@@ -148,8 +158,45 @@ dialogs::DialogStep<> plain(const dialogs::DialogStep<T>& step) {
     return dialogs::Open{};
 }
 
+harvel::model::Item properties_row(bool running) {
+    auto address = *harvel::engine::Url::parse("https://files.example.com/pub/report-2024.zip");
+    auto row = harvel::model::Item::create(7, address, "/home/ann/Downloads/report-2024.zip", {});
+    row.size = 3'145'728;
+    row.description = "the yearly report";
+    row.page = "https://files.example.com/reports.html";
+    if (running) {
+        row.status = harvel::model::Status::Downloading;
+        row.downloaded = 1'048'576;
+        row.last_try = "2026-12-28 14:00";
+        row.job = harvel::model::ItemJob::create(std::make_shared<harvel::app::RowRun>(), 0);
+    } else {
+        row.status = harvel::model::Status::Complete;
+        row.downloaded = *row.size;
+    }
+    return row;
+}
+
 dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
     if (auto step = dialogs::rig::show_completion(rig.kind, owner)) return *step;
+    if (rig.kind == "confirm-delete") {
+        static harvel::app::DeleteConfirmation asked{.ids = rig.one ? std::vector<std::uint64_t>{1}
+                                                                    : std::vector<std::uint64_t>{1, 2, 3},
+                                                     .name = rig.text,
+                                                     .incomplete = false,
+                                                     .delete_files = false,
+                                                     .dont_show_again = false,
+                                                     .remember_files_choice = true};
+        return plain(dialogs::confirm_delete_window(owner, asked));
+    }
+    if (rig.kind == "find") {
+        static harvel::app::find::FindState state;
+        return plain(dialogs::find_window(owner, state));
+    }
+    if (rig.kind == "properties" || rig.kind == "properties-running") {
+        static const harvel::model::Item row = properties_row(rig.kind == "properties-running");
+        static harvel::app::PropertiesState state = harvel::app::properties_state_of(row);
+        return plain(dialogs::properties_window(owner, state, row).step);
+    }
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -333,6 +380,9 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
 std::string_view id_of(const Rig& rig) {
     if (const auto id = dialogs::rig::completion_id(rig.kind)) return *id;
     if (rig.kind == "add-url") return "add-url";
+    if (rig.kind == "confirm-delete") return "confirm-delete";
+    if (rig.kind == "find") return "find";
+    if (rig.kind == "properties" || rig.kind == "properties-running") return "properties-7";
     if (rig.kind == "question") return "confirm-Delete queue";
     if (rig.kind == "limit") return "limit-notice";
     if (rig.kind == "duplicate") return "duplicate";
@@ -483,6 +533,7 @@ int main(int argc, char** argv) {
     }
     Rig rig{.kind = argv[1]};
     for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--count") == 0) rig.one = std::atoi(argv[i + 1]) == 1;
         if (std::strcmp(argv[i], "--caption") == 0) rig.caption = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--text") == 0) rig.text = argv[i + 1];
         if (std::strcmp(argv[i], "--sub") == 0) rig.sub = argv[i + 1];

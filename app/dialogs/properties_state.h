@@ -1,0 +1,56 @@
+#pragma once
+// "File Properties" of one download: what its window holds while open
+// (one per download), what may be changed as the row stands now, the
+// address check, and the change set OK hands to `property_results`.
+// The window is ui/dialogs/properties/.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/dialogs/result_maps.h"
+#include "model/records/item.h"
+
+namespace harvel::app {
+
+class App;
+
+struct PropertiesState {
+    std::uint64_t id = 0;
+    std::string address;
+    std::string description;
+    std::string referer;
+    std::string login;
+    std::string password;
+    std::optional<std::filesystem::path> move_folder;  // chosen with "Move"
+    std::optional<std::string> error;                  // cleared when the address is edited
+    bool direct = false;
+    bool shows_other_address = false;  // the box holds an address that is not the row's
+    // "Type:", asked of the desktop's type names once when it opened.
+    std::string type_name;
+
+    bool operator==(const PropertiesState&) const = default;
+};
+
+PropertiesState properties_state_of(const model::Item& row);
+// The desktop's name for the file's type, else "{EXT} File", else "File".
+std::string type_name_of(const std::string& file_name);
+
+// Finished, running, a torrent, or another address shown: read-only.
+bool address_editable(const model::Item& row, const PropertiesState& state);
+// Only a stopped row that is finished or has nothing downloaded moves.
+bool movable(const model::Item& row);
+// The hover of a disabled "Move".
+std::string move_hint(const model::Item& row);
+// An address that cannot be edited is always acceptable; one that can
+// must be http(s) or ftp(s).
+bool address_acceptable(const model::Item& row, const PropertiesState& state);
+// What OK changes: the typed texts, the login while its box is not empty,
+// a new address only where it may change and differs, the chosen folder.
+PropertyChanges changes_of(const model::Item& row, const PropertiesState& state);
+
+// Opens the row's window, or brings an open one to the front.
+void open_properties_window(App& app, std::uint64_t id);
+
+}  // namespace harvel::app
