@@ -4,9 +4,11 @@
 # an Error row; two queues, one synchronising; a user's category), driven
 # by xdotool at 1280 × 800:
 #   an Alt tap opens Tasks, Alt+V opens View, Right on View opens Tasks;
-#   Ctrl+N logs "command AddUrl", a selected row and Delete "command Remove";
+#   Ctrl+N logs "command AddUrl", a selected row and Delete "command Remove"
+#   and "Confirm deletion of downloads" (No keeps the row);
 #   the downloading rows' bytes rise between two looks 2 s apart;
-#   a double-click on a finished row asks for its properties, and with
+#   a double-click on a finished row opens "File Properties", Alt+Enter
+#   brings the same one forward; Ctrl+F and F3 open "Find file"; with
 #   double_click_open the recording xdg-open on PATH gets its file;
 #   a click on "Finished" shows that view, Tab and Down move it on;
 #   the splitter dragged to the far right stops at 60 % (768 points);
@@ -98,13 +100,27 @@ click_at 600 "$(row_y 9)"
 xdotool key Delete
 poll bash -c "[ \"\$(grep -c 'command Remove' '$data/logs/qrv.log')\" -ge 1 ]"
 check "Delete on a selected row" "$(logged "$data" Remove)" "1"
-close_dialog Harvel
+close_dialog "Confirm deletion of downloads"
+check "No keeps the row" "$(ask "$data" query=list | grep -c 'paused-a.bin')" "1"
 
 # A double-click on a finished row: its properties.
 xdotool mousemove --window "$window" 600 "$(row_y 2)" click --repeat 2 --delay 80 1
 poll bash -c "grep -q 'command Properties' '$data/logs/qrv.log'"
 check "a double-click asks for the properties" "$(logged "$data" Properties)" "1"
-close_dialog Harvel
+poll xdotool search --onlyvisible --name '^File Properties$'
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+sleep 0.5
+xdotool key alt+Return
+poll bash -c "[ \"\$(grep -c 'command Properties' '$data/logs/qrv.log')\" -ge 2 ]"
+sleep 1
+check "asked again, the one window comes forward" "$(xdotool search --onlyvisible --name '^File Properties$' | wc -l)" "1"
+close_dialog "File Properties"
+
+# Ctrl+F asks for a file, F3 searches again.
+xdotool key ctrl+f
+close_dialog "Find file"
+xdotool key F3
+close_dialog "Find file"
 
 # The tree: Finished (row 10 while All Downloads shows its 8 leaves), then
 # a row of the list, Tab (the tree has the keys) and Down (Finished's first leaf).
