@@ -1,6 +1,7 @@
 // The Help windows' App side: what the update window offers for each
 // answer, the slot's answer taking over, the App's own check at start
-// opening the window only for a newer release, and Tell a friend's copy
+// (made only with checks on, its time stored) opening the window only for
+// a newer release, and Tell a friend's copy
 // and mail against a stand-in xdg-open and a busy clipboard.
 
 #include <gtest/gtest.h>
@@ -104,18 +105,23 @@ TEST_F(HelpAppTest, TheChecksOwnAnswerAtStartOpensTheWindowOnlyForANewerRelease)
 }
 
 TEST_F(HelpAppTest, TheFirstCheckAfterStartStoresItsTime) {
-    app->settings.update_check = true;
+    app->settings.update_check = false;
     app->settings.update_checked = 0;
     app->list_changed = false;
     StartCheck check;
     check.started_known = true;
     check.times.started = app->clock->local_now_secs() - 10;
     update_check_stage(*app, check);
+    EXPECT_FALSE(check.times.checked_this_run) << "checks are off";
+    EXPECT_FALSE(app->list_changed);
+
+    app->settings.update_check = true;
+    update_check_stage(*app, check);
     EXPECT_TRUE(check.times.checked_this_run);
     EXPECT_GE(app->settings.update_checked, check.times.started);
     EXPECT_TRUE(app->list_changed);
-    ASSERT_TRUE(check.slot);
-    // This build's answer is a failure: no window.
+    // This build's answer (a failure, which opens no window) may already
+    // have been taken by that same frame.
     for (auto until = std::chrono::steady_clock::now() + 30s; check.slot && std::chrono::steady_clock::now() < until;) {
         std::this_thread::sleep_for(10ms);
         update_check_stage(*app, check);
