@@ -37,6 +37,7 @@
 #include "app/core/command.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
+#include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
 #include "app/imports/grabber_hand_over.h"
@@ -398,6 +399,8 @@ public:
     // pending clipboard read of a batch, the last find and the row it found.
     std::optional<Confirmation> redownload_question;
     bool shortcuts_open = false;  // the "Keyboard shortcuts" window
+    // About, Tell a friend and the update window.
+    help::HelpWindows help_windows;
     // The Options window, while it is open.
     std::optional<options::OptionsState> options;
     // The show/hide shortcut's grab, made by the first windowed frame.

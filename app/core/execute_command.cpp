@@ -13,6 +13,8 @@
 #include "app/core/row_run.h"
 #include "app/frame/interface_size.h"
 #include "app/help/guides.h"
+#include "app/help/problem_report.h"
+#include "app/help/update_opening.h"
 #include "app/options/options_apply.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/find_dialog.h"
@@ -181,10 +183,15 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         // Windows that come with their own layers.
         case K::Options: options::open_options(*this); break;
         case K::HelpPage: help::open_guide(command.text.value_or(std::string())); break;
-        case K::ReportProblem:
-        case K::CheckUpdates:
-        case K::About:
+        case K::ReportProblem: help::start_problem_report(); break;
+        case K::CheckUpdates: help::open_update_check(*this); break;
+        case K::About: help_windows.about_open = true; break;
         case K::TellFriend:
+            if (!help_windows.tell_friend_open) {
+                help_windows.tell_friend_open = true;
+                help_windows.tell_friend_status = {};
+            }
+            break;
         case K::EditQueue:
         case K::ScheduleQueue:
         case K::NewQueue:

@@ -8,6 +8,7 @@
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
+#include "app/help/update_opening.h"
 #include "app/hotkey/hotkey_stage.h"
 #include "app/queues/event_sounds.h"
 #include "crash/frame_watch.h"
@@ -70,6 +71,7 @@ void App::window_stages() {
     // The update check, the clipboard's watch, the tray icon and the
     // taskbar button come with the window; their rules stand in stages/.
     crash::set_frame_stage(crash::FrameStage::UpdateCheck);
+    help::update_check_stage(*this, help_windows.own_check);
     crash::set_frame_stage(crash::FrameStage::ClipboardWatch);
     clipboard_watch_stage();
     hotkey::hotkey_stage(*this);

@@ -17,9 +17,14 @@
 
 namespace harvel::app {
 
-// A release newer than this build; this build's check never gives one.
+// The newest release a check found: newer than this build, or this
+// build's own version when it is up to date. This build's check never
+// gives one.
 struct UpdateOffer {
     std::string version;
+    std::string date;   // as shown in "(released {date})"
+    std::string notes;  // Markdown
+    std::string page;   // the release's web page
 
     bool operator==(const UpdateOffer&) const = default;
 };

@@ -62,8 +62,8 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
     };
     const Case cases[] = {
         {command_of(K::AddUrl), false},  // its own dialog
-        {command_of(K::About), true},
-        {command_of(K::CheckUpdates), true},
+        {command_of(K::About), false},  // its own window
+        {command_of(K::CheckUpdates), false},
         {command_of(K::Options), false},  // its own window
         {command_of(K::Scheduler), true},
         {with_queue(K::EditQueue, 0), true},

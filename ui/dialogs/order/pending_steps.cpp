@@ -15,6 +15,8 @@
 #include "app/dialogs/queue_deletion.h"
 #include "app/dialogs/file_info_outcomes.h"
 #include "app/dialogs/find_dialog.h"
+#include "app/crash/install_kind.h"
+#include "app/help/update_opening.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/categories/category_windows.h"
 #include "ui/dialogs/checksum/checksum_window.h"
@@ -24,7 +26,10 @@
 #include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/find/find_window.h"
+#include "ui/dialogs/help/about_window.h"
 #include "ui/dialogs/help/shortcuts_window.h"
+#include "ui/dialogs/help/tell_friend_window.h"
+#include "ui/dialogs/help/update_window.h"
 #include "ui/dialogs/later/queue_pick_window.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/properties/properties_window.h"
@@ -50,10 +55,10 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {3, "existing-files", nullptr},
     {4, "browser-extension banner, once per run", nullptr},
     {5, "extension-banner, safari-steps", nullptr},
-    {6, "about", nullptr},
-    {7, "updates", nullptr},
+    {6, "about", &show_about},
+    {7, "updates", &show_updates},
     {8, "shortcuts", &show_shortcuts},
-    {9, "tell-a-friend", nullptr},
+    {9, "tell-a-friend", &show_tell_friend},
     {10, "duplicate, pending_duplicates", &show_duplicate},
     {11, "queue-pick", &show_queue_pick},
     {12, "link grabber look-ups", nullptr},
@@ -254,6 +259,27 @@ void show_add_url(app::App& app, DialogOwner& owner) {
     } else if (kind_of(step) == StepKind::closed) {
         app::close_add_url(app);
     }
+}
+void show_about(app::App& app, DialogOwner& owner) {
+    if (!app.help_windows.about_open) return;
+    if (kind_of(help::about_window(owner)) == StepKind::closed) app.help_windows.about_open = false;
+}
+void show_updates(app::App& app, DialogOwner& owner) {
+    if (!app.help_windows.updates) return;
+    // Dropping the window lets its check's slot go: a late answer is never shown.
+    const bool before = app.settings.update_check;
+    const help::UpdateHost host{.window = *app.help_windows.updates,
+                                .check_at_start = app.settings.update_check,
+                                .start_check = [&app] { return app::help::start_check(app); },
+                                .package_manager = app::help::updated_by_package_manager(app::install_kind())};
+    const DialogStep<> step = help::update_window(owner, host);
+    if (app.settings.update_check != before) app.list_changed = true;
+    if (kind_of(step) == StepKind::closed) app.help_windows.updates.reset();
+}
+void show_tell_friend(app::App& app, DialogOwner& owner) {
+    if (!app.help_windows.tell_friend_open) return;
+    const DialogStep<> step = help::tell_friend_window(owner, app.help_windows, app.window_wake());
+    if (kind_of(step) == StepKind::closed) app.help_windows.tell_friend_open = false;
 }
 void show_shortcuts(app::App& app, DialogOwner& owner) {
     if (!app.shortcuts_open) return;

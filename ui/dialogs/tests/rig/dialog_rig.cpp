@@ -30,9 +30,11 @@
 // `time-picker` one time picker, by the clock of --clock 12|24.
 // `options` is "Harvel Configuration" (prints "page N" when the page
 // changes, "applied" on OK). `complete`, `group-done`, `turn-off` and
-// `speed-settings` are the completion windows of `completion_rig.h`.
+// `speed-settings` are the completion windows of `completion_rig.h`;
+// `about`, `tell-a-friend`, `updates` and `updates-available` the Help
+// windows of `help_rig.h`.
 //
-// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options
+// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options|about|tell-a-friend|updates|updates-available
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -75,6 +77,7 @@
 #include "ui/dialogs/queue_name/queue_name_window.h"
 #include "ui/options/options_window.h"
 #include "ui/dialogs/tests/rig/completion_rig.h"
+#include "ui/dialogs/tests/rig/help_rig.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
@@ -197,6 +200,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
         static harvel::app::PropertiesState state = harvel::app::properties_state_of(row);
         return plain(dialogs::properties_window(owner, state, row).step);
     }
+    if (auto step = dialogs::rig::show_help(rig.kind, owner)) return *step;
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -379,6 +383,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
 
 std::string_view id_of(const Rig& rig) {
     if (const auto id = dialogs::rig::completion_id(rig.kind)) return *id;
+    if (const auto id = dialogs::rig::help_id(rig.kind)) return *id;
     if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "confirm-delete") return "confirm-delete";
     if (rig.kind == "find") return "find";

@@ -1,0 +1,29 @@
+#pragma once
+// Where the update window opens: Help → Check for updates starts a check
+// and opens the window in "Checking"; the App's own check at start opens
+// it only for a newer release (also the tests' way in with an answer). At
+// most one window and one check of the window at a time.
+
+#include <cstdint>
+
+#include "app/help/update_window_state.h"
+
+namespace harvel::app {
+class App;
+}
+
+namespace harvel::app::help {
+
+// A check on the App's runtime; "checking for updates" in the log.
+std::shared_ptr<ResultSlot<UpdateCheckAnswer>> start_check(App& app);
+
+// Help → Check for updates: nothing while the window is open.
+void open_update_check(App& app);
+// The window with a release shown, when none is open.
+void open_update_window_with(App& app, AvailableUpdate release);
+
+// The update-check stage of each windowed frame: the App's own check when
+// due (storing `update_checked`), and its answer once there.
+void update_check_stage(App& app, StartCheck& check);
+
+}  // namespace harvel::app::help
