@@ -10,18 +10,8 @@
 set -uo pipefail
 
 here=$(dirname "$(realpath "$0")")
-root="$here/../../.."
-harvel=$(realpath "${1:-$root/build/app/harvel}")
-serve=$(realpath "${2:-$root/build/testing/http_serve}")
-shots=$(realpath "${SHOTS:-.}")
-. "$root/testing/shell/x_window_test.sh"
-need_tools openbox xdotool xwininfo xclip import python3 sha256sum
-run_on_a_display "$harvel" "$serve"
-start_window_test
-export PYTHONPATH="$root/testing/python${PYTHONPATH:+:$PYTHONPATH}"
-
 . "$here/main_window_rig.sh"
-start_openbox_and_server
+main_window_test "${1:-}" "${2:-}" xclip sha256sum
 
 size_of() { xwininfo -id "$1" | awk '/Width/ {w=$2} /Height/ {h=$2} END {print w "x" h}'; }
 # The finished row report.pdf is the list's third row; its menu's ninth

@@ -4,6 +4,11 @@
 # logged commands counted, the menu windows found, and the window-relative
 # points of the list's and the tree's rows.
 #
+#   main_window_test HARVEL SERVE TOOL...
+#                               the programs ($harvel, $serve; the build's
+#                               when empty), $shots, the tools needed, the
+#                               run on a display, the test's work folder,
+#                               openbox and the loopback server
 #   start_openbox_and_server    openbox, and the loopback server of the
 #                               fixture's two downloading rows ($port)
 #   start DATA / stop           the program ($started, $window)
@@ -16,6 +21,20 @@
 #   row_y I / tree_y I          the list's and the tree's rows (0 first)
 #   click_at X Y                a click in the window
 # Needs $harvel, $serve and $work (the recording xdg-open goes in $work/bin).
+
+main_window_test() {
+    local build="$here/../../../build"
+    harvel=$(realpath "${1:-$build/app/harvel}")
+    serve=$(realpath "${2:-$build/testing/http_serve}")
+    shift 2
+    shots=$(realpath "${SHOTS:-.}")
+    . "$here/../../../testing/shell/x_window_test.sh"
+    need_tools openbox xdotool xwininfo import python3 "$@"
+    run_on_a_display "$harvel" "$serve"
+    start_window_test
+    export PYTHONPATH="$here/../../../testing/python${PYTHONPATH:+:$PYTHONPATH}"
+    start_openbox_and_server
+}
 
 start_openbox_and_server() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
