@@ -44,7 +44,7 @@ def digest(path):
 def with_sanitizer_suppressions(scenario):
     """A program that writes to the keyring keeps libsecret's own few bytes
     at exit: the sanitizer build is told they are not ours."""
-    suppressions = os.path.join(HERE, "..", "..", "..", "testing", "sanitizer", "libsecret.supp")
+    suppressions = os.path.join(HERE, "..", "..", "..", "testing", "sanitizer", "system_libraries.supp")
     # The whole stack is needed to see libsecret in it: GLib keeps no frame
     # pointers.
     for name, more in (("ASAN_OPTIONS", "fast_unwind_on_malloc=0"), ("LSAN_OPTIONS", f"suppressions={suppressions}")):
