@@ -39,9 +39,7 @@ std::string type_name_of(const std::string& file_name);
 
 // Finished, running, a torrent, or another address shown: read-only.
 bool address_editable(const model::Item& row, const PropertiesState& state);
-// Only a stopped row that is finished or has nothing downloaded moves.
-bool movable(const model::Item& row);
-// The hover of a disabled "Move".
+// The hover of a disabled "Move" (`movable` is app/moves/move_jobs.h's).
 std::string move_hint(const model::Item& row);
 // An address that cannot be edited is always acceptable; one that can
 // must be http(s) or ftp(s).

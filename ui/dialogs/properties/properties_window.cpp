@@ -5,6 +5,7 @@
 
 #include "app/core/row_texts.h"
 #include "app/launch/named_jobs.h"
+#include "app/moves/move_jobs.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
