@@ -148,14 +148,21 @@ def show_hide_shortcut(display, folder):
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
         display.tool("xdotool", "key", "ctrl+alt+h")
         wait_for("the shortcut minimizes the main window", lambda: wm_state(display, main) == "Iconic", seconds=30)
+        # A window left minimized for a while comes back as well as one
+        # restored at once.
+        time.sleep(3)
         display.tool("xdotool", "key", "ctrl+alt+h")
         wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
         other.terminate()
         other.wait()
         tasks = []
         for task in os.listdir(f"/proc/{harvel.process.pid}/task"):
-            with open(f"/proc/{harvel.process.pid}/task/{task}/comm") as comm:
-                tasks.append(comm.read().strip())
+            # A short-lived worker may end between the listing and the read.
+            try:
+                with open(f"/proc/{harvel.process.pid}/task/{task}/comm") as comm:
+                    tasks.append(comm.read().strip())
+            except FileNotFoundError:
+                pass
         check("one grab thread", tasks.count("qrv-global-hotk"), 1)
     finally:
         harvel.end()
