@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "i18n/bidi.h"
 #include "i18n/ui_numbers.h"
 #include "model/display_texts.h"
 #include "torrent_fixture.h"
@@ -91,7 +92,9 @@ TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
     EXPECT_EQ(tracker_rows(view).front().cells,
               std::vector<std::string>{"None: peers come from the DHT and other peers"});
     view.trackers = {"udp://127.0.0.1:6969/announce", "http://127.0.0.1:8000/announce"};
-    EXPECT_EQ(tracker_rows(view).size(), 2U);
+    const auto listed = tracker_rows(view);
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_EQ(listed[0].cells, std::vector<std::string>{i18n::isolate_ltr("udp://127.0.0.1:6969/announce")});
 
     EXPECT_EQ(pieces_title(view), "5000 of 10000 pieces (16.00 KB each)");
     const model::TorrentSpec spec = fixture_torrent();
@@ -122,7 +125,11 @@ TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
                                           model::duration_text(3725),
                                           "/home/user/Downloads/holiday",
                                           "Goes on after the download finishes"};
-    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(rows[i].cells[1], values[i]) << rows[i].cells[0];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(i18n::strip_isolate(rows[i].cells[1]), values[i]) << rows[i].cells[0];
+    }
+    EXPECT_TRUE(i18n::is_isolated(rows[0].cells[1])) << "the hash reads left to right in a Persian window";
+    EXPECT_TRUE(i18n::is_isolated(rows[6].cells[1])) << "and so does the folder";
     view.peer_counts.reset();
     EXPECT_EQ(general_rows({.view = view, .torrent = spec, .row_downloaded = 0, .keep_sharing = false})[2].cells[1], "")
         << "no counts yet";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "i18n/bidi.h"
 #include "scroll_support.h"
 #include "torrent_fixture.h"
 #include "ui/progress/status/progress_content.h"
@@ -23,9 +24,12 @@ using namespace scroll::testing;
 using app::progress::ProgressWindow;
 using app::progress::SelectFiles;
 
+// Addresses and the hash are drawn as left-to-right runs: compared inside
+// their isolates.
 bool drew(const widgets::PaintRecord& record, std::string_view text) {
-    return std::any_of(record.begin(), record.end(),
-                       [&](const widgets::PaintedItem& item) { return item.kind == "text" && item.text == text; });
+    return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
+        return item.kind == "text" && i18n::strip_isolate(item.text) == text;
+    });
 }
 
 constexpr float first_box_x = 27;  // the Files table's check boxes

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/helpers/table_cells.h"
+#include "i18n/bidi.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
 #include "model/display_texts.h"
@@ -60,7 +61,7 @@ std::vector<TableRow> peer_rows(const torrent::TorrentView& view) {
     rows.reserve(view.peers.size());
     for (const torrent::TorrentPeerView& peer : view.peers) {
         const auto cells = app::peer_cells(
-            {.address = peer.address, .client = peer.client, .received = peer.received, .sent = peer.sent});
+            {.address = i18n::isolate_ltr(peer.address), .client = peer.client, .received = peer.received, .sent = peer.sent});
         rows.push_back({{cells.begin(), cells.end()}});
     }
     return rows;
@@ -70,7 +71,7 @@ std::vector<TableRow> tracker_rows(const torrent::TorrentView& view) {
     if (view.trackers.empty()) return {{{i18n::tr("None: peers come from the DHT and other peers")}}};
     std::vector<TableRow> rows;
     rows.reserve(view.trackers.size());
-    for (const std::string& tracker : view.trackers) rows.push_back({{tracker}});
+    for (const std::string& tracker : view.trackers) rows.push_back({{i18n::isolate_ltr(tracker)}});
     return rows;
 }
 
@@ -94,13 +95,13 @@ std::vector<TableRow> general_rows(const GeneralFacts& facts) {
         return TableRow{{i18n::tr(property), std::move(value)}};
     };
     return {
-        row("Info hash", torrent.hash),
+        row("Info hash", i18n::isolate_ltr(torrent.hash)),
         row("Pieces", pieces_text(view, "{have} of {total} ({size} each)")),
         row("Peers", std::move(peers)),
         row("Sent", model::size_text(torrent.uploaded)),
         row("Share ratio", i18n::format_decimal(ratio, 2)),
         row("Shared for", model::duration_text(static_cast<double>(torrent.seeded_secs))),
-        row("Saved in", torrent.folder.string()),
+        row("Saved in", i18n::isolate_ltr(torrent.folder.string())),
         row("Sharing", i18n::tr(facts.keep_sharing ? "Goes on after the download finishes"
                                                    : "Stops when the download finishes")),
     };

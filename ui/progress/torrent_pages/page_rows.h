@@ -2,7 +2,8 @@
 // What a torrent's pages say, from its view: the Files rows (path, size,
 // done or "Skipped") and the selection a click on one asks for, the
 // Peers and Trackers rows, the pieces' summary and the General facts.
-// Pure, tested without a display; the texts are in the interface language.
+// Pure, tested without a display; the texts are in the interface language,
+// addresses, the info hash and the folder each one left-to-right run.
 
 #include <cstddef>
 #include <optional>
