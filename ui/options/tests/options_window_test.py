@@ -30,12 +30,14 @@ TITLE = "Harvel Configuration"
 
 
 class Windowed:
-    """`harvel --data DATA` with its window on `display`."""
+    """`harvel --data DATA` with its window on `display`, with the `extra`
+    environment variables."""
 
-    def __init__(self, display, data):
+    def __init__(self, display, data, **extra):
         self.display = display
         self.data = data
-        self.process = subprocess.Popen([HARVEL, "--data", data], env=environment(None, DISPLAY=display.name),
+        self.process = subprocess.Popen([HARVEL, "--data", data],
+                                        env=environment(None, DISPLAY=display.name, **extra),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def window(self, title):
