@@ -449,8 +449,9 @@ void give_up_pointer(void* display) {
 }
 
 void release_after_drag(unsigned long window) {
+    if (window == 0) return;
     const DisplayHandle display{XOpenDisplay(nullptr)};
-    if (!display || window == 0) return;
+    if (!display) return;
     XSetErrorHandler(ignore_error);
     Display* d = display.get();
     Window root = None, child = None;
