@@ -6,7 +6,9 @@
 #  - the Options window with "Connection" chosen by Ctrl+Tab: its front row
 #    "General ... Remote" open into the page, the back row "Proxy / Socks
 #    ... Archives" (`frames-options.png`), then in Persian, mirrored
-#    (`frames-options-fa.png`).
+#    (`frames-options-fa.png`);
+#  - the crash report's 620 x 540 form (a stand-in) in 630 x 450 points of
+#    the window: both bars and the corner square (`frames-crash-pane.png`).
 # Usage: frames.sh [DIALOG_RIG]; without a display it runs itself under
 # xvfb-run. Exit 77: no Xvfb, openbox or xdotool.
 set -uo pipefail
@@ -65,5 +67,14 @@ options() {  # shot, environment...
 }
 options frames-options LANGUAGE=en
 options frames-options-fa LANGUAGE=fa
+
+log=$work/crash.log
+"$rig" crash-pane <"$work/stdin" >"$log" 2>"$log.err" &
+rig_pid=$!
+pids+=($!)
+poll grep -q "rig drawn" "$log"
+check "the crash pane's window drew" "$(grep -c 'rig drawn' "$log")" 1
+import -window root "$shots/frames-crash-pane.png"
+kill "$rig_pid" 2>/dev/null
 
 [ "$failures" -eq 0 ] && echo "all passed" || exit 1
