@@ -54,6 +54,8 @@ public:
     // A window whose title follows its content (the progress window's
     // percent); dialogs keep the title they were made with.
     virtual void set_title(std::string_view title) { (void)title; }
+    // The window menu's Hide chosen since the last ask (a progress window's).
+    virtual bool take_hide_request() { return false; }
     virtual void show() = 0;
     virtual void focus() = 0;
     virtual void minimize() = 0;

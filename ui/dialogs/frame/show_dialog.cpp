@@ -10,6 +10,7 @@
 #include "ui/dialogs/frame/placement_records.h"
 #include "ui/host/window/app_icon.h"
 #include "ui/host/window_host.h"
+#include "ui/memory/access/lit_item.h"
 #include "ui/memory/input/window_queries.h"
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
@@ -129,6 +130,8 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
                                                    .content_size = request.base_size,
                                                    .window = owner.host.native(window_id)},
                                                   body);
+        memory::ui_access::announce_lit_item(dialog_ui);
+        // The system's close wins over whatever the body answered this frame.
         step = close_asked ? StepKind::closed : drawn;
     };
     // A body that throws must not leave the window's frame half made: the

@@ -79,6 +79,7 @@ public:
                                      static_cast<int>(pixels.y));
     }
     std::optional<FrameExtents> frame_extents() override { return extents_of(glfw()); }
+    bool take_hide_request() override { return win32::take_hide_request(glfw()); }
     void set_caption_layout(const platform::win32::CaptionLayout& layout) override {
         win32::set_caption_layout(glfw(), layout);
     }

@@ -104,6 +104,20 @@ TEST_F(dialog_frame, TheWindowsCloseRequestWinsOverTheBodysAnswer) {
     EXPECT_EQ(owner_frame(true, StepKind::done), StepKind::done);
 }
 
+// The same frames under the name `ctest -R frames` finds: the system's close
+// (Alt+F4, the window manager's close) against every answer of that frame.
+using frames = DialogFrameTest;
+
+TEST_F(frames, ASystemCloseIsTheClosedAnswerWhateverTheBodyAnswered) {
+    const StepKind answers[] = {StepKind::open, StepKind::done, StepKind::closed};
+    owner_frame();
+    for (const StepKind answer : answers) {
+        dialogs.dialog_window().push(host::CloseEvent{});
+        EXPECT_EQ(owner_frame(true, answer), StepKind::closed) << "OK and Alt+F4 in one frame: closed";
+        EXPECT_EQ(owner_frame(true, answer), answer) << "the close request was cleared";
+    }
+}
+
 TEST_F(dialog_frame, IsStyledAgainOnlyWhenSizeCaptionModeOrScaleChange) {
     owner_frame();
     owner_frame();

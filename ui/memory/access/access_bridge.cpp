@@ -125,6 +125,7 @@ bool download_row(WidgetUi& ui, UiId id, std::string_view text, bool selected, s
 bool active_descendant(WidgetUi& ui, UiId id, UiId child) {
     if (!node_of(ui, id)) return false;
     ui.memory().tree.active_descendant = child;
+    ui.memory().tree.active_owner = id;
     return true;
 }
 

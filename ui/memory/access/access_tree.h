@@ -49,6 +49,7 @@ struct AccessNode {
 struct AccessTree {
     std::vector<AccessNode> nodes;
     UiId active_descendant = 0;
+    UiId active_owner = 0;  // the node it is set on; 0 is the window's root
 
     AccessNode* find(UiId id);
     // One line per node, in order, then the active descendant: what tests read.

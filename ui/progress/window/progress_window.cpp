@@ -19,6 +19,9 @@
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/status/progress_content.h"
+#include "ui/progress/window/progress_answer.h"
+#include "ui/memory/access/lit_item.h"
+#include "ui/memory/input/key_queries.h"
 #include "ui/scroll/pane/scroll_pane.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
@@ -143,14 +146,18 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     }
 
     ProgressFrameResult result;
-    std::optional<CaptionKind> clicked;
-    bool close_asked = false;
+    ProgressFrameFacts facts_of_frame;
+    facts_of_frame.tray_present = window.tray_present;
+    facts_of_frame.minimize_to_tray = window.minimize_to_tray;
     float scale = static_cast<float>(owner_scale);
     const auto draw = [&](host::Ui& pass) {
         memory::WidgetUi own(pass, owner.host.engine());
         if (pass.window().frame_number <= 1) theme::apply_style();
         scale = pass.window().pixels_per_point;
-        close_asked = memory::ui_input::close_requested(pass.input());
+        // Read before anything is drawn: the close decides this frame.
+        facts_of_frame.closing = memory::ui_input::close_requested(pass.input());
+        facts_of_frame.minimized = memory::ui_input::window_minimized(pass.input());
+        if (skips_drawing(facts_of_frame)) return;
         const auto& palette = theme::active_palette();
         widgets::fill_rect(own.painter(), {0, 0, pass.window().width, pass.window().height}, palette.window, 0);
         {
@@ -159,7 +166,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
             const auto buttons = progress_caption_buttons(window.tray_present);
             const auto drawn = caption::caption_bar(own, bar, title, buttons);
             if (auto* made = owner.host.native(window_id)) register_caption(*made, drawn, bar, own.window().pixels_per_point);
-            clicked = drawn.clicked;
+            facts_of_frame.clicked = drawn.clicked;
         }
         memory::keep_zoom(own);
         const memory::Rect area{0, dialogs::drawn_caption_height, own.window().width, own.window().height};
@@ -179,6 +186,8 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                    });
         result.action = std::move(drawn_content.action);
         result.open_in_browser = drawn_content.open_in_browser;
+        memory::ui_access::announce_lit_item(own);
+        facts_of_frame.escape = memory::ui_input::escape_pressed(pass.input());
     };
     std::exception_ptr failed;
     owner.host.show(ui.host(), window_id, description, [&](host::Ui& pass) {
@@ -224,11 +233,10 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         ui.request_frame_after(std::chrono::duration<double>(*after).count());
     }
 
-    // The window manager's close is the drawn Close.
-    if (close_asked) clicked = CaptionKind::close;
-    if (apply_caption(clicked, window.tray_present, window.minimize_to_tray, result.action)) {
-        dialogs::minimize_viewport(ui, native);
-    }
+    facts_of_frame.hide_request = native && native->take_hide_request();
+    ProgressAnswer answer = progress_answer(facts_of_frame, std::move(result.action));
+    if (answer.minimize) dialogs::minimize_viewport(ui, native);
+    result.action = std::move(answer.action);
     result.action = window.take_pending(std::move(result.action));
     if (std::holds_alternative<app::progress::Cancel>(result.action) ||
         std::holds_alternative<app::progress::Close>(result.action) ||

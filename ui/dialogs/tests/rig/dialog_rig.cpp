@@ -71,7 +71,9 @@
 #include "ui/choice/time/time_picker.h"
 #include "ui/dialogs/feeds_shell/feeds_shell.h"
 #include "ui/dialogs/help/shortcuts_window.h"
+#include "ui/dialogs/crash_report/crash_report_pane.h"
 #include "ui/dialogs/helpers/qr_code.h"
+#include "ui/widgets/paint/painter.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/queue_name/queue_name_window.h"
@@ -489,6 +491,20 @@ int run(Rig& rig) {
                 if (rig.kind == "qr") {
                     // The code alone, for a reader to decode from the screen.
                     dialogs::draw_qr_code(ui.painter(), {20, 20, 320, 320}, rig.text);
+                    return;
+                }
+                if (rig.kind == "crash-pane") {
+                    // The pane in a 630 x 450 corner of the 470-point window over a
+                    // stand-in form: a frame with a row of squares per 60 points.
+                    dialogs::crash_report_pane(ui, {0, 0, 630, 450}, [](memory::WidgetUi& form, memory::Point at) {
+                        const widgets::Painter& painter = form.painter();
+                        widgets::fill_rect(painter, {at.x, at.y, at.x + 620, at.y + 540}, 0xff3070c0, 0);
+                        widgets::fill_rect(painter, {at.x + 2, at.y + 2, at.x + 618, at.y + 538}, 0xfff4f4f4, 0);
+                        for (float y = 10; y < 530; y += 60)
+                            for (float x = 10; x < 610; x += 60)
+                                widgets::fill_rect(painter, {at.x + x, at.y + y, at.x + x + 40, at.y + y + 40},
+                                                   0xff90b0e0, 0);
+                    });
                     return;
                 }
                 if (!open) return;

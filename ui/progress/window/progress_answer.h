@@ -1,0 +1,40 @@
+#pragma once
+// What one frame of a progress window answers, as plain values: the
+// system's close (Alt+F4, the window manager's close) wins over everything
+// the frame did; a window that is minimized while minimizing hides it is
+// not drawn and answers hidden; the window menu's Hide hides; then the
+// drawn caption's button; and Escape closes only a frame whose content
+// answered nothing. Window thread only.
+
+#include <optional>
+
+#include "app/progress/progress_window.h"
+#include "ui/caption/caption_layout.h"
+
+namespace harvel::ui::progress {
+
+struct ProgressFrameFacts {
+    bool closing = false;    // the system asked to close the window this frame
+    bool minimized = false;  // the window is iconified
+    bool tray_present = false;
+    bool minimize_to_tray = false;
+    bool hide_request = false;  // the window menu's Hide (never on X11)
+    bool escape = false;
+    std::optional<caption::CaptionKind> clicked;
+};
+
+// Minimizing hides the window: only with a tray to bring it back from.
+bool minimize_hides(const ProgressFrameFacts& facts);
+
+// The frame draws nothing: minimized while minimizing hides, and not closing.
+bool skips_drawing(const ProgressFrameFacts& facts);
+
+struct ProgressAnswer {
+    app::progress::ProgressAction action;
+    bool minimize = false;  // minimize the window, after the content was drawn
+};
+
+// `content` is what the content answered (idle when it was not drawn).
+ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content);
+
+}  // namespace harvel::ui::progress
