@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/options/agent_reads.h"
 #include "app/options/sub_windows.h"
 #include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
@@ -49,6 +50,10 @@ struct OptionsState {
     std::size_t category_selected = 0;
     std::string category_folder_text;
     std::filesystem::path downloads_folder;  // copied from the App each frame
+    // The Downloads page's "Automatic" User-Agent and the registry's reads
+    // of this frame.
+    bool agent_automatic = true;
+    AgentReads agent;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

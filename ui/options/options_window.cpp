@@ -8,6 +8,8 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/downloads_page.h"
+#include "ui/options/save_to_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
 #include "ui/theme/dark_mode.h"
@@ -27,8 +29,13 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
     return std::nullopt;
 }
 
-// The pages' settings come with their own pages; meanwhile the page says so.
-void draw_page(memory::WidgetUi& ui, memory::Point origin) {
+// The pages by their value; a page whose settings are not here yet says so.
+void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
+    switch (state.page) {
+        case 2: return save_to_page(ui, state, origin);
+        case 3: return downloads_page(ui, state, origin);
+        default: break;
+    }
     memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
                          theme::active_palette().text);
 }
@@ -47,7 +54,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
     if (clicked) state.page = *clicked;
     else if (stepped) state.page = *stepped;
-    draw_page(ui, origin);
+    draw_page(ui, state, origin);
 
     const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",
                                                 widgets::ButtonKind::default_button, true)
@@ -64,6 +71,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
 }
 
 app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsState& state) {
+    state.agent = app::options::read_agent_registry();
     state.child_open = child_window_open(state);
     if (state.child_open || state.page != 0) state.hotkey_recording = false;
     if (std::exchange(state.to_front, false)) {
