@@ -12,6 +12,7 @@
 
 #include "app/options/agent_reads.h"
 #include "app/options/sub_windows.h"
+#include "app/options/table_view.h"
 #include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
 
@@ -54,6 +55,8 @@ struct OptionsState {
     // of this frame.
     bool agent_automatic = true;
     AgentReads agent;
+    // The Sites Logins page's table.
+    TableView logins_view;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

@@ -9,6 +9,7 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/options/downloads_page.h"
+#include "ui/options/logins_page.h"
 #include "ui/options/save_to_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
@@ -34,6 +35,7 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
     switch (state.page) {
         case 2: return save_to_page(ui, state, origin);
         case 3: return downloads_page(ui, state, origin);
+        case 6: return logins_page(ui, state, origin);
         default: break;
     }
     memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),

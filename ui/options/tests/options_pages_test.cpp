@@ -3,7 +3,9 @@
 // on hover and fills or empties the agent when clicked; a ticked "Show
 // start download dialog" greys the queue-only box without changing it;
 // "New", "Edit..." and "Restore the built-in categories" open their
-// windows above the Options window with the typed folder applied first.
+// windows above the Options window with the typed folder applied first;
+// the Sites Logins page's Edit and Remove wait for a row inside the list,
+// and Delete on the selected row removes it.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,37 @@ TEST_F(OptionsPages, TheCategoryButtonsOpenTheirWindowsAfterApplyingTheFolder) {
     state.category_editor.reset();
     click_at(100, 488);  // Restore the built-in categories
     EXPECT_TRUE(state.restore_question);
+}
+
+TEST_F(OptionsPages, LoginsEditAndRemoveWaitForARowInsideTheList) {
+    state.page = 6;
+    run();
+    click_at(160, 251);  // Edit
+    click_at(255, 251);  // Remove
+    EXPECT_FALSE(state.sub_window) << "greyed with no logins";
+
+    state.working.site_logins = {{"127.0.0.1", "anna", "one"}, {"b.example", "bob", "two"}};
+    state.logins_view.selected = 5;
+    run();
+    click_at(160, 251);
+    EXPECT_FALSE(state.sub_window) << "greyed while the selection is past the list";
+
+    click_at(100, 146);  // the second row
+    ASSERT_EQ(state.logins_view.selected, 1U);
+    click_at(160, 251);
+    ASSERT_TRUE(state.sub_window);
+    const auto* edit = std::get_if<app::options::LoginEdit>(&*state.sub_window);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->site, "b.example");
+    state.sub_window.reset();
+
+    click_at(100, 146);  // the table takes the keys again
+    window.push(press(Key::Delete));
+    window.push(release(Key::Delete));
+    run();
+    ASSERT_EQ(state.working.site_logins.size(), 1U);
+    EXPECT_EQ(state.working.site_logins[0].site, "127.0.0.1");
+    EXPECT_FALSE(state.logins_view.selected);
 }
 
 }  // namespace
