@@ -20,6 +20,7 @@ import time
 
 import x_display
 from checks import check, fail, finish, wait_for
+from harvel_instance import Instance
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_pages_test import Options, settings
@@ -47,6 +48,47 @@ def keyring(work):
         ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
          "org.freedesktop.DBus.ListNames"], capture_output=True, text=True, timeout=30).stdout, seconds=30)
     return [daemon, holder]
+
+
+# A pyftpdlib server (Debian's, beside the system's python3) with one user.
+FTP_SERVER = """
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+root, user, password = sys.argv[1:4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elr")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
+"""
+
+
+def ftp_server(work):
+    root = os.path.join(work, "ftp")
+    os.makedirs(root)
+    for name in ("signed.txt", "refused.txt"):
+        with open(os.path.join(root, name), "w") as file:
+            file.write(f"the content of {name}\n" * 100)
+    server = subprocess.Popen(["/usr/bin/python3", "-c", FTP_SERVER, root, "anna", PASSWORD], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    return server, int(server.stdout.readline())
+
+
+def silent_add(data, url):
+    """The channel's add without a dialog."""
+    peer = Instance.__new__(Instance)
+    with open(os.path.join(data, "ipc.json")) as file:
+        peer.endpoint = json.load(file)
+    return peer.ask(url=url, silent=True)
+
+
+def status_of(data, url):
+    with open(os.path.join(data, "downloads.json")) as file:
+        rows = json.load(file)["items"]
+    return [row.get("status") for row in rows if row.get("url") == url]
 
 
 def holding_password(folders):
@@ -113,6 +155,8 @@ def main():
         config = os.path.join(home, ".config")
         os.environ.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CONFIG_HOME=config)
         processes = keyring(work)
+        server, port = ftp_server(work)
+        processes.append(server)
         data = os.path.join(work, "data")
         try:
             opened = logins_page(display, data)
@@ -154,17 +198,32 @@ def main():
                     check("no file holds the password", holding_password([data, config]), [])
                 finally:
                     harvel.end()
+            # No download-complete window over Options in the next run.
+            listed = json.load(open(os.path.join(data, "downloads.json")))
+            listed["settings"]["show_complete"] = False
+            with open(os.path.join(data, "downloads.json"), "w") as file:
+                json.dump(listed, file)
             persian(display, data)
             opened = logins_page(display, data)
             if opened:
                 harvel, options = opened
                 try:
+                    signed = f"ftp://127.0.0.1:{port}/signed.txt"
+                    # The answer may come after the channel's wait on a
+                    # loaded machine: the row is the oracle.
+                    silent_add(data, signed)
+                    wait_for("the download signs in and completes", lambda: status_of(data, signed) == ["Complete"],
+                             seconds=60)
                     check("the login is kept for the next run", [login[1] for login in settings(data).get("site_logins", [])], ["anna"])
                     options.click(100, 128)  # the row
                     options.type("Delete")
                     options.click(305, 487)  # OK
                     options.closed()
                     wait_for("OK saves no login", lambda: settings(data).get("site_logins") == [], seconds=30)
+                    refused = f"ftp://127.0.0.1:{port}/refused.txt"
+                    silent_add(data, refused)
+                    wait_for("without the login the server refuses it", lambda: status_of(data, refused) == ["Error"],
+                             seconds=60)
                 finally:
                     harvel.end()
             check("after the removal no file holds the password", holding_password([data, config]), [])
