@@ -57,6 +57,9 @@ struct OptionsState {
     AgentReads agent;
     // The Sites Logins page's table.
     TableView logins_view;
+    // The Sounds page's list: its selected row and its first row in view.
+    std::optional<std::uint64_t> sounds_selected;
+    std::uint64_t sounds_top = 0;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

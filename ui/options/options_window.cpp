@@ -8,9 +8,11 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/dates_page.h"
 #include "ui/options/downloads_page.h"
 #include "ui/options/logins_page.h"
 #include "ui/options/save_to_page.h"
+#include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
 #include "ui/theme/dark_mode.h"
@@ -31,13 +33,16 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
 }
 
 // The pages by their value; a page whose settings are not here yet says so.
+// "Dates and times" also stands for every page value past the tabs'.
 void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
     switch (state.page) {
         case 2: return save_to_page(ui, state, origin);
         case 3: return downloads_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);
+        case 8: return sounds_page(ui, state, origin.x, origin.y);
         default: break;
     }
+    if (state.page == 9 || state.page >= 12) return dates_page(ui, state, origin.x, origin.y);
     memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
                          theme::active_palette().text);
 }
