@@ -112,6 +112,19 @@ void start_default_browser_detection() {
     }
 }
 
+bool default_browser_looked_up() {
+    Detection& state = detection();
+    std::lock_guard lock(state.mutex);
+    return state.done;
+}
+
+std::optional<std::string> default_browser_name() {
+    if (!default_browser_looked_up()) return std::nullopt;
+    const auto family = engine::detected_browser_family();
+    if (!family) return std::nullopt;
+    return std::string(engine::family_name(*family));
+}
+
 void wait_for_default_browser(std::chrono::milliseconds longest) {
     Detection& state = detection();
     std::unique_lock lock(state.mutex);

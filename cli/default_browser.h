@@ -31,6 +31,12 @@ std::string browser_description(const std::optional<engine::DetectedBrowser>& br
 // start leaves the built-in agent in force.
 void start_default_browser_detection();
 
+// The reads a window makes every frame, under the detection's lock and
+// never waiting: whether the look-up has ended, and the name of the
+// browser it recognised (none while it runs and when it knew none).
+bool default_browser_looked_up();
+std::optional<std::string> default_browser_name();
+
 // Waits until the detection has set the agent, or `longest` has passed;
 // returns at once when it was never started.
 void wait_for_default_browser(std::chrono::milliseconds longest = std::chrono::seconds(3));

@@ -1,5 +1,6 @@
 #include "app/options/options_apply.h"
 
+#include "app/options/category_answers.h"
 #include "app/core/app.h"
 #include "app/core/origin_mark.h"
 #include "app/desktop/desktop_start.h"
@@ -57,6 +58,8 @@ void open_options(App& app) {
         return;
     }
     app.options = open_options_state(app.settings);
+    app.options->downloads_folder = app.downloads_folder;
+    app.options->category_folder_text = selected_folder_text(*app.options);
     app.ctx->request_repaint();
 }
 
@@ -64,6 +67,14 @@ void before_options_frame(App& app) {
     if (!app.options) return;
     OptionsState& state = *app.options;
     state.downloads_folder = app.downloads_folder;
+    // Taken before the snooze is copied, so the frame it asked for already
+    // shows the snooze ended.
+    if (std::exchange(state.resume_request, false)) {
+        app.complete_snoozed_for_run = false;
+        app.complete_snooze.reset();
+        app.settings.complete_snoozed_until.reset();
+        app.list_changed = true;
+    }
     if (app.complete_snoozed_for_run) {
         state.snooze = Snooze::until_restart;
     } else if (app.complete_snooze && app.clock->local_now_secs() < *app.complete_snooze) {
@@ -71,12 +82,6 @@ void before_options_frame(App& app) {
         state.snoozed_until = *app.complete_snooze;
     } else {
         state.snooze = Snooze::none;
-    }
-    if (std::exchange(state.resume_request, false)) {
-        app.complete_snoozed_for_run = false;
-        app.complete_snooze.reset();
-        app.settings.complete_snoozed_until.reset();
-        app.list_changed = true;
     }
 }
 

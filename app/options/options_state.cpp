@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/options/downloads_choices.h"
 #include "i18n/whole_number.h"
 
 namespace harvel::app::options {
@@ -26,6 +27,7 @@ OptionsState open_options_state(const model::Settings& settings) {
     state.limit_size_text = std::to_string(settings.limits_mb);
     state.minimum_size_text = std::to_string(settings.capture_min_kb);
     state.limit_hours_text = std::to_string(settings.limits_hours);
+    state.agent_automatic = agent_is_automatic(settings.user_agent);
     return state;
 }
 

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "app/options/agent_reads.h"
 #include "app/options/sub_windows.h"
+#include "app/options/table_view.h"
 #include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
 
@@ -49,6 +51,12 @@ struct OptionsState {
     std::size_t category_selected = 0;
     std::string category_folder_text;
     std::filesystem::path downloads_folder;  // copied from the App each frame
+    // The Downloads page's "Automatic" User-Agent and the registry's reads
+    // of this frame.
+    bool agent_automatic = true;
+    AgentReads agent;
+    // The Sites Logins page's table.
+    TableView logins_view;
     // The Sounds page's list: its selected row and its first row in view.
     std::optional<std::uint64_t> sounds_selected;
     std::uint64_t sounds_top = 0;

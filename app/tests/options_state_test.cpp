@@ -201,6 +201,7 @@ TEST_F(OptionsApply, ResumeNowEndsTheSnoozeBeforeTheWindowIsDrawn) {
     app->options->resume_request = true;
     before_options_frame(*app);
     EXPECT_FALSE(app->options->resume_request);
+    EXPECT_EQ(app->options->snooze, Snooze::none) << "the frame Resume now asked for shows no snooze";
     EXPECT_FALSE(app->complete_snoozed_for_run);
     EXPECT_FALSE(app->settings.complete_snoozed_until);
     before_options_frame(*app);

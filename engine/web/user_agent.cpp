@@ -14,6 +14,7 @@ struct AgentTable {
     std::shared_mutex mutex;
     std::string configured;
     std::string detected;  // the default browser's agent; empty: none found
+    std::optional<BrowserFamily> family;
 };
 
 AgentTable& agent_table() {
@@ -30,11 +31,24 @@ std::string current_user_agent() {
     return table.detected.empty() ? std::string(default_browser_agent) : table.detected;
 }
 
+std::string automatic_user_agent() {
+    auto& table = agent_table();
+    std::shared_lock lock(table.mutex);
+    return table.detected.empty() ? std::string(default_browser_agent) : table.detected;
+}
+
+std::optional<BrowserFamily> detected_browser_family() {
+    auto& table = agent_table();
+    std::shared_lock lock(table.mutex);
+    return table.family;
+}
+
 void set_browser_profile(std::optional<DetectedBrowser> browser) {
     std::string agent = browser ? browser_agent(*browser) : std::string();
     auto& table = agent_table();
     std::unique_lock lock(table.mutex);
     table.detected = std::move(agent);
+    table.family = browser ? std::optional(browser->family) : std::nullopt;
 }
 
 void set_current_user_agent(std::string agent) {

@@ -9,6 +9,9 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/options/dates_page.h"
+#include "ui/options/downloads_page.h"
+#include "ui/options/logins_page.h"
+#include "ui/options/save_to_page.h"
 #include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
@@ -29,10 +32,16 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
     return std::nullopt;
 }
 
-// The pages' settings come with their own pages; meanwhile the page says so.
+// The pages by their value; a page whose settings are not here yet says so.
 // "Dates and times" also stands for every page value past the tabs'.
 void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
-    if (state.page == 8) return sounds_page(ui, state, origin.x, origin.y);
+    switch (state.page) {
+        case 2: return save_to_page(ui, state, origin);
+        case 3: return downloads_page(ui, state, origin);
+        case 6: return logins_page(ui, state, origin);
+        case 8: return sounds_page(ui, state, origin.x, origin.y);
+        default: break;
+    }
     if (state.page == 9 || state.page >= 12) return dates_page(ui, state, origin.x, origin.y);
     memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
                          theme::active_palette().text);
@@ -69,6 +78,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
 }
 
 app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsState& state) {
+    state.agent = app::options::read_agent_registry();
     state.child_open = child_window_open(state);
     if (state.child_open || state.page != 0) state.hotkey_recording = false;
     if (std::exchange(state.to_front, false)) {

@@ -1,0 +1,241 @@
+"""The Sites Logins page of the built `harvel` on an Xvfb of the test's own
+with openbox, over a real Secret Service: dbus-run-session's bus with an
+unlocked GNOME keyring in a temporary HOME. Options opened from the
+toolbar, then seven Ctrl+Tab to Sites Logins.
+
+"New" with " 127.0.0.1 ", a user and the password "pässwörd", then OK
+and OK: the list file holds the site trimmed and a "keychain:" reference,
+`secret-tool search` finds the password in the keyring, and no file of
+the data or config folders holds the password's bytes. Delete on the
+selected row removes it, and after OK the list file holds no login. Leaves
+logins-en.png and logins-fa.png in the working folder.
+
+Usage: logins_page_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb, openbox or keyring)"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import x_display
+from checks import check, fail, finish, wait_for
+from harvel_instance import Instance
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from options_pages_test import Options, settings
+from options_window_test import MAIN, Windowed
+from dialog_rig_support import window_id
+
+PASSWORD = "pässwörd"
+KEYSYMS = {"ä": "adiaeresis", "ö": "odiaeresis"}
+# The program is started without the QRV_ switches, so its own name: the
+# keyring is the test's own.
+SERVICE = "Harvel"
+
+
+def keyring(work):
+    """The bus of dbus-run-session with an unlocked keyring on it, and the
+    processes to end."""
+    holder = subprocess.Popen(["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = holder.stdout.readline().decode().strip()
+    daemon = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
+                              stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    daemon.stdin.write(b"keyring password of the test")
+    daemon.stdin.close()
+    wait_for("the keyring is on the bus", lambda: "org.freedesktop.secrets" in subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+         "org.freedesktop.DBus.ListNames"], capture_output=True, text=True, timeout=30).stdout, seconds=30)
+    return [daemon, holder]
+
+
+# A pyftpdlib server (Debian's, beside the system's python3) with one user.
+FTP_SERVER = """
+import sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+root, user, password = sys.argv[1:4]
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elr")
+FTPHandler.authorizer = authorizer
+server = FTPServer(("127.0.0.1", 0), FTPHandler)
+print(server.socket.getsockname()[1], flush=True)
+server.serve_forever()
+"""
+
+
+def ftp_server(work):
+    root = os.path.join(work, "ftp")
+    os.makedirs(root)
+    for name in ("signed.txt", "refused.txt"):
+        with open(os.path.join(root, name), "w") as file:
+            file.write(f"the content of {name}\n" * 100)
+    server = subprocess.Popen(["/usr/bin/python3", "-c", FTP_SERVER, root, "anna", PASSWORD], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    return server, int(server.stdout.readline())
+
+
+def silent_add(data, url):
+    """The channel's add without a dialog."""
+    peer = Instance.__new__(Instance)
+    with open(os.path.join(data, "ipc.json")) as file:
+        peer.endpoint = json.load(file)
+    return peer.ask(url=url, silent=True)
+
+
+def status_of(data, url):
+    with open(os.path.join(data, "downloads.json")) as file:
+        rows = json.load(file)["items"]
+    return [row.get("status") for row in rows if row.get("url") == url]
+
+
+def holding_password(folders):
+    found = []
+    needle = PASSWORD.encode()
+    for folder in folders:
+        for root, _, names in os.walk(folder):
+            for name in names:
+                path = os.path.join(root, name)
+                try:
+                    with open(path, "rb") as file:
+                        if needle in file.read():
+                            found.append(path)
+                except OSError:
+                    pass
+    return found
+
+
+def logins_page(display, data, language=None):
+    harvel = Windowed(display, data)
+    try:
+        if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+            return None
+        time.sleep(1)
+        title = "پیکربندی Harvel" if language else "Harvel Configuration"
+        options = Options(display, harvel, title=title, mirrored=bool(language))
+        if not options.open():
+            return None
+        display.tool("xdotool", "key", "--repeat", "7", "ctrl+Tab")
+        time.sleep(1)
+        return harvel, options
+    except Exception:
+        harvel.end()
+        raise
+
+
+def persian(display, data):
+    before = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG")}
+    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
+    try:
+        opened = logins_page(display, data, "fa")
+        if opened:
+            harvel, options = opened
+            options.shot("logins-fa.png")
+            harvel.end()
+    finally:
+        for name, value in before.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
+def main():
+    for tool in ("dbus-run-session", "gnome-keyring-daemon", "secret-tool"):
+        if not shutil.which(tool):
+            print(f"no {tool}: skipped")
+            sys.exit(77)
+    with x_display.display_or_skip() as display:
+        work = os.path.abspath("logins-page")
+        shutil.rmtree(work, ignore_errors=True)
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        config = os.path.join(home, ".config")
+        os.environ.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CONFIG_HOME=config)
+        processes = keyring(work)
+        server, port = ftp_server(work)
+        processes.append(server)
+        data = os.path.join(work, "data")
+        try:
+            opened = logins_page(display, data)
+            if opened:
+                harvel, options = opened
+                try:
+                    options.click(67, 251)  # New
+                    if wait_for("the login editor opens",
+                                lambda: window_id(display, "New login") is not None, seconds=30):
+                        time.sleep(1)
+                        editor = window_id(display, "New login")
+                        display.tool("xdotool", "mousemove", "--window", editor, "150", "23", "click", "1")
+                        time.sleep(0.5)
+                        options.type(text=" 127.0.0.1 ")
+                        options.type("Tab", text="anna")
+                        options.type("Tab")
+                        # One key at a time, by keysym: a letter outside
+                        # the keymap is typed through a keycode lent for it.
+                        for letter in PASSWORD:
+                            options.type(KEYSYMS.get(letter, letter))
+                            time.sleep(0.2)
+                        options.type("Return")
+                        wait_for("the editor closes", lambda: window_id(display, "New login") is None, seconds=30)
+                    options.shot("logins-en.png")
+                    options.click(305, 487)  # OK
+                    options.closed()
+                    # Sealed in the list file at once, then a reference once
+                    # the keyring has it.
+                    wait_for("OK saves the login with a keychain reference",
+                             lambda: [login[2][:9] for login in settings(data).get("site_logins", [])] == ["keychain:"],
+                             seconds=60)
+                    logins = settings(data).get("site_logins", [])
+                    # Each login is stored as [site, user, password].
+                    check("the site is stored trimmed", [login[:2] for login in logins], [["127.0.0.1", "anna"]])
+                    check("the password is a keychain reference", [login[2][:9] for login in logins], ["keychain:"])
+                    found = subprocess.run(["secret-tool", "search", "--all", "service", SERVICE],
+                                           capture_output=True, text=True, timeout=60)
+                    check("the keyring holds the password", f"secret = {PASSWORD}" in found.stdout, True)
+                    check("no file holds the password", holding_password([data, config]), [])
+                finally:
+                    harvel.end()
+            # No download-complete window over Options in the next run.
+            listed = json.load(open(os.path.join(data, "downloads.json")))
+            listed["settings"]["show_complete"] = False
+            with open(os.path.join(data, "downloads.json"), "w") as file:
+                json.dump(listed, file)
+            persian(display, data)
+            opened = logins_page(display, data)
+            if opened:
+                harvel, options = opened
+                try:
+                    signed = f"ftp://127.0.0.1:{port}/signed.txt"
+                    # The answer may come after the channel's wait on a
+                    # loaded machine: the row is the oracle.
+                    silent_add(data, signed)
+                    wait_for("the download signs in and completes", lambda: status_of(data, signed) == ["Complete"],
+                             seconds=60)
+                    check("the login is kept for the next run", [login[1] for login in settings(data).get("site_logins", [])], ["anna"])
+                    options.click(100, 128)  # the row
+                    options.type("Delete")
+                    options.click(305, 487)  # OK
+                    options.closed()
+                    wait_for("OK saves no login", lambda: settings(data).get("site_logins") == [], seconds=30)
+                    refused = f"ftp://127.0.0.1:{port}/refused.txt"
+                    silent_add(data, refused)
+                    wait_for("without the login the server refuses it", lambda: status_of(data, refused) == ["Error"],
+                             seconds=60)
+                finally:
+                    harvel.end()
+            check("after the removal no file holds the password", holding_password([data, config]), [])
+        finally:
+            for process in processes:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    finish()
+
+
+if __name__ == "__main__":
+    main()
