@@ -25,6 +25,21 @@ host::PointerButtonEvent button(bool pressed, host::PointerButton which) {
     return host::PointerButtonEvent{.button = which, .pressed = pressed, .modifiers = {}};
 }
 
+void tap(ui::testing::HeadlessWindow& window, Key key, const std::function<void()>& run) {
+    window.push(press(key));
+    window.push(release(key));
+    run();
+}
+
+void click_at(ui::testing::HeadlessWindow& window, float x, float y, const std::function<void()>& run, bool held) {
+    window.push(move_to(x, y));
+    run();
+    window.push(button(true));
+    if (held) run();
+    window.push(button(false));
+    run();
+}
+
 host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held) {
     host::FrameInput input;
     input.window.focused = true;

@@ -28,6 +28,13 @@ host::KeyEvent release(Key key, Modifiers held = {});
 host::PointerMoved move_to(float x, float y);
 host::PointerButtonEvent button(bool pressed, host::PointerButton which = host::PointerButton::Primary);
 
+// A key pressed and released, then the frames `run` draws.
+void tap(ui::testing::HeadlessWindow& window, Key key, const std::function<void()>& run);
+// The pointer moved there, then the primary button clicked: down and up in
+// one frame, or (held) down in one frame and up in the next.
+void click_at(ui::testing::HeadlessWindow& window, float x, float y, const std::function<void()>& run,
+              bool held = false);
+
 // A frame input of the given events, for the queries that read only it.
 host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held = {});
 

@@ -104,18 +104,8 @@ protected:
             tip = ui.memory().tip ? std::optional(ui.memory().tip->text) : std::nullopt;
         });
     }
-    void key(Key key) {
-        window.push(press(key));
-        window.push(release(key));
-        run();
-    }
-    void click_at(float x, float y) {
-        window.push(move_to(x, y));
-        run();
-        window.push(button(true));
-        window.push(button(false));
-        run();
-    }
+    void key(Key key) { tap(window, key, [this] { run(); }); }
+    void click_at(float x, float y) { memory::testing::click_at(window, x, y, [this] { run(); }); }
 };
 
 TEST_F(DatesPage, DownOnTheFocusedFirstRadioChoosesMyOwnWayAndWraps) {

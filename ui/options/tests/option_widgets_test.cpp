@@ -39,19 +39,8 @@ protected:
             body(widget_ui);
         });
     }
-    void press_key(Key key) {
-        window.push(press(key));
-        window.push(release(key));
-        run();
-    }
-    void click_at(float x, float y) {
-        window.push(move_to(x, y));
-        run();
-        window.push(button(true));
-        run();
-        window.push(button(false));
-        run();
-    }
+    void press_key(Key key) { tap(window, key, [this] { run(); }); }
+    void click_at(float x, float y) { memory::testing::click_at(window, x, y, [this] { run(); }, true); }
 };
 
 TEST_F(OptionWidgets, TheOkCancelPairAnswersByItsRules) {

@@ -46,14 +46,7 @@ protected:
             tip = ui.memory().tip;
         });
     }
-    void click_at(float x, float y) {
-        window.push(move_to(x, y));
-        run();
-        window.push(button(true));
-        run();
-        window.push(button(false));
-        run();
-    }
+    void click_at(float x, float y) { memory::testing::click_at(window, x, y, [this] { run(); }, true); }
 };
 
 TEST_F(OptionsPages, AutomaticTellsTheLookUpAndFillsOrEmptiesTheAgent) {

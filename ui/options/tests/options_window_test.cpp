@@ -74,14 +74,7 @@ protected:
         run();
         window.hold({});
     }
-    void click_at(float x, float y) {
-        window.push(move_to(x, y));
-        run();
-        window.push(button(true));
-        run();
-        window.push(button(false));
-        run();
-    }
+    void click_at(float x, float y) { memory::testing::click_at(window, x, y, [this] { run(); }, true); }
 };
 
 TEST_F(OptionsBody, PagingKeysFollowTheTabOrderAndWrap) {

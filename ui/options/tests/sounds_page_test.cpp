@@ -59,18 +59,8 @@ protected:
             sounds_page(ui, state, 0, 0);
         });
     }
-    void key(Key key) {
-        window.push(press(key));
-        window.push(release(key));
-        run();
-    }
-    void click_at(float x, float y) {
-        window.push(move_to(x, y));
-        run();
-        window.push(button(true));
-        window.push(button(false));
-        run();
-    }
+    void key(Key key) { tap(window, key, [this] { run(); }); }
+    void click_at(float x, float y) { memory::testing::click_at(window, x, y, [this] { run(); }); }
     // Row r's middle, on its event's name.
     static float row_y(std::size_t r) { return 138 + 17 * static_cast<float>(r) + 8; }
     static bool filed(std::string_view id) {
