@@ -6,6 +6,7 @@
 
 #include "platform/drop/drop_layer.h"
 #include "platform/x11/xdnd_atoms.h"
+#include "ui/droptarget/drop_reader.h"
 #include "ui/host/desktop/lookups.h"
 
 namespace harvel::ui::droptarget {
@@ -70,7 +71,7 @@ std::vector<std::string> fallback_drop(platform::drop::DropHandler& handler, con
 }
 
 DropState::DropState(std::shared_ptr<platform::drop::DropHandler> handler)
-    : handler_(std::move(handler)) {}
+    : handler_(handler ? std::move(handler) : std::make_shared<DropReader>()) {}
 
 DropState::~DropState() { release(); }
 
@@ -84,8 +85,7 @@ void DropState::release() {
 }
 
 std::vector<std::string> DropState::take_dropped(GLFWwindow* window, const std::function<void()>& wake) {
-    // Without a handler the window refuses every drag: it is not attached.
-    if (window != window_ && handler_) {
+    if (window != window_) {
         release();
         auto layer = window ? platform::drop::shared_layer() : nullptr;
         const unsigned long id = window ? host::win32::x_window(window) : 0;

@@ -20,7 +20,7 @@ namespace harvel::ui::droptarget {
 
 class DropState {
 public:
-    // No handler: not attached, every drag refused.
+    // No handler: the drop reader.
     explicit DropState(std::shared_ptr<platform::drop::DropHandler> handler = nullptr);
     ~DropState();
     DropState(const DropState&) = delete;

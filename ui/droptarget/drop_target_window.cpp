@@ -11,6 +11,8 @@
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/x11/x11_frames.h"
+#include "platform/x11/xdnd_atoms.h"
+#include "ui/droptarget/drop_reader.h"
 #include "ui/host/desktop/lookups.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window_host.h"
@@ -45,8 +47,10 @@ void test_drop(DropTargetState& state, std::vector<DropTargetEvent>& events) {
     const char* text = std::getenv("QRV_TEST_DROP");
     if (text == nullptr || !engine::is_valid_utf8(text)) return;
     state.test_dropped = true;
-    logging::logger("harvel::ui")->info("test drop: 1 text taken");
-    events.push_back({.kind = Kind::Dropped, .text = text, .x = 0, .y = 0});
+    const std::string type(platform::xdnd::type_utf8_string);
+    const platform::drop::Step step = read_drop({.types = {type}, .bytes = {{type, text}}, .unreadable = {}});
+    logging::logger("harvel::ui")->info("test drop: {} text(s) taken", step.texts.size());
+    for (const auto& taken : step.texts) events.push_back({.kind = Kind::Dropped, .text = taken, .x = 0, .y = 0});
 }
 
 void start_move(GLFWwindow* window, DropTargetState& state, const memory::WidgetUi& ui) {
