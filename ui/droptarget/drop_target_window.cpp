@@ -53,17 +53,17 @@ void test_drop(DropTargetState& state, std::vector<DropTargetEvent>& events) {
     for (const auto& taken : step.texts) events.push_back({.kind = Kind::Dropped, .text = taken, .x = 0, .y = 0});
 }
 
-void start_move(GLFWwindow* window, DropTargetState& state, const memory::WidgetUi& ui) {
+void start_move(host::NativeWindow& native, DropTargetState& state, const memory::WidgetUi& ui) {
     state.moving = true;
     if (!window_manager_runs()) return;
     const host::WindowReport& report = ui.window();
     const float ppp = report.pixels_per_point > 0 ? report.pixels_per_point : 1;
     const int x_root = static_cast<int>(std::lround((report.screen_x + report.pointer_x) * ppp));
     const int y_root = static_cast<int>(std::lround((report.screen_y + report.pointer_y) * ppp));
-    platform::x11::begin_move_resize(host::win32::x_display(), host::win32::x_window(window), x_root, y_root,
+    platform::x11::begin_move_resize(host::win32::x_display(), host::win32::x_window(native.glfw()), x_root, y_root,
                                      move_direction, 1);
-    // The window manager takes the release: the move ends with it.
-    state.moving = false;
+    // The window manager takes the release, which the frames then never see.
+    native.push(host::PointerButtonEvent{.button = host::PointerButton::Primary, .pressed = false, .modifiers = {}});
 }
 
 // Without a window manager the window follows the pointer itself.
@@ -82,8 +82,9 @@ struct BodyRun {
     bool styled_now = false;
 };
 
-void body(DropTargetState& state, memory::WidgetUi& ui, GLFWwindow* window, bool dragging,
+void body(DropTargetState& state, memory::WidgetUi& ui, host::NativeWindow* native, bool dragging,
           std::vector<DropTargetEvent>& events, BodyRun& run) {
+    GLFWwindow* window = native ? native->glfw() : nullptr;
     if (!state.set_up && window != nullptr) {
         run.styled_now = host::win32::make_popup(window, true);
         state.set_up = run.styled_now || state.set_up;
@@ -103,12 +104,13 @@ void body(DropTargetState& state, memory::WidgetUi& ui, GLFWwindow* window, bool
         memory::interact(ui, memory::root_id("drop-target"), area, memory::Sense::click_drag);
     memory::hover_tip(ui, response, i18n::tr("Drag links here to download them"));
     if (response.pressed && response.pointer) state.press = *response.pointer;
-    if (response.dragged && !state.moving && window != nullptr) start_move(window, state, ui);
-    if (state.moving && window != nullptr) {
-        if (response.held) {
-            follow_pointer(window, ui, state.press);
-        } else {
+    if (response.dragged && !state.moving && native != nullptr) {
+        start_move(*native, state, ui);
+    } else if (state.moving && window != nullptr) {
+        if (!response.held) {
             state.moving = false;
+        } else if (!window_manager_runs()) {
+            follow_pointer(window, ui, state.press);
         }
     }
 
@@ -173,8 +175,7 @@ std::vector<DropTargetEvent> drop_target_window(DropTargetState& state, memory::
     std::vector<DropTargetEvent> events;
     const host::WindowId id = drop_target_window_id();
     host::NativeWindow* native = host.window(id);
-    GLFWwindow* window = native ? native->glfw() : nullptr;
-    for (auto& text : state.drop.take_dropped(window, wake)) {
+    for (auto& text : state.drop.take_dropped(native ? native->glfw() : nullptr, wake)) {
         events.push_back({.kind = Kind::Dropped, .text = std::move(text), .x = 0, .y = 0});
     }
     test_drop(state, events);
@@ -184,7 +185,7 @@ std::vector<DropTargetEvent> drop_target_window(DropTargetState& state, memory::
     text::TextEngine* engine = owner.engine();
     owner.host().show_window(id, drop_target_description(state, ppp), [&](host::Ui& pass) {
         memory::WidgetUi ui(pass, engine);
-        body(state, ui, window, dragging, events, run);
+        body(state, ui, native, dragging, events, run);
     });
     if (run.styled_now) {
         if (host::NativeWindow* shown = host.window(id)) shown->apply(app::viewport::Visible{true});
