@@ -27,6 +27,7 @@
 #include "app/core/clock.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/delete_confirmation.h"
+#include "app/dialogs/drag_out_job.h"
 #include "app/dialogs/find_dialog.h"
 #include "app/dialogs/properties_state.h"
 #include "app/dialogs/file_info_state.h"
@@ -458,6 +459,8 @@ public:
     // Filled from the properties and checksum windows, taken once a frame.
     std::shared_ptr<PropertyResults> property_results = std::make_shared<PropertyResults>();
     std::shared_ptr<ChecksumResults> checksum_results = std::make_shared<ChecksumResults>();
+    // Where files dragged out of "Download complete" went, taken once a frame.
+    std::shared_ptr<dialogs::DragOutResults> drag_out_results = std::make_shared<dialogs::DragOutResults>();
     // The open "Verify checksum" windows, one per download, in opening order.
     std::vector<ChecksumWindowState> checksum_windows;
     // The downloads whose torrent files the user asked to see, for the

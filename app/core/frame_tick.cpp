@@ -8,6 +8,7 @@
 #include "app/core/row_changes.h"
 #include "app/core/row_update.h"
 #include "app/crash/crash_reports.h"
+#include "app/dialogs/completion_outcomes.h"
 #include "app/help/update_opening.h"
 #include "app/hotkey/hotkey_stage.h"
 #include "app/queues/event_sounds.h"
@@ -147,6 +148,7 @@ void App::refresh_rows() {
 
 void App::progress_stage() {
     apply_finished_jobs();
+    take_drag_out_results(*this);
     refresh_rows();
     // However many rows ended in this frame, each sound plays once.
     if (!completed_this_frame.empty()) play_sound_of(settings, sound_complete);

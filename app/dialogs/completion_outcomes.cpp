@@ -126,6 +126,10 @@ void apply_drag_out(App& app, std::uint64_t id, const std::optional<fs::path>& n
     }
 }
 
+void take_drag_out_results(App& app) {
+    for (const auto& [id, new_place] : app.drag_out_results->take_all()) apply_drag_out(app, id, new_place);
+}
+
 std::uint64_t turn_off_seconds(std::chrono::nanoseconds remaining) {
     if (remaining <= std::chrono::nanoseconds::zero()) return 0;
     const auto whole = std::chrono::duration_cast<std::chrono::seconds>(remaining);

@@ -45,6 +45,8 @@ void show_group_in_list(App& app, const std::vector<std::uint64_t>& ids);
 // and its open windows follow it; without one, the row is marked as moved
 // away, which later opens give as the dragged-out notice.
 void apply_drag_out(App& app, std::uint64_t id, const std::optional<std::filesystem::path>& new_place);
+// Every drag out's result that came since the last frame, applied once.
+void take_drag_out_results(App& app);
 
 // The countdown's whole seconds: plus one when at least 1 ms is left over.
 std::uint64_t turn_off_seconds(std::chrono::nanoseconds remaining);

@@ -49,6 +49,9 @@ struct OptionsState {
     std::size_t category_selected = 0;
     std::string category_folder_text;
     std::filesystem::path downloads_folder;  // copied from the App each frame
+    // The Sounds page's list: its selected row and its first row in view.
+    std::optional<std::uint64_t> sounds_selected;
+    std::uint64_t sounds_top = 0;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

@@ -23,7 +23,8 @@ CompleteDialog complete_dialog_of(const model::Item& row) {
                           .moved_away = row.moved_away,
                           .choices = {},
                           .open_job = nullptr,
-                          .drag_ended = std::nullopt};
+                          .drag_ended = std::nullopt,
+                          .drag_out_asked = false};
 }
 
 GroupCompleteDialog group_dialog_of(std::uint64_t group, std::vector<std::uint64_t> finished,

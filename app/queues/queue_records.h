@@ -56,6 +56,8 @@ struct CompleteDialog {
     OpenSlot open_job;  // none while no "Open" runs
     // When the last drag out of its handle ended: Enter and Escape wait.
     std::optional<std::chrono::steady_clock::time_point> drag_ended;
+    // Its handle began to be dragged this frame: the window starts the drag.
+    bool drag_out_asked = false;
 };
 
 struct FailedRow {

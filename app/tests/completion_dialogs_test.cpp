@@ -253,6 +253,14 @@ TEST_F(CompletionTest, ADragOutResultMovesTheRowAndItsWindowsOrMarksItMovedAway)
     EXPECT_TRUE(app->find_item(id)->moved_away);
     for (const CompleteDialog& dialog : app->complete_dialogs) EXPECT_TRUE(dialog.moved_away);
 
+    // The drag's thread hands its answer over the results map; the frame
+    // takes it once.
+    app->drag_out_results->put(id, there);
+    take_drag_out_results(*app);
+    EXPECT_FALSE(app->find_item(id)->moved_away);
+    EXPECT_EQ(app->complete_dialogs.front().dest, there);
+    EXPECT_TRUE(app->drag_out_results->take_all().empty());
+
     CompleteDialog dragged = app->complete_dialogs.front();
     const auto ended = std::chrono::steady_clock::time_point{} + 1h;
     EXPECT_FALSE(drag_out_busy(dragged, ended));

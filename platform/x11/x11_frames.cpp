@@ -241,6 +241,13 @@ bool is_viewable(XDisplay display, XWindow window) {
 
 bool is_iconic(XDisplay display, XWindow window) { return wm_state(dpy(display), window) == IconicState; }
 
+std::optional<std::array<long, 4>> frame_extents(XDisplay display, XWindow window) {
+    Display* d = dpy(display);
+    const auto values = read_list<long>(d, window, atom(d, "_NET_FRAME_EXTENTS"), XA_CARDINAL);
+    if (values.size() < 4) return std::nullopt;
+    return std::array<long, 4>{values[0], values[1], values[2], values[3]};
+}
+
 bool is_hidden(XDisplay display, XWindow window) {
     return !is_viewable(display, window) && !is_iconic(display, window);
 }

@@ -9,6 +9,8 @@
 // window looks these are fire-and-forget: a request the window manager
 // ignores leaves the window as it was.
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -53,6 +55,9 @@ void begin_move_resize(XDisplay display, XWindow window, int x_root, int y_root,
 void show_window_menu(XDisplay display, XWindow window, int x_root, int y_root);
 
 bool is_viewable(XDisplay display, XWindow window);
+// _NET_FRAME_EXTENTS (left, right, top, bottom) as the window manager last
+// set them, read without asking it; empty when it never set them.
+std::optional<std::array<long, 4>> frame_extents(XDisplay display, XWindow window);
 bool is_iconic(XDisplay display, XWindow window);
 // Not viewable and not iconic.
 bool is_hidden(XDisplay display, XWindow window);

@@ -8,6 +8,8 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/dates_page.h"
+#include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
 #include "ui/options/tab_strip.h"
 #include "ui/theme/dark_mode.h"
@@ -28,7 +30,10 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
 }
 
 // The pages' settings come with their own pages; meanwhile the page says so.
-void draw_page(memory::WidgetUi& ui, memory::Point origin) {
+// "Dates and times" also stands for every page value past the tabs'.
+void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
+    if (state.page == 8) return sounds_page(ui, state, origin.x, origin.y);
+    if (state.page == 9 || state.page >= 12) return dates_page(ui, state, origin.x, origin.y);
     memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
                          theme::active_palette().text);
 }
@@ -47,7 +52,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
     if (clicked) state.page = *clicked;
     else if (stepped) state.page = *stepped;
-    draw_page(ui, origin);
+    draw_page(ui, state, origin);
 
     const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",
                                                 widgets::ButtonKind::default_button, true)

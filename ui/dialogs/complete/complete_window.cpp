@@ -7,7 +7,7 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
-#include "logging/logger.h"
+#include "platform/dragout/drag_flags.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/control_ids.h"
 #include "ui/buttons/push/push_button.h"
@@ -33,10 +33,9 @@ constexpr std::array<buttons::winui::ButtonPlace, 4> classic_buttons{{{12, 90}, 
 constexpr std::array<std::string_view, 4> button_captions{"Open", "Open with...", "Open folder", "Close"};
 constexpr float buttons_y = 157;
 
-// The handle a file is dragged out by. Dragging files out of the window
-// needs the desktop's drag source, which this build has not got: a drag
-// says so in the log and leaves the dialog as it was, and Enter and Escape
-// wait as after any drag.
+// The handle a file is dragged out by: a drag that begins asks the window
+// for the drag out (`begin_drag_out`); its end starts the wait of Enter
+// and Escape.
 void drag_handle(memory::WidgetUi& ui, app::CompleteDialog& dialog, std::chrono::steady_clock::time_point now,
                  memory::Point origin) {
     const auto& palette = theme::active_palette();
@@ -51,8 +50,7 @@ void drag_handle(memory::WidgetUi& ui, app::CompleteDialog& dialog, std::chrono:
     const memory::UiId dragging = memory::child_id(id, "dragging");
     if (response.dragged && !memory::ui_state::get_bool(dragging)) {
         memory::ui_state::put_bool(dragging, true);
-        logging::logger("harvel::ui")->warn("drag out: this build has no drag source to hand {} to the desktop",
-                                            dialog.dest.string());
+        dialog.drag_out_asked = true;
     }
     if (!response.held && memory::ui_state::get_bool(dragging)) {
         memory::ui_state::put_bool(dragging, false);
@@ -97,7 +95,7 @@ CompleteFrame complete_window(DialogOwner& owner, app::CompleteDialog& dialog,
                               std::chrono::steady_clock::time_point now) {
     const std::string id = complete_dialog_id(dialog.id);
     if (dialog_window_active(owner, id)) dialog.choices.focused_once = true;
-    const bool busy = app::drag_out_busy(dialog, now);
+    const bool busy = app::drag_out_busy(dialog, now) || platform::dragout::drag_out_recent();
     const DialogRequest request{.id = id,
                                 .title = "Download complete",
                                 .base_size = complete_size,

@@ -15,6 +15,18 @@ namespace {
 namespace win32 = host::win32;
 
 std::optional<FrameExtents> extents_of(GLFWwindow* window) {
+    // What the window manager already set is read as it stands. Asked for
+    // them, GLFW waits up to half a second for an answer, which a minimized
+    // window never gets: asking each frame would stall the window thread.
+    const auto x_display = win32::x_display();
+    const auto x_window = win32::x_window(window);
+    if (auto known = platform::x11::frame_extents(x_display, x_window)) {
+        const auto [left, right, top, bottom] = *known;
+        if (left == 0 && top == 0 && right == 0 && bottom == 0) return std::nullopt;
+        return FrameExtents{static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
+                            static_cast<float>(bottom)};
+    }
+    if (platform::x11::is_iconic(x_display, x_window)) return std::nullopt;
     int left = 0;
     int top = 0;
     int right = 0;

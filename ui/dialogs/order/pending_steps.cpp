@@ -23,6 +23,7 @@
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/complete/complete_window.h"
+#include "ui/dialogs/complete/drag_out_start.h"
 #include "ui/dialogs/confirm_delete/confirm_delete_window.h"
 #include "ui/dialogs/complete/group_done_window.h"
 #include "ui/dialogs/find/find_window.h"
@@ -320,6 +321,7 @@ void show_complete_dialogs(app::App& app, DialogOwner& owner) {
     std::vector<app::CompleteDialog> kept;
     for (app::CompleteDialog& dialog : open) {
         const CompleteFrame frame = complete_window(owner, dialog, app.clock->now());
+        if (std::exchange(dialog.drag_out_asked, false)) begin_drag_out(app, owner, dialog);
         if (!app::step_complete_dialog(app, dialog, frame.action, frame.closed_by_window)) kept.push_back(std::move(dialog));
     }
     std::move(app.complete_dialogs.begin(), app.complete_dialogs.end(), std::back_inserter(kept));

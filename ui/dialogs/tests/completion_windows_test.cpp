@@ -71,7 +71,8 @@ protected:
                 .moved_away = false,
                 .choices = {},
                 .open_job = nullptr,
-                .drag_ended = std::nullopt};
+                .drag_ended = std::nullopt,
+                          .drag_out_asked = false};
     }
 };
 

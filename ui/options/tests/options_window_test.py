@@ -30,12 +30,14 @@ TITLE = "Harvel Configuration"
 
 
 class Windowed:
-    """`harvel --data DATA` with its window on `display`."""
+    """`harvel --data DATA` with its window on `display`, with the `extra`
+    environment variables."""
 
-    def __init__(self, display, data):
+    def __init__(self, display, data, **extra):
         self.display = display
         self.data = data
-        self.process = subprocess.Popen([HARVEL, "--data", data], env=environment(None, DISPLAY=display.name),
+        self.process = subprocess.Popen([HARVEL, "--data", data],
+                                        env=environment(None, DISPLAY=display.name, **extra),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
     def window(self, title):
@@ -148,14 +150,21 @@ def show_hide_shortcut(display, folder):
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
         display.tool("xdotool", "key", "ctrl+alt+h")
         wait_for("the shortcut minimizes the main window", lambda: wm_state(display, main) == "Iconic", seconds=30)
+        # A window left minimized for a while comes back as well as one
+        # restored at once.
+        time.sleep(3)
         display.tool("xdotool", "key", "ctrl+alt+h")
         wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
         other.terminate()
         other.wait()
         tasks = []
         for task in os.listdir(f"/proc/{harvel.process.pid}/task"):
-            with open(f"/proc/{harvel.process.pid}/task/{task}/comm") as comm:
-                tasks.append(comm.read().strip())
+            # A short-lived worker may end between the listing and the read.
+            try:
+                with open(f"/proc/{harvel.process.pid}/task/{task}/comm") as comm:
+                    tasks.append(comm.read().strip())
+            except FileNotFoundError:
+                pass
         check("one grab thread", tasks.count("qrv-global-hotk"), 1)
     finally:
         harvel.end()

@@ -12,6 +12,8 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/details/connection_rows.h"
+#include "ui/progress/details/map_paint.h"
+#include "ui/progress/torrent_pages/torrent_pages.h"
 #include "ui/progress/torrent_table/torrent_table.h"
 #include "ui/scroll/pane/clipped_area.h"
 #include "ui/text_widgets/cut_labels.h"
@@ -23,33 +25,7 @@ namespace harvel::ui::progress {
 
 namespace {
 
-constexpr float map_x = 18;  // the map's first inner column
 constexpr std::size_t shown_rows = 6;
-
-// Columns [from, to] of the map's 13 lines, one shade of the ramp each.
-void paint_columns(memory::WidgetUi& ui, memory::Point origin, float top, int from, int to, const theme::Ramp& ramp) {
-    for (std::size_t line = 0; line < theme::ramp_lines; ++line) {
-        const float y = top + 1 + static_cast<float>(line);
-        widgets::fill_rect(ui.painter(),
-                           dialogs::design_rect(origin, map_x + static_cast<float>(from), y,
-                                                map_x + static_cast<float>(to) + 1, y + 1),
-                           ramp[line], 0);
-    }
-}
-
-// The framed box of the segment map or the pieces bar, its background
-// painted: (17, top)-(529, top + 14).
-void map_box(memory::WidgetUi& ui, memory::Point origin, float top) {
-    const auto& palette = theme::active_palette();
-    widgets::paint_box(ui.painter(), dialogs::design_rect(origin, 17, top, 530, top + 15), palette.segments_border);
-    for (const float x : {17.0F, 529.0F}) {
-        for (const float y : {top, top + 14}) {
-            widgets::fill_rect(ui.painter(), dialogs::design_rect(origin, x, y, x + 1, y + 1), palette.segments_corner,
-                               0);
-        }
-    }
-    paint_columns(ui, origin, top, 0, map_columns - 1, palette.segments_missing);
-}
 
 void segment_map(memory::WidgetUi& ui, const model::Item& row, std::span<const ShownSegment> segments,
                  memory::Point origin) {
@@ -106,39 +82,31 @@ void connections_table(memory::WidgetUi& ui, const engine::DownloadSnapshot* sna
     table_scroll_bar(ui, key, dialogs::design_rect(origin, 511, 303, 528, 427), rows.size(), shown_rows, first);
 }
 
-constexpr std::array<std::string_view, 5> torrent_pages{"Files", "Peers", "Trackers", "Pieces", "General"};
+constexpr std::array<std::string_view, 5> torrent_page_names{"Files", "Peers", "Trackers", "Pieces", "General"};
 
-void torrent_details(memory::WidgetUi& ui, app::progress::ProgressWindow& window, memory::Point origin) {
-    const auto& palette = theme::active_palette();
+void torrent_details(memory::WidgetUi& ui, app::progress::ProgressWindow& window, const model::Item& row,
+                     const torrent::TorrentView* view, memory::Point origin) {
     std::vector<choice::winui::TabSpec> specs;
     float x = 20;
-    for (const std::string_view name : torrent_pages) {
+    for (const std::string_view name : torrent_page_names) {
         const float right = x + std::ceil(memory::winui::body_text_width(ui, i18n::tr(name))) + 16;
         specs.push_back({.name = std::string(name), .selected = {x - 2, right + 2}, .normal = {x, right}});
         x = right + 2;
     }
-    const std::size_t chosen = std::min<std::size_t>(window.torrent_tab, torrent_pages.size() - 1);
+    const std::size_t chosen = std::min<std::size_t>(window.torrent_tab, torrent_page_names.size() - 1);
     const widgets::Rect frame{origin.x + 14, origin.y + 260, origin.x + 535, origin.y + 440};
     const auto change = choice::winui::tabs(ui, {origin.x, origin.y + 254}, frame, specs, chosen);
-    if (change.changed && change.index < torrent_pages.size()) window.torrent_tab = static_cast<std::uint8_t>(change.index);
-
-    // No torrent view yet on any page: the empty table and its sentence.
-    map_box(ui, origin, 283);
-    const std::array<TableColumn, 1> columns{{{.x = 25, .title = ""}}};
-    torrent_table(ui, origin.x, origin.y + 34,
-                  {.id = "t-none", .columns = columns, .lines = {}, .rows = {}, .check_boxes = false, .checks = {},
-                   .visible = shown_rows});
-    memory::winui::label(ui, origin.x + 25, origin.y + 346, i18n::tr("Shown while the torrent is downloading."),
-                         palette.text);
+    if (change.changed && change.index < torrent_page_names.size()) window.torrent_tab = static_cast<std::uint8_t>(change.index);
+    torrent_page(ui, window, row, view, static_cast<TorrentPage>(chosen), origin);
 }
 
 }  // namespace
 
 void details_area(memory::WidgetUi& ui, app::progress::ProgressWindow& window, const model::Item& row,
                   const engine::DownloadSnapshot* snapshot, std::span<const ShownSegment> segments,
-                  memory::Point origin) {
+                  const torrent::TorrentView* view, memory::Point origin) {
     if (row.torrent) {
-        torrent_details(ui, window, origin);
+        torrent_details(ui, window, row, view, origin);
         return;
     }
     segment_map(ui, row, segments, origin);

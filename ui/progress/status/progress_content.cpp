@@ -299,7 +299,7 @@ ContentResult progress_content(memory::WidgetUi& ui, ProgressWindow& window, con
                                       : app::progress::ProgressAction{app::progress::Pause{}};
     }
     if (button_at(next++, ButtonKind::normal)) result.action = app::progress::Cancel{};
-    if (window.details) details_area(ui, window, row, inputs.live.snapshot, inputs.segments, origin);
+    if (window.details) details_area(ui, window, row, inputs.live.snapshot, inputs.segments, inputs.torrent_view, origin);
     return result;
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/core/row_texts.h"
 #include "app/progress/progress_window.h"
+#include "torrent/view/torrent_view.h"
 #include "ui/memory/interaction/area.h"
 #include "ui/progress/details/segment_columns.h"
 
@@ -34,6 +35,7 @@ struct ContentInputs {
     std::optional<std::string> rename_block_reason;  // translated
     std::optional<std::uint64_t> live_limit;         // the limit the window put on the running download
     std::span<const ShownSegment> segments;          // as the glide shows them
+    const torrent::TorrentView* torrent_view = nullptr;  // a torrent row's, none while it is not downloading
 };
 
 // What the page asked of the App besides the action.

@@ -52,7 +52,7 @@ protected:
             [&](WidgetUi& ui) {
                 ContentResult got = progress_content(ui, window, {.row = row, .live = live, .shown_fraction = 0.37,
                                                                   .rename_block_reason = std::nullopt, .live_limit = std::nullopt,
-                                                                  .segments = {}},
+                                                                  .segments = {}, .torrent_view = view},
                                                      {0, 0});
                 if (result) *result = std::move(got);
                 tip = ui.memory().tip ? std::optional(ui.memory().tip->text) : std::nullopt;
@@ -75,6 +75,7 @@ protected:
     app::RowLive live;
     std::optional<std::string> tip;  // the hover tip after the last frame
     ProgressWindow window = ProgressWindow::new_state(9, true);
+    const torrent::TorrentView* view = nullptr;  // a torrent row's, when a test hands one in
 };
 
 constexpr float pause_x = 352;
@@ -325,7 +326,7 @@ TEST_F(ProgressFrame, TheWindowIsATopLevelWindowOfItsOwnWithItsPercentTitle) {
         ProgressAction action;
         frame(owner, [&](WidgetUi& ui) {
             dialogs::DialogOwner dialog_owner{.host = host, .ui = ui, .zoom = 1};
-            action = progress_window(dialog_owner, window, {.row = row, .main_visible = true})
+            action = progress_window(dialog_owner, window, {.row = row, .main_visible = true, .torrent_view = nullptr})
                          .action;
         });
         return action;

@@ -29,8 +29,10 @@ void show_progress_windows(app::App& app, dialogs::DialogOwner& owner) {
             }
             app.progress_to_front.erase(front);
         }
-        ProgressFrameResult result =
-            progress_window(owner, window, {.row = *row, .main_visible = window.main_visible});
+        // The torrent session does not run yet, so a torrent row has no
+        // view and its pages say so.
+        ProgressFrameResult result = progress_window(
+            owner, window, {.row = *row, .main_visible = window.main_visible, .torrent_view = nullptr});
         if (result.open_in_browser) app::launch::open_stored_address(row->url.without_password().text());
         if (!std::holds_alternative<std::monostate>(result.action)) {
             actions.emplace_back(window.id, std::move(result.action));

@@ -170,7 +170,8 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                                                ? std::optional(i18n::tr(*window.rename_block_reason))
                                                                : std::nullopt,
                                     .live_limit = run ? run->own_limit : std::nullopt,
-                                    .segments = segments};
+                                    .segments = segments,
+                                    .torrent_view = inputs.torrent_view};
         ContentResult drawn_content;
         scroll::winui::scroll_pane(own, dialog, area, progress_width, fitted.height - dialogs::drawn_caption_height,
                                    [&](memory::WidgetUi& body, memory::Point origin) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/progress/progress_window.h"
+#include "torrent/view/torrent_view.h"
 #include "ui/caption/caption_layout.h"
 #include "ui/dialogs/frame/placement.h"
 #include "ui/dialogs/frame/show_dialog.h"
@@ -43,6 +44,8 @@ std::string progress_dialog_id(std::uint64_t id);
 struct ProgressFrameInputs {
     const model::Item& row;
     bool main_visible = true;
+    // A torrent row's view; none until the torrent session hands one over.
+    const torrent::TorrentView* torrent_view = nullptr;
 };
 
 struct ProgressFrameResult {

@@ -25,7 +25,8 @@ app::CompleteDialog& complete_record() {
                                       .moved_away = false,
                                       .choices = {},
                                       .open_job = nullptr,
-                                      .drag_ended = std::nullopt};
+                                      .drag_ended = std::nullopt,
+                          .drag_out_asked = false};
     return dialog;
 }
 
