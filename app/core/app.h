@@ -36,6 +36,7 @@
 #include "app/dialogs/result_maps.h"
 #include "app/dialogs/speed_settings.h"
 #include "app/core/command.h"
+#include "app/core/drop_target_events.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/help/help_windows.h"
@@ -285,6 +286,17 @@ public:
     // one message.
     void report_imports();
     void take_dropped(const std::vector<std::string>& texts);
+    // Where the drop-target window first shows: its saved place, else 90
+    // points in from the main window's top-right corner, else (200, 200).
+    ViewportState::Point drop_target_start() const;
+    // One frame's drops and the drop target's events, in order: the drop
+    // target's, then the texts dropped on the main window. `main_inner`:
+    // the main window's content corner on the screen, when known.
+    void take_frame_drops(const std::vector<DropTargetEvent>& target, const std::vector<std::string>& main_window,
+                          std::optional<ViewportState::Point> main_inner);
+    // The drop target's menu at (x, y) screen points, made relative to the
+    // main window's content corner ((0, 0) when unknown).
+    void open_drop_target_menu(double x, double y, std::optional<ViewportState::Point> main_inner);
     void open_link_grabber(const std::vector<model::transfer::FoundLink>& links, std::string label);
 
     // The options and extra headers of a download of `address`.
@@ -317,6 +329,12 @@ public:
     std::uint64_t next_id = 1;
     std::optional<model::Layout> columns;
     bool list_changed = false;
+    // The drop target's menu, asked and not yet opened by the main window.
+    std::optional<DropMenuAsk> drop_menu_ask;
+    std::uint64_t drop_menu_seq = 0;
+    // Old zoom over new, when the zoom changed this frame: the open drop
+    // target keeps its place on the screen.
+    std::optional<double> drop_target_ratio;
 
     // The interface zoom as the last frame saw it, and
     // whether it was fitted to its monitor since it changed.

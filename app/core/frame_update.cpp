@@ -59,6 +59,8 @@ void App::update(const UpdateHooks& hooks) {
         fit_done = false;
         logging::logger("harvel::app")->info("interface size {}%", zoom_set ? percent_of(zoom) : step);
         ctx->send_viewport_command(smallest_main_window);
+        drop_target_ratio.reset();
+        if (old_scale > 0) drop_target_ratio = old_scale / scale;
         if (settings.drop_target_pos && old_scale > 0) {
             settings.drop_target_pos = frame::rescale_point(*settings.drop_target_pos, old_scale, scale);
             list_changed = true;
@@ -75,6 +77,9 @@ void App::update(const UpdateHooks& hooks) {
         frame::remember_window(settings, last_maximized, ctx->viewport(), pixels_per_point)) {
         list_changed = true;
     }
+
+    run(hooks.drops);
+    drop_target_ratio.reset();
 
     crash::set_frame_stage(FrameStage::Theme);
     run(hooks.theme);

@@ -19,6 +19,9 @@ struct UpdateHooks {
     // The main window kept inside its monitor's work area (at least
     // `smallest` points), once after each change of the zoom has settled.
     std::function<void(double smallest_width, double smallest_height)> fit_main_window;
+    // The drop target's window and the drops on both windows, handed to
+    // `take_frame_drops` (the steps after the pickers).
+    std::function<void()> drops;
     // The theme check and the title bar's variant (stages 14 and 15).
     std::function<void()> theme;
     // The main window's face (stage 16).

@@ -46,6 +46,7 @@ struct FiledAnswers {
                     },
                 .keep_windows_inactive = {},
                 .fit_main_window = {},
+                .drops = {},
                 .theme = {},
                 .main_window = {},
                 .dialogs = {}};
@@ -214,6 +215,7 @@ TEST_F(FrameUpdate, TheWindowsStepsRunInTheirStages) {
     app->update({.picker_answer = {},
                  .keep_windows_inactive = {},
                  .fit_main_window = {},
+                 .drops = {},
                  .theme = mark("theme"),
                  .main_window = mark("main"),
                  .dialogs = mark("dialogs")});

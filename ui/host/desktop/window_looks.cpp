@@ -157,7 +157,10 @@ void show_system_menu(GLFWwindow* window, int x, int y, bool) {
 }
 
 bool make_popup(std::string_view title, bool activatable, std::uint32_t) {
-    GLFWwindow* window = find_own_window(title);
+    return make_popup(find_own_window(title), activatable);
+}
+
+bool make_popup(GLFWwindow* window, bool activatable) {
     if (!window) return false;
     void* display = x_display();
     const unsigned long id = x_window(window);

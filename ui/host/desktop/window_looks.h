@@ -58,6 +58,8 @@ void show_system_menu(GLFWwindow* window, int x, int y, bool resizable);
 // drop target and chrome windows (activatable: a utility window); true
 // when made a popup now. `border_colour` is the compositor's to draw.
 bool make_popup(std::string_view title, bool activatable, std::uint32_t border_colour);
+// The same for a window its caller holds by our handle.
+bool make_popup(GLFWwindow* window, bool activatable);
 
 void show_without_activating(std::string_view title);
 enum class Raise : std::uint8_t { raised, not_raised, absent };

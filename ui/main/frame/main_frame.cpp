@@ -6,6 +6,7 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "ui/dialogs/native/host_dialogs.h"
+#include "ui/droptarget/frame_drops.h"
 #include "ui/dialogs/frame/window_fit.h"
 #include "ui/dialogs/order/pending_steps.h"
 #include "ui/progress/window/progress_step.h"
@@ -103,7 +104,9 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
     auto dialogs_of_host = std::make_shared<dialogs::HostDialogs>(host, host.text_engine());
     fileicons::file_icon_cache().set_frame_requester(std::make_shared<IconArrived>(wake));
     auto window = std::make_shared<MainWindowState>();
-    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host, window](host::Ui& pass) mutable {
+    auto drops = std::make_shared<droptarget::FrameDrops>();
+    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host, window,
+            drops](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
         memory::WidgetUi ui(pass, host.text_engine());
         // Before the App's update, which stores a changed zoom.
@@ -125,6 +128,11 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     dialogs::fit_window_to_monitor(
                         context, dialog_host.screen(context.zoom(), context.pixels_per_point()),
                         {static_cast<float>(width), static_cast<float>(height)}, std::nullopt);
+                },
+            .drops =
+                [&] {
+                    droptarget::frame_drops(app, ui, host, *drops, wake);
+                    window->drag_over = drops->main.dragging();
                 },
             .theme =
                 [&] {

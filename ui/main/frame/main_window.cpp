@@ -10,6 +10,7 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "ui/buttons/looks/theme_lookups.h"
+#include "ui/droptarget/drag_frame.h"
 #include "ui/main/app_menus/bar_menus.h"
 #include "ui/main/app_menus/context_menus.h"
 #include "ui/main/categories/categories_pane.h"
@@ -407,6 +408,13 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     }
     std::optional<Chosen> chosen;
 
+    if (app.drop_menu_ask) {
+        state.popup = OpenPopup{.kind = PopupKind::drop_target, .row = std::nullopt, .node = std::nullopt,
+                                .start = false, .x = static_cast<float>(app.drop_menu_ask->x),
+                                .y = static_cast<float>(app.drop_menu_ask->y), .seq = ++state.popup_seq};
+        state.menu_open = false;
+        app.drop_menu_ask.reset();
+    }
     menu_keys(ui, state);
     menu_bar(ui, state, width, top);
 
@@ -478,6 +486,10 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
                                     .seq = ++state.popup_seq};
             state.menu_open = false;
         }
+    }
+    // While an accepted drag is over the window: a frame over the list.
+    if (state.drag_over) {
+        droptarget::paint_drag_frame(ui.painter(), {list_rect.x0, list_rect.y0, list_rect.x1, list_rect.y1});
     }
     status_bar(app, ui, width, height, shown.rows.size());
     follow_layout(app, state);

@@ -48,6 +48,7 @@ struct MainWindowState {
     std::optional<OpenPopup> popup;
     std::uint64_t popup_seq = 0;
     bool tree_focus = false;
+    bool drag_over = false;  // an accepted drag is over the window
     bool tree_focus_before = false;
     std::optional<model::View> drawn_view;
     std::vector<app_menus::ThemeChoice> builtin_themes = app_menus::builtin_theme_choices();
