@@ -17,10 +17,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "logging/logger.h"
 #include "platform/desktop/file_manager.h"
+#include "platform/x11/xdnd_atoms.h"
 
 namespace harvel::platform::dragout {
 namespace fs = std::filesystem;
@@ -30,7 +33,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Newest protocol version we speak; targets below 3 are not spoken to.
-constexpr long xdnd_version = 5;
+constexpr long xdnd_version = xdnd::protocol_version;
 constexpr long oldest_version = 3;
 // How long the press's own grab may take to go, and how long a target may
 // take between our drop and its finish before its last answer counts.
@@ -46,24 +49,24 @@ struct Atoms {
     Atom copy, move, link, uri_list, text_plain, utf8_string, targets;
 
     explicit Atoms(Display* d) {
-        const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
-        aware = atom("XdndAware");
-        proxy = atom("XdndProxy");
-        enter = atom("XdndEnter");
-        position = atom("XdndPosition");
-        status = atom("XdndStatus");
-        leave = atom("XdndLeave");
-        drop = atom("XdndDrop");
-        finished = atom("XdndFinished");
-        selection = atom("XdndSelection");
-        type_list = atom("XdndTypeList");
+        const auto atom = [d](std::string_view name) { return XInternAtom(d, std::string(name).c_str(), False); };
+        aware = atom(xdnd::aware);
+        proxy = atom(xdnd::proxy);
+        enter = atom(xdnd::enter);
+        position = atom(xdnd::position);
+        status = atom(xdnd::status);
+        leave = atom(xdnd::leave);
+        drop = atom(xdnd::drop);
+        finished = atom(xdnd::finished);
+        selection = atom(xdnd::selection);
+        type_list = atom(xdnd::type_list);
         action_list = atom("XdndActionList");
-        copy = atom("XdndActionCopy");
-        move = atom("XdndActionMove");
-        link = atom("XdndActionLink");
-        uri_list = atom("text/uri-list");
-        text_plain = atom("text/plain");
-        utf8_string = atom("UTF8_STRING");
+        copy = atom(xdnd::action_copy);
+        move = atom(xdnd::action_move);
+        link = atom(xdnd::action_link);
+        uri_list = atom(xdnd::type_uri_list);
+        text_plain = atom(xdnd::type_plain);
+        utf8_string = atom(xdnd::type_utf8_string);
         targets = atom("TARGETS");
     }
 };
