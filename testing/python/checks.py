@@ -26,9 +26,9 @@ def finish():
         sys.exit(1)
 
 
-def wait_for(what, test, seconds=60):
+def holds_within(test, seconds):
     """Asks `test` until it holds (a file it reads may be half written:
-    its errors count as not yet); a failure when it never does."""
+    its errors count as not yet); whether it did within the time."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         try:
@@ -37,6 +37,13 @@ def wait_for(what, test, seconds=60):
         except (OSError, ValueError, KeyError, TypeError):
             pass
         time.sleep(0.05)
+    return False
+
+
+def wait_for(what, test, seconds=60):
+    """`holds_within`, a failure when it never holds."""
+    if holds_within(test, seconds):
+        return True
     fail(what, f"not within {seconds} s")
     return False
 

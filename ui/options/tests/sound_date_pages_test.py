@@ -31,7 +31,7 @@ import tempfile
 import time
 
 import x_display
-from checks import check, fail, finish, wait_for
+from checks import check, fail, finish, holds_within, wait_for
 from harvel_instance import Instance
 from options_window_test import HARVEL, Windowed, keys
 
@@ -186,9 +186,15 @@ def sounds(display, folder, audio, data):
             return
         page(display, window, 9)
         display.tool("import", "-window", "root", "sounds-en.png")
-        click(display, window, (ROW_X, row_y(1)))
-        click(display, window, BROWSE)
-        wait_for("the file dialog was asked for", lambda: zenity_titles(record), seconds=30)
+        # Clicks that come before a loaded machine has drawn the page hit
+        # the page before it: choose the row and press Browse again until
+        # the dialog is asked for.
+        for _ in range(3):
+            click(display, window, (ROW_X, row_y(1)))
+            click(display, window, BROWSE)
+            if holds_within(lambda: zenity_titles(record), 20):
+                break
+        wait_for("the file dialog was asked for", lambda: zenity_titles(record), seconds=10)
         check("the dialog is titled with the event", zenity_titles(record), ["Download failed"])
         time.sleep(1)
         click(display, window, PLAY)
