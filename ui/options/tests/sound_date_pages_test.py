@@ -234,8 +234,11 @@ def sounds(display, folder, audio, data):
 
 
 def faked(lc_time, **more):
+    # A sanitizer build wants its runtime first among the loaded libraries;
+    # the preloaded clock comes before it, which it is told to allow.
+    sanitizer = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS", ""), "verify_asan_link_order=0"]))
     return dict(LD_PRELOAD=FAKETIME, FAKETIME="@2026-03-21 21:41:05", FAKETIME_DONT_FAKE_MONOTONIC="1",
-                LC_TIME=lc_time, LC_ALL="", **more)
+                LC_TIME=lc_time, LC_ALL="", ASAN_OPTIONS=sanitizer, **more)
 
 
 def dates(display, data):
