@@ -5,8 +5,8 @@ ready" once shown, "served TYPE" for each answer, and at the drag's end
 "drag end ACTION" (the target's chosen action, 0 when none accepted) and
 "drag failed" when the drop was refused or fell on no target.
 
-Usage: gtk_drag_source.py X Y SPEC
-SPEC is JSON: a list of {"type": T, "text": S} or {"type": T, "hex": H}
+Usage: gtk_drag_source.py X Y OFFER
+OFFER is JSON: a list of {"type": T, "text": S} or {"type": T, "hex": H}
 with "utf16": true for UTF-16LE text and "repeat": N to repeat the bytes."""
 import json
 import sys
@@ -33,8 +33,8 @@ def say(line):
 
 
 def main():
-    x, y, spec = int(sys.argv[1]), int(sys.argv[2]), json.loads(sys.argv[3])
-    served = {item["type"]: bytes_of(item) for item in spec}
+    x, y, offer = int(sys.argv[1]), int(sys.argv[2]), json.loads(sys.argv[3])
+    served = {item["type"]: bytes_of(item) for item in offer}
     window = Gtk.Window(title="drag source")
     window.set_default_size(200, 100)
     window.move(x, y)
@@ -42,7 +42,7 @@ def main():
     area = Gtk.EventBox()
     area.add(Gtk.Label(label="drag me"))
     window.add(area)
-    targets = [Gtk.TargetEntry.new(item["type"], 0, index) for index, item in enumerate(spec)]
+    targets = [Gtk.TargetEntry.new(item["type"], 0, index) for index, item in enumerate(offer)]
     area.drag_source_set(Gdk.ModifierType.BUTTON1_MASK, targets, Gdk.DragAction.COPY | Gdk.DragAction.MOVE)
 
     def data_get(_widget, _context, selection, _info, _time):

@@ -50,9 +50,9 @@ def unescape(text):
 
 
 class Source:
-    def __init__(self, display, spec):
+    def __init__(self, display, offer):
         self.process = subprocess.Popen([PYTHON, SOURCE_SCRIPT, str(SOURCE_AT[0]), str(SOURCE_AT[1]),
-                                         json.dumps(spec)], env=display.env, stdout=subprocess.PIPE,
+                                         json.dumps(offer)], env=display.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, text=True)
         self.lines = []
         os.set_blocking(self.process.stdout.fileno(), False)
@@ -236,8 +236,8 @@ def reader_drags(display):
         ("a link and files give only the link",
          [{"type": "text/plain", "text": LINK}, {"type": "text/uri-list", "text": file_uris}], [LINK.encode()]),
     ]
-    for what, spec, expected in cases:
-        source = Source(display, spec)
+    for what, offer, expected in cases:
+        source = Source(display, offer)
         drag(display, target)
         demo.lines_until(lambda seen, n=len(expected): sum(line.startswith("dropped") for line in seen) >= n)
         demo.lines_until(lambda seen: "hover target 0" in seen, seconds=5)

@@ -35,12 +35,12 @@ inline torrent::TorrentView fixture_view() {
 }
 
 inline model::TorrentSpec fixture_torrent() {
-    model::TorrentSpec spec;
-    spec.hash = "3f786850e387550fdab836ed7e6dc881de23001b";
-    spec.folder = "/home/user/Downloads/holiday";
-    spec.uploaded = 30 * 1024 * 1024;
-    spec.seeded_secs = 3725;
-    return spec;
+    model::TorrentSpec record;
+    record.hash = "3f786850e387550fdab836ed7e6dc881de23001b";
+    record.folder = "/home/user/Downloads/holiday";
+    record.uploaded = 30 * 1024 * 1024;
+    record.seeded_secs = 3725;
+    return record;
 }
 
 }  // namespace harvel::ui::progress::testing
