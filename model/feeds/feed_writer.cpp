@@ -1,0 +1,17 @@
+#include "model/feeds/feed_writer.h"
+
+#include <expected>
+#include <system_error>
+
+namespace harvel::model::rss {
+
+i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) {
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        if (error) return std::unexpected(i18n::IoError::from_code(error));
+    }
+    return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
+}
+
+}  // namespace harvel::model::rss
