@@ -61,6 +61,7 @@ struct DropLayer::Inner {
     std::thread thread;
     std::mutex mutex;
     std::vector<Command> commands;
+    std::map<Window, std::shared_ptr<DropHandler>> routes;  // as attached, under `mutex`
 
     // The thread's own.
     std::map<Window, Attached> windows;
@@ -172,12 +173,26 @@ std::shared_ptr<DropLayer> DropLayer::start() {
 }
 
 void DropLayer::attach(unsigned long window, std::shared_ptr<DropHandler> handler, std::shared_ptr<DropSlot> slot) {
+    {
+        const std::lock_guard lock(inner_->mutex);
+        inner_->routes[window] = handler;
+    }
     inner_->send({.kind = Command::Kind::attach, .window = window,
                   .attached = {.handler = std::move(handler), .slot = std::move(slot)}});
 }
 
 void DropLayer::detach(unsigned long window) {
+    {
+        const std::lock_guard lock(inner_->mutex);
+        inner_->routes.erase(window);
+    }
     inner_->send({.kind = Command::Kind::detach, .window = window, .attached = {}});
+}
+
+std::shared_ptr<DropHandler> DropLayer::route(unsigned long window) const {
+    const std::lock_guard lock(inner_->mutex);
+    const auto found = inner_->routes.find(window);
+    return found == inner_->routes.end() ? nullptr : found->second;
 }
 
 unsigned long DropLayer::proxy_window() const { return inner_->proxy; }

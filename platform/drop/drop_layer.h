@@ -33,6 +33,9 @@ public:
     // `window`: an X window id on the same display (of any connection).
     void attach(unsigned long window, std::shared_ptr<DropHandler> handler, std::shared_ptr<DropSlot> slot);
     void detach(unsigned long window);
+    // The handler the window's drops go to as attached last; none when the
+    // window is not attached.
+    std::shared_ptr<DropHandler> route(unsigned long window) const;
 
     unsigned long proxy_window() const;
 

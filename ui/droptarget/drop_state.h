@@ -1,18 +1,20 @@
 #pragma once
-// A window's registration for drops: its X window attached to the drop
-// layer with the handler (the drop reader unless a test brings its own)
-// and a slot of its own, and GLFW's drop callback for sources that ignore
-// our proxy (only file paths, through the same handler as a file list).
-// Dropping the state detaches the window. Window thread only; the layer
-// fills the slot from its thread and wakes the window.
+// A window's registration for drops kept from frame to frame: registered
+// again whenever the window changes (tried on every call while there is no
+// layer or no window), with the handler (the drop reader unless a test
+// brings its own) and a slot of its own. Dropping the state detaches the
+// window. Window thread only; the layer fills the slot from its thread and
+// wakes the window.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/drop/drop_handler.h"
 #include "platform/drop/drop_slot.h"
+#include "ui/droptarget/drop_registration.h"
 
 struct GLFWwindow;
 
@@ -26,25 +28,23 @@ public:
     DropState(const DropState&) = delete;
     DropState& operator=(const DropState&) = delete;
 
-    // Registers the window when it is not yet (tried again on every call
-    // while there is no layer or no window), then every text dropped since
-    // the last call, in arrival order.
+    // Registers the window when it is not yet, then every text dropped
+    // since the last call, in arrival order.
     std::vector<std::string> take_dropped(GLFWwindow* window, const std::function<void()>& wake);
-    bool registered() const { return window_ != nullptr; }
+    // The same for our own window with exactly this title, looked up anew
+    // on each call.
+    std::vector<std::string> take_dropped_on(std::string_view title, const std::function<void()>& wake);
+    bool registered() const { return registration_.registered(); }
+    const DropRegistration& registration() const { return registration_; }
     // An accepted drag is over the window now.
-    bool dragging() const { return slot_ && slot_->dragging(); }
+    bool dragging() const { return registration_.slot && registration_.slot->dragging(); }
 
 private:
-    void release();
+    std::vector<std::string> take(GLFWwindow* found, const std::function<void()>& wake,
+                                  const std::function<DropRegistration(std::shared_ptr<platform::drop::DropSlot>)>& make);
     std::shared_ptr<platform::drop::DropHandler> handler_;
-    std::shared_ptr<platform::drop::DropSlot> slot_;
-    GLFWwindow* window_ = nullptr;
-    unsigned long x_window_ = 0;
+    DropRegistration registration_;
+    std::shared_ptr<platform::drop::DropSlot> slot_;  // kept while unregistered
 };
-
-// What GLFW's own drop handling delivered, given to the handler as a file
-// list: local paths only (GLFW decodes every entry, so nothing else is
-// kept as sent).
-std::vector<std::string> fallback_drop(platform::drop::DropHandler& handler, const std::vector<std::string>& paths);
 
 }  // namespace harvel::ui::droptarget

@@ -8,11 +8,8 @@
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/tr.h"
-#include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/x11/x11_frames.h"
-#include "platform/x11/xdnd_atoms.h"
-#include "ui/droptarget/drop_reader.h"
 #include "ui/host/desktop/lookups.h"
 #include "ui/host/desktop/window_looks.h"
 #include "ui/host/window_host.h"
@@ -41,16 +38,14 @@ bool window_manager_runs() {
     return XGetSelectionOwner(display, XInternAtom(display, "WM_S0", False)) != None;
 }
 
-// The test drop of an off-screen run: once, through the drop reader, as text.
-void test_drop(DropTargetState& state, std::vector<DropTargetEvent>& events) {
+// The test drop of an off-screen run: once, through the registration,
+// as the text of a drop; what the handler takes arrives through the slot.
+void run_test_drop(DropTargetState& state) {
     if (state.test_dropped || !state.drop.registered() || !platform::offscreen_mode()) return;
     const char* text = std::getenv("QRV_TEST_DROP");
     if (text == nullptr || !engine::is_valid_utf8(text)) return;
     state.test_dropped = true;
-    const std::string type(platform::xdnd::type_utf8_string);
-    const platform::drop::Step step = read_drop({.types = {type}, .bytes = {{type, text}}, .unreadable = {}});
-    logging::logger("harvel::ui")->info("test drop: {} text(s) taken", step.texts.size());
-    for (const auto& taken : step.texts) events.push_back({.kind = Kind::Dropped, .text = taken, .x = 0, .y = 0});
+    test_drop(state.drop.registration(), text);
 }
 
 void start_move(host::NativeWindow& native, DropTargetState& state, const memory::WidgetUi& ui) {
@@ -175,10 +170,10 @@ std::vector<DropTargetEvent> drop_target_window(DropTargetState& state, memory::
     std::vector<DropTargetEvent> events;
     const host::WindowId id = drop_target_window_id();
     host::NativeWindow* native = host.window(id);
-    for (auto& text : state.drop.take_dropped(native ? native->glfw() : nullptr, wake)) {
+    run_test_drop(state);
+    for (auto& text : state.drop.take_dropped_on(drop_target_title, wake)) {
         events.push_back({.kind = Kind::Dropped, .text = std::move(text), .x = 0, .y = 0});
     }
-    test_drop(state, events);
     const bool dragging = state.drop.dragging();
     const float ppp = owner.window().pixels_per_point > 0 ? owner.window().pixels_per_point : 1;
     BodyRun run;

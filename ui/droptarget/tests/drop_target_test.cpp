@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ui/droptarget/drop_reader.h"
+#include "ui/droptarget/drop_registration.h"
 #include "ui/droptarget/drop_state.h"
 #include "ui/droptarget/drop_target_window.h"
 
