@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -42,10 +43,14 @@ struct Command {
     Attached attached;
 };
 
-// The drag now over one of our windows.
+// The drag now over one of our windows. A source talks to our one proxy
+// for all of them, so it sends no new entry when the pointer passes from
+// one of our windows onto another and goes on naming the first: the
+// window the drag is over is found from the pointer's place instead.
 struct Drag {
     Window source = 0;
-    Window target = 0;
+    Window target = 0;  // the window the source names, which the answers name too
+    Window over = 0;    // the attached window under the pointer, whose handler is asked
     std::vector<std::string> types;
     bool decided = false;
     bool accepted = false;
@@ -95,6 +100,10 @@ struct DropLayer::Inner {
     void position_message(const XClientMessageEvent& message);
     void drop_message(const XClientMessageEvent& message);
     void answer_status(bool accept);
+    Window attached_at(int x, int y);
+    Window top_level_of(Window window);
+    bool holds_point(Window window, int x, int y);
+    void leave_over();
     void answer_finished(Window source, Window target, bool accepted);
     Step ask(DropHandler& handler, bool dropping, Time time);
     std::optional<std::string> read_type(const std::string& type, Time time, bool& too_big);
@@ -232,7 +241,7 @@ bool DropLayer::Inner::take_commands() {
                 }
                 XDeleteProperty(display, command.window, proxy_atom);
                 XFlush(display);
-                if (drag && drag->target == command.window) drag.reset();
+                if (drag && (drag->target == command.window || drag->over == command.window)) drag.reset();
                 break;
         }
     }
@@ -264,10 +273,7 @@ void DropLayer::Inner::handle(const XClientMessageEvent& message) {
         position_message(message);
     } else if (message.message_type == leave) {
         if (drag && drag->source == static_cast<Window>(message.data.l[0])) {
-            if (auto found = windows.find(drag->target); found != windows.end()) {
-                found->second.handler->leave();
-                found->second.slot->set_dragging(false);
-            }
+            leave_over();
             drag.reset();
         }
     } else if (message.message_type == drop) {
@@ -276,8 +282,8 @@ void DropLayer::Inner::handle(const XClientMessageEvent& message) {
 }
 
 void DropLayer::Inner::enter_message(const XClientMessageEvent& message) {
-    Drag next{.source = static_cast<Window>(message.data.l[0]), .target = message.window, .types = {},
-              .decided = false, .accepted = false};
+    Drag next{.source = static_cast<Window>(message.data.l[0]), .target = message.window, .over = message.window,
+              .types = {}, .decided = false, .accepted = false};
     std::vector<Atom> atoms;
     if ((message.data.l[1] & 1) != 0) {
         Atom type = None;
@@ -308,9 +314,20 @@ void DropLayer::Inner::position_message(const XClientMessageEvent& message) {
     const auto source = static_cast<Window>(message.data.l[0]);
     if (!drag || drag->source != source || drag->target != message.window) {
         // A position without its entry (or for a window not ours): refused.
-        drag = Drag{.source = source, .target = message.window, .types = {}, .decided = true, .accepted = false};
+        drag = Drag{.source = source, .target = message.window, .over = message.window, .types = {}, .decided = true,
+                    .accepted = false};
     }
-    auto found = windows.find(drag->target);
+    const auto x = static_cast<int>((message.data.l[2] >> 16) & 0xffff);
+    const auto y = static_cast<int>(message.data.l[2] & 0xffff);
+    if (const Window under = attached_at(x, y); under != 0 && under != drag->over && windows.contains(drag->target)) {
+        // Onto another of our windows: the one left hears so, the new one
+        // is asked afresh.
+        leave_over();
+        drag->over = under;
+        drag->decided = false;
+        drag->accepted = false;
+    }
+    auto found = windows.find(drag->over);
     if (found == windows.end()) {
         answer_status(false);
         return;
@@ -328,7 +345,7 @@ void DropLayer::Inner::position_message(const XClientMessageEvent& message) {
 void DropLayer::Inner::drop_message(const XClientMessageEvent& message) {
     const auto source = static_cast<Window>(message.data.l[0]);
     const Window target = message.window;
-    auto found = windows.find(target);
+    auto found = windows.find(drag && drag->source == source && drag->target == target ? drag->over : target);
     bool accepted = false;
     if (found != windows.end() && drag && drag->source == source && drag->accepted) {
         Step step = ask(*found->second.handler, true, static_cast<Time>(message.data.l[2]));
@@ -453,6 +470,63 @@ std::optional<std::string> DropLayer::Inner::read_incremental(bool& too_big, Clo
         }
         if (size == 0) return bytes;
     }
+}
+
+void DropLayer::Inner::leave_over() {
+    if (auto found = windows.find(drag->over); found != windows.end()) {
+        found->second.handler->leave();
+        found->second.slot->set_dragging(false);
+    }
+}
+
+Window DropLayer::Inner::top_level_of(Window window) {
+    Window current = window;
+    for (int depth = 0; depth < 16; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, current, &root, &parent, &children, &count) == 0) return 0;
+        if (children != nullptr) XFree(children);
+        if (parent == root || parent == 0) return current;
+        current = parent;
+    }
+    return 0;
+}
+
+bool DropLayer::Inner::holds_point(Window window, int x, int y) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) return false;
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child) == 0) {
+        return false;
+    }
+    return x >= left && y >= top && x < left + attributes.width && y < top + attributes.height;
+}
+
+// The topmost of our attached windows holding the point (root
+// coordinates), by the stacking of the root's children; 0 for none.
+Window DropLayer::Inner::attached_at(int x, int y) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
+    const std::vector<Window> stacking(children, children + count);  // bottom first
+    if (children != nullptr) XFree(children);
+    Window best = 0;
+    std::ptrdiff_t best_at = -1;
+    for (const auto& entry : windows) {
+        if (!holds_point(entry.first, x, y)) continue;
+        const auto at = std::ranges::find(stacking, top_level_of(entry.first)) - stacking.begin();
+        if (at < std::ssize(stacking) && at > best_at) {
+            best = entry.first;
+            best_at = at;
+        }
+    }
+    return best;
 }
 
 void DropLayer::Inner::answer_status(bool accept) {

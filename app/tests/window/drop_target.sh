@@ -6,8 +6,15 @@
 #   from the main window's top-right corner;
 #   dragged, it moves, and its new place is in downloads.json once the
 #   settings are next saved;
+#   a link dragged onto it by xdotool from a real GTK 3 source
+#   (testing/drag/gtk_drag_source.py, text/uri-list and text/plain) shows
+#   the hover look ("highlight.hot" fill, "accent" edge) while over it,
+#   then the normal look, and becomes a new row of downloads.json that
+#   downloads from a loopback server;
 #   a right-click maps "harvel menu 0" with its four entries, and "Hide
 #   drop target" unmaps it;
+#   a run with QRV_OFFSCREEN=1 and QRV_TEST_DROP set logs "test drop: LINK
+#   (effect 1)" once, and the link becomes a row;
 # then the drags of real sources onto drop_demo's two windows
 # (ui/droptarget/tests/drags_test.py) and the headless tables of the drop
 # target, when the built programs are there.
@@ -29,10 +36,34 @@ geometry() {  # window id: "x y width height" of its client area
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
                              /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
+pixel() {  # shot x y: "#rrggbb"
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 rgb:- | od -An -tx1 | tr -d ' \n' | sed 's/^/#/'
+}
+row_status() {  # data folder, address: the status of the row downloading it
+    python3 -c 'import json, sys
+rows = [r for r in json.load(open(sys.argv[1]))["items"] if r.get("url") == sys.argv[2]]
+print(" ".join(r.get("status", "") for r in rows))' "$1/downloads.json" "$2"
+}
+gtk_python() {  # the python that has GTK 3 bindings, for the drag source
+    local python
+    for python in python3 /usr/bin/python3; do
+        "$python" -c "import gi; gi.require_version('Gtk', '3.0'); from gi.repository import Gtk" 2>/dev/null &&
+            { echo "$python"; return 0; }
+    done
+    return 1
+}
 target_id() { xdotool search --onlyvisible --name '^Harvel drop target$' | head -n1 | grep .; }
 no_target() { ! xdotool search --onlyvisible --name '^Harvel drop target$' >/dev/null; }
 menu_level() { xdotool search --onlyvisible --name '^harvel menu 0$' | head -n1 | grep .; }
-export -f target_id no_target menu_level geometry
+export -f target_id no_target menu_level geometry row_status pixel
+
+# The dropped links' own server, ended with its input.
+mkfifo "$work/drops.in"
+"$serve" /dropped.bin=1048576 /test-drop.bin=1048576 <"$work/drops.in" >"$work/drops.out" 2>&1 &
+pids+=($!)
+exec 8>"$work/drops.in"
+poll grep -q '^port ' "$work/drops.out" || { echo "FAIL: no server for the drops"; exit 1; }
+drops_port=$(awk '/^port/ {print $2}' "$work/drops.out")
 
 data="$work/data"
 python3 "$here/main_window_fixture.py" "$harvel" "$data" "$port" || { echo "FAIL: no fixture"; exit 1; }
@@ -66,6 +97,54 @@ check "the drag moved the drop target left and down" "$((nx < tx - 60 && ny > ty
 poll bash -c "[ \"\$(setting '$data' drop_target_pos)\" == '[$nx, $ny]' ]"
 check "its new place is saved" "$(setting "$data" drop_target_pos)" "[$nx, $ny]"
 
+# A link dragged from a real GTK 3 program: the hover look, then a new row.
+if python=$(gtk_python); then
+    link="http://127.0.0.1:$drops_port/dropped.bin"
+    sx=1380; sy=100
+    offer="[{\"type\": \"text/uri-list\", \"text\": \"$link\\r\\n\"}, {\"type\": \"text/plain\", \"text\": \"$link\"}]"
+    "$python" "$here/../../../testing/drag/gtk_drag_source.py" "$sx" "$sy" "$offer" >"$work/source.out" 2>&1 &
+    source_pid=$!
+    pids+=("$source_pid")
+    poll grep -q "source ready" "$work/source.out" || { echo "FAIL: no drag source"; cat "$work/source.out"; exit 1; }
+    poll xdotool search --onlyvisible --name '^drag source$'
+    sleep 0.5
+    shot before-drag
+    normal_fill=$(pixel "$shots/drop-target-before-drag.png" $((nx + 4)) $((ny + 4)))
+    normal_edge=$(pixel "$shots/drop-target-before-drag.png" "$nx" $((ny + 28)))
+    xdotool mousemove $((sx + 100)) $((sy + 50)); sleep 0.3
+    xdotool mousedown 1
+    for step in $(seq 1 20); do
+        xdotool mousemove $((sx + 100 + (nx + 28 - sx - 100) * step / 20)) $((sy + 50 + (ny + 28 - sy - 50) * step / 20))
+        sleep 0.04
+    done
+    for wiggle in 2 -2 0; do xdotool mousemove $((nx + 28 + wiggle)) $((ny + 28)); sleep 0.1; done
+    hovered() {
+        import -window root "$shots/drop-target-drag-over.png"
+        [ "$(pixel "$shots/drop-target-drag-over.png" $((nx + 4)) $((ny + 4)))" != "$normal_fill" ]
+    }
+    poll hovered
+    hot_fill=$(pixel "$shots/drop-target-drag-over.png" $((nx + 4)) $((ny + 4)))
+    hot_edge=$(pixel "$shots/drop-target-drag-over.png" "$nx" $((ny + 28)))
+    check "the hover look's fill while a drag is over it" "$([ "$hot_fill" != "$normal_fill" ] && echo changed)" "changed"
+    check "the hover look's edge while a drag is over it" "$([ "$hot_edge" != "$normal_edge" ] && echo changed)" "changed"
+    xdotool mouseup 1
+    poll grep -q "drag end 2" "$work/source.out"
+    check "the source saw the drop taken as a copy" "$(grep -c "drag end 2" "$work/source.out")" "1"
+    poll bash -c "[ -n \"\$(row_status '$data' '$link')\" ]"
+    check "the dropped link is a new row" "$(row_status "$data" "$link" | wc -w)" "1"
+    poll bash -c "[ \"\$(row_status '$data' '$link')\" == Complete ]"
+    check "the new row downloads" "$(row_status "$data" "$link")" "Complete"
+    after_drop() {
+        import -window root "$shots/drop-target-dropped.png"
+        [ "$(pixel "$shots/drop-target-dropped.png" $((nx + 4)) $((ny + 4)))" == "$normal_fill" ]
+    }
+    poll after_drop
+    check "the normal look after the drop" "$(pixel "$shots/drop-target-dropped.png" "$nx" $((ny + 28)))" "$normal_edge"
+    kill "$source_pid" 2>/dev/null
+else
+    echo "skipped: the drag from a GTK 3 program (no python3-gi with GTK 3)"
+fi
+
 # Its own menu, then "Hide drop target".
 sleep 1
 xdotool mousemove $((nx + 10)) $((ny + 12))
@@ -81,6 +160,20 @@ poll no_target
 check "Hide drop target unmaps it" "$(no_target && echo hidden)" "hidden"
 poll bash -c "[ \"\$(setting '$data' drop_target)\" == 'false' ]"
 check "the setting is off" "$(setting "$data" drop_target)" "false"
+stop
+
+# The off-screen run's test drop: logged once with its effect, and a row.
+test_link="http://127.0.0.1:$drops_port/test-drop.bin"
+set_setting "$data" drop_target true
+env QRV_OFFSCREEN=1 QRV_TEST_DROP="$test_link" QRV_DATA_DIR="$data" "$harvel" --data "$data" >"$data.offscreen.out" 2>&1 &
+started=$!
+pids+=("$started")
+poll grep -qF "test drop: $test_link (effect 1)" "$data/logs/qrv.log" || cat "$data.offscreen.out"
+poll bash -c "[ -n \"\$(row_status '$data' '$test_link')\" ]"
+check "the test drop's link is a new row" "$(row_status "$data" "$test_link" | wc -w)" "1"
+sleep 1
+check "the test drop is logged once with its effect" "$(grep -cF "test drop: $test_link (effect 1)" "$data/logs/qrv.log")" "1"
+check "no warning of a foreign drop target" "$(grep -c 'holds no drop target of ours' "$data/logs/qrv.log")" "0"
 stop
 
 # The drags of real sources and the headless tables.

@@ -2,7 +2,8 @@
 with openbox: a GTK 3 source (testing/drag/gtk_drag_source.py) dragged by
 xdotool (press, stepped moves, release) onto drop_demo's drop target and
 main-window stand-in, and a bare python3-xlib source that ignores
-XdndProxy. With the recording handler: Enter, Position, then Drop or
+XdndProxy, and a drag across the main window onto a drop target above it.
+With the recording handler: Enter, Position, then Drop or
 Leave in order with the bytes exactly as sent, the hover colours while
 over a window and the normal ones after, more than 1 MiB refused with a
 log line. With the drop reader: what each kind of drag gives. Leaves
@@ -282,6 +283,28 @@ def reader_drags(display):
     shutil.rmtree(files)
 
 
+def across_the_main_window(display):
+    """The drop target over the main window, reached across it: the source
+    goes on talking to our one proxy, naming the main window, and the drag
+    passes to the target under the pointer."""
+    demo = Demo(display, "--target", "400", "250")
+    if not demo.ready:
+        return
+    tx, ty, tw, th = centre_of(display, "Harvel drop target")
+    source = Source(display, [{"type": "text/plain", "text": LINK}])
+    drag(display, (tx + tw // 2, ty + th // 2))
+    demo.lines_until(lambda seen: any(line.startswith("dropped") for line in seen))
+    demo.lines_until(lambda seen: "hover target 0" in seen, seconds=5)
+    seen = demo.take()
+    check("across the main window: main entered and left, then the target entered and dropped on",
+          [" ".join(line.split(" ", 3)[1:3]) for line in seen if line.startswith("event")],
+          ["main enter", "main position", "main leave", "target enter", "target position", "target drop"])
+    check("across the main window: the text lands on the target",
+          [line for line in seen if line.startswith("dropped")], [f"dropped target {LINK}"])
+    source.end()
+    demo.end()
+
+
 def main():
     if not shutil.which("xdotool") or PYTHON is None:
         print("no xdotool, or no GTK 3 and Xlib for python: skipped")
@@ -289,6 +312,7 @@ def main():
     with x_display.display_or_skip() as display:
         recording_handler(display)
         reader_drags(display)
+        across_the_main_window(display)
     finish()
 
 
