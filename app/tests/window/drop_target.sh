@@ -67,6 +67,9 @@ drops_port=$(awk '/^port/ {print $2}' "$work/drops.out")
 
 data="$work/data"
 python3 "$here/main_window_fixture.py" "$harvel" "$data" "$port" || { echo "FAIL: no fixture"; exit 1; }
+# The dropped links' files stay in the test's folder.
+mkdir -p "$work/drops"
+set_setting "$data" category_dirs "[[\"General\", \"$work/drops\"]]"
 start "$data"
 
 # Tasks > "Show drop target" by its access key.
@@ -134,6 +137,7 @@ if python=$(gtk_python); then
     check "the dropped link is a new row" "$(row_status "$data" "$link" | wc -w)" "1"
     poll bash -c "[ \"\$(row_status '$data' '$link')\" == Complete ]"
     check "the new row downloads" "$(row_status "$data" "$link")" "Complete"
+    check "its file is in the General folder" "$(stat -c %s "$work/drops/dropped.bin" 2>/dev/null)" "1048576"
     after_drop() {
         import -window root "$shots/drop-target-dropped.png"
         [ "$(pixel "$shots/drop-target-dropped.png" $((nx + 4)) $((ny + 4)))" == "$normal_fill" ]
