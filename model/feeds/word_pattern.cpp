@@ -4,23 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/naming/unicode_text.h"
+#include "engine/naming/utf8_scalars.h"
 #include "i18n/text_case.h"
 #include "i18n/text_pieces.h"
 
 namespace harvel::model::rss {
 namespace {
-
-std::u32string characters(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const engine::Utf8Char c = engine::utf8_char_at(text, pos);
-        out.push_back(c.value);
-        pos += c.size;
-    }
-    return out;
-}
 
 // The whole of `text` against the whole of `pattern`, one pass with a
 // single backtrack point: the latest "*" seen and the text position it was
@@ -55,7 +44,7 @@ bool is_wildcard_word(std::string_view word) { return word.find_first_of("*?") !
 // "*" before it and one after it, matched against the whole title.
 bool wildcard_occurs(std::u32string_view title, std::string_view word) {
     std::u32string pattern = U"*";
-    pattern += characters(word);
+    pattern += engine::utf8_scalars(word);
     pattern += U'*';
     return glob_whole_match(title, pattern);
 }
@@ -63,9 +52,9 @@ bool wildcard_occurs(std::u32string_view title, std::string_view word) {
 }  // namespace
 
 bool glob_prefix_match(std::string_view text, std::string_view pattern) {
-    std::u32string whole = characters(pattern);
+    std::u32string whole = engine::utf8_scalars(pattern);
     whole += U'*';
-    return glob_whole_match(characters(text), whole);
+    return glob_whole_match(engine::utf8_scalars(text), whole);
 }
 
 bool words_match(std::string_view words, std::string_view lowered_title) {
@@ -83,7 +72,7 @@ bool words_match(std::string_view words, std::string_view lowered_title) {
                 all = lowered_title.find(word) != std::string_view::npos;
             } else {
                 if (!decoded) {
-                    title = characters(lowered_title);
+                    title = engine::utf8_scalars(lowered_title);
                     decoded = true;
                 }
                 all = wildcard_occurs(title, word);

@@ -1,19 +1,11 @@
 #include "ui/edit/field/text_units.h"
 
 #include "engine/naming/unicode_text.h"
+#include "engine/naming/utf8_scalars.h"
 
 namespace harvel::ui::edit {
 
-std::u32string to_scalars(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const engine::Utf8Char c = engine::utf8_char_at(text, at);
-        out.push_back(c.value);
-        at += c.size;
-    }
-    return out;
-}
+std::u32string to_scalars(std::string_view text) { return engine::utf8_scalars(text); }
 
 std::string to_utf8(std::u32string_view text) {
     std::string out;
