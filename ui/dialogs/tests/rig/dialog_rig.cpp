@@ -437,7 +437,8 @@ int run(Rig& rig) {
     double zoom = host::interface_scale(100);
     host::WindowDescription description = host::app_viewport();
     description.title = "Harvel";
-    description.inner_size = host::Size{930 * zoom, 470 * zoom};
+    // The crash pane's 630 x 500 points need a taller window.
+    description.inner_size = host::Size{930 * zoom, (rig.kind == "crash-pane" ? 520 : 470) * zoom};
     description.position = host::Position{200, 150};
     if (auto shown = window_host.open_main(description, zoom); !shown) {
         std::fprintf(stderr, "dialog_rig: %s\n", shown.error().user_text().c_str());
@@ -494,9 +495,9 @@ int run(Rig& rig) {
                     return;
                 }
                 if (rig.kind == "crash-pane") {
-                    // The pane in a 630 x 450 corner of the 470-point window over a
+                    // The pane in a 630 x 500 corner of the 520-point window over a
                     // stand-in form: a frame with a row of squares per 60 points.
-                    dialogs::crash_report_pane(ui, {0, 0, 630, 450}, [](memory::WidgetUi& form, memory::Point at) {
+                    dialogs::crash_report_pane(ui, {0, 0, 630, 500}, [](memory::WidgetUi& form, memory::Point at) {
                         const widgets::Painter& painter = form.painter();
                         widgets::fill_rect(painter, {at.x, at.y, at.x + 620, at.y + 540}, 0xff3070c0, 0);
                         widgets::fill_rect(painter, {at.x + 2, at.y + 2, at.x + 618, at.y + 538}, 0xfff4f4f4, 0);
