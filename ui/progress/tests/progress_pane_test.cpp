@@ -15,6 +15,7 @@
 
 #include "dialog_rig.h"
 #include "memory_support.h"
+#include "ui/main/menus/popup_menu.h"
 #include "ui/progress/window/progress_pane.h"
 #include "ui/progress/window/progress_window.h"
 #include "ui/theme/dark_mode.h"
@@ -192,6 +193,41 @@ TEST_F(frames_pane, TheSystemsCloseAndEscapeInTheWindowContent) {
     window.push(press(Key::Escape));
     EXPECT_EQ(got(content_frame(false, false, app::progress::Pause{}).action), Got::pause)
         << "Escape keeps another answer";
+}
+
+TEST_F(frames_pane, EscapeInAnOpenPopupClosesThePopupNotTheWindow) {
+    engine();
+    const std::vector<chrome::MenuItem<int>> items{chrome::MenuItem<int>::action("&Open", 1),
+                                                   chrome::MenuItem<int>::action("&Copy", 2)};
+    bool menu_open = true;
+    bool opened = false;
+    const auto buttons = progress_caption_buttons(false);
+    const auto pass = [&] {
+        ProgressAnswer answer;
+        frame(window, [&](memory::WidgetUi& ui) {
+            answer = progress_window_content(
+                ui,
+                {.content_width = width, .title = "37% big.bin", .buttons = buttons, .window = &native,
+                 .pane_id = memory::root_id("progress-pane-test"),
+                 .content_size = {width, height - dialogs::drawn_caption_height}},
+                [&](memory::WidgetUi& body, memory::Point origin) -> ProgressAction {
+                    if (!menu_open) return {};
+                    if (!opened) chrome::open_popup_by_keyboard(body, "progress-menu");
+                    opened = true;
+                    const auto outcome = chrome::popup_menu(body, "progress-menu", origin.x + 40, origin.y + 40, items);
+                    if (outcome != chrome::MenuOutcome<int>::open()) menu_open = false;
+                    return {};
+                });
+        });
+        return answer;
+    };
+    pass();
+    ASSERT_TRUE(menu_open);
+    window.push(press(Key::Escape));
+    EXPECT_EQ(got(pass().action), Got::idle) << "the popup took the Escape";
+    EXPECT_FALSE(menu_open) << "and closed";
+    window.push(press(Key::Escape));
+    EXPECT_EQ(got(pass().action), Got::close) << "the next Escape closes the idle window";
 }
 
 }  // namespace
