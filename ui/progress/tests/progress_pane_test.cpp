@@ -19,6 +19,7 @@
 #include "ui/progress/window/progress_pane.h"
 #include "ui/progress/window/progress_window.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/testing/draw_probe.h"
 #include "ui/theme/publication.h"
 
 namespace harvel::ui::progress {
@@ -31,25 +32,6 @@ using caption::CaptionKind;
 constexpr float width = 548;
 constexpr float height = 301;
 
-// The colour of the first shape drawn over a point: the window's background.
-std::optional<ImU32> background_at(const ImDrawData& data, float x, float y) {
-    const auto side = [](ImVec2 a, ImVec2 b, float px, float py) {
-        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-    };
-    for (int l = 0; l < data.CmdListsCount; ++l) {
-        const ImDrawList* list = data.CmdLists[l];
-        for (int i = 0; i + 2 < list->IdxBuffer.Size; i += 3) {
-            const ImDrawVert& a = list->VtxBuffer[list->IdxBuffer[i]];
-            const ImDrawVert& b = list->VtxBuffer[list->IdxBuffer[i + 1]];
-            const ImDrawVert& c = list->VtxBuffer[list->IdxBuffer[i + 2]];
-            const float d1 = side(a.pos, b.pos, x, y), d2 = side(b.pos, c.pos, x, y), d3 = side(c.pos, a.pos, x, y);
-            const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
-            if (!(negative && positive)) return a.col;
-        }
-    }
-    return std::nullopt;
-}
-
 class ProgressPaneTest : public MemoryTest {
 protected:
     void SetUp() override {
@@ -58,11 +40,7 @@ protected:
         theme::set_dark_mode(false);
         window.on_draw = [this](const ImDrawData& data) {
             vertices = data.TotalVtxCount;
-            corners.clear();
-            for (const auto [x, y] : std::array<std::array<float, 2>, 4>{
-                     {{0.5F, 0.5F}, {width - 0.5F, 0.5F}, {0.5F, height - 0.5F}, {width - 0.5F, height - 0.5F}}}) {
-                corners.push_back(background_at(data, x, y));
-            }
+            corners = ui::testing::corner_colours(data, width, height);
         };
     }
 
@@ -98,7 +76,7 @@ protected:
     dialogs::testing::FakeWindow native;
     bool body_ran = false;
     int vertices = 0;
-    std::vector<std::optional<ImU32>> corners;
+    std::array<std::optional<ImU32>, 4> corners;
 };
 
 // The suite's name is what `ctest -R frames` finds.
@@ -163,7 +141,6 @@ TEST_F(frames_pane, TheCaptionsButtonsAndTheHideRequestDecideOverTheBody) {
 TEST_F(frames_pane, TheProgressPanelCoversTheWholeWindow) {
     engine();
     content_frame(false, false);
-    ASSERT_EQ(corners.size(), 4U);
     for (const auto& corner : corners) EXPECT_EQ(corner, std::optional<ImU32>(theme::active_palette().window));
 }
 

@@ -18,6 +18,7 @@
 #include "ui/memory/state/ui_id.h"
 #include "ui/memory/state/value_kinds.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/testing/draw_probe.h"
 #include "ui/theme/publication.h"
 
 namespace harvel::ui::mainframe {
@@ -27,25 +28,6 @@ using namespace memory::testing;
 
 constexpr float width = 900;
 constexpr float height = 600;
-
-// The colour of the first shape drawn over a point: the window's background.
-std::optional<ImU32> background_at(const ImDrawData& data, float x, float y) {
-    const auto side = [](ImVec2 a, ImVec2 b, float px, float py) {
-        return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
-    };
-    for (int l = 0; l < data.CmdListsCount; ++l) {
-        const ImDrawList* list = data.CmdLists[l];
-        for (int i = 0; i + 2 < list->IdxBuffer.Size; i += 3) {
-            const ImDrawVert& a = list->VtxBuffer[list->IdxBuffer[i]];
-            const ImDrawVert& b = list->VtxBuffer[list->IdxBuffer[i + 1]];
-            const ImDrawVert& c = list->VtxBuffer[list->IdxBuffer[i + 2]];
-            const float d1 = side(a.pos, b.pos, x, y), d2 = side(b.pos, c.pos, x, y), d3 = side(c.pos, a.pos, x, y);
-            const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
-            if (!(negative && positive)) return a.col;
-        }
-    }
-    return std::nullopt;
-}
 
 class MainPanelTest : public MemoryTest {
 protected:
@@ -76,18 +58,11 @@ using frames_main = MainPanelTest;
 
 TEST_F(frames_main, ThePanelCoversTheWholeWindowInItsBackground) {
     engine();
-    std::vector<std::optional<ImU32>> corners;
-    window.on_draw = [&](const ImDrawData& data) {
-        corners.clear();
-        for (const auto [x, y] : std::array<std::array<float, 2>, 4>{
-                 {{0.5F, 0.5F}, {width - 0.5F, 0.5F}, {0.5F, height - 0.5F}, {width - 0.5F, height - 0.5F}}}) {
-            corners.push_back(background_at(data, x, y));
-        }
-    };
+    std::array<std::optional<ImU32>, 4> corners;
+    window.on_draw = [&](const ImDrawData& data) { corners = ui::testing::corner_colours(data, width, height); };
     for (const bool dark : {false, true}) {
         theme::set_dark_mode(dark);
         frame(window, [&](memory::WidgetUi& ui) { main_window_panel(*app, ui, state); });
-        ASSERT_EQ(corners.size(), 4U);
         for (const auto& corner : corners) {
             EXPECT_EQ(corner, std::optional<ImU32>(theme::active_palette().window)) << "dark " << dark;
         }

@@ -20,20 +20,17 @@
 #include <thread>
 #include <variant>
 
-#include "app/wake/wake.h"
 #include "engine/url.h"
-#include "i18n/ui_locale.h"
 #include "model/records/item.h"
 #include "ui/caption/caption_layout.h"
 #include "ui/caption/caption_style.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/dialogs/notice/notice_dialogs.h"
+#include "ui/dialogs/tests/rig/rig_host.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/window/progress_window.h"
-#include "ui/theme/dark_mode.h"
-#include "ui/theme/start_look.h"
 #include "ui/theme/toolkit_style.h"
 
 namespace {
@@ -74,35 +71,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: frames_demo progress|dialog\n");
         return 2;
     }
-    const char* language = std::getenv("LANGUAGE");
-    const std::string lang = language && std::string_view(language).starts_with("fa") ? "fa" : "en";
-    i18n::set_ui_language(lang);
-    auto opened = host::WindowHost::open();
-    if (!opened) {
-        std::fprintf(stderr, "frames_demo: %s\n", opened.error().user_text().c_str());
-        return 1;
-    }
-    host::WindowHost& window_host = **opened;
-    auto wake = window_host.wake_signal();
-    auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake->request_frame(); }});
-    if (!made) return 1;
-    text::TextEngine& engine = **made;
-    engine.refresh_fonts(lang);
-    engine.configure_text_path(lang, true, i18n::ui_is_rtl());
-    window_host.set_text_engine(&engine);
-    const auto handle = app::WakeHandle::make_empty();
-    handle->fill(wake);
-    theme::start_look("classic", theme::DarkModeSettings{}, app::WakeFunction(handle));
-
+    auto opened = dialogs::testing::open_rig_host("frames_demo");
+    if (!opened) return 1;
+    dialogs::testing::RigHost& rig_host = *opened;
+    host::WindowHost& window_host = *rig_host.host;
+    text::TextEngine& engine = *rig_host.engine;
+    const auto wake = window_host.wake_signal();
     const double zoom = host::interface_scale(100);
-    host::WindowDescription description = host::app_viewport();
-    description.title = "Harvel";
-    description.inner_size = host::Size{930 * zoom, 470 * zoom};
-    description.position = host::Position{200, 150};
-    if (auto shown = window_host.open_main(description, zoom); !shown) {
-        std::fprintf(stderr, "frames_demo: %s\n", shown.error().user_text().c_str());
-        return 1;
-    }
+    if (!dialogs::testing::open_rig_main(rig_host, "frames_demo", zoom, 470)) return 1;
     std::atomic<bool> quit = false;
     std::thread([&quit, wake] {
         for (std::string line; std::getline(std::cin, line);) {}
@@ -120,7 +96,6 @@ int main(int argc, char** argv) {
     dialogs::HostDialogs dialog_host(window_host, &engine);
     bool open = true;
     bool styled = false;
-    int settled = 0;
     if (kind == "progress") say_minimize_place();
     auto ran = window_host.run({
         .logic = {},
@@ -150,14 +125,7 @@ int main(int argc, char** argv) {
             },
         .close_asked = [&] { quit = true; },
         .keep_running = [&] { return !quit; },
-        .after_draw =
-            [&](host::WindowId id, int, int) {
-                if (id != host::main_window_id || settled > 3) return;
-                const bool searching = !engine.wait_for_fallbacks(std::chrono::milliseconds(0));
-                settled = searching ? 0 : settled + 1;
-                wake->request_frame();
-                if (settled > 3) say("rig drawn");
-            },
+        .after_draw = [&](host::WindowId id, int, int) { rig_host.settle(id); },
         .card_reset = {},
     });
     if (!ran) {
