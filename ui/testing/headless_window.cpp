@@ -12,6 +12,7 @@ host::FrameResult HeadlessWindow::frame(const host::FrameBody& body) {
     input.window.pixels_per_point = pixels_per_point_;
     input.window.focused = focused_;
     input.window.maximized = maximized_;
+    input.window.minimized = minimized_;
     input.window.modifiers = held_;
     input.window.time = time_;
     input.window.step = static_cast<float>(time_ - last_time_);

@@ -24,6 +24,7 @@ public:
     void advance(std::chrono::duration<double> by) { time_ += by.count(); }
     void set_focused(bool focused) { focused_ = focused; }
     void set_maximized(bool maximized) { maximized_ = maximized; }
+    void set_minimized(bool minimized) { minimized_ = minimized; }
     // The keys held from the next frame on (Shift-clicks and the like).
     void hold(host::Modifiers held) { held_ = held; }
 
@@ -45,6 +46,7 @@ private:
     bool focused_ = true;
     host::Modifiers held_;
     bool maximized_ = false;
+    bool minimized_ = false;
     double time_ = 0;
     double last_time_ = 0;
 };

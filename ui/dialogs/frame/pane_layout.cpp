@@ -19,7 +19,8 @@ PixelRect pixel_rect(const widgets::Rect& rect, const widgets::Rect& bar, double
     return {at(rect.x0 - bar.x0), at(rect.y0 - bar.y0), at(rect.x1 - bar.x0), at(rect.y1 - bar.y0)};
 }
 
-// The strip's parts in physical pixels from its top-left corner.
+}  // namespace
+
 void register_caption(DialogWindow& window, const caption::CaptionBarResult& drawn, const widgets::Rect& bar,
                       double p) {
     platform::win32::CaptionLayout layout;
@@ -28,8 +29,6 @@ void register_caption(DialogWindow& window, const caption::CaptionBarResult& dra
     layout.caption_height = static_cast<std::int32_t>(std::lround(drawn_caption_height * p));
     window.set_caption_layout(layout);
 }
-
-}  // namespace
 
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window) {
     if (window) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string_view>
 
+#include "ui/caption/caption_bar.h"
 #include "ui/dialogs/frame/dialog_host.h"
 #include "ui/dialogs/frame/dialog_step.h"
 #include "ui/memory/interaction/area.h"
@@ -42,5 +43,10 @@ StepKind dialog_pane_layout(memory::WidgetUi& ui, const DialogPaneInputs& inputs
 
 // With the window known its own minimize; the toolkit's otherwise.
 void minimize_viewport(memory::WidgetUi& ui, DialogWindow* window);
+
+// The drawn caption's parts handed to the window, in physical pixels from
+// the bar's top-left corner, for the window manager's moves.
+void register_caption(DialogWindow& window, const caption::CaptionBarResult& drawn, const widgets::Rect& bar,
+                      double pixels_per_point);
 
 }  // namespace harvel::ui::dialogs

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_support.h"
@@ -20,11 +21,13 @@ struct FakeWindow final : DialogWindow {
     bool in_front = true;
     std::optional<FrameExtents> extents;
     std::optional<platform::win32::CaptionLayout> caption;
+    bool hide_asked = false;  // the window menu's Hide, taken once
 
     void style_framed(Extent inner, bool dark, double scale) override;
     void style_own_caption(Extent inner, double scale) override;
     void set_dark(bool dark) override { calls.push_back(dark ? "dark" : "light"); }
     void set_title(std::string_view title) override { calls.push_back("title " + std::string(title)); }
+    bool take_hide_request() override { return std::exchange(hide_asked, false); }
     void show() override { calls.push_back("show"); }
     void focus() override { calls.push_back("focus"); }
     void minimize() override { calls.push_back("minimize"); }

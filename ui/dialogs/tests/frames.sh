@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Window frames on a real X server with openbox, driven by xdotool over the
-# dialog rig (`dialog_rig`):
+# dialog rig (`dialog_rig`) and `frames_demo`:
 #  - Alt+F4 on a notice, framed by openbox and with its own drawn caption,
 #    gives the closed answer (the rig prints "answer Closed");
+#  - the progress window has no openbox frame and draws its own caption
+#    (`frames-progress.png`: Close, a greyed Maximize, Minimize); Alt+F4 on
+#    it and on frames_demo's sample dialog gives the closed answer, and a
+#    click on its drawn Minimize makes its WM_STATE Iconic;
 #  - the Options window with "Connection" chosen by Ctrl+Tab: its front row
 #    "General ... Remote" open into the page, the back row "Proxy / Socks
 #    ... Archives" (`frames-options.png`), then in Persian, mirrored
 #    (`frames-options-fa.png`);
-#  - the crash report's 620 x 540 form (a stand-in) in 630 x 450 points of
+#  - the crash report's 620 x 540 form (a stand-in) in 630 x 500 points of
 #    the window: both bars and the corner square (`frames-crash-pane.png`).
-# Usage: frames.sh [DIALOG_RIG]; without a display it runs itself under
+# Usage: frames.sh [DIALOG_RIG [FRAMES_DEMO]]; without a display it runs itself under
 # xvfb-run. Exit 77: no Xvfb, openbox or xdotool.
 set -uo pipefail
 
 rig=${1:-$(dirname "$0")/../../../build/ui/dialogs/dialog_rig}
 rig=$(realpath "$rig")
+demo=${2:-$(dirname "$0")/../../../build/ui/progress/frames_demo}
+demo=$(realpath "$demo")
 . "$(dirname "$(realpath "$0")")/../../../testing/shell/x_window_test.sh"
-need_tools openbox xdotool import
-run_on_a_display "$rig"
+need_tools openbox xdotool xprop import
+run_on_a_display "$rig" "$demo"
 
 start_window_test
 shots=${FRAMES_SHOTS:-$PWD}
@@ -52,6 +58,47 @@ for caption in 0 1; do
     check "Alt+F4 on a notice (drawn caption $caption) gives the closed answer" "$(grep -c 'answer' "$log")" 1
     kill "$rig_pid" 2>/dev/null
 done
+
+# frames_demo's window named $2 (the progress window or the notice).
+demo_window() { xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -1 | grep .; }
+
+start_demo() {  # log, kind, window name
+    local log=$1
+    "$demo" "$2" <"$work/stdin" >"$log" 2>"$log.err" &
+    demo_pid=$!
+    pids+=($!)
+    poll grep -q "rig drawn" "$log" || { echo "FAIL: frames_demo never drew"; cat "$log.err"; exit 1; }
+    poll demo_window "$demo_pid" "$3" || { echo "FAIL: no window named $3"; exit 1; }
+    shown=$polled
+    xdotool windowactivate --sync "$shown" 2>/dev/null
+}
+iconic() { xprop -id "$1" WM_STATE | grep -q Iconic; }
+
+log=$work/progress-close.log
+start_demo "$log" progress "big.bin"
+check "the progress window has no openbox frame" "$(xprop -id "$shown" _NET_FRAME_EXTENTS | sed 's/.*= //')" "0, 0, 0, 0"
+sleep 1
+import -window root "$shots/frames-progress.png"
+xdotool key --window "$shown" alt+F4
+poll grep -q "answer" "$log"
+check "Alt+F4 on the progress window gives the closed answer" "$(grep 'answer' "$log")" "answer Closed"
+kill "$demo_pid" 2>/dev/null
+
+log=$work/progress-minimize.log
+start_demo "$log" progress "big.bin"
+read -r x y < <(sed -n 's/^minimize at //p' "$log")
+xdotool mousemove --window "$shown" "$x" "$y" click 1
+poll iconic "$shown"
+check "a click on the drawn Minimize makes the window Iconic" "$(xprop -id "$shown" WM_STATE | sed -n 's/.*window state: //p')" "Iconic"
+check "minimizing gives no answer" "$(grep -c 'answer' "$log")" 0
+kill "$demo_pid" 2>/dev/null
+
+log=$work/dialog-close.log
+start_demo "$log" dialog "Open"
+xdotool key --window "$shown" alt+F4
+poll grep -q "answer" "$log"
+check "Alt+F4 on the sample dialog gives the closed answer" "$(grep 'answer' "$log")" "answer Closed"
+kill "$demo_pid" 2>/dev/null
 
 options() {  # shot, environment...
     local shot=$1

@@ -15,7 +15,7 @@
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/iconset/icon_set.h"
-#include "ui/main/frame/main_window.h"
+#include "ui/main/frame/main_panel.h"
 #include "ui/memory/input/zoom_step.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
@@ -142,9 +142,7 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
             .main_window =
                 [&] {
                     host.background = face_colour();
-                    const host::WindowReport& report = ui.window();
-                    const float top = own_caption(ui, window->caption, report.width);
-                    main_window(app, ui, *window, report.width, report.height, top);
+                    main_window_panel(app, ui, *window);
                 },
             .dialogs =
                 [&] {

@@ -79,7 +79,7 @@ TEST(frames, TheProgressWindowsAnswerOfAFrame) {
         const ProgressAnswer answer = progress_answer(c.facts, content);
         EXPECT_EQ(got(answer.action), c.answer) << c.what;
         EXPECT_EQ(answer.minimize, c.minimize) << c.what;
-        EXPECT_EQ(!skips_drawing(c.facts), c.drawn) << c.what;
+        EXPECT_EQ(!skips_drawing(c.facts.closing, c.facts.minimized, minimize_hides(c.facts)), c.drawn) << c.what;
     }
 }
 

@@ -305,7 +305,7 @@ TEST(progress_frame, CaptionButtonsAndWhatTheyAnswer) {
     };
     for (const Case& c : cases) {
         ProgressAction action = app::progress::Pause{};
-        EXPECT_EQ(apply_caption(c.clicked, c.tray, c.to_tray, action), c.minimizes);
+        EXPECT_EQ(apply_caption(c.clicked, c.tray && c.to_tray, action), c.minimizes);
         EXPECT_EQ(action, c.answer);
     }
     EXPECT_EQ(progress_inner_size(true, false), (dialogs::Extent{548, 472}));

@@ -9,27 +9,38 @@ namespace harvel::ui::progress {
 
 bool minimize_hides(const ProgressFrameFacts& facts) { return facts.tray_present && facts.minimize_to_tray; }
 
-bool skips_drawing(const ProgressFrameFacts& facts) {
-    return !facts.closing && facts.minimized && minimize_hides(facts);
+bool skips_drawing(bool closing, bool minimized, bool minimize_hides) {
+    return !closing && minimized && minimize_hides;
 }
 
-ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content) {
+ProgressAnswer pane_answer(std::optional<caption::CaptionKind> clicked, bool hide_request, bool minimize_hides,
+                           app::progress::ProgressAction content) {
     ProgressAnswer answer;
-    if (facts.closing) {
-        answer.action.emplace<app::progress::Close>();
-        return answer;
-    }
-    if (skips_drawing(facts) || facts.hide_request) {
+    if (hide_request) {
         answer.action.emplace<app::progress::Hide>();
         return answer;
     }
     answer.action = std::move(content);
-    answer.minimize = apply_caption(facts.clicked, facts.tray_present, facts.minimize_to_tray, answer.action);
-    if (facts.escape && std::holds_alternative<std::monostate>(answer.action)) {
-        answer.action.emplace<app::progress::Close>();
-        answer.minimize = false;
-    }
+    answer.minimize = apply_caption(clicked, minimize_hides, answer.action);
     return answer;
+}
+
+ProgressAnswer window_answer(bool closing, bool escape, ProgressAnswer pane) {
+    if (closing || (escape && std::holds_alternative<std::monostate>(pane.action))) {
+        pane.action.emplace<app::progress::Close>();
+        pane.minimize = false;
+    }
+    return pane;
+}
+
+ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content) {
+    if (skips_drawing(facts.closing, facts.minimized, minimize_hides(facts))) {
+        ProgressAnswer hidden;
+        hidden.action.emplace<app::progress::Hide>();
+        return hidden;
+    }
+    return window_answer(facts.closing, facts.escape,
+                         pane_answer(facts.clicked, facts.hide_request, minimize_hides(facts), std::move(content)));
 }
 
 }  // namespace harvel::ui::progress

@@ -27,14 +27,24 @@ struct ProgressFrameFacts {
 bool minimize_hides(const ProgressFrameFacts& facts);
 
 // The frame draws nothing: minimized while minimizing hides, and not closing.
-bool skips_drawing(const ProgressFrameFacts& facts);
+bool skips_drawing(bool closing, bool minimized, bool minimize_hides);
 
 struct ProgressAnswer {
     app::progress::ProgressAction action;
     bool minimize = false;  // minimize the window, after the content was drawn
 };
 
-// `content` is what the content answered (idle when it was not drawn).
+// The pane's answer after the content ran: the window menu's Hide hides,
+// then the drawn caption's button decides over the content's answer.
+ProgressAnswer pane_answer(std::optional<caption::CaptionKind> clicked, bool hide_request, bool minimize_hides,
+                           app::progress::ProgressAction content);
+
+// The window's answer over its pane's: the system's close wins, and Escape
+// closes a frame whose answer is idle.
+ProgressAnswer window_answer(bool closing, bool escape, ProgressAnswer pane);
+
+// Both of one frame; `content` is what the content answered (idle when it
+// was not drawn).
 ProgressAnswer progress_answer(const ProgressFrameFacts& facts, app::progress::ProgressAction content);
 
 }  // namespace harvel::ui::progress

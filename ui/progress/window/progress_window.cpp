@@ -8,26 +8,19 @@
 #include "app/core/row_run.h"
 #include "app/core/row_texts.h"
 #include "i18n/tr.h"
-#include "ui/caption/caption_bar.h"
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/dialogs/frame/pane_layout.h"
 #include "ui/dialogs/frame/placement_records.h"
 #include "ui/host/window/app_icon.h"
 #include "ui/host/window_host.h"
-#include "ui/memory/input/window_queries.h"
-#include "ui/memory/input/zoom_step.h"
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/progress/status/progress_content.h"
 #include "ui/progress/window/progress_answer.h"
-#include "ui/memory/access/lit_item.h"
-#include "ui/memory/input/key_queries.h"
-#include "ui/scroll/pane/scroll_pane.h"
+#include "ui/progress/window/progress_pane.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
 #include "ui/theme/toolkit_style.h"
-#include "ui/widgets/mirror/mirror_frame.h"
-#include "ui/widgets/paint/painter.h"
 
 namespace harvel::ui::progress {
 namespace {
@@ -37,20 +30,6 @@ using app::progress::ProgressWindow;
 using caption::CaptionKind;
 
 constexpr float video_most = 0.999F;
-
-platform::win32::PixelRect pixel_rect(const widgets::Rect& rect, const widgets::Rect& bar, double p) {
-    auto at = [p](float v) { return static_cast<std::int32_t>(std::lround(v * p)); };
-    return {at(rect.x0 - bar.x0), at(rect.y0 - bar.y0), at(rect.x1 - bar.x0), at(rect.y1 - bar.y0)};
-}
-
-void register_caption(dialogs::DialogWindow& native, const caption::CaptionBarResult& drawn,
-                      const widgets::Rect& bar, double p) {
-    platform::win32::CaptionLayout layout;
-    for (const auto& button : drawn.buttons) layout.interactive.push_back(pixel_rect(button, bar, p));
-    layout.system_icon = pixel_rect(drawn.icon, bar, p);
-    layout.caption_height = static_cast<std::int32_t>(std::lround(dialogs::drawn_caption_height * p));
-    native.set_caption_layout(layout);
-}
 
 // Each segment's start with the done count the glide shows for it.
 std::vector<ShownSegment> shown_segments(const app::progress::ProgressGlide& glide, double now) {
@@ -88,14 +67,13 @@ std::vector<caption::CaptionButton> progress_caption_buttons(bool tray_present) 
     return buttons;
 }
 
-bool apply_caption(std::optional<CaptionKind> clicked, bool tray_present, bool minimize_to_tray,
-                   ProgressAction& action) {
+bool apply_caption(std::optional<CaptionKind> clicked, bool minimize_hides, ProgressAction& action) {
     if (!clicked) return false;
     switch (*clicked) {
         case CaptionKind::close: action.emplace<app::progress::Close>(); return false;
         case CaptionKind::hide: action.emplace<app::progress::Hide>(); return false;
         case CaptionKind::minimize:
-            if (!tray_present || !minimize_to_tray) return true;
+            if (!minimize_hides) return true;
             action.emplace<app::progress::Hide>();
             return false;
         case CaptionKind::maximize: break;
@@ -146,30 +124,13 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     }
 
     ProgressFrameResult result;
-    ProgressFrameFacts facts_of_frame;
-    facts_of_frame.tray_present = window.tray_present;
-    facts_of_frame.minimize_to_tray = window.minimize_to_tray;
+    ProgressAnswer answer;
     float scale = static_cast<float>(owner_scale);
+    const auto buttons = progress_caption_buttons(window.tray_present);
     const auto draw = [&](host::Ui& pass) {
         memory::WidgetUi own(pass, owner.host.engine());
         if (pass.window().frame_number <= 1) theme::apply_style();
         scale = pass.window().pixels_per_point;
-        // Read before anything is drawn: the close decides this frame.
-        facts_of_frame.closing = memory::ui_input::close_requested(pass.input());
-        facts_of_frame.minimized = memory::ui_input::window_minimized(pass.input());
-        if (skips_drawing(facts_of_frame)) return;
-        const auto& palette = theme::active_palette();
-        widgets::fill_rect(own.painter(), {0, 0, pass.window().width, pass.window().height}, palette.window, 0);
-        {
-            widgets::MirrorScope mirror(0, fitted.width);
-            const widgets::Rect bar{0, 0, fitted.width, dialogs::drawn_caption_height};
-            const auto buttons = progress_caption_buttons(window.tray_present);
-            const auto drawn = caption::caption_bar(own, bar, title, buttons);
-            if (auto* made = owner.host.native(window_id)) register_caption(*made, drawn, bar, own.window().pixels_per_point);
-            facts_of_frame.clicked = drawn.clicked;
-        }
-        memory::keep_zoom(own);
-        const memory::Rect area{0, dialogs::drawn_caption_height, own.window().width, own.window().height};
         const ContentInputs content{.row = row,
                                     .live = live,
                                     .shown_fraction = fraction,
@@ -179,15 +140,19 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                     .live_limit = run ? run->own_limit : std::nullopt,
                                     .segments = segments,
                                     .torrent_view = inputs.torrent_view};
-        ContentResult drawn_content;
-        scroll::winui::scroll_pane(own, dialog, area, progress_width, fitted.height - dialogs::drawn_caption_height,
-                                   [&](memory::WidgetUi& body, memory::Point origin) {
-                                       drawn_content = progress_content(body, window, content, origin);
-                                   });
-        result.action = std::move(drawn_content.action);
-        result.open_in_browser = drawn_content.open_in_browser;
-        memory::ui_access::announce_lit_item(own);
-        facts_of_frame.escape = memory::ui_input::escape_pressed(pass.input());
+        const ProgressPaneInputs pane{.content_width = fitted.width,
+                                      .title = title,
+                                      .buttons = buttons,
+                                      .window = owner.host.native(window_id),
+                                      .pane_id = dialog,
+                                      .content_size = {progress_width,
+                                                       fitted.height - dialogs::drawn_caption_height},
+                                      .minimize_hides = window.tray_present && window.minimize_to_tray};
+        answer = progress_window_content(own, pane, [&](memory::WidgetUi& body, memory::Point origin) {
+            ContentResult drawn = progress_content(body, window, content, origin);
+            result.open_in_browser = drawn.open_in_browser;
+            return std::move(drawn.action);
+        });
     };
     std::exception_ptr failed;
     owner.host.show(ui.host(), window_id, description, [&](host::Ui& pass) {
@@ -233,8 +198,6 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         ui.request_frame_after(std::chrono::duration<double>(*after).count());
     }
 
-    facts_of_frame.hide_request = native && native->take_hide_request();
-    ProgressAnswer answer = progress_answer(facts_of_frame, std::move(result.action));
     if (answer.minimize) dialogs::minimize_viewport(ui, native);
     result.action = std::move(answer.action);
     result.action = window.take_pending(std::move(result.action));

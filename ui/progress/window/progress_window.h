@@ -33,9 +33,9 @@ dialogs::Extent progress_inner_size(bool details, bool torrent);
 std::vector<caption::CaptionButton> progress_caption_buttons(bool tray_present);
 
 // The caption's answer over the content's `action`: Close closes, Hide
-// hides, Minimize hides only with a tray and `minimize_to_tray`; else the
-// window minimizes (true) and the content's action stands.
-bool apply_caption(std::optional<caption::CaptionKind> clicked, bool tray_present, bool minimize_to_tray,
+// hides, Minimize hides when `minimize_hides`; else the window minimizes
+// (true) and the content's action stands.
+bool apply_caption(std::optional<caption::CaptionKind> clicked, bool minimize_hides,
                    app::progress::ProgressAction& action);
 
 // The registry's dialog id of a download's window: "progress-" and the id.

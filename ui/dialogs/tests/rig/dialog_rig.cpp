@@ -80,6 +80,7 @@
 #include "ui/options/options_window.h"
 #include "ui/dialogs/tests/rig/completion_rig.h"
 #include "ui/dialogs/tests/rig/help_rig.h"
+#include "ui/dialogs/tests/rig/rig_host.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
@@ -406,28 +407,15 @@ std::string_view id_of(const Rig& rig) {
 }
 
 int run(Rig& rig) {
-    const char* language = std::getenv("LANGUAGE");
-    const std::string lang = language && std::string_view(language).starts_with("fa") ? "fa" : "en";
-    harvel::i18n::set_ui_language(lang);
-    auto opened = host::WindowHost::open();
-    if (!opened) {
-        std::fprintf(stderr, "dialog_rig: %s\n", opened.error().user_text().c_str());
-        return 1;
-    }
-    host::WindowHost& window_host = **opened;
-    auto wake = window_host.wake_signal();
-    auto made = text::TextEngine::create({.finder = {}, .opener = {}, .wake = [wake] { wake->request_frame(); }});
-    if (!made) return 1;
-    text::TextEngine& engine = **made;
-    engine.refresh_fonts(lang);
-    engine.configure_text_path(lang, true, harvel::i18n::ui_is_rtl());
-    window_host.set_text_engine(&engine);
-    const auto handle = harvel::app::WakeHandle::make_empty();
-    handle->fill(wake);
-    harvel::app::clipboard::set_context(harvel::app::WakeFunction(handle));
-    rig.wake = harvel::app::WakeFunction(handle);
+    auto opened = dialogs::testing::open_rig_host("dialog_rig");
+    if (!opened) return 1;
+    dialogs::testing::RigHost& rig_host = *opened;
+    host::WindowHost& window_host = *rig_host.host;
+    text::TextEngine& engine = *rig_host.engine;
+    const auto wake = window_host.wake_signal();
+    harvel::app::clipboard::set_context(rig_host.wake);
+    rig.wake = rig_host.wake;
     rig.settings.site_logins.push_back({"files.example.com", "ann", "secret"});
-    theme::start_look("classic", theme::DarkModeSettings{}, harvel::app::WakeFunction(handle));
     if (rig.caption != 0) {
         theme::Theme captioned = theme::current();
         captioned.controls.caption = static_cast<std::uint8_t>(rig.caption);
@@ -435,14 +423,8 @@ int run(Rig& rig) {
     }
 
     double zoom = host::interface_scale(100);
-    host::WindowDescription description = host::app_viewport();
-    description.title = "Harvel";
-    description.inner_size = host::Size{930 * zoom, 470 * zoom};
-    description.position = host::Position{200, 150};
-    if (auto shown = window_host.open_main(description, zoom); !shown) {
-        std::fprintf(stderr, "dialog_rig: %s\n", shown.error().user_text().c_str());
-        return 1;
-    }
+    // The crash pane's 630 x 500 points need a taller window.
+    if (!dialogs::testing::open_rig_main(rig_host, "dialog_rig", zoom, rig.kind == "crash-pane" ? 520 : 470)) return 1;
 
     Commands commands;
     std::thread([&commands, wake] {
@@ -469,7 +451,6 @@ int run(Rig& rig) {
     bool open = true;
     bool quit = false;
     int passes = 0;
-    int settled = 0;
     bool styled = false;
     auto ran = window_host.run({
         .logic = {},
@@ -494,9 +475,9 @@ int run(Rig& rig) {
                     return;
                 }
                 if (rig.kind == "crash-pane") {
-                    // The pane in a 630 x 450 corner of the 470-point window over a
+                    // The pane in a 630 x 500 corner of the 520-point window over a
                     // stand-in form: a frame with a row of squares per 60 points.
-                    dialogs::crash_report_pane(ui, {0, 0, 630, 450}, [](memory::WidgetUi& form, memory::Point at) {
+                    dialogs::crash_report_pane(ui, {0, 0, 630, 500}, [](memory::WidgetUi& form, memory::Point at) {
                         const widgets::Painter& painter = form.painter();
                         widgets::fill_rect(painter, {at.x, at.y, at.x + 620, at.y + 540}, 0xff3070c0, 0);
                         widgets::fill_rect(painter, {at.x + 2, at.y + 2, at.x + 618, at.y + 538}, 0xfff4f4f4, 0);
@@ -525,17 +506,7 @@ int run(Rig& rig) {
             },
         .close_asked = [&] { quit = true; },
         .keep_running = [&] { return !quit; },
-        .after_draw =
-            [&](host::WindowId id, int, int) {
-                if (id != host::main_window_id || settled > 3) return;
-                const bool searching = !engine.wait_for_fallbacks(std::chrono::milliseconds(0));
-                settled = searching ? 0 : settled + 1;
-                wake->request_frame();
-                if (settled > 3) {
-                    std::printf("rig drawn\n");
-                    std::fflush(stdout);
-                }
-            },
+        .after_draw = [&](host::WindowId id, int, int) { rig_host.settle(id); },
         .card_reset = {},
     });
     if (!ran) {
