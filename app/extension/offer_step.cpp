@@ -22,7 +22,8 @@ void offer_step(OfferSlot& slot, const model::Settings& settings, const OfferGat
     const std::optional<OfferReading> reading = slot.preparing->latest();
     if (!first || !reading) return;
     std::shared_ptr<OfferWatch> prepared = std::move(slot.preparing);
-    if (!should_offer(settings, first->portable, reading->extension_seen)) return;
+    // A copy in a temporary folder is not set up for the browsers at all.
+    if (first->temp_folder || !should_offer(settings, first->portable, reading->extension_seen)) return;
     slot.open = ExtensionSetup{.browsers = offered_browsers(first->browsers),
                                .guide = first->guide,
                                .reading = *reading,

@@ -2,7 +2,8 @@
 // The once-per-run offer of "Add Harvel to your browser" as the App keeps
 // it: asked at the first frame after the language question with the video
 // tools prompt closed, prepared off the window thread, opened when
-// `should_offer` holds for what was read, and its window's outcome applied
+// `should_offer` holds for what was read (never for a copy in a temporary
+// folder, which the browsers are not set up for), and its outcome applied
 // ("Don't ask again" sets `extension_never_ask`, to be saved).
 
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "app/extension/browsers.h"
 #include "app/extension/setup.h"
 #include "app/help/guides.h"
+#include "app/made/process_values.h"
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 
@@ -53,6 +54,7 @@ void watch(const std::shared_ptr<OfferWatch::Shared>& shared, const OfferWatch::
 
 OfferStart read_offer_start() {
     return {.portable = ipc::portable_data_dir().has_value(),
+            .temp_folder = runs_from_temp_folder(),
             .browsers = installed_browsers(platform::XdgFolders::from_environment()),
             .guide = help::guide_address(guide_topic)};
 }

@@ -29,6 +29,7 @@ namespace harvel::app::extension {
 // Read once, when the window is prepared.
 struct OfferStart {
     bool portable = false;
+    bool temp_folder = false;  // this copy runs from a temporary folder
     std::vector<platform::BrowserEntry> browsers;  // as the system lists them
     std::string guide;                              // the guide's address
     bool operator==(const OfferStart&) const = default;

@@ -284,7 +284,7 @@ bool within(const std::function<bool()>& test, std::chrono::seconds limit = 10s)
 
 TEST(extension_offer_step, AskedOnceAfterTheLanguageAndOpenedOnlyWhenTheReadingsSaySo) {
     const auto readings = std::make_shared<Readings>();
-    const app::extension::OfferStart installed{.portable = false, .browsers = {two[1], two[0]}, .guide = "g"};
+    const app::extension::OfferStart installed{.portable = false, .temp_folder = false, .browsers = {two[1], two[0]}, .guide = "g"};
     int watches = 0;
     const auto start = [&] {
         ++watches;
@@ -329,18 +329,21 @@ TEST(extension_offer_step, AskedOnceAfterTheLanguageAndOpenedOnlyWhenTheReadings
 TEST(extension_offer_step, NothingIsOfferedWhereTheRulesSayNo) {
     struct Case {
         const char* what;
-        bool never_ask, advanced, offscreen, portable, seen;
+        bool never_ask, advanced, offscreen, portable, temp, seen;
     };
     const Case cases[] = {
-        {"never ask", true, true, false, false, false},     {"integration off", false, false, false, false, false},
-        {"off screen", false, true, true, false, false},    {"portable copy", false, true, false, true, false},
-        {"already connected", false, true, false, false, true},
+        {"never ask", true, true, false, false, false, false},
+        {"integration off", false, false, false, false, false, false},
+        {"off screen", false, true, true, false, false, false},
+        {"portable copy", false, true, false, true, false, false},
+        {"copy in a temporary folder", false, true, false, false, true, false},
+        {"already connected", false, true, false, false, false, true},
     };
     for (const Case& c : cases) {
         const auto readings = std::make_shared<Readings>();
         readings->reading.extension_seen = c.seen;
         std::shared_ptr<app::extension::OfferWatch> made;
-        const auto start = [&] { return made = watch_over(readings, {.portable = c.portable, .browsers = {}, .guide = ""}); };
+        const auto start = [&] { return made = watch_over(readings, {.portable = c.portable, .temp_folder = c.temp, .browsers = {}, .guide = ""}); };
         model::Settings settings;
         settings.extension_never_ask = c.never_ask;
         settings.advanced_integration = c.advanced;
