@@ -138,6 +138,14 @@ protected:
         });
         return outcome;
     }
+    bool safari_frame_closed() {
+        bool closed = false;
+        frame(owner, [&](memory::WidgetUi& ui) {
+            dialogs::DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
+            closed = safari_steps_window(dialog_owner);
+        });
+        return closed;
+    }
     // The body alone at (0, 0), clicked at the middle of `rect`.
     BannerAnswer click_body(const ExtensionSetup& state, const memory::Rect& rect, float height) {
         HeadlessWindow body{window_width, height};
@@ -216,12 +224,7 @@ TEST_F(extension_window, ShowMeHowOpensTheGuideWithTheRowsBrowserOrTheDefaultOne
 
 TEST_F(extension_window, TheSafariStepsOpenBesideItAndCloseOnEscape) {
     bool closed = false;
-    const auto safari_frame = [&] {
-        frame(owner, [&](memory::WidgetUi& ui) {
-            dialogs::DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
-            closed = safari_steps_window(dialog_owner);
-        });
-    };
+    const auto safari_frame = [&] { closed = safari_frame_closed(); };
     safari_frame();
     safari_frame();
     EXPECT_EQ(dialogs->shown.back().title, "Add the extension to Safari");
@@ -240,12 +243,7 @@ TEST_F(extension_window, TheSafariStepsGrowWithALongTranslation) {
         return std::nullopt;
     });
     bool closed = false;
-    const auto safari_frame = [&] {
-        frame(owner, [&](memory::WidgetUi& ui) {
-            dialogs::DialogOwner dialog_owner{.host = *dialogs, .ui = ui, .zoom = 1};
-            closed = safari_steps_window(dialog_owner);
-        });
-    };
+    const auto safari_frame = [&] { closed = safari_frame_closed(); };
     safari_frame();
     safari_frame();
     const float grown = memory::ui_state::get_grow("safari-steps");

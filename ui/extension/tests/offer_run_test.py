@@ -4,7 +4,8 @@ in a throw-away home whose only browsers are Debian's Chromium and Firefox:
 both and the status turns to waiting without another click, the test
 extension saying hello from headless Chromium marks the Chromium row
 "Connected" and takes "Don't ask again" away; "Don't ask again" is saved
-and the next start offers nothing; a portable copy and a copy in a
+and the next start offers nothing; "Show me how" hands the local guide
+to the row's browser program (a stand-in that records it); a portable copy and a copy in a
 temporary folder are offered nothing, the second with its warning logged.
 What the window shows is read from its pixels: the status line's colour
 (error red, muted grey, success green), the row's green mark and the
@@ -24,6 +25,7 @@ import tempfile
 import time
 
 from checks import check, environment, fail, finish, holds_within, wait_for
+from harvel_instance import log_text
 from x_display import display_or_skip
 
 HARVEL, NMHOST, EXTENSION = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -39,6 +41,7 @@ STATUS = (18, HEIGHT - 84, 380, HEIGHT - 58)
 SET_UP = (447, HEIGHT - 76)
 NEVER_ASK = (280, HEIGHT - 34, 398, HEIGHT - 13)
 NEVER_ASK_CLICK = (339, HEIGHT - 23)
+SHOW_ME_HOW = (427, 112)
 
 
 def copy_of_program(folder):
@@ -67,7 +70,7 @@ class Home:
     """A home with its own XDG folders, whose applications are Debian's
     chromium.desktop and firefox-esr.desktop."""
 
-    def __init__(self, root):
+    def __init__(self, root, chromium=None):
         self.root = root
         self.home = os.path.join(root, "home")
         self.config = os.path.join(self.home, ".config")
@@ -78,6 +81,13 @@ class Home:
         os.makedirs(os.path.join(root, "system"))
         for name in ("chromium.desktop", "firefox-esr.desktop"):
             shutil.copy(os.path.join("/usr/share/applications", name), applications)
+        if chromium:
+            # Chromium's entry, its program a stand-in.
+            path = os.path.join(applications, "chromium.desktop")
+            with open(path) as file:
+                entry = file.read()
+            with open(path, "w") as file:
+                file.write(re.sub(r"^Exec=\S+", "Exec=" + chromium, entry, flags=re.M))
         self.data = os.path.join(root, "data")
 
     def env(self, display, **extra):
@@ -178,14 +188,26 @@ def chromium_hello(home, folder, env):
                             start_new_session=True)
 
 
-def set_up_and_connected(display, root):
-    home = Home(os.path.join(root, "one"))
+def offered(display, root, name, chromium=None, guide=False):
+    """A fresh home and copy of the program (with HARVEL.html beside it when
+    `guide`), started: its home, program, run and the offer's window (none
+    when it never came)."""
+    home = Home(os.path.join(root, name), chromium)
     program = copy_of_program(outside_temporary("harvel-offer-"))
+    if guide:
+        with open(os.path.join(os.path.dirname(program), "HARVEL.html"), "w") as file:
+            file.write("<html><body>Harvel</body></html>\n")
     run = Run(display, program, home.env(display), "--data", home.data)
+    if not wait_for("the offer", lambda: run.window(TITLE) is not None, seconds=90):
+        return home, program, run, None
+    return home, program, run, run.window(TITLE)
+
+
+def set_up_and_connected(display, root):
+    home, program, run, window = offered(display, root, "one")
     try:
-        if not wait_for("the offer", lambda: run.window(TITLE) is not None, seconds=90):
+        if window is None:
             return
-        window = run.window(TITLE)
         _, _, width, height = run.geometry(window)
         check("the offer's size: 520 × (204 + 34 × 2)", (width, height), (WIDTH, HEIGHT))
         wait_for("the red status: not set up", lambda: count(run.pixels(window, STATUS), red) > 20)
@@ -222,13 +244,10 @@ def set_up_and_connected(display, root):
 
 
 def never_ask(display, root):
-    home = Home(os.path.join(root, "two"))
-    program = copy_of_program(outside_temporary("harvel-offer-"))
-    run = Run(display, program, home.env(display), "--data", home.data)
+    home, program, run, window = offered(display, root, "two")
     try:
-        if not wait_for("the offer", lambda: run.window(TITLE) is not None, seconds=90):
+        if window is None:
             return
-        window = run.window(TITLE)
         run.click(window, *NEVER_ASK_CLICK)
         wait_for("the offer closed", lambda: run.window(TITLE) is None)
 
@@ -243,6 +262,25 @@ def never_ask(display, root):
         offered_nothing(again, "the next start after \"Don't ask again\"")
     finally:
         again.end()
+
+
+def show_me_how(display, root):
+    """"Show me how" opens the local guide with the row's browser program."""
+    stand_in = os.path.join(root, "stand-in", "chromium")
+    os.makedirs(os.path.dirname(stand_in))
+    record = stand_in + ".record"
+    with open(stand_in, "w") as file:
+        file.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{record}"\n')
+    os.chmod(stand_in, 0o755)
+    _, program, run, window = offered(display, root, "four", chromium=stand_in, guide=True)
+    try:
+        if window is None:
+            return
+        run.click(window, *SHOW_ME_HOW)
+        guide = "file://" + os.path.join(os.path.dirname(program), "HARVEL.html")
+        wait_for("the stand-in browser was given the guide", lambda: open(record).read().split() == [guide])
+    finally:
+        run.end()
 
 
 def portable_and_temporary(display, root):
@@ -269,16 +307,6 @@ def portable_and_temporary(display, root):
           "runs from a temporary folder" in log or "runs from a temporary folder" in log_text(home.data), True)
 
 
-def log_text(data):
-    texts = []
-    for folder, _, names in os.walk(data):
-        for name in names:
-            if name.endswith(".log"):
-                with open(os.path.join(folder, name), errors="replace") as file:
-                    texts.append(file.read())
-    return "".join(texts)
-
-
 def main():
     if not shutil.which("chromium") or not os.path.exists("/usr/share/applications/firefox-esr.desktop"):
         print("SKIP: Debian's chromium and firefox-esr are needed (scripts/setup installs them)")
@@ -288,6 +316,7 @@ def main():
         atexit.register(shutil.rmtree, root, True)
         set_up_and_connected(display, root)
         never_ask(display, root)
+        show_me_how(display, root)
         portable_and_temporary(display, root)
     finish()
 
