@@ -93,6 +93,17 @@ text::Font bold_font() {
     return {.family = "tahoma-bold", .size = theme::text_size_for_language(theme::current().sizes.font_dialog_bold)};
 }
 
+// Both windows: 520 points wide, in the window's colour, without focus.
+dialogs::DialogRequest request_of(std::string_view id, std::string_view title, float height) {
+    return {.id = id,
+            .title = title,
+            .base_size = {window_width, height},
+            .minimize_button = false,
+            .on_top = std::nullopt,
+            .take_focus = false,
+            .fill = theme::active_palette().window};
+}
+
 Rect seen(memory::Point origin, const Rect& design) {
     return dialogs::design_rect(origin, design.x0, design.y0, design.x1, design.y1);
 }
@@ -222,13 +233,7 @@ SetupOutcome setup_window(dialogs::DialogOwner& owner, ExtensionSetup& state, co
     state.refresh();
     const float height = app::extension::offer_window_height(state.browsers.size()) +
                          memory::ui_state::get_grow(banner_key);
-    const dialogs::DialogRequest request{.id = "extension",
-                                         .title = "Add Harvel to your browser",
-                                         .base_size = {window_width, height},
-                                         .minimize_button = false,
-                                         .on_top = std::nullopt,
-                                         .take_focus = false,
-                                         .fill = theme::active_palette().window};
+    const dialogs::DialogRequest request = request_of("extension", "Add Harvel to your browser", height);
     BannerAnswer answer;
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         answer = banner_body(ui, state, origin, height);
@@ -289,13 +294,7 @@ bool safari_steps_body(memory::WidgetUi& ui, memory::Point origin, float height)
 bool safari_steps_window(dialogs::DialogOwner& owner) {
     const float height = safari_height + memory::ui_state::get_grow(safari_banner_key) +
                          memory::ui_state::get_grow(safari_steps_key);
-    const dialogs::DialogRequest request{.id = "safari-steps",
-                                         .title = "Add the extension to Safari",
-                                         .base_size = {window_width, height},
-                                         .minimize_button = false,
-                                         .on_top = std::nullopt,
-                                         .take_focus = false,
-                                         .fill = theme::active_palette().window};
+    const dialogs::DialogRequest request = request_of("safari-steps", "Add the extension to Safari", height);
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         return safari_steps_body(ui, origin, height) ? dialogs::DialogStep<>{dialogs::Done<std::monostate>{}}
                                                      : dialogs::DialogStep<>{dialogs::Open{}};
