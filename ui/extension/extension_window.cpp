@@ -194,7 +194,6 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
     const Rect line = seen(origin, {16, height - line_above_bottom, 16 + 488, height - line_above_bottom});
     widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
 
-    const bool never_ask = view.never_ask_shown;
     for (std::size_t i = 0; i < layout.bottom.size(); ++i) {
         const bool is_close = i + 1 == layout.bottom.size();
         const auto kind = is_close ? widgets::ButtonKind::default_button : widgets::ButtonKind::normal;
@@ -203,7 +202,7 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
                  .clicked) {
             continue;
         }
-        answer.outcome = is_close || !never_ask ? SetupOutcome::close : SetupOutcome::never_again;
+        answer.outcome = is_close ? SetupOutcome::close : SetupOutcome::never_again;
     }
     if (answer.outcome == SetupOutcome::stay_open && memory::ui_input::plain_enter_pressed(ui.input())) {
         answer.outcome = SetupOutcome::close;
