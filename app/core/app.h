@@ -39,6 +39,7 @@
 #include "app/core/drop_target_events.h"
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
+#include "app/extension/offer_step.h"
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
@@ -422,6 +423,8 @@ public:
     help::HelpWindows help_windows;
     // The Options window, while it is open.
     std::optional<options::OptionsState> options;
+    // "Add Harvel to your browser": asked once a run, open while kept.
+    extension::OfferSlot extension_offer;
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;

@@ -10,6 +10,15 @@
 #   check WHAT GOT WANTED       counts a failure in $failures
 #   poll COMMAND...             up to 30 s, until it succeeds; its last
 #                               output in $polled
+#   quiet_data_folder FOLDER... the data folders the real harvel starts in,
+#                               their list files saying "Don't ask again"
+#                               to the browser offer (../python/data_folder.py)
+
+_window_test_helpers=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+
+quiet_data_folder() {
+    python3 "$_window_test_helpers/../python/data_folder.py" "$@"
+}
 
 need_tools() {
     local tool

@@ -18,6 +18,7 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
+from data_folder import harvel_command
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
@@ -27,7 +28,7 @@ A_LOOK = 1.6
 
 class Windowed:
     def __init__(self, display, folder, data):
-        self.process = subprocess.Popen([HARVEL, "--data", data],
+        self.process = subprocess.Popen(harvel_command(HARVEL, data),
                                         env=environment(None, DISPLAY=display.name, HOME=folder),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         wait_for("the main window is shown",

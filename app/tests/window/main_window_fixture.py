@@ -12,6 +12,7 @@ import os
 import signal
 import sys
 
+from data_folder import quiet_data_folder
 from harvel_instance import Instance
 
 HARVEL, DATA, PORT = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -68,6 +69,7 @@ def main():
         stored["settings"]["language"] = LANGUAGE
     with open(path, "w") as file:
         json.dump(stored, file, indent=2)
+    quiet_data_folder(DATA)
 
 
 main()

@@ -75,6 +75,7 @@ PY
 logged() { grep -c "command $2\$" "$1/logs/qrv.log" 2>/dev/null; }
 
 start() {  # data folder
+    quiet_data_folder "$1"
     env PATH="$work/bin:$PATH" QRV_DATA_DIR="$1" "$harvel" --data "$1" >"$1.out" 2>&1 &
     started=$!
     pids+=("$started")

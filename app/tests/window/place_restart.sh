@@ -38,6 +38,7 @@ corner() {
 start() {  # data folder, extra environment
     local data=$1
     shift
+    quiet_data_folder "$data"
     env "$@" "$harvel" --data "$data" >"$data.out" 2>&1 &
     started=$!
     pids+=("$started")

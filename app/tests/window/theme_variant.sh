@@ -47,6 +47,7 @@ for dark in false true; do
     data="$work/$dark"
     mkdir -p "$data"
     # A first start writes the settings; the second one reads them changed.
+    quiet_data_folder "$data"
     QRV_DATA_DIR="$data" "$harvel" --data "$data" >"$data.first" 2>&1 &
     first=$!
     pids+=("$first")

@@ -36,6 +36,7 @@
 #include "ui/dialogs/properties/properties_window.h"
 #include "ui/dialogs/speed_settings/speed_settings_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
+#include "ui/extension/extension_window.h"
 #include "ui/memory/state/ui_id.h"
 
 namespace harvel::ui::dialogs {
@@ -54,8 +55,8 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {1, "first-run video tools question", nullptr},
     {2, "helpers", nullptr},
     {3, "existing-files", nullptr},
-    {4, "browser-extension banner, once per run", nullptr},
-    {5, "extension-banner, safari-steps", nullptr},
+    {4, "browser-extension banner, once per run", &extension::ask_extension_offer},
+    {5, "extension-banner, safari-steps", &extension::show_extension_setup},
     {6, "about", &show_about},
     {7, "updates", &show_updates},
     {8, "shortcuts", &show_shortcuts},

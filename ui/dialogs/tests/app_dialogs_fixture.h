@@ -34,6 +34,8 @@ protected:
         links.has_window = false;
         links.list_path = folder.path() / "downloads.json";
         app = app::App::create(std::move(links), {});
+        // The browser offer would open over every test's dialog.
+        app->settings.extension_never_ask = true;
         dialogs = std::make_unique<FakeDialogs>(&engine(), dialog_width_, dialog_height_);
     }
 

@@ -19,6 +19,7 @@ import time
 
 import x_display
 from checks import check, environment, finish, wait_for
+from data_folder import harvel_command
 from harvel_instance import Instance
 from range_server import RangeServer
 
@@ -61,7 +62,7 @@ def user_run(display, server, screenshot, info_title, **env):
         # The home folder's Downloads, the General category's folder.
         downloads = os.path.join(folder, "Downloads")
         os.makedirs(downloads)
-        program = subprocess.Popen([HARVEL, "--data", data],
+        program = subprocess.Popen(harvel_command(HARVEL, data),
                                    env=environment(None, DISPLAY=display.name, HOME=folder,
                                                    XDG_CONFIG_HOME=os.path.join(folder, ".config"), **env),
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)

@@ -15,6 +15,7 @@ import tempfile
 
 import x_display
 from checks import check, environment, finish, wait_for
+from data_folder import harvel_command
 
 HARVEL, STAND_IN, SYSTEM_PYTHON = sys.argv[1:4]
 DELAY = "Inhibit shutdown Harvel [saving the download list] delay"
@@ -46,7 +47,7 @@ def main():
         log = os.path.join(data, "logs", "qrv.log")
         try:
             wait_for("the stand-in is on the bus", lambda: os.path.exists(report + ".ready"))
-            harvel = subprocess.Popen([HARVEL, "--data", data],
+            harvel = subprocess.Popen(harvel_command(HARVEL, data),
                                       env=environment(None, DISPLAY=display.name, QRV_SYSTEM_BUS=bus),
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
             wait_for("the shutdown is held back", lambda: DELAY in read(report))

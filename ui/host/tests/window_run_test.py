@@ -19,6 +19,7 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
+from data_folder import harvel_command
 from range_server import RangeServer
 
 HARVEL = sys.argv[1]
@@ -30,7 +31,7 @@ class Windowed:
 
     def __init__(self, display, data, *more, **extra):
         self.display = display
-        self.process = subprocess.Popen([HARVEL, "--data", data, *more],
+        self.process = subprocess.Popen(harvel_command(HARVEL, data, *more),
                                         env=environment(None, DISPLAY=display.name, **extra),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 

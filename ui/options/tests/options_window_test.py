@@ -19,6 +19,7 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
+from data_folder import harvel_command
 
 # The dialog rig's helpers stand beside its own tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dialogs", "tests"))
@@ -36,7 +37,7 @@ class Windowed:
     def __init__(self, display, data, **extra):
         self.display = display
         self.data = data
-        self.process = subprocess.Popen([HARVEL, "--data", data],
+        self.process = subprocess.Popen(harvel_command(HARVEL, data),
                                         env=environment(None, DISPLAY=display.name, **extra),
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 

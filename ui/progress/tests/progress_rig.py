@@ -8,6 +8,7 @@ import signal
 import subprocess
 
 from checks import check, environment, wait_for
+from data_folder import harvel_command
 
 MAIN_TITLE = "Harvel 0.5.3"
 
@@ -35,7 +36,7 @@ class Harvel:
 
     def __init__(self, display, data, home, **extra):
         self.display, self.data, self.home, self.extra = display, data, home, extra
-        self.process = subprocess.Popen([self.program, "--data", data], env=self.env(),
+        self.process = subprocess.Popen(harvel_command(self.program, data), env=self.env(),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         wait_for("the main window is shown", lambda: self.search(MAIN_TITLE), seconds=30)
 

@@ -1,10 +1,11 @@
 // Asks the host what the real extension asks first (a greeting, a
 // download, a video look-up) and posts the answers, or the browser's
-// errors, to the test's loopback server named in report.js.
+// errors, to the test's loopback server named in report.js, which may
+// also name the messages to send instead (`testMessages`).
 if (typeof importScripts === "function") importScripts("report.js");
 
 const api = globalThis.browser ?? globalThis.chrome;
-const messages = [
+const messages = globalThis.testMessages ?? [
   {hello: true, v: "1.0"},
   {url: "https://files.example/a.zip", referrer: "https://files.example/"},
   {videoLookup: {page: "https://v.example/watch", title: "A film"}},

@@ -34,6 +34,7 @@ pids+=($!)
 sleep 1
 
 mkdir -p "$work/wal" "$work/data"
+quiet_data_folder "$work/data"
 write_colours "#f4e8c8"
 PYWAL_CACHE_DIR="$work/wal" QRV_THEME=pywal QRV_DATA_DIR="$work/data" "$harvel" --data "$work/data" \
     >"$work/harvel.out" 2>&1 &
