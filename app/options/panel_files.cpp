@@ -49,8 +49,11 @@ std::expected<std::string, std::string> read_start(const std::filesystem::path& 
 
 PanelFileOutcome export_panel_sites(const std::filesystem::path& path, std::string_view sites) {
     const std::string text = ipc::sites_as_lines(sites);
-    if (const auto saved = i18n::atomic_write(path, text); !saved)
-        return {.sites = std::nullopt, .message = with_error("The list could not be saved: {error}", saved.error().text)};
+    if (const auto saved = i18n::atomic_write(path, text); !saved) {
+        // The system's own words, without the save's path.
+        const std::string error = i18n::IoError::from_code(saved.error().code).text;
+        return {.sites = std::nullopt, .message = with_error("The list could not be saved: {error}", error)};
+    }
     return {.sites = std::nullopt,
             .message = i18n::tr_n(i18n::unicode_words(sites).size(), "{n} site saved to the file.", "{n} sites saved to the file.")};
 }
