@@ -1,5 +1,6 @@
 #include "ui/options/panels_editor.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -49,10 +50,12 @@ void take_answers(memory::WidgetUi& ui, opt::PanelsEdit& edit) {
     }
 }
 
-void file_buttons(memory::WidgetUi& ui, opt::PanelsEdit& edit, memory::Point origin) {
+// The two buttons as wide as their captions at the right end of the row
+// (at most 140 points from x 160), so the note before them keeps the most
+// room; the left edge of the first one is returned.
+float file_buttons(memory::WidgetUi& ui, opt::PanelsEdit& edit, memory::Point origin) {
     const text::MeasureText measure = [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); };
-    const std::vector<memory::winui::ButtonRowItem> items{{"Export...", 66}, {"Import...", 66}};
-    // Against the row's right end: at most 140 points from x 160.
+    const std::vector<memory::winui::ButtonRowItem> items{{"Export...", 0}, {"Import...", 0}};
     const auto spans = memory::winui::button_row_layout(measure, 300, 8, items, 66);
     std::array<bool, 2> clicked{};
     for (std::size_t i = 0; i < spans.size() && i < clicked.size(); ++i) {
@@ -63,6 +66,7 @@ void file_buttons(memory::WidgetUi& ui, opt::PanelsEdit& edit, memory::Point ori
     }
     if (clicked[0]) ask_for_file(ui, panels_export_pick, edit.export_asked);
     if (clicked[1]) ask_for_file(ui, panels_import_pick, edit.import_asked);
+    return spans.empty() ? 300 : std::max(spans[0].x, 160.0F);
 }
 
 }  // namespace
@@ -76,9 +80,11 @@ PairAnswer panels_editor(memory::WidgetUi& ui, float width, opt::PanelsEdit& edi
     memory::winui::label(ui, origin.x + 14, origin.y + 55, i18n::tr("Never show it on these sites:"),
                          edit.on ? palette.text : palette.text_disabled);
     multiline_field(ui, design_rect(origin, 14, 62, 366, 117), edit.sites, "panel-sites", edit.on);
-    memory::winui::label(ui, origin.x + 14, origin.y + 133, i18n::tr("(separate by spaces; * matches anything)"),
-                         palette.text);
-    file_buttons(ui, edit, origin);
+    const float buttons_left = file_buttons(ui, edit, origin);
+    // Cut before the buttons, whole on hover.
+    text_widgets::winui::elided_label(ui, origin.x + 14, origin.y + 133,
+                                      i18n::tr("(separate by spaces; * matches anything)"), palette.text,
+                                      origin.x + buttons_left - 6, text_widgets::WidgetKey("opt-panels-note"));
     if (!edit.message.empty())
         text_widgets::winui::elided_label(ui, origin.x + 14, origin.y + 163, edit.message, palette.text,
                                           origin.x + 205, text_widgets::WidgetKey("opt-panels-said"));

@@ -161,7 +161,7 @@ def panels(display, harvel, data, answer):
     exported = os.path.join(os.path.dirname(answer), "exported.txt")
     with open(answer, "w") as file:
         file.write(exported)
-    panel.click(190, 138)  # Export...
+    panel.click(205, 138)  # Export...
     wait_for("the export is written", lambda: os.path.exists(exported), seconds=30)
     time.sleep(0.5)
     panel.shot("panels-en.png")
@@ -171,7 +171,7 @@ def panels(display, harvel, data, answer):
         file.write(b"B.EXAMPLE\r\n\r\n  c.example\r\nask?x=1\r\n" + b"d" * 254 + b"\r\nhost:8080\r\nC.example\r\n")
     with open(answer, "w") as file:
         file.write(imported)
-    panel.click(270, 138)  # Import...
+    panel.click(280, 138)  # Import...
     time.sleep(2)
     panel.click(248, 167)  # OK
     wait_for("the panels window closes", lambda: window_id(display, "Download panels") is None, seconds=30)
