@@ -13,8 +13,11 @@ stand-in zenity answering from a file: an export writes one site a line,
 an import of a CR LF file with bad and repeated pieces adds only the new
 valid sites. Test window, in a copy of harvel with harvel-nmhost beside it
 and a temporary HOME with a browser folder but no manifests: "Set it up"
-registers the host and its row turns to a tick without another click. Leaves general-en.png, general-conflict.png, file-types-en.png,
-panels-en.png, test-before.png, test-after.png and general-fa.png.
+registers the host and its row turns to a tick without another click;
+the same copy made portable offers only "How to fix it", which opens
+"browser-help.md#not-installed" through a recording stand-in xdg-open. Leaves general-en.png, general-conflict.png, file-types-en.png,
+panels-en.png, test-before.png, test-after.png, test-portable.png and
+general-fa.png.
 
 Usage: general_pages_test.py DIALOG_RIG HARVEL_PROGRAM NMHOST (exit 77: no Xvfb or openbox)"""
 import json
@@ -227,7 +230,47 @@ def integration(display, folder):
         test.shot("test-after.png")
     finally:
         harvel.end()
+    try:
+        portable(display, folder, copy)
+    finally:
         options_window_test.HARVEL = sys.argv[2]
+
+
+def portable(display, folder, copy):
+    """The same copy made portable ("data" beside it), in a HOME without
+    manifests: only "How to fix it", which opens the guide's section."""
+    os.makedirs(os.path.join(copy, "data"))
+    home = os.path.join(folder, "home-portable")
+    os.makedirs(os.path.join(home, ".config", "chromium"))
+    record = os.path.join(folder, "xdg-open.log")
+    harvel = Windowed(display, os.path.join(folder, "portable-data"), HOME=home,
+                      XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_OPEN_RECORD=record)
+    try:
+        if not wait_for("the portable copy's main window is shown", lambda: harvel.window(MAIN) is not None,
+                        seconds=60):
+            return
+        time.sleep(1)
+        options = Options(display, harvel)
+        if not options.open():
+            return
+        options.click(*TEST_BUTTON)
+        if not wait_for("the test window opens",
+                        lambda: window_id(display, "Test browser integration") is not None, seconds=30):
+            return
+        time.sleep(1)
+        test = Options(display, harvel, title="Test browser integration")
+        height = test_window_height(display)
+        test.shot("test-portable.png")
+        test.click(240, height - 34)  # where "Set it up" would stand before "How to fix it"
+        time.sleep(1)
+        check("no set-up is offered", os.path.isdir(os.path.join(home, ".config", "chromium", "NativeMessagingHosts")),
+              False)
+        test.click(320, height - 34)  # How to fix it, alone at the row's end
+        wait_for("the guide is opened", lambda: os.path.exists(record), seconds=30)
+        opened = open(record).read() if os.path.exists(record) else ""
+        check("the guide's section for a copy that is not installed", "browser-help.md#not-installed" in opened, True)
+    finally:
+        harvel.end()
 
 
 def persian(display, data):
@@ -262,6 +305,10 @@ def main():
         with open(zenity, "w") as file:
             file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
         os.chmod(zenity, stat.S_IRWXU)
+        opener = os.path.join(bin_folder, "xdg-open")
+        with open(opener, "w") as file:
+            file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
+        os.chmod(opener, stat.S_IRWXU)
         os.environ.update(PATH=bin_folder + os.pathsep + os.environ["PATH"], ZENITY_ANSWER_FILE=answer,
                           DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"))
         data = os.path.join(folder, "data")
