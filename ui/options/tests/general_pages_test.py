@@ -34,7 +34,7 @@ from checks import check, fail, finish, wait_for
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import options_window_test
 from options_window_test import HOLDER, MAIN, Windowed, wm_state
-from options_pages_test import Options, list_file, prepared, settings
+from options_pages_test import Options, in_persian, list_file, prepared, settings
 from dialog_rig_support import geometry, window_id
 
 NMHOST = sys.argv[3]
@@ -188,6 +188,19 @@ def test_window_height(display):
     return geometry(display, "Test browser integration")[3]
 
 
+def opened_test_window(display, harvel):
+    """The test window opened from General's "Test browser integration...", or None."""
+    options = Options(display, harvel)
+    if not options.open():
+        return None
+    options.click(*TEST_BUTTON)
+    if not wait_for("the test window opens", lambda: window_id(display, "Test browser integration") is not None,
+                    seconds=30):
+        return None
+    time.sleep(1)
+    return Options(display, harvel, title="Test browser integration")
+
+
 def crosses(display, height):
     """The red of the ✖ marks down the test window's mark column."""
     return red_pixels(display, "Test browser integration", 10, 4, 26, height - 50)
@@ -208,15 +221,9 @@ def integration(display, folder):
         if not wait_for("the copy's main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
             return
         time.sleep(1)
-        options = Options(display, harvel)
-        if not options.open():
+        test = opened_test_window(display, harvel)
+        if test is None:
             return
-        options.click(*TEST_BUTTON)
-        if not wait_for("the test window opens",
-                        lambda: window_id(display, "Test browser integration") is not None, seconds=30):
-            return
-        time.sleep(1)
-        test = Options(display, harvel, title="Test browser integration")
         test.shot("test-before.png")
         height = test_window_height(display)
         check("four rows high", height, 120 + 4 * 22)
@@ -250,15 +257,9 @@ def portable(display, folder, copy):
                         seconds=60):
             return
         time.sleep(1)
-        options = Options(display, harvel)
-        if not options.open():
+        test = opened_test_window(display, harvel)
+        if test is None:
             return
-        options.click(*TEST_BUTTON)
-        if not wait_for("the test window opens",
-                        lambda: window_id(display, "Test browser integration") is not None, seconds=30):
-            return
-        time.sleep(1)
-        test = Options(display, harvel, title="Test browser integration")
         height = test_window_height(display)
         test.shot("test-portable.png")
         test.click(240, height - 34)  # where "Set it up" would stand before "How to fix it"
@@ -271,26 +272,6 @@ def portable(display, folder, copy):
         check("the guide's section for a copy that is not installed", "browser-help.md#not-installed" in opened, True)
     finally:
         harvel.end()
-
-
-def persian(display, data):
-    before = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG")}
-    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
-    harvel = Windowed(display, data)
-    try:
-        if not wait_for("the Persian main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-            return
-        time.sleep(1)
-        options = Options(display, harvel, title="پیکربندی Harvel", mirrored=True)
-        if options.open():
-            options.shot("general-fa.png")
-    finally:
-        harvel.end()
-        for name, value in before.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
 
 
 def main():
@@ -330,7 +311,7 @@ def main():
             harvel.end()
         conflict(display, data)
         integration(display, folder)
-        persian(display, data)
+        in_persian(display, data, lambda options: options.shot("general-fa.png"))
     finish()
 
 
