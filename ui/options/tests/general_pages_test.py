@@ -16,8 +16,8 @@ and a temporary HOME with a browser folder but no manifests: "Set it up"
 registers the host and its row turns to a tick without another click;
 the same copy made portable offers only "How to fix it", which opens
 "browser-help.md#not-installed" through a recording stand-in xdg-open. Leaves general-en.png, general-conflict.png, file-types-en.png,
-panels-en.png, test-before.png, test-after.png, test-portable.png and
-general-fa.png.
+panels-en.png, test-before.png, test-after.png, test-portable.png,
+general-fa.png and file-types-fa.png.
 
 Usage: general_pages_test.py DIALOG_RIG HARVEL_PROGRAM NMHOST (exit 77: no Xvfb or openbox)"""
 import json
@@ -311,7 +311,12 @@ def main():
             harvel.end()
         conflict(display, data)
         integration(display, folder)
-        in_persian(display, data, lambda options: options.shot("general-fa.png"))
+        def shots(options):
+            options.shot("general-fa.png")
+            options.page(1)
+            options.shot("file-types-fa.png")
+
+        in_persian(display, data, shots)
     finish()
 
 
