@@ -1,5 +1,6 @@
 #include "ui/options/general_page.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -73,7 +74,7 @@ theme::Colour tone_colour(RecorderTone tone) {
 void shortcut_row(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
     std::string& shortcut = state.working.show_hide_hotkey;
-    const float clear_width = std::clamp(caption_button_width(ui, "Clear", 110), 56.0F, 110.0F);
+    const float clear_width = std::clamp(memory::winui::body_text_width(ui, i18n::tr("Clear")) + 16, 56.0F, 110.0F);
     const float clear_left = 392 - clear_width;
     const float box_right = clear_left - 6, box_left = box_right - 126;
     const widgets::Rect box = design_rect(origin, box_left, 229, box_right, 250);

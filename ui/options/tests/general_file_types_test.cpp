@@ -39,7 +39,8 @@ protected:
         window.push(release(key, held));
         run();
     }
-    // The recorder box: 126 points ending 6 before "Clear" (73 wide at 392).
+    // Inside the recorder box: 126 points ending 6 before "Clear" (56 to 110
+    // wide, ending at 392).
     void click_recorder() { click_at(250, 240); }
 };
 
