@@ -59,6 +59,7 @@ void open_options(App& app) {
     }
     app.options = open_options_state(app.settings);
     app.options->downloads_folder = app.downloads_folder;
+    app.options->portable = ipc::portable_data_dir().has_value();
     app.options->category_folder_text = selected_folder_text(*app.options);
     app.ctx->request_repaint();
 }

@@ -39,6 +39,9 @@ struct OptionsState {
     // above the window: the window's own keys and OK wait for it.
     bool child_open = false;
     bool hotkey_recording = false;
+    // This copy keeps its data beside the program: it never starts with
+    // the computer. Read once when the window opens.
+    bool portable = false;
     bool hotkey_conflict = false;
     bool resume_request = false;
     // The one small window open above this one (its edits live here
@@ -60,6 +63,10 @@ struct OptionsState {
     // The Sounds page's list: its selected row and its first row in view.
     std::optional<std::uint64_t> sounds_selected;
     std::uint64_t sounds_top = 0;
+    // The General page's browsers table, and the browser set-up generation
+    // the integration test window last read its rows at.
+    TableView browsers_view;
+    std::uint64_t test_generation = 0;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

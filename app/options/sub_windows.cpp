@@ -61,6 +61,7 @@ struct Applier {
     void operator()(const KeysEdit& edit) const { working.capture_opened = edit.capture_opened; }
     void operator()(const ProgressEdit& edit) const { working.show_progress = edit.show_progress; }
     void operator()(const AddressesEdit& edit) const { working.excluded_addresses = address_lines(edit.text); }
+    void operator()(const TestEdit&) const {}
 };
 
 struct FrameOf {
@@ -77,6 +78,9 @@ struct FrameOf {
     }
     SubWindowFrame operator()(const AddressesEdit&) const {
         return {"opt-addresses", "Addresses left to the browser", 420, 230};
+    }
+    SubWindowFrame operator()(const TestEdit& edit) const {
+        return {"opt-test", "Test browser integration", 440, test_window_height(edit.rows)};
     }
 };
 
@@ -101,7 +105,10 @@ std::optional<ExceptionEdit> edit_exception(const model::Settings& working, std:
 }
 
 PanelsEdit open_panels(const model::Settings& working) {
-    return {working.video_panel_sites, {}, working.video_panel};
+    PanelsEdit edit;
+    edit.sites = working.video_panel_sites;
+    edit.on = working.video_panel;
+    return edit;
 }
 KeysEdit open_keys(const model::Settings& working) { return {working.capture_opened}; }
 ProgressEdit open_progress(const model::Settings& working) { return {working.show_progress}; }
@@ -113,6 +120,13 @@ AddressesEdit open_addresses(const model::Settings& working) {
         text += address;
     }
     return {text};
+}
+
+TestEdit open_test(const model::Settings& working) { return {extension::integration_checks(working)}; }
+
+float test_window_height(const std::vector<extension::IntegrationCheck>& rows) {
+    const auto details = std::ranges::count_if(rows, [](const auto& row) { return row.detail.has_value(); });
+    return 120.0F + 22.0F * static_cast<float>(rows.size()) + 18.0F * static_cast<float>(details);
 }
 
 std::uint32_t exception_maximum(const model::Settings& working) { return working.many_connections ? 128 : 32; }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/extension/integration_checks.h"
+#include "app/options/panel_files.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app::options {
@@ -36,6 +39,12 @@ struct PanelsEdit {
     std::string sites;  // blank-separated
     std::string message;
     bool on = false;
+    // A file asked for by this window: only its answer is taken, so one
+    // that arrives for a window closed meanwhile is dropped.
+    bool export_asked = false;
+    bool import_asked = false;
+    // The export or import on its way, off the window thread.
+    std::shared_ptr<PanelFileWork> work;
 };
 struct KeysEdit {
     bool capture_opened = false;
@@ -46,7 +55,12 @@ struct ProgressEdit {
 struct AddressesEdit {
     std::string text;  // one address a line
 };
-using OptionsSubWindow = std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit>;
+// The browser integration test: the check rows as last read.
+struct TestEdit {
+    std::vector<extension::IntegrationCheck> rows;
+};
+using OptionsSubWindow =
+    std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit>;
 
 // The window's id, English title and size in points.
 struct SubWindowFrame {
@@ -67,6 +81,9 @@ PanelsEdit open_panels(const model::Settings& working);
 KeysEdit open_keys(const model::Settings& working);
 ProgressEdit open_progress(const model::Settings& working);
 AddressesEdit open_addresses(const model::Settings& working);
+// The rows read now; the test window is as high as they need.
+TestEdit open_test(const model::Settings& working);
+float test_window_height(const std::vector<extension::IntegrationCheck>& rows);
 
 // 128 with many connections on, else 32.
 std::uint32_t exception_maximum(const model::Settings& working);

@@ -10,6 +10,8 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/options/dates_page.h"
 #include "ui/options/downloads_page.h"
+#include "ui/options/file_types_page.h"
+#include "ui/options/general_page.h"
 #include "ui/options/logins_page.h"
 #include "ui/options/save_to_page.h"
 #include "ui/options/sounds_page.h"
@@ -36,6 +38,8 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
 // "Dates and times" also stands for every page value past the tabs'.
 void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
     switch (state.page) {
+        case 0: return general_page(ui, state, origin);
+        case 1: return file_types_page(ui, state, origin);
         case 2: return save_to_page(ui, state, origin);
         case 3: return downloads_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);

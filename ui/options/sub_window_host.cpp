@@ -1,9 +1,13 @@
 #include "ui/options/sub_window_host.h"
 
+#include "app/extension/setup.h"
+#include "app/made/process_values.h"
 #include "app/options/category_answers.h"
 #include "app/options/sub_window_slot.h"
 #include "model/categories/category_edit.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "ui/options/integration_test_window.h"
+#include "ui/options/panels_editor.h"
 #include "ui/options/sub_window_bodies.h"
 #include "ui/theme/dark_mode.h"
 
@@ -17,6 +21,8 @@ struct Body {
     float width;
     float height;
     const model::Settings& working;
+    TestPlace place;
+    bool& set_up_asked;
     memory::Point origin;
     PairAnswer operator()(opt::LoginEdit& edit) const { return login_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ExceptionEdit& edit) const {
@@ -25,8 +31,22 @@ struct Body {
     PairAnswer operator()(opt::AddressesEdit& edit) const { return addresses_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::KeysEdit& edit) const { return keys_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ProgressEdit& edit) const { return progress_body(ui, width, edit, origin); }
-    PairAnswer operator()(opt::PanelsEdit&) const { return pending_body(ui, width, height, origin); }
+    PairAnswer operator()(opt::PanelsEdit& edit) const { return panels_editor(ui, width, edit, origin); }
+    PairAnswer operator()(opt::TestEdit& edit) const {
+        const TestAnswer answer = integration_test(ui, width, edit.rows, height, place, set_up_asked, origin);
+        return answer == TestAnswer::closed ? PairAnswer::cancel : PairAnswer::nothing;
+    }
 };
+
+// The rows read again once a set-up attempt ended since they were read.
+void refresh_test_rows(opt::OptionsState& state, opt::OptionsSubWindow& window) {
+    auto* test = std::get_if<opt::TestEdit>(&window);
+    if (!test) return;
+    const std::uint64_t generation = app::extension::setup_generation().load();
+    if (generation == state.test_generation) return;
+    state.test_generation = generation;
+    test->rows = opt::open_test(state.working).rows;
+}
 
 }  // namespace
 
@@ -38,6 +58,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     if (!state.sub_window) return;
     opt::OptionsSubWindow window = std::move(*state.sub_window);
     state.sub_window.reset();
+    refresh_test_rows(state, window);
     const opt::SubWindowFrame frame = opt::sub_window_frame(window);
     const dialogs::DialogRequest request{.id = frame.id,
                                          .title = frame.title,
@@ -48,15 +69,21 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
                                          .on_top = true,
                                          .take_focus = true,
                                          .fill = theme::active_palette().window};
+    const TestPlace place{.portable = state.portable, .temp_folder = app::runs_from_temp_folder()};
+    bool set_up_asked = false;
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
-            switch (std::visit(Body{ui, frame.width, frame.height, state.working, origin}, window)) {
+            switch (std::visit(Body{ui, frame.width, frame.height, state.working, place, set_up_asked, origin},
+                               window)) {
                 case PairAnswer::ok: return dialogs::Done<std::monostate>{};
                 case PairAnswer::cancel: return dialogs::Closed{};
                 case PairAnswer::nothing: break;
             }
             return dialogs::Open{};
         });
+    // One set-up at a time; it goes on when the window closes, and the rows
+    // follow once it ends.
+    if (set_up_asked) app::extension::start_setup(owner.ui.host().frame_context().cross_thread_wake());
     opt::SubWindowAnswer answer = opt::SubWindowAnswer::keep_open;
     if (dialogs::kind_of(step) == dialogs::StepKind::done) answer = opt::SubWindowAnswer::ok;
     if (dialogs::kind_of(step) == dialogs::StepKind::closed) answer = opt::SubWindowAnswer::cancel;

@@ -216,7 +216,8 @@ def user_agent_and_snooze(display, harvel, data):
     wait_for("OK stores an empty agent", lambda: settings(data).get("user_agent") == "", seconds=30)
 
 
-def persian(display, data):
+def in_persian(display, data, act):
+    """A run under LANGUAGE=fa whose mirrored Options window `act` is given."""
     # A messages locale other than C lets LANGUAGE count.
     before = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG")}
     os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
@@ -226,12 +227,8 @@ def persian(display, data):
             return
         time.sleep(1)
         options = Options(display, harvel, title="پیکربندی Harvel", mirrored=True)
-        if not options.open():
-            return
-        options.page(2)
-        options.shot("save-to-fa.png")
-        options.page(1)
-        options.shot("downloads-fa.png")
+        if options.open():
+            act(options)
     finally:
         harvel.end()
         for name, value in before.items():
@@ -239,6 +236,16 @@ def persian(display, data):
                 os.environ.pop(name, None)
             else:
                 os.environ[name] = value
+
+
+def persian(display, data):
+    def shots(options):
+        options.page(2)
+        options.shot("save-to-fa.png")
+        options.page(1)
+        options.shot("downloads-fa.png")
+
+    in_persian(display, data, shots)
 
 
 PICKED = ""
