@@ -159,10 +159,11 @@ struct Server {
         if (auto event = command_of_entry(menu, id)) push(*event);
     }
 
-    void register_item() {
-        sd_bus_call_method_async(bus.get(), nullptr, watcher_name, watcher_path, watcher_name,
-                                 "RegisterStatusNotifierItem", nullptr, nullptr, "s", name.c_str());
-    }
+    // A watcher that has just taken its name may not answer yet: a refused
+    // registration is tried again a moment later.
+    std::optional<WatchClock::time_point> register_due;
+
+    void register_item();
 
     // A call of the probe within what is left of its half second; a
     // negative errno (-ETIMEDOUT once the time ran out) when it failed.
@@ -222,7 +223,11 @@ struct Server {
             }
             return false;
         };
-        if (std::any_of(items.begin(), items.end(), ours)) return {ProbeStatus::Found, !start.no_rect};
+        if (std::any_of(items.begin(), items.end(), ours)) {
+            return {ProbeStatus::Found, !start.no_rect};
+        }
+        // A watcher that does not list us: our item once more.
+        if (!register_due) register_due = WatchClock::now();
         return {ProbeStatus::NotFound, false};
     }
 
@@ -440,9 +445,21 @@ int on_owner_changed(sd_bus_message* signal, void* self, sd_bus_error*) {
     if (sd_bus_message_read(signal, "sss", &name, &old_owner, &new_owner) < 0) return 0;
     if (std::string_view(name) != watcher_name) return 0;
     // A new watcher (the panel restarted): our item again, and a fresh look.
-    if (new_owner && *new_owner) server.register_item();
+    if (new_owner && *new_owner) server.register_due = WatchClock::now() + 100ms;
     server.next_probe = WatchClock::now() + 200ms;
     return 0;
+}
+
+int on_registered(sd_bus_message* reply, void* self, sd_bus_error*) {
+    auto& server = *static_cast<Server*>(self);
+    if (sd_bus_message_is_method_error(reply, nullptr)) server.register_due = WatchClock::now() + 250ms;
+    return 0;
+}
+
+void Server::register_item() {
+    register_due.reset();
+    sd_bus_call_method_async(bus.get(), nullptr, watcher_name, watcher_path, watcher_name,
+                             "RegisterStatusNotifierItem", on_registered, this, "s", name.c_str());
 }
 
 const sd_bus_vtable item_vtable[] = {
@@ -530,12 +547,14 @@ void Server::loop() {
     while (!stopping()) {
         take_published();
         if (WatchClock::now() >= next_probe) probe();
+        if (register_due && WatchClock::now() >= *register_due) register_item();
         while (sd_bus_process(bus.get(), nullptr) > 0) {
         }
         if (stopping()) break;
         std::uint64_t timeout_usec = UINT64_MAX;
         sd_bus_get_timeout(bus.get(), &timeout_usec);
-        const auto until_probe = std::chrono::ceil<std::chrono::milliseconds>(next_probe - WatchClock::now());
+        const auto next = register_due ? std::min(next_probe, *register_due) : next_probe;
+        const auto until_probe = std::chrono::ceil<std::chrono::milliseconds>(next - WatchClock::now());
         int timeout_ms = static_cast<int>(std::clamp<long long>(until_probe.count(), 0, 2000));
         if (timeout_usec != UINT64_MAX) {
             timespec now{};
