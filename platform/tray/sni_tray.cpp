@@ -95,6 +95,12 @@ public:
         return found && !icon_gone_of(found, WatchClock::now(), false);
     }
 
+    bool held() const override {
+        if (test_visible()) return true;
+        const auto found = finding();
+        return found && found->probe.status == ProbeStatus::Found;
+    }
+
     std::string state_text() const override {
         const auto found = finding();
         if (!found) return "unknown";

@@ -68,6 +68,8 @@ public:
     virtual bool icon_gone() const = 0;
     // Probed at least once, and not gone.
     virtual bool shown() const = 0;
+    // The latest look found our icon with a host to show it.
+    virtual bool held() const = 0;
     // The latest finding as the log says it, "unknown" before the first.
     virtual std::string state_text() const = 0;
 };
