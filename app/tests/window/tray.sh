@@ -96,8 +96,23 @@ before=$(panel_windows)
 xdotool mousemove "$icon_x" "$icon_y" click 3
 poll bash -c "[ \$(xwininfo -root -tree | grep -c '\"gtk-sni-tray-standalone\"') -gt $before ]"
 check "a right click opens the menu" "$?" "0"
+# Away from the icon (its tooltip would cover the menu), then down to
+# "Speed Limiter" and into its sub-menu for the picture.
+xdotool mousemove 1500 300
+sleep 0.5
+for _ in $(seq 6); do xdotool key Down; sleep 0.1; done
+xdotool key Right
 sleep 1
 import -window root "$shots/tray-menu.png"
+# Closed, opened again, and up from the top to its last entry, "Exit".
+xdotool key Escape
+sleep 0.3
+xdotool key Escape
+poll bash -c "[ \$(xwininfo -root -tree | grep -c '\"gtk-sni-tray-standalone\"') -le $before ]"
+xdotool mousemove "$icon_x" "$icon_y" click 3
+poll bash -c "[ \$(xwininfo -root -tree | grep -c '\"gtk-sni-tray-standalone\"') -gt $before ]"
+xdotool mousemove 1500 300
+sleep 0.5
 xdotool key Up
 sleep 0.3
 xdotool key Return
