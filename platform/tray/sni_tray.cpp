@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "platform/tray/tray_shared.h"
 
@@ -45,6 +46,7 @@ public:
     void start(ServerStart server) { thread_ = std::thread(run_tray_server, std::move(server)); }
 
     void set_tooltip(std::string text) override {
+        text = i18n::drop_isolates_for_ltr(text);
         const auto now = WatchClock::now();
         if (text == last_tip_ || (last_tip_at_ && now - *last_tip_at_ < 1s)) return;
         {
@@ -77,6 +79,7 @@ public:
 
     void relabel() override {
         menu_.labels = translated_labels();
+        menu_.rtl = i18n::ui_is_rtl();
         publish();
     }
 
@@ -170,7 +173,7 @@ std::unique_ptr<Tray> make_sni_tray(TrayStart start) {
         return nullptr;
     }
     MenuState menu{.limiter_on = start.limiter_on, .queue_running = std::nullopt, .downloads = {},
-                   .labels = translated_labels()};
+                   .labels = translated_labels(), .rtl = i18n::ui_is_rtl()};
     shared->menu = menu;
     shared->tooltip = start.tooltip;
     auto tray = std::make_unique<SniTray>(shared, std::move(menu));

@@ -53,6 +53,7 @@ struct MenuState {
     std::vector<MenuDownload> downloads;
     // The fixed entries' texts in the interface's language, by entry id.
     std::map<int, std::string> labels;
+    bool rtl = false;  // the interface runs right to left
     bool operator==(const MenuState&) const = default;
 };
 

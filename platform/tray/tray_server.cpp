@@ -335,11 +335,13 @@ int item_property(sd_bus*, const char*, const char*, const char* property, sd_bu
     return sd_bus_message_append(reply, "s", "");
 }
 
-int menu_property(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void*,
+int menu_property(sd_bus*, const char*, const char*, const char* property, sd_bus_message* reply, void* self,
                   sd_bus_error*) {
     const std::string_view name = property;
     if (name == "Version") return sd_bus_message_append(reply, "u", 3U);
-    if (name == "TextDirection") return sd_bus_message_append(reply, "s", "ltr");
+    if (name == "TextDirection") {
+        return sd_bus_message_append(reply, "s", static_cast<Server*>(self)->menu.rtl ? "rtl" : "ltr");
+    }
     if (name == "Status") return sd_bus_message_append(reply, "s", "normal");
     return sd_bus_message_append(reply, "as", 0);
 }
@@ -496,7 +498,7 @@ const sd_bus_vtable item_vtable[] = {
 const sd_bus_vtable menu_vtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("Version", "u", menu_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("TextDirection", "s", menu_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("TextDirection", "s", menu_property, 0, 0),
     SD_BUS_PROPERTY("Status", "s", menu_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("IconThemePath", "as", menu_property, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_METHOD("GetLayout", "iias", "u(ia{sv}av)", on_get_layout, SD_BUS_VTABLE_UNPRIVILEGED),
