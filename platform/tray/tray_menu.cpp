@@ -108,11 +108,7 @@ std::string download_label(std::string_view name) {
     std::size_t characters = 0;
     std::size_t i = 0;
     while (i < name.size() && characters < longest) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(name[i]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        const std::size_t length = sequence_length(static_cast<unsigned char>(name[i]));
         cut.append(name.substr(i, length));
         i += length;
         ++characters;

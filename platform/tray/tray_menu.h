@@ -97,6 +97,11 @@ std::map<int, std::string> translated_labels();
 // The English labels in creation order, with their ids.
 const std::vector<std::pair<int, std::string_view>>& english_labels();
 
+// The bytes of the UTF-8 sequence that starts with `lead`.
+inline std::size_t sequence_length(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // A download's entry text: at most 48 characters, then "…"; underscores
 // doubled so the panel shows them instead of taking them as access keys.
 std::string download_label(std::string_view name);

@@ -39,8 +39,7 @@ std::string cut_tooltip(std::string_view text) {
     std::size_t units = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t length = sequence_length(static_cast<unsigned char>(text[i]));
         const std::size_t needs = length == 4 ? 2 : 1;
         if (units + needs > 127) break;
         units += needs;
