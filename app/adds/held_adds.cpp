@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "logging/logger.h"
 #include "app/queues/completion_records.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/rows/duplicate_check.h"
@@ -14,6 +15,31 @@ void App::show_window() {
     hide_deadline.reset();
     ctx->show_window();
     ctx->request_repaint();
+}
+
+void App::hide_to_tray() {
+    ctx->send_viewport_command(viewport::Visible{false});
+    hidden = true;
+    hide_deadline = clock->now() + std::chrono::seconds(2);
+    ctx->request_repaint();
+}
+
+bool App::tray_shown() const { return tray.icon && tray.icon->shown(); }
+
+void App::close_asked() {
+    auto log = logging::logger("harvel::app");
+    if (!quitting && tray.icon && settings.close_to_tray) {
+        if (!tray_shown()) {
+            log->info("close: no visible tray icon; minimizing to the taskbar");
+            ctx->send_viewport_command(viewport::Minimized{true});
+        } else {
+            log->info("close: hidden to the notification area (tray icon: {})", tray.icon->state_text());
+            hide_to_tray();
+        }
+        return;
+    }
+    log->info("close: quitting");
+    quit();
 }
 
 void App::bring_forward() {

@@ -54,6 +54,7 @@
 #include "app/queues/quota.h"
 #include "app/queues/speed_share.h"
 #include "app/selection/list_selection.h"
+#include "app/tray/tray_upkeep.h"
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
 #include "ipc/answers/answers.h"
@@ -274,6 +275,16 @@ public:
     void discard_download(std::uint64_t id, bool with_leftovers);
     void bring_forward();
     void show_window();
+    // Into the notification area: the window hidden, `hidden` set and
+    // `hide_deadline` 2 s ahead.
+    void hide_to_tray();
+    // The tray is shown: an icon exists, the desktop was asked at least
+    // once and it has not gone. The Hide buttons and the minimize-to-tray
+    // choice read this.
+    bool tray_shown() const;
+    // The main window's close button: hidden into the tray or minimized
+    // when `close_to_tray` asks for it and an icon exists, else the end.
+    void close_asked();
 
     // Imports, exports and drops (imports/): the pickers asked for, the
     // list written out, list files read in the background and reported
@@ -368,6 +379,10 @@ public:
     std::vector<std::uint64_t> deferred_renames;
     bool hidden = false;
     std::optional<Instant> hide_deadline;
+    // Started with the session (`/startup`): the window waits hidden for the tray.
+    bool started_with_session = false;
+    // The notification-area icon and the hidden window's upkeep (tray/).
+    tray::TrayUpkeep tray;
     bool windowless = false;
     // When set, the list file gets the settings this gives instead of the
     // live ones (the window-less mode keeps its overrides out of the file).

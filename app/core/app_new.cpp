@@ -90,6 +90,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     model::set_builtin_edits(app->settings.builtin_categories);
     if (start_mode == StartMode::Minimized && app->has_window) {
         logging::logger("harvel::app")->info("started with the session: minimized (a window can't be hidden here)");
+        if (app->ctx) app->ctx->send_viewport_command(viewport::Minimized{true});
     }
 
     app->queues = std::move(list.queues);
@@ -125,6 +126,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->download_shared = std::make_shared<engine::HostTable>();
     if (start_mode == StartMode::Hidden) {
         app->hidden = true;
+        app->started_with_session = true;
         app->hide_deadline = app->clock->now() + std::chrono::seconds(2);
     }
     if (!app->list_saver_) app->list_saver_ = model::store::spawn_list_saver();

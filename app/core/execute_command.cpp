@@ -368,6 +368,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             settings.language = code;
             settings.language_asked = true;
             i18n::set_ui_language(code ? std::optional<std::string_view>(*code) : std::nullopt);
+            if (tray.icon) tray.icon->relabel();
             list_changed = true;
             ctx->request_repaint();
             break;

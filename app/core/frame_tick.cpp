@@ -12,6 +12,7 @@
 #include "app/help/update_opening.h"
 #include "app/hotkey/hotkey_stage.h"
 #include "app/queues/event_sounds.h"
+#include "app/tray/tray_stage.h"
 #include "crash/frame_watch.h"
 #include "crash/window_notes.h"
 #include "crash/monitor_link.h"
@@ -75,8 +76,10 @@ void App::window_stages() {
     help::update_check_stage(*this, help_windows.own_check);
     crash::set_frame_stage(crash::FrameStage::ClipboardWatch);
     clipboard_watch_stage();
+    crash::set_frame_stage(crash::FrameStage::TrayIcon);
     hotkey::hotkey_stage(*this);
-    for (auto stage : {crash::FrameStage::TrayIcon, crash::FrameStage::TaskbarProgress}) crash::set_frame_stage(stage);
+    tray::tray_stage(*this);
+    crash::set_frame_stage(crash::FrameStage::TaskbarProgress);
 }
 
 void App::periodic_stages() {

@@ -2,6 +2,7 @@
 
 #include "app/core/app.h"
 #include "app/made/process_values.h"
+#include "app/tray/tray_stage.h"
 
 namespace harvel::app::hotkey {
 
@@ -14,11 +15,7 @@ void hotkey_stage(App& app) {
     else watch.set(app.options ? app.options->working.show_hide_hotkey : app.settings.show_hide_hotkey);
     if (app.options) app.options->hotkey_conflict = watch.in_use();
     if (!watch.take_pressed() || recording) return;
-    // The main window minimized and restored: there is no tray to hide it in.
-    const bool minimized = app.ctx->viewport().minimized.value_or(false);
-    app.ctx->send_viewport_command(viewport::Minimized{!minimized});
-    if (minimized) app.ctx->send_viewport_command(viewport::Focus{});
-    app.ctx->request_repaint();
+    tray::hotkey_pressed(app);
 }
 
 }  // namespace harvel::app::hotkey

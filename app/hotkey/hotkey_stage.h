@@ -3,7 +3,7 @@
 // frame (never in an off-screen run), the shortcut in force handed to it
 // (the Options window's working copy while it is open, nothing while its
 // recorder listens), the conflict copied into the window, and a press
-// minimizing or restoring the main window.
+// showing or hiding the main window (tray/tray_stage.h).
 
 namespace harvel::app {
 class App;

@@ -26,6 +26,7 @@
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/power/shutdown_watch.h"
+#include "ui/host/desktop/lookups.h"
 #include "ui/host/renderer/backend_choice.h"
 #include "ui/host/renderer/creation_report.h"
 #include "ui/host/renderer/device_loss.h"
@@ -186,6 +187,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
     first_frame_watch().leave_own_code();
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
+    app->tray.covered = [] { return static_cast<app::tray::Covered>(win32::main_window_covered()); };
     // View -> Draw with: the next start tries the road chosen afresh.
     app->renderer_chosen = [](model::Backend backend) {
         FailureRecords records(ipc::data_dir(), renderer_failures());
@@ -210,7 +212,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 update(pass);
                 first_frame_watch().leave_own_code();
             },
-        .close_asked = [&app] { app->quit(); },
+        .close_asked = [&app] { app->close_asked(); },
         .keep_running =
             [&app, &ends, &host] {
                 notice_first_frame(host);

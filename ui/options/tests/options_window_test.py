@@ -147,8 +147,13 @@ def show_hide_shortcut(display, folder):
         main = harvel.window(MAIN)
         other = subprocess.Popen(["xlogo"], env=display.env)
         time.sleep(2)
-        # Pressed while another client's window is in front.
+        # Pressed while another client's window is in front: the main
+        # window comes to the front; pressed again (no tray on this
+        # display's bus), it is minimized.
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
+        display.tool("xdotool", "key", "ctrl+alt+h")
+        wait_for("the shortcut brings the main window to the front",
+                 lambda: display.tool("xdotool", "getactivewindow")[1].strip() == str(int(main, 0)), seconds=30)
         display.tool("xdotool", "key", "ctrl+alt+h")
         wait_for("the shortcut minimizes the main window", lambda: wm_state(display, main) == "Iconic", seconds=30)
         # A window left minimized for a while comes back as well as one

@@ -1,0 +1,76 @@
+// The tray icon driven from standard input, for the tests that read it as
+// a panel would: each line sets what the window thread would publish, each
+// command the icon sends is printed as "command NAME PAYLOAD".
+//   tooltip TEXT          (a "|" stands for a line break)
+//   limiter on|off
+//   queue on|off
+//   downloads ID=LABEL|ID=LABEL...   (nothing after the word: none)
+//   state                 prints "state shown=0|1 gone=0|1"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+#include "platform/desktop/desktop_icon.h"
+#include "platform/tray/tray.h"
+
+namespace tray = harvel::platform::tray;
+
+namespace {
+
+std::string lines_of(std::string text) {
+    for (char& c : text)
+        if (c == '|') c = '\n';
+    return text;
+}
+
+std::vector<tray::MenuDownload> downloads_of(const std::string& text) {
+    std::vector<tray::MenuDownload> downloads;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('|', at), text.size());
+        const std::string entry = text.substr(at, end - at);
+        const std::size_t eq = entry.find('=');
+        if (eq != std::string::npos) downloads.push_back({std::stoull(entry.substr(0, eq)), entry.substr(eq + 1)});
+        at = end + 1;
+    }
+    return downloads;
+}
+
+}  // namespace
+
+int main() {
+    auto icon = tray::make_sni_tray({.limiter_on = false,
+                                     .tooltip = "Harvel 0.5.3",
+                                     .png = harvel::platform::desktop_icon_png(),
+                                     .wake = {}});
+    if (!icon) return 1;
+    std::cout << "ready" << std::endl;
+    std::string pending;
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&input, 1, 50) > 0) {
+            char buffer[4096];
+            const auto got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) return 0;
+            pending.append(buffer, static_cast<std::size_t>(got));
+        }
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            const std::string line = pending.substr(0, end);
+            const std::size_t space = line.find(' ');
+            const std::string word = line.substr(0, space);
+            const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+            if (word == "tooltip") icon->set_tooltip(lines_of(rest));
+            else if (word == "limiter") icon->set_limiter(rest == "on");
+            else if (word == "queue") icon->set_queue_running(rest == "on");
+            else if (word == "downloads") icon->set_downloads(downloads_of(rest));
+            else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
+        }
+        // A tooltip held back by the once-a-second pace goes out on a later pass.
+        for (const auto& event : icon->take_commands()) {
+            std::cout << "command " << tray::command_name(event.command) << ' ' << event.payload << std::endl;
+        }
+    }
+}
