@@ -88,8 +88,8 @@ void App::refresh_progress_views(std::uint64_t fingerprint) {
     for (progress::ProgressWindow& window : progress_windows) {
         window.keep_sharing = settings.torrent_keep_sharing;
         window.minimize_to_tray = settings.minimize_to_tray;
-        // The one place the tray's presence is read: no tray icon is shown yet.
-        window.tray_present = false;
+        // Hide is offered only while the tray icon is shown.
+        window.tray_present = tray_shown();
         const model::Item* row = find_item(window.id);
         if (!row) continue;
         if (row->status == model::Status::Complete) {

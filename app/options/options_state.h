@@ -63,10 +63,8 @@ struct OptionsState {
     // The Sounds page's list: its selected row and its first row in view.
     std::optional<std::uint64_t> sounds_selected;
     std::uint64_t sounds_top = 0;
-    // The General page's browsers table, and the browser set-up generation
-    // the integration test window last read its rows at.
+    // The General page's browsers table.
     TableView browsers_view;
-    std::uint64_t test_generation = 0;
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

@@ -122,7 +122,16 @@ AddressesEdit open_addresses(const model::Settings& working) {
     return {text};
 }
 
-TestEdit open_test(const model::Settings& working) { return {extension::integration_checks(working)}; }
+TestEdit open_test(const model::Settings&) { return {}; }
+
+void refresh_test_rows(TestEdit& edit, const model::Settings& working, std::uint64_t generation,
+                       const WakeFunction& wake, launch::AnswerClock::duration wait,
+                       const launch::ThreadStart& start) {
+    auto rows = launch::ask(
+        edit.reading, generation, launch::forever, wait, wake,
+        [settings = working](std::uint64_t) { return extension::integration_checks(settings); }, start);
+    if (rows) edit.rows = std::move(*rows);
+}
 
 float test_window_height(const std::vector<extension::IntegrationCheck>& rows) {
     const auto details = std::ranges::count_if(rows, [](const auto& row) { return row.detail.has_value(); });

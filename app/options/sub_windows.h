@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/launch/answer_slot.h"
+
 #include "app/extension/integration_checks.h"
 #include "app/options/panel_files.h"
 #include "model/settings/settings.h"
@@ -55,9 +57,13 @@ struct ProgressEdit {
 struct AddressesEdit {
     std::string text;  // one address a line
 };
-// The browser integration test: the check rows as last read.
+// The browser integration test: the check rows as last read, and the slot
+// that reads them again off the window thread, asked by the browser set-up
+// generation (the registration is read from the disk).
+using TestRowsSlot = launch::SharedAnswerSlot<std::uint64_t, std::vector<extension::IntegrationCheck>>;
 struct TestEdit {
     std::vector<extension::IntegrationCheck> rows;
+    TestRowsSlot reading = launch::AnswerSlot<std::uint64_t, std::vector<extension::IntegrationCheck>>::make_empty();
 };
 using OptionsSubWindow =
     std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit>;
@@ -81,8 +87,14 @@ PanelsEdit open_panels(const model::Settings& working);
 KeysEdit open_keys(const model::Settings& working);
 ProgressEdit open_progress(const model::Settings& working);
 AddressesEdit open_addresses(const model::Settings& working);
-// The rows read now; the test window is as high as they need.
+// A test window with no rows yet: `refresh_test_rows` reads them.
 TestEdit open_test(const model::Settings& working);
+// Takes the rows read at set-up generation `generation` when they are in,
+// else starts reading them on a thread of their own ("asked") and keeps
+// the rows held, waiting at most `wait` (the window waits for nothing).
+void refresh_test_rows(TestEdit& edit, const model::Settings& working, std::uint64_t generation,
+                       const WakeFunction& wake, launch::AnswerClock::duration wait = {},
+                       const launch::ThreadStart& start = launch::start_detached_thread);
 float test_window_height(const std::vector<extension::IntegrationCheck>& rows);
 
 // 128 with many connections on, else 32.

@@ -131,7 +131,6 @@ void browsers_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poin
     const auto places = buttons::winui::fit_captions_rightward(ui, classic, captions, 8, 392, 260);
     const auto rects = buttons::winui::place_rects(places, origin.x, origin.y + 328, 21);
     if (text_button(ui, rects[0], captions[0], ButtonKind::normal, false).clicked) {
-        state.test_generation = app::extension::setup_generation().load();
         state.sub_window = opt::open_test(state.working);
     }
     text_button(ui, rects[1], captions[1], ButtonKind::disabled, false);

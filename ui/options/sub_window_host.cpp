@@ -39,13 +39,11 @@ struct Body {
 };
 
 // The rows read again once a set-up attempt ended since they were read.
-void refresh_test_rows(opt::OptionsState& state, opt::OptionsSubWindow& window) {
+void refresh_test_rows(dialogs::DialogOwner& owner, opt::OptionsState& state, opt::OptionsSubWindow& window) {
     auto* test = std::get_if<opt::TestEdit>(&window);
     if (!test) return;
-    const std::uint64_t generation = app::extension::setup_generation().load();
-    if (generation == state.test_generation) return;
-    state.test_generation = generation;
-    test->rows = opt::open_test(state.working).rows;
+    opt::refresh_test_rows(*test, state.working, app::extension::setup_generation().load(),
+                           app::wake_calling(owner.ui.host().frame_context().cross_thread_wake()));
 }
 
 }  // namespace
@@ -58,7 +56,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     if (!state.sub_window) return;
     opt::OptionsSubWindow window = std::move(*state.sub_window);
     state.sub_window.reset();
-    refresh_test_rows(state, window);
+    refresh_test_rows(owner, state, window);
     const opt::SubWindowFrame frame = opt::sub_window_frame(window);
     const dialogs::DialogRequest request{.id = frame.id,
                                          .title = frame.title,

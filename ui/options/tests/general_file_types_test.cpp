@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "app/options/options_state.h"
 #include "memory_support.h"
 #include "model/settings/default_texts.h"
@@ -146,7 +148,16 @@ TEST_F(OptionsGeneral, TheOpenersPutTheirWindowInTheSlot) {
     state.sub_window.reset();
     click_at(60, 338);
     ASSERT_TRUE(state.sub_window && std::holds_alternative<opt::TestEdit>(*state.sub_window));
-    EXPECT_FALSE(std::get<opt::TestEdit>(*state.sub_window).rows.empty());
+    // The rows are read off the window thread, asked by the set-up
+    // generation: none at first, then the reading, kept while it holds.
+    auto& test = std::get<opt::TestEdit>(*state.sub_window);
+    EXPECT_TRUE(test.rows.empty());
+    opt::refresh_test_rows(test, state.working, 7, app::wake_calling([] {}), std::chrono::seconds(30));
+    ASSERT_FALSE(test.rows.empty());
+    test.rows.clear();
+    opt::refresh_test_rows(test, state.working, 7, app::wake_calling([] {}));
+    EXPECT_FALSE(test.rows.empty());
+    EXPECT_FALSE(test.reading->busy());
 }
 
 TEST_F(OptionsGeneral, FileTypesDefaultsGiveBackTheBuiltInListsExactly) {
