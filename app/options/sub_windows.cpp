@@ -5,6 +5,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/whole_number.h"
+#include "model/network/dns_choice.h"
 
 namespace harvel::app::options {
 namespace {
@@ -61,6 +62,15 @@ struct Applier {
     void operator()(const KeysEdit& edit) const { working.capture_opened = edit.capture_opened; }
     void operator()(const ProgressEdit& edit) const { working.show_progress = edit.show_progress; }
     void operator()(const AddressesEdit& edit) const { working.excluded_addresses = address_lines(edit.text); }
+    // The provider is the Connection page's; this window only asks it.
+    void operator()(const DnsWindowState& edit) const {
+        working.dns_mode = edit.dns_mode;
+        working.dns_servers = trimmed(edit.dns_servers);
+        working.dns_tls_name = trimmed(edit.dns_tls_name);
+        working.dns_doh_url = trimmed(edit.dns_doh_url);
+        working.dns_nextdns_id = trimmed(edit.dns_nextdns_id);
+        working.dns_fallback = edit.dns_fallback;
+    }
 };
 
 struct FrameOf {
@@ -78,6 +88,7 @@ struct FrameOf {
     SubWindowFrame operator()(const AddressesEdit&) const {
         return {"opt-addresses", "Addresses left to the browser", 420, 230};
     }
+    SubWindowFrame operator()(const DnsWindowState&) const { return {"opt-dns", "DNS settings", 400, 312}; }
 };
 
 }  // namespace
@@ -113,6 +124,12 @@ AddressesEdit open_addresses(const model::Settings& working) {
         text += address;
     }
     return {text};
+}
+
+DnsWindowState dns_window_state(const model::Settings& working) {
+    const std::uint8_t mode = working.dns_mode == 0 ? model::dns_mode_https : working.dns_mode;
+    return {working.dns_provider, working.dns_servers,   working.dns_tls_name, working.dns_doh_url,
+            working.dns_nextdns_id, working.dns_fallback, mode,                 nullptr};
 }
 
 std::uint32_t exception_maximum(const model::Settings& working) { return working.many_connections ? 128 : 32; }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/launch/dns_test_run.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app::options {
@@ -46,7 +48,21 @@ struct ProgressEdit {
 struct AddressesEdit {
     std::string text;  // one address a line
 };
-using OptionsSubWindow = std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit>;
+// The "DNS settings" window: copies of the DNS keys, the way asked (the
+// system's DNS, 0, shown as DNS over HTTPS) and the last test's state
+// (none before the first "Test"; its thread fills it, nobody else).
+struct DnsWindowState {
+    std::string dns_provider;
+    std::string dns_servers;
+    std::string dns_tls_name;
+    std::string dns_doh_url;
+    std::string dns_nextdns_id;
+    bool dns_fallback = false;
+    std::uint8_t dns_mode = 3;
+    std::shared_ptr<launch::DnsTestSlot> test;
+};
+using OptionsSubWindow =
+    std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, DnsWindowState>;
 
 // The window's id, English title and size in points.
 struct SubWindowFrame {
@@ -67,6 +83,7 @@ PanelsEdit open_panels(const model::Settings& working);
 KeysEdit open_keys(const model::Settings& working);
 ProgressEdit open_progress(const model::Settings& working);
 AddressesEdit open_addresses(const model::Settings& working);
+DnsWindowState dns_window_state(const model::Settings& working);
 
 // 128 with many connections on, else 32.
 std::uint32_t exception_maximum(const model::Settings& working);

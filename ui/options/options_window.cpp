@@ -8,9 +8,11 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/connection_page.h"
 #include "ui/options/dates_page.h"
 #include "ui/options/downloads_page.h"
 #include "ui/options/logins_page.h"
+#include "ui/options/proxy_page.h"
 #include "ui/options/save_to_page.h"
 #include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
@@ -38,6 +40,8 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
     switch (state.page) {
         case 2: return save_to_page(ui, state, origin);
         case 3: return downloads_page(ui, state, origin);
+        case 4: return connection_page(ui, state, origin);
+        case 5: return proxy_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);
         case 8: return sounds_page(ui, state, origin.x, origin.y);
         default: break;

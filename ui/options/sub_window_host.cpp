@@ -4,6 +4,7 @@
 #include "app/options/sub_window_slot.h"
 #include "model/categories/category_edit.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "ui/options/dns_window.h"
 #include "ui/options/sub_window_bodies.h"
 #include "ui/theme/dark_mode.h"
 
@@ -17,6 +18,7 @@ struct Body {
     float width;
     float height;
     const model::Settings& working;
+    const app::WakeFunction& wake;
     memory::Point origin;
     PairAnswer operator()(opt::LoginEdit& edit) const { return login_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ExceptionEdit& edit) const {
@@ -26,6 +28,7 @@ struct Body {
     PairAnswer operator()(opt::KeysEdit& edit) const { return keys_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ProgressEdit& edit) const { return progress_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::PanelsEdit&) const { return pending_body(ui, width, height, origin); }
+    PairAnswer operator()(opt::DnsWindowState& edit) const { return dns_editor(ui, width, edit, wake, origin); }
 };
 
 }  // namespace
@@ -50,7 +53,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
                                          .fill = theme::active_palette().window};
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
-            switch (std::visit(Body{ui, frame.width, frame.height, state.working, origin}, window)) {
+            switch (std::visit(Body{ui, frame.width, frame.height, state.working, state.wake, origin}, window)) {
                 case PairAnswer::ok: return dialogs::Done<std::monostate>{};
                 case PairAnswer::cancel: return dialogs::Closed{};
                 case PairAnswer::nothing: break;
