@@ -1,0 +1,133 @@
+"""The Connection and Proxy pages and the "DNS settings" window of the built
+`harvel` on an Xvfb of the test's own with openbox, Options opened from the
+toolbar. Started with http_proxy naming a loopback tinyproxy, "Get System"
+on the Proxy page fills its host and port, chooses the manual mode and
+ticks http and https, and OK stores them; started without it, "Get System"
+changes nothing. "Settings..." of the Connection page opens "DNS settings"
+at 400 x 312 points. Leaves connection-en.png, proxy-en.png, dns-en.png
+and connection-fa.png in the working folder.
+
+Usage: connection_pages_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import os
+import shutil
+import sys
+import time
+
+import x_display
+from checks import check, finish, wait_for
+from proxies import TinyProxy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from options_window_test import MAIN, Windowed
+from options_pages_test import Options, prepared, settings
+from dialog_rig_support import geometry, window_id
+
+CONNECTION_STEPS = 4  # ctrl+Tab from General
+PROXY_STEPS = 2  # from Connection, past Remote
+GET_SYSTEM = (350, 71)
+OK = (305, 487)
+DNS_SETTINGS = (340, 416)
+DNS_TITLE = "DNS settings"
+
+
+def started(display, data, **extra):
+    harvel = Windowed(display, data, **extra)
+    if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+        harvel.end()
+        return None
+    time.sleep(1)
+    return harvel
+
+
+def pages_and_dns_window(display, data, proxy):
+    harvel = started(display, data, http_proxy=f"http://127.0.0.1:{proxy.port}")
+    if harvel is None:
+        return
+    try:
+        options = Options(display, harvel)
+        if not options.open():
+            return
+        options.page(CONNECTION_STEPS)
+        options.shot("connection-en.png")
+        options.click(*DNS_SETTINGS)
+        if wait_for("the DNS settings window opens", lambda: window_id(display, DNS_TITLE) is not None, seconds=30):
+            time.sleep(0.8)
+            width, height = geometry(display, DNS_TITLE)[2:4]
+            check("the DNS settings window's size", (width, height), (400, 312))
+            options.shot("dns-en.png")
+            display.tool("xdotool", "key", "Escape")
+            wait_for("the DNS settings window closes", lambda: window_id(display, DNS_TITLE) is None, seconds=30)
+        options.page(PROXY_STEPS)
+        options.shot("proxy-en.png")
+        options.click(*GET_SYSTEM)
+        options.shot("proxy-system.png")
+        options.click(*OK)
+        options.closed()
+        stored = settings(data)
+        check("Get System's mode, host, port and protocols",
+              (stored["proxy_mode"], stored["proxy_host"], stored["proxy_port"], stored["proxy_http"],
+               stored["proxy_https"]),
+              (3, "127.0.0.1", str(proxy.port), True, True))
+    finally:
+        harvel.end()
+
+
+def no_system_proxy(display, data):
+    harvel = started(display, data)
+    if harvel is None:
+        return
+    try:
+        options = Options(display, harvel)
+        if not options.open():
+            return
+        options.page(CONNECTION_STEPS + PROXY_STEPS)
+        before = settings(data)
+        options.click(*GET_SYSTEM)
+        options.click(*OK)
+        options.closed()
+        after = settings(data)
+        check("Get System without a proxy changes nothing",
+              {key: after[key] for key in before if key.startswith("proxy")},
+              {key: before[key] for key in before if key.startswith("proxy")})
+    finally:
+        harvel.end()
+
+
+def persian(display, data):
+    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
+    harvel = started(display, data)
+    if harvel is None:
+        return
+    try:
+        options = Options(display, harvel, title="پیکربندی Harvel", mirrored=True)
+        if options.open():
+            options.page(CONNECTION_STEPS)
+            options.shot("connection-fa.png")
+    finally:
+        harvel.end()
+        os.environ.pop("LANGUAGE", None)
+
+
+def main():
+    with x_display.display_or_skip() as display:
+        work = os.path.abspath("connection-pages")
+        shutil.rmtree(work, ignore_errors=True)
+        os.makedirs(work)
+        for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                     "no_proxy", "NO_PROXY"):
+            os.environ.pop(name, None)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
+        data = os.path.join(work, "data")
+        prepared(display, data, lambda stored: stored.update(dns_mode=1, dns_provider="custom"))
+        proxy = TinyProxy(work)
+        try:
+            pages_and_dns_window(display, data, proxy)
+        finally:
+            proxy.stop()
+        no_system_proxy(display, os.path.join(work, "data"))
+        persian(display, data)
+    finish()
+
+
+if __name__ == "__main__":
+    main()
