@@ -20,14 +20,6 @@ bool has_own_exception(const model::Settings& working, std::string_view host) {
     });
 }
 
-engine::DnsProtocol protocol_of(std::uint8_t mode) {
-    switch (mode) {
-        case model::dns_mode_plain: return engine::DnsProtocol::Plain;
-        case model::dns_mode_tls: return engine::DnsProtocol::Tls;
-        default: return engine::DnsProtocol::Https;
-    }
-}
-
 }  // namespace
 
 void cap_to_usual_connections(std::string& connections_text, model::Settings& working) {
@@ -98,7 +90,7 @@ bool pick_dns_choice(model::Settings& working, std::size_t index) {
     if (index <= providers.size()) {
         const engine::DnsProvider& provider = providers[index - 1];
         working.dns_provider = std::string(provider.id);
-        if (!provider.offers(protocol_of(working.dns_mode))) working.dns_mode = model::dns_mode_https;
+        if (!provider.offers(model::dns_protocol(working.dns_mode).value_or(engine::DnsProtocol::Https))) working.dns_mode = model::dns_mode_https;
     } else {
         working.dns_provider = "custom";
     }

@@ -5,17 +5,6 @@
 #include "i18n/tr.h"
 
 namespace harvel::app::options {
-namespace {
-
-engine::DnsProtocol protocol_of(std::uint8_t how) {
-    switch (how) {
-        case model::dns_mode_plain: return engine::DnsProtocol::Plain;
-        case model::dns_mode_tls: return engine::DnsProtocol::Tls;
-        default: return engine::DnsProtocol::Https;
-    }
-}
-
-}  // namespace
 
 model::DnsFields dns_fields_of(const DnsWindowState& edit) {
     return {.mode = edit.dns_mode,
@@ -29,7 +18,7 @@ model::DnsFields dns_fields_of(const DnsWindowState& edit) {
 
 bool dns_way_offered(const DnsWindowState& edit, std::uint8_t how) {
     const engine::DnsProvider* provider = engine::find_dns_provider(edit.dns_provider);
-    return provider == nullptr || provider->offers(protocol_of(how));
+    return provider == nullptr || provider->offers(model::dns_protocol(how).value_or(engine::DnsProtocol::Https));
 }
 
 std::string provider_server_text(const DnsWindowState& edit) {
