@@ -4,7 +4,8 @@ toolbar. Started with http_proxy naming a loopback tinyproxy, "Get System"
 on the Proxy page fills its host and port, chooses the manual mode and
 ticks http and https, and OK stores them; started without it, "Get System"
 changes nothing. "Settings..." of the Connection page opens "DNS settings"
-at 400 x 312 points. Leaves connection-en.png, proxy-en.png, dns-en.png
+at 400 x 312 points, whose OK stores the servers typed with blanks around
+them trimmed. Leaves connection-en.png, proxy-en.png, dns-en.png
 and connection-fa.png in the working folder.
 
 Usage: connection_pages_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
@@ -28,6 +29,14 @@ GET_SYSTEM = (350, 71)
 OK = (305, 487)
 DNS_SETTINGS = (340, 416)
 DNS_TITLE = "DNS settings"
+DNS_SERVERS = (260, 108)  # the own servers' box, in the DNS settings window
+DNS_OK = (274, 288)
+
+
+def dns_click(display, x, y):
+    left, top = geometry(display, DNS_TITLE)[:2]
+    display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
+    time.sleep(0.6)
 
 
 def started(display, data, **extra):
@@ -55,7 +64,10 @@ def pages_and_dns_window(display, data, proxy):
             width, height = geometry(display, DNS_TITLE)[2:4]
             check("the DNS settings window's size", (width, height), (400, 312))
             options.shot("dns-en.png")
-            display.tool("xdotool", "key", "Escape")
+            dns_click(display, *DNS_SERVERS)
+            display.tool("xdotool", "type", "--delay", "20", "  127.0.0.1:5353 ")
+            time.sleep(0.5)
+            dns_click(display, *DNS_OK)
             wait_for("the DNS settings window closes", lambda: window_id(display, DNS_TITLE) is None, seconds=30)
         options.page(PROXY_STEPS)
         options.shot("proxy-en.png")
@@ -68,6 +80,8 @@ def pages_and_dns_window(display, data, proxy):
               (stored["proxy_mode"], stored["proxy_host"], stored["proxy_port"], stored["proxy_http"],
                stored["proxy_https"]),
               (3, "127.0.0.1", str(proxy.port), True, True))
+        check("the DNS window's OK: the way and the trimmed servers",
+              (stored["dns_mode"], stored["dns_provider"], stored["dns_servers"]), (1, "custom", "127.0.0.1:5353"))
     finally:
         harvel.end()
 
