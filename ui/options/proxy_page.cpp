@@ -79,7 +79,8 @@ void browser_switch(memory::WidgetUi& ui, model::Settings& working, memory::Poin
         ui, origin.x + 46, origin.y + 104,
         i18n::tr("Use proxy/socks from a browser's request if there are download errors /\n"
                  "for the downloads intercepted from the browser"),
-        theme::active_palette().text, origin.x + 46 + 380, 13);
+        // Wrapped inside the page area (it ends at x 421), not at 46 + 380.
+        theme::active_palette().text, origin.x + 416, 13);
     text_widgets::winui::caption_area(ui, design_rect(origin, 46, 99, 426, 99 + 13 * static_cast<float>(lines) + 2),
                                       text_widgets::WidgetKey("proxy-from-browser"), working.proxy_from_browser, true);
 }

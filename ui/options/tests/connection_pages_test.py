@@ -5,8 +5,8 @@ on the Proxy page fills its host and port, chooses the manual mode and
 ticks http and https, and OK stores them; started without it, "Get System"
 changes nothing. "Settings..." of the Connection page opens "DNS settings"
 at 400 x 312 points, whose OK stores the servers typed with blanks around
-them trimmed. Leaves connection-en.png, proxy-en.png, dns-en.png
-and connection-fa.png in the working folder.
+them trimmed. Leaves connection-en.png, proxy-en.png, proxy-system.png, dns-en.png,
+connection-fa.png and proxy-fa.png in the working folder.
 
 Usage: connection_pages_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import os
@@ -117,6 +117,8 @@ def persian(display, data):
         if options.open():
             options.page(CONNECTION_STEPS)
             options.shot("connection-fa.png")
+            options.page(PROXY_STEPS)
+            options.shot("proxy-fa.png")
     finally:
         harvel.end()
         os.environ.pop("LANGUAGE", None)
