@@ -2,7 +2,8 @@
 `harvel` on an Xvfb of the test's own with openbox, Options opened from the
 toolbar. Started with http_proxy naming a loopback tinyproxy, "Get System"
 on the Proxy page fills its host and port, chooses the manual mode and
-ticks http and https, and OK stores them; started without it, "Get System"
+ticks http and https, OK stores them, and the next download goes through
+tinyproxy; started without it, "Get System"
 changes nothing. "Settings..." of the Connection page opens "DNS settings"
 at 400 x 312 points, whose OK stores the servers typed with blanks around
 them trimmed. Leaves connection-en.png, proxy-en.png, proxy-system.png, dns-en.png,
@@ -17,10 +18,12 @@ import time
 import x_display
 from checks import check, finish, wait_for
 from proxies import TinyProxy
+from range_server import RangeServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_window_test import MAIN, Windowed
 from options_pages_test import Options, prepared, settings
+from logins_page_test import silent_add
 from dialog_rig_support import geometry, window_id
 
 CONNECTION_STEPS = 4  # ctrl+Tab from General
@@ -82,6 +85,15 @@ def pages_and_dns_window(display, data, proxy):
               (3, "127.0.0.1", str(proxy.port), True, True))
         check("the DNS window's OK: the way and the trimmed servers",
               (stored["dns_mode"], stored["dns_provider"], stored["dns_servers"]), (1, "custom", "127.0.0.1:5353"))
+        # Both addresses are IPs: the DNS chosen above is never asked.
+        server = RangeServer(64 * 1024)
+        try:
+            port = server.url.split(":")[2].split("/")[0]
+            silent_add(data, server.url)
+            wait_for("the next download goes through tinyproxy",
+                     lambda: any(f":{port}/file.bin" in line for line in proxy.logged_lines()), seconds=60)
+        finally:
+            server.close()
     finally:
         harvel.end()
 
