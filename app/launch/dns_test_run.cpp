@@ -26,8 +26,11 @@ void run_dns_test(const DnsTestRun& run, const WakeFunction& wake) {
 }
 
 void spawn_dns_test(DnsTestRun run, WakeFunction wake) {
-    spawn_named("dns test",
-                [run = std::move(run), wake = std::move(wake)] { run_dns_test(run, wake); });
+    const std::shared_ptr<DnsTestSlot> slot = run.slot;
+    const auto started = start_detached_thread("dns test", [run = std::move(run), wake] { run_dns_test(run, wake); });
+    // A test that has no thread answers with why, so the window does not
+    // wait for it.
+    if (!started && slot) slot->fill_and_wake({started.error(), false}, wake);
 }
 
 }  // namespace harvel::app::launch

@@ -42,7 +42,8 @@ struct DnsTestRun {
 // The test on the caller's thread, which must not be a runtime's.
 void run_dns_test(const DnsTestRun& run, const WakeFunction& wake);
 
-// The same on a thread of its own ("dns test").
+// The same on a thread of its own ("dns test"); a thread that cannot be
+// started leaves its reason in the slot as a failure.
 void spawn_dns_test(DnsTestRun run, WakeFunction wake);
 
 }  // namespace harvel::app::launch

@@ -2,6 +2,7 @@
 
 #include "app/options/category_answers.h"
 #include "app/core/app.h"
+#include "engine/web/host_table.h"
 #include "app/core/origin_mark.h"
 #include "app/desktop/desktop_start.h"
 #include "app/launch/spawn.h"
@@ -60,6 +61,8 @@ void open_options(App& app) {
     app.options = open_options_state(app.settings);
     app.options->downloads_folder = app.downloads_folder;
     app.options->portable = ipc::portable_data_dir().has_value();
+    if (app.download_shared) app.options->learned_host_limits = app.download_shared->limits();
+    app.options->wake = app.window_wake();
     app.options->category_folder_text = selected_folder_text(*app.options);
     app.ctx->request_repaint();
 }

@@ -5,14 +5,19 @@
 // page shown and the flags the App and the pages trade each frame.
 // `finish_options` turns it into the settings OK hands back.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/options/agent_reads.h"
 #include "app/options/sub_windows.h"
 #include "app/options/table_view.h"
+#include "app/wake/wake.h"
+#include "engine/net/net_adapter.h"
 #include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
 
@@ -65,6 +70,16 @@ struct OptionsState {
     std::uint64_t sounds_top = 0;
     // The General page's browsers table.
     TableView browsers_view;
+    // The Connection page: the limits the engine had learned when the
+    // window opened, listed beside the user's exceptions, and the table.
+    std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits;
+    TableView exceptions_view;
+    // The network adapters as last listed, and when (the pages that show
+    // them list again every 2 s).
+    std::optional<std::vector<engine::NetAdapter>> adapters;
+    std::chrono::steady_clock::time_point adapters_time{};
+    // Wakes the window when a test started here has its answer.
+    WakeFunction wake{nullptr};
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/whole_number.h"
+#include "model/network/dns_choice.h"
 
 namespace harvel::app::options {
 namespace {
@@ -62,6 +63,15 @@ struct Applier {
     void operator()(const ProgressEdit& edit) const { working.show_progress = edit.show_progress; }
     void operator()(const AddressesEdit& edit) const { working.excluded_addresses = address_lines(edit.text); }
     void operator()(const TestEdit&) const {}
+    // The provider is the Connection page's; this window only asks it.
+    void operator()(const DnsWindowState& edit) const {
+        working.dns_mode = edit.dns_mode;
+        working.dns_servers = trimmed(edit.dns_servers);
+        working.dns_tls_name = trimmed(edit.dns_tls_name);
+        working.dns_doh_url = trimmed(edit.dns_doh_url);
+        working.dns_nextdns_id = trimmed(edit.dns_nextdns_id);
+        working.dns_fallback = edit.dns_fallback;
+    }
 };
 
 struct FrameOf {
@@ -82,6 +92,7 @@ struct FrameOf {
     SubWindowFrame operator()(const TestEdit& edit) const {
         return {"opt-test", "Test browser integration", 440, test_window_height(edit.rows)};
     }
+    SubWindowFrame operator()(const DnsWindowState&) const { return {"opt-dns", "DNS settings", 400, 312}; }
 };
 
 }  // namespace
@@ -136,6 +147,12 @@ void refresh_test_rows(TestEdit& edit, const model::Settings& working, std::uint
 float test_window_height(const std::vector<extension::IntegrationCheck>& rows) {
     const auto details = std::ranges::count_if(rows, [](const auto& row) { return row.detail.has_value(); });
     return 120.0F + 22.0F * static_cast<float>(rows.size()) + 18.0F * static_cast<float>(details);
+}
+
+DnsWindowState dns_window_state(const model::Settings& working) {
+    const std::uint8_t mode = working.dns_mode == 0 ? model::dns_mode_https : working.dns_mode;
+    return {working.dns_provider, working.dns_servers,   working.dns_tls_name, working.dns_doh_url,
+            working.dns_nextdns_id, working.dns_fallback, mode,                 nullptr};
 }
 
 std::uint32_t exception_maximum(const model::Settings& working) { return working.many_connections ? 128 : 32; }

@@ -22,6 +22,7 @@
 
 #include "app/extension/integration_checks.h"
 #include "app/options/panel_files.h"
+#include "app/launch/dns_test_run.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app::options {
@@ -65,8 +66,22 @@ struct TestEdit {
     std::vector<extension::IntegrationCheck> rows;
     TestRowsSlot reading = launch::AnswerSlot<std::uint64_t, std::vector<extension::IntegrationCheck>>::make_empty();
 };
+// The "DNS settings" window: copies of the DNS keys, the way asked (the
+// system's DNS, 0, shown as DNS over HTTPS) and the last test's state
+// (none before the first "Test"; its thread fills it, nobody else).
+struct DnsWindowState {
+    std::string dns_provider;
+    std::string dns_servers;
+    std::string dns_tls_name;
+    std::string dns_doh_url;
+    std::string dns_nextdns_id;
+    bool dns_fallback = false;
+    std::uint8_t dns_mode = 3;
+    std::shared_ptr<launch::DnsTestSlot> test;
+};
 using OptionsSubWindow =
-    std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit>;
+    std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit,
+                 DnsWindowState>;
 
 // The window's id, English title and size in points.
 struct SubWindowFrame {
@@ -96,6 +111,7 @@ void refresh_test_rows(TestEdit& edit, const model::Settings& working, std::uint
                        const WakeFunction& wake, launch::AnswerClock::duration wait = {},
                        const launch::ThreadStart& start = launch::start_detached_thread);
 float test_window_height(const std::vector<extension::IntegrationCheck>& rows);
+DnsWindowState dns_window_state(const model::Settings& working);
 
 // 128 with many connections on, else 32.
 std::uint32_t exception_maximum(const model::Settings& working);

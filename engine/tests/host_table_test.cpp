@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace harvel::engine {
 namespace {
@@ -58,6 +61,19 @@ TEST_F(HostTableTest, SizesAreNotedOnlyForKnownHosts) {
     table.note_size("a.example", 40);
     EXPECT_EQ(table.largest_size("a.example"), 100u);
     EXPECT_EQ(table.lookup("a.example"), std::nullopt);  // a size is no strike
+}
+
+TEST_F(HostTableTest, LimitsListOnlyTheLimitsInForceSortedByHost) {
+    using Listed = std::vector<std::pair<std::string, std::uint32_t>>;
+    table.record_refusal("old.example", 4);
+    table.record_refusal("old.example", 4);
+    now += seconds(600);
+    table.record_refusal("once.example", 3);  // one strike: no limit yet
+    table.record_refusal("b.example", 2);
+    table.record_refusal("b.example", 2);
+    table.record_refusal("a.example", 6);
+    table.record_refusal("a.example", 1);
+    EXPECT_EQ(table.limits(), (Listed{{"a.example", 6}, {"b.example", 2}}));
 }
 
 }  // namespace

@@ -30,6 +30,17 @@ std::optional<std::uint32_t> HostTable::lookup(std::string_view host) {
     return found->second.limit;
 }
 
+std::vector<std::pair<std::string, std::uint32_t>> HostTable::limits() const {
+    std::lock_guard lock(mutex_);
+    const auto now = now_();
+    std::vector<std::pair<std::string, std::uint32_t>> listed;
+    // The map keeps its hosts sorted.
+    for (const auto& [host, entry] : entries_) {
+        if (fresh(entry, now) && entry.strikes >= strikes_for_limit) listed.emplace_back(host, entry.limit);
+    }
+    return listed;
+}
+
 HostTable::Refusal HostTable::record_refusal(std::string_view host, std::uint32_t active) {
     const std::uint32_t limit = std::max<std::uint32_t>(active, 1);
     std::lock_guard lock(mutex_);

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace harvel::engine {
 
@@ -40,6 +42,9 @@ public:
     // The host refused a connection while `active` were open (0 counts as
     // 1). Within the window the entry keeps the larger limit and gains a
     // strike; otherwise it starts again with this limit and one strike.
+    // Every (host, limit) pair `lookup` would give now, sorted by host.
+    std::vector<std::pair<std::string, std::uint32_t>> limits() const;
+
     Refusal record_refusal(std::string_view host, std::uint32_t active);
 
     // Raises the largest file size seen for a host that has an entry; makes

@@ -23,18 +23,6 @@ constexpr std::string_view https_scheme = "https://";
 // help it skip looking that host up, so they carry no port of their own.
 constexpr std::uint16_t no_port = 0;
 
-std::optional<DnsProtocol> protocol_of(std::uint8_t mode) {
-    switch (mode) {
-        case dns_mode_plain:
-            return DnsProtocol::Plain;
-        case dns_mode_tls:
-            return DnsProtocol::Tls;
-        case dns_mode_https:
-            return DnsProtocol::Https;
-        default:
-            return std::nullopt;
-    }
-}
 
 std::string how_text(DnsProtocol protocol) {
     switch (protocol) {
@@ -130,6 +118,19 @@ std::expected<DnsConfig, std::string> from_own_servers(DnsProtocol protocol, con
 
 }  // namespace
 
+std::optional<DnsProtocol> dns_protocol(std::uint8_t mode) {
+    switch (mode) {
+        case dns_mode_plain:
+            return DnsProtocol::Plain;
+        case dns_mode_tls:
+            return DnsProtocol::Tls;
+        case dns_mode_https:
+            return DnsProtocol::Https;
+        default:
+            return std::nullopt;
+    }
+}
+
 DnsFields dns_fields(const Settings& settings) {
     return {.mode = settings.dns_mode,
             .provider = settings.dns_provider,
@@ -141,7 +142,7 @@ DnsFields dns_fields(const Settings& settings) {
 }
 
 std::expected<DnsConfig, std::string> check_dns_choice(const DnsFields& fields) {
-    const auto protocol = protocol_of(fields.mode);
+    const auto protocol = dns_protocol(fields.mode);
     if (!protocol) return DnsConfig{};
     if (const auto* row = engine::find_dns_provider(fields.provider)) return from_row(*row, *protocol, fields);
     return from_own_servers(*protocol, fields);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 
 #include "engine/dns/dns_config.h"
@@ -18,6 +19,9 @@ struct Settings;
 inline constexpr std::uint8_t dns_mode_plain = 1;
 inline constexpr std::uint8_t dns_mode_tls = 2;
 inline constexpr std::uint8_t dns_mode_https = 3;
+
+// The protocol a stored "dns_mode" asks with; none for the system's.
+std::optional<engine::DnsProtocol> dns_protocol(std::uint8_t mode);
 
 struct DnsFields {
     std::uint8_t mode = 0;

@@ -48,6 +48,11 @@ HeadingPlace heading_place(float x, float y, float line_start, float line_end, f
             x + line_end + 2};
 }
 
+text::Font heading_font(bool bold) {
+    if (!bold) return memory::winui::body_font();
+    return {.family = "tahoma-bold", .size = theme::text_size_for_language(theme::current().sizes.font_dialog_bold)};
+}
+
 void page_heading(memory::WidgetUi& ui, float x, float y, icons::DrawnIcon icon, std::string_view title, bool bold,
                   float title_x, float line_start, float line_end) {
     const HeadingPlace place = heading_place(x, y, line_start, line_end, ui.painter().pixels_per_point);
@@ -55,11 +60,7 @@ void page_heading(memory::WidgetUi& ui, float x, float y, icons::DrawnIcon icon,
     // need not fall on a pixel.
     const widgets::Rect seen = design_rect(place.icon.x0, place.icon.y0, place.icon.x1, place.icon.y1);
     icons::paint_toolbar_icon(ui.painter(), icon, true, widgets::crisp_place(seen, ui.painter().pixels_per_point).rect);
-    const text::Font font =
-        bold ? text::Font{.family = "tahoma-bold",
-                          .size = theme::text_size_for_language(theme::current().sizes.font_dialog_bold)}
-             : memory::winui::body_font();
-    anchored_title(ui, font, x + title_x, y + 69, title);
+    anchored_title(ui, heading_font(bold), x + title_x, y + 69, title);
     const widgets::Rect line = design_rect(place.line_from, place.line_y, place.line_to, place.line_y);
     widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, theme::active_palette().group_line);
 }

@@ -32,6 +32,8 @@ struct HeadingPlace {
     float line_to = 0;
 };
 HeadingPlace heading_place(float x, float y, float line_start, float line_end, float pixels_per_point);
+// The headings' font: bold, or the body font.
+text::Font heading_font(bool bold);
 void page_heading(memory::WidgetUi& ui, float x, float y, icons::DrawnIcon icon, std::string_view title, bool bold,
                   float title_x, float line_start, float line_end);
 

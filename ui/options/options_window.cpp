@@ -8,11 +8,13 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/connection_page.h"
 #include "ui/options/dates_page.h"
 #include "ui/options/downloads_page.h"
 #include "ui/options/file_types_page.h"
 #include "ui/options/general_page.h"
 #include "ui/options/logins_page.h"
+#include "ui/options/proxy_page.h"
 #include "ui/options/save_to_page.h"
 #include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
@@ -42,6 +44,8 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
         case 1: return file_types_page(ui, state, origin);
         case 2: return save_to_page(ui, state, origin);
         case 3: return downloads_page(ui, state, origin);
+        case 4: return connection_page(ui, state, origin);
+        case 5: return proxy_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);
         case 8: return sounds_page(ui, state, origin.x, origin.y);
         default: break;

@@ -6,6 +6,7 @@
 #include "app/options/sub_window_slot.h"
 #include "model/categories/category_edit.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "ui/options/dns_window.h"
 #include "ui/options/integration_test_window.h"
 #include "ui/options/panels_editor.h"
 #include "ui/options/sub_window_bodies.h"
@@ -23,6 +24,7 @@ struct Body {
     const model::Settings& working;
     TestPlace place;
     bool& set_up_asked;
+    const app::WakeFunction& wake;
     memory::Point origin;
     PairAnswer operator()(opt::LoginEdit& edit) const { return login_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ExceptionEdit& edit) const {
@@ -36,6 +38,7 @@ struct Body {
         const TestAnswer answer = integration_test(ui, width, edit.rows, height, place, set_up_asked, origin);
         return answer == TestAnswer::closed ? PairAnswer::cancel : PairAnswer::nothing;
     }
+    PairAnswer operator()(opt::DnsWindowState& edit) const { return dns_editor(ui, width, edit, wake, origin); }
 };
 
 // The rows read again once a set-up attempt ended since they were read.
@@ -71,7 +74,8 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     bool set_up_asked = false;
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
-            switch (std::visit(Body{ui, frame.width, frame.height, state.working, place, set_up_asked, origin},
+            switch (std::visit(Body{ui, frame.width, frame.height, state.working, place, set_up_asked, state.wake,
+                                    origin},
                                window)) {
                 case PairAnswer::ok: return dialogs::Done<std::monostate>{};
                 case PairAnswer::cancel: return dialogs::Closed{};
