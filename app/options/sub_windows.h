@@ -18,11 +18,10 @@
 #include <variant>
 #include <vector>
 
-#include "app/launch/answer_slot.h"
-
 #include "app/extension/integration_checks.h"
-#include "app/options/panel_files.h"
+#include "app/launch/answer_slot.h"
 #include "app/launch/dns_test_run.h"
+#include "app/options/panel_files.h"
 #include "model/settings/settings.h"
 
 namespace harvel::app::options {
