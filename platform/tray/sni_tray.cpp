@@ -154,7 +154,9 @@ std::optional<WatchClock::time_point> missing_after(const TrayProbe& probe, Watc
 }
 
 bool icon_gone_of(const std::optional<TrayFinding>& finding, WatchClock::time_point now, bool visible) {
-    if (visible || !finding || now - finding->checked_at > 5s) return false;
+    if (visible || !finding) return false;
+    if (finding->final && finding->probe.status == ProbeStatus::NoTaskbar) return true;
+    if (now - finding->checked_at > 5s) return false;
     if (finding->probe.status == ProbeStatus::NoTaskbar) return true;
     if (finding->probe.status != ProbeStatus::NotFound || finding->probe.has_rect) return false;
     return finding->missing_since && now - *finding->missing_since >= 10s;

@@ -37,6 +37,8 @@ struct TrayFinding {
     WatchClock::time_point checked_at{};
     std::optional<WatchClock::time_point> missing_since;
     TrayProbe probe;
+    // The watch has ended (no session bus): this finding is the last.
+    bool final = false;
 };
 
 // The log line of a finding, as the watch writes it when the finding changes.
@@ -49,7 +51,8 @@ std::optional<WatchClock::time_point> missing_after(const TrayProbe& probe, Watc
 // True when the latest finding (at most 5 s old) says the desktop has no
 // tray at all, or that the host has gone on without our icon for 10 s.
 // A desktop without a watcher may never get one, so no taskbar counts at
-// once. Nothing found yet, a stale finding or no answer: false.
+// once. Nothing found yet, a stale finding or no answer: false. A final
+// finding of no taskbar never goes stale: no later probe would come.
 bool icon_gone_of(const std::optional<TrayFinding>& finding, WatchClock::time_point now, bool test_visible);
 
 class Tray {

@@ -593,7 +593,7 @@ void run_tray_server(ServerStart start) {
     }
     // No bus: there is no tray to show, which the window treats as none.
     std::lock_guard guard(shared->lock);
-    shared->finding = TrayFinding{WatchClock::now(), WatchClock::now(), {ProbeStatus::NoTaskbar, false}};
+    shared->finding = TrayFinding{WatchClock::now(), WatchClock::now(), {ProbeStatus::NoTaskbar, false}, true};
 }
 
 }  // namespace harvel::platform::tray

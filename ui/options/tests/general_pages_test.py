@@ -53,6 +53,11 @@ def red_pixels(display, title, x0, y0, x1, y1):
     return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 150 and raw[i + 1] < 90 and raw[i + 2] < 90)
 
 
+def active_window(display):
+    code, shown = display.tool("xdotool", "getactivewindow")
+    return int(shown) if code == 0 and shown.strip().isdigit() else None
+
+
 def recorder(display, harvel, data):
     options = Options(display, harvel)
     if not options.open():
@@ -65,8 +70,15 @@ def recorder(display, harvel, data):
         time.sleep(2)
         main = harvel.window(MAIN)
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
+        # Pressed in another client's window, the shortcut brings the main
+        # window to the front; pressed again, while it has the focus, it
+        # minimizes it (there is no tray here); a third press shows it.
         display.tool("xdotool", "key", "ctrl+alt+j")
-        check("the recorded shortcut minimizes the main window while Options is open",
+        check("the recorded shortcut brings the main window to the front while Options is open",
+              wait_for("the main window has the focus", lambda: active_window(display) == int(main), seconds=30),
+              True)
+        display.tool("xdotool", "key", "ctrl+alt+j")
+        check("pressed again it minimizes the main window",
               wait_for("the main window is minimized", lambda: wm_state(display, main) == "Iconic", seconds=30), True)
         display.tool("xdotool", "key", "ctrl+alt+j")
         wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
