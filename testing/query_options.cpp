@@ -214,6 +214,8 @@ constexpr Key kKeys[] = {
      [](const std::string& v, RouteOptions& o) { return set_number(v, make(o.limit).max); }},
     {"refuse", [](const std::string& v,
                   RouteOptions& o) { return set_choice(v, kRefusals, make(o.limit).refusal); }},
+    {"refuse_delay",
+     [](const std::string& v, RouteOptions& o) { return set_duration(v, make(o.limit).delay); }},
     {"rate", [](const std::string& v, RouteOptions& o) { return set_number(v, o.rate); }},
     {"rate_conn", [](const std::string& v, RouteOptions& o) { return set_numbers(v, o.rate_connections); }},
     {"rate_rest", [](const std::string& v, RouteOptions& o) { return set_number(v, o.rate_rest); }},

@@ -86,6 +86,9 @@ enum class Refusal : std::uint8_t { Forbidden, Unavailable, Reset };  // 403, 50
 struct ConnectionLimit {
     std::size_t max = 1;
     Refusal refusal = Refusal::Unavailable;
+    // How long a refusal waits before it is answered, as a busy server's
+    // does: the served connections' data comes first.
+    std::chrono::milliseconds delay{0};
 };
 
 enum class Echo : std::uint8_t { None, Head, Body };  // body = request head, or request body

@@ -27,6 +27,7 @@
 #include "cli/entry.h"
 #include "cli/launcher_watch.h"
 #include "crash/monitor_args.h"
+#include "engine/dns/doh_over_http.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
@@ -60,6 +61,8 @@ std::optional<int> ended_by_line(const harvel::app::headless::LineVerdict& verdi
 int main(int argc, char** argv) {
     // What the first frame's log line measures from.
     (void)harvel::ui::host::record_start_time();
+    // DNS over HTTPS goes through the engine's own HTTP client in every role.
+    harvel::engine::install_doh_over_http();
     // Says where the credential store's folder comes from; nothing is made.
     harvel::app::name_keychain_source();
     std::vector<std::string> arguments(argv, argv + argc);

@@ -82,6 +82,7 @@ std::optional<ResponsePlan> ServerCore::refuse_over_limit(const IncomingRequest&
         admitted_.erase(request.connection);
     }
     ResponsePlan plan = plan_refusal(request.head, *options.limit, options.retry_after);
+    if (options.limit->delay.count() > 0) plan.stall_head = options.limit->delay;
     record(request, plan.reset_now ? 0 : plan.status);
     return plan;
 }

@@ -158,5 +158,19 @@ TEST(ServerFaults, ConnectionsBeyondTheLimitAreRefused) {
     }
 }
 
+TEST(ServerFaults, ARefusalIsAnsweredNoSoonerThanItsDelay) {
+    auto server = test::start_server();
+    server->put("/f", Body::bytes("ok"));
+    const std::string target = "/f?max_conns=1&refuse=503&refuse_delay=300";
+    Client first(server->port());
+    EXPECT_EQ(first.get(target).status, 200);
+    Client second(server->port());
+    const auto asked = Clock::now();
+    EXPECT_EQ(second.get(target).status, 503);
+    EXPECT_GE(Clock::now() - asked, 300ms);
+    // The served connection is still served.
+    EXPECT_EQ(first.get(target).status, 200);
+}
+
 }  // namespace
 }  // namespace harvel::testing
