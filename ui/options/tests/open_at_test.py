@@ -9,7 +9,8 @@ connections off) and 200 (on) shows 1, 32 and 128 in the Connection
 page's box; a User-Agent of blanks, or the legacy one with blanks around
 it, ticks "Automatic" on the Downloads page and another agent does not.
 A request while the window is open keeps the count typed in the box, and
-leaves one window. Leaves open-<way>-<word>.png in the working folder
+leaves one window; "panels" asked for over a changed progress editor
+drops the change (OK keeps the stored `show_progress`). Leaves open-<way>-<word>.png in the working folder
 ("open-start-progress.png", "open-start-connection.png"...).
 
 Usage: open_at_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
@@ -38,6 +39,8 @@ WORDS = [("general", None), ("types", None), ("saveto", None), ("progress", PROG
          ("regional", None), ("archives", None), ("remote", None), ("pair", None), ("panels", PANELS),
          ("test", TEST), ("account", None), ("nothing-such", None)]
 CONNECTIONS_BOX = (300, 122)
+PROGRESS_TICK = (20, 24)  # the progress editor's one tick box
+OPTIONS_OK = (305, 487)
 AUTOMATIC_BOX = (333, 376, 349, 392)  # the "Automatic" tick box on the Downloads page
 LEGACY = "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko"
 
@@ -87,9 +90,9 @@ class Running:
         options.window = found[0]
         return options
 
-    def close(self, sub):
+    def close(self, sub, options_too=True):
         """The sub-window, then the Options window, closed by Escape."""
-        for title in ([sub] if sub else []) + [TITLE]:
+        for title in ([sub] if sub else []) + ([TITLE] if options_too else []):
             found = windows(self.display, title)
             if not found:
                 continue
@@ -118,8 +121,42 @@ def every_word(display, data):
                 check(f"the sub-windows of {word} through the {way}", shown, [sub] if sub else [])
                 display.tool("import", "-window", "root", f"open-{way}-{word}.png")
                 running.close(sub)
+        replaced_unapplied(display, running)
     finally:
         running.end()
+
+
+def replaced_unapplied(display, running):
+    """The progress editor unticked, then "panels" asked for: the editor
+    goes without its change, and OK keeps the stored tick."""
+    stored = list_file(running.data)["settings"].get("show_progress")
+    running.ask("progress")
+    options = running.options()
+    if options is None or not wait_for("the progress editor opens", lambda: windows(display, PROGRESS), seconds=30):
+        return
+    time.sleep(0.6)
+    left, top = geometry(display, PROGRESS)[:2]
+    before = tick_box(display, left, top)
+    display.tool("xdotool", "mousemove", str(left + PROGRESS_TICK[0]), str(top + PROGRESS_TICK[1]), "click", "1")
+    time.sleep(0.6)
+    check("the click changes the editor's tick", tick_box(display, left, top) != before, True)
+    running.ask("panels")
+    wait_for("the panels replace the progress editor",
+             lambda: windows(display, PANELS) and not windows(display, PROGRESS), seconds=30)
+    running.close(PANELS, options_too=False)
+    path = os.path.join(running.data, "downloads.json")
+    saved = os.stat(path).st_mtime_ns
+    options.click(*OPTIONS_OK)
+    options.closed()
+    wait_for("OK saves the list file", lambda: os.stat(path).st_mtime_ns != saved, seconds=30)
+    check("OK keeps the stored show_progress", list_file(running.data)["settings"].get("show_progress"), stored)
+
+
+def tick_box(display, left, top):
+    display.tool("import", "-window", "root", "probe.png")
+    x, y = PROGRESS_TICK
+    return subprocess.run(["convert", "probe.png", "-crop", f"16x16+{left + x - 8}+{top + y - 8}", "+repage", "rgb:-"],
+                          capture_output=True, timeout=60).stdout
 
 
 def automatic_box(options):
