@@ -18,12 +18,13 @@ std::optional<Number> number_in(const std::string& text) {
     return static_cast<Number>(*read);
 }
 
-}  // namespace
-
+// The connection count as the Connection page may show it.
 std::string connections_text_of(const model::Settings& settings) {
     const std::uint32_t cap = settings.many_connections ? 128 : 32;
     return std::to_string(std::clamp<std::uint32_t>(settings.max_connections, 1, cap));
 }
+
+}  // namespace
 
 OptionsState open_options_state(const model::Settings& settings, OptionsSources sources) {
     OptionsState state;

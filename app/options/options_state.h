@@ -102,9 +102,6 @@ struct OptionsSources {
 // automatic when it is blank or the legacy text.
 OptionsState open_options_state(const model::Settings& settings, OptionsSources sources = {});
 
-// The connection count as the Connection page shows it.
-std::string connections_text_of(const model::Settings& settings);
-
 // The working copy with the typed numbers read back, each with its
 // fallback for a text that is no number.
 model::Settings finish_options(const OptionsState& state);
