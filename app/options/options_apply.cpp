@@ -58,12 +58,12 @@ void open_options(App& app) {
         app.ctx->request_repaint();
         return;
     }
-    app.options = open_options_state(app.settings);
-    app.options->downloads_folder = app.downloads_folder;
-    app.options->portable = ipc::portable_data_dir().has_value();
-    if (app.download_shared) app.options->learned_host_limits = app.download_shared->limits();
-    app.options->wake = app.window_wake();
-    app.options->category_folder_text = selected_folder_text(*app.options);
+    OptionsSources sources{.downloads_folder = app.downloads_folder,
+                           .learned_host_limits = {},
+                           .portable = ipc::portable_data_dir().has_value(),
+                           .wake = app.window_wake()};
+    if (app.download_shared) sources.learned_host_limits = app.download_shared->limits();
+    app.options = open_options_state(app.settings, std::move(sources));
     app.ctx->request_repaint();
 }
 

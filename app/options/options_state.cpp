@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/options/category_answers.h"
 #include "app/options/downloads_choices.h"
 #include "i18n/whole_number.h"
 
@@ -17,13 +18,26 @@ std::optional<Number> number_in(const std::string& text) {
     return static_cast<Number>(*read);
 }
 
+// The connection count as the Connection page may show it.
+std::string connections_text_of(const model::Settings& settings) {
+    const std::uint32_t cap = settings.many_connections ? 128 : 32;
+    return std::to_string(std::clamp<std::uint32_t>(settings.max_connections, 1, cap));
+}
+
 }  // namespace
 
-OptionsState open_options_state(const model::Settings& settings) {
+OptionsState open_options_state(const model::Settings& settings, OptionsSources sources) {
     OptionsState state;
     state.working = settings;
     state.base = settings;
-    state.connections_text = std::to_string(settings.max_connections);
+    state.downloads_folder = std::move(sources.downloads_folder);
+    state.portable = sources.portable;
+    state.learned_host_limits = std::move(sources.learned_host_limits);
+    state.wake = std::move(sources.wake);
+    // The first key is the built-in General, selected.
+    state.category_selected = 0;
+    state.category_folder_text = selected_folder_text(state);
+    state.connections_text = connections_text_of(settings);
     state.limit_size_text = std::to_string(settings.limits_mb);
     state.minimum_size_text = std::to_string(settings.capture_min_kb);
     state.limit_hours_text = std::to_string(settings.limits_hours);

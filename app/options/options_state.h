@@ -84,8 +84,23 @@ struct OptionsState {
     bool to_front = false;
 };
 
-// The state of a window opened over `settings`, on page 0.
-OptionsState open_options_state(const model::Settings& settings);
+// What a window opens over besides the settings, each read once when it
+// opens: the default download folder (the General category's folder), the
+// limits the engine has learned by then (never refreshed while it is
+// open), whether this copy is portable, and the window's wake.
+struct OptionsSources {
+    std::filesystem::path downloads_folder;
+    std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits;
+    bool portable = false;
+    WakeFunction wake{nullptr};
+};
+
+// The state of a window opened over `settings`, on page 0, every field
+// the pages show filled in: the typed numbers in decimal, the connection
+// count as the page may show it (1 for 0, at most 32, or 128 with many
+// connections on), the General category's folder selected, the agent
+// automatic when it is blank or the legacy text.
+OptionsState open_options_state(const model::Settings& settings, OptionsSources sources = {});
 
 // The working copy with the typed numbers read back, each with its
 // fallback for a text that is no number.
