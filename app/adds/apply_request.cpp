@@ -77,8 +77,8 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
             crash_test(colon == std::string_view::npos ? std::string_view() : show.substr(colon + 1));
             return std::nullopt;
         }
-        // The show targets come with the list's window.
         show_window();
+        apply_show(show);
         return std::nullopt;
     }
     if (auto page = drive_page_of_request(request)) {
