@@ -78,6 +78,12 @@ close_new() {
     poll bash -c "[ -z \"\$(comm -13 <(echo \"$base\") <(windows) | grep -v ' harvel menu ')\" ]" ||
         echo "note: still open after '$word': $(comm -13 <(echo "$base") <(windows) | cut -d' ' -f2- | tr '\n' ',')"
 }
+# A screenshot's name: the word, its argument after "_"; a path's file name only.
+shot_name() {
+    local word=${1%%:*} argument=${1#*:}
+    [ "$argument" == "$1" ] && { echo "$word"; return; }
+    echo "${word}_$(basename "$argument" | tr ': ' '__')"
+}
 # One word: sent, its window awaited, the screen kept, its windows closed.
 show() {  # how, word, expected window name(s), each an extended regular expression
     local how=$1 before expected
@@ -94,7 +100,7 @@ show() {  # how, word, expected window name(s), each an extended regular express
         fi
     done
     sleep 0.6
-    import -window root "$shots/show-$(echo "$word" | tr ':/ ' '___').png"
+    import -window root "$shots/show-$(shot_name "$word").png"
     close_new
 }
 
@@ -131,6 +137,9 @@ show channel category:Music '.*[Cc]ategor.*'
 show channel category-delete:Music '.*[Dd]elete.*|Harvel'
 show channel category-remove:Video '.*[Dd]elete.*|Harvel'
 
+# OPTIONS WORD: "options:remote" ("Harvel Configuration" on the Remote
+# page) and the other page words come with the options page table.
+
 # Windows not in this build: their commands' notice.
 for word in rss rss:rules batch scheduler video-page video-subs:en video-helpers video-adaptive:runtime \
     video-playlist:sample torrent-settings add-trackers helpers gallery existing-files; do
@@ -160,7 +169,7 @@ still() {  # how, word, what the log then holds
     check "$2 ($1): logged \"$3\"" "$?" "0"
     check "$2 ($1) opens no window" "$(comm -13 <(echo "$before") <(windows) | cut -d' ' -f2- | tr '\n' ',')" ""
     sleep 0.6
-    import -window root "$shots/show-$(echo "$2" | tr ':/ ' '___').png"
+    import -window root "$shots/show-$(shot_name "$2").png"
 }
 still start theme:metro 'command Theme(metro)'
 # A second start lower-cases its switch values: paths go over the channel.
