@@ -80,16 +80,19 @@ TEST_F(Paced, AHideAfterAShowInOneFrameWinsAndAShowAfterItStays) {
     context.show_window();
     context.send_viewport_command(app::viewport::Visible{false});
     EXPECT_FALSE(context.take_show_asked()) << "the hide is not undone at the next frame";
+    EXPECT_EQ(context.take_viewport_commands(), (std::vector<app::viewport::Command>{app::viewport::Visible{false}}));
     context.show_window();
     context.send_viewport_command(app::viewport::Minimized{true});
     EXPECT_FALSE(context.take_show_asked());
+    EXPECT_EQ(context.take_viewport_commands(),
+              (std::vector<app::viewport::Command>{app::viewport::Visible{true}, app::viewport::Minimized{true}}))
+        << "shown, minimized";
     context.send_viewport_command(app::viewport::Visible{false});
     context.show_window();
     EXPECT_TRUE(context.take_show_asked()) << "a show after the hide comes after it";
     context.show_window();
     context.send_viewport_command(app::viewport::Maximized{true});
     EXPECT_TRUE(context.take_show_asked());
-    EXPECT_EQ(context.take_viewport_commands().size(), 4u);
 }
 
 }  // namespace
