@@ -6,7 +6,6 @@
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
 #include "app/crash/crash_test.h"
-#include "app/options/open_at.h"
 #include "engine/naming/destination.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/answers/answers.h"
@@ -78,10 +77,8 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
             crash_test(colon == std::string_view::npos ? std::string_view() : show.substr(colon + 1));
             return std::nullopt;
         }
-        // The show targets come with the list's window.
         show_window();
-        if (show.substr(0, colon) == "options")
-            options::open_options_at(*this, colon == std::string_view::npos ? std::string_view() : show.substr(colon + 1));
+        apply_show(show);
         return std::nullopt;
     }
     if (auto page = drive_page_of_request(request)) {

@@ -54,6 +54,7 @@
 #include "app/queues/quota.h"
 #include "app/queues/speed_share.h"
 #include "app/selection/list_selection.h"
+#include "app/show/show_target.h"
 #include "app/tray/tray_upkeep.h"
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
@@ -344,6 +345,9 @@ public:
     // The drop target's menu, asked and not yet opened by the main window.
     std::optional<DropMenuAsk> drop_menu_ask;
     std::uint64_t drop_menu_seq = 0;
+    // A menu a `show` word asked for (the menu bar's, or the list's context
+    // menu), not yet opened by the main window.
+    std::optional<std::variant<show::BarMenu, show::ListMenu>> show_menu_ask;
     // Old zoom over new, when the zoom changed this frame: the open drop
     // target keeps its place on the screen.
     std::optional<double> drop_target_ratio;
@@ -511,6 +515,8 @@ private:
     void drain_requests();
     void take_picker_answers(const UpdateHooks& hooks);
     void not_in_this_build();
+    // A request's `show` word applied, once the main window is up.
+    void apply_show(std::string_view text);
     void stop_targets(const std::vector<std::uint64_t>& ids);
     void resume_targets(const std::vector<std::uint64_t>& ids);
     void add_to_queue(const std::vector<std::uint64_t>& ids, std::uint64_t queue);

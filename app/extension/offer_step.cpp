@@ -1,5 +1,7 @@
 #include "app/extension/offer_step.h"
 
+#include <utility>
+
 #include "app/extension/offer.h"
 
 namespace harvel::app::extension {
@@ -10,6 +12,12 @@ void ExtensionSetup::refresh() {
 }
 
 void offer_step(OfferSlot& slot, const model::Settings& settings, const OfferGate& gate, const WatchStart& watch) {
+    if (slot.requested) {
+        slot.asked = true;
+        slot.open.reset();
+        slot.forced = std::exchange(slot.requested, std::nullopt);
+        slot.preparing = watch();
+    }
     if (!slot.asked) {
         if (!settings.language_asked || gate.helpers_prompt_open) return;
         slot.asked = true;
@@ -22,12 +30,13 @@ void offer_step(OfferSlot& slot, const model::Settings& settings, const OfferGat
     const std::optional<OfferReading> reading = slot.preparing->latest();
     if (!first || !reading) return;
     std::shared_ptr<OfferWatch> prepared = std::move(slot.preparing);
+    const std::optional<bool> forced = std::exchange(slot.forced, std::nullopt);
     // A copy in a temporary folder is not set up for the browsers at all.
-    if (first->temp_folder || !should_offer(settings, first->portable, reading->extension_seen)) return;
+    if (!forced && (first->temp_folder || !should_offer(settings, first->portable, reading->extension_seen))) return;
     slot.open = ExtensionSetup{.browsers = offered_browsers(first->browsers),
                                .guide = first->guide,
                                .reading = *reading,
-                               .safari_open = false,
+                               .safari_open = forced.value_or(false),
                                .watch = std::move(prepared)};
 }
 

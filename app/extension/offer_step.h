@@ -36,6 +36,10 @@ struct OfferSlot {
     bool asked = false;                     // once per run
     std::shared_ptr<OfferWatch> preparing;  // until its first look is done
     std::optional<ExtensionSetup> open;
+    // Asked by a `show` word (true: with the Safari steps): the window opens
+    // afresh once read, whatever the settings say.
+    std::optional<bool> requested;
+    std::optional<bool> forced;  // the request being prepared
 };
 
 // What the offer's start goes by beyond the settings.

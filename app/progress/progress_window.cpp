@@ -1,6 +1,7 @@
 #include "app/progress/progress_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -12,6 +13,19 @@ ProgressWindow ProgressWindow::new_state(std::uint64_t id, bool show_complete) {
     window.id = id;
     window.show_complete_dialog = show_complete;
     return window;
+}
+
+void ProgressWindow::show_section(std::string_view word) {
+    constexpr std::array<std::string_view, 3> pages{"status", "limit", "done"};
+    constexpr std::array<std::string_view, 5> torrent_pages{"files", "peers", "trackers", "pieces", "general"};
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        if (pages[page] == word) tab = static_cast<std::uint8_t>(page);
+    }
+    for (std::size_t page = 0; page < torrent_pages.size(); ++page) {
+        if (torrent_pages[page] != word) continue;
+        torrent_tab = static_cast<std::uint8_t>(page);
+        details = true;
+    }
 }
 
 CompletionChoice ProgressWindow::completion_choice() const {

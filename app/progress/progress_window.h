@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -136,6 +137,11 @@ struct ProgressWindow {
     ProgressGlide glide;
 
     static ProgressWindow new_state(std::uint64_t id, bool show_complete);
+
+    // A `show` word's section: "status", "limit" and "done" choose the
+    // window's page, "files", "peers", "trackers", "pieces" and "general"
+    // its torrent page (with the details shown); other words do nothing.
+    void show_section(std::string_view word);
 
     CompletionChoice completion_choice() const;
     // Once per tick: the row's fraction while it downloads with a known

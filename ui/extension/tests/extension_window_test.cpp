@@ -358,5 +358,28 @@ TEST(extension_offer_step, NothingIsOfferedWhereTheRulesSayNo) {
     }
 }
 
+TEST(extension_offer_step, AShowWordOpensTheWindowAfreshWhateverTheRulesSay) {
+    const auto readings = std::make_shared<Readings>();
+    readings->reading.extension_seen = true;
+    int watches = 0;
+    const auto start = [&] {
+        ++watches;
+        return watch_over(readings, {.portable = true, .temp_folder = true, .browsers = {two[0]}, .guide = "g"});
+    };
+    model::Settings settings;
+    settings.extension_never_ask = true;
+    app::extension::OfferSlot slot;
+    for (const bool safari : {false, true}) {
+        slot.requested = safari;
+        ASSERT_TRUE(within([&] {
+            app::extension::offer_step(slot, settings, {.helpers_prompt_open = false, .offscreen = true}, start);
+            return slot.open.has_value();
+        })) << safari;
+        EXPECT_EQ(slot.open->safari_open, safari);
+        EXPECT_FALSE(slot.requested);
+    }
+    EXPECT_EQ(watches, 2) << "each word reads afresh";
+}
+
 }  // namespace
 }  // namespace harvel::ui::extension

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/core/frame_context.h"
@@ -46,7 +47,18 @@ public:
     bool window_has_focus() const override { return focused_; }
     app::ViewportState viewport() const override { return viewport_; }
     double pixels_per_point() const override { return pixels_per_point_; }
-    void send_viewport_command(app::viewport::Command command) override { commands_.push_back(command); }
+    // A hide or a minimize asked after a show in the same frame wins: the
+    // show, applied at the next frame's start, would undo it. A minimize
+    // still shows a hidden window first, minimized.
+    void send_viewport_command(app::viewport::Command command) override {
+        const auto* visible = std::get_if<app::viewport::Visible>(&command);
+        const auto* minimized = std::get_if<app::viewport::Minimized>(&command);
+        if (visible && !visible->visible) show_asked_ = false;
+        if (minimized && minimized->minimized && std::exchange(show_asked_, false)) {
+            commands_.push_back(app::viewport::Visible{true});
+        }
+        commands_.push_back(command);
+    }
     std::vector<app::viewport::Command> take_viewport_commands() { return std::exchange(commands_, {}); }
     // The App's pickers wait here for the main window's next pass, which
     // files them (`pickers::file_app_pickers`).

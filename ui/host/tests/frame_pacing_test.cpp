@@ -1,6 +1,7 @@
 // When frames run: the first at once, input and wakes at once but never
 // closer than a sixtieth of a second, a repaint at its deadline (the
-// earliest wins), and once a second while idle.
+// earliest wins), and once a second while idle; a hide asked after a show
+// in the same frame is not undone by it.
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,26 @@ TEST(WakeSignal, AWakeIsTakenOnceAndPostsUntilClosed) {
     signal.request_frame();
     EXPECT_EQ(posted, 2);
     EXPECT_TRUE(signal.take()) << "the flag still counts after the window system went";
+}
+
+TEST_F(Paced, AHideAfterAShowInOneFrameWinsAndAShowAfterItStays) {
+    HostContext context(pacer, std::make_shared<WakeSignal>([] {}));
+    context.show_window();
+    context.send_viewport_command(app::viewport::Visible{false});
+    EXPECT_FALSE(context.take_show_asked()) << "the hide is not undone at the next frame";
+    EXPECT_EQ(context.take_viewport_commands(), (std::vector<app::viewport::Command>{app::viewport::Visible{false}}));
+    context.show_window();
+    context.send_viewport_command(app::viewport::Minimized{true});
+    EXPECT_FALSE(context.take_show_asked());
+    EXPECT_EQ(context.take_viewport_commands(),
+              (std::vector<app::viewport::Command>{app::viewport::Visible{true}, app::viewport::Minimized{true}}))
+        << "shown, minimized";
+    context.send_viewport_command(app::viewport::Visible{false});
+    context.show_window();
+    EXPECT_TRUE(context.take_show_asked()) << "a show after the hide comes after it";
+    context.show_window();
+    context.send_viewport_command(app::viewport::Maximized{true});
+    EXPECT_TRUE(context.take_show_asked());
 }
 
 }  // namespace

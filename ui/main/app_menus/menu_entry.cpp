@@ -57,6 +57,13 @@ MenuEntry submenu(std::string label, MenuEntries entries, bool enabled) {
 
 MenuEntry separator() { return MenuEntry::separator(); }
 
+std::optional<std::size_t> submenu_index(const MenuEntries& entries, std::string_view label) {
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].kind == chrome::MenuItemKind::submenu && entries[index].label == label) return index;
+    }
+    return std::nullopt;
+}
+
 std::string lasting_label(std::string_view text) { return std::string(chrome::shared_text(text)); }
 
 std::string queue_name_label(std::string_view name) { return chrome::escape_access_keys(i18n::tr(name)); }

@@ -4,6 +4,8 @@
 // labels made at run time (kept for the life of the process, an "&" in a
 // name doubled so it shows as written).
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,10 @@ MenuEntry note(std::string label);
 MenuEntry choice(std::string label, app::Command command, bool chosen, bool enabled = true);
 MenuEntry submenu(std::string label, MenuEntries entries, bool enabled = true);
 MenuEntry separator();
+
+// The place of the submenu labelled exactly `label` among `entries`; none
+// when there is no such submenu.
+std::optional<std::size_t> submenu_index(const MenuEntries& entries, std::string_view label);
 
 // A label built at run time, stored once for the run.
 std::string lasting_label(std::string_view text);

@@ -398,6 +398,41 @@ std::optional<Chosen> shortcuts(memory::WidgetUi& ui) {
     return Chosen{.command = app::command_of(*kind), .from_row = false, .row = 0};
 }
 
+// A menu a `show` word asked for: the menu bar's (the list's context menu
+// closed), or the list's context menu (the menu bar's closed), with the
+// cascade of its named submenu open.
+template <typename Facts>
+void take_show_menu(app::App& app, memory::WidgetUi& ui, MainWindowState& state,
+                    std::span<const std::uint64_t> shown, const Facts& facts) {
+    const auto ask = std::move(*app.show_menu_ask);
+    app.show_menu_ask.reset();
+    if (const auto* bar = std::get_if<app::show::BarMenu>(&ask)) {
+        state.popup.reset();
+        if (bar->index >= chrome::menubar_title_count) return;
+        state.menu_open = true;
+        state.menu_index = bar->index;
+        if (!bar->submenu) return;
+        if (const auto entry = app_menus::submenu_index(app_menus::menu_entries(facts(), bar->index), *bar->submenu)) {
+            chrome::open_popup_at_entry(ui, "menu-" + std::to_string(bar->index), *entry);
+        }
+        return;
+    }
+    const auto& list = std::get<app::show::ListMenu>(ask);
+    state.menu_open = false;
+    std::optional<std::uint64_t> row = list.row;
+    if (list.select_all) {
+        app::selection::apply_selection_op(app.selection, app::selection::op::All{}, shown);
+        if (shown.empty()) return;
+        row = shown.front();
+    }
+    state.popup = OpenPopup{.kind = PopupKind::rows, .row = row, .node = std::nullopt, .start = false,
+                            .x = static_cast<float>(list.x), .y = static_cast<float>(list.y), .seq = ++state.popup_seq};
+    if (!list.submenu || !row) return;
+    if (const auto entry = app_menus::submenu_index(popup_entries(facts(), *state.popup), *list.submenu)) {
+        chrome::open_popup_at_entry(ui, "popup-" + std::to_string(state.popup->seq), *entry);
+    }
+}
+
 }  // namespace
 
 void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, float width, float height, float top) {
@@ -431,6 +466,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         return facts_of(app, state, shown.ids, columns_shown, any_filter, zoom);
     };
 
+    if (app.show_menu_ask) take_show_menu(app, ui, state, shown.ids, facts);
     if (state.menu_open) open_menu(ui, state, facts(), top, chosen);
     if (!chosen) toolbar(app, ui, state, width, top, chosen);
 

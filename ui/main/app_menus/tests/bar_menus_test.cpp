@@ -115,6 +115,11 @@ TEST(ViewMenu, OrderAndLookSubmenus) {
     EXPECT_FALSE(at(menu, {"&Language", "فارسی"}).checked);
     EXPECT_TRUE(at(menu, {"Te&xt", "&Classic"}).checked);
     EXPECT_TRUE(menu_entries(list.facts(), 4).empty());
+    // The `show` words open these cascades by label.
+    EXPECT_EQ(submenu_index(menu, "Theme"), 7u);
+    EXPECT_EQ(submenu_index(menu, "Draw with"), 10u);
+    EXPECT_EQ(submenu_index(menu, "Always dark"), std::nullopt);  // an entry, not a submenu
+    EXPECT_EQ(submenu_index(file_menu(list.facts()), "Theme"), std::nullopt);
 }
 
 }  // namespace

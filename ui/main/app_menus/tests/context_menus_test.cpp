@@ -109,6 +109,7 @@ TEST(RowMenu, TorrentSubmenuReadsTheRowsTorrent) {
     ASSERT_EQ(menu.size(), 25u);
     EXPECT_EQ(menu[12].label, "Verify checksum...");
     EXPECT_EQ(menu[13].label, "Torrent");
+    EXPECT_EQ(submenu_index(menu, "Torrent"), 13u);
     EXPECT_EQ(enabled_labels(menu[13].items), (Labels{"Files...", "Add trackers...", "Download in order",
                                                        "First and last pieces first", "Copy magnet link"}));
     EXPECT_TRUE(at(menu, {"Torrent", "Download in order"}).checked);

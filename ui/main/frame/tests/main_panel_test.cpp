@@ -1,7 +1,8 @@
 // The main window's panel over the headless harness and a window-less
 // App: the theme's window colour lies under everything over the whole
 // window (corner probes), and the menu entry a popup lit in this window
-// reaches the screen reader and is taken in the same frame.
+// reaches the screen reader and is taken in the same frame; a `show`
+// word's menu opens for the rows shown, or not at all when none shows.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "memory_support.h"
 #include "testing/temp_folder.h"
 #include "ui/main/frame/main_panel.h"
+#include "ui/main/list/columns.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/state/ui_id.h"
 #include "ui/memory/state/value_kinds.h"
@@ -88,6 +90,45 @@ TEST_F(frames_main, TheLitMenuEntryReachesTheScreenReader) {
     EXPECT_EQ(memory::ui_access::last_tree(key).active_descendant, entry);
     pass(false);
     EXPECT_EQ(memory::ui_access::last_tree(key).active_descendant, 0U) << "gone the frame after the menu closed";
+}
+
+TEST_F(frames_main, AShowWordsMenuOpensForTheRowsShownOrNotAtAll) {
+    engine();
+    for (const char* name : {"a.zip", "b.iso"}) {
+        app->items.push_back(model::Item::create(app->next_id++, *engine::Url::parse("http://127.0.0.1/x"),
+                                                 folder.path() / name, {}));
+    }
+    const auto all = app::show::ListMenu{.row = std::nullopt, .x = 360, .y = 220, .select_only = false,
+                                         .select_all = true, .submenu = std::nullopt};
+    const auto pass = [&] { frame(window, [&](memory::WidgetUi& ui) { main_window_panel(*app, ui, state); }); };
+
+    // Every row filtered out: "context:all" selects what shows and opens nothing.
+    pass();
+    state.list.filters[0] = list::ColumnFilter::containing("no such name");
+    app->show_menu_ask = all;
+    pass();
+    EXPECT_FALSE(app->show_menu_ask) << "taken";
+    EXPECT_FALSE(state.popup);
+    EXPECT_TRUE(app->selection.selected.empty());
+
+    state.list.filters[0] = {};
+    app->show_menu_ask = all;
+    pass();
+    ASSERT_TRUE(state.popup);
+    EXPECT_EQ(state.popup->kind, PopupKind::rows);
+    EXPECT_EQ(state.popup->row, app->items.front().id) << "the first row shown";
+    EXPECT_EQ(app->selection.selected.size(), 2u);
+
+    // A menu bar's menu closes the context menu; one past the bar opens nothing.
+    app->show_menu_ask = app::show::BarMenu{3, "Theme"};
+    pass();
+    EXPECT_FALSE(state.popup);
+    EXPECT_TRUE(state.menu_open);
+    EXPECT_EQ(state.menu_index, 3u);
+    state.menu_open = false;
+    app->show_menu_ask = app::show::BarMenu{9, std::nullopt};
+    pass();
+    EXPECT_FALSE(state.menu_open);
 }
 
 }  // namespace

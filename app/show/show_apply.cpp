@@ -1,0 +1,96 @@
+// The App's side of the `show` words: what the list and the switches say
+// handed to `plan_show`, and its one step carried out.
+
+#include <type_traits>
+
+#include "app/core/app.h"
+#include "app/crash/crash_test.h"
+#include "app/made/process_values.h"
+#include "app/options/open_at.h"
+#include "app/show/show_target.h"
+#include "logging/logger.h"
+#include "model/categories/category_tables.h"
+
+namespace harvel::app {
+namespace {
+
+show::Facts show_facts(const App& app, std::optional<ViewportState::Point> drop_target) {
+    show::Facts facts;
+    facts.rows.reserve(app.items.size());
+    for (const model::Item& row : app.items) {
+        facts.rows.push_back({row.id, row.status == model::Status::Complete, row.file_name});
+    }
+    facts.offscreen = offscreen();
+    for (const model::Category& key : model::category_keys()) facts.categories.emplace_back(key.english_name(), key);
+    if (drop_target) facts.drop_target = std::pair{drop_target->x, drop_target->y};
+    return facts;
+}
+
+}  // namespace
+
+void App::apply_show(std::string_view text) {
+    std::optional<ViewportState::Point> drop_target;
+    if (settings.drop_target) {
+        if (settings.drop_target_pos) {
+            const auto [x, y] = *settings.drop_target_pos;
+            drop_target = ViewportState::Point{static_cast<double>(x), static_cast<double>(y)};
+        } else {
+            drop_target = drop_target_start();
+        }
+    }
+    const show::Plan plan = show::plan_show(text, show_facts(*this, drop_target));
+    std::visit(
+        [&](const auto& step) {
+            using Step = std::decay_t<decltype(step)>;
+            if constexpr (std::is_same_v<Step, show::RunCommand>) {
+                const CommandTargets targets =
+                    step.row ? command_targets({}, true, *step.row) : command_targets(selection.selected, false, 0);
+                execute_command(step.command, targets);
+            } else if constexpr (std::is_same_v<Step, show::DeleteCategory>) {
+                Command command = command_of(CommandKind::DeleteCategory);
+                command.category = step.category;
+                execute_command(command, {});
+                if (step.remove_rows && delete_category_question) delete_category_question->remove_downloads = true;
+            } else if constexpr (std::is_same_v<Step, show::HideToTray>) {
+                hide_to_tray();
+            } else if constexpr (std::is_same_v<Step, show::Minimize>) {
+                ctx->send_viewport_command(viewport::Minimized{true});
+            } else if constexpr (std::is_same_v<Step, show::Zoom>) {
+                ctx->set_zoom(step.factor);
+            } else if constexpr (std::is_same_v<Step, show::BarMenu>) {
+                show_menu_ask = step;
+                ctx->request_repaint();
+            } else if constexpr (std::is_same_v<Step, show::ListMenu>) {
+                if (step.select_only && step.row) selection::select_only(selection, *step.row);
+                show_menu_ask = step;
+                ctx->request_repaint();
+            } else if constexpr (std::is_same_v<Step, show::ImportList>) {
+                start_list_import(step.path);
+            } else if constexpr (std::is_same_v<Step, show::AddThemeFile>) {
+                add_theme_file(step.path);
+            } else if constexpr (std::is_same_v<Step, show::CrashTest>) {
+                crash_test(step.kind);
+            } else if constexpr (std::is_same_v<Step, show::Grabber>) {
+                // Its sample links come with the grabber's window.
+                open_link_grabber({}, {});
+            } else if constexpr (std::is_same_v<Step, show::Progress>) {
+                add_progress_window(step.row);
+                if (progress::ProgressWindow* window = find_progress_window(step.row)) {
+                    window->hidden = false;
+                    window->show_section(step.section);
+                }
+            } else if constexpr (std::is_same_v<Step, show::ExtensionSetup>) {
+                extension_offer.requested = step.safari;
+                ctx->request_repaint();
+            } else if constexpr (std::is_same_v<Step, show::DropTargetMenu>) {
+                open_drop_target_menu(step.x, step.y, ctx->viewport().outer_position);
+            } else if constexpr (std::is_same_v<Step, show::OptionsPage>) {
+                options::open_options_at(*this, step.argument);
+            } else if constexpr (std::is_same_v<Step, show::NotInBuild>) {
+                not_in_this_build();
+            }
+        },
+        plan);
+}
+
+}  // namespace harvel::app
