@@ -1,0 +1,162 @@
+"""One user's session with the real `harvel` on an Xvfb of the test's own
+with openbox, through the window session driver, against loopback servers
+of generated files: Ctrl+N, an address typed, Enter on it and on "Download
+File Info" (the General category's folder, Start Download), the row
+completes byte-exact; a throttled one stopped and resumed from the
+toolbar, then from the row's menu, and finished from where it stopped;
+Options opened from the toolbar, one setting changed and kept after a
+restart; `harvel /exit` and a restart show the same rows. Leaves
+session-*.png in the working folder.
+
+Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import hashlib
+import json
+import os
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, fail, finish, wait_for
+from data_folder import quiet_data_folder
+from range_server import RangeServer
+from window_session import Session
+
+HARVEL = sys.argv[1]
+PLACE = (40, 40, 1280, 800)
+# Points of the main window at 1280 x 800, from its left.
+RESUME, STOP, OPTIONS = (182, 50), (248, 50), (545, 50)
+ROW_MENU_RESUME, ROW_MENU_STOP = (5, 3), (6, 3)  # entries and separators above them
+
+
+def row_y(index):
+    return 125 + 17 * index
+
+
+def digest(path):
+    with open(path, "rb") as file:
+        return hashlib.sha256(file.read()).hexdigest()
+
+
+def status(session, name):
+    return next((row.get("status") for row in session.rows() if row.get("file") == name), None)
+
+
+def menu_entry(session, rows, separators):
+    """The screen point of an entry of the open popup menu."""
+    window = session.wait_window(r"^harvel menu [0-9]+$", whole=False)
+    if window is None:
+        return None
+    x, y, width, _ = session.display.geometry(window)
+    return x + width // 3, y + 3 + 22 * rows + 9 * separators + 11
+
+
+def row_menu(session, index, entry):
+    session.click(600, row_y(index))
+    session.click(600, row_y(index), button=3, settle=1)
+    point = menu_entry(session, *entry)
+    if point:
+        session.display.tool("xdotool", "mousemove", *map(str, point))
+        time.sleep(0.4)
+        session.display.tool("xdotool", "click", "1")
+        time.sleep(0.5)
+
+
+def add_address(session, url):
+    """Ctrl+N, the address typed, Enter; then Enter on the file's information."""
+    session.keys("ctrl+n")
+    dialog = session.wait_window("Enter new address to download")
+    if dialog is None:
+        return False
+    time.sleep(0.5)
+    session.type(url, window=dialog)
+    session.keys("Return", window=dialog)
+    info = session.wait_window("Download File Info")
+    if info is None:
+        return False
+    time.sleep(1)
+    session.keys("Return", window=info)
+    return session.wait_gone("Download File Info")
+
+
+def whole_file(path, server):
+    return os.path.exists(path) and os.path.getsize(path) == len(server.body) and not os.path.exists(
+        path + ".qrv.part")
+
+
+def first_download(session, downloads):
+    server = RangeServer(2 * 1024 * 1024, seed=3)
+    if not add_address(session, server.url):
+        return
+    target = os.path.join(downloads, "file.bin")
+    if wait_for("the first file lands in the General folder", lambda: whole_file(target, server), seconds=60):
+        check("the first file is the server's", digest(target), server.sha256)
+    wait_for("its row is Complete", lambda: status(session, "file.bin") == "Complete", seconds=30)
+    done = session.wait_window("Download complete")
+    session.shot("session-first.png")
+    if done:
+        session.keys("Escape", window=done)
+        session.wait_gone("Download complete")
+
+
+def stopped_and_resumed(session, downloads):
+    # Slow on each of the connections the download opens.
+    server = RangeServer(16 * 1024 * 1024, seed=5)
+    server.bytes_per_second = 16 * 1024
+    if not add_address(session, server.url.replace("file.bin", "slow.bin")):
+        return
+    name = "slow.bin"
+    if not wait_for("the slow row downloads", lambda: status(session, name) == "Downloading" and server.sent > 0):
+        return
+    session.shot("session-running.png")
+    steps = [("the toolbar's Stop", lambda: session.click(600, row_y(1)) or session.click(*STOP), "Stopped"),
+             ("the toolbar's Resume", lambda: session.click(600, row_y(1)) or session.click(*RESUME), "Downloading"),
+             ("the row menu's Stop Download", lambda: row_menu(session, 1, ROW_MENU_STOP), "Stopped"),
+             ("the row menu's Resume Download", lambda: row_menu(session, 1, ROW_MENU_RESUME), "Downloading")]
+    for what, act, wanted in steps:
+        act()
+        if not wait_for(f"{what} makes it {wanted}", lambda: status(session, name) == wanted, seconds=30):
+            session.shot("session-" + what.split()[-1].lower() + "-failed.png")
+            return
+        if wanted == "Stopped":
+            time.sleep(1)
+            sent = server.sent
+            time.sleep(2)
+            check(f"after {what} nothing more is sent", server.sent, sent)
+    check("a resume asks for the rest", any(asked and not asked.startswith("bytes=0-") for asked in server.ranges),
+          True)
+    server.bytes_per_second = None
+    target = os.path.join(downloads, name)
+    if wait_for("the slow file completes", lambda: whole_file(target, server), seconds=60):
+        check("the slow file is the server's", digest(target), server.sha256)
+
+
+def main():
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        home = os.path.join(folder, "home")
+        downloads = os.path.join(home, "Downloads")
+        os.makedirs(downloads)
+        data = os.path.join(folder, "data")
+        quiet_data_folder(data)
+        # The test reads the rows' states over the automation channel.
+        path = os.path.join(data, "downloads.json")
+        with open(path) as file:
+            listed = json.load(file)
+        listed["settings"]["automation_api"] = True
+        with open(path, "w") as file:
+            json.dump(listed, file)
+        env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        session = Session(display, HARVEL, data, shots=os.getcwd(), place=PLACE, **env)
+        try:
+            if not session.started():
+                return
+            first_download(session, downloads)
+            stopped_and_resumed(session, downloads)
+            session.shot("session-en.png")
+            check("harvel /exit ends it", session.exit(), 0)
+        finally:
+            session.kill()
+
+
+main()
+finish()

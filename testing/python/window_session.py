@@ -1,0 +1,133 @@
+"""The real `harvel` with its window, as a user meets it, on an `x_display`
+of the test's own: started on a quiet data folder, its main window found by
+title, placed and sized, keys and clicks sent to it, waits for a title or
+for a pixel probe, screenshots kept in the test's working folder, the
+automation channel asked, and the end through `harvel /exit`."""
+import json
+import os
+import subprocess
+import time
+
+from checks import environment, fail, holds_within, wait_for
+from data_folder import harvel_command
+from harvel_instance import Instance
+
+MAIN_TITLE = r"^Harvel [0-9]"  # the main window's title, the version after the name
+
+
+class Session:
+    """One run of `harvel --data DATA` on `display`, with the `extra`
+    environment; `started()` tells whether its main window came."""
+
+    def __init__(self, display, harvel, data, *options, shots=".", place=None, **extra):
+        self.display, self.harvel, self.data, self.shots = display, harvel, data, shots
+        self.extra = extra
+        self.output = open(data.rstrip("/") + ".out", "a")
+        self.process = subprocess.Popen(harvel_command(harvel, data, *options),
+                                        env=self.environment(), stdout=self.output, stderr=subprocess.STDOUT)
+        self.main = None
+        if wait_for("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
+            self.main = self.display.window(MAIN_TITLE, whole=False)
+            if place is not None:
+                self.place(*place)
+            self.display.tool("xdotool", "windowactivate", "--sync", self.main)
+            time.sleep(1)
+
+    def environment(self):
+        return environment(self.data, DISPLAY=self.display.name, **self.extra)
+
+    def started(self):
+        return self.main is not None
+
+    def place(self, x, y, width, height):
+        """The main window moved and sized (its client area), waited for."""
+        self.display.tool("xdotool", "windowsize", self.main, str(width), str(height),
+                          "windowmove", self.main, str(x), str(y))
+        wait_for("the main window takes its size",
+                 lambda: self.display.geometry(self.main)[2:] == (width, height), seconds=30)
+
+    # Keys, clicks and waits.
+    def keys(self, *pressed, window=None, delay=None):
+        self.display.keys(window or self.main, *pressed, delay=delay)
+
+    def type(self, text, window=None):
+        self.display.type(window or self.main, text)
+
+    def click(self, x, y, button=1, window=None, settle=0.5):
+        self.display.click(window or self.main, x, y, button)
+        time.sleep(settle)
+
+    def wait_window(self, title, whole=True, seconds=30):
+        """The window titled `title` once it shows, or None (a failure)."""
+        if wait_for(f'"{title}" is shown', lambda: self.display.window(title, whole), seconds):
+            return self.display.window(title, whole)
+        return None
+
+    def wait_gone(self, title, seconds=30):
+        return wait_for(f'"{title}" is gone', lambda: self.display.window(title) is None, seconds)
+
+    def probe(self, box, window=None):
+        """A screenshot's pixels in `box` (x, y, width, height) of the
+        window's client area."""
+        left, top, _, _ = self.display.geometry(window or self.main)
+        x, y, width, height = box
+        path = os.path.join(self.shots, "probe.png")
+        return self.display.pixels(self.display.shot(path), (left + x, top + y, width, height))
+
+    def shot(self, name):
+        """The whole screen kept as `name` in the shots folder."""
+        return self.display.shot(os.path.join(self.shots, name))
+
+    # What the program keeps and says.
+    def list_file(self):
+        with open(os.path.join(self.data, "downloads.json")) as file:
+            return json.load(file)
+
+    def log(self):
+        path = os.path.join(self.data, "logs", "qrv.log")
+        return open(path, errors="replace").read() if os.path.exists(path) else ""
+
+    def channel(self):
+        """The running program's automation channel (its endpoint file), or None."""
+        endpoint = os.path.join(self.data, "ipc.json")
+
+        def own():
+            with open(endpoint) as file:
+                return json.load(file)["pid"] == self.process.pid
+        if not wait_for("the program's endpoint file", own, seconds=60):
+            return None
+        client = Instance.__new__(Instance)
+        with open(endpoint) as file:
+            client.endpoint = json.load(file)
+        return client
+
+    def rows(self):
+        """The rows as the automation channel lists them."""
+        client = self.channel()
+        return json.loads(client.ask(query="list"))["downloads"] if client else []
+
+    # The end.
+    def exit(self, seconds=60):
+        """`harvel /exit` from a second start, then the program's exit code."""
+        subprocess.run([self.harvel, "/exit"], env=self.environment(), capture_output=True, timeout=60)
+        return self.wait_end(seconds)
+
+    def wait_end(self, seconds=60):
+        if not holds_within(lambda: self.process.poll() is not None, seconds):
+            fail("the program ends", f"still running after {seconds} s")
+            self.process.kill()
+        code = self.process.wait()
+        self.output.close()
+        return code
+
+    def kill(self):
+        """Ends a run a failed check left behind."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if not self.output.closed:
+            self.output.close()
