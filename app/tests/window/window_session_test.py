@@ -26,6 +26,10 @@ HARVEL = sys.argv[1]
 PLACE = (40, 40, 1280, 800)
 # Points of the main window at 1280 x 800, from its left.
 RESUME, STOP, OPTIONS = (182, 50), (248, 50), (545, 50)
+HEADER_Y = 103  # the list's column titles
+NAME_TITLE, NAME_EDGE = (260, HEADER_Y), (367, HEADER_Y)  # "File Name" and its right edge
+# Options, from its left: General's "Confirm before deleting downloads", OK.
+CONFIRM_DELETE, OPTIONS_OK = (37, 179), (305, 487)
 ROW_MENU_RESUME, ROW_MENU_STOP = (5, 3), (6, 3)  # entries and separators above them
 
 
@@ -92,8 +96,13 @@ def first_download(session, downloads):
     if wait_for("the first file lands in the General folder", lambda: whole_file(target, server), seconds=60):
         check("the first file is the server's", digest(target), server.sha256)
     wait_for("its row is Complete", lambda: status(session, "file.bin") == "Complete", seconds=30)
-    done = session.wait_window("Download complete")
     session.shot("session-first.png")
+    close_completion(session)
+
+
+def close_completion(session):
+    """"Download complete", shown when a row completes, closed with Escape."""
+    done = session.wait_window("Download complete")
     if done:
         session.keys("Escape", window=done)
         session.wait_gone("Download complete")
@@ -129,6 +138,48 @@ def stopped_and_resumed(session, downloads):
     target = os.path.join(downloads, name)
     if wait_for("the slow file completes", lambda: whole_file(target, server), seconds=60):
         check("the slow file is the server's", digest(target), server.sha256)
+    close_completion(session)
+
+
+def options_kept(session):
+    """Options from the toolbar: "Confirm before deleting downloads" turned
+    off, OK."""
+    session.click(*OPTIONS)
+    options = session.wait_window("Harvel Configuration")
+    if options is None:
+        return
+    time.sleep(1)
+    session.click(*CONFIRM_DELETE, window=options)
+    session.shot("session-options.png")
+    session.click(*OPTIONS_OK, window=options)
+    session.wait_gone("Harvel Configuration")
+
+
+def arranged(session):
+    """The list sorted by name (a click on its title) and the name column
+    widened by dragging its edge; the window moved and sized."""
+    session.click(*NAME_TITLE, settle=1)
+    display = session.display
+    display.tool("xdotool", "mousemove", "--window", session.main, *map(str, NAME_EDGE))
+    time.sleep(0.3)
+    display.tool("xdotool", "mousedown", "1")
+    for x in range(NAME_EDGE[0] + 10, NAME_EDGE[0] + 70, 10):
+        time.sleep(0.1)
+        display.tool("xdotool", "mousemove", "--window", session.main, str(x), str(HEADER_Y))
+    time.sleep(0.3)
+    display.tool("xdotool", "mouseup", "1")
+    time.sleep(0.5)
+    session.place(70, 60, 1240, 780)
+    time.sleep(1)
+
+
+def kept_things(session):
+    """What a restart is to show again: the rows, the sort order, the
+    column widths and the window's place."""
+    listed = session.list_file()
+    rows = [(row["file_name"], row["status"], row.get("downloaded")) for row in listed["items"]]
+    return {"rows": rows, "sort": listed["columns"].get("sort"), "widths": listed["columns"].get("widths"),
+            "window": listed["settings"].get("window")}
 
 
 def main():
@@ -152,8 +203,26 @@ def main():
                 return
             first_download(session, downloads)
             stopped_and_resumed(session, downloads)
+            options_kept(session)
+            before = kept_things(session)
+            arranged(session)
+            place = session.display.geometry(session.main)
             session.shot("session-en.png")
             check("harvel /exit ends it", session.exit(), 0)
+            kept = kept_things(session)
+            check("the sort order changed", kept["sort"] != before["sort"], True)
+            check("the name column was widened", kept["widths"] != before["widths"], True)
+            check("the setting changed in Options is kept", session.list_file()["settings"]["confirm_delete"], False)
+        finally:
+            session.kill()
+        session = Session(display, HARVEL, data, shots=os.getcwd(), **env)
+        try:
+            if not session.started():
+                return
+            check("the restart shows the window where it was", session.display.geometry(session.main), place)
+            session.shot("session-restart.png")
+            check("harvel /exit ends the restart", session.exit(), 0)
+            check("the restart keeps the rows, sort order, column widths and place", kept_things(session), kept)
         finally:
             session.kill()
 
