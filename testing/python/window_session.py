@@ -78,6 +78,37 @@ class Session:
         """The whole screen kept as `name` in the shots folder."""
         return self.display.shot(os.path.join(self.shots, name))
 
+    # Menus: each level is a window of its own, titled "harvel menu N".
+    def menu_levels(self, mirrored=False):
+        """The shown menu levels' places (x, y, width, height), the first
+        menu first (submenus open to its right, to its left when mirrored)."""
+        _, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", r"^harvel menu [0-9]+$")
+        places = [self.display.geometry(window) for window in out.split()]
+        return sorted((place for place in places if place), key=lambda place: place[0], reverse=mirrored)
+
+    def menu_point(self, level, rows, separators, mirrored=False):
+        """The screen point of an entry with `rows` entries and `separators`
+        lines above it on a menu level, once that level shows; or None."""
+        if not wait_for(f"menu level {level} is shown", lambda: len(self.menu_levels(mirrored)) > level, seconds=30):
+            return None
+        x, y, width, _ = self.menu_levels(mirrored)[level]
+        return x + width // 3, y + 3 + 22 * rows + 9 * separators + 11
+
+    def menu_pick(self, level, rows, separators, mirrored=False, click=True):
+        """The pointer on that entry (a click on it unless `click` is false)."""
+        point = self.menu_point(level, rows, separators, mirrored)
+        if point is None:
+            return False
+        self.display.tool("xdotool", "mousemove", *map(str, point))
+        time.sleep(0.4)
+        # A nudge, so that the menu sees the pointer move onto the entry.
+        self.display.tool("xdotool", "mousemove_relative", "2", "0")
+        time.sleep(0.4)
+        if click:
+            self.display.tool("xdotool", "click", "1")
+            time.sleep(0.5)
+        return True
+
     # What the program keeps and says.
     def list_file(self):
         with open(os.path.join(self.data, "downloads.json")) as file:

@@ -26,6 +26,9 @@ HARVEL = sys.argv[1]
 PLACE = (40, 40, 1280, 800)
 # Points of the main window at 1280 x 800, from its left.
 RESUME, STOP, OPTIONS = (182, 50), (248, 50), (545, 50)
+MENU_BAR_Y, MENU_BAR_HEIGHT = 3, 15
+VIEW_TITLE = (165, 10)
+VIEW_LANGUAGE = (12, 1)  # entries and separators above "Language" in View
 HEADER_Y = 103  # the list's column titles
 NAME_TITLE, NAME_EDGE = (260, HEADER_Y), (367, HEADER_Y)  # "File Name" and its right edge
 # Options, from its left: General's "Confirm before deleting downloads", OK.
@@ -46,24 +49,34 @@ def status(session, name):
     return next((row.get("status") for row in session.rows() if row.get("file") == name), None)
 
 
-def menu_entry(session, rows, separators):
-    """The screen point of an entry of the open popup menu."""
-    window = session.wait_window(r"^harvel menu [0-9]+$", whole=False)
-    if window is None:
-        return None
-    x, y, width, _ = session.display.geometry(window)
-    return x + width // 3, y + 3 + 22 * rows + 9 * separators + 11
-
-
 def row_menu(session, index, entry):
     session.click(600, row_y(index))
     session.click(600, row_y(index), button=3, settle=1)
-    point = menu_entry(session, *entry)
-    if point:
-        session.display.tool("xdotool", "mousemove", *map(str, point))
-        time.sleep(0.4)
-        session.display.tool("xdotool", "click", "1")
-        time.sleep(0.5)
+    session.menu_pick(0, *entry)
+
+
+def menu_bar_ink(session):
+    """The leftmost and rightmost x of the menu bar's letters, or None."""
+    width = session.display.geometry(session.main)[2]
+    strip = session.probe((0, MENU_BAR_Y, width, MENU_BAR_HEIGHT))
+    columns = [x for x in range(width) if any(max(row[x]) < 110 for row in strip)]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def persian(session):
+    """View > Language > the Persian entry: the menu bar runs right to left."""
+    width = session.display.geometry(session.main)[2]
+    english = menu_bar_ink(session)
+    check("in English the menu bar's letters start at the left", english is not None and english[0] < 60, True)
+    session.click(*VIEW_TITLE)
+    if not (session.menu_pick(0, *VIEW_LANGUAGE, click=False) and session.menu_pick(1, 1, 0)):
+        return
+    if not wait_for("the menu bar runs right to left",
+                    lambda: (lambda ink: ink is not None and ink[0] > width // 2 and ink[1] > width - 60)(
+                        menu_bar_ink(session)), seconds=30):
+        print("menu bar letters:", menu_bar_ink(session))
+    time.sleep(1)
+    session.shot("session-fa.png")
 
 
 def add_address(session, url):
@@ -221,6 +234,7 @@ def main():
                 return
             check("the restart shows the window where it was", session.display.geometry(session.main), place)
             session.shot("session-restart.png")
+            persian(session)
             check("harvel /exit ends the restart", session.exit(), 0)
             check("the restart keeps the rows, sort order, column widths and place", kept_things(session), kept)
         finally:
