@@ -5,6 +5,7 @@ for a pixel probe, screenshots kept in the test's working folder, the
 automation channel asked, and the end through `harvel /exit`."""
 import json
 import os
+import shutil
 import subprocess
 import time
 
@@ -13,6 +14,60 @@ from data_folder import harvel_command
 from harvel_instance import Instance
 
 MAIN_TITLE = r"^Harvel [0-9]"  # the main window's title, the version after the name
+TRAY_TOOLS = ("dbus-daemon", "status-notifier-watcher", "gtk-sni-tray-standalone", "wmctrl")
+SESSION_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dbus", "session.conf")
+
+
+class Tray:
+    """A private session bus (no service activation) with a real
+    StatusNotifierWatcher and a real panel (40 points tall at the screen's
+    bottom) on `display`; a program started with `bus` in its environment
+    shows its icon in the panel's first place. `close` ends them."""
+
+    def __init__(self, display, folder):
+        self.display = display
+        self.log = open(os.path.join(folder, "tray.log"), "w")
+        self.bus_process = subprocess.Popen(["dbus-daemon", "--nofork", "--print-address=1",
+                                             f"--config-file={SESSION_BUS}"], stdout=subprocess.PIPE,
+                                            stderr=self.log, text=True)
+        self.address = self.bus_process.stdout.readline().strip()
+        env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.watcher = subprocess.Popen(["status-notifier-watcher"], env=env, stdout=self.log, stderr=self.log)
+        wait_for("the watcher owns its name", lambda: "true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"],
+            env=env, capture_output=True, text=True, timeout=30).stdout)
+        self.panel = subprocess.Popen(["gtk-sni-tray-standalone", "--bottom", "--size", "40"], env=env,
+                                      stdout=self.log, stderr=self.log)
+        self.panel_y = None
+
+        def panel_shown():
+            _, tree = display.tool("xwininfo", "-root", "-tree")
+            for line in tree.splitlines():
+                if '"gtk-sni-tray-standalone"' in line and " 1600x40+" in line:
+                    self.panel_y = int(line.split()[-1].split("+")[2])
+                    return True
+            return False
+        wait_for("the panel is shown", panel_shown, seconds=30)
+
+    @staticmethod
+    def missing():
+        """The tools a tray needs that this machine lacks."""
+        return [tool for tool in TRAY_TOOLS if not shutil.which(tool)]
+
+    def icon(self):
+        """The screen point of the first icon in the panel."""
+        return 20, (self.panel_y or 0) + 20
+
+    def close(self):
+        for process in (self.panel, self.watcher, self.bus_process):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.log.close()
 
 
 class Session:

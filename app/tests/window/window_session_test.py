@@ -4,11 +4,18 @@ of generated files: Ctrl+N, an address typed, Enter on it and on "Download
 File Info" (the General category's folder, Start Download), the row
 completes byte-exact; a throttled one stopped and resumed from the
 toolbar, then from the row's menu, and finished from where it stopped;
-Options opened from the toolbar, one setting changed and kept after a
-restart; `harvel /exit` and a restart show the same rows. Leaves
-session-*.png in the working folder.
+Options opened from the toolbar, one setting changed; the list sorted by
+name, its name column widened, the window moved; `harvel /exit` and a
+restart show the same rows, sort order, column widths and place and keep
+the setting; closed, the window hides into the tray (a real
+StatusNotifierWatcher and panel on a private bus) and the tray menu's first
+entry shows it again; View > Language > Persian turns the menu bar right
+to left (a probe of its letters). Leaves session-*.png in the working
+folder (session-en.png and session-fa.png the main window in English and
+Persian).
 
-Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or
+the tray's tools)"""
 import hashlib
 import json
 import os
@@ -20,7 +27,7 @@ import x_display
 from checks import check, fail, finish, wait_for
 from data_folder import quiet_data_folder
 from range_server import RangeServer
-from window_session import Session
+from window_session import Session, Tray
 
 HARVEL = sys.argv[1]
 PLACE = (40, 40, 1280, 800)
@@ -195,50 +202,89 @@ def kept_things(session):
             "window": listed["settings"].get("window")}
 
 
+def through_the_tray(session, tray):
+    """The window closed (it keeps running in the tray), then shown again
+    from the tray menu's first entry."""
+    if not wait_for("the tray icon is held by the shell", lambda: "held by the shell true" in session.log(),
+                    seconds=30):
+        return
+    session.display.tool("wmctrl", "-ic", session.main)
+    if not wait_for("closing hides the window into the tray", lambda: not session.display.mapped(session.main)):
+        return
+    check("the program runs on", session.process.poll(), None)
+    time.sleep(1)
+    session.shot("session-tray.png")
+    x, y = tray.icon()
+    session.display.tool("xdotool", "mousemove", str(x), str(y), "click", "3")
+    time.sleep(1.5)
+    # Away from the icon (its tooltip would cover the menu), then its first entry.
+    session.display.tool("xdotool", "mousemove", "1500", "300")
+    time.sleep(0.5)
+    session.display.tool("xdotool", "key", "Down")
+    time.sleep(0.3)
+    session.display.tool("xdotool", "key", "Return")
+    if wait_for("the tray menu shows the window again", lambda: session.display.mapped(session.main)):
+        session.display.tool("xdotool", "windowactivate", "--sync", session.main)
+        time.sleep(1)
+
+
 def main():
+    if Tray.missing():
+        print(f"no {', '.join(Tray.missing())}: skipped")
+        sys.exit(77)
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
-        home = os.path.join(folder, "home")
-        downloads = os.path.join(home, "Downloads")
-        os.makedirs(downloads)
-        data = os.path.join(folder, "data")
-        quiet_data_folder(data)
-        # The test reads the rows' states over the automation channel.
-        path = os.path.join(data, "downloads.json")
-        with open(path) as file:
-            listed = json.load(file)
-        listed["settings"]["automation_api"] = True
-        with open(path, "w") as file:
-            json.dump(listed, file)
-        env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-        session = Session(display, HARVEL, data, shots=os.getcwd(), place=PLACE, **env)
+        tray = Tray(display, folder)
         try:
-            if not session.started():
-                return
-            first_download(session, downloads)
-            stopped_and_resumed(session, downloads)
-            options_kept(session)
-            before = kept_things(session)
-            arranged(session)
-            place = session.display.geometry(session.main)
-            session.shot("session-en.png")
-            check("harvel /exit ends it", session.exit(), 0)
-            kept = kept_things(session)
-            check("the sort order changed", kept["sort"] != before["sort"], True)
-            check("the name column was widened", kept["widths"] != before["widths"], True)
-            check("the setting changed in Options is kept", session.list_file()["settings"]["confirm_delete"], False)
+            user(display, folder, tray)
         finally:
-            session.kill()
-        session = Session(display, HARVEL, data, shots=os.getcwd(), **env)
-        try:
-            if not session.started():
-                return
-            check("the restart shows the window where it was", session.display.geometry(session.main), place)
-            session.shot("session-restart.png")
-            persian(session)
-            check("harvel /exit ends the restart", session.exit(), 0)
-            check("the restart keeps the rows, sort order, column widths and place", kept_things(session), kept)
-        finally:
-            session.kill()
+            tray.close()
+
+
+def user(display, folder, tray):
+    home = os.path.join(folder, "home")
+    downloads = os.path.join(home, "Downloads")
+    os.makedirs(downloads)
+    data = os.path.join(folder, "data")
+    quiet_data_folder(data)
+    # The test reads the rows' states over the automation channel.
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["settings"]["automation_api"] = True
+    with open(path, "w") as file:
+        json.dump(listed, file)
+    env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), DBUS_SESSION_BUS_ADDRESS=tray.address)
+    session = Session(display, HARVEL, data, shots=os.getcwd(), place=PLACE, **env)
+    try:
+        if not session.started():
+            return
+        first_download(session, downloads)
+        stopped_and_resumed(session, downloads)
+        options_kept(session)
+        before = kept_things(session)
+        arranged(session)
+        place = session.display.geometry(session.main)
+        session.shot("session-en.png")
+        check("harvel /exit ends it", session.exit(), 0)
+        kept = kept_things(session)
+        check("the sort order changed", kept["sort"] != before["sort"], True)
+        check("the name column was widened", kept["widths"] != before["widths"], True)
+        check("the setting changed in Options is kept", session.list_file()["settings"]["confirm_delete"], False)
+    finally:
+        session.kill()
+    session = Session(display, HARVEL, data, shots=os.getcwd(), **env)
+    try:
+        if not session.started():
+            return
+        check("the restart shows the window where it was", session.display.geometry(session.main), place)
+        session.shot("session-restart.png")
+        through_the_tray(session, tray)
+        persian(session)
+        check("harvel /exit ends the restart", session.exit(), 0)
+        check("the restart keeps the rows, sort order, column widths and place", kept_things(session), kept)
+        check("the restart keeps the setting", session.list_file()["settings"]["confirm_delete"], False)
+    finally:
+        session.kill()
 
 
 main()
