@@ -2,7 +2,7 @@
 with openbox, through the window session driver, against loopback servers
 of generated files: Ctrl+N, an address typed, Enter on it and on "Download
 File Info" (the General category's folder, Start Download), the row
-completes byte-exact; a throttled one stopped and resumed from the
+completes byte-exact from nginx; a throttled one stopped and resumed from the
 toolbar, then from the row's menu, and finished from where it stopped;
 Options opened from the toolbar, one setting changed; the list sorted by
 name, its name column widened, the window moved; `harvel /exit` and a
@@ -19,6 +19,8 @@ the tray's tools)"""
 import hashlib
 import json
 import os
+import random
+import shutil
 import sys
 import tempfile
 import time
@@ -26,6 +28,7 @@ import time
 import x_display
 from checks import check, fail, finish, wait_for
 from data_folder import quiet_data_folder
+from proxies import Nginx
 from range_server import RangeServer
 from window_session import Session, Tray
 
@@ -103,18 +106,28 @@ def add_address(session, url):
     return session.wait_gone("Download File Info")
 
 
-def whole_file(path, server):
-    return os.path.exists(path) and os.path.getsize(path) == len(server.body) and not os.path.exists(
+def whole_file(path, source):
+    return os.path.exists(path) and os.path.getsize(path) == len(source.body) and not os.path.exists(
         path + ".qrv.part")
 
 
-def first_download(session, downloads):
-    server = RangeServer(2 * 1024 * 1024, seed=3)
-    if not add_address(session, server.url):
+class Served:
+    """A generated file nginx serves."""
+
+    def __init__(self, root, name, size):
+        self.body = random.Random(3).randbytes(size)
+        self.sha256 = hashlib.sha256(self.body).hexdigest()
+        os.makedirs(root, exist_ok=True)
+        with open(os.path.join(root, name), "wb") as file:
+            file.write(self.body)
+
+
+def first_download(session, downloads, nginx, served):
+    if not add_address(session, f"{nginx.url}/file.bin"):
         return
     target = os.path.join(downloads, "file.bin")
-    if wait_for("the first file lands in the General folder", lambda: whole_file(target, server), seconds=60):
-        check("the first file is the server's", digest(target), server.sha256)
+    if wait_for("the first file lands in the General folder", lambda: whole_file(target, served), seconds=60):
+        check("the first file is nginx's", digest(target), served.sha256)
     wait_for("its row is Complete", lambda: status(session, "file.bin") == "Complete", seconds=30)
     session.shot("session-first.png")
     close_completion(session)
@@ -229,18 +242,23 @@ def through_the_tray(session, tray):
 
 
 def main():
-    if Tray.missing():
-        print(f"no {', '.join(Tray.missing())}: skipped")
+    missing = Tray.missing() + [tool for tool in ("nginx",) if not shutil.which(tool)]
+    if missing:
+        print(f"no {', '.join(missing)}: skipped")
         sys.exit(77)
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         tray = Tray(display, folder)
+        served = Served(os.path.join(folder, "www"), "file.bin", 2 * 1024 * 1024)
+        os.makedirs(os.path.join(folder, "nginx"))
+        nginx = Nginx(os.path.join(folder, "nginx"), os.path.join(folder, "www"))
         try:
-            user(display, folder, tray)
+            user(display, folder, tray, nginx, served)
         finally:
+            nginx.stop()
             tray.close()
 
 
-def user(display, folder, tray):
+def user(display, folder, tray, nginx, served):
     home = os.path.join(folder, "home")
     downloads = os.path.join(home, "Downloads")
     os.makedirs(downloads)
@@ -258,7 +276,7 @@ def user(display, folder, tray):
     try:
         if not session.started():
             return
-        first_download(session, downloads)
+        first_download(session, downloads, nginx, served)
         stopped_and_resumed(session, downloads)
         options_kept(session)
         before = kept_things(session)
