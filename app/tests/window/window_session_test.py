@@ -1,18 +1,17 @@
-"""One user's session with the real `harvel` on an Xvfb of the test's own
-with openbox, through the window session driver, against loopback servers
-of generated files: Ctrl+N, an address typed, Enter on it and on "Download
-File Info" (the General category's folder, Start Download), the row
-completes byte-exact from nginx; a throttled one stopped and resumed from the
-toolbar, then from the row's menu, and finished from where it stopped;
-Options opened from the toolbar, one setting changed; the list sorted by
-name, its name column widened, the window moved; `harvel /exit` and a
-restart show the same rows, sort order, column widths and place and keep
-the setting; closed, the window hides into the tray (a real
-StatusNotifierWatcher and panel on a private bus) and the tray menu's first
-entry shows it again; View > Language > Persian turns the menu bar right
-to left (a probe of its letters). Leaves session-*.png in the working
-folder (session-en.png and session-fa.png the main window in English and
-Persian).
+"""One user's session with the real `harvel` on an Xvfb of the test's own with
+openbox, through the window session driver, against loopback servers of
+generated files: Ctrl+N, an address typed, Enter on it and on "Download File
+Info" (the General category's folder, Start Download), the row completes
+byte-exact from nginx; a throttled one stopped and resumed from the toolbar,
+then from the row's menu, and finished from where it stopped; Options opened
+from the toolbar, one setting changed; the list sorted by name, its name
+column widened, the window moved; `harvel /exit` and a restart show the same
+rows, sort order, column widths and place and keep the setting; closed, the
+window hides into the tray (a real StatusNotifierWatcher and panel on a
+private bus) and the tray menu's first entry shows it again; View > Language
+> Persian turns the menu bar right to left (a probe of its letters), and
+English from there back again. Leaves session-*.png in the working folder
+(session-en.png and session-fa.png the main window in English and Persian).
 
 Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or
 the tray's tools)"""
@@ -65,12 +64,24 @@ def row_menu(session, index, entry):
     session.menu_pick(0, *entry)
 
 
-def menu_bar_ink(session):
-    """The leftmost and rightmost x of the menu bar's letters, or None."""
+def menu_bar_titles(session):
+    """The menu bar's titles as (first x, last x) of their letters, from
+    the left: runs of inked columns more than 8 pixels apart."""
     width = session.display.geometry(session.main)[2]
     strip = session.probe((0, MENU_BAR_Y, width, MENU_BAR_HEIGHT))
-    columns = [x for x in range(width) if any(max(row[x]) < 110 for row in strip)]
-    return (columns[0], columns[-1]) if columns else None
+    titles = []
+    for x in (x for x in range(width) if any(max(row[x]) < 110 for row in strip)):
+        if titles and x - titles[-1][1] <= 8:
+            titles[-1][1] = x
+        else:
+            titles.append([x, x])
+    return [tuple(title) for title in titles]
+
+
+def menu_bar_ink(session):
+    """The leftmost and rightmost x of the menu bar's letters, or None."""
+    titles = menu_bar_titles(session)
+    return (titles[0][0], titles[-1][1]) if titles else None
 
 
 def persian(session):
@@ -87,6 +98,19 @@ def persian(session):
         print("menu bar letters:", menu_bar_ink(session))
     time.sleep(1)
     session.shot("session-fa.png")
+    # And back: View is the fourth title from the right now, its menu and
+    # submenu mirrored.
+    titles = menu_bar_titles(session)
+    if len(titles) < 4:
+        fail("the Persian menu bar has four titles", f"it has {titles}")
+        return
+    view = titles[-4]
+    session.click((view[0] + view[1]) // 2, VIEW_TITLE[1])
+    if not (session.menu_pick(0, *VIEW_LANGUAGE, mirrored=True, click=False)
+            and session.menu_pick(1, 0, 0, mirrored=True)):
+        return
+    wait_for("English turns the menu bar left to right again",
+             lambda: (lambda ink: ink is not None and ink[0] < 60)(menu_bar_ink(session)), seconds=30)
 
 
 def add_address(session, url):
