@@ -225,6 +225,8 @@ def arranged(session):
         display.tool("xdotool", "mousemove", "--window", session.main, str(x), str(HEADER_Y))
     time.sleep(0.3)
     display.tool("xdotool", "mouseup", "1")
+    # The pointer off the titles, so that no tip covers the list's shot.
+    display.tool("xdotool", "mousemove", "--window", session.main, "600", "600")
     time.sleep(0.5)
     session.place(70, 60, 1240, 780)
     time.sleep(1)
