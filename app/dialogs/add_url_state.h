@@ -38,6 +38,9 @@ struct AddUrlDialog {
     std::optional<std::uint64_t> clipboard_request;
     bool use_authorization = false;
     bool history_open = false;
+    // The address box took the focus on the first pass, whatever another
+    // window (one that closed without saying so) still holds.
+    bool focus_given = false;
 
     // A fresh dialog over `history`, waiting for clipboard reading `request`.
     static AddUrlDialog create(std::vector<std::string> history, std::optional<std::uint64_t> request);

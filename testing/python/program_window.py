@@ -3,7 +3,6 @@
 read as they come, its window found by title, the pointer moved over it,
 and its client area read back from a screenshot of the whole screen."""
 import queue
-import re
 import subprocess
 import threading
 
@@ -39,27 +38,18 @@ class ProgramWindow:
         return True
 
     def window(self):
-        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", self.title)
-        return out.split()[0] if code == 0 and out.split() else None
+        return self.display.window(self.title, whole=False)
 
     def client_origin(self):
-        _, info = self.display.tool("xwininfo", "-name", self.title)
-        x = re.search(r"Absolute upper-left X:\s+(-?\d+)", info)
-        y = re.search(r"Absolute upper-left Y:\s+(-?\d+)", info)
-        return int(x.group(1)), int(y.group(1))
+        return self.display.geometry(self.title)[:2]
 
     def move(self, x, y):
         self.display.tool("xdotool", "mousemove", "--window", self.window(), str(x), str(y))
 
     def shot(self, name):
         """The client area as rows of (r, g, b), the whole screen saved as `name`."""
-        self.display.tool("import", "-window", "root", name)
         x, y = self.client_origin()
-        width, height = self.width, self.height
-        raw = subprocess.run(["convert", name, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
-        return [[tuple(raw[(r * width + c) * 3:(r * width + c) * 3 + 3]) for c in range(width)]
-                for r in range(height)]
+        return self.display.pixels(self.display.shot(name), (x, y, self.width, self.height))
 
     def end(self):
         self.process.terminate()

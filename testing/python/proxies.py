@@ -1,5 +1,6 @@
-"""Peers the python tests share: a free loopback port, and tinyproxy (an
-HTTP proxy with CONNECT) started on one, logging each request it takes."""
+"""Peers the python tests share: a free loopback port, tinyproxy (an
+HTTP proxy with CONNECT) started on one, logging each request it takes,
+and nginx serving a folder's files over plain HTTP on one."""
 import os
 import socket
 import subprocess
@@ -38,6 +39,38 @@ class TinyProxy:
                 return file.readlines()
         except FileNotFoundError:
             return []
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=30)
+
+
+class Nginx:
+    """nginx on a free loopback port serving the files of `root` (each
+    answer at most `limit_rate` bytes a second, 0 for no limit), its
+    prefix, configuration and log in `folder`; `stop` ends it."""
+
+    def __init__(self, folder, root, limit_rate=0):
+        self.port = free_port()
+        self.url = f"http://127.0.0.1:{self.port}"
+        temp = os.path.join(folder, "temp")
+        os.makedirs(temp, exist_ok=True)
+        log = os.path.join(folder, "error.log")
+        config = os.path.join(folder, "nginx.conf")
+        with open(config, "w") as file:
+            file.write(f"daemon off;\nmaster_process off;\npid {folder}/nginx.pid;\nerror_log {log} warn;\n"
+                       "events { worker_connections 1024; }\nhttp {\n  access_log off;\n"
+                       f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"
+                       + "".join(f"  {kind}_temp_path {temp}/{kind};\n"
+                                 for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
+                       + f"  server {{\n    listen 127.0.0.1:{self.port};\n    root {root};\n  }}\n}}\n")
+        self.process = subprocess.Popen(["nginx", "-p", folder, "-e", log, "-c", config],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def listening():
+            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                return True
+        wait_for("nginx listens", listening)
 
     def stop(self):
         self.process.terminate()

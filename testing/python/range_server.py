@@ -8,6 +8,7 @@ import hashlib
 import http.server
 import random
 import re
+import sys
 import threading
 import time
 
@@ -70,7 +71,13 @@ class RangeServer:
                 expected = base64.b64encode(":".join(owner.login).encode()).decode()
                 return self.headers.get("Authorization") == f"Basic {expected}"
 
-        self.server = http.server.ThreadingHTTPServer((host, 0), Handler)
+        class Server(http.server.ThreadingHTTPServer):
+            def handle_error(self, request, client_address):
+                # A client that drops its connection (a stopped download) is no error here.
+                if not isinstance(sys.exc_info()[1], ConnectionError):
+                    super().handle_error(request, client_address)
+
+        self.server = Server((host, 0), Handler)
         self.server.daemon_threads = True
         self.url = f"http://{host}:{self.server.server_address[1]}/file.bin"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()

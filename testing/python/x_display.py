@@ -1,10 +1,13 @@
 """An X server of the test's own for the window tests: Xvfb on a display
 number it picks itself (no TCP), with openbox on it, and the X tools run
-against it. `start` gives None when Xvfb or openbox is missing;
-`display_or_skip` holds one for a test's whole run, in a folder of its own,
-and ends the test as skipped (exit 77) without them."""
+against it: windows found by title, their places, keys and clicks, and
+screenshots of the whole screen read back as pixels. `start` gives None
+when Xvfb or openbox is missing; `display_or_skip` holds one for a test's
+whole run, in a folder of its own, and ends the test as skipped (exit 77)
+without them."""
 import contextlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -35,6 +38,58 @@ class XDisplay:
         """A tool on this display: its exit code and standard output."""
         done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=60)
         return done.returncode, done.stdout
+
+    def window(self, title, whole=True):
+        """The first shown window titled `title` (a regular expression when
+        not `whole`), or None."""
+        pattern = f"^{re.escape(title)}$" if whole else title
+        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
+        return out.split()[0] if code == 0 and out.split() else None
+
+    def geometry(self, window):
+        """A window's client place and size on the screen (x, y, width,
+        height); `window` is an id or an exact title."""
+        how = ["-id", window] if window.isdigit() or window.startswith("0x") else ["-name", window]
+        _, info = self.tool("xwininfo", *how)
+        found = [re.search(rf"{key}:\s+(-?\d+)", info)
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        return tuple(int(f.group(1)) for f in found) if all(found) else None
+
+    def mapped(self, window):
+        """Whether the window is mapped (shown) now."""
+        _, info = self.tool("xwininfo", "-id", window)
+        return "IsViewable" in info
+
+    def keys(self, window, *pressed, delay=None):
+        """Keys pressed in `window` (made active first); `delay` in ms between them."""
+        self.tool("xdotool", "windowactivate", "--sync", window)
+        if delay is None:
+            for key in pressed:
+                self.tool("xdotool", "key", key)
+        elif pressed:
+            self.tool("xdotool", "key", "--delay", str(delay), *pressed)
+
+    def type(self, window, text):
+        self.tool("xdotool", "windowactivate", "--sync", window)
+        self.tool("xdotool", "type", "--delay", "20", text)
+
+    def click(self, window, x, y, button=1):
+        """A click at a point of the window's client area."""
+        self.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
+
+    def shot(self, path):
+        """The whole screen saved as `path`."""
+        self.tool("import", "-window", "root", path)
+        return path
+
+    def pixels(self, path, box):
+        """The screenshot's pixels in `box` (x, y, width, height on the
+        screen) as rows of (r, g, b)."""
+        x, y, width, height = box
+        raw = subprocess.run(["convert", path, "-crop", f"{width}x{height}+{x}+{y}", "+repage", "rgb:-"],
+                             capture_output=True, timeout=60).stdout
+        return [[tuple(raw[(r * width + c) * 3:(r * width + c) * 3 + 3]) for c in range(width)]
+                for r in range(height)]
 
     def close(self):
         for process in (self.window_manager, self.server):

@@ -62,7 +62,10 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
                                             .empty_text = i18n::tr("No addresses yet")};
     const auto field = choice::winui::history_combo(ui, box, dialog.address, dialog.history, names, dialog.history_open);
     if (field.changed && dialog.address != before && !list_was_open) dialog.error.reset();
-    if (memory::ui_memory::nothing_focused()) memory::ui_memory::request_focus(ui, field.id);
+    if (!dialog.focus_given) {
+        memory::ui_memory::request_focus(ui, field.id);
+        dialog.focus_given = true;
+    }
     const bool enter = ui_input::plain_enter_pressed(ui.input());
     const bool escape = ui_input::escape_pressed(ui.input());
 

@@ -55,16 +55,12 @@ class Rig:
 
 
 def window_id(display, title):
-    code, out = display.tool("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$")
-    return out.split()[0] if code == 0 and out.split() else None
+    return display.window(title)
 
 
 def geometry(display, title):
     """The client's absolute place and size."""
-    _, info = display.tool("xwininfo", "-name", title)
-    numbers = [int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-               for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
-    return tuple(numbers)
+    return display.geometry(title)
 
 
 def extents(display, window):

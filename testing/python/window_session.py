@@ -1,0 +1,219 @@
+"""The real `harvel` with its window, as a user meets it, on an `x_display`
+of the test's own: started on a quiet data folder, its main window found by
+title, placed and sized, keys and clicks sent to it, waits for a title or
+for a pixel probe, screenshots kept in the test's working folder, the
+automation channel asked, and the end through `harvel /exit`."""
+import json
+import os
+import shutil
+import subprocess
+import time
+
+from checks import environment, fail, holds_within, wait_for
+from data_folder import harvel_command
+from harvel_instance import Instance
+
+MAIN_TITLE = r"^Harvel [0-9]"  # the main window's title, the version after the name
+TRAY_TOOLS = ("dbus-daemon", "status-notifier-watcher", "gtk-sni-tray-standalone", "wmctrl")
+SESSION_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dbus", "session.conf")
+
+
+class Tray:
+    """A private session bus (no service activation) with a real
+    StatusNotifierWatcher and a real panel (40 points tall at the screen's
+    bottom) on `display`; a program started with `bus` in its environment
+    shows its icon in the panel's first place. `close` ends them."""
+
+    def __init__(self, display, folder):
+        self.display = display
+        self.log = open(os.path.join(folder, "tray.log"), "w")
+        self.bus_process = subprocess.Popen(["dbus-daemon", "--nofork", "--print-address=1",
+                                             f"--config-file={SESSION_BUS}"], stdout=subprocess.PIPE,
+                                            stderr=self.log, text=True)
+        self.address = self.bus_process.stdout.readline().strip()
+        env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.watcher = subprocess.Popen(["status-notifier-watcher"], env=env, stdout=self.log, stderr=self.log)
+        wait_for("the watcher owns its name", lambda: "true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"],
+            env=env, capture_output=True, text=True, timeout=30).stdout)
+        self.panel = subprocess.Popen(["gtk-sni-tray-standalone", "--bottom", "--size", "40"], env=env,
+                                      stdout=self.log, stderr=self.log)
+        self.panel_y = None
+
+        def panel_shown():
+            _, tree = display.tool("xwininfo", "-root", "-tree")
+            for line in tree.splitlines():
+                if '"gtk-sni-tray-standalone"' in line and " 1600x40+" in line:
+                    self.panel_y = int(line.split()[-1].split("+")[2])
+                    return True
+            return False
+        wait_for("the panel is shown", panel_shown, seconds=30)
+
+    @staticmethod
+    def missing():
+        """The tools a tray needs that this machine lacks."""
+        return [tool for tool in TRAY_TOOLS if not shutil.which(tool)]
+
+    def icon(self):
+        """The screen point of the first icon in the panel."""
+        return 20, (self.panel_y or 0) + 20
+
+    def close(self):
+        for process in (self.panel, self.watcher, self.bus_process):
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        self.log.close()
+
+
+class Session:
+    """One run of `harvel --data DATA` on `display`, with the `extra`
+    environment; `started()` tells whether its main window came."""
+
+    def __init__(self, display, harvel, data, *options, shots=".", place=None, **extra):
+        self.display, self.harvel, self.data, self.shots = display, harvel, data, shots
+        self.extra = extra
+        self.output = open(data.rstrip("/") + ".out", "a")
+        self.process = subprocess.Popen(harvel_command(harvel, data, *options),
+                                        env=self.environment(), stdout=self.output, stderr=subprocess.STDOUT)
+        self.main = None
+        if wait_for("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
+            self.main = self.display.window(MAIN_TITLE, whole=False)
+            if place is not None:
+                self.place(*place)
+            self.display.tool("xdotool", "windowactivate", "--sync", self.main)
+            time.sleep(1)
+
+    def environment(self):
+        return environment(self.data, DISPLAY=self.display.name, **self.extra)
+
+    def started(self):
+        return self.main is not None
+
+    def place(self, x, y, width, height):
+        """The main window moved and sized (its client area), waited for."""
+        self.display.tool("xdotool", "windowsize", self.main, str(width), str(height),
+                          "windowmove", self.main, str(x), str(y))
+        wait_for("the main window takes its size",
+                 lambda: self.display.geometry(self.main)[2:] == (width, height), seconds=30)
+
+    # Keys, clicks and waits.
+    def keys(self, *pressed, window=None, delay=None):
+        self.display.keys(window or self.main, *pressed, delay=delay)
+
+    def type(self, text, window=None):
+        self.display.type(window or self.main, text)
+
+    def click(self, x, y, button=1, window=None, settle=0.5):
+        self.display.click(window or self.main, x, y, button)
+        time.sleep(settle)
+
+    def wait_window(self, title, whole=True, seconds=30):
+        """The window titled `title` once it shows, or None (a failure)."""
+        if wait_for(f'"{title}" is shown', lambda: self.display.window(title, whole), seconds):
+            return self.display.window(title, whole)
+        return None
+
+    def wait_gone(self, title, seconds=30):
+        return wait_for(f'"{title}" is gone', lambda: self.display.window(title) is None, seconds)
+
+    def probe(self, box, window=None):
+        """A screenshot's pixels in `box` (x, y, width, height) of the
+        window's client area."""
+        left, top, _, _ = self.display.geometry(window or self.main)
+        x, y, width, height = box
+        path = os.path.join(self.shots, "probe.png")
+        return self.display.pixels(self.display.shot(path), (left + x, top + y, width, height))
+
+    def shot(self, name):
+        """The whole screen kept as `name` in the shots folder."""
+        return self.display.shot(os.path.join(self.shots, name))
+
+    # Menus: each level is a window of its own, titled "harvel menu N".
+    def menu_levels(self, mirrored=False):
+        """The shown menu levels' places (x, y, width, height), the first
+        menu first (submenus open to its right, to its left when mirrored)."""
+        _, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", r"^harvel menu [0-9]+$")
+        places = [self.display.geometry(window) for window in out.split()]
+        return sorted((place for place in places if place), key=lambda place: place[0], reverse=mirrored)
+
+    def menu_point(self, level, rows, separators, mirrored=False):
+        """The screen point of an entry with `rows` entries and `separators`
+        lines above it on a menu level, once that level shows; or None."""
+        if not wait_for(f"menu level {level} is shown", lambda: len(self.menu_levels(mirrored)) > level, seconds=30):
+            return None
+        x, y, width, _ = self.menu_levels(mirrored)[level]
+        return x + width // 3, y + 3 + 22 * rows + 9 * separators + 11
+
+    def menu_pick(self, level, rows, separators, mirrored=False, click=True):
+        """The pointer on that entry (a click on it unless `click` is false)."""
+        point = self.menu_point(level, rows, separators, mirrored)
+        if point is None:
+            return False
+        self.display.tool("xdotool", "mousemove", *map(str, point))
+        time.sleep(0.4)
+        # A nudge, so that the menu sees the pointer move onto the entry.
+        self.display.tool("xdotool", "mousemove_relative", "2", "0")
+        time.sleep(0.4)
+        if click:
+            self.display.tool("xdotool", "click", "1")
+            time.sleep(0.5)
+        return True
+
+    # What the program keeps and says.
+    def list_file(self):
+        with open(os.path.join(self.data, "downloads.json")) as file:
+            return json.load(file)
+
+    def log(self):
+        path = os.path.join(self.data, "logs", "qrv.log")
+        return open(path, errors="replace").read() if os.path.exists(path) else ""
+
+    def channel(self):
+        """The running program's automation channel (its endpoint file), or None."""
+        endpoint = os.path.join(self.data, "ipc.json")
+
+        def own():
+            with open(endpoint) as file:
+                return json.load(file)["pid"] == self.process.pid
+        if not wait_for("the program's endpoint file", own, seconds=60):
+            return None
+        client = Instance.__new__(Instance)
+        with open(endpoint) as file:
+            client.endpoint = json.load(file)
+        return client
+
+    def rows(self):
+        """The rows as the automation channel lists them."""
+        client = self.channel()
+        return json.loads(client.ask(query="list"))["downloads"] if client else []
+
+    # The end.
+    def exit(self, seconds=60):
+        """`harvel /exit` from a second start, then the program's exit code."""
+        subprocess.run([self.harvel, "/exit"], env=self.environment(), capture_output=True, timeout=60)
+        return self.wait_end(seconds)
+
+    def wait_end(self, seconds=60):
+        if not holds_within(lambda: self.process.poll() is not None, seconds):
+            fail("the program ends", f"still running after {seconds} s")
+            self.process.kill()
+        code = self.process.wait()
+        self.output.close()
+        return code
+
+    def kill(self):
+        """Ends a run a failed check left behind."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if not self.output.closed:
+            self.output.close()
