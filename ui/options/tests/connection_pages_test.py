@@ -21,7 +21,7 @@ from proxies import TinyProxy
 from range_server import RangeServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import MAIN, Windowed
+from options_window_test import started
 from options_pages_test import Options, prepared, settings
 from logins_page_test import silent_add
 from dialog_rig_support import geometry, window_id
@@ -40,15 +40,6 @@ def dns_click(display, x, y):
     left, top = geometry(display, DNS_TITLE)[:2]
     display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
     time.sleep(0.6)
-
-
-def started(display, data, **extra):
-    harvel = Windowed(display, data, **extra)
-    if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-        harvel.end()
-        return None
-    time.sleep(1)
-    return harvel
 
 
 def pages_and_dns_window(display, data, proxy):

@@ -42,7 +42,7 @@ import x_display
 from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import MAIN, Windowed
+from options_window_test import started
 import options_pages_test as options_pages
 from options_pages_test import Options, prepared, settings
 from logins_page_test import silent_add, status_of
@@ -173,15 +173,6 @@ def dns_type(display, at, text):
     else:
         display.tool("xdotool", "key", "BackSpace")
     time.sleep(0.5)
-
-
-def started(display, data, **extra):
-    harvel = Windowed(display, data, **extra)
-    if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-        harvel.end()
-        return None
-    time.sleep(1)
-    return harvel
 
 
 def dns_window(display, harvel):

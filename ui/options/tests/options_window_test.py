@@ -57,6 +57,16 @@ class Windowed:
         return open(path).read() if os.path.exists(path) else ""
 
 
+def started(display, data, **extra):
+    """`Windowed` once its main window is shown, else None (ended)."""
+    harvel = Windowed(display, data, **extra)
+    if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+        harvel.end()
+        return None
+    time.sleep(1)
+    return harvel
+
+
 def keys(display, window, *pressed):
     display.tool("xdotool", "windowactivate", "--sync", window)
     for key in pressed:
