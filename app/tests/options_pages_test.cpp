@@ -30,11 +30,7 @@ protected:
         model::set_custom_categories({});
         model::set_builtin_edits({});
     }
-    OptionsState state = [] {
-        OptionsState opened = open_options_state(model::Settings{});
-        opened.downloads_folder = "/home/user/Downloads";
-        return opened;
-    }();
+    OptionsState state = open_options_state(model::Settings{}, {.downloads_folder = "/home/user/Downloads"});
     void select(CategoryKind kind) {
         const auto keys = model::category_keys();
         for (std::size_t i = 0; i < keys.size(); ++i)

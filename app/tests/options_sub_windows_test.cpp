@@ -158,11 +158,7 @@ protected:
         model::set_custom_categories({});
         model::set_builtin_edits({});
     }
-    OptionsState state = [] {
-        OptionsState opened = open_options_state(model::Settings{});
-        opened.downloads_folder = "/home/user/Downloads";
-        return opened;
-    }();
+    OptionsState state = open_options_state(model::Settings{}, {.downloads_folder = "/home/user/Downloads"});
 };
 
 TEST_F(CategoryAnswers, TheEditorsOkChangesTheCopyAndTheTablesAndSelectsTheCategory) {

@@ -150,6 +150,14 @@ def zooms_with_the_keys(display, folder):
 
 
 def closing_the_window_quits(display, data):
+    # Unless "Keep running when closing the window" is off, a close keeps
+    # the program running (hidden in the tray, or minimized without one).
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed.setdefault("settings", {})["close_to_tray"] = False
+    with open(path, "w") as file:
+        json.dump(listed, file)
     harvel = Windowed(display, data)
     harvel.window_size()
     _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)

@@ -29,11 +29,7 @@ protected:
         model::set_builtin_edits({});
     }
     ui::testing::HeadlessWindow window{430, 506};
-    app::options::OptionsState state = [] {
-        auto opened = app::options::open_options_state(model::Settings{});
-        opened.downloads_folder = "/home/user/Downloads";
-        return opened;
-    }();
+    app::options::OptionsState state = app::options::open_options_state(model::Settings{}, {.downloads_folder = "/home/user/Downloads"});
     std::optional<memory::TipRequest> tip;
     float automatic_x = 0;
 
