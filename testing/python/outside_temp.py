@@ -17,16 +17,21 @@ def in_temporary_folder(path):
                for root in TEMPORARY_ROOTS)
 
 
+def folder_outside_temporary_folders(prefix="harvel-test-"):
+    """A new folder under ~/.cache, removed when the test ends."""
+    cache = os.path.join(os.path.expanduser("~"), ".cache")
+    os.makedirs(cache, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix=prefix, dir=cache)
+    atexit.register(shutil.rmtree, folder, True)
+    return folder
+
+
 def copy_outside_temporary_folders(program):
     """`program` itself when it lies outside the temporary folders, else a
     copy of it under ~/.cache."""
     program = os.path.realpath(program)
     if not in_temporary_folder(program):
         return program
-    cache = os.path.join(os.path.expanduser("~"), ".cache")
-    os.makedirs(cache, exist_ok=True)
-    folder = tempfile.mkdtemp(prefix="harvel-test-", dir=cache)
-    atexit.register(shutil.rmtree, folder, True)
-    copy = os.path.join(folder, os.path.basename(program))
+    copy = os.path.join(folder_outside_temporary_folders(), os.path.basename(program))
     shutil.copy2(program, copy)
     return copy

@@ -26,6 +26,7 @@ import time
 
 from checks import check, environment, fail, finish, holds_within, wait_for
 from harvel_instance import log_text
+from outside_temp import folder_outside_temporary_folders
 from x_display import display_or_skip
 
 HARVEL, NMHOST, EXTENSION = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -56,14 +57,6 @@ def copy_of_program(folder):
         except OSError:
             shutil.copy2(program, target)
     return os.path.join(folder, "harvel")
-
-
-def outside_temporary(prefix):
-    cache = os.path.join(os.path.expanduser("~"), ".cache")
-    os.makedirs(cache, exist_ok=True)
-    folder = tempfile.mkdtemp(prefix=prefix, dir=cache)
-    atexit.register(shutil.rmtree, folder, True)
-    return folder
 
 
 class Home:
@@ -193,7 +186,7 @@ def offered(display, root, name, chromium=None, guide=False):
     `guide`), started: its home, program, run and the offer's window (none
     when it never came)."""
     home = Home(os.path.join(root, name), chromium)
-    program = copy_of_program(outside_temporary("harvel-offer-"))
+    program = copy_of_program(folder_outside_temporary_folders("harvel-offer-"))
     if guide:
         with open(os.path.join(os.path.dirname(program), "HARVEL.html"), "w") as file:
             file.write("<html><body>Harvel</body></html>\n")
@@ -285,7 +278,7 @@ def show_me_how(display, root):
 
 def portable_and_temporary(display, root):
     home = Home(os.path.join(root, "three"))
-    portable = copy_of_program(outside_temporary("harvel-portable-"))
+    portable = copy_of_program(folder_outside_temporary_folders("harvel-portable-"))
     os.makedirs(os.path.join(os.path.dirname(portable), "data"))
     env = home.env(display)
     env.pop("QRV_DATA_DIR")

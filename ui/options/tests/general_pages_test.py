@@ -30,6 +30,7 @@ import time
 
 import x_display
 from checks import check, fail, finish, wait_for
+from outside_temp import folder_outside_temporary_folders
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import options_window_test
@@ -219,9 +220,9 @@ def crosses(display, height):
 
 
 def integration(display, folder):
-    copy = os.path.join(folder, "copy")
-    shutil.rmtree(copy, ignore_errors=True)
-    os.makedirs(copy)
+    # The browsers' host refuses to be registered from a temporary folder,
+    # where a build tree may lie.
+    copy = folder_outside_temporary_folders("harvel-general-")
     for program in (sys.argv[2], NMHOST):
         shutil.copy2(program, copy)
     home = os.path.join(folder, "home")
