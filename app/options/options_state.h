@@ -89,8 +89,8 @@ struct OptionsState {
 // limits the engine has learned by then (never refreshed while it is
 // open), whether this copy is portable, and the window's wake.
 struct OptionsSources {
-    std::filesystem::path downloads_folder;
-    std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits;
+    std::filesystem::path downloads_folder{};
+    std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits{};
     bool portable = false;
     WakeFunction wake{nullptr};
 };
