@@ -1,10 +1,13 @@
 // One frame of the main window without a display: the App holding 10,000
-// downloads (8 of them marked downloading), the list sorted by Size with a
-// Contains filter on File Name that most rows pass, the categories tree,
-// toolbar, menu bar and status bar drawn in a 1280 × 800 window. The aim is
-// at most 8 ms of CPU a frame. The downloading rows have no engine
-// transfer behind them here, so their texts come from the kept texts like
-// the others'. Prints Google Benchmark's figures; asserts nothing.
+// and 100,000 downloads (8 of them marked downloading), the list sorted by
+// Size with a Contains filter on File Name that most rows pass, the
+// categories tree, toolbar, menu bar and status bar drawn in a 1280 × 800
+// window; MainWindowFrame draws the same view each frame, MainWindowScroll
+// scrolls the list a page further each frame. The aim is at most 8 ms of
+// the window thread's CPU a frame, scrolled or not. The downloading rows
+// have no engine transfer behind them here, so their texts come from the
+// kept texts like the others'. Prints Google Benchmark's figures (CPU is
+// the thread's); asserts nothing.
 //
 //   main_frame_bench
 
@@ -25,22 +28,27 @@ using namespace harvel::ui;
 
 namespace {
 
-constexpr std::uint64_t row_count = 10000;
+constexpr std::uint64_t running = 8;
+constexpr float row_height = 17;
+constexpr std::size_t page_rows = 38;  // the rows a 1280 × 800 window shows
 constexpr float width = 1280;
 constexpr float height = 800;
 
-model::store::LoadedList generated_list() {
+model::store::LoadedList generated_list(std::uint64_t row_count) {
     model::store::LoadedList list;
     list.rows = bench::generated_rows(row_count, 2);
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (i % 1250 == 0) list.rows[i].status = model::Status::Downloading;
+        if (i % (row_count / running) == 0) list.rows[i].status = model::Status::Downloading;
     }
     list.next_id = row_count + 1;
     list.queues = model::builtin_queues();
     return list;
 }
 
-void MainWindowFrame(benchmark::State& state) {
+// Frames of the main window over `row_count` rows; the list scrolled a
+// page further before each when `scrolled`.
+void main_frames(benchmark::State& state, bool scrolled) {
+    const auto row_count = static_cast<std::uint64_t>(state.range(0));
     auto engine = text::TextEngine::create({});
     if (!engine) {
         state.SkipWithError("no text engine");
@@ -52,7 +60,7 @@ void MainWindowFrame(benchmark::State& state) {
     auto [sender, receiver] = ipc::make_request_channel();
     app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
     links.list_path = "/nonexistent/downloads.json";
-    auto application = app::App::create(std::move(links), generated_list());
+    auto application = app::App::create(std::move(links), generated_list(row_count));
     mainframe::MainWindowState window_state;
     window_state.list.layout.sort = model::ColumnSort{2, true};
     window_state.list.filters[0] = list::ColumnFilter::containing(".");
@@ -61,10 +69,21 @@ void MainWindowFrame(benchmark::State& state) {
         mainframe::main_window(*application, ui, window_state, width, height, 0);
     });
     window.frame(body);
-    for (auto _ : state) window.frame(body);
+    std::size_t first = 0;
+    for (auto _ : state) {
+        if (scrolled) {
+            first = (first + page_rows) % (row_count - page_rows);
+            window_state.list.scroll_y = static_cast<float>(first) * row_height;
+        }
+        window.frame(body);
+    }
 }
+
+void MainWindowFrame(benchmark::State& state) { main_frames(state, false); }
+void MainWindowScroll(benchmark::State& state) { main_frames(state, true); }
 
 }  // namespace
 
-BENCHMARK(MainWindowFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainWindowFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MainWindowScroll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
