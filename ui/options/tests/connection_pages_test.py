@@ -11,7 +11,6 @@ connection-fa.png and proxy-fa.png in the working folder.
 
 Usage: connection_pages_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import os
-import shutil
 import sys
 import time
 
@@ -21,7 +20,7 @@ from proxies import TinyProxy
 from range_server import RangeServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import started
+from options_window_test import network_work_folder, started
 from options_pages_test import Options, prepared, settings
 from logins_page_test import silent_add
 from dialog_rig_support import geometry, window_id
@@ -129,13 +128,7 @@ def persian(display, data):
 
 def main():
     with x_display.display_or_skip() as display:
-        work = os.path.abspath("connection-pages")
-        shutil.rmtree(work, ignore_errors=True)
-        os.makedirs(work)
-        for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                     "no_proxy", "NO_PROXY"):
-            os.environ.pop(name, None)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
+        work = network_work_folder("connection-pages")
         data = os.path.join(work, "data")
         prepared(display, data, lambda stored: stored.update(dns_mode=1, dns_provider="custom"))
         proxy = TinyProxy(work)

@@ -32,7 +32,6 @@ connection-150.png.
 Usage: connection_peers_test.py DIALOG_RIG HARVEL_PROGRAM HTTP_SERVE UNBOUND_SERVE
 (exit 77: no Xvfb or openbox)"""
 import os
-import shutil
 import socket
 import subprocess
 import sys
@@ -42,7 +41,7 @@ import x_display
 from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import started
+from options_window_test import network_work_folder, started
 import options_pages_test as options_pages
 from options_pages_test import Options, prepared, settings
 from logins_page_test import silent_add, status_of
@@ -422,13 +421,7 @@ def layout_probes(display, data):
 
 def main():
     with x_display.display_or_skip() as display:
-        work = os.path.abspath("connection-peers")
-        shutil.rmtree(work, ignore_errors=True)
-        os.makedirs(work)
-        for name in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                     "no_proxy", "NO_PROXY"):
-            os.environ.pop(name, None)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
+        work = network_work_folder("connection-peers")
         os.environ["HOME"] = os.path.join(work, "home")
         os.makedirs(os.environ["HOME"])
 

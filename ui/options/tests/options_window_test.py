@@ -13,6 +13,7 @@ Usage: options_window_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or ope
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -65,6 +66,19 @@ def started(display, data, **extra):
         return None
     time.sleep(1)
     return harvel
+
+
+def network_work_folder(name):
+    """A new working folder `name` for a test of the network pages: no
+    proxy named by the environment, and no session bus (so no keychain)."""
+    work = os.path.abspath(name)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    for variable in ("http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                     "no_proxy", "NO_PROXY"):
+        os.environ.pop(variable, None)
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
+    return work
 
 
 def keys(display, window, *pressed):

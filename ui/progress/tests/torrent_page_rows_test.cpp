@@ -97,7 +97,7 @@ TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
     EXPECT_EQ(listed[0].cells, std::vector<std::string>{i18n::isolate_ltr("udp://127.0.0.1:6969/announce")});
 
     EXPECT_EQ(pieces_title(view), "5000 of 10000 pieces (16.00 KB each)");
-    const model::TorrentSpec spec = fixture_torrent();
+    const model::TorrentSpec info = fixture_torrent();
     struct Case {
         const char* name;
         std::optional<std::uint64_t> view_downloaded;
@@ -111,16 +111,16 @@ TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
     };
     for (const Case& c : cases) {
         view.downloaded = c.view_downloaded;
-        const auto rows = general_rows({.view = view, .torrent = spec, .row_downloaded = c.row_downloaded,
+        const auto rows = general_rows({.view = view, .torrent = info, .row_downloaded = c.row_downloaded,
                                         .keep_sharing = false});
         ASSERT_EQ(rows.size(), 8U);
         EXPECT_EQ(rows[4].cells, (std::vector<std::string>{"Share ratio", c.ratio})) << c.name;
     }
-    const auto rows = general_rows({.view = view, .torrent = spec, .row_downloaded = 0, .keep_sharing = true});
-    const std::vector<std::string> values{spec.hash,
+    const auto rows = general_rows({.view = view, .torrent = info, .row_downloaded = 0, .keep_sharing = true});
+    const std::vector<std::string> values{info.hash,
                                           "5000 of 10000 (16.00 KB each)",
                                           "2 connected, 17 known",
-                                          model::size_text(spec.uploaded),
+                                          model::size_text(info.uploaded),
                                           "0.00",
                                           model::duration_text(3725),
                                           "/home/user/Downloads/holiday",
@@ -131,9 +131,9 @@ TEST(torrent_pages_texts, TrackersWithoutAnyAndTheGeneralFacts) {
     EXPECT_TRUE(i18n::is_isolated(rows[0].cells[1])) << "the hash reads left to right in a Persian window";
     EXPECT_TRUE(i18n::is_isolated(rows[6].cells[1])) << "and so does the folder";
     view.peer_counts.reset();
-    EXPECT_EQ(general_rows({.view = view, .torrent = spec, .row_downloaded = 0, .keep_sharing = false})[2].cells[1], "")
+    EXPECT_EQ(general_rows({.view = view, .torrent = info, .row_downloaded = 0, .keep_sharing = false})[2].cells[1], "")
         << "no counts yet";
-    EXPECT_EQ(general_rows({.view = view, .torrent = spec, .row_downloaded = 0, .keep_sharing = false})[7].cells[1],
+    EXPECT_EQ(general_rows({.view = view, .torrent = info, .row_downloaded = 0, .keep_sharing = false})[7].cells[1],
               "Stops when the download finishes");
 }
 
