@@ -24,6 +24,7 @@
 
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
+#include "app/core/change_flag.h"
 #include "app/core/clock.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/delete_confirmation.h"
@@ -341,7 +342,10 @@ public:
     std::vector<model::Queue> queues;
     std::uint64_t next_id = 1;
     std::optional<model::Layout> columns;
-    bool list_changed = false;
+    // Raised by every change of the rows, queues or settings the list file
+    // keeps (the saver takes it back); its count tells a reader that kept
+    // something made from the rows whether that still holds.
+    ChangeFlag list_changed;
     // The drop target's menu, asked and not yet opened by the main window.
     std::optional<DropMenuAsk> drop_menu_ask;
     std::uint64_t drop_menu_seq = 0;

@@ -91,9 +91,9 @@ void App::periodic_stages() {
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
                      queues.size(), crash::take_record(), ctx->pixels_per_point());
-    // The torrent session is not part of this build: nothing to tick.
+    // The torrent session is not part of this build: nothing to tick, and
+    // so no repaint for its rows either (an idle window stays asleep).
     crash::set_frame_stage(crash::FrameStage::Torrents);
-    if (ctx->window_has_focus()) ctx->request_repaint();
 }
 
 void App::take_job_messages() {

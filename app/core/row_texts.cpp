@@ -145,8 +145,11 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
 }
 
 void RowTextCache::start_frame() {
-    locale_ = i18n::ui_locale_index();
-    regional_ = platform::regional::date_order();
+    const std::size_t locale = i18n::ui_locale_index();
+    const platform::ResolvedRegional regional = platform::regional::date_order();
+    if (locale != locale_ || regional != regional_) ++formats_changes_;
+    locale_ = locale;
+    regional_ = regional;
 }
 
 RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {

@@ -63,6 +63,8 @@ public:
     // Once a frame, before its rows: the interface locale and regional
     // formats every kept text was made under.
     void start_frame();
+    // Grows whenever those formats change, so every kept text is stale.
+    std::uint64_t formats_changes() const { return formats_changes_; }
     const RowTexts& texts(const model::Item& item, const RowLive& live, bool marked);
     // Rows no longer in the list leave the cache.
     void keep_only(const std::set<std::uint64_t>& ids);
@@ -94,6 +96,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> idle_;
     std::size_t locale_ = 0;
     platform::ResolvedRegional regional_;
+    std::uint64_t formats_changes_ = 0;
     RowTexts running_;
 };
 

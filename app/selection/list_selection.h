@@ -21,6 +21,8 @@ struct ListSelection {
     std::optional<RowId> anchor;
     std::vector<RowId> selected;  // in the order picked, no id twice
     std::optional<std::vector<RowId>> box_base;
+
+    bool operator==(const ListSelection&) const = default;
 };
 
 // The list's requests; `row` indexes the shown ids, and an index past

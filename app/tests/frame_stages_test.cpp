@@ -20,17 +20,21 @@ namespace {
 
 using FrameStages = test::AppRig;
 
-// Counts the window's focus questions, which the torrents' stage asks.
+// Counts the scale questions, which the crash record's stage asks, and
+// every repaint asked at once (an idle window is asked none).
 class CountingContext final : public FrameContext {
 public:
     void request_repaint_after(std::chrono::milliseconds delay) override {
+        if (delay == std::chrono::milliseconds(0)) ++repaints_now;
         if (!longest_wait || delay < *longest_wait) longest_wait = delay;
     }
-    bool window_has_focus() const override {
-        ++focus_asked;
-        return false;
+    bool window_has_focus() const override { return true; }
+    double pixels_per_point() const override {
+        ++scale_asked;
+        return 1.0;
     }
-    mutable int focus_asked = 0;
+    mutable int scale_asked = 0;
+    int repaints_now = 0;
     std::optional<std::chrono::milliseconds> longest_wait;
 };
 
@@ -136,12 +140,13 @@ TEST_F(FrameStages, TheTwoSecondStagesRunAtMostEveryTwoSecondsAndNoWaitIsLonger)
     app->run_command();
     clock->advance(std::chrono::seconds(2));
     app->run_command();
-    EXPECT_EQ(ctx->focus_asked, 1);
+    EXPECT_EQ(ctx->scale_asked, 1);
     clock->advance(std::chrono::seconds(1));
     app->run_command();
-    EXPECT_EQ(ctx->focus_asked, 2);
+    EXPECT_EQ(ctx->scale_asked, 2);
     ASSERT_TRUE(ctx->longest_wait.has_value());
     EXPECT_LE(*ctx->longest_wait, std::chrono::seconds(2));
+    EXPECT_EQ(ctx->repaints_now, 0) << "nothing changed, so a focused window is not asked to draw again at once";
 }
 
 TEST_F(FrameStages, IntoWindowlessKeepsTheChosenFolderUnlessGivenOne) {

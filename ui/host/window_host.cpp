@@ -9,6 +9,7 @@
 
 #include "app/watch/clipboard_service.h"
 #include "logging/logger.h"
+#include "ui/host/render/draw_fingerprint.h"
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
 #include "ui/host/render/image_textures.h"
@@ -162,7 +163,7 @@ std::expected<void, HostError> WindowHost::run(const HostHooks& hooks) {
 }
 
 std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
-    context_.set_focused(glfwGetWindowAttrib(main_->native->glfw(), GLFW_FOCUSED) == GLFW_TRUE);
+    context_.set_focused(main_->native->seen().focused);
     context_.set_viewport(main_->native->viewport_state(), main_->native->pixels_per_point());
     if (context_.take_show_asked()) main_->native->show_and_focus();
     if (hooks.logic) hooks.logic();
@@ -208,9 +209,17 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     resolve_texture_ids(result.draw_data, textures_);
     const int width = window.native->framebuffer_width();
     const int height = window.native->framebuffer_height();
-    window.renderer->draw(result.draw_data, width, height, background);
+    const std::uint64_t fingerprint = draw_fingerprint(result.draw_data, width, height, background);
+    const bool damaged = window.native->take_damaged();
+    const bool unchanged = !hooks.redraw_unchanged && !damaged && window.shown == fingerprint &&
+                           window.shown_textures == textures_.changes();
+    if (!unchanged) window.renderer->draw(result.draw_data, width, height, background);
     if (hooks.after_draw) hooks.after_draw(id, width, height);
-    window.native->swap();
+    if (!unchanged) {
+        window.native->swap();
+        window.shown = fingerprint;
+        window.shown_textures = textures_.changes();
+    }
     window.native->shown_after_draw();
     return check_reset(window, hooks);
 }

@@ -36,8 +36,11 @@ struct HostHooks {
     std::function<void()> close_asked;
     // Between frames: false ends the loop.
     std::function<bool()> keep_running;
-    // After a window is drawn, before its buffers swap, its context current.
+    // After a window's frame, before its buffers swap, its context current.
+    // A frame that would paint what the window shows already is not drawn
+    // again, unless `redraw_unchanged`: for those who read the pixels back.
     std::function<void(WindowId, int width, int height)> after_draw;
+    bool redraw_unchanged = false;
     // The card was reset under a window's context; none: the run ends
     // with the error.
     std::function<void()> card_reset;
@@ -80,6 +83,10 @@ private:
         std::unique_ptr<NativeWindow> native;
         std::unique_ptr<WindowFrame> frame;
         std::optional<GlRenderer> renderer;
+        // What the window shows: its last drawn frame's fingerprint and the
+        // textures' changes then.
+        std::optional<std::uint64_t> shown;
+        std::uint64_t shown_textures = 0;
     };
 
     explicit WindowHost(ContextRoad road);

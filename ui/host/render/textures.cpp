@@ -47,6 +47,7 @@ void TextureStore::apply_queued() {
         if (auto found = textures_.find(key); found != textures_.end()) {
             glDeleteTextures(1, &found->second);
             textures_.erase(found);
+            ++changes_;
         }
     }
     for (const auto& [key, pixels] : taken) upload(key, pixels);
@@ -62,6 +63,7 @@ void TextureStore::upload(TextureKey key, const QueuedPixels& pixels) {
     }
     std::vector<std::uint8_t> made;
     if (!pixels.premultiplied) made = premultiplied(pixels.rgba);
+    ++changes_;
     glBindTexture(GL_TEXTURE_2D, name);
     set_sampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.width, pixels.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -71,6 +73,7 @@ void TextureStore::upload(TextureKey key, const QueuedPixels& pixels) {
 void TextureStore::update(TextureKey key, const TexturePart& part) {
     const auto found = textures_.find(key);
     if (found == textures_.end() || part.width <= 0 || part.height <= 0) return;
+    ++changes_;
     glBindTexture(GL_TEXTURE_2D, found->second);
     set_sampling();
     glTexSubImage2D(GL_TEXTURE_2D, 0, part.x, part.y, part.width, part.height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -85,6 +88,7 @@ std::optional<std::uint32_t> TextureStore::texture(TextureKey key) const {
 void TextureStore::release() {
     for (const auto& [key, name] : textures_) glDeleteTextures(1, &name);
     textures_.clear();
+    ++changes_;
 }
 
 ImTextureID keyed_texture_id(TextureKey key) {

@@ -52,8 +52,12 @@ public:
     std::optional<std::uint32_t> texture(TextureKey key) const;
     // Window thread, with a context current: frees every texture.
     void release();
+    // Window thread: grows with every texture made, changed or freed, so a
+    // frame drawn earlier knows whether its textures still look the same.
+    std::uint64_t changes() const { return changes_; }
 
 private:
+    std::uint64_t changes_ = 0;
     std::mutex mutex_;
     std::unordered_map<TextureKey, QueuedPixels> queued_;
     std::unordered_map<TextureKey, std::uint32_t> textures_;

@@ -73,6 +73,7 @@ protected:
                                   seen = harvel::ui::testing::read_framebuffer(width, height);
                                   drawn = true;
                               },
+                              .redraw_unchanged = true,
                               .card_reset = {}});
         EXPECT_TRUE(ran) << (ran ? "" : ran.error().user_text());
         harvel::ui::testing::write_png(png, seen);
@@ -149,6 +150,7 @@ TEST_F(RealWindows, TheMainWindowStillDrawsOnceASecondaryWindowClosed) {
                           .after_draw = [&](WindowId id, int width, int height) {
                               if (id == main_window_id) seen = harvel::ui::testing::read_framebuffer(width, height);
                           },
+                          .redraw_unchanged = true,
                           .card_reset = {}});
     ASSERT_TRUE(ran) << (ran ? "" : ran.error().user_text());
     harvel::ui::testing::write_png("host_after_secondary.png", seen);

@@ -119,24 +119,38 @@ void install_callbacks(GLFWwindow* window) {
                                     .modifiers = modifiers_now(w)});
     });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
+        owner_of(w).seen().focused = focused == GLFW_TRUE;
         owner_of(w).push(FocusEvent{.focused = focused == GLFW_TRUE});
     });
+    glfwSetWindowPosCallback(window, [](GLFWwindow* w, int x, int y) {
+        owner_of(w).seen().x = x;
+        owner_of(w).seen().y = y;
+    });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        owner_of(w).seen().width = width;
+        owner_of(w).seen().height = height;
+    });
     glfwSetFramebufferSizeCallback(window, [](GLFWwindow* w, int width, int height) {
+        owner_of(w).seen().framebuffer_width = width;
+        owner_of(w).seen().framebuffer_height = height;
         owner_of(w).push(ResizeEvent{.width = width, .height = height});
     });
     glfwSetWindowContentScaleCallback(window, [](GLFWwindow* w, float x, float y) {
         owner_of(w).push(ScaleEvent{.x = x, .y = y});
     });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { owner_of(w).damaged(); });
     glfwSetWindowCloseCallback(window, [](GLFWwindow* w) {
         glfwSetWindowShouldClose(w, GLFW_FALSE);  // the program decides
         owner_of(w).close_asked();
         owner_of(w).push(CloseEvent{});
     });
     glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
+        owner_of(w).seen().iconified = iconified == GLFW_TRUE;
         win32::window_iconified(w, iconified == GLFW_TRUE);
         owner_of(w).push(IconifyEvent{.iconified = iconified == GLFW_TRUE});
     });
     glfwSetWindowMaximizeCallback(window, [](GLFWwindow* w, int maximized) {
+        owner_of(w).seen().maximized = maximized == GLFW_TRUE;
         owner_of(w).push(MaximizeEvent{.maximized = maximized == GLFW_TRUE});
     });
 }
@@ -214,6 +228,7 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
     glfwSetWindowUserPointer(window, made.get());
     enter_own_window(window, description.title);
     install_callbacks(window);
+    made->read_seen();
     if (description.min_inner_size) {
         glfwSetWindowSizeLimits(window, pixels(description.min_inner_size->width, scale),
                                 pixels(description.min_inner_size->height, scale), GLFW_DONT_CARE, GLFW_DONT_CARE);
@@ -307,19 +322,22 @@ void NativeWindow::show_and_focus() {
     glfwFocusWindow(window_);
 }
 
+void NativeWindow::read_seen() {
+    glfwGetWindowPos(window_, &seen_.x, &seen_.y);
+    glfwGetWindowSize(window_, &seen_.width, &seen_.height);
+    glfwGetFramebufferSize(window_, &seen_.framebuffer_width, &seen_.framebuffer_height);
+    seen_.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE;
+    seen_.iconified = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
+    seen_.maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
+}
+
 app::ViewportState NativeWindow::viewport_state() const {
     const double ppp = pixels_per_point();
-    int x = 0;
-    int y = 0;
-    glfwGetWindowPos(window_, &x, &y);
-    int width = 0;
-    int height = 0;
-    glfwGetWindowSize(window_, &width, &height);
-    return {.outer_position = app::ViewportState::Point{x / ppp, y / ppp},
-            .inner_size = app::ViewportState::Size{width / ppp, height / ppp},
-            .maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE,
-            .minimized = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE,
-            .focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE};
+    return {.outer_position = app::ViewportState::Point{seen_.x / ppp, seen_.y / ppp},
+            .inner_size = app::ViewportState::Size{seen_.width / ppp, seen_.height / ppp},
+            .maximized = seen_.maximized,
+            .minimized = seen_.iconified,
+            .focused = seen_.focused};
 }
 
 void NativeWindow::apply(const app::viewport::Command& command) {
@@ -373,19 +391,9 @@ double NativeWindow::pixels_per_point() const {
     return (x > 0 ? x : 1) * zoom_;
 }
 
-int NativeWindow::framebuffer_width() const {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window_, &width, &height);
-    return width;
-}
+int NativeWindow::framebuffer_width() const { return seen_.framebuffer_width; }
 
-int NativeWindow::framebuffer_height() const {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window_, &width, &height);
-    return height;
-}
+int NativeWindow::framebuffer_height() const { return seen_.framebuffer_height; }
 
 FrameInput NativeWindow::take_input(Clock::time_point now, double time, const EventQueue::PasteAnswer& answer) {
     FrameInput input;
@@ -393,15 +401,12 @@ FrameInput NativeWindow::take_input(Clock::time_point now, double time, const Ev
     input.window.pixels_per_point = ppp;
     input.window.width = static_cast<float>(framebuffer_width()) / ppp;
     input.window.height = static_cast<float>(framebuffer_height()) / ppp;
-    input.window.focused = glfwGetWindowAttrib(window_, GLFW_FOCUSED) == GLFW_TRUE;
-    input.window.minimized = glfwGetWindowAttrib(window_, GLFW_ICONIFIED) == GLFW_TRUE;
-    input.window.maximized = glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) == GLFW_TRUE;
-    int screen_x = 0;
-    int screen_y = 0;
-    glfwGetWindowPos(window_, &screen_x, &screen_y);
+    input.window.focused = seen_.focused;
+    input.window.minimized = seen_.iconified;
+    input.window.maximized = seen_.maximized;
     input.window.placed = true;
-    input.window.screen_x = static_cast<float>(screen_x) / ppp;
-    input.window.screen_y = static_cast<float>(screen_y) / ppp;
+    input.window.screen_x = static_cast<float>(seen_.x) / ppp;
+    input.window.screen_y = static_cast<float>(seen_.y) / ppp;
     input.window.time = time;
     input.window.step = last_frame_ ? std::chrono::duration<float>(now - *last_frame_).count() : 0.0F;
     last_frame_ = now;
@@ -410,6 +415,11 @@ FrameInput NativeWindow::take_input(Clock::time_point now, double time, const Ev
     input.window.pointer_y = pointer_y_;
     input.window.modifiers = modifiers_now(window_);
     return input;
+}
+
+void NativeWindow::damaged() {
+    damaged_ = true;
+    if (on_event_) on_event_();
 }
 
 void NativeWindow::push(WindowEvent event) {

@@ -56,6 +56,9 @@ public:
     // size (menu levels move with what they show); unset parts stay.
     void follow(const WindowDescription& description);
     bool take_close_asked() { return std::exchange(close_asked_, false); }
+    // Whether X lost the window's pixels (uncovered, mapped again) since
+    // this was last asked: the next frame is drawn even when unchanged.
+    bool take_damaged() { return std::exchange(damaged_, false); }
     // In points. The position is the one glfwSetWindowPos takes back: GLFW
     // asks X for static gravity, so a window manager places the client's
     // corner there and the frame around it. Less the frame's edges, every
@@ -74,14 +77,34 @@ public:
     // GLFW's standard shape, made when it changes.
     void set_pointer_shape(PointerShape shape);
 
+    // What X last reported of the window, kept from its events so that a
+    // frame asks the server nothing (each question is a round trip that
+    // wakes the window thread while idle).
+    struct Seen {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        int framebuffer_width = 0;
+        int framebuffer_height = 0;
+        bool focused = false;
+        bool iconified = false;
+        bool maximized = false;
+    };
+    const Seen& seen() const { return seen_; }
+
     // The window system's own calls.
+    Seen& seen() { return seen_; }
     void push(WindowEvent event);
     void pointer_at(double x, double y);
     void paste_asked();
     void close_asked() { close_asked_ = true; }
+    void damaged();
 
 private:
     NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom, std::function<void()> on_event);
+    // Asks X once, when the window is made; its events keep it after.
+    void read_seen();
 
     GLFWwindow* window_;
     bool wanted_visible_;
@@ -91,6 +114,7 @@ private:
     std::function<void()> on_event_;
     EventQueue events_;
     bool close_asked_ = false;
+    bool damaged_ = true;
     float pointer_x_ = -1;
     float pointer_y_ = -1;
     std::optional<Clock::time_point> last_frame_;
@@ -98,6 +122,7 @@ private:
     std::optional<Position> placed_at_;
     std::optional<Size> sized_to_;
     GLFWcursor* cursor_ = nullptr;  // none: the window system's arrow
+    Seen seen_;
 };
 
 }  // namespace harvel::ui::host

@@ -44,57 +44,95 @@ list::ListRow list_row(const model::Item& item, const app::RowTexts& texts, bool
     return row;
 }
 
-void collect_list_rows(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
-    cache.start_frame();
+namespace {
+
+RowsMadeFrom made_from(const app::App& app, const app::RowTextCache& cache, const list::ListView& view) {
+    return {.list_changes = app.list_changed.raised(),
+            .items = app.items.data(),
+            .item_count = app.items.size(),
+            .view = app.view,
+            .sort = view.layout.sort,
+            .filters = view.filters,
+            .formats_changes = cache.formats_changes()};
+}
+
+bool same_key(const app::mainlist::SortKey& a, const app::mainlist::SortKey& b) {
+    return !app::mainlist::sort_key_less(a, b) && !app::mainlist::sort_key_less(b, a);
+}
+
+// The running rows' texts of this frame, in place; false once one of them
+// would move or pass or fail a filter anew, which only a new making shows.
+bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
+    for (const RunningRow& running : shown.running) {
+        const model::Item& item = app.items[running.item_at];
+        if (item.id != running.id) return false;
+        if (view.layout.sort && !same_key(app::mainlist::row_sort_key(item, std::get<0>(*view.layout.sort), 0), running.key)) {
+            return false;
+        }
+        const app::RowTexts& texts = cache.texts(item, app::row_live(item), running.in_queue);
+        if (const auto at = running.shown_at) {
+            refresh(shown.rows[*at], item, texts, running.in_queue);
+            if (!view.passes(shown.rows[*at])) return false;
+            shown.details[*at] = texts.postprocess.value_or(std::string());
+        } else if (view.passes(list_row(item, texts, running.in_queue))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
     std::unordered_set<std::uint64_t> queued;
     for (const model::Queue& queue : app.queues) queued.insert(queue.items.begin(), queue.items.end());
     const auto order = app::mainlist::display_order(app.items, app.view, app.queues, view.layout.sort);
-    bool same = shown.made && shown.filters == view.filters && shown.order.size() == order.size();
-    for (std::size_t i = 0; same && i < order.size(); ++i) same = shown.order[i] == order[i]->id;
-    for (std::size_t i = 0; same && i < order.size(); ++i) {
-        const model::Item& item = *order[i];
-        const bool in_queue = queued.contains(item.id);
-        const app::RowTexts& texts = cache.texts(item, app::row_live(item), in_queue);
-        if (const auto at = shown.kept_at[i]) {
-            refresh(shown.rows[*at], item, texts, in_queue);
-            same = view.passes(shown.rows[*at]);
-            if (same) shown.details[*at] = texts.postprocess.value_or(std::string());
-        } else {
-            same = !view.passes(list_row(item, texts, in_queue));
+    shown.rows.clear();
+    shown.ids.clear();
+    shown.details.clear();
+    shown.running.clear();
+    shown.view_rows = !order.empty();
+    for (const model::Item* item : order) {
+        const bool in_queue = queued.contains(item->id);
+        const app::RowLive live = app::row_live(*item);
+        const app::RowTexts& texts = cache.texts(*item, live, in_queue);
+        list::ListRow row = list_row(*item, texts, in_queue);
+        const bool passes = view.passes(row);
+        if (live.transfer) {
+            shown.running.push_back(
+                {.item_at = static_cast<std::size_t>(item - app.items.data()),
+                 .id = item->id,
+                 .shown_at = passes ? std::optional(shown.rows.size()) : std::nullopt,
+                 .in_queue = in_queue,
+                 .key = view.layout.sort ? app::mainlist::row_sort_key(*item, std::get<0>(*view.layout.sort), 0)
+                                         : app::mainlist::SortKey{}});
         }
+        if (!passes) continue;
+        shown.rows.push_back(std::move(row));
+        shown.ids.push_back(item->id);
+        shown.details.push_back(texts.postprocess.value_or(std::string()));
     }
-    if (!same) {
-        shown.rows.clear();
-        shown.ids.clear();
-        shown.details.clear();
-        shown.order.clear();
-        shown.kept_at.clear();
-        shown.view_rows = !order.empty();
-        for (const model::Item* item : order) {
-            const bool in_queue = queued.contains(item->id);
-            const app::RowTexts& texts = cache.texts(*item, app::row_live(*item), in_queue);
-            list::ListRow row = list_row(*item, texts, in_queue);
-            shown.order.push_back(item->id);
-            if (!view.passes(row)) {
-                shown.kept_at.emplace_back();
-                continue;
-            }
-            shown.kept_at.emplace_back(shown.rows.size());
-            shown.rows.push_back(std::move(row));
-            shown.ids.push_back(item->id);
-            shown.details.push_back(texts.postprocess.value_or(std::string()));
-        }
-        shown.filters = view.filters;
-        shown.made = true;
-        std::set<std::uint64_t> kept;
-        for (const model::Item& item : app.items) kept.insert(item.id);
-        cache.keep_only(kept);
+    std::set<std::uint64_t> kept;
+    for (const model::Item& item : app.items) kept.insert(item.id);
+    cache.keep_only(kept);
+    shown.made = true;
+    shown.selection_seen.reset();
+}
+
+}  // namespace
+
+void collect_list_rows(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
+    cache.start_frame();
+    const RowsMadeFrom from = made_from(app, cache, view);
+    if (!shown.made || shown.made_from != from || !refresh_running(app, cache, view, shown)) {
+        make_rows(app, cache, view, shown);
+        shown.made_from = from;
     }
+    if (shown.selection_seen == app.selection) return;
     app::selection::prune_selection(app.selection, shown.ids);
     shown.selected.assign(shown.ids.size(), 0);
     for (std::size_t i = 0; i < shown.ids.size(); ++i) {
         shown.selected[i] = app::selection::is_selected(app.selection, shown.ids[i]) ? 1 : 0;
     }
+    shown.selection_seen = app.selection;
 }
 
 }  // namespace harvel::ui::mainframe

@@ -96,6 +96,7 @@ int run(const PageWindow& page, const std::optional<std::filesystem::path>& shot
                 std::printf("%s drawn\n", name);
                 std::fflush(stdout);
             },
+        .redraw_unchanged = true,
         .card_reset = {},
     });
     if (!ran) {

@@ -1,0 +1,28 @@
+#pragma once
+// A "something changed" flag that also counts how often it was raised.
+// Whoever acts on the change takes the flag back (the list's saver, at its
+// own pace); the count stays, so a reader that keeps something made from
+// the list (the main window's rows) knows whether it still holds, whenever
+// it looks, without comparing the list itself.
+
+#include <cstdint>
+
+namespace harvel::app {
+
+class ChangeFlag {
+public:
+    ChangeFlag& operator=(bool changed) {
+        if (changed) ++raised_;
+        changed_ = changed;
+        return *this;
+    }
+    operator bool() const { return changed_; }
+    // How often the flag was raised since the start.
+    std::uint64_t raised() const { return raised_; }
+
+private:
+    bool changed_ = false;
+    std::uint64_t raised_ = 0;
+};
+
+}  // namespace harvel::app
