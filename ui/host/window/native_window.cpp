@@ -122,9 +122,10 @@ void install_callbacks(GLFWwindow* window) {
         owner_of(w).seen().focused = focused == GLFW_TRUE;
         owner_of(w).push(FocusEvent{.focused = focused == GLFW_TRUE});
     });
-    glfwSetWindowPosCallback(window, [](GLFWwindow* w, int x, int y) {
-        owner_of(w).seen().x = x;
-        owner_of(w).seen().y = y;
+    // A move's report may come in the frame's coordinates while the window
+    // manager reparents the window: the place is asked of X then, only then.
+    glfwSetWindowPosCallback(window, [](GLFWwindow* w, int, int) {
+        glfwGetWindowPos(w, &owner_of(w).seen().x, &owner_of(w).seen().y);
     });
     glfwSetWindowSizeCallback(window, [](GLFWwindow* w, int width, int height) {
         owner_of(w).seen().width = width;
@@ -228,7 +229,6 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
     glfwSetWindowUserPointer(window, made.get());
     enter_own_window(window, description.title);
     install_callbacks(window);
-    made->read_seen();
     if (description.min_inner_size) {
         glfwSetWindowSizeLimits(window, pixels(description.min_inner_size->width, scale),
                                 pixels(description.min_inner_size->height, scale), GLFW_DONT_CARE, GLFW_DONT_CARE);
@@ -246,6 +246,13 @@ std::expected<std::unique_ptr<NativeWindow>, HostError> NativeWindow::make(const
     if (!description.taskbar) set_skip_taskbar(window);
     if (description.popup) set_override_redirect(window);
     if (owner) set_transient_for(window, owner->glfw());
+    made->read_seen();
+    // The window manager moves it when it gets to the request; till X
+    // reports the move, the window stands where it was asked to.
+    if (description.position) {
+        made->seen_.x = static_cast<int>(std::lround(description.position->x));
+        made->seen_.y = static_cast<int>(std::lround(description.position->y));
+    }
     made->make_current();
     glfwSwapInterval(0);
     made->robust_ = glfwGetWindowAttrib(window, GLFW_CONTEXT_ROBUSTNESS) == GLFW_LOSE_CONTEXT_ON_RESET;
@@ -306,12 +313,15 @@ void NativeWindow::shown_after_draw() {
 void NativeWindow::follow(const WindowDescription& description) {
     if (description.position && description.position != placed_at_) {
         placed_at_ = description.position;
-        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)), static_cast<int>(std::lround(placed_at_->y)));
+        seen_.x = static_cast<int>(std::lround(placed_at_->x));
+        seen_.y = static_cast<int>(std::lround(placed_at_->y));
+        glfwSetWindowPos(window_, seen_.x, seen_.y);
     }
     if (description.inner_size && description.inner_size != sized_to_) {
         sized_to_ = description.inner_size;
         const float scale = primary_content_scale();
         glfwSetWindowSize(window_, pixels(sized_to_->width, scale), pixels(sized_to_->height, scale));
+        read_seen();
     }
 }
 
@@ -372,9 +382,11 @@ void NativeWindow::apply(const app::viewport::Command& command) {
             } else if constexpr (std::is_same_v<Asked, vp::InnerSize>) {
                 glfwSetWindowSize(window_, std::max(1, static_cast<int>(std::lround(asked.width * ppp))),
                                   std::max(1, static_cast<int>(std::lround(asked.height * ppp))));
+                read_seen();
             } else if constexpr (std::is_same_v<Asked, vp::OuterPosition>) {
-                glfwSetWindowPos(window_, static_cast<int>(std::lround(asked.x * ppp)),
-                                 static_cast<int>(std::lround(asked.y * ppp)));
+                seen_.x = static_cast<int>(std::lround(asked.x * ppp));
+                seen_.y = static_cast<int>(std::lround(asked.y * ppp));
+                glfwSetWindowPos(window_, seen_.x, seen_.y);
             } else {
                 glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(asked.width * ppp)),
                                         static_cast<int>(std::lround(asked.height * ppp)), GLFW_DONT_CARE,

@@ -103,7 +103,8 @@ public:
 
 private:
     NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom, std::function<void()> on_event);
-    // Asks X once, when the window is made; its events keep it after.
+    // Asks X when the window is made or sized by the program; its events
+    // keep it between. A place the program asks for holds till X reports.
     void read_seen();
 
     GLFWwindow* window_;
