@@ -6,20 +6,23 @@ byte-exact from nginx; a throttled one stopped and resumed from the toolbar,
 then from the row's menu, and finished from where it stopped; Options opened
 from the toolbar, one setting changed; the list sorted by name, its name
 column widened, the window moved; `harvel /exit` and a restart show the same
-rows, sort order, column widths and place and keep the setting; closed, the
+rows, sort order, column widths and place and keep the setting; another
+program's window laid over it and taken away leaves the same picture (the
+window draws itself again though nothing in it changed); closed, the
 window hides into the tray (a real StatusNotifierWatcher and panel on a
 private bus) and the tray menu's first entry shows it again; View > Language
 > Persian turns the menu bar right to left (a probe of its letters), and
 English from there back again. Leaves session-*.png in the working folder
 (session-en.png and session-fa.png the main window in English and Persian).
 
-Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or
-the tray's tools)"""
+Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
+xmessage or the tray's tools)"""
 import hashlib
 import json
 import os
 import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -265,10 +268,35 @@ def through_the_tray(session, tray):
     if wait_for("the tray menu shows the window again", lambda: session.display.mapped(session.main)):
         session.display.tool("xdotool", "windowactivate", "--sync", session.main)
         time.sleep(1)
+        # X kept none of its pixels while it was hidden, and nothing in it
+        # changed since: the window must still draw itself again.
+        check("the window shown again is drawn, its menu bar inked", menu_bar_ink(session) is not None, True)
+
+
+def uncovered(session):
+    """Another program's window over the list and toolbar, then gone: X
+    kept none of the pixels under it and nothing in the window changed, so
+    the window must draw the same picture again by itself."""
+    box = (40, 40, 360, 160)
+    before = session.probe(box)
+    left, top, _, _ = session.display.geometry(session.main)
+    cover = subprocess.Popen(["xmessage", "-geometry", f"420x220+{left + 20}+{top + 20}", "covering"],
+                             env=dict(os.environ, DISPLAY=session.display.name),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the covering window is shown", lambda: session.display.window("xmessage") is not None)
+        time.sleep(0.5)
+        check("the covering window hides what lay under it", session.probe(box) != before, True)
+    finally:
+        cover.kill()
+        cover.wait()
+    wait_for("the covering window is gone", lambda: session.display.window("xmessage") is None)
+    time.sleep(1)
+    check("the window drew again what the other window had covered", session.probe(box) == before, True)
 
 
 def main():
-    missing = Tray.missing() + [tool for tool in ("nginx",) if not shutil.which(tool)]
+    missing = Tray.missing() + [tool for tool in ("nginx", "xmessage") if not shutil.which(tool)]
     if missing:
         print(f"no {', '.join(missing)}: skipped")
         sys.exit(77)
@@ -322,6 +350,7 @@ def user(display, folder, tray, nginx, served):
             return
         check("the restart shows the window where it was", session.display.geometry(session.main), place)
         session.shot("session-restart.png")
+        uncovered(session)
         through_the_tray(session, tray)
         persian(session)
         check("harvel /exit ends the restart", session.exit(), 0)
