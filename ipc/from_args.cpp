@@ -18,6 +18,14 @@ std::string ascii_lowered(std::string_view text) {
     return lowered;
 }
 
+// A window word in lower case; what follows its ":" (a file, a category's
+// name) stays as it was given.
+std::string show_target(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return ascii_lowered(text);
+    return ascii_lowered(text.substr(0, colon)) + std::string(text.substr(colon));
+}
+
 // The switch an argument names: without its leading "/" and "-", in lower
 // case for ASCII letters only.
 std::string switch_key(std::string_view argument) {
@@ -70,7 +78,7 @@ ReadArguments read_arguments(std::span<const std::string> arguments) {
         } else if (key == "exit") {
             request.exit = true;
         } else if (key == "show") {
-            request.show = value_after(arguments, at).transform(ascii_lowered);
+            request.show = value_after(arguments, at).transform(show_target);
         } else if (key == "startup") {
             request.startup = true;
         } else if (is_magnet_link(argument) || is_torrent_file(argument)) {

@@ -40,6 +40,9 @@ TEST(FromArgs, TurnsArgumentsIntoOneRequest) {
              r.later = r.silent = r.start_queue = true;
          }},
         {{"show", "ListView"}, [](IpcRequest& r) { r.show = "listview"; }},
+        // The word matches in any case; a file or category after it is kept.
+        {{"show", "Category:Video"}, [](IpcRequest& r) { r.show = "category:Video"; }},
+        {{"show", "CHECKSUM:/tmp/My File.ZIP"}, [](IpcRequest& r) { r.show = "checksum:/tmp/My File.ZIP"; }},
         {{"show"}, [](IpcRequest&) {}},
         {{"--/StartUp", "EXIT"}, [](IpcRequest& r) { r.startup = r.exit = true; }},
         {{"/", "--"}, nullptr},  // keys made only of slashes and hyphens
