@@ -6,6 +6,7 @@ automation channel asked, and the end through `harvel /exit`."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -85,7 +86,7 @@ class Session:
             self.main = self.display.window(MAIN_TITLE, whole=False)
             if place is not None:
                 self.place(*place)
-            self.display.tool("xdotool", "windowactivate", "--sync", self.main)
+            self.activate()
             time.sleep(1)
 
     def environment(self):
@@ -101,16 +102,40 @@ class Session:
         wait_for("the main window takes its size",
                  lambda: self.display.geometry(self.main)[2:] == (width, height), seconds=30)
 
-    # Keys, clicks and waits.
+    def window(self, window=None):
+        """A window's id: the main window's, `window` itself when it is an
+        id, else that of the shown window titled `window` now."""
+        if window is None:
+            return self.main
+        return window if window.isdigit() or window.startswith("0x") else self.display.window(window)
+
+    # Keys, clicks and waits. `window` is an id or an exact title.
+    def activate(self, window=None):
+        """The window made active (the main one unless `window`), waited for."""
+        self.display.tool("xdotool", "windowactivate", "--sync", self.window(window))
+
     def keys(self, *pressed, window=None, delay=None):
-        self.display.keys(window or self.main, *pressed, delay=delay)
+        self.display.keys(self.window(window), *pressed, delay=delay)
 
     def type(self, text, window=None):
-        self.display.type(window or self.main, text)
+        self.display.type(self.window(window), text)
+
+    def press(self, *pressed, text=None, settle=0.5):
+        """Keys, then text, to whichever window has the focus (one the
+        program brought up itself, say), none made active first."""
+        for key in pressed:
+            self.display.tool("xdotool", "key", key)
+        if text is not None:
+            self.display.tool("xdotool", "type", "--delay", "20", text)
+        time.sleep(settle)
 
     def click(self, x, y, button=1, window=None, settle=0.5):
-        self.display.click(window or self.main, x, y, button)
+        self.display.click(self.window(window), x, y, button)
         time.sleep(settle)
+
+    def point(self, x, y, window=None):
+        """The pointer moved to a point of the window's client area, no click."""
+        self.display.tool("xdotool", "mousemove", "--window", self.window(window), str(x), str(y))
 
     def wait_window(self, title, whole=True, seconds=30):
         """The window titled `title` once it shows, or None (a failure)."""
@@ -123,11 +148,15 @@ class Session:
 
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
-        window's client area."""
-        left, top, _, _ = self.display.geometry(window or self.main)
+        window's client area, as rows of (r, g, b)."""
+        left, top, _, _ = self.display.geometry(self.window(window))
         x, y, width, height = box
         path = os.path.join(self.shots, "probe.png")
         return self.display.pixels(self.display.shot(path), (left + x, top + y, width, height))
+
+    def darkest(self, box, window=None):
+        """The darkest grey level (0-255, the mean of r, g and b) in `box`."""
+        return min(sum(pixel) // 3 for row in self.probe(box, window) for pixel in row)
 
     def shot(self, name):
         """The whole screen kept as `name` in the shots folder."""
@@ -192,6 +221,12 @@ class Session:
         client = self.channel()
         return json.loads(client.ask(query="list"))["downloads"] if client else []
 
+    def second_start(self, *arguments):
+        """`harvel --data DATA ARGUMENTS` started beside the running one,
+        in its environment; the finished run (its code and output)."""
+        return subprocess.run([self.harvel, "--data", self.data, *arguments], env=self.environment(),
+                              capture_output=True, text=True, timeout=60)
+
     # The end.
     def exit(self, seconds=60):
         """`harvel /exit` from a second start, then the program's exit code."""
@@ -206,10 +241,10 @@ class Session:
         self.output.close()
         return code
 
-    def kill(self):
-        """Ends a run a failed check left behind."""
+    def kill(self, sent=signal.SIGTERM):
+        """Ends the run by a signal (a run a failed check left behind, say)."""
         if self.process.poll() is None:
-            self.process.terminate()
+            self.process.send_signal(sent)
             try:
                 self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:

@@ -55,6 +55,22 @@ class XDisplay:
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
         return tuple(int(f.group(1)) for f in found) if all(found) else None
 
+    def title(self, window):
+        """A window's title now ("" when it has none)."""
+        _, out = self.tool("xprop", "-id", window, "WM_NAME")
+        found = re.search(r'"(.*)"', out)
+        return found.group(1) if found else ""
+
+    def state(self, window):
+        """The window's WM_STATE: "Iconic" (minimized), "Normal", or what xprop said."""
+        _, out = self.tool("xprop", "-id", window, "WM_STATE")
+        return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out.strip()
+
+    def active(self):
+        """The active window's id as a number, or None."""
+        code, shown = self.tool("xdotool", "getactivewindow")
+        return int(shown) if code == 0 and shown.strip().isdigit() else None
+
     def mapped(self, window):
         """Whether the window is mapped (shown) now."""
         _, info = self.tool("xwininfo", "-id", window)
