@@ -39,12 +39,18 @@ class XDisplay:
         done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=60)
         return done.returncode, done.stdout
 
+    def windows(self, title, whole=True):
+        """The ids of every shown window titled `title` (a regular
+        expression when not `whole`)."""
+        pattern = f"^{re.escape(title)}$" if whole else title
+        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
+        return out.split() if code == 0 else []
+
     def window(self, title, whole=True):
         """The first shown window titled `title` (a regular expression when
         not `whole`), or None."""
-        pattern = f"^{re.escape(title)}$" if whole else title
-        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
-        return out.split()[0] if code == 0 and out.split() else None
+        found = self.windows(title, whole)
+        return found[0] if found else None
 
     def geometry(self, window):
         """A window's client place and size on the screen (x, y, width,

@@ -44,12 +44,6 @@ PANELS_EDIT = (350, 448)
 TEST_BUTTON = (60, 338)
 
 
-def red_pixels(harvel, title, x0, y0, x1, y1):
-    """How many pixels of the design's rectangle are in an error red."""
-    pixels = harvel.probe((x0, y0, x1 - x0, y1 - y0), window=title)
-    return sum(1 for row in pixels for r, g, b in row if r > 150 and g < 90 and b < 90)
-
-
 def recorder(display, harvel, data):
     options = Options(harvel)
     if not options.open():
@@ -116,7 +110,7 @@ def conflict(display, data):
         options = Options(harvel)
         if not options.open():
             return
-        label = lambda: red_pixels(harvel, options.title, 30, 232, 180, 247)
+        label = lambda: options.red_pixels(30, 232, 180, 247)
         wait_for("the label says the shortcut is in use, in the error colour", lambda: label() > 20, seconds=30)
         options.shot("general-conflict.png")
         options.click(*RECORDER)
@@ -203,9 +197,9 @@ def opened_test_window(display, harvel):
     return Options(harvel, title="Test browser integration")
 
 
-def crosses(harvel, height):
+def crosses(test, height):
     """The red of the ✖ marks down the test window's mark column."""
-    return red_pixels(harvel, "Test browser integration", 10, 4, 26, height - 50)
+    return test.red_pixels(10, 4, 26, height - 50)
 
 
 def integration(display, folder):
@@ -228,12 +222,12 @@ def integration(display, folder):
         test.shot("test-before.png")
         height = test_window_height(display)
         check("four rows high", height, 120 + 4 * 22)
-        before = crosses(harvel, height)
+        before = crosses(test, height)
         test.click(310, height - 34)  # Set it up, the row's last button ending at x 345
         wait_for("the host is registered",
                  lambda: os.path.isdir(os.path.join(home, ".config", "chromium", "NativeMessagingHosts")), seconds=60)
         check("the row turns to a tick by itself",
-              wait_for("one cross fewer", lambda: 0 < crosses(harvel, height) < before * 0.7, seconds=30), True)
+              wait_for("one cross fewer", lambda: 0 < crosses(test, height) < before * 0.7, seconds=30), True)
         check("the height follows the rows", test_window_height(display), 120 + 4 * 22)
         test.shot("test-after.png")
     finally:

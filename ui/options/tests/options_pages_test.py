@@ -106,6 +106,11 @@ class Options:
         xs = [x for line in pixels for x, (r, g, b) in enumerate(line) if b > 150 and r < 90 and g < 150]
         return sum(xs) / len(xs) if xs else None
 
+    def red_pixels(self, x0, y0, x1, y1):
+        """How many pixels of the design's rectangle are in an error red."""
+        pixels = self.harvel.probe((x0, y0, x1 - x0, y1 - y0), window=self.title)
+        return sum(1 for row in pixels for r, g, b in row if r > 150 and g < 90 and b < 90)
+
     def shot(self, name):
         time.sleep(0.5)
         self.harvel.shot(name)
