@@ -129,8 +129,8 @@ class Session:
             self.display.tool("xdotool", "type", "--delay", "20", text)
         time.sleep(settle)
 
-    def click(self, x, y, button=1, window=None, settle=0.5):
-        self.display.click(self.window(window), x, y, button)
+    def click(self, x, y, button=1, window=None, settle=0.5, times=1):
+        self.display.click(self.window(window), x, y, button, times)
         time.sleep(settle)
 
     def point(self, x, y, window=None):

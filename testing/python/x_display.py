@@ -95,9 +95,11 @@ class XDisplay:
         self.tool("xdotool", "windowactivate", "--sync", window)
         self.tool("xdotool", "type", "--delay", "20", text)
 
-    def click(self, window, x, y, button=1):
-        """A click at a point of the window's client area."""
-        self.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
+    def click(self, window, x, y, button=1, times=1):
+        """A click at a point of the window's client area (`times` clicks
+        80 ms apart: 2 is a double click)."""
+        repeat = ["--repeat", str(times), "--delay", "80"] if times > 1 else []
+        self.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", *repeat, str(button))
 
     def shot(self, path):
         """The whole screen saved as `path`."""
