@@ -137,14 +137,25 @@ class Session:
         """The pointer moved to a point of the window's client area, no click."""
         self.display.tool("xdotool", "mousemove", "--window", self.window(window), str(x), str(y))
 
+    def drag(self, start, end, window=None, steps=5):
+        """The first button pressed at `start`, the pointer moved to `end`
+        in `steps` even steps 0.2 s apart, and released there."""
+        window = self.window(window)
+        self.display.tool("xdotool", "mousemove", "--window", window, *map(str, start), "mousedown", "1")
+        for step in range(1, steps + 1):
+            time.sleep(0.2)
+            at = (start[i] + (end[i] - start[i]) * step // steps for i in (0, 1))
+            self.display.tool("xdotool", "mousemove", "--window", window, *map(str, at))
+        self.display.tool("xdotool", "mouseup", "1")
+
     def wait_window(self, title, whole=True, seconds=30):
         """The window titled `title` once it shows, or None (a failure)."""
         if wait_for(f'"{title}" is shown', lambda: self.display.window(title, whole), seconds):
             return self.display.window(title, whole)
         return None
 
-    def wait_gone(self, title, seconds=30):
-        return wait_for(f'"{title}" is gone', lambda: self.display.window(title) is None, seconds)
+    def wait_gone(self, title, whole=True, seconds=30):
+        return wait_for(f'"{title}" is gone', lambda: self.display.window(title, whole) is None, seconds)
 
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
