@@ -78,9 +78,12 @@ class Session:
     def __init__(self, display, harvel, data, *options, shots=".", place=None, **extra):
         self.display, self.harvel, self.data, self.shots = display, harvel, data, shots
         self.extra = extra
+        # Its standard output and error beside the data folder, DATA.out and DATA.err.
         self.output = open(data.rstrip("/") + ".out", "a")
+        self.error_path = data.rstrip("/") + ".err"
+        self.error_output = open(self.error_path, "w")
         self.process = subprocess.Popen(harvel_command(harvel, data, *options),
-                                        env=self.environment(), stdout=self.output, stderr=subprocess.STDOUT)
+                                        env=self.environment(), stdout=self.output, stderr=self.error_output)
         self.main = None
         if wait_for("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
             self.main = self.display.window(MAIN_TITLE, whole=False)
@@ -160,10 +163,7 @@ class Session:
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
         window's client area, as rows of (r, g, b)."""
-        left, top, _, _ = self.display.geometry(self.window(window))
-        x, y, width, height = box
-        path = os.path.join(self.shots, "probe.png")
-        return self.display.pixels(self.display.shot(path), (left + x, top + y, width, height))
+        return self.display.probe(self.window(window), box, os.path.join(self.shots, "probe.png"))
 
     def darkest(self, box, window=None):
         """The darkest grey level (0-255, the mean of r, g and b) in `box`."""
@@ -249,11 +249,12 @@ class Session:
             fail("the program ends", f"still running after {seconds} s")
             self.process.kill()
         code = self.process.wait()
-        self.output.close()
+        self.close_output()
         return code
 
     def kill(self, sent=signal.SIGTERM):
-        """Ends the run by a signal (a run a failed check left behind, say)."""
+        """Ends the run by a signal (a run a failed check left behind, say);
+        its exit code."""
         if self.process.poll() is None:
             self.process.send_signal(sent)
             try:
@@ -261,5 +262,16 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        if not self.output.closed:
-            self.output.close()
+        self.close_output()
+        return self.process.returncode
+
+    def close_output(self):
+        for file in (self.output, self.error_output):
+            if not file.closed:
+                file.close()
+
+    def errors(self):
+        """What the run wrote to its standard error so far."""
+        self.error_output.flush()
+        with open(self.error_path, errors="replace") as file:
+            return file.read()

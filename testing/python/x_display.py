@@ -115,6 +115,14 @@ class XDisplay:
         return [[tuple(raw[(r * width + c) * 3:(r * width + c) * 3 + 3]) for c in range(width)]
                 for r in range(height)]
 
+    def probe(self, window, box, path):
+        """The pixels in `box` (x, y, width, height) of the window's client
+        area as rows of (r, g, b), from a screenshot of the whole screen
+        saved as `path`."""
+        left, top, _, _ = self.geometry(window)
+        x, y, width, height = box
+        return self.pixels(self.shot(path), (left + x, top + y, width, height))
+
     def close(self):
         for process in (self.window_manager, self.server):
             process.terminate()
