@@ -65,8 +65,6 @@ def main():
         prepared(display, data, lambda stored: stored.update(net_adapter="dummy0"))
         harvel = Session(display, HARVEL, data)
         try:
-            if not harvel.started():
-                return
             options = Options(harvel)
             if not options.open():
                 return

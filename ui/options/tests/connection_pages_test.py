@@ -38,8 +38,6 @@ DNS_OK = (274, 288)
 def pages_and_dns_window(display, data, proxy):
     harvel = Session(display, HARVEL, data, http_proxy=f"http://127.0.0.1:{proxy.port}")
     try:
-        if not harvel.started():
-            return
         options = Options(harvel)
         if not options.open():
             return
@@ -84,8 +82,6 @@ def pages_and_dns_window(display, data, proxy):
 def no_system_proxy(display, data):
     harvel = Session(display, HARVEL, data)
     try:
-        if not harvel.started():
-            return
         options = Options(harvel)
         if not options.open():
             return
@@ -106,8 +102,6 @@ def persian(display, data):
     # A messages locale other than C lets LANGUAGE count.
     harvel = Session(display, HARVEL, data, LANGUAGE="fa", LANG="en_US.UTF-8")
     try:
-        if not harvel.started():
-            return
         options = Options(harvel, title="پیکربندی Harvel", mirrored=True)
         if options.open():
             options.page(CONNECTION_STEPS)

@@ -365,8 +365,6 @@ def layout_probes(display, data):
     for zoom in (1.0, 1.5):
         harvel = Session(display, HARVEL, data, QRV_ZOOM=str(zoom))
         try:
-            if not harvel.started():
-                return
             options = Options(harvel)
             # The toolbar's Options button scales with the window.
             usual = options_pages.OPTIONS_BUTTON

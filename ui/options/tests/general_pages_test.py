@@ -105,8 +105,6 @@ def conflict(display, data):
         with open(os.path.join(data, "downloads.json"), "w") as file:
             json.dump(listed, file)
         harvel = Session(display, HARVEL, data)
-        if not harvel.started():
-            return
         options = Options(harvel)
         if not options.open():
             return

@@ -58,6 +58,9 @@ class Options:
         self.window = None
 
     def open(self):
+        """Whether the Options window came (never when the main window did not)."""
+        if not self.harvel.started():
+            return False
         self.harvel.activate()
         width = self.harvel.display.geometry(self.harvel.main)[2]
         x = width - OPTIONS_BUTTON[0] if self.mirrored else OPTIONS_BUTTON[0]
@@ -207,8 +210,6 @@ def in_persian(display, data, act, harvel=None):
     # A messages locale other than C lets LANGUAGE count.
     persian = Session(display, harvel or HARVEL, data, LANGUAGE="fa", LANG="en_US.UTF-8")
     try:
-        if not persian.started():
-            return
         options = Options(persian, title="پیکربندی Harvel", mirrored=True)
         if options.open():
             act(options)
