@@ -1,8 +1,10 @@
 """The real `harvel` with its window, as a user meets it, on an `x_display`
 of the test's own: started on a quiet data folder, its main window found by
-title, placed and sized, keys and clicks sent to it, waits for a title or
-for a pixel probe, screenshots kept in the test's working folder, the
-automation channel asked, and the end through `harvel /exit`."""
+title, placed and sized, keys, clicks and drags sent to it or to another of
+its windows named by title, waits for a title or for a pixel probe,
+screenshots kept in the test's working folder, the automation channel
+asked, a second start beside it, and the end through `harvel /exit` or a
+signal. The window tests of the real program drive it through this."""
 import json
 import os
 import shutil
