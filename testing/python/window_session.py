@@ -274,6 +274,5 @@ class Session:
 
     def errors(self):
         """What the run wrote to its standard error so far."""
-        self.error_output.flush()
         with open(self.error_path, errors="replace") as file:
             return file.read()
