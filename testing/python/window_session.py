@@ -142,15 +142,18 @@ class Session:
         """The pointer moved to a point of the window's client area, no click."""
         self.display.tool("xdotool", "mousemove", "--window", self.window(window), str(x), str(y))
 
-    def drag(self, start, end, window=None, steps=5):
+    def drag(self, start, end, window=None, steps=5, pace=0.2, hold=0):
         """The first button pressed at `start`, the pointer moved to `end`
-        in `steps` even steps 0.2 s apart, and released there."""
+        in `steps` even steps `pace` seconds apart, and released there; the
+        pointer rests `hold` seconds before the press and the release."""
         window = self.window(window)
-        self.display.tool("xdotool", "mousemove", "--window", window, *map(str, start), "mousedown", "1")
+        self.point(*start, window=window)
+        time.sleep(hold)
+        self.display.tool("xdotool", "mousedown", "1")
         for step in range(1, steps + 1):
-            time.sleep(0.2)
-            at = (start[i] + (end[i] - start[i]) * step // steps for i in (0, 1))
-            self.display.tool("xdotool", "mousemove", "--window", window, *map(str, at))
+            time.sleep(pace)
+            self.point(*(start[i] + (end[i] - start[i]) * step // steps for i in (0, 1)), window=window)
+        time.sleep(hold)
         self.display.tool("xdotool", "mouseup", "1")
 
     def wait_window(self, title, whole=True, seconds=30):

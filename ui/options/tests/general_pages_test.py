@@ -59,14 +59,14 @@ def recorder(display, harvel, data):
         # Pressed in another client's window, the shortcut brings the main
         # window to the front; pressed again, while it has the focus, it
         # minimizes it (there is no tray here); a third press shows it.
-        display.tool("xdotool", "key", "ctrl+alt+j")
+        harvel.press("ctrl+alt+j", settle=0)
         check("the recorded shortcut brings the main window to the front while Options is open",
               wait_for("the main window has the focus", lambda: display.active() == int(main), seconds=30),
               True)
-        display.tool("xdotool", "key", "ctrl+alt+j")
+        harvel.press("ctrl+alt+j", settle=0)
         check("pressed again it minimizes the main window",
               wait_for("the main window is minimized", lambda: display.state(main) == "Iconic", seconds=30), True)
-        display.tool("xdotool", "key", "ctrl+alt+j")
+        harvel.press("ctrl+alt+j", settle=0)
         wait_for("the shortcut restores it", lambda: display.state(main) == "Normal", seconds=30)
     finally:
         other.terminate()

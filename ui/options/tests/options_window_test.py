@@ -129,15 +129,15 @@ def show_hide_shortcut(display, folder):
         # window comes to the front; pressed again (no tray on this
         # display's bus), it is minimized.
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
-        display.tool("xdotool", "key", "ctrl+alt+h")
+        harvel.press("ctrl+alt+h", settle=0)
         wait_for("the shortcut brings the main window to the front",
                  lambda: display.active() == int(main, 0), seconds=30)
-        display.tool("xdotool", "key", "ctrl+alt+h")
+        harvel.press("ctrl+alt+h", settle=0)
         wait_for("the shortcut minimizes the main window", lambda: display.state(main) == "Iconic", seconds=30)
         # A window left minimized for a while comes back as well as one
         # restored at once.
         time.sleep(3)
-        display.tool("xdotool", "key", "ctrl+alt+h")
+        harvel.press("ctrl+alt+h", settle=0)
         wait_for("the shortcut restores it", lambda: display.state(main) == "Normal", seconds=30)
         other.terminate()
         other.wait()
