@@ -1,11 +1,14 @@
 """The real `harvel` with its window, as a user meets it, on an `x_display`
 of the test's own: started on a quiet data folder, its main window found by
-title, placed and sized, keys and clicks sent to it, waits for a title or
-for a pixel probe, screenshots kept in the test's working folder, the
-automation channel asked, and the end through `harvel /exit`."""
+title, placed and sized, keys, clicks and drags sent to it or to another of
+its windows named by title, waits for a title or for a pixel probe,
+screenshots kept in the test's working folder, the automation channel
+asked, a second start beside it, and the end through `harvel /exit` or a
+signal. The window tests of the real program drive it through this."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import time
 
@@ -77,15 +80,18 @@ class Session:
     def __init__(self, display, harvel, data, *options, shots=".", place=None, **extra):
         self.display, self.harvel, self.data, self.shots = display, harvel, data, shots
         self.extra = extra
+        # Its standard output and error beside the data folder, DATA.out and DATA.err.
         self.output = open(data.rstrip("/") + ".out", "a")
+        self.error_path = data.rstrip("/") + ".err"
+        self.error_output = open(self.error_path, "w")
         self.process = subprocess.Popen(harvel_command(harvel, data, *options),
-                                        env=self.environment(), stdout=self.output, stderr=subprocess.STDOUT)
+                                        env=self.environment(), stdout=self.output, stderr=self.error_output)
         self.main = None
         if wait_for("the main window is shown", lambda: self.display.window(MAIN_TITLE, whole=False), seconds=60):
             self.main = self.display.window(MAIN_TITLE, whole=False)
             if place is not None:
                 self.place(*place)
-            self.display.tool("xdotool", "windowactivate", "--sync", self.main)
+            self.activate()
             time.sleep(1)
 
     def environment(self):
@@ -101,16 +107,54 @@ class Session:
         wait_for("the main window takes its size",
                  lambda: self.display.geometry(self.main)[2:] == (width, height), seconds=30)
 
-    # Keys, clicks and waits.
+    def window(self, window=None):
+        """A window's id: the main window's, `window` itself when it is an
+        id, else that of the shown window titled `window` now."""
+        if window is None:
+            return self.main
+        return window if window.isdigit() or window.startswith("0x") else self.display.window(window)
+
+    # Keys, clicks and waits. `window` is an id or an exact title.
+    def activate(self, window=None):
+        """The window made active (the main one unless `window`), waited for."""
+        self.display.tool("xdotool", "windowactivate", "--sync", self.window(window))
+
     def keys(self, *pressed, window=None, delay=None):
-        self.display.keys(window or self.main, *pressed, delay=delay)
+        self.display.keys(self.window(window), *pressed, delay=delay)
 
     def type(self, text, window=None):
-        self.display.type(window or self.main, text)
+        self.display.type(self.window(window), text)
 
-    def click(self, x, y, button=1, window=None, settle=0.5):
-        self.display.click(window or self.main, x, y, button)
+    def press(self, *pressed, text=None, settle=0.5):
+        """Keys, then text, to whichever window has the focus (one the
+        program brought up itself, say), none made active first."""
+        for key in pressed:
+            self.display.tool("xdotool", "key", key)
+        if text is not None:
+            self.display.tool("xdotool", "type", "--delay", "20", text)
         time.sleep(settle)
+
+    def click(self, x, y, button=1, window=None, settle=0.5, times=1):
+        self.display.click(self.window(window), x, y, button, times)
+        time.sleep(settle)
+
+    def point(self, x, y, window=None):
+        """The pointer moved to a point of the window's client area, no click."""
+        self.display.tool("xdotool", "mousemove", "--window", self.window(window), str(x), str(y))
+
+    def drag(self, start, end, window=None, steps=5, pace=0.2, hold=0):
+        """The first button pressed at `start`, the pointer moved to `end`
+        in `steps` even steps `pace` seconds apart, and released there; the
+        pointer rests `hold` seconds before the press and the release."""
+        window = self.window(window)
+        self.point(*start, window=window)
+        time.sleep(hold)
+        self.display.tool("xdotool", "mousedown", "1")
+        for step in range(1, steps + 1):
+            time.sleep(pace)
+            self.point(*(start[i] + (end[i] - start[i]) * step // steps for i in (0, 1)), window=window)
+        time.sleep(hold)
+        self.display.tool("xdotool", "mouseup", "1")
 
     def wait_window(self, title, whole=True, seconds=30):
         """The window titled `title` once it shows, or None (a failure)."""
@@ -118,16 +162,17 @@ class Session:
             return self.display.window(title, whole)
         return None
 
-    def wait_gone(self, title, seconds=30):
-        return wait_for(f'"{title}" is gone', lambda: self.display.window(title) is None, seconds)
+    def wait_gone(self, title, whole=True, seconds=30):
+        return wait_for(f'"{title}" is gone', lambda: self.display.window(title, whole) is None, seconds)
 
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
-        window's client area."""
-        left, top, _, _ = self.display.geometry(window or self.main)
-        x, y, width, height = box
-        path = os.path.join(self.shots, "probe.png")
-        return self.display.pixels(self.display.shot(path), (left + x, top + y, width, height))
+        window's client area, as rows of (r, g, b)."""
+        return self.display.probe(self.window(window), box, os.path.join(self.shots, "probe.png"))
+
+    def darkest(self, box, window=None):
+        """The darkest grey level (0-255, the mean of r, g and b) in `box`."""
+        return min(sum(pixel) // 3 for row in self.probe(box, window) for pixel in row)
 
     def shot(self, name):
         """The whole screen kept as `name` in the shots folder."""
@@ -192,6 +237,12 @@ class Session:
         client = self.channel()
         return json.loads(client.ask(query="list"))["downloads"] if client else []
 
+    def second_start(self, *arguments):
+        """`harvel --data DATA ARGUMENTS` started beside the running one,
+        in its environment; the finished run (its code and output)."""
+        return subprocess.run([self.harvel, "--data", self.data, *arguments], env=self.environment(),
+                              capture_output=True, text=True, timeout=60)
+
     # The end.
     def exit(self, seconds=60):
         """`harvel /exit` from a second start, then the program's exit code."""
@@ -203,17 +254,28 @@ class Session:
             fail("the program ends", f"still running after {seconds} s")
             self.process.kill()
         code = self.process.wait()
-        self.output.close()
+        self.close_output()
         return code
 
-    def kill(self):
-        """Ends a run a failed check left behind."""
+    def kill(self, sent=signal.SIGTERM):
+        """Ends the run by a signal (a run a failed check left behind, say);
+        its exit code."""
         if self.process.poll() is None:
-            self.process.terminate()
+            self.process.send_signal(sent)
             try:
                 self.process.wait(timeout=30)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        if not self.output.closed:
-            self.output.close()
+        self.close_output()
+        return self.process.returncode
+
+    def close_output(self):
+        for file in (self.output, self.error_output):
+            if not file.closed:
+                file.close()
+
+    def errors(self):
+        """What the run wrote to its standard error so far."""
+        with open(self.error_path, errors="replace") as file:
+            return file.read()

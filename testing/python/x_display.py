@@ -39,12 +39,18 @@ class XDisplay:
         done = subprocess.run(list(arguments), env=self.env, capture_output=True, text=True, timeout=60)
         return done.returncode, done.stdout
 
+    def windows(self, title, whole=True):
+        """The ids of every shown window titled `title` (a regular
+        expression when not `whole`)."""
+        pattern = f"^{re.escape(title)}$" if whole else title
+        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
+        return out.split() if code == 0 else []
+
     def window(self, title, whole=True):
         """The first shown window titled `title` (a regular expression when
         not `whole`), or None."""
-        pattern = f"^{re.escape(title)}$" if whole else title
-        code, out = self.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
-        return out.split()[0] if code == 0 and out.split() else None
+        found = self.windows(title, whole)
+        return found[0] if found else None
 
     def geometry(self, window):
         """A window's client place and size on the screen (x, y, width,
@@ -54,6 +60,22 @@ class XDisplay:
         found = [re.search(rf"{key}:\s+(-?\d+)", info)
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
         return tuple(int(f.group(1)) for f in found) if all(found) else None
+
+    def title(self, window):
+        """A window's title now ("" when it has none)."""
+        _, out = self.tool("xprop", "-id", window, "WM_NAME")
+        found = re.search(r'"(.*)"', out)
+        return found.group(1) if found else ""
+
+    def state(self, window):
+        """The window's WM_STATE: "Iconic" (minimized), "Normal", or what xprop said."""
+        _, out = self.tool("xprop", "-id", window, "WM_STATE")
+        return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out.strip()
+
+    def active(self):
+        """The active window's id as a number, or None."""
+        code, shown = self.tool("xdotool", "getactivewindow")
+        return int(shown) if code == 0 and shown.strip().isdigit() else None
 
     def mapped(self, window):
         """Whether the window is mapped (shown) now."""
@@ -73,9 +95,11 @@ class XDisplay:
         self.tool("xdotool", "windowactivate", "--sync", window)
         self.tool("xdotool", "type", "--delay", "20", text)
 
-    def click(self, window, x, y, button=1):
-        """A click at a point of the window's client area."""
-        self.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", str(button))
+    def click(self, window, x, y, button=1, times=1):
+        """A click at a point of the window's client area (`times` clicks
+        80 ms apart: 2 is a double click)."""
+        repeat = ["--repeat", str(times), "--delay", "80"] if times > 1 else []
+        self.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", *repeat, str(button))
 
     def shot(self, path):
         """The whole screen saved as `path`."""
@@ -90,6 +114,14 @@ class XDisplay:
                              capture_output=True, timeout=60).stdout
         return [[tuple(raw[(r * width + c) * 3:(r * width + c) * 3 + 3]) for c in range(width)]
                 for r in range(height)]
+
+    def probe(self, window, box, path):
+        """The pixels in `box` (x, y, width, height) of the window's client
+        area as rows of (r, g, b), from a screenshot of the whole screen
+        saved as `path`."""
+        left, top, _, _ = self.geometry(window)
+        x, y, width, height = box
+        return self.pixels(self.shot(path), (left + x, top + y, width, height))
 
     def close(self):
         for process in (self.window_manager, self.server):

@@ -17,27 +17,19 @@ import tempfile
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
-from data_folder import harvel_command
+from checks import check, fail, finish, wait_for
 from range_server import RangeServer
+from window_session import Session
 
 HARVEL = sys.argv[1]
 # The watch looks once a second: this leaves it a look at each copy.
 A_LOOK = 1.6
 
 
-class Windowed:
-    def __init__(self, display, folder, data):
-        self.process = subprocess.Popen(harvel_command(HARVEL, data),
-                                        env=environment(None, DISPLAY=display.name, HOME=folder),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        wait_for("the main window is shown",
-                 lambda: display.tool("xdotool", "search", "--onlyvisible", "--name", "Harvel")[0] == 0)
-
-    def end(self):
-        self.process.send_signal(signal.SIGINT)
-        out, err = self.process.communicate(timeout=60)
-        return self.process.returncode, err
+def ended(harvel):
+    """SIGINT: the exit code and what the run wrote to its standard error."""
+    code = harvel.kill(signal.SIGINT)
+    return code, harvel.errors()
 
 
 def copy(display, text):
@@ -72,7 +64,7 @@ def watching_on(display, folder, data, base):
     set_settings(data, clipboard_autostart=True, show_start_dialog=False)
     there_before = f"{base}/there-before.zip"
     copy(display, there_before)
-    harvel = Windowed(display, folder, data)
+    harvel = Session(display, HARVEL, data, HOME=folder)
     time.sleep(2 * A_LOOK)  # the watch's first look sees the text that was there
 
     first = f"{base}/first.zip"
@@ -96,18 +88,18 @@ def watching_on(display, folder, data, base):
     time.sleep(A_LOOK)
     check("the rows the copies made", listed_urls(data), [first, f"{base}/second.zip"])
 
-    code, err = harvel.end()
+    code, err = ended(harvel)
     check("with watching on: SIGINT quits with 0", (code, err), (0, ""))
 
 
 def watching_off(display, folder, data, base):
     set_settings(data, clipboard_autostart=False)
     before = listed_urls(data)
-    harvel = Windowed(display, folder, data)
+    harvel = Session(display, HARVEL, data, HOME=folder)
     time.sleep(2 * A_LOOK)
     copy(display, f"{base}/while-off.zip")
     time.sleep(3 * A_LOOK)
-    code, err = harvel.end()
+    code, err = ended(harvel)
     check("with watching off: SIGINT quits with 0", (code, err), (0, ""))
     check("with watching off nothing is added", listed_urls(data), before)
 
@@ -123,7 +115,7 @@ def main():
         data = os.path.join(folder, "data")
         try:
             # A first run makes the list file the settings are written into.
-            code, _ = Windowed(display, folder, data).end()
+            code, _ = ended(Session(display, HARVEL, data, HOME=folder))
             check("the first run quits with 0", code, 0)
             watching_on(display, folder, data, base)
             watching_off(display, folder, data, base)

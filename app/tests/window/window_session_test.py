@@ -219,17 +219,9 @@ def arranged(session):
     """The list sorted by name (a click on its title) and the name column
     widened by dragging its edge; the window moved and sized."""
     session.click(*NAME_TITLE, settle=1)
-    display = session.display
-    display.tool("xdotool", "mousemove", "--window", session.main, *map(str, NAME_EDGE))
-    time.sleep(0.3)
-    display.tool("xdotool", "mousedown", "1")
-    for x in range(NAME_EDGE[0] + 10, NAME_EDGE[0] + 70, 10):
-        time.sleep(0.1)
-        display.tool("xdotool", "mousemove", "--window", session.main, str(x), str(HEADER_Y))
-    time.sleep(0.3)
-    display.tool("xdotool", "mouseup", "1")
+    session.drag(NAME_EDGE, (NAME_EDGE[0] + 60, HEADER_Y), steps=6, pace=0.1, hold=0.3)
     # The pointer off the titles, so that no tip covers the list's shot.
-    display.tool("xdotool", "mousemove", "--window", session.main, "600", "600")
+    session.point(600, 600)
     time.sleep(0.5)
     session.place(70, 60, 1240, 780)
     time.sleep(1)
@@ -262,11 +254,10 @@ def through_the_tray(session, tray):
     # Away from the icon (its tooltip would cover the menu), then its first entry.
     session.display.tool("xdotool", "mousemove", "1500", "300")
     time.sleep(0.5)
-    session.display.tool("xdotool", "key", "Down")
-    time.sleep(0.3)
-    session.display.tool("xdotool", "key", "Return")
+    session.press("Down", settle=0.3)
+    session.press("Return", settle=0)
     if wait_for("the tray menu shows the window again", lambda: session.display.mapped(session.main)):
-        session.display.tool("xdotool", "windowactivate", "--sync", session.main)
+        session.activate()
         time.sleep(1)
         # X kept none of its pixels while it was hidden, and nothing in it
         # changed since: the window must still draw itself again.

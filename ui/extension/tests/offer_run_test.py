@@ -93,6 +93,11 @@ class Home:
 
 
 class Run:
+    """The program started as it is, not through the window session
+    driver: the driver's quiet data folder would turn the offer off, and
+    a portable copy runs without --data. Its windows are read through the
+    display."""
+
     def __init__(self, display, program, env, *options):
         self.display = display
         self.log = tempfile.TemporaryFile(mode="w+")
@@ -101,28 +106,17 @@ class Run:
     def window(self, title):
         """The shown window of that title; "Harvel" is the main window, whose
         title carries the version."""
-        pattern = r"^Harvel [0-9.]+$" if title == "Harvel" else "^" + re.escape(title) + "$"
-        code, out = self.display.tool("xdotool", "search", "--onlyvisible", "--name", pattern)
-        return out.split()[0] if code == 0 and out.split() else None
-
-    def geometry(self, window):
-        _, info = self.display.tool("xwininfo", "-id", window)
-        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-        return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+        if title == "Harvel":
+            return self.display.window(r"^Harvel [0-9.]+$", whole=False)
+        return self.display.window(title)
 
     def pixels(self, window, box):
-        """The colours in `box` of the window's client area."""
-        x, y, _, _ = self.geometry(window)
+        """The colours in `box` (x0, y0, x1, y1) of the window's client area."""
         x0, y0, x1, y1 = box
         shot = os.path.join(tempfile.gettempdir(), f"offer-run-{os.getpid()}.png")
-        self.display.tool("import", "-window", "root", shot)
-        raw = subprocess.run(["convert", shot, "-crop", f"{x1 - x0}x{y1 - y0}+{x + x0}+{y + y0}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
+        rows = self.display.probe(window, (x0, y0, x1 - x0, y1 - y0), shot)
         os.remove(shot)
-        return [tuple(raw[i:i + 3]) for i in range(0, len(raw) - 2, 3)]
-
-    def click(self, window, x, y):
-        self.display.tool("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+        return [pixel for row in rows for pixel in row]
 
     def end(self):
         self.process.send_signal(signal.SIGTERM)
@@ -201,12 +195,12 @@ def set_up_and_connected(display, root):
     try:
         if window is None:
             return
-        _, _, width, height = run.geometry(window)
+        _, _, width, height = display.geometry(window)
         check("the offer's size: 520 × (204 + 34 × 2)", (width, height), (WIDTH, HEIGHT))
         wait_for("the red status: not set up", lambda: count(run.pixels(window, STATUS), red) > 20)
-        display.tool("import", "-window", "root", os.path.join(os.getcwd(), "offer-not-set-up.png"))
+        display.shot(os.path.join(os.getcwd(), "offer-not-set-up.png"))
 
-        run.click(window, *SET_UP)
+        display.click(window, *SET_UP)
         wait_for("both manifests written", lambda: all(os.path.exists(p) for p in home.manifests()))
         for path in home.manifests():
             with open(path) as file:
@@ -228,7 +222,7 @@ def set_up_and_connected(display, root):
                 print(f"the mark showed {time.monotonic() - noted:.2f} s after the hello")
                 check("the green status: connected", count(run.pixels(window, STATUS), green) > 20, True)
                 check("\"Don't ask again\" is gone", len(set(run.pixels(window, NEVER_ASK))), 1)
-                display.tool("import", "-window", "root", os.path.join(os.getcwd(), "offer-connected.png"))
+                display.shot(os.path.join(os.getcwd(), "offer-connected.png"))
         finally:
             os.killpg(browser.pid, signal.SIGKILL)
             browser.wait(timeout=30)
@@ -241,7 +235,7 @@ def never_ask(display, root):
     try:
         if window is None:
             return
-        run.click(window, *NEVER_ASK_CLICK)
+        display.click(window, *NEVER_ASK_CLICK)
         wait_for("the offer closed", lambda: run.window(TITLE) is None)
 
         def saved():
@@ -269,7 +263,7 @@ def show_me_how(display, root):
     try:
         if window is None:
             return
-        run.click(window, *SHOW_ME_HOW)
+        display.click(window, *SHOW_ME_HOW)
         guide = "file://" + os.path.join(os.path.dirname(program), "HARVEL.html")
         wait_for("the stand-in browser was given the guide", lambda: open(record).read().split() == [guide])
     finally:

@@ -14,8 +14,8 @@ import sys
 import tempfile
 
 import x_display
-from checks import check, environment, finish, wait_for
-from data_folder import harvel_command
+from checks import check, finish, wait_for
+from window_session import Session
 
 HARVEL, STAND_IN, SYSTEM_PYTHON = sys.argv[1:4]
 DELAY = "Inhibit shutdown Harvel [saving the download list] delay"
@@ -47,23 +47,20 @@ def main():
         log = os.path.join(data, "logs", "qrv.log")
         try:
             wait_for("the stand-in is on the bus", lambda: os.path.exists(report + ".ready"))
-            harvel = subprocess.Popen(harvel_command(HARVEL, data),
-                                      env=environment(None, DISPLAY=display.name, QRV_SYSTEM_BUS=bus),
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            # Once its window is drawn.
+            harvel = Session(display, HARVEL, data, QRV_SYSTEM_BUS=bus)
             wait_for("the shutdown is held back", lambda: DELAY in read(report))
-            wait_for("the window is drawn", lambda: display.tool(
-                "xdotool", "search", "--onlyvisible", "--name", "Harvel 0.5.3")[0] == 0)
 
             stand_in.send_signal(signal.SIGWINCH)
             wait_for("a shutdown called off is logged", lambda: "the session goes on (another program kept it, "
                      "or it was cancelled)" in read(log))
-            check("after it the program still runs", harvel.poll(), None)
+            check("after it the program still runs", harvel.process.poll(), None)
 
             stand_in.send_signal(signal.SIGUSR2)
             try:
-                code = harvel.wait(timeout=60)
+                code = harvel.process.wait(timeout=60)
             except subprocess.TimeoutExpired:
-                harvel.kill()
+                harvel.kill(signal.SIGKILL)
                 code = "still running"
             check("the shutdown ends the program with 0", code, 0)
             lines = read(log).strip().splitlines()

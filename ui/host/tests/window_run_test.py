@@ -10,7 +10,6 @@ folder.
 Usage: window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import json
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -19,37 +18,16 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
-from data_folder import harvel_command
 from range_server import RangeServer
+from window_session import Session
 
 HARVEL = sys.argv[1]
 TITLE = "Harvel 0.5.3"
 
 
-class Windowed:
-    """`harvel --data DATA` with its window on `display`."""
-
-    def __init__(self, display, data, *more, **extra):
-        self.display = display
-        self.process = subprocess.Popen(harvel_command(HARVEL, data, *more),
-                                        env=environment(None, DISPLAY=display.name, **extra),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-
-    def window_size(self):
-        """(width, height) of the main window once it is mapped, else None."""
-        if not wait_for("the main window is shown",
-                        lambda: self.display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)[0] == 0,
-                        seconds=30):
-            return None
-        _, info = self.display.tool("xwininfo", "-name", TITLE)
-        width = re.search(r"Width: (\d+)", info)
-        height = re.search(r"Height: (\d+)", info)
-        return (int(width.group(1)), int(height.group(1))) if width and height else None
-
-    def end(self, how):
-        self.process.send_signal(how)
-        out, err = self.process.communicate(timeout=60)
-        return self.process.returncode, out, err
+def window_size(harvel):
+    """(width, height) of the main window once it is shown, else None."""
+    return harvel.display.geometry(harvel.main)[2:] if harvel.started() else None
 
 
 def log_texts(data):
@@ -69,14 +47,14 @@ def saved_setting(data, name, value):
 
 def opens_and_ends_with_the_session(display, folder):
     data = os.path.join(folder, "first")
-    harvel = Windowed(display, data)
-    check("the main window's size", harvel.window_size(), (930, 470))
+    harvel = Session(display, HARVEL, data)
+    check("the main window's size", window_size(harvel), (930, 470))
     _, wm_class = display.tool("xprop", "-name", TITLE, "WM_CLASS")
     check("the window's class", wm_class.strip(), 'WM_CLASS(STRING) = "harvel", "harvel"')
     time.sleep(1)
-    display.tool("import", "-window", "root", "host.png")
-    code, _, err = harvel.end(signal.SIGTERM)
-    check("SIGTERM ends with 0", (code, err), (0, ""))
+    harvel.shot("host.png")
+    code = harvel.kill(signal.SIGTERM)
+    check("SIGTERM ends with 0", (code, harvel.errors()), (0, ""))
     check("the log's last line", log_texts(data)[-1], "ending with the session (SignOut)")
     return data
 
@@ -89,9 +67,9 @@ def places(display, data):
         ("QRV_ZOOM scales and ignores the saved place", [100, 100, 1000, 600], {"QRV_ZOOM": "1.25"}, (1163, 588)),
     ]:
         saved_setting(data, "window", place)
-        harvel = Windowed(display, data, **extra)
-        check(name, harvel.window_size(), size)
-        code, _, _ = harvel.end(signal.SIGINT)
+        harvel = Session(display, HARVEL, data, **extra)
+        check(name, window_size(harvel), size)
+        code = harvel.kill(signal.SIGINT)
         check(name + ": SIGINT quits with 0", code, 0)
 
 
@@ -111,11 +89,8 @@ def forget_the_place(data):
 
 def zooms_with_the_keys(display, folder):
     data = os.path.join(folder, "zoom")
-    harvel = Windowed(display, data)
-    check("the zoom starts at 100 %", harvel.window_size(), (930, 470))
-    _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
-    window = found.split()[0]
-    display.tool("xdotool", "windowactivate", "--sync", window)
+    harvel = Session(display, HARVEL, data)
+    check("the zoom starts at 100 %", window_size(harvel), (930, 470))
     # One step at a time: the next key only once the last one was taken, as
     # keys that a slow frame reads together count once.
     def sizes_logged():
@@ -126,26 +101,26 @@ def zooms_with_the_keys(display, folder):
 
     before = sizes_logged()
     for presses in range(1, 6):
-        display.tool("xdotool", "key", "--delay", "100", "ctrl+plus")
+        harvel.keys("ctrl+plus", delay=100)
         wait_for("the step is taken", lambda: sizes_logged() >= before + presses, seconds=30)
     wait_for("the log says the new size", lambda: "interface size 150%" in log_texts(data), seconds=30)
     check("five steps up are 150 %", "interface size 150%" in log_texts(data), True)
     wait_for("downloads.json holds 150", lambda: listed_settings(data).get("interface_size") == 150, seconds=30)
     check("the setting is kept", listed_settings(data).get("interface_size"), 150)
     time.sleep(1)
-    display.tool("import", "-window", "root", "zoomed.png")
-    code, _, _ = harvel.end(signal.SIGINT)
+    harvel.shot("zoomed.png")
+    code = harvel.kill(signal.SIGINT)
     check("the zoomed run quits with 0", code, 0)
 
     forget_the_place(data)
-    harvel = Windowed(display, data)
-    check("a restart opens at 150 %", harvel.window_size(), (1395, 705))
-    harvel.end(signal.SIGINT)
+    harvel = Session(display, HARVEL, data)
+    check("a restart opens at 150 %", window_size(harvel), (1395, 705))
+    harvel.kill(signal.SIGINT)
 
     forget_the_place(data)
-    harvel = Windowed(display, data, QRV_ZOOM="1.3")
-    check("QRV_ZOOM wins over the setting", harvel.window_size(), (1209, 611))
-    harvel.end(signal.SIGINT)
+    harvel = Session(display, HARVEL, data, QRV_ZOOM="1.3")
+    check("QRV_ZOOM wins over the setting", window_size(harvel), (1209, 611))
+    harvel.kill(signal.SIGINT)
     check("and leaves the setting alone", listed_settings(data).get("interface_size"), 150)
 
 
@@ -158,18 +133,15 @@ def closing_the_window_quits(display, data):
     listed.setdefault("settings", {})["close_to_tray"] = False
     with open(path, "w") as file:
         json.dump(listed, file)
-    harvel = Windowed(display, data)
-    harvel.window_size()
-    _, found = display.tool("xdotool", "search", "--onlyvisible", "--name", TITLE)
-    window = found.split()[0]
-    display.tool("xdotool", "windowactivate", "--sync", window)
+    harvel = Session(display, HARVEL, data)
+    window_size(harvel)
     # openbox closes the active window on Alt+F4: the window manager's close.
-    display.tool("xdotool", "key", "--window", window, "alt+F4")
+    harvel.keys("alt+F4")
     try:
         code = harvel.process.wait(timeout=30)
     except subprocess.TimeoutExpired:
         fail("closing the main window ends the program", "it still runs after 30 s")
-        harvel.end(signal.SIGKILL)
+        harvel.kill(signal.SIGKILL)
         return
     check("closing the main window quits with 0", code, 0)
     # The saver's own lines may follow it.
@@ -183,11 +155,9 @@ def hands_a_download_to_the_window(display, folder, data):
     server = RangeServer(256 * 1024)
     try:
         # The download lands in the Downloads folder of this HOME.
-        harvel = Windowed(display, data, HOME=folder)
-        harvel.window_size()
-        second = subprocess.run([HARVEL, "--data", data, "-d", server.url],
-                                env=environment(None, DISPLAY=display.name), capture_output=True, text=True,
-                                timeout=60)
+        harvel = Session(display, HARVEL, data, HOME=folder)
+        window_size(harvel)
+        second = harvel.second_start("-d", server.url)
         check("the second start hands over and ends with 0", second.returncode, 0)
         handed = time.monotonic()
 
@@ -199,7 +169,7 @@ def hands_a_download_to_the_window(display, folder, data):
             took = time.monotonic() - handed
             if took > 2:
                 fail("the row is in downloads.json within 2 s", f"after {took:.1f} s")
-        code, _, err = harvel.end(signal.SIGINT)
+        code = harvel.kill(signal.SIGINT)
         check("the window's instance quits with 0", code, 0)
 
     finally:

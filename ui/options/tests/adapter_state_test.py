@@ -33,9 +33,9 @@ import x_display
 from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import MAIN, Windowed
-from options_pages_test import Options, prepared
-from dialog_rig_support import geometry
+from options_window_test import HARVEL, prepared
+from options_pages_test import Options
+from window_session import Session
 
 PROXY_STEPS = 6  # ctrl+Tab from General
 STATE_LINE = (412, 15)  # the first state line's top and height, from the content's top
@@ -45,13 +45,10 @@ def ip(*arguments):
     return subprocess.run(["ip", *arguments], capture_output=True, text=True).returncode == 0
 
 
-def error_pixels(display, title):
+def error_pixels(options):
     """How many red pixels the first state line has."""
-    left, top, width, _ = geometry(display, title)
-    display.tool("import", "-window", "root", "probe.png")
-    raw = subprocess.run(["convert", "probe.png", "-crop", f"{width}x{STATE_LINE[1]}+{left}+{top + STATE_LINE[0]}",
-                          "+repage", "rgb:-"], capture_output=True, timeout=60).stdout
-    return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 150 and raw[i + 1] < 90 and raw[i + 2] < 90)
+    width = options.harvel.display.geometry(options.title)[2]
+    return options.red_pixels(0, STATE_LINE[0], width, STATE_LINE[0] + STATE_LINE[1])
 
 
 def main():
@@ -66,29 +63,25 @@ def main():
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
         data = os.path.join(work, "data")
         prepared(display, data, lambda stored: stored.update(net_adapter="dummy0"))
-        harvel = Windowed(display, data)
+        harvel = Session(display, HARVEL, data)
         try:
-            if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-                return
-            time.sleep(1)
-            options = Options(display, harvel)
+            options = Options(harvel)
             if not options.open():
                 return
             options.page(PROXY_STEPS)
-            title = options.title
-            if not wait_for("the state line warns in the error colour", lambda: error_pixels(display, title) > 20,
+            if not wait_for("the state line warns in the error colour", lambda: error_pixels(options) > 20,
                             seconds=20):
                 fail("the missing adapter's line", "no error colour")
             options.shot("adapter-missing.png")
             ip("addr", "add", "10.9.9.9/24", "dev", "dummy0")
             ip("link", "set", "dummy0", "up")
             gained = time.monotonic()
-            if wait_for("the state line turns to the text colour", lambda: error_pixels(display, title) == 0,
+            if wait_for("the state line turns to the text colour", lambda: error_pixels(options) == 0,
                         seconds=30):
                 check("the address is shown within a few seconds", time.monotonic() - gained < 10, True)
             options.shot("adapter-bound.png")
         finally:
-            harvel.end()
+            harvel.kill()
     finish()
 
 

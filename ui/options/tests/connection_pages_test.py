@@ -20,10 +20,10 @@ from proxies import TinyProxy
 from range_server import RangeServer
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import network_work_folder, started
-from options_pages_test import Options, prepared, settings
+from options_window_test import HARVEL, network_work_folder, prepared
+from options_pages_test import Options, settings
 from logins_page_test import silent_add
-from dialog_rig_support import geometry, window_id
+from window_session import Session
 
 CONNECTION_STEPS = 4  # ctrl+Tab from General
 PROXY_STEPS = 2  # from Connection, past Remote
@@ -35,33 +35,24 @@ DNS_SERVERS = (260, 108)  # the own servers' box, in the DNS settings window
 DNS_OK = (274, 288)
 
 
-def dns_click(display, x, y):
-    left, top = geometry(display, DNS_TITLE)[:2]
-    display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
-    time.sleep(0.6)
-
-
 def pages_and_dns_window(display, data, proxy):
-    harvel = started(display, data, http_proxy=f"http://127.0.0.1:{proxy.port}")
-    if harvel is None:
-        return
+    harvel = Session(display, HARVEL, data, http_proxy=f"http://127.0.0.1:{proxy.port}")
     try:
-        options = Options(display, harvel)
+        options = Options(harvel)
         if not options.open():
             return
         options.page(CONNECTION_STEPS)
         options.shot("connection-en.png")
         options.click(*DNS_SETTINGS)
-        if wait_for("the DNS settings window opens", lambda: window_id(display, DNS_TITLE) is not None, seconds=30):
+        if harvel.wait_window(DNS_TITLE) is not None:
             time.sleep(0.8)
-            width, height = geometry(display, DNS_TITLE)[2:4]
+            width, height = display.geometry(DNS_TITLE)[2:4]
             check("the DNS settings window's size", (width, height), (400, 312))
             options.shot("dns-en.png")
-            dns_click(display, *DNS_SERVERS)
-            display.tool("xdotool", "type", "--delay", "20", "  127.0.0.1:5353 ")
-            time.sleep(0.5)
-            dns_click(display, *DNS_OK)
-            wait_for("the DNS settings window closes", lambda: window_id(display, DNS_TITLE) is None, seconds=30)
+            harvel.click(*DNS_SERVERS, window=DNS_TITLE, settle=0.6)
+            harvel.press(text="  127.0.0.1:5353 ")
+            harvel.click(*DNS_OK, window=DNS_TITLE, settle=0.6)
+            harvel.wait_gone(DNS_TITLE)
         options.page(PROXY_STEPS)
         options.shot("proxy-en.png")
         options.click(*GET_SYSTEM)
@@ -85,15 +76,13 @@ def pages_and_dns_window(display, data, proxy):
         finally:
             server.close()
     finally:
-        harvel.end()
+        harvel.kill()
 
 
 def no_system_proxy(display, data):
-    harvel = started(display, data)
-    if harvel is None:
-        return
+    harvel = Session(display, HARVEL, data)
     try:
-        options = Options(display, harvel)
+        options = Options(harvel)
         if not options.open():
             return
         options.page(CONNECTION_STEPS + PROXY_STEPS)
@@ -106,24 +95,21 @@ def no_system_proxy(display, data):
               {key: after[key] for key in before if key.startswith("proxy")},
               {key: before[key] for key in before if key.startswith("proxy")})
     finally:
-        harvel.end()
+        harvel.kill()
 
 
 def persian(display, data):
-    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
-    harvel = started(display, data)
-    if harvel is None:
-        return
+    # A messages locale other than C lets LANGUAGE count.
+    harvel = Session(display, HARVEL, data, LANGUAGE="fa", LANG="en_US.UTF-8")
     try:
-        options = Options(display, harvel, title="پیکربندی Harvel", mirrored=True)
+        options = Options(harvel, title="پیکربندی Harvel", mirrored=True)
         if options.open():
             options.page(CONNECTION_STEPS)
             options.shot("connection-fa.png")
             options.page(PROXY_STEPS)
             options.shot("proxy-fa.png")
     finally:
-        harvel.end()
-        os.environ.pop("LANGUAGE", None)
+        harvel.kill()
 
 
 def main():

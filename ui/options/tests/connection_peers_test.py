@@ -41,11 +41,11 @@ import x_display
 from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import network_work_folder, started
+from options_window_test import HARVEL, network_work_folder, prepared
 import options_pages_test as options_pages
-from options_pages_test import Options, prepared, settings
+from options_pages_test import Options, settings
 from logins_page_test import silent_add, status_of
-from dialog_rig_support import geometry, window_id
+from window_session import Session
 
 HTTP_SERVE, UNBOUND_SERVE = sys.argv[3], sys.argv[4]
 CONNECTION_STEPS = 4  # ctrl+Tab from General
@@ -105,39 +105,34 @@ class Silent:
         self.socket.close()
 
 
-def window_pixels(display, title, box, zoom=1.0):
-    """The RGB pixels of a rectangle of the window's client, in design
-    points scaled by `zoom`: (width, bytes)."""
-    left, top = geometry(display, title)[:2]
+def pixels(harvel, title, box, zoom=1.0):
+    """The rows of (r, g, b) of a rectangle (x0, y0, x1, y1) of the
+    window's client, in design points scaled by `zoom`."""
     x0, y0, x1, y1 = (round(v * zoom) for v in box)
-    display.tool("import", "-window", "root", "probe.png")
-    raw = subprocess.run(["convert", "probe.png", "-crop", f"{x1 - x0}x{y1 - y0}+{left + x0}+{top + y0}",
-                          "+repage", "rgb:-"], capture_output=True, timeout=60).stdout
-    return x1 - x0, raw
+    return harvel.probe((x0, y0, x1 - x0, y1 - y0), window=title)
 
 
-def darkest(display, title, box):
-    """The darkest grey level (0-255) of the rectangle."""
-    _, raw = window_pixels(display, title, box)
-    return min((raw[i] + raw[i + 1] + raw[i + 2]) // 3 for i in range(0, len(raw) - 2, 3))
+def darkest(harvel, title, box):
+    """The darkest grey level (0-255) of the rectangle (x0, y0, x1, y1)."""
+    x0, y0, x1, y1 = box
+    return harvel.darkest((x0, y0, x1 - x0, y1 - y0), window=title)
 
 
-def line_reading(display):
+def line_reading(harvel):
     """The result line's tone and length: warning pixels, dark grey text
     pixels, and how far right its ink reaches (points from the line's
     start)."""
-    width, raw = window_pixels(display, DNS_TITLE, RESULT_LINE)
     warning = text = 0
     reach = 0
-    for i in range(0, len(raw) - 2, 3):
-        r, g, b = raw[i], raw[i + 1], raw[i + 2]
-        if r - b > 60 and r > 90:
-            warning += 1
-        elif max(r, g, b) - min(r, g, b) < 25 and max(r, g, b) < 110:
-            text += 1
-        else:
-            continue
-        reach = max(reach, (i // 3) % width)
+    for row in pixels(harvel, DNS_TITLE, RESULT_LINE):
+        for x, (r, g, b) in enumerate(row):
+            if r - b > 60 and r > 90:
+                warning += 1
+            elif max(r, g, b) - min(r, g, b) < 25 and max(r, g, b) < 110:
+                text += 1
+            else:
+                continue
+            reach = max(reach, x)
     return warning, text, reach
 
 
@@ -155,54 +150,51 @@ def warned(reading):
     return reading[0] > 30
 
 
-def dns_click(display, at):
-    left, top = geometry(display, DNS_TITLE)[:2]
-    display.tool("xdotool", "mousemove", str(left + at[0] + 4), str(top + at[1] + 2))
+def dns_click(harvel, at):
+    # The pointer first beside the point, so that the window sees it move.
+    harvel.point(at[0] + 4, at[1] + 2, window=DNS_TITLE)
     time.sleep(0.2)
-    display.tool("xdotool", "mousemove", str(left + at[0]), str(top + at[1]), "click", "1")
-    time.sleep(0.6)
+    harvel.click(*at, window=DNS_TITLE, settle=0.6)
 
 
-def dns_type(display, at, text):
+def dns_type(harvel, at, text):
     """The box at `at` with its text replaced by `text`."""
-    dns_click(display, at)
-    display.tool("xdotool", "key", "ctrl+a")
+    dns_click(harvel, at)
     if text:
-        display.tool("xdotool", "type", "--delay", "15", text)
+        harvel.press("ctrl+a", text=text)
     else:
-        display.tool("xdotool", "key", "BackSpace")
-    time.sleep(0.5)
+        harvel.press("ctrl+a", "BackSpace")
 
 
-def dns_window(display, harvel):
+def dns_window(harvel):
     """Options open on the Connection page with "DNS settings" over it."""
-    options = Options(display, harvel)
+    options = Options(harvel)
     if not options.open():
         return None
     options.page(CONNECTION_STEPS)
     options.click(*DNS_SETTINGS)
-    if not wait_for("the DNS settings window opens", lambda: window_id(display, DNS_TITLE) is not None, seconds=30):
+    if harvel.wait_window(DNS_TITLE) is None:
         return None
     time.sleep(0.8)
     return options
 
 
-def tested(display, name, ready):
+def tested(harvel, name, ready):
     """Test pressed; True once the line reads as `ready` wants."""
-    dns_click(display, TEST)
-    found = wait_for(f"{name}: the result line", lambda: ready(line_reading(display)), seconds=30)
-    display.tool("import", "-window", "root", f"dns-{name}.png")
+    dns_click(harvel, TEST)
+    found = wait_for(f"{name}: the result line", lambda: ready(line_reading(harvel)), seconds=30)
+    harvel.shot(f"dns-{name}.png")
     if not found:
-        fail(f"{name}: the result line", f"read as {line_reading(display)}")
+        fail(f"{name}: the result line", f"read as {line_reading(harvel)}")
     return found
 
 
 def dns_against_unbound(display, data, work):
     unbound = Unbound(work)
     silent = Silent()
-    harvel = started(display, data, SSL_CERT_FILE=unbound.ca)
+    harvel = Session(display, HARVEL, data, SSL_CERT_FILE=unbound.ca)
     try:
-        if harvel is None or dns_window(display, harvel) is None:
+        if not harvel.started() or dns_window(harvel) is None:
             return
         enabled = 0  # OK's caption once plain DNS is typed (the empty servers grey it)
         # (name, way, first box, second box or None, what the line shows)
@@ -213,34 +205,34 @@ def dns_against_unbound(display, data, work):
             ("https", 2, f"  https://127.0.0.1:{unbound.https}/dns-query ", "", answered),
         ]
         for name, way, first, second, ready in cases:
-            dns_click(display, WAYS[way])
-            dns_type(display, FIRST_BOX, first)
+            dns_click(harvel, WAYS[way])
+            dns_type(harvel, FIRST_BOX, first)
             if second is not None:
-                dns_type(display, SECOND_BOX, second)
+                dns_type(harvel, SECOND_BOX, second)
             if name == "no-name":
-                found = wait_for("the empty certificate name's message", lambda: warned(line_reading(display)),
+                found = wait_for("the empty certificate name's message", lambda: warned(line_reading(harvel)),
                                  seconds=10)
-                display.tool("import", "-window", "root", "dns-no-name.png")
+                harvel.shot("dns-no-name.png")
                 check("an empty certificate name: the message in the warning colour", found, True)
                 check("an empty certificate name greys OK",
-                      darkest(display, DNS_TITLE, OK_CAPTION) > enabled + 40, True)
+                      darkest(harvel, DNS_TITLE, OK_CAPTION) > enabled + 40, True)
                 check("an empty certificate name greys Test",
-                      darkest(display, DNS_TITLE, TEST_CAPTION) > enabled + 40, True)
+                      darkest(harvel, DNS_TITLE, TEST_CAPTION) > enabled + 40, True)
                 continue
-            tested(display, name, ready)
+            tested(harvel, name, ready)
             if name == "plain":
-                enabled = darkest(display, DNS_TITLE, OK_CAPTION)
+                enabled = darkest(harvel, DNS_TITLE, OK_CAPTION)
         check("unbound stops", unbound.stop(), True)
-        tested(display, "stopped", warned)
+        tested(harvel, "stopped", warned)
         # A server that never answers: the line says "Asking..." meanwhile.
-        dns_click(display, WAYS[0])
-        dns_type(display, FIRST_BOX, f" 127.0.0.1:{silent.port}  ")
-        if tested(display, "asking", asking):
-            check("Test is greyed while it asks", darkest(display, DNS_TITLE, TEST_CAPTION) > enabled + 40, True)
-        dns_click(display, (274, 288))
-        wait_for("the DNS settings window closes", lambda: window_id(display, DNS_TITLE) is None, seconds=30)
-        Options(display, harvel).click(305, 487)
-        wait_for("the Options window closes", lambda: harvel.window("Harvel Configuration") is None, seconds=30)
+        dns_click(harvel, WAYS[0])
+        dns_type(harvel, FIRST_BOX, f" 127.0.0.1:{silent.port}  ")
+        if tested(harvel, "asking", asking):
+            check("Test is greyed while it asks", darkest(harvel, DNS_TITLE, TEST_CAPTION) > enabled + 40, True)
+        dns_click(harvel, (274, 288))
+        harvel.wait_gone(DNS_TITLE)
+        Options(harvel).click(305, 487)
+        harvel.wait_gone("Harvel Configuration")
         stored = settings(data)
         check("OK: the way and the trimmed texts",
               {key: stored.get(key) for key in ("dns_mode", "dns_provider", "dns_servers", "dns_tls_name",
@@ -248,8 +240,7 @@ def dns_against_unbound(display, data, work):
               {"dns_mode": 1, "dns_provider": "custom", "dns_servers": f"127.0.0.1:{silent.port}",
                "dns_tls_name": "dns.test", "dns_doh_url": f"https://127.0.0.1:{unbound.https}/dns-query"})
     finally:
-        if harvel is not None:
-            harvel.end()
+        harvel.kill()
         silent.close()
         unbound.close()
 
@@ -267,22 +258,22 @@ class Served:
         self.process.wait(timeout=30)
 
 
-def row_has_ink(display, row):
+def row_has_ink(harvel, row):
     """Something drawn in both cells of row `row` of the exceptions table
     (text, or a selected row's fill), the grid lines left out."""
     top = EXCEPTION_ROWS + ROW_HEIGHT * row
     inked = []
     for x0, x1 in ((34, 238), (246, 288)):
-        _, raw = window_pixels(display, "Harvel Configuration", (x0, top + 2, x1, top + 15))
-        inked.append(sum(1 for i in range(0, len(raw) - 2, 3) if min(raw[i], raw[i + 1], raw[i + 2]) < 150) > 10)
+        box = pixels(harvel, "Harvel Configuration", (x0, top + 2, x1, top + 15))
+        inked.append(sum(1 for line in box for pixel in line if min(pixel) < 150) > 10)
     return all(inked)
 
 
 def learned_limits(display, data):
     served = Served(["a.bin", "b.bin"], 4 * 1024 * 1024)
-    harvel = started(display, data)
+    harvel = Session(display, HARVEL, data)
     try:
-        if harvel is None:
+        if not harvel.started():
             return
         urls = [f"http://127.0.0.1:{served.port}/{name}?max_conns=2&refuse=503&refuse_delay=500&rate=400000"
                 for name in ("a.bin", "b.bin")]
@@ -290,44 +281,40 @@ def learned_limits(display, data):
             silent_add(data, url)
             wait_for("a download of the limited route completes", lambda: status_of(data, url) == ["Complete"],
                      seconds=120)
-        options = Options(display, harvel)
+        options = Options(harvel)
         if not options.open():
             return
         options.page(CONNECTION_STEPS)
-        check("the learned limit is listed", row_has_ink(display, 0), True)
+        check("the learned limit is listed", row_has_ink(harvel, 0), True)
         options.click(100, EXCEPTION_ROWS + 8)
         options.shot("limits-learned.png")
-        enabled = darkest(display, options.title, (332, 199, 380, 212))  # New's caption
+        enabled = darkest(harvel, options.title, (332, 199, 380, 212))  # New's caption
         for caption, box in BUTTON_CAPTIONS.items():
-            check(f"a learned row greys {caption}", darkest(display, options.title, box) > enabled + 40, True)
+            check(f"a learned row greys {caption}", darkest(harvel, options.title, box) > enabled + 40, True)
         options.click(100, EXCEPTION_ROWS + 8)
         options.type("Delete")
         options.click(*DELETE)
         options.click(*EDIT)
-        check("Delete and Edit leave the learned row", row_has_ink(display, 0), True)
+        check("Delete and Edit leave the learned row", row_has_ink(harvel, 0), True)
         # A user exception for the same server hides the learned one.
         options.click(*NEW)
-        if wait_for("the exception editor opens", lambda: window_id(display, EXCEPTION_TITLE) is not None,
-                    seconds=30):
-            editor = window_id(display, EXCEPTION_TITLE)
-            left, top = geometry(display, EXCEPTION_TITLE)[:2]
+        editor = harvel.wait_window(EXCEPTION_TITLE)
+        if editor is not None:
             for at, text in (((180, 24), "127.0.0.1"), ((100, 54), "4")):
-                display.tool("xdotool", "mousemove", str(left + at[0]), str(top + at[1]), "click", "1")
-                display.tool("xdotool", "key", "ctrl+a")
-                display.tool("xdotool", "type", "--delay", "20", text)
-            display.tool("xdotool", "windowactivate", "--sync", editor, "key", "Return")
-            wait_for("the exception editor closes", lambda: window_id(display, EXCEPTION_TITLE) is None, seconds=30)
+                harvel.click(*at, window=editor, settle=0)
+                harvel.press("ctrl+a", text=text, settle=0)
+            harvel.keys("Return", window=editor)
+            harvel.wait_gone(EXCEPTION_TITLE)
             time.sleep(0.8)
-            check("the user's row is listed", row_has_ink(display, 0), True)
-            check("the learned row is hidden", row_has_ink(display, 1), False)
+            check("the user's row is listed", row_has_ink(harvel, 0), True)
+            check("the learned row is hidden", row_has_ink(harvel, 1), False)
             options.click(100, EXCEPTION_ROWS + 8)
             options.shot("limits-own.png")
             check("the user's row can be edited",
-                  darkest(display, options.title, BUTTON_CAPTIONS["Edit"]) <= enabled + 20, True)
+                  darkest(harvel, options.title, BUTTON_CAPTIONS["Edit"]) <= enabled + 20, True)
         options.type("Escape")
     finally:
-        if harvel is not None:
-            harvel.end()
+        harvel.kill()
         served.close()
     # The downloads' own logs are kept in the list file.
     with open(os.path.join(data, "downloads.json")) as file:
@@ -336,29 +323,29 @@ def learned_limits(display, data):
 
 
 def nextdns_as_plain(display, data):
-    harvel = started(display, data)
+    harvel = Session(display, HARVEL, data)
     try:
-        if harvel is None or dns_window(display, harvel) is None:
+        if not harvel.started() or dns_window(harvel) is None:
             return
-        found = wait_for("NextDNS as plain DNS: the message", lambda: warned(line_reading(display)), seconds=10)
-        display.tool("import", "-window", "root", "dns-nextdns.png")
+        found = wait_for("NextDNS as plain DNS: the message", lambda: warned(line_reading(harvel)), seconds=10)
+        harvel.shot("dns-nextdns.png")
         check("NextDNS as plain DNS: the message in the warning colour", found, True)
-        check("NextDNS as plain DNS greys OK", darkest(display, DNS_TITLE, OK_CAPTION) > 120, True)
+        check("NextDNS as plain DNS greys OK", darkest(harvel, DNS_TITLE, OK_CAPTION) > 120, True)
     finally:
-        if harvel is not None:
-            harvel.end()
+        harvel.kill()
 
 
-def ink_box(display, title, box, zoom):
+def ink_box(harvel, title, box, zoom):
     """The bounding box, in window pixels, of what differs from the
     window's background colour inside `box` (design points)."""
-    width, raw = window_pixels(display, title, box, zoom)
-    background = raw[0:3]
+    rows = pixels(harvel, title, box, zoom)
+    background = rows[0][0]
     xs, ys = [], []
-    for i in range(0, len(raw) - 2, 3):
-        if sum(abs(raw[i + k] - background[k]) for k in range(3)) > 30:
-            xs.append((i // 3) % width)
-            ys.append((i // 3) // width)
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if sum(abs(pixel[k] - background[k]) for k in range(3)) > 30:
+                xs.append(x)
+                ys.append(y)
     if not xs:
         return None
     x0, y0 = round(box[0] * zoom), round(box[1] * zoom)
@@ -376,11 +363,9 @@ PROBES = [
 
 def layout_probes(display, data):
     for zoom in (1.0, 1.5):
-        harvel = started(display, data, QRV_ZOOM=str(zoom))
+        harvel = Session(display, HARVEL, data, QRV_ZOOM=str(zoom))
         try:
-            if harvel is None:
-                return
-            options = Options(display, harvel)
+            options = Options(harvel)
             # The toolbar's Options button scales with the window.
             usual = options_pages.OPTIONS_BUTTON
             options_pages.OPTIONS_BUTTON = (round(usual[0] * zoom), round(usual[1] * zoom))
@@ -395,7 +380,7 @@ def layout_probes(display, data):
             if zoom != 1.0:
                 options.shot("connection-150.png")
             for what, box, expected in PROBES:
-                found = ink_box(display, options.title, box, zoom)
+                found = ink_box(harvel, options.title, box, zoom)
                 if found is None:
                     fail(f"{what} at {zoom}", "nothing drawn")
                     continue
@@ -415,8 +400,7 @@ def layout_probes(display, data):
                 print(f"{what} at {zoom}: ink at {found}")
                 check(f"{what} at {zoom}: {found} against {expected}", ok, True)
         finally:
-            if harvel is not None:
-                harvel.end()
+            harvel.kill()
 
 
 def main():

@@ -33,10 +33,9 @@ from checks import check, fail, finish, wait_for
 from outside_temp import folder_outside_temporary_folders
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import options_window_test
-from options_window_test import HOLDER, MAIN, Windowed, wm_state
-from options_pages_test import Options, in_persian, list_file, prepared, settings
-from dialog_rig_support import geometry, window_id
+from options_window_test import HARVEL, HOLDER, prepared
+from options_pages_test import Options, in_persian, list_file, settings
+from window_session import Session
 
 NMHOST = sys.argv[3]
 RECORDER = (250, 240)
@@ -45,22 +44,8 @@ PANELS_EDIT = (350, 448)
 TEST_BUTTON = (60, 338)
 
 
-def red_pixels(display, title, x0, y0, x1, y1):
-    """How many pixels of the design's rectangle are in an error red."""
-    left, top, _, _ = geometry(display, title)
-    display.tool("import", "-window", "root", "probe.png")
-    raw = subprocess.run(["convert", "probe.png", "-crop", f"{x1 - x0}x{y1 - y0}+{left + x0}+{top + y0}", "+repage",
-                          "rgb:-"], capture_output=True, timeout=60).stdout
-    return sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 150 and raw[i + 1] < 90 and raw[i + 2] < 90)
-
-
-def active_window(display):
-    code, shown = display.tool("xdotool", "getactivewindow")
-    return int(shown) if code == 0 and shown.strip().isdigit() else None
-
-
 def recorder(display, harvel, data):
-    options = Options(display, harvel)
+    options = Options(harvel)
     if not options.open():
         return
     options.shot("general-en.png")
@@ -69,33 +54,33 @@ def recorder(display, harvel, data):
     other = subprocess.Popen(["xlogo"], env=display.env)
     try:
         time.sleep(2)
-        main = harvel.window(MAIN)
+        main = harvel.main
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
         # Pressed in another client's window, the shortcut brings the main
         # window to the front; pressed again, while it has the focus, it
         # minimizes it (there is no tray here); a third press shows it.
-        display.tool("xdotool", "key", "ctrl+alt+j")
+        harvel.press("ctrl+alt+j", settle=0)
         check("the recorded shortcut brings the main window to the front while Options is open",
-              wait_for("the main window has the focus", lambda: active_window(display) == int(main), seconds=30),
+              wait_for("the main window has the focus", lambda: display.active() == int(main), seconds=30),
               True)
-        display.tool("xdotool", "key", "ctrl+alt+j")
+        harvel.press("ctrl+alt+j", settle=0)
         check("pressed again it minimizes the main window",
-              wait_for("the main window is minimized", lambda: wm_state(display, main) == "Iconic", seconds=30), True)
-        display.tool("xdotool", "key", "ctrl+alt+j")
-        wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
+              wait_for("the main window is minimized", lambda: display.state(main) == "Iconic", seconds=30), True)
+        harvel.press("ctrl+alt+j", settle=0)
+        wait_for("the shortcut restores it", lambda: display.state(main) == "Normal", seconds=30)
     finally:
         other.terminate()
         other.wait()
     check("Options comes back with the main window",
-          wait_for("Options is shown again", lambda: window_id(display, options.title) is not None, seconds=30), True)
-    display.tool("xdotool", "windowactivate", "--sync", window_id(display, options.title))
+          harvel.wait_window(options.title) is not None, True)
+    harvel.activate(options.title)
     time.sleep(1)
     # The pointer left the window while it was hidden: a click elsewhere
     # first tells it where the pointer is.
     options.click(200, 470)
     options.click(*RECORDER)
     options.type("Escape")
-    check("Escape while recording keeps Options open", window_id(display, options.title) is not None, True)
+    check("Escape while recording keeps Options open", display.window(options.title) is not None, True)
     options.click(*RECORDER)
     options.type("q")
     options.type("BackSpace")
@@ -119,14 +104,11 @@ def conflict(display, data):
         listed["settings"]["show_hide_hotkey"] = "Ctrl+Alt+K"
         with open(os.path.join(data, "downloads.json"), "w") as file:
             json.dump(listed, file)
-        harvel = Windowed(display, data)
-        if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-            return
-        time.sleep(1)
-        options = Options(display, harvel)
+        harvel = Session(display, HARVEL, data)
+        options = Options(harvel)
         if not options.open():
             return
-        label = lambda: red_pixels(display, options.title, 30, 232, 180, 247)
+        label = lambda: options.red_pixels(30, 232, 180, 247)
         wait_for("the label says the shortcut is in use, in the error colour", lambda: label() > 20, seconds=30)
         options.shot("general-conflict.png")
         options.click(*RECORDER)
@@ -138,13 +120,13 @@ def conflict(display, data):
         check("OK keeps the shortcut in use", settings(data).get("show_hide_hotkey"), "Ctrl+Alt+K")
     finally:
         if harvel:
-            harvel.end()
+            harvel.kill()
         holder.stdin.close()
         holder.wait(timeout=30)
 
 
 def file_types(display, harvel, data, built_in):
-    options = Options(display, harvel)
+    options = Options(harvel)
     if not options.open():
         return
     options.page(1)
@@ -164,14 +146,14 @@ def file_types(display, harvel, data, built_in):
 
 
 def panels(display, harvel, data, answer):
-    options = Options(display, harvel)
+    options = Options(harvel)
     if not options.open():
         return
     options.click(*PANELS_EDIT)
-    if not wait_for("the panels window opens", lambda: window_id(display, "Download panels") is not None, seconds=30):
+    if harvel.wait_window("Download panels") is None:
         return
     time.sleep(1)
-    panel = Options(display, harvel, title="Download panels")
+    panel = Options(harvel, title="Download panels")
     panel.click(100, 90)
     panel.type("ctrl+a", text="a.example b.example")
     exported = os.path.join(os.path.dirname(answer), "exported.txt")
@@ -190,7 +172,7 @@ def panels(display, harvel, data, answer):
     panel.click(280, 138)  # Import...
     time.sleep(2)
     panel.click(248, 167)  # OK
-    wait_for("the panels window closes", lambda: window_id(display, "Download panels") is None, seconds=30)
+    harvel.wait_gone("Download panels")
     options.click(*OK)
     options.closed()
     wait_for("OK stores the merged sites",
@@ -198,25 +180,24 @@ def panels(display, harvel, data, answer):
 
 
 def test_window_height(display):
-    return geometry(display, "Test browser integration")[3]
+    return display.geometry("Test browser integration")[3]
 
 
 def opened_test_window(display, harvel):
     """The test window opened from General's "Test browser integration...", or None."""
-    options = Options(display, harvel)
+    options = Options(harvel)
     if not options.open():
         return None
     options.click(*TEST_BUTTON)
-    if not wait_for("the test window opens", lambda: window_id(display, "Test browser integration") is not None,
-                    seconds=30):
+    if harvel.wait_window("Test browser integration") is None:
         return None
     time.sleep(1)
-    return Options(display, harvel, title="Test browser integration")
+    return Options(harvel, title="Test browser integration")
 
 
-def crosses(display, height):
+def crosses(test, height):
     """The red of the ✖ marks down the test window's mark column."""
-    return red_pixels(display, "Test browser integration", 10, 4, 26, height - 50)
+    return test.red_pixels(10, 4, 26, height - 50)
 
 
 def integration(display, folder):
@@ -228,32 +209,28 @@ def integration(display, folder):
     home = os.path.join(folder, "home")
     shutil.rmtree(home, ignore_errors=True)
     os.makedirs(os.path.join(home, ".config", "chromium"))
-    options_window_test.HARVEL = os.path.join(copy, "harvel")
-    harvel = Windowed(display, os.path.join(folder, "test-data"), HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+    harvel = Session(display, os.path.join(copy, "harvel"), os.path.join(folder, "test-data"), HOME=home,
+                     XDG_CONFIG_HOME=os.path.join(home, ".config"))
     try:
-        if not wait_for("the copy's main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+        if not harvel.started():
             return
-        time.sleep(1)
         test = opened_test_window(display, harvel)
         if test is None:
             return
         test.shot("test-before.png")
         height = test_window_height(display)
         check("four rows high", height, 120 + 4 * 22)
-        before = crosses(display, height)
+        before = crosses(test, height)
         test.click(310, height - 34)  # Set it up, the row's last button ending at x 345
         wait_for("the host is registered",
                  lambda: os.path.isdir(os.path.join(home, ".config", "chromium", "NativeMessagingHosts")), seconds=60)
         check("the row turns to a tick by itself",
-              wait_for("one cross fewer", lambda: 0 < crosses(display, height) < before * 0.7, seconds=30), True)
+              wait_for("one cross fewer", lambda: 0 < crosses(test, height) < before * 0.7, seconds=30), True)
         check("the height follows the rows", test_window_height(display), 120 + 4 * 22)
         test.shot("test-after.png")
     finally:
-        harvel.end()
-    try:
-        portable(display, folder, copy)
-    finally:
-        options_window_test.HARVEL = sys.argv[2]
+        harvel.kill()
+    portable(display, folder, copy)
 
 
 def portable(display, folder, copy):
@@ -263,13 +240,11 @@ def portable(display, folder, copy):
     home = os.path.join(folder, "home-portable")
     os.makedirs(os.path.join(home, ".config", "chromium"))
     record = os.path.join(folder, "xdg-open.log")
-    harvel = Windowed(display, os.path.join(folder, "portable-data"), HOME=home,
-                      XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_OPEN_RECORD=record)
+    harvel = Session(display, os.path.join(copy, "harvel"), os.path.join(folder, "portable-data"), HOME=home,
+                     XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_OPEN_RECORD=record)
     try:
-        if not wait_for("the portable copy's main window is shown", lambda: harvel.window(MAIN) is not None,
-                        seconds=60):
+        if not harvel.started():
             return
-        time.sleep(1)
         test = opened_test_window(display, harvel)
         if test is None:
             return
@@ -284,7 +259,7 @@ def portable(display, folder, copy):
         opened = open(record).read() if os.path.exists(record) else ""
         check("the guide's section for a copy that is not installed", "browser-help.md#not-installed" in opened, True)
     finally:
-        harvel.end()
+        harvel.kill()
 
 
 def main():
@@ -313,15 +288,14 @@ def main():
             stored["auto_types"] = "EXE"
 
         prepared(display, data, change)
-        harvel = Windowed(display, data)
+        harvel = Session(display, HARVEL, data)
         try:
-            if wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-                time.sleep(1)
+            if harvel.started():
                 recorder(display, harvel, data)
                 file_types(display, harvel, data, built_in["auto_types"])
                 panels(display, harvel, data, answer)
         finally:
-            harvel.end()
+            harvel.kill()
         conflict(display, data)
         integration(display, folder)
         def shots(options):

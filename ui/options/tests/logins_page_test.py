@@ -24,8 +24,8 @@ from harvel_instance import Instance
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_pages_test import Options, settings
-from options_window_test import MAIN, Windowed
-from dialog_rig_support import window_id
+from options_window_test import HARVEL
+from window_session import Session
 
 PASSWORD = "pässwörd"
 KEYSYMS = {"ä": "adiaeresis", "ö": "odiaeresis"}
@@ -108,38 +108,30 @@ def holding_password(folders):
 
 
 def logins_page(display, data, language=None):
-    harvel = Windowed(display, data)
+    # A messages locale other than C lets LANGUAGE count.
+    harvel = Session(display, HARVEL, data, **(dict(LANGUAGE=language, LANG="en_US.UTF-8") if language else {}))
     try:
-        if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+        if not harvel.started():
+            harvel.kill()
             return None
-        time.sleep(1)
         title = "پیکربندی Harvel" if language else "Harvel Configuration"
-        options = Options(display, harvel, title=title, mirrored=bool(language))
+        options = Options(harvel, title=title, mirrored=bool(language))
         if not options.open():
             return None
-        display.tool("xdotool", "key", "--repeat", "7", "ctrl+Tab")
+        options.page(7)
         time.sleep(1)
         return harvel, options
     except Exception:
-        harvel.end()
+        harvel.kill()
         raise
 
 
 def persian(display, data):
-    before = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG")}
-    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
-    try:
-        opened = logins_page(display, data, "fa")
-        if opened:
-            harvel, options = opened
-            options.shot("logins-fa.png")
-            harvel.end()
-    finally:
-        for name, value in before.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
+    opened = logins_page(display, data, "fa")
+    if opened:
+        harvel, options = opened
+        options.shot("logins-fa.png")
+        harvel.kill()
 
 
 def main():
@@ -164,12 +156,9 @@ def main():
                 harvel, options = opened
                 try:
                     options.click(67, 251)  # New
-                    if wait_for("the login editor opens",
-                                lambda: window_id(display, "New login") is not None, seconds=30):
+                    if harvel.wait_window("New login") is not None:
                         time.sleep(1)
-                        editor = window_id(display, "New login")
-                        display.tool("xdotool", "mousemove", "--window", editor, "150", "23", "click", "1")
-                        time.sleep(0.5)
+                        harvel.click(150, 23, window="New login")
                         options.type(text=" 127.0.0.1 ")
                         options.type("Tab", text="anna")
                         options.type("Tab")
@@ -179,7 +168,7 @@ def main():
                             options.type(KEYSYMS.get(letter, letter))
                             time.sleep(0.2)
                         options.type("Return")
-                        wait_for("the editor closes", lambda: window_id(display, "New login") is None, seconds=30)
+                        harvel.wait_gone("New login")
                     options.shot("logins-en.png")
                     options.click(305, 487)  # OK
                     options.closed()
@@ -197,7 +186,7 @@ def main():
                     check("the keyring holds the password", f"secret = {PASSWORD}" in found.stdout, True)
                     check("no file holds the password", holding_password([data, config]), [])
                 finally:
-                    harvel.end()
+                    harvel.kill()
             # No download-complete window over Options in the next run.
             listed = json.load(open(os.path.join(data, "downloads.json")))
             listed["settings"]["show_complete"] = False
@@ -225,7 +214,7 @@ def main():
                     wait_for("without the login the server refuses it", lambda: status_of(data, refused) == ["Error"],
                              seconds=60)
                 finally:
-                    harvel.end()
+                    harvel.kill()
             check("after the removal no file holds the password", holding_password([data, config]), [])
         finally:
             for process in processes:

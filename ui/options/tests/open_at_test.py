@@ -14,22 +14,18 @@ drops the change (OK keeps the stored `show_progress`). Leaves open-<way>-<word>
 ("open-start-progress.png", "open-start-connection.png"...).
 
 Usage: open_at_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
-import json
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
-from data_folder import harvel_command
-from harvel_instance import Instance
+from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import HARVEL, MAIN, TITLE, Windowed
+from options_window_test import HARVEL, TITLE, prepared
 from options_pages_test import Options, list_file
-from dialog_rig_support import geometry
+from window_session import Session
 
 PROGRESS, TEST, PANELS = "Download progress dialog", "Test browser integration", "Download panels"
 SUB_WINDOWS = (PROGRESS, TEST, PANELS)
@@ -45,35 +41,18 @@ AUTOMATIC_BOX = (333, 376, 349, 392)  # the "Automatic" tick box on the Download
 LEGACY = "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko"
 
 
-def windows(display, title):
-    code, out = display.tool("xdotool", "search", "--onlyvisible", "--name", f"^{title}$")
-    return out.split() if code == 0 else []
-
-
 class Running:
     """The program over a data folder whose list file holds `stored`."""
 
     def __init__(self, display, data, stored):
         self.display, self.data = display, data
-        first = Windowed(display, data)
-        wait_for("the first run's window is shown", lambda: first.window(MAIN) is not None, seconds=60)
-        first.end()
-        listed = list_file(data)
-        listed["settings"].update(stored)
-        with open(os.path.join(data, "downloads.json"), "w") as file:
-            json.dump(listed, file)
-        self.harvel = Windowed(display, data)
-        self.ready = wait_for("the main window is shown", lambda: self.harvel.window(MAIN) is not None, seconds=60)
-        self.channel = None
-        if self.ready:
-            time.sleep(1)
-            self.channel = Instance.__new__(Instance)
-            with open(os.path.join(data, "ipc.json")) as file:
-                self.channel.endpoint = json.load(file)
+        prepared(display, data, lambda settings: settings.update(stored))
+        self.harvel = Session(display, HARVEL, data)
+        self.ready = self.harvel.started()
+        self.channel = self.harvel.channel() if self.ready else None
 
     def second_start(self, word):
-        done = subprocess.run(harvel_command(HARVEL, self.data, "/show", f"options:{word}"), timeout=60,
-                              capture_output=True, env=environment(None, DISPLAY=self.display.name))
+        done = self.harvel.second_start("/show", f"options:{word}")
         check(f"the second start with {word} hands over", done.returncode, 0)
 
     def ask(self, word):
@@ -81,27 +60,26 @@ class Running:
 
     def options(self):
         """The Options window once it is shown, one of it."""
-        if not wait_for("Harvel Configuration is shown", lambda: windows(self.display, TITLE), seconds=30):
+        if self.harvel.wait_window(TITLE) is None:
             return None
         time.sleep(0.8)
-        found = windows(self.display, TITLE)
+        found = self.display.windows(TITLE)
         check("one Harvel Configuration", len(found), 1)
-        options = Options(self.display, self.harvel)
+        options = Options(self.harvel)
         options.window = found[0]
         return options
 
     def close(self, sub, options_too=True):
         """The sub-window, then the Options window, closed by Escape."""
         for title in ([sub] if sub else []) + ([TITLE] if options_too else []):
-            found = windows(self.display, title)
+            found = self.display.window(title)
             if not found:
                 continue
-            self.display.tool("xdotool", "windowactivate", "--sync", found[0])
-            self.display.tool("xdotool", "key", "Escape")
-            wait_for(f"{title} closes", lambda: not windows(self.display, title), seconds=30)
+            self.harvel.keys("Escape", window=found)
+            self.harvel.wait_gone(title)
 
     def end(self):
-        self.harvel.end()
+        self.harvel.kill()
 
 
 def every_word(display, data):
@@ -115,11 +93,11 @@ def every_word(display, data):
                 if running.options() is None:
                     continue
                 if sub:
-                    wait_for(f"{word} through the {way} opens {sub}", lambda: windows(display, sub), seconds=30)
+                    running.harvel.wait_window(sub)
                     time.sleep(0.6)
-                shown = [title for title in SUB_WINDOWS if windows(display, title)]
+                shown = [title for title in SUB_WINDOWS if display.window(title)]
                 check(f"the sub-windows of {word} through the {way}", shown, [sub] if sub else [])
-                display.tool("import", "-window", "root", f"open-{way}-{word}.png")
+                running.harvel.shot(f"open-{way}-{word}.png")
                 running.close(sub)
         replaced_unapplied(display, running)
     finally:
@@ -132,17 +110,15 @@ def replaced_unapplied(display, running):
     stored = list_file(running.data)["settings"].get("show_progress")
     running.ask("progress")
     options = running.options()
-    if options is None or not wait_for("the progress editor opens", lambda: windows(display, PROGRESS), seconds=30):
+    if options is None or running.harvel.wait_window(PROGRESS) is None:
         return
     time.sleep(0.6)
-    left, top = geometry(display, PROGRESS)[:2]
-    before = tick_box(display, left, top)
-    display.tool("xdotool", "mousemove", str(left + PROGRESS_TICK[0]), str(top + PROGRESS_TICK[1]), "click", "1")
-    time.sleep(0.6)
-    check("the click changes the editor's tick", tick_box(display, left, top) != before, True)
+    before = tick_box(running.harvel)
+    running.harvel.click(*PROGRESS_TICK, window=PROGRESS, settle=0.6)
+    check("the click changes the editor's tick", tick_box(running.harvel) != before, True)
     running.ask("panels")
     wait_for("the panels replace the progress editor",
-             lambda: windows(display, PANELS) and not windows(display, PROGRESS), seconds=30)
+             lambda: display.window(PANELS) and not display.window(PROGRESS), seconds=30)
     running.close(PANELS, options_too=False)
     path = os.path.join(running.data, "downloads.json")
     saved = os.stat(path).st_mtime_ns
@@ -152,19 +128,14 @@ def replaced_unapplied(display, running):
     check("OK keeps the stored show_progress", list_file(running.data)["settings"].get("show_progress"), stored)
 
 
-def tick_box(display, left, top):
-    display.tool("import", "-window", "root", "probe.png")
+def tick_box(harvel):
     x, y = PROGRESS_TICK
-    return subprocess.run(["convert", "probe.png", "-crop", f"16x16+{left + x - 8}+{top + y - 8}", "+repage", "rgb:-"],
-                          capture_output=True, timeout=60).stdout
+    return harvel.probe((x - 8, y - 8, 16, 16), window=PROGRESS)
 
 
 def automatic_box(options):
-    left, top = geometry(options.display, TITLE)[:2]
     x0, y0, x1, y1 = AUTOMATIC_BOX
-    options.display.tool("import", "-window", "root", "probe.png")
-    return subprocess.run(["convert", "probe.png", "-crop", f"{x1 - x0}x{y1 - y0}+{left + x0}+{top + y0}", "+repage",
-                           "rgb:-"], capture_output=True, timeout=60).stdout
+    return options.harvel.probe((x0, y0, x1 - x0, y1 - y0), window=TITLE)
 
 
 def filled_in(display, work):

@@ -32,8 +32,8 @@ import x_display
 from checks import check, fail, finish, wait_for
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from options_window_test import MAIN, TITLE, Windowed, keys
-from dialog_rig_support import geometry, window_id
+from options_window_test import HARVEL, TITLE, prepared
+from window_session import Session
 
 OPTIONS_BUTTON = (545, 50)  # the toolbar's Options, from the main window's left
 AUTOMATIC = 341  # the "Automatic" box, its label ending 2 points before x 402
@@ -48,62 +48,49 @@ def settings(data):
     return list_file(data)["settings"]
 
 
-def prepared(display, data, change):
-    """A data folder whose list file, written by a first run, `change` edits."""
-    first = Windowed(display, data)
-    wait_for("the first run's window is shown", lambda: first.window(MAIN) is not None, seconds=60)
-    first.end()
-    listed = list_file(data)
-    change(listed["settings"])
-    with open(os.path.join(data, "downloads.json"), "w") as file:
-        json.dump(listed, file)
-
-
 class Options:
-    """The running program with its Options window opened from the toolbar."""
+    """The Options window of a running `Session`, opened from the toolbar,
+    or a window it opens (by its title); points are the design's, mirrored
+    right to left when `mirrored`."""
 
-    def __init__(self, display, harvel, title=TITLE, mirrored=False):
-        self.display, self.harvel, self.title, self.mirrored = display, harvel, title, mirrored
+    def __init__(self, harvel, title=TITLE, mirrored=False):
+        self.harvel, self.title, self.mirrored = harvel, title, mirrored
+        self.window = None
 
     def open(self):
-        main = self.harvel.window(MAIN)
-        self.display.tool("xdotool", "windowactivate", "--sync", main)
-        width = geometry(self.display, MAIN)[2]
+        """Whether the Options window came (never when the main window did not)."""
+        if not self.harvel.started():
+            return False
+        self.harvel.activate()
+        width = self.harvel.display.geometry(self.harvel.main)[2]
         x = width - OPTIONS_BUTTON[0] if self.mirrored else OPTIONS_BUTTON[0]
-        self.display.tool("xdotool", "mousemove", "--window", main, str(x), str(OPTIONS_BUTTON[1]), "click", "1")
-        if not wait_for("the Options window is shown", lambda: window_id(self.display, self.title) is not None,
-                        seconds=30):
+        self.harvel.click(x, OPTIONS_BUTTON[1], settle=0)
+        self.window = self.harvel.wait_window(self.title)
+        if self.window is None:
             return False
         time.sleep(1)
-        self.window = window_id(self.display, self.title)
         return True
 
     def page(self, steps):
-        keys(self.display, self.window, *(["ctrl+Tab"] * steps))
+        self.harvel.keys(*(["ctrl+Tab"] * steps), window=self.window)
         time.sleep(0.8)
 
     def click(self, x, y):
-        """A click at the design's place (mirrored right to left)."""
-        left, top, width, _ = geometry(self.display, self.title)
-        at = left + (width - x if self.mirrored else x)
-        self.display.tool("xdotool", "mousemove", str(at), str(top + y), "click", "1")
-        time.sleep(0.6)
+        width = self.harvel.display.geometry(self.title)[2]
+        self.harvel.click(width - x if self.mirrored else x, y, window=self.title, settle=0.6)
 
     def type(self, *pressed, text=None):
-        for key in pressed:
-            self.display.tool("xdotool", "key", key)
-        if text is not None:
-            self.display.tool("xdotool", "type", "--delay", "20", text)
-        time.sleep(0.5)
+        self.harvel.press(*pressed, text=text)
 
     def clipboard(self):
-        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.display.env,
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.harvel.display.env,
                               capture_output=True, text=True, timeout=30).stdout
 
     def copied(self, x, y):
         """The box's whole text through Ctrl+A, Ctrl+C and the clipboard
         (emptied first, so an old text is never taken for the new one)."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.display.env, timeout=30)
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=self.harvel.display.env,
+                       timeout=30)
         self.click(x, y)
         self.type("ctrl+a", "ctrl+c")
         wait_for("the box's text reaches the clipboard", lambda: self.clipboard() != "", seconds=20)
@@ -117,25 +104,26 @@ class Options:
 
     def link_x(self, row):
         """Where the link colour stands on a page row, or None."""
-        left, top, width, _ = geometry(self.display, self.title)
-        self.display.tool("import", "-window", "root", "probe.png")
-        raw = subprocess.run(["convert", "probe.png", "-crop", f"{width}x11+{left}+{top + row}", "+repage", "rgb:-"],
-                             capture_output=True, timeout=60).stdout
-        xs = [i % width for i in range(len(raw) // 3)
-              if raw[3 * i + 2] > 150 and raw[3 * i] < 90 and raw[3 * i + 1] < 150]
+        width = self.harvel.display.geometry(self.title)[2]
+        pixels = self.harvel.probe((0, row, width, 11), window=self.title)
+        xs = [x for line in pixels for x, (r, g, b) in enumerate(line) if b > 150 and r < 90 and g < 150]
         return sum(xs) / len(xs) if xs else None
+
+    def red_pixels(self, x0, y0, x1, y1):
+        """How many pixels of the design's rectangle are in an error red."""
+        pixels = self.harvel.probe((x0, y0, x1 - x0, y1 - y0), window=self.title)
+        return sum(1 for row in pixels for r, g, b in row if r > 150 and g < 90 and b < 90)
 
     def shot(self, name):
         time.sleep(0.5)
-        self.display.tool("import", "-window", "root", name)
+        self.harvel.shot(name)
 
     def closed(self):
-        return wait_for("the Options window closes", lambda: window_id(self.display, self.title) is None,
-                        seconds=30)
+        return self.harvel.wait_gone(self.title)
 
 
-def category_folders(display, harvel, data):
-    options = Options(display, harvel)
+def category_folders(harvel, data):
+    options = Options(harvel)
     if not options.open():
         return
     options.page(2)
@@ -167,22 +155,22 @@ def category_folders(display, harvel, data):
         return
     options.page(2)
     options.click(360, 116)  # New
-    if not wait_for("the category editor opens", lambda: window_id(display, "Add category") is not None, seconds=30):
+    if harvel.wait_window("Add category") is None:
         return
     time.sleep(1)
     options.type(text="Booklets")
     options.type("Return")
-    wait_for("the editor closes", lambda: window_id(display, "Add category") is None, seconds=30)
+    harvel.wait_gone("Add category")
     options.shot("save-to-new-category.png")
-    keys(display, options.window, "Escape")
+    harvel.keys("Escape", window=options.window)
     options.closed()
     options.shot("save-to-cancelled.png")
     check("Cancel keeps the new category out of the list file",
           [c["name"] for c in settings(data).get("custom_categories", [])], ["Photos"])
 
 
-def user_agent_and_snooze(display, harvel, data):
-    options = Options(display, harvel)
+def user_agent_and_snooze(harvel, data):
+    options = Options(harvel)
     if not options.open():
         return
     options.page(3)
@@ -193,7 +181,7 @@ def user_agent_and_snooze(display, harvel, data):
     else:
         options.click(link, 187)
         check("Resume now takes the line away", options.link_x(181), None)
-    keys(display, options.window, "Escape")
+    harvel.keys("Escape", window=options.window)
     options.closed()
     wait_for("the snooze is gone from the list file even after Cancel",
              lambda: settings(data).get("complete_snoozed_until") is None, seconds=30)
@@ -201,7 +189,7 @@ def user_agent_and_snooze(display, harvel, data):
     if not options.open():
         return
     options.page(3)
-    display.tool("xdotool", "mousemove", "--window", options.window, str(AUTOMATIC), "384")
+    harvel.point(AUTOMATIC, 384, window=options.window)
     time.sleep(1.5)
     options.shot("downloads-hover.png")
     check("a user's own agent leaves Automatic unticked", options.copied(200, 409), "MyAgent/1.0")
@@ -216,26 +204,17 @@ def user_agent_and_snooze(display, harvel, data):
     wait_for("OK stores an empty agent", lambda: settings(data).get("user_agent") == "", seconds=30)
 
 
-def in_persian(display, data, act):
-    """A run under LANGUAGE=fa whose mirrored Options window `act` is given."""
+def in_persian(display, data, act, harvel=None):
+    """A run (of `harvel`, else the built one) under LANGUAGE=fa whose
+    mirrored Options window `act` is given."""
     # A messages locale other than C lets LANGUAGE count.
-    before = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG")}
-    os.environ.update(LANGUAGE="fa", LANG="en_US.UTF-8")
-    harvel = Windowed(display, data)
+    persian = Session(display, harvel or HARVEL, data, LANGUAGE="fa", LANG="en_US.UTF-8")
     try:
-        if not wait_for("the Persian main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-            return
-        time.sleep(1)
-        options = Options(display, harvel, title="پیکربندی Harvel", mirrored=True)
+        options = Options(persian, title="پیکربندی Harvel", mirrored=True)
         if options.open():
             act(options)
     finally:
-        harvel.end()
-        for name, value in before.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
+        persian.kill()
 
 
 def persian(display, data):
@@ -291,14 +270,13 @@ def main():
             stored["user_agent"] = "MyAgent/1.0"
 
         prepared(display, data, change)
-        harvel = Windowed(display, data)
+        harvel = Session(display, HARVEL, data)
         try:
-            if wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-                time.sleep(1)
-                category_folders(display, harvel, data)
-                user_agent_and_snooze(display, harvel, data)
+            if harvel.started():
+                category_folders(harvel, data)
+                user_agent_and_snooze(harvel, data)
         finally:
-            harvel.end()
+            harvel.kill()
         persian(display, data)
     finish()
 

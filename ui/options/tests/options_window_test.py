@@ -12,15 +12,14 @@ is logged as held by another program. Leaves `options-en.png`,
 Usage: options_window_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
-from data_folder import harvel_command
+from checks import check, fail, finish, wait_for
+from window_session import Session
 
 # The dialog rig's helpers stand beside its own tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dialogs", "tests"))
@@ -31,41 +30,15 @@ MAIN = "Harvel 0.5.3"
 TITLE = "Harvel Configuration"
 
 
-class Windowed:
-    """`harvel --data DATA` with its window on `display`, with the `extra`
-    environment variables."""
-
-    def __init__(self, display, data, **extra):
-        self.display = display
-        self.data = data
-        self.process = subprocess.Popen(harvel_command(HARVEL, data),
-                                        env=environment(None, DISPLAY=display.name, **extra),
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-
-    def window(self, title):
-        return window_id(self.display, title)
-
-    def end(self):
-        self.process.terminate()
-        try:
-            self.process.communicate(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.communicate()
-
-    def log(self):
-        path = os.path.join(self.data, "logs", "qrv.log")
-        return open(path).read() if os.path.exists(path) else ""
-
-
-def started(display, data, **extra):
-    """`Windowed` once its main window is shown, else None (ended)."""
-    harvel = Windowed(display, data, **extra)
-    if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
-        harvel.end()
-        return None
-    time.sleep(1)
-    return harvel
+def prepared(display, data, change, harvel=None):
+    """A data folder whose list file, written by a first run (of `harvel`,
+    else the built one), `change` edits in its settings."""
+    first = Session(display, harvel or HARVEL, data)
+    first.kill()
+    listed = first.list_file()
+    change(listed["settings"])
+    with open(os.path.join(data, "downloads.json"), "w") as file:
+        json.dump(listed, file)
 
 
 def network_work_folder(name):
@@ -79,12 +52,6 @@ def network_work_folder(name):
         os.environ.pop(variable, None)
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(work, "no-bus")
     return work
-
-
-def keys(display, window, *pressed):
-    display.tool("xdotool", "windowactivate", "--sync", window)
-    for key in pressed:
-        display.tool("xdotool", "key", key)
 
 
 def shown_options(display, rig, title):
@@ -104,28 +71,28 @@ def english_window(display):
         if window is None:
             return
         check("the Options window's inner size", geometry(display, TITLE)[2:], (430, 506))
-        display.tool("import", "-window", "root", "options-en.png")
+        display.shot("options-en.png")
         # General, File types, Save to, Downloads, Connection, then Remote and Proxy / Socks.
-        keys(display, window, *(["ctrl+Tab"] * 4))
+        display.keys(window, *(["ctrl+Tab"] * 4))
         check("four steps reach Connection", [rig.next_line(30) for _ in range(4)],
               ["page 1", "page 2", "page 3", "page 4"])
-        keys(display, window, "ctrl+Tab")
+        display.keys(window, "ctrl+Tab")
         check("Ctrl+Tab from Connection", rig.next_line(30), "page 11")
-        keys(display, window, "ctrl+Tab")
+        display.keys(window, "ctrl+Tab")
         check("Ctrl+Tab from Remote", rig.next_line(30), "page 5")
         time.sleep(0.5)
-        display.tool("import", "-window", "root", "options-proxy.png")
-        keys(display, window, *(["ctrl+Next"] * 6))
+        display.shot("options-proxy.png")
+        display.keys(window, *(["ctrl+Next"] * 6))
         check("Ctrl+Page Down wraps round to General", [rig.next_line(30) for _ in range(6)][-1], "page 0")
-        keys(display, window, "ctrl+shift+Tab")
+        display.keys(window, "ctrl+shift+Tab")
         check("Ctrl+Shift+Tab from General", rig.next_line(30), "page 10")
-        keys(display, window, "Escape")
+        display.keys(window, "Escape")
         check("Escape closes it", rig.next_line(30), "answer Closed")
         rig.send("open")
         check("it opens again", [rig.next_line(30)[:11] for _ in range(3)], ["dialog pass"] * 3)
         window = shown_options(display, rig, TITLE)
         if window is not None:
-            keys(display, window, "Return")
+            display.keys(window, "Return")
             check("Enter applies it", [rig.next_line(30), rig.next_line(30)], ["applied", "answer Done"])
     finally:
         rig.end()
@@ -138,53 +105,40 @@ def persian_window(display):
         if shown_options(display, rig, title) is None:
             return
         check("the Persian window's inner size", geometry(display, title)[2:], (430, 506))
-        display.tool("import", "-window", "root", "options-fa.png")
+        display.shot("options-fa.png")
     finally:
         rig.end()
 
 
-def prepared(display, folder, name, shortcut):
-    """A data folder whose list file, written by a first run, holds the shortcut."""
+def with_shortcut(display, folder, name, shortcut):
+    """A data folder whose settings, written by a first run, hold the shortcut."""
     data = os.path.join(folder, name)
-    first = Windowed(display, data)
-    wait_for("the first run's window is shown", lambda: first.window(MAIN) is not None, seconds=60)
-    first.end()
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["settings"]["show_hide_hotkey"] = shortcut
-    with open(path, "w") as file:
-        json.dump(listed, file)
+    prepared(display, data, lambda stored: stored.update(show_hide_hotkey=shortcut))
     return data
 
 
-def wm_state(display, window):
-    _, out = display.tool("xprop", "-id", window, "WM_STATE")
-    return "Iconic" if "Iconic" in out else "Normal" if "Normal" in out else out.strip()
-
-
 def show_hide_shortcut(display, folder):
-    harvel = Windowed(display, prepared(display, folder, "hotkey", "Ctrl+Alt+H"))
+    harvel = Session(display, HARVEL, with_shortcut(display, folder, "hotkey", "Ctrl+Alt+H"))
     try:
-        if not wait_for("the main window is shown", lambda: harvel.window(MAIN) is not None, seconds=60):
+        if not harvel.started():
             return
-        main = harvel.window(MAIN)
+        main = harvel.main
         other = subprocess.Popen(["xlogo"], env=display.env)
         time.sleep(2)
         # Pressed while another client's window is in front: the main
         # window comes to the front; pressed again (no tray on this
         # display's bus), it is minimized.
         display.tool("xdotool", "search", "--sync", "--class", "xlogo", "windowactivate", "--sync")
-        display.tool("xdotool", "key", "ctrl+alt+h")
+        harvel.press("ctrl+alt+h", settle=0)
         wait_for("the shortcut brings the main window to the front",
-                 lambda: display.tool("xdotool", "getactivewindow")[1].strip() == str(int(main, 0)), seconds=30)
-        display.tool("xdotool", "key", "ctrl+alt+h")
-        wait_for("the shortcut minimizes the main window", lambda: wm_state(display, main) == "Iconic", seconds=30)
+                 lambda: display.active() == int(main, 0), seconds=30)
+        harvel.press("ctrl+alt+h", settle=0)
+        wait_for("the shortcut minimizes the main window", lambda: display.state(main) == "Iconic", seconds=30)
         # A window left minimized for a while comes back as well as one
         # restored at once.
         time.sleep(3)
-        display.tool("xdotool", "key", "ctrl+alt+h")
-        wait_for("the shortcut restores it", lambda: wm_state(display, main) == "Normal", seconds=30)
+        harvel.press("ctrl+alt+h", settle=0)
+        wait_for("the shortcut restores it", lambda: display.state(main) == "Normal", seconds=30)
         other.terminate()
         other.wait()
         tasks = []
@@ -197,7 +151,7 @@ def show_hide_shortcut(display, folder):
                 pass
         check("one grab thread", tasks.count("qrv-global-hotk"), 1)
     finally:
-        harvel.end()
+        harvel.kill()
 
 
 # Another X client that grabs Ctrl+Alt+H on the root and keeps it until its
@@ -222,12 +176,12 @@ def held_by_another(display, folder):
     if holder.stdout.readline().strip() != "held":
         fail("the other client holds Ctrl+Alt+H", "it did not say so")
         return
-    harvel = Windowed(display, prepared(display, folder, "held", "Ctrl+Alt+H"))
+    harvel = Session(display, HARVEL, with_shortcut(display, folder, "held", "Ctrl+Alt+H"))
     try:
         wait_for("the log says another program holds the shortcut",
                  lambda: "show/hide shortcut Ctrl+Alt+H: another program holds it" in harvel.log(), seconds=60)
     finally:
-        harvel.end()
+        harvel.kill()
         holder.stdin.close()
         holder.wait(timeout=30)
 

@@ -33,10 +33,10 @@ import time
 import x_display
 from checks import check, fail, finish, holds_within, wait_for
 from harvel_instance import Instance
-from options_window_test import HARVEL, Windowed, keys
+from options_window_test import HARVEL
+from window_session import Session
 
 ZENITY_FOLDER = sys.argv[3]
-MAIN = "Harvel 0.5.3"
 TITLE = "Harvel Configuration"
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # The toolbar's Options button, from the main window's left edge (its
@@ -87,43 +87,37 @@ class Audio:
         self.log.close()
 
 
-def options_window(display, program, title=TITLE, mirrored=False):
-    """Widens the main window so that its date columns show, clicks the
-    toolbar's Options button; the Options window's id."""
-    if not wait_for("the main window is shown", lambda: program.window(MAIN) is not None, seconds=60):
+def options_window(program, title=TITLE, mirrored=False):
+    """The main window widened so that its date columns show, the
+    toolbar's Options button clicked; the Options window's id."""
+    if not program.started():
         return None
-    main = program.window(MAIN)
-    display.tool("xdotool", "windowsize", main, "1580", "640", "windowmove", main, "10", "10")
-    display.tool("xdotool", "windowactivate", "--sync", main)
+    program.place(10, 10, 1580, 640)
+    program.activate()
     time.sleep(1.5)
     x, y = OPTIONS_BUTTON
     if mirrored:
-        x = int(re.search(r"Width:\s+(\d+)", display.tool("xwininfo", "-id", main)[1]).group(1)) - x
+        x = program.display.geometry(program.main)[2] - x
     # A click that comes while the window still takes its new size may be
     # lost: click again until the window shows.
     for _ in range(5):
-        display.tool("xdotool", "mousemove", "--window", main, str(x), str(y), "click", "1")
-        deadline = time.monotonic() + 10
-        while program.window(title) is None and time.monotonic() < deadline:
-            time.sleep(0.2)
-        if program.window(title) is not None:
+        program.click(x, y, settle=0)
+        if holds_within(lambda: program.display.window(title) is not None, 10):
             break
-    if program.window(title) is None:
-        display.tool("import", "-window", "root", "no-options.png")
+    if program.display.window(title) is None:
+        program.shot("no-options.png")
         fail("the Options window is shown", "not after five clicks (no-options.png)")
         return None
     time.sleep(1)
-    return program.window(title)
+    return program.display.window(title)
 
 
-def click(display, window, at, times=1):
-    display.tool("xdotool", "mousemove", "--window", window, str(at[0]), str(at[1]))
-    display.tool("xdotool", "click", "--repeat", str(times), "--delay", "80", "1")
-    time.sleep(0.7)
+def click(program, window, at, times=1):
+    program.click(*at, window=window, settle=0.7, times=times)
 
 
-def page(display, window, steps, shift=False):
-    keys(display, window, *(["ctrl+shift+Tab" if shift else "ctrl+Tab"] * steps))
+def page(program, window, steps, shift=False):
+    program.keys(*(["ctrl+shift+Tab" if shift else "ctrl+Tab"] * steps), window=window)
     time.sleep(1)
 
 
@@ -178,59 +172,59 @@ def sounds(display, folder, audio, data):
         cut.write(whole.read(30))
     edited(data, lambda s: s.update(sounds=[[True, broken], [False, ""], [False, ""], [False, ""]]))
     record = os.path.join(folder, "zenity.log")
-    program = Windowed(display, data, PATH=ZENITY_FOLDER + ":" + os.environ["PATH"], ZENITY_RECORD=record,
+    program = Session(display, HARVEL, data, PATH=ZENITY_FOLDER + ":" + os.environ["PATH"], ZENITY_RECORD=record,
                        ZENITY_ANSWER=tone, **{k: audio.env[k] for k in ("XDG_RUNTIME_DIR", "PULSE_SERVER")})
     try:
-        window = options_window(display, program)
+        window = options_window(program)
         if window is None:
             return
-        page(display, window, 9)
-        display.tool("import", "-window", "root", "sounds-en.png")
+        page(program, window, 9)
+        program.shot("sounds-en.png")
         # Clicks that come before a loaded machine has drawn the page hit
         # the page before it: choose the row and press Browse again until
         # the dialog is asked for.
         for _ in range(3):
-            click(display, window, (ROW_X, row_y(1)))
-            click(display, window, BROWSE)
+            click(program, window, (ROW_X, row_y(1)))
+            click(program, window, BROWSE)
             if holds_within(lambda: zenity_titles(record), 20):
                 break
         wait_for("the file dialog was asked for", lambda: zenity_titles(record), seconds=10)
         check("the dialog is titled with the event", zenity_titles(record), ["Download failed"])
         time.sleep(1)
-        click(display, window, PLAY)
+        click(program, window, PLAY)
         if wait_for("Play gives the server a stream", lambda: audio.streams(), seconds=30):
             check("one stream", len(audio.streams()), 1)
         wait_for("the tone has ended", lambda: not audio.streams(), seconds=30)
-        click(display, window, (ROW_X, row_y(0)))
-        click(display, window, PLAY)
+        click(program, window, (ROW_X, row_y(0)))
+        click(program, window, PLAY)
         time.sleep(3)
         check("a truncated file plays nothing", audio.streams(), [])
-        check("the window stays", program.window(TITLE) is not None, True)
-        click(display, window, (ROW_X, row_y(2)))
-        click(display, window, (ROW_X, row_y(2)), times=2)
+        check("the window stays", program.display.window(TITLE) is not None, True)
+        click(program, window, (ROW_X, row_y(2)))
+        click(program, window, (ROW_X, row_y(2)), times=2)
         wait_for("a second dialog", lambda: len(zenity_titles(record)) == 2, seconds=30)
         check("a double-click asks for the row's file", zenity_titles(record)[1:], ["Queue processing started"])
         time.sleep(1)
-        click(display, window, OK)
-        wait_for("the window closes on OK", lambda: program.window(TITLE) is None, seconds=30)
+        click(program, window, OK)
+        program.wait_gone(TITLE)
     finally:
-        program.end()
+        program.kill()
     check("the picked files are kept and switched on", settings_of(data)["sounds"],
           [[True, broken], [True, tone], [True, tone], [False, ""]])
 
-    quiet = Windowed(display, data, QRV_OFFSCREEN="1", QRV_OFFSCREEN_AT="0,0",
+    program = Session(display, HARVEL, data, QRV_OFFSCREEN="1", QRV_OFFSCREEN_AT="0,0",
                      **{k: audio.env[k] for k in ("XDG_RUNTIME_DIR", "PULSE_SERVER")})
     try:
-        window = options_window(display, quiet)
+        window = options_window(program)
         if window is None:
             return
-        page(display, window, 9)
-        click(display, window, (ROW_X, row_y(1)))
-        click(display, window, PLAY)
+        page(program, window, 9)
+        click(program, window, (ROW_X, row_y(1)))
+        click(program, window, PLAY)
         time.sleep(3)
         check("off-screen, Play plays nothing", audio.streams(), [])
     finally:
-        quiet.end()
+        program.kill()
 
 
 def faked(lc_time, **more):
@@ -243,44 +237,42 @@ def faked(lc_time, **more):
 
 def dates(display, data):
     edited(data, lambda s: s.update(regional={"custom": False, "order": "mdy", "clock24": False, "week_start": 0}))
-    program = Windowed(display, data, **faked("en_US.UTF-8"))
+    program = Session(display, HARVEL, data, **faked("en_US.UTF-8"))
     try:
-        window = options_window(display, program)
+        window = options_window(program)
         if window is None:
             return
-        page(display, window, 10)
-        display.tool("import", "-window", "root", "dates-en.png")
-        click(display, window, OWN_WAY)
-        click(display, window, ORDER_COMBO)
-        display.tool("xdotool", "key", "End", "Return")
-        time.sleep(0.7)
-        click(display, window, CLOCK_COMBO)
-        display.tool("xdotool", "key", "End", "Return")
-        time.sleep(0.7)
-        display.tool("import", "-window", "root", "dates-own.png")
-        click(display, window, OK)
-        wait_for("the window closes on OK", lambda: program.window(TITLE) is None, seconds=30)
+        page(program, window, 10)
+        program.shot("dates-en.png")
+        click(program, window, OWN_WAY)
+        click(program, window, ORDER_COMBO)
+        program.press("End", "Return", settle=0.7)
+        click(program, window, CLOCK_COMBO)
+        program.press("End", "Return", settle=0.7)
+        program.shot("dates-own.png")
+        click(program, window, OK)
+        program.wait_gone(TITLE)
         time.sleep(1)
-        display.tool("import", "-window", "root", "dates-main.png")
+        program.shot("dates-main.png")
     finally:
-        program.end()
+        program.kill()
     check("the record in its key order",
           re.search(r'"regional":\s*\{\s*"custom":\s*true,\s*"order":\s*"ymd",\s*"clock24":\s*true,'
                     r'\s*"week_start":\s*0\s*\}', stored(data)) is not None, True)
 
     edited(data, lambda s: s.update(regional={"custom": False, "order": "ymd", "clock24": True, "week_start": 0},
                                     language="fa"))
-    persian = Windowed(display, data, **faked("de_DE.UTF-8"))
+    program = Session(display, HARVEL, data, **faked("de_DE.UTF-8"))
     try:
-        window = options_window(display, persian, title="پیکربندی Harvel", mirrored=True)
+        window = options_window(program, title="پیکربندی Harvel", mirrored=True)
         if window is None:
             return
-        page(display, window, 10)
-        display.tool("import", "-window", "root", "dates-fa.png")
-        page(display, window, 1, shift=True)
-        display.tool("import", "-window", "root", "sounds-fa.png")
+        page(program, window, 10)
+        program.shot("dates-fa.png")
+        page(program, window, 1, shift=True)
+        program.shot("sounds-fa.png")
     finally:
-        persian.end()
+        program.kill()
 
 
 def main():

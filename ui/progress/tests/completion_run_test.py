@@ -49,18 +49,18 @@ def download_with(display, harvel, data, clicks, choose_sleep=False, shot=None):
     harvel.hand_over(server.url)
     window = harvel.progress_window("file.bin", r"file.*\.bin")
     if window:
-        harvel.click(window, *OPTIONS_TAB)
+        harvel.click(*OPTIONS_TAB, window=window, settle=0)
         time.sleep(0.5)
         for place in clicks:
-            harvel.click(window, *place)
+            harvel.click(*place, window=window, settle=0)
             time.sleep(0.3)
         if choose_sleep:
-            harvel.click(window, *POWER_COMBO)
+            harvel.click(*POWER_COMBO, window=window, settle=0)
             time.sleep(0.5)
-            harvel.click(window, *SLEEP_IN_LIST)
+            harvel.click(*SLEEP_IN_LIST, window=window, settle=0)
             time.sleep(0.5)
         if shot:
-            display.tool("import", "-window", "root", shot)
+            harvel.shot(shot)
     server.bytes_per_second = None
     return server
 
@@ -97,7 +97,8 @@ def the_complete_window_wins(display, folder):
     server = download_with(display, harvel, data, [EXIT_WHEN_DONE])
     try:
         wait_for("the download completes", lambda: row_of(data, server.url)["status"] == "Complete", seconds=60)
-        wait_for("the download-complete window opens", lambda: harvel.search("^Download complete$"), seconds=30)
+        wait_for("the download-complete window opens",
+                 lambda: harvel.display.windows("^Download complete$", whole=False), seconds=30)
         check("and Harvel keeps running", harvel.process.poll(), None)
     finally:
         server.close()

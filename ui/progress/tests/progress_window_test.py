@@ -57,29 +57,15 @@ class Served:
         self.process.wait(timeout=30)
 
 
-def colours_along(display, window, y):
-    """The window's pixels on line y, as (r, g, b) by x."""
-    with tempfile.TemporaryDirectory() as folder:
-        shot = os.path.join(folder, "window.png")
-        display.tool("import", "-window", window, shot)
-        code, out = display.tool("convert", shot, "-crop", f"4000x1+0+{y}", "+repage", "txt:-")
-    found = {}
-    for line in out.splitlines():
-        got = re.match(r"(\d+),\d+: \((\d+),(\d+),(\d+)", line)
-        if got:
-            found[int(got.group(1))] = tuple(int(v) for v in got.groups()[1:])
-    return [found[x] for x in sorted(found)] if code == 0 else []
-
-
 def near(a, b, by=60):
     return sum(abs(p - q) for p, q in zip(a, b)) <= by
 
 
-def bar_fill(display, window, right_to_left):
+def bar_fill(harvel, window, right_to_left):
     """The bar's filled part as a fraction of its width, measured from its
     leading end (the right one in a right-to-left window); None when the
     line holds no bar or its leading end is not filled."""
-    line = colours_along(display, window, BAR_Y)
+    line = harvel.probe((0, BAR_Y, harvel.display.geometry(window)[2], 1), window)[0]
     if len(line) < 548:
         return None
     x0, x1 = (548 - BAR_X1, 548 - BAR_X0) if right_to_left else (BAR_X0, BAR_X1)
@@ -99,9 +85,9 @@ def checks_the_bar(display, harvel, window, right_to_left):
     """The bar's fill against the title's percent, read while the title
     holds still; the title rounds, so half a percent more is allowed."""
     for _ in range(10):
-        before = percent(harvel.title(window))
-        fraction = bar_fill(display, window, right_to_left)
-        if before is not None and before == percent(harvel.title(window)):
+        before = percent(harvel.display.title(window))
+        fraction = bar_fill(harvel, window, right_to_left)
+        if before is not None and before == percent(harvel.display.title(window)):
             break
         time.sleep(0.5)
     if fraction is None:
@@ -118,22 +104,23 @@ def shows_a_throttled_download(display, harvel, served, shot, name="big.bin", ri
     window = harvel.progress_window(name)
     if not window:
         return None
-    first = percent(harvel.title(window))
-    wait_for("the percent moves", lambda: percent(harvel.title(window)) != first, seconds=30)
-    check("the window is 548 x 472 at 100 %", harvel.size(window), (548, 472))
+    first = percent(harvel.display.title(window))
+    wait_for("the percent moves", lambda: percent(harvel.display.title(window)) != first, seconds=30)
+    check("the window is 548 x 472 at 100 %", harvel.display.geometry(window)[2:], (548, 472))
     _, transient = display.tool("xprop", "-id", window, "WM_TRANSIENT_FOR")
     check("the window has no owner", "window id" in transient, False)
     _, frame = display.tool("xprop", "-id", window, "_NET_FRAME_EXTENTS")
     check("openbox draws no frame", re.findall(r"\d+", frame.split("=")[-1]) in ([], ["0", "0", "0", "0"]), True)
     time.sleep(1.5)
     checks_the_bar(display, harvel, window, right_to_left)
-    display.tool("import", "-window", "root", shot)
+    harvel.shot(shot)
     return window
 
 
 def cancel(harvel, window, name):
-    harvel.click(window, 458, 277)
-    wait_for("Cancel drops the window of " + name, lambda: not harvel.search(re.escape(name) + "$"), seconds=30)
+    harvel.click(458, 277, window=window, settle=0)
+    wait_for("Cancel drops the window of " + name,
+             lambda: not harvel.display.windows(re.escape(name) + "$", whole=False), seconds=30)
 
 
 def shows_what_the_server_answered(display, harvel, served, data, opened):
@@ -145,7 +132,7 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
     wait_for("a server without ranges makes the row not resumable",
              lambda: row_of(data, plain).get("resumable") is False, seconds=30)
     time.sleep(1)
-    display.tool("import", "-window", "root", "progress-no-ranges.png")
+    harvel.shot("progress-no-ranges.png")
     if window:
         cancel(harvel, window, "plain.bin")
 
@@ -154,7 +141,7 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
     wait_for("a 404 ends the row in an error", lambda: row_of(data, missing)["status"] == "Error", seconds=30)
     check("the error says what the server answered", "404" in row_of(data, missing).get("error", ""), True)
     time.sleep(1)
-    display.tool("import", "-window", "root", "progress-404.png")
+    harvel.shot("progress-404.png")
 
     page = served.url("content_type=text/html", "page.zip", login="reader:secret@")
     harvel.hand_over(page)
@@ -163,12 +150,13 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
                          for r in listed(data)["items"]), seconds=30)
     found = []
     if not wait_for("a progress window for page.zip",
-                    lambda: found.extend(harvel.search(r"^([0-9]+% )?page\.zip$")) or found, seconds=30):
+                    lambda: found.extend(harvel.display.windows(r"^([0-9]+% )?page\.zip$", whole=False)) or found,
+                    seconds=30):
         return
     window = found[0]
     time.sleep(1)
-    display.tool("import", "-window", "root", "progress-web-page.png")
-    harvel.click(window, 176 + 60, 277)  # Open in browser
+    harvel.shot("progress-web-page.png")
+    harvel.click(176 + 60, 277, window=window, settle=0)  # Open in browser
     wait_for("the opener is started", lambda: os.path.exists(opened), seconds=30)
     time.sleep(1)
     with open(opened) as file:
@@ -178,41 +166,39 @@ def shows_what_the_server_answered(display, harvel, served, data, opened):
 
 
 def drags_and_zooms(display, harvel, window):
-    before = harvel.corner(window)
-    display.tool("xdotool", "mousemove", "--window", window, "200", "14", "mousedown", "1")
-    for step in range(1, 6):
-        time.sleep(0.2)
-        display.tool("xdotool", "mousemove", "--window", window, str(200 + 12 * step), str(14 + 8 * step))
-    display.tool("xdotool", "mouseup", "1")
-    wait_for("a drag on the caption moves the window", lambda: harvel.corner(window) != before, seconds=10)
+    before = harvel.display.geometry(window)[:2]
+    harvel.drag((200, 14), (260, 54), window)
+    wait_for("a drag on the caption moves the window", lambda: harvel.display.geometry(window)[:2] != before,
+             seconds=10)
 
     def width():
-        found = harvel.search(r"% big\.bin$")
-        return harvel.size(found[0])[0] if found else 0
+        found = harvel.display.windows(r"% big\.bin$", whole=False)
+        return harvel.display.geometry(found[0])[2] if found else 0
 
     widths = [width()]
     for step in range(1, 6):
-        found = harvel.search(r"% big\.bin$")
+        found = harvel.display.windows(r"% big\.bin$", whole=False)
         if found:
-            display.tool("xdotool", "windowactivate", "--sync", found[0])
-        display.tool("xdotool", "key", "ctrl+plus")
+            harvel.activate(found[0])
+        harvel.press("ctrl+plus", settle=0)
         wait_for(f"step {step} grows the window", lambda w=widths[-1]: width() > w, seconds=30)
         widths.append(width())
     check("five steps up are 150 %", abs(widths[-1] - 822) <= 2, True)
     time.sleep(1)
-    display.tool("import", "-window", "root", "progress-150.png")
+    harvel.shot("progress-150.png")
     for step in range(1, 6):
-        found = harvel.search(r"% big\.bin$")
+        found = harvel.display.windows(r"% big\.bin$", whole=False)
         if found:
-            display.tool("xdotool", "windowactivate", "--sync", found[0])
-        display.tool("xdotool", "key", "ctrl+minus")
+            harvel.activate(found[0])
+        harvel.press("ctrl+minus", settle=0)
         wait_for(f"step {step} shrinks the window", lambda w=widths[-1]: width() < w, seconds=30)
         widths.append(width())
     check("five steps down are 100 % again", widths[-1], 548)
-    found = harvel.search(r"% big\.bin$")
+    found = harvel.display.windows(r"% big\.bin$", whole=False)
     if found:
-        harvel.click(found[0], 458, 277)  # Cancel
-    wait_for("Cancel drops the window", lambda: not harvel.search(r"% big\.bin$"), seconds=30)
+        harvel.click(458, 277, window=found[0], settle=0)  # Cancel
+    wait_for("Cancel drops the window", lambda: not harvel.display.windows(r"% big\.bin$", whole=False),
+             seconds=30)
 
 
 def pauses_resumes_and_cancels(harvel, data):
@@ -224,18 +210,19 @@ def pauses_resumes_and_cancels(harvel, data):
         if not window:
             return
         wait_for("bytes arrive", lambda: server.sent > 64 * 1024, seconds=30)
-        harvel.click(window, 352, 277)  # Pause
+        harvel.click(352, 277, window=window, settle=0)  # Pause
         wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
         kept = row_of(data, server.url)["downloaded"]
         asked = len(server.ranges)
-        harvel.click(window, 352, 277)  # Resume
+        harvel.click(352, 277, window=window, settle=0)  # Resume
         wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
         wait_for("the resume asks for the rest", lambda: len(server.ranges) > asked, seconds=30)
         resumed = server.ranges[asked:]
         check("the resume asks by a range", all(r and r.startswith("bytes=") and r != "bytes=0-" for r in resumed)
               if kept > 0 else True, True)
-        harvel.click(window, 458, 277)  # Cancel
-        wait_for("Cancel drops the window", lambda: not harvel.search(r"% file\.bin$"), seconds=30)
+        harvel.click(458, 277, window=window, settle=0)  # Cancel
+        wait_for("Cancel drops the window", lambda: not harvel.display.windows(r"% file\.bin$", whole=False),
+                 seconds=30)
         wait_for("and the row stops", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
     finally:
         server.close()
@@ -245,9 +232,9 @@ def rate_over(harvel, window, size, seconds):
     """Bytes per second the download took in during the next `seconds`, read
     from the window's title: the server's own count runs ahead of what
     the client took while the sockets' buffers fill."""
-    before, began = percent(harvel.title(window)), time.monotonic()
+    before, began = percent(harvel.display.title(window)), time.monotonic()
     time.sleep(seconds)
-    after = percent(harvel.title(window))
+    after = percent(harvel.display.title(window))
     if before is None or after is None:
         return 0
     return (after - before) / 100 * size / (time.monotonic() - began)
@@ -268,27 +255,26 @@ def limits_its_own_speed(display, harvel, data):
         if not window:
             return
         wait_for("bytes arrive", lambda: server.sent > 256 * 1024, seconds=30)
-        harvel.click(window, 158, 52)  # the Speed Limiter tab
+        harvel.click(158, 52, window=window, settle=0)  # the Speed Limiter tab
         time.sleep(0.5)
 
         def type_limit(text):
-            harvel.click(window, 70, 143)  # the limit box
-            display.tool("xdotool", "key", "ctrl+a")
-            display.tool("xdotool", "type", "--delay", "30", text)
-            display.tool("xdotool", "key", "Tab")  # leaving the box commits it
+            harvel.click(70, 143, window=window, settle=0)  # the limit box
+            harvel.press("ctrl+a", text=text, settle=0)
+            harvel.press("Tab", settle=0)  # leaving the box commits it
 
-        harvel.click(window, 40, 102)  # Use Speed Limiter, which enables the box
+        harvel.click(40, 102, window=window, settle=0)  # Use Speed Limiter, which enables the box
         type_limit("200")
         time.sleep(3)
         rate = rate_over(harvel, window, size, 20)
         check(f"the limited rate ({rate:.0f} B/s) is within 10 % of 204800", abs(rate - limit) <= limit / 10, True)
 
-        harvel.click(window, 300, 172)  # Remember Speed Limiter settings
+        harvel.click(300, 172, window=window, settle=0)  # Remember Speed Limiter settings
         wait_for("the remembered limit is saved with the download",
                  lambda: row_of(data, server.url).get("own_limit") == limit, seconds=30)
-        harvel.click(window, 352, 277)  # Pause
+        harvel.click(352, 277, window=window, settle=0)  # Pause
         wait_for("Pause stops the row", lambda: row_of(data, server.url)["status"] == "Stopped", seconds=30)
-        harvel.click(window, 352, 277)  # Resume
+        harvel.click(352, 277, window=window, settle=0)  # Resume
         wait_for("Resume downloads again", lambda: row_of(data, server.url)["status"] == "Downloading", seconds=30)
         time.sleep(3)
         rate = rate_over(harvel, window, size, 20)
@@ -297,8 +283,8 @@ def limits_its_own_speed(display, harvel, data):
         check("the list still holds it", row_of(data, server.url).get("own_limit"), limit)
 
         # Unlimited, the rest comes in well before 200 KBytes/sec would bring it.
-        left = size * (100 - (percent(harvel.title(window)) or 0)) / 100
-        harvel.click(window, 40, 102)  # Use Speed Limiter off
+        left = size * (100 - (percent(harvel.display.title(window)) or 0)) / 100
+        harvel.click(40, 102, window=window, settle=0)  # Use Speed Limiter off
         wait_for("unticking lifts the limit: the download completes early",
                  lambda: row_of(data, server.url)["status"] == "Complete", seconds=max(5, left / limit / 2))
         check("and forgets the remembered one", row_of(data, server.url).get("own_limit"), None)
@@ -314,12 +300,12 @@ def limits_its_own_speed(display, harvel, data):
         window = harvel.progress_window("file.bin", r"file.*\.bin")
         if not window:
             return
-        harvel.click(window, 158, 52)
+        harvel.click(158, 52, window=window, settle=0)
         time.sleep(0.5)
-        harvel.click(window, 40, 102)
+        harvel.click(40, 102, window=window, settle=0)
         type_limit("18014398509481985")
         time.sleep(1)
-        display.tool("import", "-window", "root", "progress-limiter.png")
+        harvel.shot("progress-limiter.png")
         wait_for("a limit past 2^64 bytes lets the download complete at full speed",
                  lambda: row_of(data, server.url)["status"] == "Complete", seconds=size / limit / 2)
     finally:
@@ -334,9 +320,9 @@ def renames_on_completion(display, harvel, data, home):
         window = harvel.progress_window("file.bin", r"file.*\.bin")
         if not window:
             return
-        harvel.click(window, 180, 213)  # the Rename field
+        harvel.click(180, 213, window=window, settle=0)  # the Rename field
         # The rename keeps the file's own extension: a name with the same one.
-        display.tool("xdotool", "type", "--delay", "50", "clip.bin")
+        harvel.press(text="clip.bin", settle=0)
         wait_for("the typed name is kept after 3 s",
                  lambda: row_of(data, server.url).get("rename_on_complete") == "clip.bin", seconds=30)
         server.bytes_per_second = None
