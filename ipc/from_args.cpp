@@ -18,12 +18,16 @@ std::string ascii_lowered(std::string_view text) {
     return lowered;
 }
 
-// A window word in lower case; what follows its ":" (a file, a category's
-// name) stays as it was given.
+// The value of /show in lower case, but for what follows the colon of a
+// word that names a file or a category, which is kept as given.
 std::string show_target(std::string_view text) {
+    constexpr std::string_view named[] = {"import", "theme-add", "category", "category-delete", "category-remove"};
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return ascii_lowered(text);
-    return ascii_lowered(text.substr(0, colon)) + std::string(text.substr(colon));
+    std::string word = ascii_lowered(text.substr(0, colon));
+    if (colon == std::string_view::npos) return word;
+    const bool kept = std::find(std::begin(named), std::end(named), word) != std::end(named);
+    const std::string_view after = text.substr(colon + 1);
+    return word + ":" + (kept ? std::string(after) : ascii_lowered(after));
 }
 
 // The switch an argument names: without its leading "/" and "-", in lower

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/extract/archive_name.h"
-#include "i18n/text_pieces.h"
 #include "app/moves/volume_name.h"
 
 namespace harvel::app::show {
@@ -175,10 +174,7 @@ Plan plan_show(std::string_view text, const Facts& facts) {
 }
 
 Plan plan_show(const Target& target, const Facts& facts) {
-    // Words after the colon match in any case; a file's path and a
-    // category's name are taken as given.
-    const std::string argument = i18n::ascii_lower(target.argument);
-    const std::string& given = target.argument;
+    const std::string& argument = target.argument;
     switch (target.word) {
         case Word::Rss: {
             RunCommand rss = run(CommandKind::RssFeeds);
@@ -204,7 +200,7 @@ Plan plan_show(const Target& target, const Facts& facts) {
         case Word::AddUrl: return run(CommandKind::AddUrl);
         case Word::Delete:
             return with_first_row(facts, [](std::uint64_t row) -> Plan { return run(CommandKind::Remove, row); });
-        case Word::Import: return ImportList{given};
+        case Word::Import: return ImportList{argument};
         case Word::Helpers:
         case Word::Gallery:
         case Word::ExistingFiles: return NotInBuild{};
@@ -213,7 +209,7 @@ Plan plan_show(const Target& target, const Facts& facts) {
         case Word::Grabber: return Grabber{};
         case Word::Options: return OptionsPage{argument};
         case Word::Category: {
-            const auto category = category_named(facts, given);
+            const auto category = category_named(facts, argument);
             if (!category) return Nothing{};
             RunCommand props = run(CommandKind::CategoryProps);
             props.command.category = *category;
@@ -229,7 +225,7 @@ Plan plan_show(const Target& target, const Facts& facts) {
         case Word::Extension: return ExtensionSetup{false};
         case Word::SafariSteps: return ExtensionSetup{true};
         case Word::Shortcuts: return run(CommandKind::Shortcuts);
-        case Word::ThemeAdd: return AddThemeFile{given};
+        case Word::ThemeAdd: return AddThemeFile{argument};
         case Word::CrashTest: return CrashTest{argument};
         // The video dialog is not in this build: its command says so, and
         // the sample contents wait for it.
@@ -251,7 +247,7 @@ Plan plan_show(const Target& target, const Facts& facts) {
         case Word::BatchClipboard: return run(CommandKind::BatchClipboard);
         case Word::CategoryDelete:
         case Word::CategoryRemove: {
-            const auto category = category_named(facts, given);
+            const auto category = category_named(facts, argument);
             if (!category) return Nothing{};
             return DeleteCategory{*category, target.word == Word::CategoryRemove};
         }

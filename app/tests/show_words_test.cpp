@@ -135,8 +135,6 @@ TEST(ShowTarget, EachWordPlansItsStep) {
         {"minimized", facts_of(rows), Minimize{}},
         {"safari-steps", facts_of(rows), ExtensionSetup{true}},
         {"import:/tmp/list.txt", facts_of(rows), ImportList{"/tmp/list.txt"}},
-        {"import:/home/Me/My List.TXT", facts_of(rows), ImportList{"/home/Me/My List.TXT"}},
-        {"options:Remote", facts_of(rows), OptionsPage{"remote"}},
         {"options:remote", facts_of(rows), OptionsPage{"remote"}},
         {"gallery", facts_of(rows), NotInBuild{}},
         {"renderer-lost", facts_of(rows, true), Nothing{}},

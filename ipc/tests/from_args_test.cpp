@@ -40,9 +40,10 @@ TEST(FromArgs, TurnsArgumentsIntoOneRequest) {
              r.later = r.silent = r.start_queue = true;
          }},
         {{"show", "ListView"}, [](IpcRequest& r) { r.show = "listview"; }},
-        // The word matches in any case; a file or category after it is kept.
+        // A file or a category named after the word is kept as given.
         {{"show", "Category:Video"}, [](IpcRequest& r) { r.show = "category:Video"; }},
-        {{"show", "CHECKSUM:/tmp/My File.ZIP"}, [](IpcRequest& r) { r.show = "checksum:/tmp/My File.ZIP"; }},
+        {{"show", "IMPORT:/tmp/My List.TXT"}, [](IpcRequest& r) { r.show = "import:/tmp/My List.TXT"; }},
+        {{"show", "Options:Remote"}, [](IpcRequest& r) { r.show = "options:remote"; }},
         {{"show"}, [](IpcRequest&) {}},
         {{"--/StartUp", "EXIT"}, [](IpcRequest& r) { r.startup = r.exit = true; }},
         {{"/", "--"}, nullptr},  // keys made only of slashes and hyphens

@@ -31,6 +31,16 @@ def quiet_data_folder(folder):
     return folder
 
 
+def set_settings(folder, **values):
+    """The settings named written with their values into `folder`'s list file."""
+    path = os.path.join(folder, "downloads.json")
+    with open(path) as file:
+        listed = json.load(file)
+    listed["settings"].update(values)
+    with open(path, "w") as file:
+        json.dump(listed, file)
+
+
 def harvel_command(harvel, data, *more):
     """`harvel --data DATA ...` over a quiet data folder."""
     return [harvel, "--data", quiet_data_folder(data), *more]

@@ -18,6 +18,7 @@ import time
 
 import x_display
 from checks import check, fail, finish, wait_for
+from data_folder import set_settings
 from range_server import RangeServer
 from window_session import Session
 
@@ -41,15 +42,6 @@ def copy(display, text):
 def listed_urls(data):
     with open(os.path.join(data, "downloads.json")) as file:
         return [row["url"] for row in json.load(file)["items"]]
-
-
-def set_settings(data, **values):
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["settings"].update(values)
-    with open(path, "w") as file:
-        json.dump(listed, file)
 
 
 def row_within(data, url, seconds):

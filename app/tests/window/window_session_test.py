@@ -18,7 +18,6 @@ English from there back again. Leaves session-*.png in the working folder
 Usage: window_session_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
 xmessage or the tray's tools)"""
 import hashlib
-import json
 import os
 import random
 import shutil
@@ -29,7 +28,7 @@ import time
 
 import x_display
 from checks import check, fail, finish, wait_for
-from data_folder import quiet_data_folder
+from data_folder import quiet_data_folder, set_settings
 from proxies import Nginx
 from range_server import RangeServer
 from window_session import Session, Tray
@@ -310,12 +309,7 @@ def user(display, folder, tray, nginx, served):
     data = os.path.join(folder, "data")
     quiet_data_folder(data)
     # The test reads the rows' states over the automation channel.
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["settings"]["automation_api"] = True
-    with open(path, "w") as file:
-        json.dump(listed, file)
+    set_settings(data, automation_api=True)
     env = dict(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), DBUS_SESSION_BUS_ADDRESS=tray.address)
     session = Session(display, HARVEL, data, shots=os.getcwd(), place=PLACE, **env)
     try:

@@ -7,7 +7,6 @@ start killed before its first frame, and the slow-start switch. Leaves
 `renderer_first.png` and `renderer_restarted.png` in the working folder.
 
 Usage: renderer_start_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
-import json
 import os
 import signal
 import subprocess
@@ -17,6 +16,7 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
+from data_folder import set_settings
 
 HARVEL = sys.argv[1]
 MARKER_FILES = {"direct3d-starting", "direct3d-failed.txt", "direct3d-software-starting",
@@ -101,15 +101,6 @@ def end_copies(data):
             pass
 
 
-def saved_setting(data, name, value):
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["settings"][name] = value
-    with open(path, "w") as file:
-        json.dump(listed, file)
-
-
 def fresh_folder_draws_on_egl(display, folder):
     data = os.path.join(folder, "fresh")
     harvel = Windowed(display, data)
@@ -183,7 +174,7 @@ def too_old_opengl_es(display, folder):
     first = Windowed(display, data, QRV_TEST_SOFTWARE_CARD="1")
     first.wait_for_log("the list's first start", "first frame drawn")
     first.end()
-    saved_setting(data, "renderer", "opengl")
+    set_settings(data, renderer="opengl")
     harvel = Windowed(display, data, QRV_TEST_GL_VERSION="2.1")
     try:
         try:

@@ -18,6 +18,7 @@ import time
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
+from data_folder import set_settings
 from range_server import RangeServer
 from window_session import Session
 
@@ -34,15 +35,6 @@ def log_texts(data):
     """The log's lines without their time and target."""
     with open(os.path.join(data, "logs", "qrv.log")) as file:
         return [line.split(": ", 1)[-1] for line in file.read().strip().splitlines()]
-
-
-def saved_setting(data, name, value):
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed["settings"][name] = value
-    with open(path, "w") as file:
-        json.dump(listed, file)
 
 
 def opens_and_ends_with_the_session(display, folder):
@@ -66,7 +58,7 @@ def places(display, data):
         ("a valid saved place is used", [100, 100, 1000, 600], {}, (1000, 600)),
         ("QRV_ZOOM scales and ignores the saved place", [100, 100, 1000, 600], {"QRV_ZOOM": "1.25"}, (1163, 588)),
     ]:
-        saved_setting(data, "window", place)
+        set_settings(data, window=place)
         harvel = Session(display, HARVEL, data, **extra)
         check(name, window_size(harvel), size)
         code = harvel.kill(signal.SIGINT)
@@ -127,12 +119,7 @@ def zooms_with_the_keys(display, folder):
 def closing_the_window_quits(display, data):
     # Unless "Keep running when closing the window" is off, a close keeps
     # the program running (hidden in the tray, or minimized without one).
-    path = os.path.join(data, "downloads.json")
-    with open(path) as file:
-        listed = json.load(file)
-    listed.setdefault("settings", {})["close_to_tray"] = False
-    with open(path, "w") as file:
-        json.dump(listed, file)
+    set_settings(data, close_to_tray=False)
     harvel = Session(display, HARVEL, data)
     window_size(harvel)
     # openbox closes the active window on Alt+F4: the window manager's close.
@@ -151,7 +138,7 @@ def closing_the_window_quits(display, data):
 def hands_a_download_to_the_window(display, folder, data):
     # With the add window on (the default) the link would wait for that
     # window; this user added without it.
-    saved_setting(data, "show_start_dialog", False)
+    set_settings(data, show_start_dialog=False)
     server = RangeServer(256 * 1024)
     try:
         # The download lands in the Downloads folder of this HOME.

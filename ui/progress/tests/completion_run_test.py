@@ -18,7 +18,8 @@ import time
 
 import x_display
 from checks import check, finish, wait_for
-from progress_rig import Harvel, row_of, set_settings
+from data_folder import set_settings
+from progress_rig import Harvel, row_of
 from range_server import RangeServer
 
 Harvel.program = sys.argv[1]

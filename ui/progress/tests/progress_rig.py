@@ -19,14 +19,6 @@ def row_of(data, url):
     return next(row for row in listed(data)["items"] if row["url"] == url)
 
 
-def set_settings(data, **values):
-    path = os.path.join(data, "downloads.json")
-    kept = listed(data)
-    kept["settings"].update(values)
-    with open(path, "w") as file:
-        json.dump(kept, file)
-
-
 class Harvel(Session):
     """The program at `program` (set by the test) through the window
     session driver, with HOME at `home` and software drawing; its

@@ -25,7 +25,8 @@ import time
 
 import x_display
 from checks import check, fail, finish, wait_for
-from progress_rig import Harvel, listed, percent, row_of, set_settings
+from data_folder import set_settings
+from progress_rig import Harvel, listed, percent, row_of
 from range_server import RangeServer
 
 Harvel.program = sys.argv[1]
