@@ -140,6 +140,15 @@ def start(folder, screen="1600x1000x24"):
     return XDisplay(folder, screen)
 
 
+def skip_without(*tools):
+    """Ends the test as skipped (exit 77) when one of the `tools` is not on
+    the PATH: the X tools a test runs beside Xvfb and openbox, say."""
+    missing = [tool for tool in tools if not shutil.which(tool)]
+    if missing:
+        print(f"no {', '.join(missing)}: skipped")
+        sys.exit(77)
+
+
 @contextlib.contextmanager
 def display_or_skip(screen="1600x1000x24"):
     with tempfile.TemporaryDirectory() as folder:
