@@ -1,11 +1,12 @@
 """Peers the python tests share: a free loopback port, tinyproxy (an
 HTTP proxy with CONNECT) started on one, logging each request it takes,
-and nginx serving a folder's files over plain HTTP on one."""
+and nginx serving a folder's files over plain HTTP on one; the loopback
+test server `http_serve` with generated files."""
 import os
 import socket
 import subprocess
 
-from checks import wait_for
+from checks import holds_within, wait_for
 
 
 def free_port():
@@ -75,3 +76,35 @@ class Nginx:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=30)
+
+
+class HttpServe:
+    """The `http_serve` program on a free loopback port with generated
+    files at `routes` ("/NAME=SIZE"), its output in FOLDER/serve.out;
+    `port` is None when it never said where it listens. It ends when its
+    standard input closes (`stop`)."""
+
+    def __init__(self, program, folder, *routes):
+        self.log = open(os.path.join(folder, "serve.out"), "w")
+        self.process = subprocess.Popen([program, *routes], stdin=subprocess.PIPE, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        self.port = None
+
+        def listening():
+            with open(self.log.name) as out:
+                for line in out:
+                    if line.startswith("port "):
+                        self.port = int(line.split()[1])
+                        return True
+            return False
+        holds_within(listening, 30)
+
+    def stop(self):
+        if self.process.stdin and not self.process.stdin.closed:
+            self.process.stdin.close()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()

@@ -211,7 +211,7 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     const int height = window.native->framebuffer_height();
     const std::uint64_t fingerprint = draw_fingerprint(result.draw_data, width, height, background);
     const bool damaged = window.native->take_damaged();
-    const bool unchanged = !hooks.redraw_unchanged && !damaged && window.shown == fingerprint &&
+    const bool unchanged = !hooks.redraw_unchanged && !damaged && !window.settling && window.shown == fingerprint &&
                            window.shown_textures == textures_.changes();
     if (!unchanged) window.renderer->draw(result.draw_data, width, height, background);
     if (hooks.after_draw) hooks.after_draw(id, width, height);
@@ -219,6 +219,10 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
         window.native->swap();
         window.shown = fingerprint;
         window.shown_textures = textures_.changes();
+        const std::pair size{width, height};
+        window.settling = size != window.shown_size;
+        window.shown_size = size;
+        if (window.settling) pacer_.frame_wanted();
     }
     window.native->shown_after_draw();
     return check_reset(window, hooks);

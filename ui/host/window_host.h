@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "ui/host/frame/frame_pacer.h"
 #include "ui/host/frame/host_context.h"
@@ -87,6 +88,10 @@ private:
         // textures' changes then.
         std::optional<std::uint64_t> shown;
         std::uint64_t shown_textures = 0;
+        // The framebuffer's size then; after it changed, the next frame is
+        // drawn too (the driver may take the new size a frame late).
+        std::pair<int, int> shown_size{0, 0};
+        bool settling = false;
     };
 
     explicit WindowHost(ContextRoad road);
