@@ -168,7 +168,8 @@ class Session:
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
         window's client area, as rows of (r, g, b)."""
-        return self.display.probe(self.window(window), box, os.path.join(self.shots, "probe.png"))
+        # Beside the data folder: tests sharing a working folder run side by side.
+        return self.display.probe(self.window(window), box, self.data.rstrip("/") + ".probe.png")
 
     def darkest(self, box, window=None):
         """The darkest grey level (0-255, the mean of r, g and b) in `box`."""

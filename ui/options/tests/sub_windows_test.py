@@ -59,9 +59,12 @@ def darkest(display, title, x0, y0, x1, y1):
     """The darkest grey level (0-65535) painted in the client's rectangle."""
     left, top, _, _ = geometry(display, title)
     time.sleep(0.5)
-    display.tool("import", "-window", "root", "probe.png")
-    out = subprocess.run(["convert", "probe.png", "-crop", f"{x1 - x0}x{y1 - y0}+{left + x0}+{top + y0}",
+    # A name of this run's own: tests in one build folder run side by side.
+    shot = f"probe-{os.getpid()}.png"
+    display.tool("import", "-window", "root", shot)
+    out = subprocess.run(["convert", shot, "-crop", f"{x1 - x0}x{y1 - y0}+{left + x0}+{top + y0}",
                           "-colorspace", "Gray", "-format", "%[min]", "info:"], capture_output=True, text=True)
+    os.remove(shot)
     return float(out.stdout.strip() or "nan")
 
 
