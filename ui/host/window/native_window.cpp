@@ -313,9 +313,7 @@ void NativeWindow::shown_after_draw() {
 void NativeWindow::follow(const WindowDescription& description) {
     if (description.position && description.position != placed_at_) {
         placed_at_ = description.position;
-        seen_.x = static_cast<int>(std::lround(placed_at_->x));
-        seen_.y = static_cast<int>(std::lround(placed_at_->y));
-        glfwSetWindowPos(window_, seen_.x, seen_.y);
+        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)), static_cast<int>(std::lround(placed_at_->y)));
     }
     if (description.inner_size && description.inner_size != sized_to_) {
         sized_to_ = description.inner_size;
@@ -384,9 +382,10 @@ void NativeWindow::apply(const app::viewport::Command& command) {
                                   std::max(1, static_cast<int>(std::lround(asked.height * ppp))));
                 read_seen();
             } else if constexpr (std::is_same_v<Asked, vp::OuterPosition>) {
-                seen_.x = static_cast<int>(std::lround(asked.x * ppp));
-                seen_.y = static_cast<int>(std::lround(asked.y * ppp));
-                glfwSetWindowPos(window_, seen_.x, seen_.y);
+                // The place stays the one X reports: the pointer's points
+                // in the window are measured from there while it moves.
+                glfwSetWindowPos(window_, static_cast<int>(std::lround(asked.x * ppp)),
+                                 static_cast<int>(std::lround(asked.y * ppp)));
             } else {
                 glfwSetWindowSizeLimits(window_, static_cast<int>(std::lround(asked.width * ppp)),
                                         static_cast<int>(std::lround(asked.height * ppp)), GLFW_DONT_CARE,

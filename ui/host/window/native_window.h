@@ -104,7 +104,7 @@ public:
 private:
     NativeWindow(GLFWwindow* window, const WindowDescription& description, double zoom, std::function<void()> on_event);
     // Asks X when the window is made or sized by the program; its events
-    // keep it between. A place the program asks for holds till X reports.
+    // keep it between. The place it was made at holds till X reports one.
     void read_seen();
 
     GLFWwindow* window_;
