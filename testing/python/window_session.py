@@ -17,7 +17,7 @@ from data_folder import harvel_command
 from harvel_instance import Instance
 
 MAIN_TITLE = r"^Harvel [0-9]"  # the main window's title, the version after the name
-TRAY_TOOLS = ("dbus-daemon", "status-notifier-watcher", "gtk-sni-tray-standalone", "wmctrl")
+TRAY_TOOLS = ("dbus-daemon", "dbus-send", "status-notifier-watcher", "gtk-sni-tray-standalone", "wmctrl")
 SESSION_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dbus", "session.conf")
 
 
@@ -25,7 +25,8 @@ class Tray:
     """A private session bus (no service activation) with a real
     StatusNotifierWatcher and a real panel (40 points tall at the screen's
     bottom) on `display`; a program started with `bus` in its environment
-    shows its icon in the panel's first place. `close` ends them."""
+    shows its icon in the panel's first place. The watcher can be ended and
+    started again, and more panels started; `close` ends them all."""
 
     def __init__(self, display, folder):
         self.display = display
@@ -34,14 +35,11 @@ class Tray:
                                              f"--config-file={SESSION_BUS}"], stdout=subprocess.PIPE,
                                             stderr=self.log, text=True)
         self.address = self.bus_process.stdout.readline().strip()
-        env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=self.address)
-        self.watcher = subprocess.Popen(["status-notifier-watcher"], env=env, stdout=self.log, stderr=self.log)
-        wait_for("the watcher owns its name", lambda: "true" in subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-             "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"],
-            env=env, capture_output=True, text=True, timeout=30).stdout)
-        self.panel = subprocess.Popen(["gtk-sni-tray-standalone", "--bottom", "--size", "40"], env=env,
-                                      stdout=self.log, stderr=self.log)
+        self.env = dict(display.env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.watcher = None
+        self.panels = []
+        self.start_watcher()
+        self.start_panel()
         self.panel_y = None
 
         def panel_shown():
@@ -58,19 +56,56 @@ class Tray:
         """The tools a tray needs that this machine lacks."""
         return [tool for tool in TRAY_TOOLS if not shutil.which(tool)]
 
+    def bus(self, *arguments):
+        """dbus-send on the tray's bus with these arguments; its output."""
+        return subprocess.run(["dbus-send", "--session", "--print-reply", *arguments], env=self.env,
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def start_watcher(self):
+        """A watcher on the bus, waited for until it owns its name."""
+        self.watcher = subprocess.Popen(["status-notifier-watcher"], env=self.env, stdout=self.log,
+                                        stderr=self.log)
+        wait_for("the watcher owns its name", lambda: "true" in self.bus(
+            "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+            "string:org.kde.StatusNotifierWatcher"))
+
+    def stop_watcher(self):
+        end_process(self.watcher)
+        self.watcher = None
+
+    def start_panel(self):
+        """Another panel along the bottom (one that lost its watcher does
+        not take the next one's items)."""
+        self.panels.append(subprocess.Popen(["gtk-sni-tray-standalone", "--bottom", "--size", "40"],
+                                            env=self.env, stdout=self.log, stderr=self.log))
+
+    def registered(self, pid):
+        """Whether the watcher lists an item of the process `pid`."""
+        return f"StatusNotifierItem-{pid}-" in self.bus(
+            "--dest=org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+            "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierWatcher",
+            "string:RegisteredStatusNotifierItems")
+
     def icon(self):
         """The screen point of the first icon in the panel."""
         return 20, (self.panel_y or 0) + 20
 
     def close(self):
-        for process in (self.panel, self.watcher, self.bus_process):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        for process in (*self.panels, self.watcher, self.bus_process):
+            end_process(process)
         self.log.close()
+
+
+def end_process(process):
+    """Ends a helper program (terminated, killed after 10 s), if any."""
+    if process is None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 class Session:

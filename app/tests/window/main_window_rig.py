@@ -55,7 +55,7 @@ def poll(test, seconds=30):
 
 class Rig:
     def __init__(self, display, work, harvel, serve, shots):
-        self.display, self.work, self.harvel, self.shots = display, work, harvel, shots
+        self.display, self.work, self.harvel, self.serve, self.shots = display, work, harvel, serve, shots
         self.session = None
         # The server of the fixture's two downloading rows.
         self.server = HttpServe(serve, work, "/running-one.bin=67108864", "/running-two.bin=67108864")
