@@ -30,7 +30,9 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view client_target = "qrv_crash::client";
 constexpr auto listen_deadline = 5s;
-constexpr auto connect_retry = 25ms;
+// The monitor listens some 30 ms after it is started, and the window waits
+// for it: a fine retry, a connect to a local socket being cheap.
+constexpr auto connect_retry = 2ms;
 
 std::expected<pid_t, std::string> spawn_monitor(const std::filesystem::path& program,
                                                 const std::filesystem::path& socket,
