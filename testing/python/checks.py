@@ -2,6 +2,7 @@
 that one run shows every wrong answer, waiting for a condition, and the
 environment of a program under test without the developer's own switches."""
 import os
+import subprocess
 import sys
 import time
 
@@ -46,6 +47,18 @@ def wait_for(what, test, seconds=60):
         return True
     fail(what, f"not within {seconds} s")
     return False
+
+
+def end_process(process):
+    """Ends a helper program (terminated, killed after 10 s), if any."""
+    if process is None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def environment(data=None, **extra):

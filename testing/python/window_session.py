@@ -12,7 +12,7 @@ import signal
 import subprocess
 import time
 
-from checks import environment, fail, holds_within, wait_for
+from checks import end_process, environment, fail, holds_within, wait_for
 from data_folder import harvel_command
 from harvel_instance import Instance
 
@@ -94,18 +94,6 @@ class Tray:
         for process in (*self.panels, self.watcher, self.bus_process):
             end_process(process)
         self.log.close()
-
-
-def end_process(process):
-    """Ends a helper program (terminated, killed after 10 s), if any."""
-    if process is None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 class Session:

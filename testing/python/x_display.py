@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+from checks import end_process
+
 
 class XDisplay:
     def __init__(self, folder, screen):
@@ -125,12 +127,7 @@ class XDisplay:
 
     def close(self):
         for process in (self.window_manager, self.server):
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            end_process(process)
         self.log.close()
 
 

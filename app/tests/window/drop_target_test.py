@@ -24,11 +24,11 @@ import os
 import subprocess
 import time
 
-from checks import FAILURES, check, fail, finish
+from checks import FAILURES, check, end_process, fail, finish
 from data_folder import set_settings
 from main_window_rig import poll, rig
 from proxies import HttpServe
-from window_session import Session, end_process
+from window_session import Session
 
 TARGET = "Harvel drop target"
 SOURCE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "drag",
