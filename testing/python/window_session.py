@@ -7,7 +7,6 @@ asked, a second start beside it, and the end through `harvel /exit` or a
 signal. The window tests of the real program drive it through this."""
 import json
 import os
-import shutil
 import signal
 import subprocess
 import time
@@ -17,6 +16,7 @@ from data_folder import harvel_command
 from harvel_instance import Instance
 
 MAIN_TITLE = r"^Harvel [0-9]"  # the main window's title, the version after the name
+# The programs a Tray runs.
 TRAY_TOOLS = ("dbus-daemon", "dbus-send", "status-notifier-watcher", "gtk-sni-tray-standalone", "wmctrl")
 SESSION_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dbus", "session.conf")
 
@@ -50,11 +50,6 @@ class Tray:
                     return True
             return False
         wait_for("the panel is shown", panel_shown, seconds=30)
-
-    @staticmethod
-    def missing():
-        """The tools a tray needs that this machine lacks."""
-        return [tool for tool in TRAY_TOOLS if not shutil.which(tool)]
 
     def bus(self, *arguments):
         """dbus-send on the tray's bus with these arguments; its output."""

@@ -110,7 +110,14 @@ def run(r, drops_port):
         time.sleep(0.05)
     time.sleep(0.3)
     x("mouseup", 1)
-    poll(lambda: r.display.geometry(target)[0] != tx)
+
+    def moved_and_still():
+        """Moved, and where it stood a moment ago (the window manager may
+        still be moving it on a busy machine)."""
+        place = r.display.geometry(target)
+        time.sleep(0.3)
+        return place[0] != tx and place == r.display.geometry(target)
+    poll(moved_and_still)
     nx, ny, _, _ = r.display.geometry(target)
     # The window manager takes over once the drag is seen: left and down, by less than the pointer.
     check("the drag moved the drop target left and down", nx < tx - 60 and ny > ty + 50, True)

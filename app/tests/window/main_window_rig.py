@@ -2,7 +2,7 @@
 of the test's own with openbox, through the window session driver, over
 the fixture data folder (main_window_fixture.py) whose two downloading
 rows come from the loopback `http_serve`; started sized to 1280 x 800,
-its list file's settings read and written, the automation channel asked,
+its list file's settings read, the automation channel asked,
 the logged commands counted, the menu windows found, dialogs closed, and
 the window-relative points of the list's and the tree's rows.
 
@@ -17,7 +17,6 @@ import contextlib
 import json
 import os
 import re
-import shutil
 import signal
 import subprocess
 import sys
@@ -26,7 +25,6 @@ import time
 
 import x_display
 from checks import fail, holds_within
-from data_folder import set_settings
 from harvel_instance import Instance
 from proxies import HttpServe
 from window_session import Session
@@ -140,11 +138,6 @@ class Rig:
             return json.load(file)["settings"].get(name)
 
     @staticmethod
-    def set_setting(data, name, value):
-        """(while the program is not running)"""
-        set_settings(data, **{name: value})
-
-    @staticmethod
     def ask(data, **members):
         """The automation channel's answer line to a request of `members`."""
         peer = Instance.__new__(Instance)
@@ -182,10 +175,7 @@ class Rig:
 def rig(*tools):
     """The rig for a test needing `tools` beyond the usual ones, over the
     test's arguments (HARVEL, HTTP_SERVE) and $SHOTS."""
-    missing = [tool for tool in TOOLS + tools if not shutil.which(tool)]
-    if missing:
-        print(f"no {missing[0]}: skipped")
-        sys.exit(77)
+    x_display.skip_without(*TOOLS, *tools)
     harvel = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 and sys.argv[1] else
                               os.path.join(BUILD, "app", "harvel"))
     serve = os.path.realpath(sys.argv[2] if len(sys.argv) > 2 and sys.argv[2] else

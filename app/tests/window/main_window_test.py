@@ -22,6 +22,7 @@ import os
 import time
 
 from checks import FAILURES, check, finish
+from data_folder import set_settings
 from main_window_rig import poll, rig, row_y, tree_y
 
 FINISHED = {"Finished": None}
@@ -162,8 +163,7 @@ def main():
         r.stop()
 
         # With double_click_open the finished row's file goes to the opener.
-        r.set_setting(data, "double_click_open", True)
-        r.set_setting(data, "categories_width", 143)
+        set_settings(data, double_click_open=True, categories_width=143)
         r.start(data)
         r.session.click(600, row_y(2), times=2, settle=0)
 

@@ -24,6 +24,7 @@ import os
 import time
 
 from checks import FAILURES, check, fail, finish
+from data_folder import set_settings
 from main_window_rig import poll, rig, row_y, tree_y
 
 
@@ -104,13 +105,23 @@ def main():
         def logged_at_least(data, text):
             return lambda: r.log_count(data, text) >= 1
 
+        def check_stopped(what, data, name):
+            """The row `name` stops (waited for), checked as `what`."""
+            poll(lambda: status_of(data, name) == "Stopped")
+            check(what, status_of(data, name), "Stopped")
+
+        def check_logged_once(what, data, command):
+            """"command COMMAND" is logged (waited for), once, checked as `what`."""
+            poll(logged_at_least(data, f"command {command}"))
+            check(what, r.logged(data, command), 1)
+
         def fixture(data, *options):
             """The fixture with a theme file and every tree branch open."""
             r.fixture(data, *options)
             os.makedirs(os.path.join(data, "themes"), exist_ok=True)
             with open(os.path.join(data, "themes", "sunset.toml"), "w") as file:
                 file.write("# a theme that keeps the classic colours\n")
-            r.set_setting(data, "branches", [True, False, True, True])
+            set_settings(data, branches=[True, False, True, True])
 
         # Fixture rows in the list's order: 0 running-one, 1 running-two, 2
         # report.pdf (finished), 9-11 stopped; the tree: All Downloads with its
@@ -145,8 +156,7 @@ def main():
         time.sleep(1)
         check("a running row: File's Remove is off", r.logged(data, "Remove"), 0)
         r.x("key", "s")
-        poll(lambda: status_of(data, "running-one.bin") == "Stopped")
-        check("a running row: File's Stop Download stops it", status_of(data, "running-one.bin"), "Stopped")
+        check_stopped("a running row: File's Stop Download stops it", data, "running-one.bin")
         poll(r.no_menu)
 
         # A finished row's menu: Open hands its file to the opener.
@@ -164,22 +174,19 @@ def main():
         check("a running row's Open is off", len(r.shown("Download complete")), 0)
         check("the menu stays open after an entry that is off", level(0) is not None, True)
         pick(0, 6, 3)
-        poll(lambda: status_of(data, "running-two.bin") == "Stopped")
-        check("a running row's Stop Download stops it", status_of(data, "running-two.bin"), "Stopped")
+        check_stopped("a running row's Stop Download stops it", data, "running-two.bin")
         poll(r.no_menu)
 
         # The list background: Select all, then Arrange files > By File Name.
         right_click(600, row_y(15))
         shot("en-background")
         pick(0, 1, 1)
-        poll(logged_at_least(data, "command SelectAll"))
-        check("the background's Select all", r.logged(data, "SelectAll"), 1)
+        check_logged_once("the background's Select all", data, "SelectAll")
         right_click(600, row_y(15))
         hover(0, 2, 1)
         poll(lambda: level(1) is not None)
         pick(1, 1, 0)
-        poll(logged_at_least(data, "command Arrange(0)"))
-        check("Arrange files > By File Name", r.logged(data, "Arrange(0)"), 1)
+        check_logged_once("Arrange files > By File Name", data, "Arrange(0)")
         poll(r.no_menu)
 
         # The column header: the file name column is off, Size is a toggle.
@@ -188,8 +195,7 @@ def main():
         pick(0, 0, 0)
         check("the header's File Name is off", r.logged(data, "ToggleColumn(0)"), 0)
         pick(0, 2, 0)
-        poll(logged_at_least(data, "command ToggleColumn(2)"))
-        check("the header's Size toggles its column", r.logged(data, "ToggleColumn(2)"), 1)
+        check_logged_once("the header's Size toggles its column", data, "ToggleColumn(2)")
         poll(r.no_menu)
 
         # A tree queue (the second, synchronising one): Delete is off for the
@@ -226,8 +232,7 @@ def main():
         poll(r.no_menu)
         alt_key("v")
         pick(0, 0, 0)
-        poll(logged_at_least(data, "command ToggleCategories"))
-        check("View's Hide categories", r.logged(data, "ToggleCategories"), 1)
+        check_logged_once("View's Hide categories", data, "ToggleCategories")
         shot("en-no-categories")
         r.stop()
 

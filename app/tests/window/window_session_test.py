@@ -20,7 +20,6 @@ xmessage or the tray's tools)"""
 import hashlib
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -31,7 +30,7 @@ from checks import check, fail, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
 from proxies import Nginx
 from range_server import RangeServer
-from window_session import Session, Tray
+from window_session import TRAY_TOOLS, Session, Tray
 
 HARVEL = sys.argv[1]
 PLACE = (40, 40, 1280, 800)
@@ -286,10 +285,7 @@ def uncovered(session):
 
 
 def main():
-    missing = Tray.missing() + [tool for tool in ("nginx", "xmessage") if not shutil.which(tool)]
-    if missing:
-        print(f"no {', '.join(missing)}: skipped")
-        sys.exit(77)
+    x_display.skip_without(*TRAY_TOOLS, "nginx", "xmessage")
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         tray = Tray(display, folder)
         served = Served(os.path.join(folder, "www"), "file.bin", 2 * 1024 * 1024)

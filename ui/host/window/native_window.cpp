@@ -313,7 +313,8 @@ void NativeWindow::shown_after_draw() {
 void NativeWindow::follow(const WindowDescription& description) {
     if (description.position && description.position != placed_at_) {
         placed_at_ = description.position;
-        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)), static_cast<int>(std::lround(placed_at_->y)));
+        glfwSetWindowPos(window_, static_cast<int>(std::lround(placed_at_->x)),
+                         static_cast<int>(std::lround(placed_at_->y)));
     }
     if (description.inner_size && description.inner_size != sized_to_) {
         sized_to_ = description.inner_size;
