@@ -1,7 +1,9 @@
 // The form encoding of the URL Standard, byte by byte: a text that is not
-// UTF-8 is encoded as the bytes it holds.
+// UTF-8 is encoded as the bytes it holds, and decoding gives bytes back.
 
 #include "engine/url.h"
+
+#include "engine/naming/unicode_text.h"
 
 namespace harvel::engine {
 namespace {
@@ -30,6 +32,31 @@ std::string form_urlencode(std::string_view bytes) {
         }
     }
     return encoded;
+}
+
+std::string form_urldecode_part(std::string_view text) {
+    std::string spaced(text);
+    for (char& c : spaced)
+        if (c == '+') c = ' ';
+    return percent_decode(spaced);
+}
+
+std::vector<FormPair> form_urldecode(std::string_view text) {
+    std::vector<FormPair> pairs;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view pair = text.substr(start, end - start);
+        start = end + 1;
+        if (pair.empty()) continue;
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) {
+            pairs.emplace_back(form_urldecode_part(pair), std::string());
+        } else {
+            pairs.emplace_back(form_urldecode_part(pair.substr(0, equals)), form_urldecode_part(pair.substr(equals + 1)));
+        }
+    }
+    return pairs;
 }
 
 }  // namespace harvel::engine

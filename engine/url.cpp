@@ -53,6 +53,22 @@ bool names_no_host(std::string_view text) {
     return authority.empty();
 }
 
+bool is_magnet_link(std::string_view text) {
+    constexpr std::string_view prefix = "magnet:?";
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if ((text[i] | (prefix[i] >= 'a' ? 0x20 : 0)) != prefix[i]) return false;
+    return true;
+}
+
+// Blanks and controls are a caller's mistake here as in any address.
+bool is_opaque_text(std::string_view text) {
+    return std::ranges::none_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+}
+
 }  // namespace
 
 std::uint16_t default_port(std::string_view scheme) {
@@ -64,6 +80,17 @@ std::uint16_t default_port(std::string_view scheme) {
 }
 
 std::expected<Url, std::string> Url::parse(std::string_view text) {
+    if (is_magnet_link(text)) {
+        // The URL Standard reads "magnet:" as a scheme with an opaque query:
+        // no authority, so nothing for curl to normalise.
+        if (!is_opaque_text(text)) return std::unexpected(std::string("not an absolute address"));
+        Url url;
+        url.text_ = std::string(text);
+        url.scheme_ = "magnet";
+        const std::string_view query = text.substr(text.find('?') + 1);
+        url.query_ = std::string(query.substr(0, query.find('#')));
+        return url;
+    }
     UrlHandle handle(curl_url());
     if (!handle) return std::unexpected("out of memory");
     if (names_no_host(text)) return std::unexpected(std::string(no_host_text));

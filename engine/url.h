@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace harvel::engine {
 
@@ -19,7 +21,9 @@ struct Login {
 
 class Url {
 public:
-    // Parses an absolute URL ("scheme://host/..."); the error is a short
+    // Parses an absolute URL ("scheme://host/..."), or a magnet link
+    // ("magnet:?..."), which keeps its exact text and its query and has an
+    // empty host; the error is a short
     // reason such as "not an absolute address" or `no_host_text`. An
     // address whose host is empty or left out ("http:///x", "http:/x") is
     // refused, never read with a host guessed from its path.
@@ -74,5 +78,14 @@ std::uint16_t default_port(std::string_view scheme);
 // hexadecimal. curl_easy_escape is not this: it writes a space as "%20"
 // and keeps "~".
 std::string form_urlencode(std::string_view bytes);
+
+// The same Standard's form parser: the text split at every "&" (empty
+// pairs skipped), each pair at its first "=" (a pair without one has an
+// empty value), "+" read as a space and percent escapes decoded. Names and
+// values are the decoded bytes, which need not be UTF-8.
+using FormPair = std::pair<std::string, std::string>;
+std::vector<FormPair> form_urldecode(std::string_view text);
+// One name or value of a pair, decoded as above.
+std::string form_urldecode_part(std::string_view text);
 
 }  // namespace harvel::engine

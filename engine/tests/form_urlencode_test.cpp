@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/url.h"
 #include "engine/verify/hash_text.h"
@@ -12,7 +13,9 @@
 
 namespace {
 
+using harvel::engine::form_urldecode;
 using harvel::engine::form_urlencode;
+using harvel::engine::FormPair;
 
 // What URLSearchParams writes for `text` as the value of a pair "k".
 std::string node_encoding(const std::string& text) {
@@ -50,6 +53,33 @@ TEST(form_urlencode, EveryByteOutsideTheKeptSetIsItsOwnEscape) {
     EXPECT_EQ(form_urlencode(std::string("\xFF\xFE x\x80", 5)), "%FF%FE+x%80");
     EXPECT_EQ(form_urlencode(std::string("\0z", 2)), "%00z");
     EXPECT_EQ(form_urlencode("\xC3"), "%C3");  // a sequence cut short
+}
+
+// The parser splits at every "&" and at a pair's first "=", and decodes
+// after splitting, so an escaped "&" or "=" stays inside its part.
+TEST(form_urldecode, SplitsBeforeDecoding) {
+    struct Case {
+        std::string_view text;
+        std::vector<FormPair> pairs;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a=1&&b=2&", {{"a", "1"}, {"b", "2"}}},
+        {"a==b=c", {{"a", "=b=c"}}},
+        {"flag&=v", {{"flag", ""}, {"", "v"}}},
+        {"k=two+words%2B%26%3D", {{"k", "two words+&="}}},
+        {"%74r=x&%zz=%4", {{"tr", "x"}, {"%zz", "%4"}}},
+        {"b=%FF%C3", {{"b", std::string("\xFF\xC3")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        EXPECT_EQ(form_urldecode(c.text), c.pairs);
+    }
+}
+
+TEST(form_urldecode, ReadsBackWhatTheSerialiserWrites) {
+    const std::string value("a b+c~&=/\xFF\x00", 11);
+    EXPECT_EQ(form_urldecode("k=" + form_urlencode(value)), (std::vector<FormPair>{{"k", value}}));
 }
 
 }  // namespace

@@ -44,6 +44,27 @@ TEST(Url, RefusesAnAddressWithAnEmptyHost) {
     }
 }
 
+// A torrent row's address is its magnet link: the Standard reads it as a
+// scheme with an opaque query and no authority. Other addresses without
+// one stay refused.
+TEST(Url, AMagnetLinkKeepsItsTextAndOtherAddressesWithoutAHostStayRefused) {
+    const std::string link = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Two+words"
+                             "&tr=udp%3A%2F%2Ftracker.example.org%3A6969%2Fannounce";
+    for (const std::string& text : {link, std::string("MAGNET:?xt=urn:btih:x#frag")}) {
+        const auto url = Url::parse(text);
+        ASSERT_TRUE(url) << text << ": " << url.error();
+        EXPECT_EQ(url->text(), text);
+        EXPECT_EQ(url->scheme(), "magnet");
+        EXPECT_EQ(url->host(), "");
+        EXPECT_EQ(url->without_password().text(), text);
+    }
+    EXPECT_EQ(Url::parse(link)->query(), link.substr(std::string("magnet:?").size()));
+    EXPECT_EQ(Url::parse("magnet:?a=1#b")->query(), "a=1");
+    for (const char* text : {"javascript:x", "data:,x", "mailto:a@b", "http:x", "magnet:x", "magnet:?a b"}) {
+        EXPECT_FALSE(Url::parse(text)) << text;
+    }
+}
+
 TEST(Url, PasswordNeverSurvivesWithoutPassword) {
     auto url = Url::parse("ftp://anna:p%40ss@files.example/x");
     ASSERT_TRUE(url);

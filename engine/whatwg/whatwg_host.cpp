@@ -73,7 +73,9 @@ bool ends_in_number(std::string_view domain) {
     return ipv4_number(last).has_value();
 }
 
-std::optional<std::string> parse_ipv4(std::string_view domain) {
+}  // namespace
+
+std::optional<std::uint32_t> parse_ipv4(std::string_view domain) {
     auto parts = split_dots(domain);
     if (parts.back().empty() && parts.size() > 1) parts.pop_back();
     if (parts.size() > 4) return std::nullopt;
@@ -88,6 +90,12 @@ std::optional<std::string> parse_ipv4(std::string_view domain) {
     if (numbers.back() >= (std::uint64_t{1} << (8 * (5 - numbers.size())))) return std::nullopt;
     std::uint64_t address = numbers.back();
     for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
+    return static_cast<std::uint32_t>(address);
+}
+
+namespace {
+
+std::string serialise_ipv4(std::uint32_t address) {
     return std::to_string((address >> 24) & 0xFF) + "." + std::to_string((address >> 16) & 0xFF) + "." +
            std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
 }
@@ -248,7 +256,11 @@ std::optional<std::string> parse_host(std::string_view input, bool special) {
     auto ascii = domain_to_ascii(domain);
     if (!ascii || ascii->empty()) return std::nullopt;
     if (std::ranges::any_of(*ascii, is_forbidden_domain_point)) return std::nullopt;
-    if (ends_in_number(*ascii)) return parse_ipv4(*ascii);
+    if (ends_in_number(*ascii)) {
+        const auto address = parse_ipv4(*ascii);
+        if (!address) return std::nullopt;
+        return serialise_ipv4(*address);
+    }
     return ascii;
 }
 

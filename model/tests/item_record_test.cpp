@@ -118,6 +118,16 @@ TEST(ItemWriting, AddressesLosePasswordsAndPathsMustBeUtf8) {
     }
 }
 
+TEST(ItemWriting, ATorrentRowsMagnetLinkComesBackAsWritten) {
+    const std::string link = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Two+words"
+                             "&tr=udp%3A%2F%2Ftracker.example.org%3A6969%2Fannounce";
+    Item item = golden_new_row();
+    item.url = url_of(link);
+    const auto read = rig::read_text<Item>(rig::indented(item));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->url.text(), link);
+}
+
 TEST(ItemWriting, ANewRowTakesItsNameFromTheDestination) {
     const Item item = Item::create(5, url_of("http://example.com/x"), "/data/\xff-name.bin", Category{});
     EXPECT_EQ(item.file_name, "\xef\xbf\xbd-name.bin");
