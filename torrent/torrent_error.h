@@ -1,9 +1,11 @@
 #pragma once
 // Why a torrent could not be added or looked up. The torrent layer raises
-// it; the user's sentence for each kind is made by the application.
+// it and shows it with `torrent_error_display` (the console prints that);
+// the window's sentence for each kind is made by the application.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace harvel::torrent {
 
@@ -11,7 +13,7 @@ struct TorrentError {
     // The order is stable: the sentence table keys on it.
     enum class Kind : std::uint8_t {
         NotATorrent,      // neither a magnet link nor a .torrent file
-        UnsafeName,       // `text` is the file name that can't be written safely
+        UnsafeName,       // `text` is the file's whole path, `reason` why it can't be written
         MetadataTimeout,  // no peer sent the file list in time
         Unknown,          // not in the list
         Engine,           // `text` is the torrent library's own words
@@ -19,8 +21,15 @@ struct TorrentError {
 
     Kind kind = Kind::Unknown;
     std::string text{};
+    std::string reason{};  // UnsafeName only: one of the fixed texts of names/name_check.h
 
     bool operator==(const TorrentError&) const = default;
 };
+
+TorrentError unsafe_name(std::string path, std::string_view reason);
+TorrentError engine_error(std::string text);
+
+// The error's own text: lower case first, no full stop.
+std::string torrent_error_display(const TorrentError& error);
 
 }  // namespace harvel::torrent

@@ -1,0 +1,52 @@
+#include "torrent/trackers/magnet_trackers.h"
+
+#include <algorithm>
+
+#include "engine/naming/unicode_text.h"
+#include "engine/url.h"
+#include "torrent/trackers/tracker_url.h"
+
+namespace harvel::torrent {
+namespace {
+
+std::string decoded(std::string_view part) { return engine::utf8_lossy(engine::form_urldecode_part(part)); }
+
+bool is_tracker_name(std::string_view name) { return name.size() == 2 && engine::equals_ascii_nocase(name, "tr"); }
+
+}  // namespace
+
+std::string filter_magnet_trackers(std::string_view link, bool refuse_udp) {
+    const std::size_t question = link.find('?');
+    if (question == std::string_view::npos) return std::string(link);
+    std::string out(link.substr(0, question + 1));
+    bool first = true;
+    const std::string_view query = link.substr(question + 1);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = query.find('&', start);
+        const std::string_view pair = query.substr(start, end == std::string_view::npos ? end : end - start);
+        const std::size_t equals = pair.find('=');
+        const bool dropped = equals != std::string_view::npos && is_tracker_name(decoded(pair.substr(0, equals))) &&
+                             !tracker_url_ok(decoded(pair.substr(equals + 1)), refuse_udp);
+        if (!dropped) {
+            if (!first) out += '&';
+            out += pair;
+            first = false;
+        }
+        if (end == std::string_view::npos) return out;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string> magnet_trackers(std::string_view link) {
+    const std::size_t question = link.find('?');
+    if (question == std::string_view::npos) return {};
+    std::vector<std::string> trackers;
+    for (const auto& [name, value] : engine::form_urldecode(link.substr(question + 1))) {
+        if (!is_tracker_name(engine::utf8_lossy(name))) continue;
+        std::string text(engine::trim_white_space(engine::utf8_lossy(value)));
+        if (!text.empty() && std::ranges::find(trackers, text) == trackers.end()) trackers.push_back(std::move(text));
+    }
+    return trackers;
+}
+
+}  // namespace harvel::torrent

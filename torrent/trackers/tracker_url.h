@@ -1,0 +1,21 @@
+#pragma once
+// Which tracker addresses we may contact: http, https and udp (udp not
+// behind a proxy for peers) on a host that is neither on this computer nor
+// on the local network. Host names are judged by their text alone; nothing
+// here resolves one.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace harvel::torrent {
+
+using Ipv6Address = std::array<std::uint8_t, 16>;
+
+bool tracker_url_ok(std::string_view address, bool refuse_udp);
+
+// IPv4 as a number in host order (127.0.0.1 is 0x7F000001).
+bool is_public_address(std::uint32_t ipv4);
+bool is_public_address(const Ipv6Address& ipv6);
+
+}  // namespace harvel::torrent
