@@ -10,6 +10,9 @@
 #include "cli/default_browser.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/net/net_adapter.h"
+#include "engine/texts.h"
+#include "torrent/intake/magnet_text.h"
+#include "torrent/intake/torrent_file_read.h"
 
 namespace harvel::cli {
 namespace {
@@ -61,6 +64,13 @@ engine::AdapterBinding adapter_from_arg(const std::optional<std::string>& adapte
     if (!adapter) return engine::AdapterBinding::none();
     const std::vector<engine::NetAdapter> adapters = engine::list_adapters();
     return engine::find_adapter(*adapter, adapters);
+}
+
+std::expected<TorrentSource, std::string> torrent_source(std::string_view source) {
+    if (auto link = torrent::magnet_from_text(source)) return TorrentMagnet{std::move(*link)};
+    auto bytes = torrent::read_torrent_file(std::filesystem::path(std::string(source)));
+    if (!bytes) return std::unexpected(engine::strip_os_error(bytes.error().text));
+    return TorrentBytes{std::move(*bytes)};
 }
 
 }  // namespace harvel::cli

@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "engine/download.h"
 #include "engine/http/headers.h"
@@ -28,5 +30,22 @@ std::expected<engine::HeaderMap, std::string> parse_headers(std::span<const std:
 // names none gives the missing binding, with which the engine sends nothing
 // and fails the download. Lists the system's adapters (a blocking call).
 engine::AdapterBinding adapter_from_arg(const std::optional<std::string>& adapter);
+
+// What `torrent-info` and `torrent-get` read from their source: a magnet
+// link, or the bytes of a .torrent file (10 MiB at most).
+struct TorrentMagnet {
+    std::string link;
+    bool operator==(const TorrentMagnet&) const = default;
+};
+struct TorrentBytes {
+    std::string bytes;
+    bool operator==(const TorrentBytes&) const = default;
+};
+using TorrentSource = std::variant<TorrentMagnet, TorrentBytes>;
+
+// A magnet link in the text (trimmed, its case kept), else the text as it
+// is taken for a file's path. The error is the system's reason, or that
+// the file is larger than a .torrent file can be.
+std::expected<TorrentSource, std::string> torrent_source(std::string_view source);
 
 }  // namespace harvel::cli

@@ -160,12 +160,21 @@ def matching(pattern):
 
 
 class Seeds:
-    def __init__(self, files=(), literals=(), keep=lambda text: True, form=as_bytes, groups=None):
+    def __init__(self, files=(), literals=(), keep=lambda text: True, form=as_bytes, groups=None, made=None):
         self.files = files          # globs of fixture files, used whole
+        self.made = made            # a function giving fixtures the tests make themselves
         self.literals = literals    # globs of test sources whose literals are taken
         self.keep = keep            # which literals are this reader's input
         self.form = form            # the seed as the program takes it
         self.groups = groups        # joins a table row's literals into one seed
+
+
+def torrent_fixtures():
+    """The hostile torrents that the torrent tests write with their own
+    bencode writer (the mktorrent ones need the program: left out)."""
+    sys.path.insert(0, os.path.join(ROOT, "torrent", "tests", "data"))
+    import torrent_fixtures as made
+    return [value if isinstance(value, bytes) else made.bencode(value) for value in made.hostile().values()]
 
 
 def joined(separator):
@@ -196,6 +205,9 @@ TARGETS = {
     "catalogue": Seeds(files=["i18n/tests/data/*.tsv", "i18n/catalogs/*.tsv"], literals=["i18n/tests/*.cpp"],
                        keep=matching(r"\t"), form=led_by(1)),
     "json_reader": Seeds(files=JSON_FIXTURES, literals=["json/tests/*.cpp"], keep=json_like),
+    "torrent_trackers": Seeds(literals=["torrent/tests/tracker_lists_test.cpp", "torrent/tests/magnet_trackers_test.cpp"],
+                              made=torrent_fixtures),
+    "torrent_metainfo": Seeds(literals=["torrent/tests/metainfo_test.cpp"], keep=matching(r"^d"), made=torrent_fixtures),
     # A header's name and value, as the tests and the test server give them.
     "answer_head": Seeds(literals=["engine/tests/*_test.cpp", "testing/response_plan.cpp"],
                          groups=joined(": "), keep=matching(r"^[A-Z][A-Za-z-]+: [^\n]+$"),
@@ -213,7 +225,7 @@ TARGETS = {
 
 
 def seeds_of(target):
-    seeds = []
+    seeds = list(target.made()) if target.made else []
     for pattern in target.files:
         for path in sorted(glob.glob(os.path.join(ROOT, pattern))):
             with open(path, "rb") as fixture:

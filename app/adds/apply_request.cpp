@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <fstream>
 
 #include "app/adds/add_answer.h"
 #include "app/mainlist/list_services.h"
@@ -16,13 +15,10 @@
 #include "model/rows/add_request.h"
 #include "model/rows/download_folders.h"
 #include "model/rows/request_readings.h"
+#include "torrent/intake/torrent_file_read.h"
 
 namespace harvel::app {
 namespace {
-
-// A local .torrent file read as the payload of a window-less add; a torrent
-// file is small, so anything larger is not one.
-constexpr std::uintmax_t torrent_file_cap = 10u << 20;
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
 
@@ -31,18 +27,15 @@ std::string unquoted(const std::string& text) {
     return text;
 }
 
-// The bytes of a .torrent file named by the text; none when the text is
-// not a file's path (a magnet link, a web address).
+// The bytes of a .torrent file named by the text (empty when it can't be
+// read or is larger than a torrent can be); none when the text is not a
+// file's path (a magnet link, a web address).
 std::optional<std::string> torrent_file_bytes(const std::string& source) {
     const std::filesystem::path path(unquoted(source));
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > torrent_file_cap) return std::string{};
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (!in.good() && !in.eof()) return std::string{};
-    return bytes;
+    auto bytes = torrent::read_torrent_file(path);
+    return bytes ? std::move(*bytes) : std::string{};
 }
 
 // The refusal an add's answer holds; none for an id or a pending torrent.

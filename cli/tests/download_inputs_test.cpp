@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "engine/net/net_adapter.h"
+#include "testing/temp_folder.h"
 
 namespace harvel::cli {
 namespace {
@@ -85,6 +86,17 @@ TEST(AdapterFromArg, BindsTheNamedAdapterOrNamesTheMissingOne) {
     const engine::AdapterBinding bound = adapter_from_arg(shouted);
     ASSERT_NE(bound.bound_adapter(), nullptr);
     EXPECT_EQ(bound.bound_adapter()->name, usable->name);
+}
+
+TEST(TorrentSource, AMagnetLinkTrimmedElseTheFileAsGivenWithinItsCap) {
+    EXPECT_EQ(torrent_source("  MAGNET:?xt=urn:btih:AB \n"), TorrentSource(TorrentMagnet{"MAGNET:?xt=urn:btih:AB"}));
+    testing::TempFolder folder;
+    const auto at_cap = folder.write(" spaced.torrent", std::string(10'485'760, 'd'));
+    EXPECT_EQ(torrent_source(at_cap.string()), TorrentSource(TorrentBytes{std::string(10'485'760, 'd')}));
+    const auto over = folder.write("over.torrent", std::string(10'485'761, 'd'));
+    EXPECT_EQ(torrent_source(over.string()), std::unexpected(std::string("larger than a .torrent file can be")));
+    EXPECT_EQ(torrent_source((folder.path() / "missing.torrent").string()),
+              std::unexpected(std::string("No such file or directory")));
 }
 
 }  // namespace

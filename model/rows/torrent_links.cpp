@@ -9,7 +9,6 @@ namespace harvel::model {
 
 namespace {
 
-constexpr std::string_view magnet_prefix = "magnet:?";
 constexpr std::string_view torrent_suffix = ".torrent";
 constexpr std::string_view torrent_mime = "application/x-bittorrent";
 
@@ -22,13 +21,6 @@ std::string_view without_outer_quotes(std::string_view text) {
 }
 
 }  // namespace
-
-std::optional<std::string> magnet_from_text(std::string_view text) {
-    if (text.size() < magnet_prefix.size() ||
-        !engine::equals_ascii_nocase(text.substr(0, magnet_prefix.size()), magnet_prefix))
-        return std::nullopt;
-    return std::string(text);
-}
 
 bool is_torrent_link(const engine::Url& address, const std::optional<std::string>& file_name,
                      const std::optional<std::string>& content_type) {

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "engine/url.h"
+#include "torrent/intake/magnet_text.h"
 
 namespace harvel::model {
 
-// The text itself when it starts with "magnet:?" in any letter case.
-std::optional<std::string> magnet_from_text(std::string_view text);
+// The text trimmed when it then starts with "magnet:?" in any letter case.
+using torrent::magnet_from_text;
 
 // An http or https address whose path, or the given file name, ends with
 // ".torrent" in any letter case, or whose content type is a torrent's.

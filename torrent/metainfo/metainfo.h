@@ -1,0 +1,39 @@
+#pragma once
+// .torrent bytes read by the BitTorrent engine's metainfo reader, and
+// checked on the names exactly as the metainfo spells them: the engine
+// quietly drops ".." and replaces characters, so its own file list would
+// pass what must be refused. Engine headers stay inside this folder; its
+// exceptions become `TorrentError`.
+
+#include <filesystem>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "torrent/metainfo/torrent_info.h"
+#include "torrent/torrent_error.h"
+
+namespace harvel::torrent {
+
+inline constexpr std::string_view v2_only_text = "this torrent is BitTorrent v2 only, which Harvel doesn't download";
+
+// None when the bytes may be added: metainfo with a v1 info hash whose
+// file list passes `check_file_list`.
+std::optional<TorrentError> check_torrent_bytes(std::string_view bytes);
+
+// The checked torrent with the user's rename of its one file applied
+// (from the rename table in memory).
+std::expected<TorrentInfo, TorrentError> read_torrent_info(std::string_view bytes);
+
+// "magnet:?xt=urn:btih:HASH", "&dn=" and the name when it has one, then
+// "&tr=" for each of its trackers; none for bytes that are not metainfo.
+std::optional<std::string> magnet_from_torrent(std::string_view bytes);
+
+// The name as the engine reads it; none when the bytes don't parse.
+std::optional<std::string> torrent_name_of(std::string_view bytes);
+// The path of the torrent's only file as the engine gives it; none for
+// bytes that don't parse or a torrent of more than one file.
+std::optional<std::filesystem::path> single_file_path_of(std::string_view bytes);
+
+}  // namespace harvel::torrent

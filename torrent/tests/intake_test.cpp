@@ -1,0 +1,66 @@
+// What enters as a torrent: a magnet link in any text, and a .torrent file
+// read within its cap however large the file or device behind the path.
+
+#include <gtest/gtest.h>
+
+#include "testing/temp_folder.h"
+#include "torrent/intake/magnet_text.h"
+#include "torrent/intake/torrent_file_read.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/tests/fixture_rig.h"
+
+namespace harvel::torrent {
+namespace {
+
+TEST(Intake, AMagnetLinkIsFoundTrimmedWithItsCaseKept) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> link;
+    };
+    const Case cases[] = {
+        {"  MAGNET:?xt=urn:btih:ABC \n", "MAGNET:?xt=urn:btih:ABC"},
+        {"\u3000magnet:?dn=x\u00A0", "magnet:?dn=x"},
+        {"magnet:?", "magnet:?"},
+        {"magnet:", std::nullopt},
+        {"magnet:x?dn=a", std::nullopt},
+        {"see magnet:?xt=1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(magnet_from_text(c.text), c.link) << c.text;
+}
+
+// A valid torrent grown with a "comment" to exactly `size` bytes.
+std::string torrent_of_size(const std::string& torrent, std::size_t size) {
+    const auto grown = [&](std::size_t length) {
+        return "d" + rig::s("comment") + rig::s(std::string(length, 'x')) + torrent.substr(1);
+    };
+    std::size_t length = size - grown(0).size() - 8;  // the length's own digits come on top
+    while (grown(length).size() < size) ++length;
+    return grown(length);
+}
+
+TEST(Intake, ATorrentFileIsReadUpToTenMebibytesAndNoFurther) {
+    const rig::Fixtures fixtures;
+    const std::string torrent = fixtures.bytes("mk-single");
+    const std::string largest = torrent_of_size(torrent, max_torrent_file_size);
+    ASSERT_EQ(largest.size(), 10'485'760u);
+    const auto at_cap = fixtures.folder().write("at-cap.torrent", largest);
+    const auto read = read_torrent_file(at_cap);
+    ASSERT_TRUE(read) << read.error().text;
+    EXPECT_EQ(*read, largest);
+    EXPECT_EQ(check_torrent_bytes(*read), std::nullopt);
+
+    const auto over = fixtures.folder().write("over.torrent", torrent_of_size(torrent, max_torrent_file_size + 1));
+    for (const std::filesystem::path& path : {over, std::filesystem::path("/dev/zero")}) {
+        const auto refused = read_torrent_file(path);
+        ASSERT_FALSE(refused) << path;
+        EXPECT_EQ(refused.error().text, torrent_file_too_large);
+        EXPECT_EQ(refused.error().kind(), i18n::IoKind::InvalidInput);
+    }
+    const auto missing = read_torrent_file(fixtures.folder().path() / "missing.torrent");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().kind(), i18n::IoKind::NotFound);
+}
+
+}  // namespace
+}  // namespace harvel::torrent
