@@ -1,0 +1,73 @@
+// The table's entries from a real engine session on loopback (no DHT, no
+// local discovery, no port mapping): one paused torrent found by its info
+// hash and by its number, and keys that name nothing removed.
+
+#include "torrent/watch/session_entries.h"
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/settings_pack.hpp>
+#include <libtorrent/torrent_info.hpp>
+
+#include <gtest/gtest.h>
+
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/tests/fixture_rig.h"
+
+namespace harvel::torrent {
+namespace {
+
+lt::settings_pack loopback_settings() {
+    lt::settings_pack pack;
+    pack.set_str(lt::settings_pack::listen_interfaces, "127.0.0.1:0");
+    pack.set_bool(lt::settings_pack::enable_dht, false);
+    pack.set_bool(lt::settings_pack::enable_lsd, false);
+    pack.set_bool(lt::settings_pack::enable_upnp, false);
+    pack.set_bool(lt::settings_pack::enable_natpmp, false);
+    pack.set_int(lt::settings_pack::alert_mask, 0);
+    return pack;
+}
+
+TEST(SessionEntries, ATorrentOfTheSessionIsFoundByItsKeyOrNumber) {
+    const rig::Fixtures fixtures;
+    const std::string bytes = fixtures.bytes("mk-multi");
+    const auto info = read_torrent_info(bytes);
+    ASSERT_TRUE(info);
+    lt::session session(loopback_settings());
+    lt::add_torrent_params params;
+    params.ti = std::make_shared<lt::torrent_info>(lt::span<const char>(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())),
+                                                   lt::from_span);
+    params.save_path = fixtures.folder().path().string();
+    params.flags = lt::torrent_flags::paused;  // not auto-managed: it stays paused
+    params.file_priorities = {lt::default_priority, lt::dont_download};
+    const lt::torrent_handle added = session.add_torrent(params);
+
+    StallTimer stall;
+    const EntryMap entries = build_torrent_entries(session, stall, {info->info_hash});
+    ASSERT_EQ(entries.size(), 1u);
+    const SharedEntry entry = entries.at(info->info_hash);
+    EXPECT_EQ(entry->snapshot.phase, 3);
+    EXPECT_EQ(entry->selected, (std::vector<std::uint32_t>{0}));
+    ASSERT_TRUE(entry->details);
+    EXPECT_EQ(entry->details->trackers, std::vector<std::string>{"udp://tracker.example.org:6969/announce"});
+    EXPECT_TRUE(entry->details->peers.empty());
+
+    EXPECT_TRUE(find_torrent(session, info->info_hash));
+    EXPECT_TRUE(find_torrent(session, "+" + std::to_string(added.id())));
+    for (const std::string key : {std::string(40, 'z'), std::string(40, '0'), std::string("99999999999999999999"),
+                                  std::string("+"), std::string("-1"), std::string()}) {
+        EXPECT_FALSE(find_torrent(session, key)) << key;
+    }
+
+    TorrentTable table;
+    store_entry(table, "gone", TorrentEntry{});
+    refresh_torrent(table, session, stall, "gone");
+    EXPECT_EQ(torrent_snapshot(table, "gone"), std::nullopt);
+    refresh_torrent(table, session, stall, info->info_hash);
+    const auto snapshot = torrent_snapshot(table, info->info_hash);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->phase, 3);
+    EXPECT_EQ(snapshot->total_bytes, 1000u);  // the chosen file only
+}
+
+}  // namespace
+}  // namespace harvel::torrent

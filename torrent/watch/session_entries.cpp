@@ -1,0 +1,99 @@
+#include "torrent/watch/session_entries.h"
+
+#include <libtorrent/announce_entry.hpp>
+#include <libtorrent/hex.hpp>
+#include <libtorrent/torrent_info.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "torrent/watch/engine_torrent.h"
+#include "torrent/watch/status_snapshot.h"
+
+namespace harvel::torrent {
+namespace {
+
+std::string key_of(const lt::torrent_status& status) {
+    std::ostringstream text;
+    text << status.info_hashes.get_best();
+    return text.str();
+}
+
+std::optional<std::vector<std::uint32_t>> selected_files(const lt::torrent_handle& handle) {
+    const auto priorities = handle.get_file_priorities();
+    if (std::ranges::none_of(priorities, [](lt::download_priority_t p) { return p == lt::dont_download; }))
+        return std::nullopt;
+    std::vector<std::uint32_t> chosen;
+    for (std::size_t i = 0; i < priorities.size(); ++i)
+        if (priorities[i] != lt::dont_download) chosen.push_back(static_cast<std::uint32_t>(i));
+    return chosen;
+}
+
+TorrentDetails details_of(const lt::torrent_handle& handle) {
+    TorrentDetails details;
+    std::vector<lt::peer_info> peers;
+    handle.get_peer_info(peers);
+    for (const lt::peer_info& peer : peers) details.peers.push_back(peer_row(peer));
+    sort_peers(details.peers);
+    for (const lt::announce_entry& tracker : handle.trackers()) details.trackers.push_back(tracker.url);
+    std::ranges::sort(details.trackers);
+    const lt::torrent_status status = handle.status(lt::torrent_handle::query_pieces);
+    const auto info = handle.torrent_file();
+    details.pieces = piece_flags(status.pieces, info ? info->num_pieces() : 0);
+    return details;
+}
+
+TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const std::string& key,
+                      StallTimer::Clock::time_point now, bool watched) {
+    std::vector<std::uint64_t> file_progress;
+    for (const std::int64_t bytes : status.handle.file_progress(lt::torrent_handle::piece_granularity))
+        file_progress.push_back(static_cast<std::uint64_t>(std::max<std::int64_t>(bytes, 0)));
+    TorrentEntry entry;
+    entry.snapshot = snapshot_from_status(status, std::move(file_progress), stall, key, now);
+    entry.selected = selected_files(status.handle);
+    if (watched) entry.details = details_of(status.handle);
+    entry.handle = std::make_shared<const EngineTorrent>(EngineTorrent{status.handle});
+    return entry;
+}
+
+}  // namespace
+
+std::optional<lt::torrent_handle> find_torrent(const lt::session& session, std::string_view key) {
+    if (key.size() == 40) {
+        lt::sha1_hash hash;
+        if (!lt::aux::from_hex(key, hash.data())) return std::nullopt;
+        lt::torrent_handle handle = session.find_torrent(hash);
+        if (!handle.is_valid()) return std::nullopt;
+        return handle;
+    }
+    if (key.starts_with('+')) key.remove_prefix(1);
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+    if (key.empty() || error != std::errc() || end != key.data() + key.size()) return std::nullopt;
+    for (lt::torrent_handle& handle : session.get_torrents())
+        if (handle.id() == number) return handle;
+    return std::nullopt;
+}
+
+EntryMap build_torrent_entries(const lt::session& session, StallTimer& stall, const std::vector<std::string>& watched,
+                               StallTimer::Clock::time_point now) {
+    EntryMap entries;
+    for (const lt::torrent_status& status : session.get_torrent_status([](const lt::torrent_status&) { return true; })) {
+        const std::string key = key_of(status);
+        const bool is_watched = std::ranges::find(watched, key) != watched.end();
+        entries[key] = std::make_shared<const TorrentEntry>(entry_of(status, stall, key, now, is_watched));
+    }
+    return entries;
+}
+
+void refresh_torrent(TorrentTable& table, const lt::session& session, StallTimer& stall, const std::string& key) {
+    const auto handle = find_torrent(session, key);
+    if (!handle) {
+        store_entry(table, key, std::nullopt);
+        return;
+    }
+    store_entry(table, key, entry_of(handle->status(), stall, key, StallTimer::Clock::now(), false));
+}
+
+}  // namespace harvel::torrent

@@ -1,0 +1,29 @@
+#pragma once
+// The table's entries read from the engine's session: every torrent's
+// status in one call per pass, details for the watched ones, and one
+// torrent refreshed after an operation changed it.
+
+#include <libtorrent/session.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "torrent/watch/stall_timer.h"
+#include "torrent/watch/torrent_table.h"
+
+namespace harvel::torrent {
+
+// 40 hex digits as an info hash, else the engine's decimal torrent number
+// ("+" allowed, no overflow); none when the key doesn't parse or names no
+// torrent of the session.
+std::optional<lt::torrent_handle> find_torrent(const lt::session& session, std::string_view key);
+
+EntryMap build_torrent_entries(const lt::session& session, StallTimer& stall, const std::vector<std::string>& watched,
+                               StallTimer::Clock::time_point now = StallTimer::Clock::now());
+
+// A key that doesn't parse or names no torrent removes its entry.
+void refresh_torrent(TorrentTable& table, const lt::session& session, StallTimer& stall, const std::string& key);
+
+}  // namespace harvel::torrent

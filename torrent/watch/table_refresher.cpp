@@ -1,0 +1,86 @@
+#include "torrent/watch/table_refresher.h"
+
+#include <pthread.h>
+
+#include <exception>
+#include <system_error>
+
+#include "logging/logger.h"
+
+namespace harvel::torrent {
+namespace {
+
+auto log() { return logging::logger("qrv_torrent::watch"); }
+
+struct Pass {
+    std::vector<std::string> watched;
+    std::uint64_t sequence = 0;
+};
+
+// Locked: drops keys not asked for again, copies the rest and the sequence.
+Pass begin_pass(TorrentTable& table, const RefresherOptions& options) {
+    const auto now = options.now();
+    std::erase_if(table.watched, [&](const auto& key) { return now - key.second >= options.watch_for; });
+    Pass pass;
+    pass.sequence = table.sequence;
+    for (const auto& [key, asked] : table.watched) pass.watched.push_back(key);
+    return pass;
+}
+
+void refresh_loop(TorrentTable& table, const EntryComputation& compute, const RefresherOptions& options) {
+    pthread_setname_np(pthread_self(), "torrent stats");
+    bool warned = false;
+    std::unique_lock held(table.mutex);
+    for (;;) {
+        if (table.stop) return;
+        const Pass pass = begin_pass(table, options);
+        held.unlock();
+        std::optional<EntryMap> fresh;
+        try {
+            fresh = compute(pass.watched);
+        } catch (const std::exception& error) {
+            // The last table stays: never half a table.
+            if (!warned) log()->warn("torrents: can't read their numbers: {}", error.what());
+            warned = true;
+        }
+        held.lock();
+        if (fresh) merge_refresh_locked(table, pass.sequence, std::move(*fresh));
+        if (table.stop) return;
+        const auto until = std::chrono::steady_clock::now() + options.interval;
+        table.changed.wait_until(held, until, [&] { return table.stop || table.wake; });
+        table.wake = false;
+    }
+}
+
+}  // namespace
+
+TorrentStats::TorrentStats(std::shared_ptr<TorrentTable> table, std::jthread thread)
+    : table_(std::move(table)), thread_(std::move(thread)) {}
+
+TorrentStats::~TorrentStats() {
+    if (!table_) return;
+    stop_refresher(*table_);
+    if (thread_.joinable()) thread_.join();
+}
+
+std::optional<TorrentStats> start_torrent_stats_thread(std::shared_ptr<TorrentTable> table,
+                                                       EntryComputation compute, RefresherOptions options) {
+    try {
+        EntryMap first = compute({});
+        const std::scoped_lock held(table->mutex);
+        merge_refresh_locked(*table, table->sequence, std::move(first));
+    } catch (const std::exception& error) {
+        log()->warn("torrents: can't read their numbers: {}", error.what());
+    }
+    try {
+        std::jthread thread = options.spawn([table, compute = std::move(compute), options] {
+            refresh_loop(*table, compute, options);
+        });
+        return TorrentStats(std::move(table), std::move(thread));
+    } catch (const std::system_error& error) {
+        log()->warn("torrents: can't start the thread that reads their numbers: {}", error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace harvel::torrent
