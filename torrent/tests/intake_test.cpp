@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/temp_folder.h"
+#include "torrent/intake/lookup_progress.h"
 #include "torrent/intake/magnet_text.h"
 #include "torrent/intake/torrent_file_read.h"
 #include "torrent/metainfo/metainfo.h"
@@ -60,6 +61,17 @@ TEST(Intake, ATorrentFileIsReadUpToTenMebibytesAndNoFurther) {
     const auto missing = read_torrent_file(fixtures.folder().path() / "missing.torrent");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().kind(), i18n::IoKind::NotFound);
+}
+
+TEST(Intake, TheLookUpsProgressIsCopiedFieldByField) {
+    MagnetLookup lookup;
+    for (std::size_t i = 0; i < lookup.counters.size(); ++i) lookup.counters[i] = 10 + i;
+    lookup.trackers = 3;
+    lookup.dht_nodes = 120;
+    lookup.dht_on = true;
+    EXPECT_EQ(lookup_progress(lookup), (MetadataLookupProgress{3, 0, 11, 10, 12, 13, 14, 15, true}));
+    lookup.has_dht = true;
+    EXPECT_EQ(lookup_progress(lookup).dht_nodes, 120u);
 }
 
 }  // namespace

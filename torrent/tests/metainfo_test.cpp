@@ -102,6 +102,11 @@ TEST_F(Metainfo, RawNamesAreCheckedBeforeTheEngineWritesAnything) {
     EXPECT_EQ(check_torrent_bytes(fixtures.bytes("padding-con")), std::nullopt);
 }
 
+TEST_F(Metainfo, AVersionTwoOnlyTorrentIsRefused) {
+    EXPECT_EQ(check_torrent_bytes(fixtures.bytes("lt-v2-only")), engine_error(std::string(v2_only_text)));
+    EXPECT_EQ(magnet_from_torrent(fixtures.bytes("lt-v2-only")), std::nullopt);
+}
+
 TEST_F(Metainfo, WhatIsNotMetainfoIsNotATorrent) {
     const TorrentError not_torrent{TorrentError::Kind::NotATorrent, {}, {}};
     for (const std::string& bytes : {std::string("random bytes \x01\x02"), std::string(), fixtures.bytes("unnamed")}) {

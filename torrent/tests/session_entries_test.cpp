@@ -66,7 +66,7 @@ TEST(SessionEntries, ATorrentOfTheSessionIsFoundByItsKeyOrNumber) {
     const auto snapshot = torrent_snapshot(table, info->info_hash);
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->phase, 3);
-    EXPECT_EQ(snapshot->total_bytes, 1000u);  // the chosen file only
+    EXPECT_EQ(snapshot->total_bytes, 32768u);  // the chosen file's one piece, not all 71,000 bytes
 }
 
 }  // namespace

@@ -123,15 +123,17 @@ def make(folder):
 
 def hybrid(folder, content):
     """python3-libtorrent's own creation: v1 and v2 together, each file
-    padded to a piece boundary with BEP 47 padding files."""
+    padded to a piece boundary with BEP 47 padding files; and a v2-only
+    one."""
     import libtorrent as lt
-    files = lt.file_storage()
-    lt.add_files(files, content)
-    made = lt.create_torrent(files, 16384)
-    made.add_tracker("http://tracker.example.org/announce")
-    lt.set_piece_hashes(made, os.path.dirname(content))
-    with open(os.path.join(folder, "lt-hybrid.torrent"), "wb") as f:
-        f.write(lt.bencode(made.generate()))
+    for name, flags in (("lt-hybrid", 0), ("lt-v2-only", lt.create_torrent.v2_only)):
+        files = lt.file_storage()
+        lt.add_files(files, content)
+        made = lt.create_torrent(files, 16384, flags=flags)
+        made.add_tracker("http://tracker.example.org/announce")
+        lt.set_piece_hashes(made, os.path.dirname(content))
+        with open(os.path.join(folder, name + ".torrent"), "wb") as f:
+            f.write(lt.bencode(made.generate()))
 
 
 def infohash(paths):
