@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/naming/unicode_text.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -55,10 +57,7 @@ bool names_no_host(std::string_view text) {
 
 bool is_magnet_link(std::string_view text) {
     constexpr std::string_view prefix = "magnet:?";
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if ((text[i] | (prefix[i] >= 'a' ? 0x20 : 0)) != prefix[i]) return false;
-    return true;
+    return text.size() >= prefix.size() && equals_ascii_nocase(text.substr(0, prefix.size()), prefix);
 }
 
 // Blanks and controls are a caller's mistake here as in any address.
