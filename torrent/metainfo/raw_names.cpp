@@ -23,8 +23,11 @@ std::string_view text_of(const lt::bdecode_node& node) {
     return {value.data(), value.size()};
 }
 
+// A file without a readable path has no names (the engine's node answers
+// list questions only for a list).
 FileNames components(const lt::bdecode_node& path) {
     FileNames names;
+    if (path.type() != lt::bdecode_node::list_t) return names;
     for (int i = 0; i < path.list_size(); ++i) {
         const lt::bdecode_node part = path.list_at(i);
         if (part.type() != lt::bdecode_node::string_t) break;
@@ -45,6 +48,7 @@ std::expected<RawNames, std::string> read_raw_names(std::string_view bytes) {
     lt::error_code error;
     const lt::bdecode_node root = lt::bdecode({bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())}, error);
     if (error) return std::unexpected(error.message());
+    if (root.type() != lt::bdecode_node::dict_t) return std::unexpected(std::string("the torrent is not a dictionary"));
     const lt::bdecode_node info = root.dict_find_dict("info");
     if (!info) return std::unexpected(std::string("the torrent has no info dictionary"));
     RawNames raw;

@@ -98,6 +98,14 @@ TEST_F(Metainfo, RawNamesAreCheckedBeforeTheEngineWritesAnything) {
     EXPECT_EQ(torrent_error_display(*check_torrent_bytes(fixtures.bytes("case-clash"))),
               "this torrent has a file name that isn't safe to write here: README.TXT "
               "(two files whose names differ only by letter case)");
+    // A file entry without a path (found by the fuzz program: the engine's
+    // reader must not be asked for a list that isn't one).
+    const std::string pathless = "d" + rig::s("info") + "d" + rig::s("files") + "l" + "d" + rig::s("length") + "i5e" +
+                                 rig::s("xpath") + "l" + rig::s("a") + "e" + "e" + "e" + rig::s("name") + rig::s("p") +
+                                 rig::s("piece length") + "i16384e" + rig::s("pieces") + rig::s(std::string(20, '\0')) +
+                                 "ee";
+    EXPECT_EQ(check_torrent_bytes(pathless), unsafe_name("", r::no_name));
+    EXPECT_EQ(check_torrent_bytes("i5e"), (TorrentError{TorrentError::Kind::NotATorrent, {}, {}}));
     // A padding file named CON is never written.
     EXPECT_EQ(check_torrent_bytes(fixtures.bytes("padding-con")), std::nullopt);
 }
