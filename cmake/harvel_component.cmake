@@ -42,3 +42,24 @@ function(harvel_python_test name script)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
                        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/testing/python")
 endfunction()
+
+# Test helpers that several test programs share, compiled once into a
+# library of their own, with the folder's tests/ on its users' include path:
+# harvel_test_support(NAME SOURCES file... DEPS lib... [OWNER tests_target]).
+# The owner, the folder's own test program, links the library instead of
+# compiling the helpers its tests/ glob picked up.
+function(harvel_test_support name)
+  cmake_parse_arguments(ARG "" "OWNER" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
+  harvel_warnings(${name})
+  if(ARG_OWNER AND TARGET ${ARG_OWNER})
+    get_target_property(owner_sources ${ARG_OWNER} SOURCES)
+    foreach(source ${ARG_SOURCES})
+      list(REMOVE_ITEM owner_sources ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endforeach()
+    set_target_properties(${ARG_OWNER} PROPERTIES SOURCES "${owner_sources}")
+    target_link_libraries(${ARG_OWNER} PRIVATE ${name})
+  endif()
+endfunction()

@@ -72,20 +72,4 @@ inline constexpr std::string_view no_host_text = "the address has no host";
 // ftps 990), 0 for others.
 std::uint16_t default_port(std::string_view scheme);
 
-// The URL Standard's application/x-www-form-urlencoded byte serialisation,
-// for every value put into a form or a query: ASCII letters, digits and
-// "*-._" stay, a space becomes "+", every other byte "%XX" in upper-case
-// hexadecimal. curl_easy_escape is not this: it writes a space as "%20"
-// and keeps "~".
-std::string form_urlencode(std::string_view bytes);
-
-// The same Standard's form parser: the text split at every "&" (empty
-// pairs skipped), each pair at its first "=" (a pair without one has an
-// empty value), "+" read as a space and percent escapes decoded. Names and
-// values are the decoded bytes, which need not be UTF-8.
-using FormPair = std::pair<std::string, std::string>;
-std::vector<FormPair> form_urldecode(std::string_view text);
-// One name or value of a pair, decoded as above.
-std::string form_urldecode_part(std::string_view text);
-
 }  // namespace harvel::engine

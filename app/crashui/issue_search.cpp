@@ -10,6 +10,7 @@
 #include "app/tasks/deadline.h"
 #include "engine/request/page_body.h"
 #include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 
 namespace harvel::app {
 

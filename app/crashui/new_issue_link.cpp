@@ -1,6 +1,6 @@
 #include "app/crashui/new_issue_link.h"
 
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 
 namespace harvel::app {
 namespace {

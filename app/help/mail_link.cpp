@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 
 namespace harvel::app::help {
 

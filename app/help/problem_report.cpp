@@ -6,7 +6,7 @@
 #include "app/headless/build_info.h"
 #include "app/help/guides.h"
 #include "app/launch/spawn.h"
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "i18n/ui_locale.h"
 #include "platform/os_version.h"
 

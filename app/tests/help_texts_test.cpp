@@ -12,7 +12,7 @@
 #include "app/help/problem_report.h"
 #include "app/help/release_notes.h"
 #include "app/tests/stand_in_opener.h"
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "i18n/ui_locale.h"
 #include "platform/os_version.h"
 

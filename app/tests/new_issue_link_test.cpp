@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 
 namespace harvel::app {
 namespace {

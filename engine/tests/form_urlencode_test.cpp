@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "engine/verify/hash_text.h"
 #include "testing/program_output.h"
 

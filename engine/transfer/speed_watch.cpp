@@ -13,8 +13,8 @@
 #include "engine/async/cancellable_waits.h"
 #include "engine/async/job_clock.h"
 #include "engine/download.h"
-#include "engine/engine_log.h"
 #include "engine/request/download_context.h"
+#include "engine/transfer/engine_log.h"
 #include "engine/transfer/speed_checks.h"
 #include "engine/transfer/write_queue.h"
 

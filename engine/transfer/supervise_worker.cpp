@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/async/cancellable_waits.h"
-#include "engine/engine_log.h"
 #include "engine/http/retry_rules.h"
 #include "engine/transfer/address_refresh.h"
+#include "engine/transfer/engine_log.h"
 #include "engine/transfer/segment_worker.h"
 #include "engine/transfer/speed_checks.h"
 #include "engine/transfer/worker_pool.h"

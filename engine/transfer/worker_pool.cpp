@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "engine/async/cancellable_waits.h"
-#include "engine/engine_log.h"
+#include "engine/transfer/engine_log.h"
 #include "engine/web/host_table.h"
 
 namespace harvel::engine {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "engine/download.h"
-#include "engine/engine_log.h"
+#include "engine/transfer/engine_log.h"
 
 namespace harvel::engine {
 namespace {

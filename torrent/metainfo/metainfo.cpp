@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "torrent/intake/torrent_file_read.h"
 #include "torrent/metainfo/raw_names.h"
 #include "torrent/renames/rename_table.h"

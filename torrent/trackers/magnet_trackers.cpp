@@ -4,6 +4,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "torrent/trackers/tracker_url.h"
 
 namespace harvel::torrent {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine_log.h"
+#include "engine/transfer/engine_log.h"
 
 namespace harvel::engine::test {
 

@@ -1,7 +1,7 @@
 // The form encoding of the URL Standard, byte by byte: a text that is not
 // UTF-8 is encoded as the bytes it holds, and decoding gives bytes back.
 
-#include "engine/url.h"
+#include "engine/whatwg/form_urlencode.h"
 
 #include "engine/naming/unicode_text.h"
 

@@ -1,6 +1,6 @@
 // The engine's logger, looked up once, and the pieces its lines share.
 
-#include "engine/engine_log.h"
+#include "engine/transfer/engine_log.h"
 
 #include <cstdio>
 #include <limits>

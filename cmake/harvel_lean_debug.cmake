@@ -1,0 +1,63 @@
+# Debug information where it is read. The programs (and every library they
+# link) keep full information, the -dbgsym package's source; everything
+# else (test programs, benchmarks, rigs, demos and their own libraries)
+# keeps line tables only (-g1), enough for a backtrace with files and lines,
+# and the test programs' links write their debug sections compressed: each
+# test program holds its own copy of the libraries' information, which is
+# most of a build folder. Objects carry theirs compressed too (-gz); a
+# link reads them whole and writes a program's uncompressed.
+
+set(harvel_programs harvel harvel-cli harvel-mcp harvel-nmhost harvel-pac)
+
+# Every target a program links, directly or through others.
+function(harvel_link_closure out)
+  set(seen "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue target)
+    # A static library's private dependencies come as $<LINK_ONLY:name>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:([^>]*)>$" "\\1" target "${target}")
+    if(NOT TARGET ${target} OR target IN_LIST seen)
+      continue()
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${target} ${property})
+      if(links)
+        list(APPEND queue ${links})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(harvel_targets_below directory out)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    harvel_targets_below(${subdirectory} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(harvel_lean_debug)
+  harvel_link_closure(kept ${harvel_programs})
+  harvel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    if(target IN_LIST kept)
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_compile_options(${target} PRIVATE -g1)
+      target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+    elseif(type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
+      target_compile_options(${target} PRIVATE -g1)
+    endif()
+  endforeach()
+endfunction()

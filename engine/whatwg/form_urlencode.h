@@ -1,0 +1,27 @@
+#pragma once
+// The URL Standard's form encoding.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace harvel::engine {
+
+// The URL Standard's application/x-www-form-urlencoded byte serialisation,
+// for every value put into a form or a query: ASCII letters, digits and
+// "*-._" stay, a space becomes "+", every other byte "%XX" in upper-case
+// hexadecimal. curl_easy_escape is not this: it writes a space as "%20"
+// and keeps "~".
+std::string form_urlencode(std::string_view bytes);
+
+// The same Standard's form parser: the text split at every "&" (empty
+// pairs skipped), each pair at its first "=" (a pair without one has an
+// empty value), "+" read as a space and percent escapes decoded. Names and
+// values are the decoded bytes, which need not be UTF-8.
+using FormPair = std::pair<std::string, std::string>;
+std::vector<FormPair> form_urldecode(std::string_view text);
+// One name or value of a pair, decoded as above.
+std::string form_urldecode_part(std::string_view text);
+
+}  // namespace harvel::engine
