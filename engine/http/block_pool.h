@@ -32,6 +32,10 @@ class BlockPool {
     Chunk take();
     // Any thread. A block that did not come from a pool is freed.
     void give(Chunk block);
+    // Any thread: frees the spare blocks, once a download that used them
+    // is over; a steady download takes them back from the allocator.
+    void shrink();
+    std::size_t spare() const;
 
     // Blocks made so far, for checking that a steady download reuses them.
     std::size_t made() const;
