@@ -19,7 +19,7 @@ class BlockPool {
     // The size of a block: the size of one write to the part file.
     static constexpr std::size_t block_bytes = 262'144;  // 256 KiB
     // Emptied blocks kept for the next download; the others are freed.
-    static constexpr std::size_t kept_most = 32;
+    static constexpr std::size_t kept_most = 16;
 
     // The process's pool, which the transfer threads and the writers share.
     static BlockPool& shared();

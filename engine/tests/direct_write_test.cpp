@@ -259,7 +259,7 @@ TEST(DirectWrite, TheMemoryBoundFollowsTheDisksSpeedBetweenFloorAndCeiling) {
     };
     constexpr std::uint64_t MiB = 1 << 20;
     const Case cases[] = {
-        {64 * MiB, 1000ms, 16 * MiB},              // a quarter second of a 64 MiB/s disk
+        {100 * MiB, 1000ms, 10 * MiB},             // a tenth of a second of a 100 MiB/s disk
         {4 * MiB, 1000ms, WriteSpeed::floor},      // a very slow disk
         {1024 * MiB, 100ms, WriteSpeed::ceiling},  // the page cache
         {1000, 1000ms, WriteSpeed::ceiling},       // too small to tell: unmeasured
@@ -273,8 +273,8 @@ TEST(DirectWrite, TheMemoryBoundFollowsTheDisksSpeedBetweenFloorAndCeiling) {
     // Recent writes weigh most: a disk that starts to lag is seen soon.
     WriteSpeed speed;
     speed.note(1024 * MiB, 100ms);
-    for (int i = 0; i < 20; ++i) speed.note(16 * MiB, 1000ms);
-    EXPECT_LT(speed.bound(), 16 * MiB);
+    for (int i = 0; i < 20; ++i) speed.note(50 * MiB, 1000ms);
+    EXPECT_LT(speed.bound(), 8 * MiB);
     EXPECT_TRUE(over_write_budget(8, 0, 8, 16 * MiB));   // 2 MiB a connection
     EXPECT_FALSE(over_write_budget(7, 0, 8, 16 * MiB));
 }

@@ -17,9 +17,10 @@ class WriteSpeed {
   public:
     // The most and the least a download holds for the disk.
     static constexpr std::uint64_t ceiling = 268'435'456;  // 256 MiB
-    static constexpr std::uint64_t floor = 8'388'608;      // 8 MiB
-    // What is held: what the disk takes in this long.
-    static constexpr std::chrono::milliseconds horizon{250};
+    static constexpr std::uint64_t floor = 4'194'304;      // 4 MiB
+    // What is held: what the disk takes in this long. The network refills
+    // whatever the disk frees at once, so a little keeps the disk busy.
+    static constexpr std::chrono::milliseconds horizon{100};
 
     // Any thread, after a write of `bytes` that took `took`.
     void note(std::uint64_t bytes, std::chrono::steady_clock::duration took);
