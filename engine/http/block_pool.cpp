@@ -34,6 +34,19 @@ void BlockPool::give(Chunk block) {
     if (spare_.size() < kept_most) spare_.push_back(std::move(block));
 }
 
+void BlockPool::shrink() {
+    std::vector<Chunk> freed;
+    {
+        std::lock_guard lock(mutex_);
+        freed.swap(spare_);
+    }
+}
+
+std::size_t BlockPool::spare() const {
+    std::lock_guard lock(mutex_);
+    return spare_.size();
+}
+
 std::size_t BlockPool::made() const {
     std::lock_guard lock(mutex_);
     return made_;

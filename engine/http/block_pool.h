@@ -19,7 +19,7 @@ class BlockPool {
     // The size of a block: the size of one write to the part file.
     static constexpr std::size_t block_bytes = 262'144;  // 256 KiB
     // Emptied blocks kept for the next download; the others are freed.
-    static constexpr std::size_t kept_most = 32;
+    static constexpr std::size_t kept_most = 16;
 
     // The process's pool, which the transfer threads and the writers share.
     static BlockPool& shared();
@@ -32,6 +32,10 @@ class BlockPool {
     Chunk take();
     // Any thread. A block that did not come from a pool is freed.
     void give(Chunk block);
+    // Any thread: frees the spare blocks, once a download that used them
+    // is over; a steady download takes them back from the allocator.
+    void shrink();
+    std::size_t spare() const;
 
     // Blocks made so far, for checking that a steady download reuses them.
     std::size_t made() const;

@@ -43,6 +43,14 @@ void Body::cancel() {
     if (transfer_) transfer_->abort();
 }
 
+bool Body::write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) {
+    if (!transfer_ || (front_ && !front_->empty())) return false;
+    transfer_->write_directly(std::move(sink), offset);
+    return true;
+}
+
+std::uint64_t Body::direct_bytes() const { return transfer_ ? transfer_->direct_bytes() : 0; }
+
 std::size_t Body::queue_limit() const { return transfer_ ? transfer_->queue().limit() : 0; }
 
 std::size_t Body::peak_queued_bytes() const {

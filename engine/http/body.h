@@ -12,6 +12,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/http/body_queue.h"
+#include "engine/http/direct_sink.h"
 
 namespace harvel::engine {
 
@@ -37,6 +38,13 @@ class Body {
 
     // Ends the transfer now; later reads answer cancelled_error().
     void cancel();
+
+    // Offers the body's later bytes to `sink` first (direct_sink.h), the
+    // next byte not yet read standing at file offset `offset`; from then on
+    // an empty chunk stands for direct_bytes() bytes the sink wrote. False,
+    // and nothing armed, while bytes put back are still unread.
+    bool write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset);
+    std::uint64_t direct_bytes() const;
 
     // Puts bytes already read back in front: the next read answers them
     // before anything the transfer still delivers. Bytes put back earlier

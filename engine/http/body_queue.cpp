@@ -1,6 +1,7 @@
 // Writes gathered into pooled blocks without a lock, the lock taken once per
 // block handed over (and on a refusal), a pause counted once per refusal,
-// and the reader's one wake-up given outside the lock.
+// and the reader's one wake-up given outside the lock. A sink's bytes are
+// handed over the way a block is: once they fill one, or once they waited.
 
 #include "engine/http/body_queue.h"
 
@@ -28,12 +29,13 @@ BodyQueue::BodyQueue(std::size_t limit, std::function<void()> resume, BlockPool&
 
 bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
     if (closed_) return true;
-    const std::size_t held = bytes_.load(std::memory_order_relaxed) + filling_.size();
+    const std::size_t unsealed = filling_.size() + direct_unsealed_;
+    const std::size_t held = bytes_.load(std::memory_order_relaxed) + unsealed;
     if (held != 0 && held + bytes.size() > limit_) {
         std::unique_lock lock(mutex_);
         // Read again under the lock: the reader may have made room, and a
         // refusal must be seen by the reader's next take.
-        if (bytes_ + filling_.size() + bytes.size() > limit_) {
+        if (bytes_ + unsealed + bytes.size() > limit_) {
             if (!refused_) ++pauses_;
             refused_ = true;
             // What is filled goes to the reader, whose taking it resumes us.
@@ -41,11 +43,36 @@ bool BodyQueue::offer(std::span<const std::uint8_t> bytes) {
             return false;
         }
     }
+    if (offer_direct(bytes)) return true;
     copy_in(bytes);
     return true;
 }
 
+bool BodyQueue::offer_direct(std::span<const std::uint8_t> bytes) {
+    if (!sink_ || bytes.empty()) return false;
+    const std::uint64_t offset = sink_offset_ + (offered_ - sink_from_);
+    if (sink_->write(offset, bytes) == DirectSink::Taken::Queued) return false;
+    offered_ += bytes.size();
+    // A block begun before goes first: the reader meets the bytes in order.
+    if (!filling_.empty()) seal();
+    if (direct_unsealed_ == 0) filling_since_ = Clock::now();
+    direct_unsealed_ += bytes.size();
+    if (direct_unsealed_ >= block_fill_) seal();
+    return true;
+}
+
+void BodyQueue::arm(std::shared_ptr<DirectSink> sink, std::uint64_t offset, std::uint64_t taken) {
+    if (closed_) return;
+    // A block never holds bytes from both sides of the arming.
+    if (!filling_.empty()) seal();
+    sink_ = std::move(sink);
+    sink_offset_ = offset;
+    sink_from_ = taken;
+}
+
 void BodyQueue::copy_in(std::span<const std::uint8_t> bytes) {
+    offered_ += bytes.size();
+    if (direct_unsealed_ != 0) seal();
     while (!bytes.empty()) {
         if (filling_.empty()) {
             if (filling_.capacity() == 0) filling_ = pool_.take();
@@ -65,17 +92,26 @@ void BodyQueue::seal() {
 }
 
 void BodyQueue::seal_locked() {
-    if (filling_.empty()) return;
-    const std::size_t held = bytes_.load(std::memory_order_relaxed) + filling_.size();
+    // At most one of the two holds bytes: each seals the other first.
+    if (filling_.empty() && direct_unsealed_ == 0) return;
+    const std::size_t held =
+        bytes_.load(std::memory_order_relaxed) + filling_.size() + direct_unsealed_;
     bytes_.store(held, std::memory_order_relaxed);
     peak_ = std::max(peak_, held);
-    chunks_.push_back(std::move(filling_));
-    filling_ = Chunk();
+    if (direct_unsealed_ != 0) {
+        chunks_.push_back(Entry{Chunk(), direct_unsealed_});
+        direct_unsealed_ = 0;
+    } else {
+        chunks_.push_back(Entry{std::move(filling_), 0});
+        filling_ = Chunk();
+    }
     handed_over_ = true;
 }
 
 void BodyQueue::announce() {
-    if (!filling_.empty() && Clock::now() - filling_since_ >= handover_delay) seal();
+    if ((!filling_.empty() || direct_unsealed_ != 0) &&
+        Clock::now() - filling_since_ >= handover_delay)
+        seal();
     if (!handed_over_) return;
     handed_over_ = false;
     std::unique_lock lock(mutex_);
@@ -83,7 +119,7 @@ void BodyQueue::announce() {
 }
 
 std::optional<BodyQueue::Clock::time_point> BodyQueue::handover_at() const {
-    if (filling_.empty()) return std::nullopt;
+    if (filling_.empty() && direct_unsealed_ == 0) return std::nullopt;
     return filling_since_ + handover_delay;
 }
 
@@ -93,13 +129,18 @@ void BodyQueue::finish(std::expected<void, ClientError> end) {
     if (end_) return;
     seal_locked();
     end_ = std::move(end);
+    sink_.reset();
     wake_locked(lock);
 }
 
 void BodyQueue::abandon(ClientError error) {
     closed_ = true;
+    pool_.give(std::move(filling_));
     filling_ = Chunk();
+    direct_unsealed_ = 0;
+    sink_.reset();
     std::unique_lock lock(mutex_);
+    for (Entry& entry : chunks_) pool_.give(std::move(entry.block));
     chunks_.clear();
     bytes_.store(0, std::memory_order_relaxed);
     if (!end_ || end_->has_value()) end_ = std::unexpected(std::move(error));
@@ -119,15 +160,18 @@ std::optional<ChunkResult> BodyQueue::try_take() {
 
 std::optional<ChunkResult> BodyQueue::take_locked(bool& resume) {
     if (!chunks_.empty()) {
-        Chunk chunk = std::move(chunks_.front());
+        Entry entry = std::move(chunks_.front());
         chunks_.pop_front();
-        const std::size_t left = bytes_.load(std::memory_order_relaxed) - chunk.size();
+        const std::size_t left = bytes_.load(std::memory_order_relaxed) - entry.size();
         bytes_.store(left, std::memory_order_relaxed);
+        taken_ += entry.size();
+        last_direct_ = entry.direct;
         if (refused_ && left <= low_water_) {
             refused_ = false;
             resume = true;
         }
-        return ChunkResult(std::move(chunk));
+        // A sink's bytes read as an empty chunk: its reader asks the sink.
+        return ChunkResult(std::move(entry.block));
     }
     if (!end_) return std::nullopt;
     if (!end_->has_value()) return ChunkResult(std::unexpected(end_->error()));

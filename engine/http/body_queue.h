@@ -5,7 +5,10 @@
 // without copying it again. A full queue refuses more: the transfer thread
 // then pauses the transfer, and the reader's draining below the low-water
 // mark asks for it to go on. This is how a slow reader (or a speed limiter)
-// holds back the socket.
+// holds back the socket. A reader may arm a DirectSink (direct_sink.h): curl's
+// writes go to it first, and what it took reaches the reader as an empty
+// chunk in the body's order, counted against the bound like any bytes held,
+// so that a reader that falls behind still holds the socket back.
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +17,7 @@
 #include <deque>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -21,6 +25,7 @@
 #include "engine/client_error.h"
 #include "engine/http/block_pool.h"
 #include "engine/http/detail/wake.h"
+#include "engine/http/direct_sink.h"
 
 namespace harvel::engine {
 
@@ -53,11 +58,18 @@ class BodyQueue {
     void finish(std::expected<void, ClientError> end);
     // Cancellation: what is queued is dropped and the end is `error`.
     void abandon(ClientError error);
+    // Transfer thread: offers later bytes to `sink` first. The body's byte
+    // number `taken` (counted as taken()) stands at file offset `offset`.
+    void arm(std::shared_ptr<DirectSink> sink, std::uint64_t offset, std::uint64_t taken);
 
     // Reader. Nothing while no block is handed over and the body goes on.
     std::optional<ChunkResult> try_take();
     // Wakes the reader once something can be taken (at once if it can now).
     void subscribe(detail::Wake wake);
+    // Reader: the bytes taken so far, a sink's included, and how many of
+    // them the last empty chunk stood for.
+    std::uint64_t taken() const { return taken_; }
+    std::uint64_t last_direct() const { return last_direct_; }
 
     std::size_t limit() const { return limit_; }
     // The most bytes held at any one time, and how often the transfer had
@@ -66,6 +78,14 @@ class BodyQueue {
     std::size_t pauses() const;
 
   private:
+    // Bytes held in order: a block, or what a sink took (`direct`).
+    struct Entry {
+        Chunk block;
+        std::size_t direct = 0;
+        std::size_t size() const { return block.size() + direct; }
+    };
+
+    bool offer_direct(std::span<const std::uint8_t> bytes);
     void copy_in(std::span<const std::uint8_t> bytes);
     // Moves the block being filled to the reader's side.
     void seal();
@@ -82,12 +102,19 @@ class BodyQueue {
 
     // Transfer thread only.
     Chunk filling_;
-    Clock::time_point filling_since_{};  // when its first byte came
+    std::size_t direct_unsealed_ = 0;    // taken by the sink, not yet handed over
+    Clock::time_point filling_since_{};  // when the first byte of either came
+    std::shared_ptr<DirectSink> sink_;
+    std::uint64_t offered_ = 0;          // bytes taken in, the sink's included
+    std::uint64_t sink_offset_ = 0;      // the file offset of byte `sink_from_`
+    std::uint64_t sink_from_ = 0;
     bool closed_ = false;                // finished or abandoned
     bool handed_over_ = false;           // a block was sealed since the last announce
 
     mutable std::mutex mutex_;
-    std::deque<Chunk> chunks_;
+    std::deque<Entry> chunks_;
+    std::uint64_t taken_ = 0;  // reader
+    std::uint64_t last_direct_ = 0;
     // Bytes of the sealed blocks. Changed under the lock; the transfer
     // thread reads it without, which can only overstate it, since only that
     // thread makes it grow.

@@ -52,6 +52,9 @@ std::expected<void, ClientError> CurlTransfer::set_options(CURL* easy) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, receive_buffer_bytes);
+    // The progress callback only watches a request body going out; without
+    // one, curl need not call it after every read.
+    if (!plan_.body) curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
 
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(settings.connect_timeout.count()));

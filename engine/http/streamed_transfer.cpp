@@ -89,6 +89,13 @@ void StreamedTransfer::abort() {
         [self = shared_from_this()] { self->end(std::unexpected(cancelled_error()), true); });
 }
 
+void StreamedTransfer::write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) {
+    thread_.post([self = shared_from_this(), sink = std::move(sink), offset,
+                  taken = queue_.taken()]() mutable {
+        self->queue_.arm(std::move(sink), offset, taken);
+    });
+}
+
 void StreamedTransfer::resume() {
     if (ended_ || easy_ == nullptr || !paused_) return;
     // Cleared first: curl may deliver what it held back from inside the

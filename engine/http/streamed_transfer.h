@@ -46,6 +46,11 @@ class StreamedTransfer : public Transfer, public std::enable_shared_from_this<St
     asio::awaitable<ChunkResult> next_chunk(CancellationToken cancel);
     // Any thread: ends the transfer (nothing once it has ended).
     void abort();
+    // Reader: the body's later bytes go to `sink` first, the next byte the
+    // reader has not taken standing at file offset `offset`.
+    void write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset);
+    // Reader: the bytes the last empty chunk stood for.
+    std::uint64_t direct_bytes() const { return queue_.last_direct(); }
 
     const BodyQueue& queue() const { return queue_; }
 

@@ -22,8 +22,13 @@ asio::awaitable<BodyRead> PlainBody::next_chunk(const CancellationToken& cancel)
             }
             co_return std::unexpected(DownloadError::from_client(std::move(chunk.error())));
         }
-        if (!*chunk || !(*chunk)->empty()) co_return std::move(*chunk);
+        if (!*chunk || !(*chunk)->empty() || direct_) co_return std::move(*chunk);
     }
+}
+
+bool PlainBody::write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) {
+    direct_ = body_.write_directly(std::move(sink), offset);
+    return direct_;
 }
 
 asio::awaitable<void> PlainBody::release(bool ended, const CancellationToken& cancel) {

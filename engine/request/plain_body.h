@@ -22,6 +22,10 @@ public:
     asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) override;
     // The announced length, when it is exact for the bytes delivered.
     std::optional<std::uint64_t> exact_length() const override { return body_.content_length(); }
+    // Once armed, empty chunks are the sink's and reach the reader.
+    bool write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) override;
+    bool can_write_directly() const override { return true; }
+    std::uint64_t direct_bytes() const override { return body_.direct_bytes(); }
     // Without `ended` one more chunk is read first and thrown away: a body
     // that had only its end left then finishes cleanly and its connection
     // stays in the client's pool; any other is cut off with its connection.
@@ -30,6 +34,7 @@ public:
 private:
     Body body_;
     Kind kind_;
+    bool direct_ = false;
 };
 
 }  // namespace harvel::engine

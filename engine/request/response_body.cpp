@@ -14,6 +14,11 @@ asio::awaitable<BodyRead> PrefixedBody::next_chunk(const CancellationToken& canc
     co_return co_await inner_->next_chunk(cancel);
 }
 
+bool PrefixedBody::write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) {
+    if (kept_ && !kept_->empty()) return false;
+    return inner_->write_directly(std::move(sink), offset);
+}
+
 asio::awaitable<void> PrefixedBody::release(bool ended, const CancellationToken& cancel) {
     kept_.reset();
     co_await inner_->release(ended, cancel);

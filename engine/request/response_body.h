@@ -15,6 +15,7 @@
 
 #include "engine/async/cancellation.h"
 #include "engine/error.h"
+#include "engine/http/direct_sink.h"
 
 namespace harvel::engine {
 
@@ -33,6 +34,16 @@ public:
     virtual asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) = 0;
     // The body's exact length when it is known.
     virtual std::optional<std::uint64_t> exact_length() const = 0;
+    // Offers the later bytes to `sink` (engine/http/direct_sink.h), the next
+    // byte not yet read standing at file offset `offset`. True: from then on
+    // an empty chunk stands for direct_bytes() bytes the sink took. A body
+    // that cannot (yet) answers false and stays as it was.
+    virtual bool write_directly(std::shared_ptr<DirectSink> /*sink*/, std::uint64_t /*offset*/) {
+        return false;
+    }
+    // Whether write_directly can ever answer true.
+    virtual bool can_write_directly() const { return false; }
+    virtual std::uint64_t direct_bytes() const { return 0; }
     // Lets go of the body, keeping its connection reusable where possible.
     // `ended`: the last read answered the end of the body.
     virtual asio::awaitable<void> release(bool ended, const CancellationToken& cancel) = 0;
@@ -47,6 +58,10 @@ public:
     Kind kind() const override { return Kind::Prefixed; }
     asio::awaitable<BodyRead> next_chunk(const CancellationToken& cancel) override;
     std::optional<std::uint64_t> exact_length() const override { return inner_->exact_length(); }
+    // Only once the kept bytes were read.
+    bool write_directly(std::shared_ptr<DirectSink> sink, std::uint64_t offset) override;
+    bool can_write_directly() const override { return inner_->can_write_directly(); }
+    std::uint64_t direct_bytes() const override { return inner_->direct_bytes(); }
     asio::awaitable<void> release(bool ended, const CancellationToken& cancel) override;
 
     // The bytes still kept in front; empty once they were read.

@@ -101,8 +101,12 @@ IoResult PartFile::write_all_at(std::uint64_t offset, std::span<const std::uint8
     before_write(offset, bytes.size());
     if (!fits_off_t(offset, bytes.size())) return std::unexpected(too_far());
     iovec piece{const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
-    std::lock_guard lock(write_mutex_);
-    return write_pieces_at(offset, std::span(&piece, 1));
+    {
+        std::lock_guard lock(write_mutex_);
+        if (auto written = write_pieces_at(offset, std::span(&piece, 1)); !written) return written;
+    }
+    start_writeback(bytes.size());
+    return {};
 }
 
 IoResult PartFile::write_chunks_at(std::uint64_t offset,

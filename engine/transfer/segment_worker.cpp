@@ -1,6 +1,9 @@
 // The worker's read loop: re-sent bytes checked against the file, each chunk
 // throttled, offered to the planner and handed to the write queue whole, a
-// capped row asked in steps, and the speed watch's verdict taken in.
+// capped row asked in steps, and the speed watch's verdict taken in. Once
+// the re-sent bytes are checked, the body's later bytes are written by the
+// transfer thread itself while the disk keeps up (direct_writer.h): their
+// empty chunks count as written, and the sink says what it accepted.
 
 #include "engine/transfer/segment_worker.h"
 
@@ -11,6 +14,7 @@
 #include <utility>
 
 #include "engine/async/cancellable_waits.h"
+#include "engine/transfer/direct_writer.h"
 #include "engine/transfer/segment_request.h"
 #include "engine/transfer/speed_checks.h"
 #include "engine/transfer/speed_watch.h"
@@ -39,6 +43,8 @@ WriteQueue::ClockNow reading(std::shared_ptr<JobClock> clock) {
 }
 
 WorkerOutcome done_at(std::optional<std::uint64_t> position) { return WorkerDone{position}; }
+
+
 
 WorkerOutcome failed(DownloadError error) { return std::unexpected(std::move(error)); }
 
@@ -88,10 +94,28 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
     OverlapCheck overlap(context.part_file, first, job.overlap);
     std::uint64_t position = first;  // the file offset of the next byte the body brings
     bool noted_size = false;
+    const bool may_extend_job = job.may_extend;
+    std::shared_ptr<DirectWriter> direct;
+    // Declared after the queue and before the watch: the sink stops before
+    // the queue goes, and outlives the watch that reads it.
+    DirectStop stop_direct;
     const auto executor = co_await asio::this_coro::executor;
     const SpeedWatch watch(executor, context, job.worker, stats, position);
+    // A row asked in capped steps opens a new body for each step.
+    const bool direct_allowed = !capped;
 
     for (;;) {
+        if (!direct && direct_allowed && overlap.done() && body->can_write_directly()) {
+            auto writer = std::make_shared<DirectWriter>(context.shared, context.part_file,
+                                                         job.worker, position, may_extend_job,
+                                                         context.range_support,
+                                                         reading(context.clock));
+            if (body->write_directly(writer, position)) {
+                direct = std::move(writer);
+                stop_direct.hold(direct);
+                stats.direct = direct.get();
+            }
+        }
         if (watch.dropped()) {
             auto flushing = queue.flush(stats);
             WriteQueue::Completion flushed = co_await std::move(flushing);
@@ -133,6 +157,9 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
         }
 
         Chunk chunk = std::move(**read);
+        // Only an armed body answers an empty chunk: bytes the sink wrote.
+        const bool written = direct && chunk.empty();
+        if (written && body->direct_bytes() == 0) continue;
         if (!overlap.done()) {
             auto checking = overlap.check(std::span<const std::uint8_t>(chunk));
             auto repeated = co_await std::move(checking);
@@ -146,7 +173,7 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             if (chunk.empty()) continue;
         }
 
-        const std::uint64_t n = chunk.size();
+        const std::uint64_t n = written ? body->direct_bytes() : chunk.size();
         auto throttling = throttle_or_cancel(shared, context.options, n, cancel);
         const bool passed = co_await std::move(throttling);
         if (!passed) {
@@ -155,16 +182,21 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
             co_return after_flush(flushed, DownloadError::Cancelled{});
         }
 
-        const bool may_extend =
-            job.may_extend && context.range_support.load() != RangeSupport::Confirmed;
-        const ReceiveResult taken =
-            shared.planner.accept_received(job.worker, position, n, may_extend);
-        if (taken.outcome == ReceiveOutcome::Lost) {
-            give_back(context, n);
-            auto flushing = queue.flush(stats);
-            WriteQueue::Completion flushed = co_await std::move(flushing);
-            if (!flushed) co_return failed(flushed.error());
-            co_return done_at(std::nullopt);
+        ReceiveResult taken;
+        if (direct) {
+            DirectSettled settled = direct->settle(position, n);
+            queue.note_disk_wait(stats, settled.disk_wait);
+            if (settled.error) {
+                auto flushing = queue.flush(stats);
+                WriteQueue::Completion flushed = co_await std::move(flushing);
+                co_return after_flush(
+                    flushed, DownloadError::from_io(*settled.error, context.part_file->path()));
+            }
+            taken = settled.received;
+        } else {
+            const bool may_extend =
+                job.may_extend && context.range_support.load() != RangeSupport::Confirmed;
+            taken = shared.planner.accept_received(job.worker, position, n, may_extend);
         }
         give_back(context, n - taken.accepted);
         if (taken.accepted > 0) {
@@ -172,12 +204,22 @@ asio::awaitable<WorkerOutcome> segment_worker(WorkerJob job) {
                 context.options.host_table->note_size(job.request.final_url.host(), context.size);
                 noted_size = true;
             }
-            // The block goes to the disk as the transfer thread filled it.
-            chunk.resize(taken.accepted);
-            queue.push_block(std::move(chunk));
+            if (written) {
+                queue.push_written(taken.accepted);
+            } else {
+                // The block goes to the disk as the transfer thread filled it.
+                chunk.resize(taken.accepted);
+                queue.push_block(std::move(chunk));
+            }
             stats.bytes += taken.accepted;
             // The connection's row counts these once they are written.
-            shared.received.fetch_add(taken.accepted);
+            shared.received.fetch_add(taken.accepted, std::memory_order_relaxed);
+        }
+        if (taken.outcome == ReceiveOutcome::Lost) {
+            auto flushing = queue.flush(stats);
+            WriteQueue::Completion flushed = co_await std::move(flushing);
+            if (!flushed) co_return failed(flushed.error());
+            co_return done_at(std::nullopt);
         }
         position += n;
 

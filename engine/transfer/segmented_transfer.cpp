@@ -3,6 +3,7 @@
 
 #include "engine/transfer/segmented_transfer.h"
 
+#include "engine/http/block_pool.h"
 #include "engine/request/download_context.h"
 #include "engine/state/resume_state.h"
 #include "engine/transfer/saver.h"
@@ -16,6 +17,8 @@ asio::awaitable<std::expected<void, DownloadError>> run_segmented_transfer(
     const CancelHook follow(cancel, [token = context->cancel] { token.cancel(); });
     auto workers = run_workers(context, std::move(first));
     auto outcome = co_await run_with_saver(std::move(workers), std::move(context), state);
+    // Blocks kept for the next download's lagging disk are freed meanwhile.
+    BlockPool::shared().shrink();
     co_return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/transfer/write_line.h"
 
 #include <asio/post.hpp>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -42,7 +43,11 @@ void WriteLine::run(const std::shared_ptr<State>& state) {
         std::optional<IoResult> written;
         std::exception_ptr failure;
         try {
+            std::uint64_t bytes = 0;
+            for (const Block& block : batch->blocks) bytes += block.size();
+            const auto started = std::chrono::steady_clock::now();
             written.emplace(batch->file->write_chunks_at(batch->offset, batch->blocks));
+            state->speed.note(bytes, std::chrono::steady_clock::now() - started);
         } catch (...) {
             failure = std::current_exception();
         }

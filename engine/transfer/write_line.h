@@ -20,6 +20,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/http/block_pool.h"
 #include "engine/transfer/part_file.h"
+#include "engine/transfer/write_speed.h"
 
 namespace harvel::engine {
 
@@ -35,6 +36,10 @@ public:
     BlockingTask<IoResult> submit(std::shared_ptr<PartFile> file, std::uint64_t offset,
                                   std::vector<Block> blocks, BlockPool& pool);
 
+    // How fast the line's writes went, the direct writes beside it noted too.
+    WriteSpeed& speed() { return state_->speed; }
+    const WriteSpeed& speed() const { return state_->speed; }
+
 private:
     struct Batch {
         std::shared_ptr<PartFile> file;
@@ -47,6 +52,7 @@ private:
         std::mutex mutex;
         std::deque<Batch> waiting;
         bool running = false;  // a job is writing the line
+        WriteSpeed speed;
     };
     static void run(const std::shared_ptr<State>& state);
 

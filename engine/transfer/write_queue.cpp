@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "engine/download.h"
+#include "engine/transfer/direct_writer.h"
 #include "engine/transfer/engine_log.h"
 
 namespace harvel::engine {
@@ -32,15 +33,15 @@ private:
 
 std::chrono::steady_clock::duration ConnectionStats::active(
     std::chrono::steady_clock::time_point now) const {
-    const auto active = now - started - excluded;
+    auto active = now - started - excluded;
+    if (direct != nullptr) active -= direct->unsettled_wait();
     return std::max(active, std::chrono::steady_clock::duration::zero());
 }
 
 bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
-                       std::uint32_t connection_count) {
+                       std::uint32_t connection_count, std::uint64_t bound) {
     // The same clamp as DownloadOptions::connection_count.
-    const std::uint64_t share =
-        download_memory_bound / std::clamp<std::uint32_t>(connection_count, 1, 128);
+    const std::uint64_t share = bound / std::clamp<std::uint32_t>(connection_count, 1, 128);
     const std::uint64_t held =
         static_cast<std::uint64_t>(blocks_held) * write_block_size + filling_capacity;
     return held >= share;
@@ -61,7 +62,7 @@ WriteQueue::WriteQueue(std::shared_ptr<DownloadShared> shared, std::shared_ptr<P
 WriteQueue::~WriteQueue() {
     // Bytes still held here never reach the disk through this queue; the
     // download's count of bytes waiting for the disk must not keep them.
-    if (held_ != 0) shared_->pending.fetch_sub(held_);
+    if (held_ != 0) shared_->pending.fetch_sub(held_, std::memory_order_relaxed);
 }
 
 void WriteQueue::push(std::span<const std::uint8_t> bytes) {
@@ -86,11 +87,23 @@ void WriteQueue::push_block(Block block) {
     // A partly filled block of copied bytes goes first: the bytes keep
     // their order.
     if (block_) seal();
-    full_.push_back(std::move(block));
+    full_.push_back(Queued{std::move(block), 0});
+    ++full_blocks_;
+}
+
+void WriteQueue::push_written(std::uint64_t count) {
+    if (count == 0) return;
+    hold(count);
+    if (block_) seal();
+    if (!full_.empty() && full_.back().written != 0) {
+        full_.back().written += count;
+        return;
+    }
+    full_.push_back(Queued{Block(), count});
 }
 
 void WriteQueue::hold(std::uint64_t bytes) {
-    shared_->pending.fetch_add(bytes);
+    shared_->pending.fetch_add(bytes, std::memory_order_relaxed);
     held_ += bytes;
 }
 
@@ -99,11 +112,13 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& 
         Completion completed = co_await complete_batch();
         if (!completed || *completed) co_return completed;
     }
+    if (Completion written = take_in_written(); !written || *written) co_return written;
     if (now_() - sealed_at_ >= std::chrono::seconds(1)) seal();
     if (in_flight_) {
         const std::size_t filling = block_ ? block_->capacity() : 0;
-        const std::size_t held_blocks = in_flight_->blocks + full_.size();
-        if (over_write_budget(held_blocks, filling, connection_count_)) {
+        const std::size_t held_blocks = in_flight_->blocks + full_blocks_;
+        if (over_write_budget(held_blocks, filling, connection_count_,
+                              shared_->write_line.speed().bound())) {
             const auto started = now_();
             log_pause(held_blocks, filling);
             const DiskWait waiting(stats, started);
@@ -114,8 +129,19 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::after_push(ConnectionStats& 
             if (!completed || *completed) co_return completed;
         }
     }
+    if (Completion written = take_in_written(); !written || *written) co_return written;
     if (!in_flight_ && !full_.empty()) start_batch();
     co_return false;
+}
+
+WriteQueue::Completion WriteQueue::take_in_written() {
+    while (!in_flight_ && !full_.empty() && full_.front().written != 0) {
+        const std::uint64_t count = full_.front().written;
+        full_.pop_front();
+        Completion taken = take_in(IoResult(), count);
+        if (!taken || *taken) return taken;
+    }
+    return false;
 }
 
 asio::awaitable<WriteQueue::Completion> WriteQueue::flush(ConnectionStats& stats) {
@@ -124,6 +150,12 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::flush(ConnectionStats& stats
     seal();
     bool completed = false;
     for (;;) {
+        if (Completion written = take_in_written(); !written) {
+            note_disk_wait(stats, now_() - started);
+            co_return written;
+        } else if (*written) {
+            completed = true;
+        }
         if (!in_flight_ && !full_.empty()) start_batch();
         if (!in_flight_) break;
         Completion batch = co_await complete_batch();
@@ -140,7 +172,8 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::flush(ConnectionStats& stats
 void WriteQueue::seal() {
     sealed_at_ = now_();
     if (block_ && !block_->empty()) {
-        full_.push_back(std::move(*block_));
+        full_.push_back(Queued{std::move(*block_), 0});
+        ++full_blocks_;
         block_.reset();
     }
 }
@@ -148,13 +181,17 @@ void WriteQueue::seal() {
 void WriteQueue::start_batch() {
     std::vector<Block> blocks;
     std::uint64_t count = 0;
-    while (!full_.empty()) {
-        const std::uint64_t next = full_.front().size();
+    // Up to the next bytes already written, which are taken in once the
+    // blocks before them are.
+    while (!full_.empty() && full_.front().written == 0) {
+        const std::uint64_t next = full_.front().block.size();
         if (!blocks.empty() && count + next > write_batch_limit) break;
         count += next;
-        blocks.push_back(std::move(full_.front()));
+        blocks.push_back(std::move(full_.front().block));
         full_.pop_front();
+        --full_blocks_;
     }
+    if (blocks.empty()) return;
     const std::size_t block_count = blocks.size();
     auto task = shared_->write_line.submit(file_, position_, std::move(blocks), pool_);
     in_flight_.emplace(InFlight{count, block_count, std::move(task)});
@@ -174,7 +211,7 @@ asio::awaitable<WriteQueue::Completion> WriteQueue::complete_batch() {
 
 WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_t count) {
     if (!written) return std::unexpected(DownloadError::from_io(written.error(), file_->path()));
-    shared_->pending.fetch_sub(count);
+    shared_->pending.fetch_sub(count, std::memory_order_relaxed);
     held_ -= count;
     position_ += count;
     shared_->add_connection_bytes(worker_, count);
@@ -186,8 +223,8 @@ WriteQueue::Completion WriteQueue::take_in(const IoResult& written, std::uint64_
 void WriteQueue::log_pause(std::size_t blocks_held, std::size_t filling) const {
     if (!engine_debug_on()) return;
     const std::uint64_t held = static_cast<std::uint64_t>(blocks_held) * write_block_size + filling;
-    const std::uint64_t share =
-        download_memory_bound / std::clamp<std::uint32_t>(connection_count_, 1, 128);
+    const std::uint64_t share = shared_->write_line.speed().bound() /
+                                std::clamp<std::uint32_t>(connection_count_, 1, 128);
     engine_log()->debug("{}: paused for the disk: {} bytes held, its share is {} bytes",
                         connection_label(shared_->id, worker_), held, share);
 }

@@ -24,9 +24,11 @@
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/segment_planner.h"
 #include "engine/transfer/write_line.h"
+#include "engine/transfer/write_speed.h"
 
 namespace harvel::engine {
 
+class DirectWriter;
 class DownloadShared;
 
 // What a worker keeps about its connection for one job.
@@ -37,22 +39,29 @@ struct ConnectionStats {
     // Set while the worker waits for the disk now: the speed check leaves
     // such a moment alone, as the wait counts only once it is over.
     std::optional<std::chrono::steady_clock::time_point> disk_wait_since{};
+    // The transfer thread's writes, when it writes the bytes itself: the
+    // time they took is the disk's too, settled or not.
+    const DirectWriter* direct = nullptr;
 
-    // Time since the start less the disk waits, never negative.
+    // Time since the start less the disk waits (the transfer thread's
+    // unsettled ones too), never negative.
     std::chrono::steady_clock::duration active(std::chrono::steady_clock::time_point now) const;
 };
 
 inline constexpr std::size_t write_block_size = BlockPool::block_bytes;
 inline constexpr std::uint64_t write_batch_limit = 4'194'304;        // 4 MiB
-inline constexpr std::uint64_t download_memory_bound = 268'435'456;  // 256 MiB
+// The most a download holds for the disk; the write line's speed sets what
+// it holds below that (write_speed.h).
+inline constexpr std::uint64_t download_memory_bound = WriteSpeed::ceiling;
 // A disk wait this long marks the disk as slow for the speed rules.
 inline constexpr std::chrono::milliseconds slow_disk_wait{50};
 
 // True when a worker holding `blocks_held` sealed or in-flight blocks plus a
 // block being filled of `filling_capacity` bytes has reached its share of
-// the download's memory bound. The count is clamped to 1..128.
+// the download's memory bound `bound`. The count is clamped to 1..128.
 bool over_write_budget(std::size_t blocks_held, std::size_t filling_capacity,
-                       std::uint32_t connection_count);
+                       std::uint32_t connection_count,
+                       std::uint64_t bound = download_memory_bound);
 
 class WriteQueue {
 public:
@@ -78,6 +87,10 @@ public:
     // The block joins the queue as it is, after what was pushed before: a
     // block the transfer thread filled is written without another copy.
     void push_block(Block block);
+    // `count` bytes the transfer thread already wrote (direct_writer.h),
+    // after what was pushed before: they count as written once everything
+    // before them is.
+    void push_written(std::uint64_t count);
     // Run after every push: takes in a finished batch, seals a block that
     // waited a second, waits for the disk when over budget, starts the next
     // batch.
@@ -87,7 +100,15 @@ public:
 
     // The part-file offset of the next byte to write.
     std::uint64_t position() const { return position_; }
+    // Counts a wait for the disk out of the connection's speed (and marks
+    // the disk slow when it was long).
+    void note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited);
 private:
+    // A block to write, or bytes already written (`written`).
+    struct Queued {
+        Block block;
+        std::uint64_t written = 0;
+    };
     struct InFlight {
         std::uint64_t count = 0;
         std::size_t blocks = 0;
@@ -100,7 +121,8 @@ private:
     // Waits for the batch in flight and handles its end.
     asio::awaitable<Completion> complete_batch();
     Completion take_in(const IoResult& written, std::uint64_t count);
-    void note_disk_wait(ConnectionStats& stats, std::chrono::steady_clock::duration waited);
+    // Takes in the written bytes at the front while no batch is in flight.
+    Completion take_in_written();
     void log_pause(std::size_t blocks_held, std::size_t filling) const;
     void log_resume(std::chrono::steady_clock::duration waited) const;
 
@@ -112,7 +134,8 @@ private:
     BlockPool& pool_;
 
     std::optional<Block> block_;
-    std::deque<Block> full_;
+    std::deque<Queued> full_;
+    std::size_t full_blocks_ = 0;  // entries of full_ that are blocks
     std::optional<InFlight> in_flight_;
     std::uint64_t position_;
     std::uint64_t held_ = 0;  // pushed and not yet taken in as written
