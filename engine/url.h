@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace harvel::engine {
 
@@ -74,5 +76,18 @@ std::uint16_t default_port(std::string_view scheme);
 // hexadecimal. curl_easy_escape is not this: it writes a space as "%20"
 // and keeps "~".
 std::string form_urlencode(std::string_view bytes);
+
+// Key and value pairs of a form body or a query, in the order they are
+// sent; a key may repeat.
+using FormPairs = std::vector<std::pair<std::string, std::string>>;
+
+// "key=value" for each pair, both form-encoded, joined by "&": the body of
+// an application/x-www-form-urlencoded POST, and what URLSearchParams
+// writes for the same pairs.
+std::string form_pairs_text(const FormPairs& pairs);
+
+// `url` with the pairs added to its query: after "?" when it has none,
+// after "&" when it has one; unchanged for no pairs.
+Url with_query_pairs(const Url& url, const FormPairs& pairs);
 
 }  // namespace harvel::engine
