@@ -73,9 +73,10 @@ TEST(debrid_error, DisplayTextIsTheUsersShortForm) {
 
 TEST(debrid_error, ASiteErrorPutsTheServiceBeforeIt) {
     using harvel::engine::SiteError;
-    EXPECT_EQ(SiteError{SiteError::Service{"TorBox", error(Kind::SignIn), {}}}.text(), "TorBox: sign in again");
-    EXPECT_EQ(SiteError{SiteError::Service{"Real-Debrid", error(Kind::Other, "busy"), {}}}.text(),
-              "Real-Debrid: busy");
+    const SiteError sign_in{SiteError::Service{"TorBox", error(Kind::SignIn), {}}};
+    EXPECT_EQ(sign_in.text(), "TorBox: sign in again");
+    const SiteError other{SiteError::Service{"Real-Debrid", error(Kind::Other, "busy"), {}}};
+    EXPECT_EQ(other.text(), "Real-Debrid: busy");
 }
 
 }  // namespace
