@@ -231,7 +231,7 @@ TEST(debrid_alldebrid, MagnetRecords) {
 std::string folders(std::size_t depth) {
     std::string tree = R"({"n":"f.bin","s":1,"l":"https://l"})";
     for (std::size_t i = 0; i < depth; ++i) tree = R"({"n":"d","e":[)" + tree + "]}";
-    return success(R"({"magnets":[{"files":[)" + tree + "]}]})");
+    return success(R"({"magnets":[{"files":[)" + tree + "]}]}");
 }
 
 TEST(debrid_alldebrid, TheFileTreeBecomesAFlatList) {
@@ -273,13 +273,4 @@ TEST(debrid_alldebrid, AnswersNotLookedAtOnlyNeedToRead) {
     run<JsonValue>(deletes);
 }
 
-}  // namespace
-
-namespace {
-TEST(debrid_alldebrid, DebugDepth) {
-    for (std::size_t k : {1u, 2u, 10u, 30u, 59u, 60u}) {
-        auto r = harvel::json::read_record<Envelope<Files>>(folders(k));
-        std::cerr << k << ": " << (r ? "ok" : r.error().what + " @" + std::to_string(r.error().offset)) << "\n";
-    }
-}
 }  // namespace
