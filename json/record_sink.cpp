@@ -7,6 +7,8 @@ namespace harvel::json {
 
 JsonRead<std::string> read_text(const JsonNode& node) { return read_string(node); }
 
+JsonRead<JsonNode> read_any_value(const JsonNode& node) { return node; }
+
 JsonRead<std::optional<bool>> read_optional_bool(const JsonNode& node) {
     if (node.kind == JsonNode::Kind::Null) return std::optional<bool>();
     auto flag = read_bool(node);

@@ -259,6 +259,15 @@ inline constexpr auto scalar_reader<double> = &read_f64;
 template <>
 inline constexpr auto scalar_reader<float> = &read_f32;
 
+// A member that takes any JSON value, held whole as its located tree
+// (nothing is refused but what the text's own rules refuse).
+JsonRead<JsonNode> read_any_value(const JsonNode& node);
+
+template <>
+struct SinkOf<JsonNode> {
+    using type = HookSink<JsonNode, &read_any_value>;
+};
+
 template <class T>
 concept ReadAsScalar = !std::is_null_pointer_v<std::remove_cvref_t<decltype(scalar_reader<T>)>>;
 

@@ -139,4 +139,27 @@ JsonRead<void> read_value(const nlohmann::ordered_json& value, ValueSink& root) 
 
 JsonRead<void> read_node(const JsonNode& node, ValueSink& root) { return replay<NodeView>(node, root, 0); }
 
+nlohmann::ordered_json parsed_value(const JsonNode& node) {
+    using Kind = JsonNode::Kind;
+    switch (node.kind) {
+        case Kind::Null: return nullptr;
+        case Kind::Boolean: return node.boolean;
+        case Kind::Integer: return node.integer;
+        case Kind::Unsigned: return node.unsigned_number;
+        case Kind::Float: return node.floating;
+        case Kind::String: return node.text;
+        case Kind::Array: {
+            auto array = nlohmann::ordered_json::array();
+            for (const JsonNode& item : node.items) array.push_back(parsed_value(item));
+            return array;
+        }
+        case Kind::Object: {
+            auto object = nlohmann::ordered_json::object();
+            for (std::size_t i = 0; i < node.items.size(); ++i) object[node.members[i].key] = parsed_value(node.items[i]);
+            return object;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace harvel::json

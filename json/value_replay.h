@@ -18,6 +18,19 @@ JsonRead<void> read_value(const nlohmann::ordered_json& value, ValueSink& root);
 // be held before its reader was known.
 JsonRead<void> read_node(const JsonNode& node, ValueSink& root);
 
+// A located tree as a parsed value, as if its text had been parsed: a
+// repeated key's later value stands (where the key first stood).
+nlohmann::ordered_json parsed_value(const JsonNode& node);
+
+// Any readable type (a record, a list of records) from a parsed value.
+template <class T>
+JsonRead<T> read_parsed(const nlohmann::ordered_json& value) {
+    T target{};
+    auto sink = sink_for(target);
+    if (auto read = read_value(value, *sink); !read) return std::unexpected(std::move(read.error()));
+    return target;
+}
+
 template <class Record>
 JsonRead<Record> read_record_value(const nlohmann::ordered_json& value) {
     Record record{};

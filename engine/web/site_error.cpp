@@ -32,7 +32,7 @@ std::string SiteError::text() const {
                                    "browser and download from there"),
                                 {{"site", e.site}});
         }
-        std::string operator()(const Service& e) const { return e.service + ": " + e.fault.log_text(); }
+        std::string operator()(const Service& e) const { return e.service + ": " + e.fault.display_text(); }
     };
     return std::visit(Visitor{}, reason);
 }

@@ -1,7 +1,10 @@
 // The form encoding of the URL Standard, byte by byte: a text that is not
-// UTF-8 is encoded as the bytes it holds, and decoding gives bytes back.
+// UTF-8 is encoded as the bytes it holds, and decoding gives bytes back;
+// the pair lists of form bodies and queries are built from it.
 
 #include "engine/whatwg/form_urlencode.h"
+
+#include <algorithm>
 
 #include "engine/naming/unicode_text.h"
 
@@ -41,7 +44,7 @@ std::string form_urldecode_part(std::string_view text) {
     return percent_decode(spaced);
 }
 
-std::vector<FormPair> form_urldecode(std::string_view text) {
+FormPairs form_urldecode(std::string_view text) {
     std::vector<FormPair> pairs;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('&', start);
@@ -57,6 +60,29 @@ std::vector<FormPair> form_urldecode(std::string_view text) {
         }
     }
     return pairs;
+}
+
+std::string form_pairs_text(const FormPairs& pairs) {
+    std::string text;
+    for (const auto& [key, value] : pairs) {
+        if (!text.empty()) text += '&';  // every pair writes at least "="
+        text += form_urlencode(key);
+        text += '=';
+        text += form_urlencode(value);
+    }
+    return text;
+}
+
+Url with_query_pairs(const Url& url, const FormPairs& pairs) {
+    if (pairs.empty()) return url;
+    std::string text = url.text();
+    const std::size_t fragment = std::min(text.find('#'), text.size());
+    const std::string added = (url.query() ? "&" : "?") + form_pairs_text(pairs);
+    text.insert(fragment, added);
+    // The encoded pairs hold only characters an address keeps as they are,
+    // so the longer text parses to the same address with this query.
+    auto joined = Url::parse(text);
+    return joined ? *std::move(joined) : url;
 }
 
 }  // namespace harvel::engine

@@ -354,6 +354,7 @@ TEST(Credentials, KindMayStandAnywhereAndComesFirstWhenWritten) {
         {R"({"token":"t1"})", std::nullopt, "missing field `kind`"},
         {R"({"kind":"password","password":"p"})", std::nullopt, "unknown variant `password`"},
         {R"({"kind":"login","user":"u"})", std::nullopt, "missing field `password`"},
+        {R"({"kind":"Token","token":"t1"})", std::nullopt, "unknown variant `Token`"},
         {"", std::nullopt, "EOF while parsing"},
     };
     for (const Case& c : cases) {
