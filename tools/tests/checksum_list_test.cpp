@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/checksum_list.h"
@@ -59,7 +61,9 @@ TEST(ChecksumList, FindsWhatSha256sumWrote) {
     for (const auto& row : cases) {
         const auto found = checksum_for(row.list, row.file);
         ASSERT_EQ(found.has_value(), row.found.has_value()) << row.name;
-        if (found) EXPECT_EQ(hex(*found), *row.found) << row.name;
+        if (found) {
+            EXPECT_EQ(hex(*found), *row.found) << row.name;
+        }
     }
 }
 

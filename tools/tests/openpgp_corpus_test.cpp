@@ -162,11 +162,19 @@ std::vector<std::string> damaged(const std::string& good) {
 TEST_F(Corpus, DamagedSignaturesAnswerAsGpgvDoes) {
     const std::string key = file("ed25519.asc");
     const std::string list = file("list.txt");
-    for (const auto& input : damaged(file("ed25519.sha256.sig"))) {
-        const bool answer = verify_detached_signature(key, list, input);
-        write("damaged.sig", input);
-        ASSERT_EQ(answer, gpgv("ed25519", "damaged.sig")) << ::testing::PrintToString(input);
+    const std::string good = file("ed25519.sha256.sig");
+    const auto inputs = damaged(good);
+    std::vector<std::string> differing;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const bool answer = verify_detached_signature(key, list, inputs[i]);
+        write("damaged.sig", inputs[i]);
+        if (answer != gpgv("ed25519", "damaged.sig")) {
+            differing.push_back(i < good.size() ? "prefix " + std::to_string(i)
+                                                : "byte " + std::to_string((i - good.size()) / 8) + " bit " +
+                                                      std::to_string((i - good.size()) % 8) + (answer ? " (ours true)" : ""));
+        }
     }
+    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
 }
 
 // No crash and no sanitizer report on any of them; whatever we accept, gpgv
@@ -203,7 +211,10 @@ TEST_F(Corpus, ATestKeyCountsOnlyForLoopbackReleases) {
 #endif
     const std::string list = file("list.txt");
     const std::string signature = file("ed25519.sha256.sig");
-    if (builtin_key(ListKey::YtDlp).empty()) EXPECT_FALSE(verify_ytdlp_signature(list, signature));
+    // A build without the key refuses every list.
+    if (builtin_key(ListKey::YtDlp).empty()) {
+        EXPECT_FALSE(verify_ytdlp_signature(list, signature));
+    }
     harvel::testing::TempFolder keys;
     keys.write("ytdlp.asc", file("ed25519.asc"));
     keys.write("gallery-dl.asc", file("rsa2048.asc"));

@@ -55,7 +55,9 @@ TEST(Armour, ReadsStrictlyWhatGpgWrites) {
     for (const auto& row : cases) {
         const auto read = openpgp_dearmor(row.text, "SIGNATURE");
         EXPECT_EQ(read.has_value(), row.reads) << row.name;
-        if (read) EXPECT_EQ(*read, "hello") << row.name;
+        if (read) {
+            EXPECT_EQ(*read, "hello") << row.name;
+        }
     }
     EXPECT_EQ(openpgp_dearmor("\x88\x01\x02", "SIGNATURE"), "\x88\x01\x02");  // binary passes
 }

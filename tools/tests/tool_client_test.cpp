@@ -14,7 +14,21 @@
 namespace harvel::tools {
 namespace {
 
-engine::DownloadOptions options() { return model::tool_fetch_options(engine::ProxyChoice{engine::ProxyChoice::System{}}); }
+engine::DownloadOptions options() {
+    engine::ProxyChoice system;
+    system.mode = engine::ProxyChoice::System{};
+    return model::tool_fetch_options(system);
+}
+
+// The failure of building the client, none when it was built.
+std::optional<InstallError> client_failure(engine::DownloadOptions given, std::string address) {
+    return engine::test::run_async([](engine::DownloadOptions given,
+                                      std::string address) -> asio::awaitable<std::optional<InstallError>> {
+        auto client = co_await tool_client(std::move(given), address);
+        if (client) co_return std::nullopt;
+        co_return client.error();
+    }(std::move(given), std::move(address)));
+}
 
 TEST(ToolClient, SendsTheProgramsOwnAgent) {
     auto server = harvel::testing::HttpServer::start();
@@ -41,16 +55,16 @@ TEST(ToolClient, SendsTheProgramsOwnAgent) {
 }
 
 TEST(ToolClient, RefusesWhatCannotBeFetched) {
-    auto bad = engine::test::run_async(tool_client(options(), "http:///x"));
-    ASSERT_FALSE(bad);
-    EXPECT_TRUE(std::holds_alternative<InstallError::BadRelease>(bad.error().what)) << bad.error().text();
+    const auto bad = client_failure(options(), "http:///x");
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(std::holds_alternative<InstallError::BadRelease>(bad->what)) << bad->text();
 
     auto bound = options();
     bound.adapter.state = engine::AdapterBinding::Missing{"eth-gone"};
-    auto refused = engine::test::run_async(tool_client(bound, "https://releases.example/x"));
-    ASSERT_FALSE(refused);
-    ASSERT_TRUE(std::holds_alternative<InstallError::Adapter>(refused.error().what)) << refused.error().text();
-    EXPECT_NE(refused.error().text().find("eth-gone"), std::string::npos) << refused.error().text();
+    const auto refused = client_failure(bound, "https://releases.example/x");
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(std::holds_alternative<InstallError::Adapter>(refused->what)) << refused->text();
+    EXPECT_NE(refused->text().find("eth-gone"), std::string::npos) << refused->text();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "testing/program_output.h"
@@ -63,7 +64,9 @@ TEST_F(ToolStateTest, ProgramsJsonReadsOnlyWhatItMeans) {
         write_programs(row.text);
         const auto chosen = installed_program(tools(), Tool::YtDlp);
         EXPECT_EQ(chosen.has_value(), row.chosen) << row.text;
-        if (chosen) EXPECT_EQ(chosen->exe, exe);
+        if (chosen) {
+            EXPECT_EQ(chosen->exe, exe);
+        }
         EXPECT_FALSE(installed_program(tools(), Tool::Ffmpeg)) << row.text;
     }
     // A choice whose exe is a folder is no choice.
