@@ -159,6 +159,21 @@ std::vector<std::string> damaged(const std::string& good) {
     return inputs;
 }
 
+// Where our reading is narrower than gpgv's on purpose, for a flip of the
+// old-format signature `good` (input `i` of `damaged`): a packet length that
+// runs past the input is refused, and so is an issuer key ID in the
+// unhashed area that names none of the block's keys (gpgv goes by the
+// hashed issuer fingerprint alone).
+bool named_divergence(const std::string& good, std::size_t i) {
+    if (i < good.size()) return false;
+    const std::size_t at = (i - good.size()) / 8;
+    const std::size_t hashed = (static_cast<unsigned char>(good[6]) << 8) | static_cast<unsigned char>(good[7]);
+    const std::size_t unhashed_area = 8 + hashed + 2;
+    const bool key_id = static_cast<unsigned char>(good[unhashed_area + 1]) == 16 && at >= unhashed_area + 2 &&
+                        at < unhashed_area + 10;
+    return at == 1 || key_id;
+}
+
 TEST_F(Corpus, DamagedSignaturesAnswerAsGpgvDoes) {
     const std::string key = file("ed25519.asc");
     const std::string list = file("list.txt");
@@ -168,13 +183,15 @@ TEST_F(Corpus, DamagedSignaturesAnswerAsGpgvDoes) {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const bool answer = verify_detached_signature(key, list, inputs[i]);
         write("damaged.sig", inputs[i]);
-        if (answer != gpgv("ed25519", "damaged.sig")) {
+        if (answer != gpgv("ed25519", "damaged.sig") && !(!answer && named_divergence(good, i))) {
             differing.push_back(i < good.size() ? "prefix " + std::to_string(i)
                                                 : "byte " + std::to_string((i - good.size()) / 8) + " bit " +
                                                       std::to_string((i - good.size()) % 8) + (answer ? " (ours true)" : ""));
         }
     }
-    EXPECT_TRUE(differing.empty()) << ::testing::PrintToString(differing);
+    std::string all;
+    for (const auto& d : differing) all += d + "; ";
+    EXPECT_TRUE(differing.empty()) << all;
 }
 
 // No crash and no sanitizer report on any of them; whatever we accept, gpgv
@@ -211,10 +228,6 @@ TEST_F(Corpus, ATestKeyCountsOnlyForLoopbackReleases) {
 #endif
     const std::string list = file("list.txt");
     const std::string signature = file("ed25519.sha256.sig");
-    // A build without the key refuses every list.
-    if (builtin_key(ListKey::YtDlp).empty()) {
-        EXPECT_FALSE(verify_ytdlp_signature(list, signature));
-    }
     harvel::testing::TempFolder keys;
     keys.write("ytdlp.asc", file("ed25519.asc"));
     keys.write("gallery-dl.asc", file("rsa2048.asc"));
@@ -222,13 +235,18 @@ TEST_F(Corpus, ATestKeyCountsOnlyForLoopbackReleases) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::setenv("QRV_TEST_KEYS", keys.path().c_str(), 1);
-            ::setenv("QRV_TEST_RELEASES", releases, 1);
+            if (releases != nullptr) ::setenv("QRV_TEST_RELEASES", releases, 1);
             ::_exit(check(list, signature) ? 0 : 1);
         }
         int status = 0;
         ::waitpid(child, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     };
+    // A build without the key refuses every list; a test key alone changes
+    // nothing.
+    if (builtin_key(ListKey::YtDlp).empty()) {
+        EXPECT_FALSE(verifies_in_child(nullptr, verify_ytdlp_signature));
+    }
     EXPECT_TRUE(verifies_in_child("http://127.0.0.1:8080/releases", verify_ytdlp_signature));
     EXPECT_TRUE(verifies_in_child("http://[::1]:8080/releases", verify_ytdlp_signature));
     EXPECT_FALSE(verifies_in_child("https://releases.example/", verify_ytdlp_signature));

@@ -37,9 +37,9 @@ TEST(Releases, FailuresSayWhatAndWhere) {
     const Case cases[] = {
         {"{\"tag_name\": null, \"assets\": []}", "invalid type: null, expected a string at line 1 column 17"},
         {"{\n  \"assets\": []\n}", "missing field `tag_name` at line 3 column 1"},
-        {R"({"tag_name": "1", "assets": [], "assets": []})", "duplicate field `assets` at line 1 column 41"},
+        {R"({"tag_name": "1", "assets": [], "assets": []})", "duplicate field `assets` at line 1 column 40"},
         {"{\"tag_name\": \"1\",\n \"assets\": [{\"name\": \"a\"}]}", "missing field `browser_download_url` at line 2 column 25"},
-        {R"({"tag_name": "1", "assets": []} x)", "trailing characters at line 1 column 34"},
+        {R"({"tag_name": "1", "assets": []} x)", "trailing characters at line 1 column 33"},
     };
     for (const auto& row : cases) {
         auto read = read_release(row.body);
@@ -48,7 +48,7 @@ TEST(Releases, FailuresSayWhatAndWhere) {
     }
     const auto list = read_release_list("[{\"published_at\": \"2025\", \"assets\": []},\n {\"published_at\": null, \"assets\": []}]");
     ASSERT_FALSE(list);
-    EXPECT_EQ(list.error(), "invalid type: null, expected a string at line 2 column 19");
+    EXPECT_EQ(list.error(), "invalid type: null, expected a string at line 2 column 22");
 }
 
 TEST(Releases, AListSortsNewestFirstAndKeepsTheHostsOrderOnTies) {

@@ -117,11 +117,12 @@ TEST(WorkFolder, TheFirstCallLogsTheFallBackOnce) {
     ASSERT_GE(second, 0);
     if (second == 0) {
         ::setenv("TMPDIR", temp.path().c_str(), 1);
-        // exit, not _exit: the removal runs at a normal end.
-        std::exit(work_folder().parent_path() == temp.path() ? 0 : 1);
+        if (work_folder().parent_path() != temp.path()) ::_exit(2);
+        std::exit(0);  // not _exit: the removal runs at a normal end
     }
     ASSERT_EQ(::waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::is_empty(temp.path()));
 }
 
