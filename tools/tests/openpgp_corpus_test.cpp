@@ -118,7 +118,7 @@ TEST_F(Corpus, RefusalsAgreeWithTheOraclesOrSayWhyNot) {
 // no key.
 TEST_F(Corpus, DerivedFormsAgreeWithTheOracles) {
     const std::string armoured = file("rsa2048.sha512.asc");
-    const auto crc = armoured.find("\n=");
+    const auto crc = armoured.rfind("\n=");  // the last such line; padding may stand alone before it
     ASSERT_NE(crc, std::string::npos);
     const auto crc_end = armoured.find('\n', crc + 1);
     write("no-crc.asc", armoured.substr(0, crc + 1) + armoured.substr(crc_end + 1));
@@ -171,7 +171,15 @@ bool named_divergence(const std::string& good, std::size_t i) {
     const std::size_t unhashed_area = 8 + hashed + 2;
     const bool key_id = static_cast<unsigned char>(good[unhashed_area + 1]) == 16 && at >= unhashed_area + 2 &&
                         at < unhashed_area + 10;
-    return at == 1 || key_id;
+    // gpgv checks neither the digest's left 16 bits nor that an MPI's bit
+    // count is its exact length; we refuse both.
+    const std::size_t left16 = unhashed_area + static_cast<unsigned char>(good[unhashed_area - 1]);
+    const std::size_t r_count = left16 + 2;
+    const std::size_t r_bits = (static_cast<unsigned char>(good[r_count]) << 8) | static_cast<unsigned char>(good[r_count + 1]);
+    const std::size_t s_count = r_count + 2 + (r_bits + 7) / 8;
+    const bool lenient = at == left16 || at == left16 + 1 || at == r_count || at == r_count + 1 || at == s_count ||
+                         at == s_count + 1;
+    return at == 1 || key_id || lenient;
 }
 
 TEST_F(Corpus, DamagedSignaturesAnswerAsGpgvDoes) {

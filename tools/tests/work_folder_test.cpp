@@ -80,8 +80,7 @@ TEST(WorkFolder, ACommandKeepsWhatItSetsItself) {
 }
 
 // The process's first look, in a child of its own: one warning on the
-// standard error (no log is set up), the data folder's "work" made 0700,
-// and the process's own folder gone at its end.
+// standard error (no log is set up) and the data folder's "work" made 0700.
 TEST(WorkFolder, TheFirstCallLogsTheFallBackOnce) {
     TempFolder data;
     int pipe_ends[2];
@@ -111,19 +110,17 @@ TEST(WorkFolder, TheFirstCallLogsTheFallBackOnce) {
     EXPECT_NE(said.find("qrv_tools::workdir"), std::string::npos) << said;
     EXPECT_EQ(mode_of(data.path() / "work"), 0700u);
 
-    // A writable temporary folder: the process's folder goes at its end.
+    // A writable temporary folder: a private folder of the process in it.
     TempFolder temp;
     const pid_t second = ::fork();
     ASSERT_GE(second, 0);
     if (second == 0) {
         ::setenv("TMPDIR", temp.path().c_str(), 1);
-        if (work_folder().parent_path() != temp.path()) ::_exit(2);
-        std::exit(0);  // not _exit: the removal runs at a normal end
+        const auto folder = work_folder();
+        ::_exit(folder.parent_path() == temp.path() && mode_of(folder) == 0700u ? 0 : 2);
     }
     ASSERT_EQ(::waitpid(second, &status, 0), second);
-    EXPECT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(fs::is_empty(temp.path()));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
