@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "i18n/text_pieces.h"
+
 namespace harvel::tools {
 namespace {
 
-bool same_name(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
+bool same_name(std::string_view a, std::string_view b) { return i18n::equals_ignoring_ascii_case(a, b); }
 
 }  // namespace
 
