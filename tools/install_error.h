@@ -52,6 +52,10 @@ struct InstallError {
                  Download, Adapter>
         what;
 
+    // The message logs and the console print: "network: …", "disk: …",
+    // "the release has no …", "{host}: …" and the rest.
+    std::string text() const;
+
     // The failed connection behind this error, when there is one.
     std::optional<ConnectionFailure> network_problem() const;
 };

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/programs/program_search.h"
 #include "platform/programs/spawn_setup.h"
 
 extern char** environ;
@@ -100,19 +101,8 @@ std::expected<ProgramOutput, std::string> run_program_for_output(const std::vect
 }
 
 std::optional<std::filesystem::path> program_on_path(std::string_view name) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr || name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
-    std::string_view folders(path);
-    while (!folders.empty()) {
-        const auto colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
-        if (folder.empty()) continue;
-        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-        std::error_code error;
-        if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    return std::nullopt;
+    if (name.find('/') != std::string_view::npos) return std::nullopt;
+    return first_program_in_folders(name, path_folders());
 }
 
 }  // namespace harvel::platform

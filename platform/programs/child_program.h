@@ -34,7 +34,8 @@ struct ProgramOutput {
 std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,
                                                                  ProgramLookup lookup);
 
-// The program's path on PATH; nothing when no executable file has that name.
+// The program's path in PATH's absolute folders (program_search.h); nothing
+// when none holds an executable file of that name.
 std::optional<std::filesystem::path> program_on_path(std::string_view name);
 
 }  // namespace harvel::platform

@@ -1,0 +1,37 @@
+// The display texts of a failed install, in English as logs and the
+// console print them; the windows' sentences and advice are built apart.
+
+#include "engine/error.h"
+#include "tools/install_error.h"
+
+namespace harvel::tools {
+namespace {
+
+struct DisplayText {
+    std::string operator()(const InstallError::Http& e) const {
+        const std::string cause =
+            e.error ? engine::DownloadError(engine::DownloadError::Network{e.error}).text() : "network error";
+        return "network: " + cause;
+    }
+    std::string operator()(const InstallError::Io& e) const { return "disk: " + e.error.text; }
+    std::string operator()(const InstallError::BadSignature&) const {
+        return "the release's checksum list is not signed by its publisher's key";
+    }
+    std::string operator()(const InstallError::BadChecksum&) const {
+        return "the downloaded program doesn't match its signed checksum";
+    }
+    std::string operator()(const InstallError::Missing& e) const { return "the release has no " + e.what; }
+    std::string operator()(const InstallError::BadRelease& e) const { return "unexpected release data: " + e.detail; }
+    std::string operator()(const InstallError::NotTheProgram& e) const { return "this program isn't " + e.name; }
+    std::string operator()(const InstallError::TooOld& e) const {
+        return e.name + " " + e.version + " is too old: it needs " + e.oldest + " or newer";
+    }
+    std::string operator()(const InstallError::Download& e) const { return e.host + ": " + e.error.text(); }
+    std::string operator()(const InstallError::Adapter& e) const { return e.error.text(); }
+};
+
+}  // namespace
+
+std::string InstallError::text() const { return std::visit(DisplayText{}, what); }
+
+}  // namespace harvel::tools

@@ -1,0 +1,200 @@
+// The tools' records on a real data folder: programs.json and current.json
+// read strictly yet forgivingly, a new own copy keeps two version folders
+// and never follows a link out, a placed program runs and carries its
+// origin, and two processes installing at once never leave current.json
+// naming a missing program.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+#include "tools/find_tool.h"
+#include "tools/own_copy.h"
+#include "tools/program_file.h"
+#include "tools/programs.h"
+#include "tools/tools_folder.h"
+
+namespace harvel::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using harvel::testing::read_file;
+using harvel::testing::TempFolder;
+using harvel::testing::write_file;
+
+class ToolStateTest : public ::testing::Test {
+protected:
+    fs::path tools() const { return data.path() / "tools"; }
+    fs::path program(const std::string& name) const {
+        const auto file = data.path() / name;
+        write_file(file, "#!/bin/sh\n");
+        return file;
+    }
+    void write_programs(std::string_view text) const {
+        fs::create_directories(tools());
+        write_file(tools() / "programs.json", text);
+    }
+    TempFolder data;
+};
+
+TEST_F(ToolStateTest, ProgramsJsonReadsOnlyWhatItMeans) {
+    const auto exe = program("my-yt-dlp");
+    const std::string entry = R"({"yt-dlp": {"version": "1.0", "exe": ")" + exe.string() + R"(", "extra": 1}})";
+    struct Case {
+        std::string text;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {entry, true},
+        {"\xEF\xBB\xBF" + entry, true},                                     // byte-order mark skipped
+        {R"({"ffmpeg": null, "other": [1, {"a": 2}]})", false},              // no choice, no error
+        {R"({"yt-dlp": {"version": "1.0"}})", false},                        // an entry without its exe
+        {R"({"yt-dlp": {"version": "1.0", "exe": "x"}, "yt-dlp": null})", false},  // a key twice
+        {entry.substr(0, entry.size() - 3), false},                          // damaged
+        {entry + " x", false},                                               // text after the object
+    };
+    for (const auto& row : cases) {
+        write_programs(row.text);
+        const auto chosen = installed_program(tools(), Tool::YtDlp);
+        EXPECT_EQ(chosen.has_value(), row.chosen) << row.text;
+        if (chosen) {
+            EXPECT_EQ(chosen->exe, exe);
+        }
+        EXPECT_FALSE(installed_program(tools(), Tool::Ffmpeg)) << row.text;
+    }
+    // A choice whose exe is a folder is no choice.
+    write_programs(R"({"yt-dlp": {"version": "1.0", "exe": ")" + data.path().string() + R"("}})");
+    EXPECT_FALSE(installed_program(tools(), Tool::YtDlp));
+}
+
+TEST_F(ToolStateTest, SavingWritesPrettyEntriesInToolOrderAndForgetting) {
+    ASSERT_TRUE(Programs{}.save(tools()));
+    EXPECT_EQ(read_file(tools() / "programs.json"), "{}");
+    Programs programs;
+    programs.gallery_dl = Installed{"1.26.0", "/opt/g"};
+    programs.ytdlp = Installed{"2025.01.05", "/opt/y"};
+    ASSERT_TRUE(programs.save(tools()));
+    EXPECT_EQ(read_file(tools() / "programs.json"),
+              "{\n  \"yt-dlp\": {\n    \"version\": \"2025.01.05\",\n    \"exe\": \"/opt/y\"\n  },\n"
+              "  \"gallery-dl\": {\n    \"version\": \"1.26.0\",\n    \"exe\": \"/opt/g\"\n  }\n}");
+    EXPECT_EQ(Programs::load(tools()), programs);
+    EXPECT_FALSE(fs::exists(tools() / "programs.json.tmp"));
+    ASSERT_TRUE(forget_program(tools(), Tool::YtDlp));
+    EXPECT_FALSE(Programs::load(tools()).ytdlp);
+    EXPECT_TRUE(Programs::load(tools()).gallery_dl);
+    // Forgetting what was never chosen writes nothing.
+    TempFolder other;
+    ASSERT_TRUE(forget_program(other.path() / "tools", Tool::Ffmpeg));
+    EXPECT_FALSE(fs::exists(other.path() / "tools"));
+}
+
+TEST_F(ToolStateTest, OwnCopyNeedsAStrictCurrentJsonAndAnExistingProgram) {
+    const auto folder = tool_folder(tools(), Tool::YtDlp);
+    fs::create_directories(folder / "1.0");
+    const auto exe = folder / "1.0" / "yt-dlp";
+    write_file(exe, "x");
+    const std::string record = R"({"version": "1.0", "exe": ")" + exe.string() + R"("})";
+    write_file(folder / "current.json", "\xEF\xBB\xBF" + record);
+    EXPECT_FALSE(installed_ytdlp(tools()));
+    write_file(folder / "current.json", record);
+    ASSERT_TRUE(installed_ytdlp(tools()));
+    EXPECT_EQ(find_ytdlp(tools())->version, "1.0");
+    // The user's choice wins over the own copy.
+    const auto mine = program("mine");
+    write_programs(R"({"yt-dlp": {"version": "9", "exe": ")" + mine.string() + R"("}})");
+    EXPECT_EQ(find_ytdlp(tools())->exe, mine);
+    fs::remove(mine);
+    fs::remove(exe);
+    EXPECT_FALSE(find_ytdlp(tools()));
+}
+
+TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
+    const auto folder = tool_folder(tools(), Tool::GalleryDl);
+    for (const char* version : {"A", "B"}) {
+        ASSERT_TRUE(install_program_file(tools(), "gallery-dl", version, "gallery-dl", "#!/bin/sh\n", "https://h/x"));
+    }
+    write_file(folder / "notes.txt", "kept");
+    TempFolder outside;
+    write_file(outside.path() / "precious", "p");
+    fs::create_directory_symlink(outside.path(), folder / "link-out");
+    ASSERT_TRUE(install_program_file(tools(), "gallery-dl", "C", "gallery-dl", "#!/bin/sh\n", "https://h/x"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{".lock", "B", "C", "current.json", "notes.txt"}));
+    EXPECT_TRUE(fs::exists(outside.path() / "precious"));
+
+    // A previous record naming a program outside the tool folder keeps the
+    // folder named by its version text.
+    fs::create_directory(folder / "9.9");
+    ASSERT_TRUE(write_current_json(folder, Installed{"9.9", "/usr/bin/true"}));
+    ASSERT_TRUE(write_current_json(folder, Installed{"D", folder / "D" / "gallery-dl"}));
+    EXPECT_TRUE(fs::is_directory(folder / "9.9"));
+    EXPECT_FALSE(fs::exists(folder / "C"));
+}
+
+TEST_F(ToolStateTest, APlacedProgramRunsAndCarriesItsOrigin) {
+    auto placed = install_program_file(tools(), "gallery-dl", "1.0", "gallery-dl", "#!/bin/sh\necho placed\n",
+                                       "https://example.org/gallery-dl?x=1");
+    ASSERT_TRUE(placed) << placed.error().text();
+    struct stat facts {};
+    ASSERT_EQ(::stat(placed->exe.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 07777, 0755u);
+    auto ran = harvel::testing::program_output({placed->exe.string()});
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(ran->output, "placed\n");
+    auto origin = harvel::testing::program_output(
+        {"getfattr", "--absolute-names", "--only-values", "-n", "user.xdg.origin.url", placed->exe.string()});
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->output, "https://example.org/gallery-dl?x=1");
+    EXPECT_EQ(installed_gallery_dl(tools()), placed.value());
+}
+
+TEST_F(ToolStateTest, TwoProcessesInstallingNeverLeaveAMissingProgramNamed) {
+    const auto folder = tool_folder(tools(), Tool::GalleryDl);
+    constexpr int rounds = 40;
+    std::vector<pid_t> children;
+    for (const char* who : {"p", "q"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < rounds; ++i) {
+                const std::string version = std::string(who) + std::to_string(i);
+                if (!install_program_file(tools(), "gallery-dl", version, "gallery-dl", "#!/bin/sh\n", "https://h/"))
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    int running = 2;
+    int checks = 0;
+    while (running > 0) {
+        if (auto own = read_installed(fs::exists(folder / "current.json") ? read_file(folder / "current.json") : "")) {
+            ++checks;
+            EXPECT_EQ(::access(own->exe.c_str(), X_OK), 0) << own->exe;
+        }
+        for (auto& child : children) {
+            int status = 0;
+            if (child > 0 && ::waitpid(child, &status, WNOHANG) == child) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                child = -1;
+                --running;
+            }
+        }
+    }
+    EXPECT_GT(checks, 0);
+    std::size_t folders = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) folders += entry.is_directory();
+    EXPECT_EQ(folders, 2u);
+}
+
+}  // namespace
+}  // namespace harvel::tools
