@@ -1,0 +1,164 @@
+#include "torrent/session/engine_start.h"
+
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/ip_filter.hpp>
+#include <libtorrent/peer_class.hpp>
+#include <libtorrent/peer_class_type_filter.hpp>
+#include <libtorrent/session_params.hpp>
+
+#include <chrono>
+#include <system_error>
+
+#include "engine/url.h"
+#include "logging/logger.h"
+#include "torrent/session/dht_state_file.h"
+#include "torrent/session/session_files.h"
+
+namespace harvel::torrent {
+namespace {
+
+auto log() { return logging::logger("qrv_torrent"); }
+
+constexpr auto listen_wait = std::chrono::seconds(5);
+
+struct Listened {
+    std::optional<lt::tcp::endpoint> tcp;
+    std::optional<lt::udp::endpoint> udp;
+};
+
+// Waits for the engine's answer on every listening socket it tries.
+std::expected<Listened, std::string> await_listening(lt::session& session, bool listening) {
+    Listened listened;
+    if (!listening) return listened;
+    const auto deadline = std::chrono::steady_clock::now() + listen_wait;
+    while (std::chrono::steady_clock::now() < deadline && !(listened.tcp && listened.udp)) {
+        session.wait_for_alert(std::chrono::duration_cast<lt::time_duration>(deadline - std::chrono::steady_clock::now()));
+        std::vector<lt::alert*> alerts;
+        session.pop_alerts(&alerts);
+        for (const lt::alert* alert : alerts) {
+            if (const auto* failed = lt::alert_cast<lt::listen_failed_alert>(alert)) {
+                if (failed->socket_type == lt::socket_type_t::tcp) {
+                    return std::unexpected(failed->address.to_string() + ":" + std::to_string(failed->port) + ": " +
+                                           failed->error.message());
+                }
+            } else if (const auto* ok = lt::alert_cast<lt::listen_succeeded_alert>(alert)) {
+                if (ok->socket_type == lt::socket_type_t::tcp && !listened.tcp) listened.tcp = lt::tcp::endpoint(ok->address, ok->port);
+                if (ok->socket_type == lt::socket_type_t::utp && !listened.udp) listened.udp = lt::udp::endpoint(ok->address, ok->port);
+            }
+        }
+    }
+    if (!listened.tcp) return std::unexpected(std::string("no listening socket within 5 s"));
+    return listened;
+}
+
+std::string endpoint_text(const lt::tcp::endpoint& endpoint) {
+    const auto address = endpoint.address();
+    const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+    return host + ":" + std::to_string(endpoint.port());
+}
+
+void log_peer_listening(const Listened& listened, bool dht_on, bool dht_saved) {
+    if (!listened.tcp) {
+        log()->info("torrents: not listening for peers (Torrent settings or a proxy)");
+    } else if (listened.tcp->address().is_v6() && listened.tcp->address().is_unspecified()) {
+        log()->info("torrents: listening for peers on TCP port {} (every address, IPv4 and IPv6: {})",
+                    listened.tcp->port(), endpoint_text(*listened.tcp));
+    } else {
+        log()->info("torrents: listening for peers on TCP {}", endpoint_text(*listened.tcp));
+    }
+    if (dht_on && listened.udp) {
+        log()->info("torrents: DHT on UDP {}, starting from {}",
+                    endpoint_text(lt::tcp::endpoint(listened.udp->address(), listened.udp->port())),
+                    dht_saved ? "the nodes the last session saved, and the bootstrap nodes" : "the bootstrap nodes");
+    }
+}
+
+struct Attempt {
+    std::unique_ptr<lt::session> session;
+    Listened listened;
+};
+
+std::expected<Attempt, std::string> try_start(const SessionConfig& config, const NetChoices& choices,
+                                              std::uint16_t port, const std::optional<lt::dht::dht_state>& dht) {
+    lt::session_params params(session_options(config, choices, port));
+    params.settings.set_int(lt::settings_pack::alert_mask,
+                            lt::alert_category::status | lt::alert_category::error | lt::alert_category::port_mapping);
+    if (dht) params.dht_state = *dht;
+    try {
+        Attempt attempt{std::make_unique<lt::session>(std::move(params)), {}};
+        auto listened = await_listening(*attempt.session, choices.listening);
+        if (!listened) return std::unexpected(listened.error());
+        attempt.listened = *listened;
+        return attempt;
+    } catch (const std::exception& error) {
+        return std::unexpected(std::string(error.what()));
+    }
+}
+
+void apply_blocklist_and_classes(lt::session& session) {
+    // Limits hold for LAN and loopback peers too.
+    lt::peer_class_type_filter filter = session.get_peer_class_type_filter();
+    for (const auto type : {lt::peer_class_type_filter::tcp_socket, lt::peer_class_type_filter::utp_socket,
+                            lt::peer_class_type_filter::ssl_tcp_socket, lt::peer_class_type_filter::ssl_utp_socket,
+                            lt::peer_class_type_filter::i2p_socket}) {
+        filter.remove(type, lt::session::local_peer_class_id);
+    }
+    session.set_peer_class_type_filter(filter);
+}
+
+}  // namespace
+
+std::expected<StartedEngine, std::string> start_engine(const SessionConfig& config, const ListedKeys& listed) {
+    const std::string failed = "torrents could not start: ";
+    const auto session_folder = config.folder / "session";
+    std::error_code error;
+    std::filesystem::create_directories(session_folder, error);
+    if (error) return std::unexpected(failed + error.message());
+
+    const NetChoices choices = net_choices(config);
+    rewrite_session_json(session_folder, choices.proxied);
+    const auto dht = choices.dht_on ? read_dht_state(config.folder) : std::nullopt;
+    const std::uint16_t port = config.port.value_or(choices.saved_port.value_or(0));
+
+    auto attempt = try_start(config, choices, port, dht);
+    if (!attempt && !config.port && choices.saved_port) {
+        log()->warn("torrents: can't listen on port {} again ({}); taking another one", *choices.saved_port,
+                    attempt.error());
+        attempt = try_start(config, choices, 0, dht);
+    }
+    if (!attempt) return std::unexpected(failed + attempt.error());
+
+    log_peer_listening(attempt->listened, choices.dht_on, dht.has_value());
+    StartedEngine started;
+    if (attempt->listened.tcp) started.port = attempt->listened.tcp->port();
+    if (choices.listening && !config.port && started.port && choices.saved_port != started.port) {
+        write_listen_port(config.folder, *started.port);
+    }
+    started.session = std::move(attempt->session);
+    started.proxied = choices.proxied;
+    apply_blocklist_and_classes(*started.session);
+    started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
+                                             choices.proxied);
+    return started;
+}
+
+void apply_session_limits(lt::session& session, std::optional<std::uint32_t> download,
+                          std::optional<std::uint32_t> upload) {
+    constexpr std::uint32_t most = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+    lt::settings_pack pack;
+    pack.set_int(lt::settings_pack::download_rate_limit, download ? static_cast<int>(std::min(*download, most)) : 0);
+    pack.set_int(lt::settings_pack::upload_rate_limit, upload ? static_cast<int>(std::min(*upload, most)) : 0);
+    session.apply_settings(std::move(pack));
+}
+
+void stop_engine(StartedEngine& engine, const std::filesystem::path& torrents_folder) {
+    if (!engine.session) return;
+    if (engine.session->is_dht_running()) {
+        const lt::session_params state = engine.session->session_state(lt::session::save_dht_state);
+        save_dht_state(torrents_folder, state.dht_state);
+    }
+    const lt::session_proxy proxy = engine.session->abort();
+    engine.session.reset();
+}
+
+}  // namespace harvel::torrent

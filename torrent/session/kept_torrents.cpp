@@ -1,0 +1,99 @@
+#include "torrent/session/kept_torrents.h"
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/torrent_flags.hpp>
+#include <libtorrent/torrent_info.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <system_error>
+
+#include "logging/logger.h"
+#include "torrent/session/session_files.h"
+#include "torrent/trackers/tracker_url.h"
+
+namespace harvel::torrent {
+namespace {
+
+using nlohmann::json;
+
+auto log() { return logging::logger("qrv_torrent"); }
+
+lt::span<const char> span_of(const std::string& bytes) {
+    return {bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())};
+}
+
+// The resume data when it reads; else only the metainfo, and the data
+// check finds what is on disk.
+lt::add_torrent_params params_of(const std::filesystem::path& folder, const std::string& key,
+                                 const std::string& metainfo, const std::filesystem::path& save_path,
+                                 bool refuse_udp) {
+    lt::add_torrent_params params;
+    if (const auto resume = read_whole_file(kept_resume_path(folder, key))) {
+        lt::error_code error;
+        params = lt::read_resume_data(span_of(*resume), error);
+        if (error) params = lt::add_torrent_params{};
+    }
+    std::vector<std::string> trackers;
+    std::vector<int> tiers;
+    for (std::size_t i = 0; i < params.trackers.size(); ++i) {
+        if (!tracker_url_ok(params.trackers[i], refuse_udp)) continue;
+        trackers.push_back(params.trackers[i]);
+        tiers.push_back(i < params.tracker_tiers.size() ? params.tracker_tiers[i] : 0);
+    }
+    params.trackers = std::move(trackers);
+    params.tracker_tiers = std::move(tiers);
+    params.url_seeds.clear();
+    lt::error_code error;
+    params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
+    if (params.save_path.empty()) params.save_path = save_path.string();
+    params.flags |= lt::torrent_flags::paused | lt::torrent_flags::override_trackers;
+    params.flags &= ~lt::torrent_flags::auto_managed;
+    return params;
+}
+
+}  // namespace
+
+ListedKeys restore_kept_torrents(lt::session& session, const std::filesystem::path& session_folder,
+                                 const std::filesystem::path& default_save_path, const ListedKeys& listed,
+                                 bool refuse_udp) {
+    ListedKeys added;
+    const auto text = read_whole_file(session_folder / session_json_name);
+    if (!text) return added;
+    json document = json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return added;
+    const auto torrents = document.find("torrents");
+    if (torrents == document.end() || !torrents->is_object()) return added;
+    json kept = json::object();
+    for (auto& [name, record] : torrents->items()) {
+        const auto hash = record.is_object() ? record.find("info_hash") : record.end();
+        if (hash == record.end() || !hash->is_string() || !is_torrent_key(hash->get_ref<const std::string&>())) {
+            continue;
+        }
+        const std::string key = hash->get<std::string>();
+        std::error_code ignored;
+        if (!listed.contains(key)) {
+            std::filesystem::remove(kept_metainfo_path(session_folder, key), ignored);
+            std::filesystem::remove(kept_resume_path(session_folder, key), ignored);
+            continue;
+        }
+        const auto metainfo = read_whole_file(kept_metainfo_path(session_folder, key));
+        if (!metainfo) continue;
+        lt::error_code error;
+        session.add_torrent(params_of(session_folder, key, *metainfo, default_save_path, refuse_udp), error);
+        if (error) {
+            log()->warn("torrents: can't restore {}: {}", key, error.message());
+        } else {
+            added.insert(key);
+        }
+        kept[name] = std::move(record);
+    }
+    if (kept.size() != torrents->size()) {
+        *torrents = std::move(kept);
+        (void)write_session_json(session_folder, document.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    return added;
+}
+
+}  // namespace harvel::torrent

@@ -1,0 +1,21 @@
+#pragma once
+// The torrents the last session kept, brought back into a new one: the
+// listed ones added paused, the others' records and files in the session
+// folder deleted (their downloaded files stay).
+
+#include <libtorrent/session.hpp>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace harvel::torrent {
+
+using ListedKeys = std::set<std::string>;
+
+// Returns the keys added. Runs after `rewrite_session_json`.
+ListedKeys restore_kept_torrents(lt::session& session, const std::filesystem::path& session_folder,
+                                 const std::filesystem::path& default_save_path, const ListedKeys& listed,
+                                 bool refuse_udp);
+
+}  // namespace harvel::torrent

@@ -1,0 +1,144 @@
+#include "torrent/session/session_config.h"
+
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include "engine/url.h"
+#include "torrent/session/session_files.h"
+#include "torrent/trackers/dht_nodes.h"
+
+namespace harvel::torrent {
+namespace {
+
+using lt::settings_pack;
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const auto& part : parts) text += (text.empty() ? "" : ",") + part;
+    return text;
+}
+
+std::string host_port(const asio::ip::address& address, std::uint16_t port) {
+    const std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+    return host + ":" + std::to_string(port);
+}
+
+std::string listen_interfaces(const SessionConfig& config, const NetChoices& choices, std::uint16_t port) {
+    if (!choices.listening) return {};
+    if (choices.bind_address) return host_port(*choices.bind_address, port);
+    const std::string p = std::to_string(port);
+    if (config.local_only || choices.ipv4_binding) return "0.0.0.0:" + p;
+    return "0.0.0.0:" + p + ",[::]:" + p;
+}
+
+bool is_loopback(const asio::ip::address& address) { return address.is_loopback(); }
+
+void set_proxy(settings_pack& pack, const std::string& proxy) {
+    const auto url = engine::Url::parse(proxy);
+    if (!url) return;
+    const bool login = url->user() && !url->user()->empty();
+    pack.set_int(settings_pack::proxy_type, login ? settings_pack::socks5_pw : settings_pack::socks5);
+    pack.set_str(settings_pack::proxy_hostname, url->host());
+    pack.set_int(settings_pack::proxy_port, url->port_or_default() ? url->port_or_default() : 1080);
+    if (login) {
+        pack.set_str(settings_pack::proxy_username, *url->user());
+        pack.set_str(settings_pack::proxy_password, url->password().value_or(""));
+    }
+    pack.set_bool(settings_pack::proxy_hostnames, url->scheme() == "socks5h");
+    pack.set_bool(settings_pack::proxy_peer_connections, true);
+    pack.set_bool(settings_pack::proxy_tracker_connections, true);
+    // Many SOCKS5 proxies relay no UDP: uTP would go around the proxy or nowhere.
+    pack.set_bool(settings_pack::enable_outgoing_utp, false);
+    pack.set_bool(settings_pack::enable_incoming_utp, false);
+}
+
+}  // namespace
+
+NetChoices net_choices(const SessionConfig& config) {
+    NetChoices choices;
+    choices.proxied = config.proxy.has_value();
+    choices.ipv4_binding = config.bind && config.bind->is_v4();
+    choices.dht_on = config.dht && !choices.proxied && (!config.local_only || config.dht_nodes);
+    if (config.bind) choices.bind_address = config.bind;
+    else if (config.address) choices.bind_address = config.address;
+    else if (config.local_only) choices.bind_address = asio::ip::make_address_v4("127.0.0.1");
+    // The engine's local address while proxied is 127.0.0.1: that means
+    // not listening at all, and outgoing sockets stay unbound so that a
+    // proxy on another computer can still be reached.
+    if (choices.proxied) choices.bind_address.reset();
+    choices.listening = config.incoming && !choices.proxied;
+    if (choices.listening && !config.port) choices.saved_port = read_listen_port(config.folder);
+    std::error_code error;
+    if (config.blocklist && std::filesystem::is_regular_file(*config.blocklist, error)) {
+        choices.blocklist_url = "file://" + std::filesystem::absolute(*config.blocklist, error).string();
+    }
+    return choices;
+}
+
+lt::settings_pack session_options(const SessionConfig& config, const NetChoices& choices, std::uint16_t port) {
+    settings_pack pack;
+    pack.set_str(settings_pack::user_agent, "Harvel/0.5");
+    pack.set_str(settings_pack::listen_interfaces, listen_interfaces(config, choices, port));
+    // A fixed port fails instead of drifting to a neighbour.
+    pack.set_bool(settings_pack::listen_system_port_fallback, false);
+    pack.set_int(settings_pack::max_retry_port_bind, 0);
+
+    pack.set_bool(settings_pack::enable_dht, choices.dht_on);
+    if (choices.dht_on) {
+        const auto nodes = dht_bootstrap_nodes(config.dht_nodes);
+        pack.set_str(settings_pack::dht_bootstrap_nodes, joined(nodes));
+    } else {
+        pack.set_str(settings_pack::dht_bootstrap_nodes, "");
+    }
+    const bool bound_loopback = choices.bind_address && is_loopback(*choices.bind_address);
+    pack.set_bool(settings_pack::enable_upnp, config.upnp && !config.local_only && !config.bind && !bound_loopback);
+    pack.set_bool(settings_pack::enable_natpmp, false);
+    pack.set_bool(settings_pack::enable_lsd,
+                  config.lsd && !config.local_only && !choices.proxied && !config.bind);
+
+    if (config.bind) pack.set_str(settings_pack::outgoing_interfaces, config.bind->to_string());
+    else if (config.local_only) pack.set_str(settings_pack::outgoing_interfaces, "127.0.0.1");
+    else if (config.address && !choices.proxied) pack.set_str(settings_pack::outgoing_interfaces, config.address->to_string());
+
+    if (config.proxy) set_proxy(pack, *config.proxy);
+
+    pack.set_bool(settings_pack::validate_https_trackers, true);
+    pack.set_bool(settings_pack::ssrf_mitigation, true);
+    pack.set_bool(settings_pack::apply_ip_filter_to_trackers, true);
+    pack.set_int(settings_pack::stop_tracker_timeout, 1);
+    return pack;
+}
+
+std::optional<std::vector<std::string>> loopback_test_nodes() {
+    static const std::optional<std::vector<std::string>> nodes = [] -> std::optional<std::vector<std::string>> {
+        const char* value = std::getenv("QRV_TEST_TORRENT_LOOPBACK");
+        if (value == nullptr) return std::nullopt;
+        std::vector<std::string> list;
+        std::istringstream in{std::string(value)};
+        for (std::string node; std::getline(in, node, ',');) {
+            if (!node.empty()) list.push_back(node);
+        }
+        return list;
+    }();
+    return nodes;
+}
+
+SessionConfig with_test_mode(SessionConfig config) {
+    if (const auto nodes = loopback_test_nodes()) {
+        config.local_only = true;
+        config.dht_nodes = *nodes;
+        config.bind.reset();
+        config.address.reset();
+    }
+    return config;
+}
+
+std::optional<std::uint32_t> session_rate_limit(bool on, std::uint64_t rate) {
+    if (!on || rate == 0) return std::nullopt;
+    constexpr std::uint64_t floor = 16384;
+    constexpr std::uint64_t ceiling = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(std::clamp(rate, floor, ceiling));
+}
+
+}  // namespace harvel::torrent
