@@ -1,7 +1,6 @@
 #include "torrent/session/engine_start.h"
 
 #include <libtorrent/alert_types.hpp>
-#include <libtorrent/ip_filter.hpp>
 #include <libtorrent/peer_class.hpp>
 #include <libtorrent/peer_class_type_filter.hpp>
 #include <libtorrent/session_params.hpp>
@@ -95,7 +94,7 @@ std::expected<Attempt, std::string> try_start(const SessionConfig& config, const
     }
 }
 
-void apply_blocklist_and_classes(lt::session& session) {
+void limit_every_peer(lt::session& session) {
     // Limits hold for LAN and loopback peers too.
     lt::peer_class_type_filter filter = session.get_peer_class_type_filter();
     for (const auto type : {lt::peer_class_type_filter::tcp_socket, lt::peer_class_type_filter::utp_socket,
@@ -136,7 +135,7 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     }
     started.session = std::move(attempt->session);
     started.proxied = choices.proxied;
-    apply_blocklist_and_classes(*started.session);
+    limit_every_peer(*started.session);
     started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
                                              choices.proxied);
     return started;

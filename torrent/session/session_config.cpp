@@ -63,10 +63,6 @@ NetChoices net_choices(const SessionConfig& config) {
     if (config.bind) choices.bind_address = config.bind;
     else if (config.address) choices.bind_address = config.address;
     else if (config.local_only) choices.bind_address = asio::ip::make_address_v4("127.0.0.1");
-    // The engine's local address while proxied is 127.0.0.1: that means
-    // not listening at all, and outgoing sockets stay unbound so that a
-    // proxy on another computer can still be reached.
-    if (choices.proxied) choices.bind_address.reset();
     choices.listening = config.incoming && !choices.proxied;
     if (choices.listening && !config.port) choices.saved_port = read_listen_port(config.folder);
     std::error_code error;
