@@ -1,8 +1,7 @@
 #include "torrent/session/engine_start.h"
 
 #include <libtorrent/alert_types.hpp>
-#include <libtorrent/peer_class.hpp>
-#include <libtorrent/peer_class_type_filter.hpp>
+#include <libtorrent/ip_filter.hpp>
 #include <libtorrent/session_params.hpp>
 
 #include <chrono>
@@ -95,14 +94,13 @@ std::expected<Attempt, std::string> try_start(const SessionConfig& config, const
 }
 
 void limit_every_peer(lt::session& session) {
-    // Limits hold for LAN and loopback peers too.
-    lt::peer_class_type_filter filter = session.get_peer_class_type_filter();
-    for (const auto type : {lt::peer_class_type_filter::tcp_socket, lt::peer_class_type_filter::utp_socket,
-                            lt::peer_class_type_filter::ssl_tcp_socket, lt::peer_class_type_filter::ssl_utp_socket,
-                            lt::peer_class_type_filter::i2p_socket}) {
-        filter.remove(type, lt::session::local_peer_class_id);
-    }
-    session.set_peer_class_type_filter(filter);
+    // The engine's default filter puts LAN and loopback peers in the local
+    // class, which the session-wide limits don't reach.
+    const std::uint32_t global = 1u << static_cast<std::uint32_t>(lt::session::global_peer_class_id);
+    lt::ip_filter classes;
+    classes.add_rule(lt::make_address("0.0.0.0"), lt::make_address("255.255.255.255"), global);
+    classes.add_rule(lt::make_address("::"), lt::make_address("ffff:ffff:ffff:ffff:ffff:ffff:ffff:ffff"), global);
+    session.set_peer_class_filter(classes);
 }
 
 }  // namespace

@@ -30,10 +30,12 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
                                  const std::string& metainfo, const std::filesystem::path& save_path,
                                  bool refuse_udp) {
     lt::add_torrent_params params;
+    bool resumed = false;
     if (const auto resume = read_whole_file(kept_resume_path(folder, key))) {
         lt::error_code error;
         params = lt::read_resume_data(span_of(*resume), error);
-        if (error) params = lt::add_torrent_params{};
+        resumed = !error;
+        if (!resumed) params = lt::add_torrent_params{};
     }
     std::vector<std::string> trackers;
     std::vector<int> tiers;
@@ -48,7 +50,9 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
     if (params.save_path.empty()) params.save_path = save_path.string();
-    params.flags |= lt::torrent_flags::paused | lt::torrent_flags::override_trackers;
+    params.flags |= lt::torrent_flags::paused;
+    // The resume data's trackers, already filtered, replace the metainfo's.
+    if (resumed) params.flags |= lt::torrent_flags::override_trackers;
     params.flags &= ~lt::torrent_flags::auto_managed;
     return params;
 }

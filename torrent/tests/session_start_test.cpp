@@ -1,0 +1,236 @@
+// Real engine sessions on loopback, started the way the program starts
+// them: the port kept or given up, the kept torrents brought back or
+// dropped, a SOCKS5 proxy with a login, the DHT state between sessions.
+
+#include "torrent/session/engine_start.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/ip_filter.hpp>
+#include <libtorrent/torrent_info.hpp>
+#include <libtorrent/torrent_status.hpp>
+#include <libtorrent/write_resume_data.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "testing/proxy_servers.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/session_files.h"
+#include "torrent/tests/fixture_rig.h"
+#include "torrent/tests/log_capture.h"
+
+namespace harvel::torrent {
+namespace {
+
+namespace fs = std::filesystem;
+
+SessionConfig loopback_config(const fs::path& folder) {
+    SessionConfig config;
+    config.folder = folder;
+    config.local_only = true;
+    config.dht = false;
+    return config;
+}
+
+// A TCP port on 127.0.0.1 that the test keeps listening on.
+class HeldPort {
+public:
+    HeldPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(fd_, 1), 0);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+    }
+    ~HeldPort() { ::close(fd_); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+    std::uint16_t port() const { return port_; }
+
+private:
+    int fd_;
+    std::uint16_t port_ = 0;
+};
+
+StartedEngine started(const SessionConfig& config, const ListedKeys& listed = {}) {
+    auto engine = start_engine(config, listed);
+    EXPECT_TRUE(engine) << (engine ? "" : engine.error());
+    return engine ? std::move(*engine) : StartedEngine{};
+}
+
+TEST(SessionStart, TheSavedPortIsReusedAndItsFileLeftAlone) {
+    const testing::TempFolder folder;
+    std::uint16_t first = 0;
+    {
+        StartedEngine engine = started(loopback_config(folder.path()));
+        ASSERT_TRUE(engine.port);
+        first = *engine.port;
+        EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), std::to_string(first));
+        stop_engine(engine, folder.path());
+    }
+    testing::write_file(folder.path() / "listen-port", " " + std::to_string(first) + "\n");
+    StartedEngine engine = started(loopback_config(folder.path()));
+    EXPECT_EQ(engine.port, first);
+    EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), " " + std::to_string(first) + "\n");
+    stop_engine(engine, folder.path());
+}
+
+TEST(SessionStart, ATakenSavedPortGivesAWarningAndANewKeptPort) {
+    const testing::TempFolder folder;
+    const HeldPort held;
+    testing::write_file(folder.path() / "listen-port", std::to_string(held.port()));
+    const rig::LogCapture log("qrv_torrent");
+    StartedEngine engine = started(loopback_config(folder.path()));
+    ASSERT_TRUE(engine.port);
+    EXPECT_NE(*engine.port, held.port());
+    EXPECT_TRUE(log.has("torrents: can't listen on port " + std::to_string(held.port()) + " again (")) << log.all();
+    EXPECT_TRUE(log.has("); taking another one")) << log.all();
+    EXPECT_TRUE(log.has("torrents: listening for peers on TCP 127.0.0.1:" + std::to_string(*engine.port))) << log.all();
+    EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), std::to_string(*engine.port));
+    stop_engine(engine, folder.path());
+}
+
+TEST(SessionStart, ATakenFixedPortFailsAtOnce) {
+    const testing::TempFolder folder;
+    const HeldPort held;
+    SessionConfig config = loopback_config(folder.path());
+    config.port = held.port();
+    const auto engine = start_engine(config, {});
+    ASSERT_FALSE(engine);
+    EXPECT_TRUE(engine.error().starts_with("torrents could not start: ")) << engine.error();
+    EXPECT_FALSE(fs::exists(folder.path() / "listen-port"));
+}
+
+TEST(SessionStart, WithIncomingOffThePortFileIsNeitherReadNorWritten) {
+    const testing::TempFolder folder;
+    testing::write_file(folder.path() / "listen-port", "7");
+    SessionConfig config = loopback_config(folder.path());
+    config.incoming = false;
+    const rig::LogCapture log("qrv_torrent");
+    StartedEngine engine = started(config);
+    EXPECT_EQ(engine.port, std::nullopt);
+    EXPECT_TRUE(log.has("torrents: not listening for peers (Torrent settings or a proxy)")) << log.all();
+    EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), "7");
+    stop_engine(engine, folder.path());
+}
+
+TEST(SessionStart, BehindASocksProxyNothingListensAndThePasswordStaysOutOfTheLog) {
+    auto proxy = testing::MicroSocks::start("harvel", "s3cret-word");
+    ASSERT_TRUE(proxy) << proxy.error();
+    const testing::TempFolder folder;
+    testing::write_file(folder.path() / "listen-port", "7");
+    SessionConfig config = loopback_config(folder.path());
+    config.local_only = false;
+    config.dht = true;
+    config.upnp = false;
+    config.proxy = "socks5h://harvel:s3cret-word@127.0.0.1:" + std::to_string((*proxy)->port());
+    const rig::LogCapture log("qrv_torrent");
+    StartedEngine engine = started(config);
+    ASSERT_TRUE(engine.session);
+    EXPECT_TRUE(engine.proxied);
+    EXPECT_EQ(engine.port, std::nullopt);
+    const lt::settings_pack settings = engine.session->get_settings();
+    EXPECT_FALSE(settings.get_bool(lt::settings_pack::enable_dht));
+    EXPECT_FALSE(settings.get_bool(lt::settings_pack::enable_lsd));
+    EXPECT_EQ(settings.get_str(lt::settings_pack::listen_interfaces), "");
+    EXPECT_EQ(settings.get_int(lt::settings_pack::proxy_type), lt::settings_pack::socks5_pw);
+    EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), "7");
+    EXPECT_EQ(log.all().find("s3cret-word"), std::string::npos) << log.all();
+    stop_engine(engine, folder.path());
+}
+
+TEST(SessionStart, SessionLimitsHoldForEveryPeer) {
+    const testing::TempFolder folder;
+    StartedEngine engine = started(loopback_config(folder.path()));
+    ASSERT_TRUE(engine.session);
+    apply_session_limits(*engine.session, session_rate_limit(true, 1000), session_rate_limit(true, 0));
+    lt::settings_pack settings = engine.session->get_settings();
+    EXPECT_EQ(settings.get_int(lt::settings_pack::download_rate_limit), 16384);
+    EXPECT_EQ(settings.get_int(lt::settings_pack::upload_rate_limit), 0);
+    apply_session_limits(*engine.session, session_rate_limit(false, 1000), session_rate_limit(true, 20000));
+    settings = engine.session->get_settings();
+    EXPECT_EQ(settings.get_int(lt::settings_pack::download_rate_limit), 0);
+    EXPECT_EQ(settings.get_int(lt::settings_pack::upload_rate_limit), 20000);
+    // Loopback and LAN peers are not exempt.
+    const lt::ip_filter classes = engine.session->get_peer_class_filter();
+    const std::uint32_t global = 1u << static_cast<std::uint32_t>(lt::session::global_peer_class_id);
+    for (const char* address : {"127.0.0.1", "192.168.1.5", "10.1.2.3", "8.8.8.8", "::1", "fe80::1"}) {
+        EXPECT_EQ(classes.access(lt::make_address(address)), global) << address;
+    }
+    stop_engine(engine, folder.path());
+}
+
+// A torrent kept by an earlier session: its record, metainfo and resume data.
+std::string keep(const fs::path& session_folder, const std::string& metainfo, const fs::path& data,
+                 std::vector<std::string> trackers) {
+    const std::string key = read_torrent_info(metainfo)->info_hash;
+    testing::write_file(kept_metainfo_path(session_folder, key), metainfo);
+    lt::add_torrent_params params;
+    params.ti = std::make_shared<lt::torrent_info>(
+        lt::span<const char>(metainfo.data(), static_cast<std::ptrdiff_t>(metainfo.size())), lt::from_span);
+    params.info_hashes = params.ti->info_hashes();
+    params.save_path = data.string();
+    params.trackers = std::move(trackers);
+    params.ti.reset();  // the resume file is written without the info dictionary
+    const std::vector<char> resume = lt::write_resume_data_buf(params);
+    testing::write_file(kept_resume_path(session_folder, key), std::string(resume.begin(), resume.end()));
+    return key;
+}
+
+TEST(SessionStart, KeptTorrentsComeBackPausedWhenListedAndGoOtherwise) {
+    const rig::Fixtures fixtures;
+    const testing::TempFolder folder;
+    const fs::path session_folder = folder.path() / "session";
+    fs::create_directories(session_folder);
+    const fs::path data = fixtures.folder().path() / "content";
+    const std::string a = keep(session_folder, fixtures.bytes("mk-multi"), data,
+                               {"http://tracker.example.org/announce", "http://192.168.1.9/announce"});
+    const std::string b = keep(session_folder, fixtures.bytes("lt-hybrid"), data, {});
+    const std::string gone = keep(session_folder, fixtures.bytes("mk-single"), data, {});
+    testing::write_file(kept_resume_path(session_folder, b), "damaged");  // from the metainfo alone
+    nlohmann::json records;
+    for (const auto& key : {a, b, gone}) records[key] = {{"info_hash", key}, {"trackers", nlohmann::json::array()}};
+    testing::write_file(session_folder / "session.json", nlohmann::json{{"torrents", records}}.dump());
+
+    StartedEngine engine = started(loopback_config(folder.path()), {a, b});
+    ASSERT_TRUE(engine.session);
+    EXPECT_EQ(engine.restored, (ListedKeys{a, b}));
+    const auto handles = engine.session->get_torrents();
+    ASSERT_EQ(handles.size(), 2u);
+    for (const lt::torrent_handle& handle : handles) {
+        const lt::torrent_status status = handle.status();
+        EXPECT_TRUE(status.flags & lt::torrent_flags::paused) << status.name;
+        EXPECT_FALSE(status.flags & lt::torrent_flags::auto_managed) << status.name;
+    }
+    for (const lt::torrent_handle& handle : handles) {
+        std::ostringstream key;
+        key << handle.info_hashes().v1;
+        std::vector<std::string> trackers;
+        for (const auto& tracker : handle.trackers()) trackers.push_back(tracker.url);
+        // The resume data's private address goes; the damaged one's torrent keeps its metainfo's.
+        EXPECT_EQ(trackers, std::vector<std::string>{"http://tracker.example.org/announce"}) << key.str();
+        // Without its resume data a torrent starts over in the default folder.
+        EXPECT_EQ(handle.status().save_path, key.str() == a ? data.string() : (folder.path() / "unsorted").string());
+    }
+    EXPECT_FALSE(fs::exists(kept_metainfo_path(session_folder, gone)));
+    EXPECT_FALSE(fs::exists(kept_resume_path(session_folder, gone)));
+    EXPECT_TRUE(fs::exists(data / "single.bin"));
+    const auto document = nlohmann::json::parse(testing::read_file(session_folder / "session.json"));
+    EXPECT_EQ(document["torrents"].size(), 2u);
+    EXPECT_FALSE(document["torrents"].contains(gone));
+    stop_engine(engine, folder.path());
+}
+
+}  // namespace
+}  // namespace harvel::torrent
