@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <libtorrent/add_torrent_params.hpp>
+#include <libtorrent/alert_types.hpp>
 #include <libtorrent/ip_filter.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -23,6 +24,7 @@
 
 #include "testing/proxy_servers.h"
 #include "torrent/metainfo/metainfo.h"
+#include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
 #include "torrent/tests/fixture_rig.h"
 #include "torrent/tests/log_capture.h"
@@ -230,6 +232,87 @@ TEST(SessionStart, KeptTorrentsComeBackPausedWhenListedAndGoOtherwise) {
     EXPECT_EQ(document["torrents"].size(), 2u);
     EXPECT_FALSE(document["torrents"].contains(gone));
     stop_engine(engine, folder.path());
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+// Waits until the session's DHT routing table holds a node (20 s at
+// most), asking for the table's numbers every 100 ms.
+bool dht_has_nodes(lt::session& session) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto next_ask = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::chrono::steady_clock::now() >= next_ask) {
+            session.post_dht_stats();
+            next_ask = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        }
+        session.wait_for_alert(std::chrono::milliseconds(100));
+        std::vector<lt::alert*> alerts;
+        session.pop_alerts(&alerts);
+        for (const lt::alert* alert : alerts) {
+            if (const auto* stats = lt::alert_cast<lt::dht_stats_alert>(alert)) {
+                for (const auto& bucket : stats->routing_table) {
+                    if (bucket.num_nodes > 0) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<lt::session> dht_node(const std::string& address, const std::string& bootstrap) {
+    lt::settings_pack settings;
+    settings.set_str(lt::settings_pack::listen_interfaces, address + ":0");
+    settings.set_bool(lt::settings_pack::enable_dht, true);
+    settings.set_str(lt::settings_pack::dht_bootstrap_nodes, bootstrap);
+    for (const auto off : {lt::settings_pack::enable_lsd, lt::settings_pack::enable_upnp, lt::settings_pack::enable_natpmp}) {
+        settings.set_bool(off, false);
+    }
+    settings.set_int(lt::settings_pack::alert_mask, 0);
+    auto session = std::make_unique<lt::session>(settings);
+    EXPECT_TRUE(session->is_listening()) << address;
+    return session;
+}
+
+TEST(SessionStart, TheDhtStartsAgainFromTheNodesTheLastSessionSaved) {
+    // A bootstrap node is a router, which the engine never keeps in its
+    // routing table: the router hands out a second node, which it is kept.
+    const auto router = dht_node("127.2.0.1", "");
+    const std::string router_address = "127.2.0.1:" + std::to_string(router->listen_port());
+    const auto other = dht_node("127.3.0.1", "");
+    other->add_dht_node({"127.2.0.1", router->listen_port()});  // a ping the router answers and remembers
+    ASSERT_TRUE(dht_has_nodes(*router));
+
+    const testing::TempFolder folder;
+    SessionConfig config = loopback_config(folder.path());
+    config.dht = true;
+    config.dht_nodes = std::vector<std::string>{router_address};
+    {
+        const rig::LogCapture log("qrv_torrent");
+        StartedEngine engine = started(config);
+        ASSERT_TRUE(engine.session);
+        EXPECT_TRUE(log.has(", starting from the bootstrap nodes")) << log.all();
+        ASSERT_TRUE(dht_has_nodes(*engine.session));
+        stop_engine(engine, folder.path());
+    }
+    const auto saved = nlohmann::json::parse(testing::read_file(folder.path() / "dht.json"));
+    ASSERT_FALSE(saved["nodes"].empty()) << saved.dump();
+    EXPECT_EQ(saved["nodes"][0]["address"], "127.3.0.1");
+
+    config.dht_nodes = std::vector<std::string>{};  // only the saved nodes can fill the table now
+    const rig::LogCapture log("qrv_torrent");
+    StartedEngine engine = started(config);
+    ASSERT_TRUE(engine.session);
+    EXPECT_TRUE(log.has(", starting from the nodes the last session saved, and the bootstrap nodes")) << log.all();
+    EXPECT_TRUE(dht_has_nodes(*engine.session));
+    stop_engine(engine, folder.path());
+
+    testing::write_file(folder.path() / "dht.json", "{\"ids\":7}");
+    EXPECT_EQ(read_dht_state(folder.path()), std::nullopt);
 }
 
 }  // namespace
