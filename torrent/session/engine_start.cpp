@@ -11,6 +11,7 @@
 #include "logging/logger.h"
 #include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
+#include "torrent/session/session_options.h"
 
 namespace harvel::torrent {
 namespace {

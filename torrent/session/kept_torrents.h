@@ -6,12 +6,9 @@
 #include <libtorrent/session.hpp>
 
 #include <filesystem>
-#include <set>
-#include <string>
+#include "torrent/session/session_config.h"
 
 namespace harvel::torrent {
-
-using ListedKeys = std::set<std::string>;
 
 // Returns the keys added. Runs after `rewrite_session_json`.
 ListedKeys restore_kept_torrents(lt::session& session, const std::filesystem::path& session_folder,

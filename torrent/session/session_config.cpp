@@ -1,4 +1,4 @@
-#include "torrent/session/session_config.h"
+#include "torrent/session/session_options.h"
 
 #include <cstdlib>
 #include <limits>

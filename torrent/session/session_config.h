@@ -1,18 +1,22 @@
 #pragma once
-// What a torrent session starts with, the network choices made from it and
-// the engine's settings those choices give.
-
-#include <libtorrent/settings_pack.hpp>
+// What a torrent session starts with and the network choices made from
+// it. No engine header here: the async runtime's asio and the engine's
+// Boost.Asio can't meet in one file.
 
 #include <asio/ip/address.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace harvel::torrent {
+
+// The info-hash keys of the download list's torrents.
+using ListedKeys = std::set<std::string>;
 
 struct SessionConfig {
     std::filesystem::path folder;          // the torrents folder
@@ -30,6 +34,17 @@ struct SessionConfig {
     bool operator==(const SessionConfig&) const = default;
 };
 
+// A session-wide limit as the controller keeps it.
+struct RatePair {
+    bool on = false;
+    std::uint64_t rate = 0;
+};
+
+// The running session, defined beside the engine (session_making.h) and
+// shared by the controller's slot and every task that uses it.
+struct TorrentSession;
+using SharedSession = std::shared_ptr<TorrentSession>;
+
 struct NetChoices {
     bool proxied = false;
     bool ipv4_binding = false;
@@ -42,10 +57,6 @@ struct NetChoices {
 
 // Reads "listen-port" only when the session listens on no fixed port.
 NetChoices net_choices(const SessionConfig& config);
-
-// The engine's settings for these choices, listening on `port` (0: any).
-// Alerts are left to the caller's mask.
-lt::settings_pack session_options(const SessionConfig& config, const NetChoices& choices, std::uint16_t port);
 
 // The loopback test mode: QRV_TEST_TORRENT_LOOPBACK, read once, holds the
 // DHT bootstrap nodes ("h:p,…", may be empty). When set, every session of

@@ -1,7 +1,7 @@
 // The engine settings a configuration gives: where it listens, which
 // discovery runs, the proxy and the checks that always hold.
 
-#include "torrent/session/session_config.h"
+#include "torrent/session/session_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,38 @@
+#pragma once
+// The one torrent session of the process: started by the first task that
+// needs it, handed to every later one, stopped in order.
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/async/async_mutex.h"
+#include "torrent/session/session_config.h"
+
+namespace harvel::torrent {
+
+
+// What the controller shares with the tasks that need the session.
+struct SessionHandles {
+    explicit SessionHandles(const asio::any_io_executor& executor) : slot_lock(executor) {}
+    engine::AsyncMutex slot_lock;
+    SharedSession slot;  // under slot_lock
+    std::mutex lock;     // the four below
+    std::optional<SessionConfig> wanted;
+    std::optional<SessionConfig> started;
+    RatePair download;
+    RatePair upload;
+};
+
+// The running session, or a new one; the error is for the user. The
+// engine is made and the kept torrents restored on the blocking pool.
+asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session(SessionHandles& handles,
+                                                                                 ListedKeys listed);
+
+
+}  // namespace harvel::torrent
