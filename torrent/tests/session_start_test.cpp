@@ -4,11 +4,6 @@
 
 #include "torrent/session/engine_start.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/ip_filter.hpp>
@@ -27,6 +22,7 @@
 #include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
 #include "torrent/tests/fixture_rig.h"
+#include "torrent/tests/held_port.h"
 #include "torrent/tests/log_capture.h"
 
 namespace harvel::torrent {
@@ -42,28 +38,7 @@ SessionConfig loopback_config(const fs::path& folder) {
     return config;
 }
 
-// A TCP port on 127.0.0.1 that the test keeps listening on.
-class HeldPort {
-public:
-    HeldPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), size), 0);
-        EXPECT_EQ(::listen(fd_, 1), 0);
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~HeldPort() { ::close(fd_); }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
-    std::uint16_t port() const { return port_; }
-
-private:
-    int fd_;
-    std::uint16_t port_ = 0;
-};
+using rig::HeldPort;
 
 StartedEngine started(const SessionConfig& config, const ListedKeys& listed = {}) {
     auto engine = start_engine(config, listed);
@@ -91,6 +66,7 @@ TEST(SessionStart, TheSavedPortIsReusedAndItsFileLeftAlone) {
 TEST(SessionStart, ATakenSavedPortGivesAWarningAndANewKeptPort) {
     const testing::TempFolder folder;
     const HeldPort held;
+    ASSERT_NE(held.port(), 0);
     testing::write_file(folder.path() / "listen-port", std::to_string(held.port()));
     const rig::LogCapture log("qrv_torrent");
     StartedEngine engine = started(loopback_config(folder.path()));
@@ -106,6 +82,7 @@ TEST(SessionStart, ATakenSavedPortGivesAWarningAndANewKeptPort) {
 TEST(SessionStart, ATakenFixedPortFailsAtOnce) {
     const testing::TempFolder folder;
     const HeldPort held;
+    ASSERT_NE(held.port(), 0);
     SessionConfig config = loopback_config(folder.path());
     config.port = held.port();
     const auto engine = start_engine(config, {});
