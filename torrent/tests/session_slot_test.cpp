@@ -12,6 +12,7 @@
 
 #include "testing/temp_folder.h"
 #include "torrent/tests/held_port.h"
+#include "torrent/tests/own_sockets.h"
 
 namespace harvel::torrent {
 namespace {
@@ -49,6 +50,10 @@ TEST(SessionSlot, TwoCallersAtOnceGetOneSession) {
     EXPECT_EQ(*answers[0], *answers[1]);
     EXPECT_EQ(handles.slot, *answers[0]);
     EXPECT_EQ(handles.started, handles.wanted);
+    // The loopback session's sockets are all on 127.0.0.0/8, IPv4 only.
+    const auto sockets = rig::own_socket_addresses();
+    EXPECT_FALSE(sockets.empty());
+    for (const auto& address : sockets) EXPECT_TRUE(address.starts_with("127.")) << address;
 }
 
 TEST(SessionSlot, AFailedStartLeavesTheSlotEmptyForTheNextTry) {
