@@ -2,30 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/atomic_save.h"
 #include "torrent/names/name_check.h"
+#include "torrent/session/session_files.h"
 
 namespace harvel::torrent {
-namespace {
-
-std::optional<std::string> whole_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(bytes).str();
-}
-
-}  // namespace
-
 RenamesRead read_renames(const std::filesystem::path& folder) {
-    const auto text = whole_file(folder / renames_file_name);
+    const auto text = read_whole_file(folder / renames_file_name);
     if (!text) return {};
     // nlohmann skips a byte-order mark; a file that starts with one is
     // not the object we write.
