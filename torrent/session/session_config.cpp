@@ -106,22 +106,25 @@ lt::settings_pack session_options(const SessionConfig& config, const NetChoices&
     return pack;
 }
 
+std::optional<std::vector<std::string>> loopback_nodes_of(const char* value) {
+    if (value == nullptr) return std::nullopt;
+    std::vector<std::string> list;
+    std::istringstream in{std::string(value)};
+    for (std::string node; std::getline(in, node, ',');) {
+        if (!node.empty()) list.push_back(node);
+    }
+    return list;
+}
+
 std::optional<std::vector<std::string>> loopback_test_nodes() {
-    static const std::optional<std::vector<std::string>> nodes = [] -> std::optional<std::vector<std::string>> {
-        const char* value = std::getenv("QRV_TEST_TORRENT_LOOPBACK");
-        if (value == nullptr) return std::nullopt;
-        std::vector<std::string> list;
-        std::istringstream in{std::string(value)};
-        for (std::string node; std::getline(in, node, ',');) {
-            if (!node.empty()) list.push_back(node);
-        }
-        return list;
-    }();
+    static const auto nodes = loopback_nodes_of(std::getenv("QRV_TEST_TORRENT_LOOPBACK"));
     return nodes;
 }
 
-SessionConfig with_test_mode(SessionConfig config) {
-    if (const auto nodes = loopback_test_nodes()) {
+SessionConfig with_test_mode(SessionConfig config) { return with_test_mode(std::move(config), loopback_test_nodes()); }
+
+SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vector<std::string>>& nodes) {
+    if (nodes) {
         config.local_only = true;
         config.dht_nodes = *nodes;
         config.bind.reset();

@@ -63,6 +63,9 @@ NetChoices net_choices(const SessionConfig& config);
 // the process is local_only and its DHT reaches those nodes only.
 std::optional<std::vector<std::string>> loopback_test_nodes();
 SessionConfig with_test_mode(SessionConfig config);
+// The same on a given value of the variable (none: unset).
+std::optional<std::vector<std::string>> loopback_nodes_of(const char* value);
+SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vector<std::string>>& nodes);
 
 // A session-wide rate: none when off or 0; else at least 16384 and at most
 // 4294967295 bytes per second.

@@ -122,6 +122,23 @@ TEST(SessionOptions, SessionRatesHaveAFloorAndNoneMeansUnlimited) {
     EXPECT_EQ(session_rate_limit(true, 1ull << 40), 4294967295u);
 }
 
+TEST(SessionOptions, TheLoopbackTestModeKeepsEverySessionOnLoopback) {
+    EXPECT_EQ(loopback_nodes_of(nullptr), std::nullopt);
+    EXPECT_EQ(loopback_nodes_of(""), std::vector<std::string>{});
+    EXPECT_EQ(loopback_nodes_of("127.2.0.1:6881,,127.3.0.1:7000"),
+              (std::vector<std::string>{"127.2.0.1:6881", "127.3.0.1:7000"}));
+    SessionConfig config = base();
+    config.bind = asio::ip::make_address("192.168.7.9");
+    EXPECT_EQ(with_test_mode(config, std::nullopt), config);
+    const SessionConfig test = with_test_mode(config, loopback_nodes_of("127.2.0.1:6881"));
+    const settings_pack pack = session_options(test, net_choices(test), 6881);
+    EXPECT_EQ(pack.get_str(settings_pack::listen_interfaces), "127.0.0.1:6881");
+    EXPECT_EQ(pack.get_str(settings_pack::outgoing_interfaces), "127.0.0.1");
+    EXPECT_EQ(pack.get_str(settings_pack::dht_bootstrap_nodes), "127.2.0.1:6881");
+    EXPECT_FALSE(pack.get_bool(settings_pack::enable_upnp));
+    EXPECT_FALSE(pack.get_bool(settings_pack::enable_lsd));
+}
+
 TEST(ListenPort, OnlyAPlainPortNumberIsRead) {
     const testing::TempFolder folder;
     const std::pair<const char*, std::optional<std::uint16_t>> cases[] = {
