@@ -177,9 +177,16 @@ TEST_F(ToolStateTest, TwoProcessesInstallingNeverLeaveAMissingProgramNamed) {
     int running = 2;
     int checks = 0;
     while (running > 0) {
-        if (auto own = read_installed(fs::exists(folder / "current.json") ? read_file(folder / "current.json") : "")) {
-            ++checks;
-            EXPECT_EQ(::access(own->exe.c_str(), X_OK), 0) << own->exe;
+        {
+            // Between two installs, not during one: a later install may
+            // rightly remove the folder that a record read before it named.
+            auto between = ToolFolderLock::take(folder);
+            ASSERT_TRUE(between);
+            const fs::path record = folder / "current.json";
+            if (auto own = read_installed(fs::exists(record) ? read_file(record) : "")) {
+                ++checks;
+                EXPECT_EQ(::access(own->exe.c_str(), X_OK), 0) << own->exe;
+            }
         }
         for (auto& child : children) {
             int status = 0;
