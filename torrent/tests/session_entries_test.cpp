@@ -53,7 +53,7 @@ TEST(SessionEntries, ATorrentOfTheSessionIsFoundByItsKeyOrNumber) {
 
     EXPECT_TRUE(find_torrent(session, info->info_hash));
     EXPECT_TRUE(find_torrent(session, "+" + std::to_string(added.id())));
-    for (const std::string key : {std::string(40, 'z'), std::string(40, '0'), std::string("99999999999999999999"),
+    for (const std::string& key : {std::string(40, 'z'), std::string(40, '0'), std::string("99999999999999999999"),
                                   std::string("+"), std::string("-1"), std::string()}) {
         EXPECT_FALSE(find_torrent(session, key)) << key;
     }
