@@ -299,6 +299,7 @@ public:
     // Each finished import in start order: its links to the grabber, or
     // one message.
     void report_imports();
+    void report_theme_adds();
     void take_dropped(const std::vector<std::string>& texts);
     // Where the drop-target window first shows: its saved place, else 90
     // points in from the main window's top-right corner, else (200, 200).
@@ -362,8 +363,14 @@ public:
     bool fit_done = false;
     std::optional<bool> last_maximized;
     // Where a chosen theme file goes once themes can be added; none: a
-    // message says so.
-    std::function<std::expected<void, std::string>(const std::filesystem::path&)> theme_file_sink;
+    // message says so. It reads the user's file, so it runs on a thread of
+    // its own ("theme add"): the theme's id, or the message to show.
+    std::function<std::expected<std::string, std::string>(const std::filesystem::path&)> theme_file_sink;
+    struct RunningThemeAdd {
+        std::filesystem::path path;
+        launch::SharedAnswerSlot<std::filesystem::path, std::expected<std::string, std::string>> slot;
+    };
+    std::vector<RunningThemeAdd> theme_adds;  // in start order
 
     // Live view.
     model::View view;

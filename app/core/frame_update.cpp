@@ -69,6 +69,7 @@ void App::update(const UpdateHooks& hooks) {
 
     take_picker_answers(hooks);
     report_imports();
+    report_theme_adds();
 
     if (frame::remember_view(settings, {.view = view, .branches = branches, .show_categories = show_categories})) {
         list_changed = true;
@@ -124,7 +125,32 @@ void App::add_theme_file(const std::filesystem::path& path) {
         push_notice(i18n::tr("Theme"), i18n::tr("theme files are not available in this build yet"));
         return;
     }
-    if (auto added = theme_file_sink(path); !added) push_notice(i18n::tr("Theme"), added.error());
+    using Slot = decltype(RunningThemeAdd::slot)::element_type;
+    auto slot = Slot::make_empty();
+    launch::ask(slot, path, launch::forever, launch::AnswerClock::duration::zero(), wake_calling(wake_),
+                [sink = theme_file_sink](const std::filesystem::path& file) { return sink(file); });
+    theme_adds.push_back({path, std::move(slot)});
+}
+
+void App::report_theme_adds() {
+    std::vector<std::expected<std::string, std::string>> finished;
+    std::erase_if(theme_adds, [&](RunningThemeAdd& add) {
+        if (auto answer = add.slot->peek(add.path)) {
+            finished.push_back(std::move(*answer));
+            return true;
+        }
+        if (add.slot->busy()) return false;
+        finished.push_back(std::unexpected(i18n::tr("the reading stopped before its end")));
+        return true;
+    });
+    for (auto& added : finished) {
+        if (added) {
+            execute_command({.kind = CommandKind::Theme, .text = *added}, {});
+        } else {
+            logging::logger("harvel::theme")->warn("theme file refused: {}", added.error());
+            push_notice(i18n::tr("Theme"), added.error());
+        }
+    }
 }
 
 }  // namespace harvel::app

@@ -1,5 +1,6 @@
 #include "app/launch/checksum_check.h"
 
+#include <limits>
 #include <optional>
 
 #include "app/launch/spawn.h"
@@ -7,6 +8,7 @@
 #include "engine/verify/hash_file.h"
 #include "engine/verify/hash_text.h"
 #include "i18n/format_named.h"
+#include "i18n/regular_file.h"
 #include "i18n/tr.h"
 #include "model/notices/notice_list.h"
 #include "model/open_with/open_notices.h"
@@ -31,7 +33,10 @@ std::string notice_text(const ChecksumCheck& check, const ChecksumOutcome& outco
 ChecksumOutcome hash_outcome(const ChecksumCheck& check) {
     // Nobody shows how far the check got: the window says "Checking...".
     std::atomic<std::uint64_t> progress{0};
-    const auto digest = engine::hash_file(check.file, check.algo, progress);
+    // The user names the file: a FIFO or a device would never end the check.
+    const auto file = i18n::open_regular(check.file, std::numeric_limits<std::uint64_t>::max());
+    if (!file) return {true, file.error().text()};
+    const auto digest = engine::hash_descriptor(file->fd.get(), check.algo, progress);
     if (!digest) return {true, digest.error().message()};
     return {false, engine::to_hex(*digest)};
 }

@@ -6,7 +6,6 @@
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 #include "app/tasks/deadline.h"
@@ -21,6 +20,7 @@
 #include "engine/url.h"
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
+#include "i18n/regular_file.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/network/pac_scripts.h"
@@ -38,14 +38,14 @@ std::string too_large_text(const Limits& limits) {
 }
 
 Fetched read_local(const std::filesystem::path& path, const Limits& limits) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(i18n::format_named(i18n::tr("the file {path} can't be read"), {{"path", path.string()}}));
-    std::string bytes(limits.max_bytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::unexpected(i18n::format_named(i18n::tr("the file {path} can't be read"), {{"path", path.string()}}));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limits.max_bytes) return std::unexpected(too_large_text(limits));
-    return engine::utf8_lossy(bytes);
+    auto bytes = i18n::read_regular(path, limits.max_bytes);
+    if (!bytes) {
+        if (bytes.error().refusal == i18n::FileRefusal::TooLarge) return std::unexpected(too_large_text(limits));
+        std::string text = i18n::format_named(i18n::tr("the file {path} can't be read"), {{"path", path.string()}});
+        if (bytes.error().refusal == i18n::FileRefusal::NotRegular) text += ": " + bytes.error().text();
+        return std::unexpected(std::move(text));
+    }
+    return engine::utf8_lossy(*bytes);
 }
 
 std::string deadline_text(const Limits& limits) {

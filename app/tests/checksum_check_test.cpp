@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <string>
 #include <thread>
@@ -110,7 +114,7 @@ TEST_F(checksum_check, TheThreeNoticesAndNoneWithoutTheFlag) {
     // A folder stands for a file that cannot be read: the tests run as root.
     const ChecksumOutcome unreadable = check(folder.path(), HashAlgo::Sha256, "00", true);
     EXPECT_TRUE(unreadable.failed);
-    EXPECT_EQ(unreadable.text, "Is a directory");
+    EXPECT_EQ(unreadable.text, "not a regular file");
 
     const std::string folder_name = folder.path().filename().string();
     EXPECT_EQ(model::take_notices(),
@@ -142,6 +146,24 @@ TEST_F(checksum_check, OnItsOwnThreadTheSlotIsFilledAndTheWindowWoken) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(window->frames, 1);
     EXPECT_EQ(slot->peek(), (ChecksumOutcome{false, "cbf43926"}));
+}
+
+TEST_F(checksum_check, AFifoOrADeviceIsRefusedAtOnce) {
+    // Opening a FIFO waits for a writer and /dev/zero never ends: neither
+    // may hold the check.
+    const auto fifo = folder.path() / "named.pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& odd : {fifo, std::filesystem::path("/dev/zero")}) {
+        ChecksumCheck run{odd, HashAlgo::Sha256, "00", std::make_shared<std::atomic<bool>>(false),
+                          launch::ChecksumSlot::make_empty()};
+        const auto slot = run.slot;
+        launch::spawn_checksum_check(std::move(run), WakeFunction(wake_handle));
+        for (int i = 0; i < 1000 && !slot->peek(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(slot->peek(), (ChecksumOutcome{true, "not a regular file"})) << odd;
+    }
+    // A check that still waits on the FIFO is let go.
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
 }
 
 TEST(checksum_compare, TheTypedValueInTheDigestsForm) {

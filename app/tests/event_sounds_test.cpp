@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/core/app.h"
 #include "app/queues/event_sounds.h"
 #include "app/tests/app_rig.h"
@@ -100,11 +104,23 @@ TEST_F(EventSounds, AnEntryOffOrAnUnplayableFilePlaysNothing) {
     app->start_queue(0);
     settle();
     EXPECT_EQ(streams(), 0U);
+    // A FIFO (whose open waits for a writer) and a device play nothing and
+    // hold nothing: the sound after them still plays.
+    const fs::path fifo = audio_.path() / "pipe.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& odd : {fifo, fs::path("/dev/zero")}) {
+        app->settings.sounds[sound_failed] = {true, odd.string()};
+        play_sound_of(app->settings, sound_failed);
+    }
+    settle();
+    EXPECT_EQ(streams(), 0U);
     // The server still plays what can be played.
     play_sound_of(app->settings, sound_queue_started);
     app->settings.sounds[sound_complete] = {true, tone().string()};
     play_sound_of(app->settings, sound_complete);
     EXPECT_TRUE(streams_reach(1)) << testing::read_file(events());
+    // A player still waiting on the FIFO is let go.
+    if (const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0) ::close(writer);
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "app/tests/app_rig.h"
 #include "crash/frame_watch.h"
@@ -90,17 +94,31 @@ TEST_F(FrameUpdate, AChosenThemeFileGoesToTheThemesOrSaysTheyAreMissing) {
     ASSERT_TRUE(app->message);
     EXPECT_EQ(app->message->text, "theme files are not available in this build yet");
 
+    // The sink reads the user's file: never on the window thread.
+    std::mutex lock;
     std::vector<std::filesystem::path> added;
-    app->theme_file_sink = [&](const std::filesystem::path& path) -> std::expected<void, std::string> {
+    std::optional<std::thread::id> reader;
+    app->theme_file_sink = [&](const std::filesystem::path& path) -> std::expected<std::string, std::string> {
+        const std::lock_guard held(lock);
         added.push_back(path);
+        reader = std::this_thread::get_id();
         return std::unexpected("not a theme file");
     };
     app->message.reset();
     answers.filed = {{"app-theme-file", "/tmp/dusk.json"}};
     app->update(answers.hooks());
-    EXPECT_EQ(added, std::vector<std::filesystem::path>{"/tmp/dusk.json"});
+    answers.filed.clear();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!app->message && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app->update(answers.hooks());
+    }
     ASSERT_TRUE(app->message);
     EXPECT_EQ(app->message->text, "not a theme file");
+    const std::lock_guard held(lock);
+    EXPECT_EQ(added, std::vector<std::filesystem::path>{"/tmp/dusk.json"});
+    ASSERT_TRUE(reader);
+    EXPECT_NE(*reader, std::this_thread::get_id());
 }
 
 TEST_F(FrameUpdate, AScaleChangeMovesTheSavedDropTargetAndStoresTheInterfaceSize) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "i18n/regular_file.h"
+
 namespace harvel::app {
 
 namespace {
@@ -31,6 +33,12 @@ std::optional<std::filesystem::path> theme_file_by_name(const std::filesystem::p
         if (is_file(path)) return path;
     }
     return std::nullopt;
+}
+
+std::expected<std::string, std::string> read_theme_file(const std::filesystem::path& path) {
+    auto bytes = i18n::read_regular(path, theme_file_limit);
+    if (!bytes) return std::unexpected(path.string() + ": " + bytes.error().text());
+    return std::move(*bytes);
 }
 
 }  // namespace harvel::app

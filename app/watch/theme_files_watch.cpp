@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "app/made/made_value.h"
 #include "app/watch/look_context.h"
+#include "app/watch/theme_file_names.h"
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
 
@@ -135,13 +134,7 @@ ThemeFileSource default_theme_file_source() {
                 if (pywal) themes.push_back(ThemeEntry{.name = "pywal", .path = *pywal});
                 return themes;
             },
-        .read = [](const fs::path& path) -> ThemeFileResult {
-            std::ifstream file(path, std::ios::binary);
-            if (!file) return std::unexpected(i18n::tr("the theme file could not be read"));
-            std::ostringstream text;
-            text << file.rdbuf();
-            return text.str();
-        },
+        .read = [](const fs::path& path) -> ThemeFileResult { return app::read_theme_file(path); },
         .in_use = theme_file_in_use,
     };
 }

@@ -92,13 +92,17 @@ std::expected<std::vector<std::uint8_t>, std::error_code> hash_file(
     const std::filesystem::path& path, HashAlgo algo, std::atomic<std::uint64_t>& progress) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) return std::unexpected(last_error());
+    return hash_descriptor(file.get(), algo, progress);
+}
 
+std::expected<std::vector<std::uint8_t>, std::error_code> hash_descriptor(int fd, HashAlgo algo,
+                                                                          std::atomic<std::uint64_t>& progress) {
     std::optional<Digest> digest = Digest::start(algo);
     if (!digest) return std::unexpected(digest_failure());
 
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(block_size);
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer.get(), block_size);
+        const ssize_t count = ::read(fd, buffer.get(), block_size);
         if (count < 0) {
             if (errno == EINTR) continue;
             return std::unexpected(last_error());

@@ -19,6 +19,9 @@ namespace harvel::engine {
 // once hashed, so another thread can show how far it got.
 std::expected<std::vector<std::uint8_t>, std::error_code> hash_file(
     const std::filesystem::path& path, HashAlgo algo, std::atomic<std::uint64_t>& progress);
+// The same over an opened descriptor, read from where it stands to its end.
+std::expected<std::vector<std::uint8_t>, std::error_code> hash_descriptor(int fd, HashAlgo algo,
+                                                                          std::atomic<std::uint64_t>& progress);
 
 // Whether the file's digest is `expected.value`; a mismatch is false, not an
 // error. Comparing digests as bytes makes the case and prefix the checksum

@@ -174,7 +174,13 @@ TEST(transfer_files, ListFilesAreReadOrRefusedWithTheirReason) {
     const auto empty = folder.write("empty.txt", "");
     EXPECT_EQ(links_in_file(empty), std::vector<FoundLink>{});
 
-    EXPECT_EQ(links_in_file(folder.path()), LinksFileResult(std::unexpected(Io{"Is a directory"})));
+    // Only a regular file is read: a FIFO would hold the reader until a
+    // writer came, and /dev/zero never ends.
+    const auto fifo = folder.path() / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& odd : {folder.path(), fifo, std::filesystem::path("/dev/zero")}) {
+        EXPECT_EQ(links_in_file(odd), LinksFileResult(std::unexpected(Io{"not a regular file"}))) << odd;
+    }
     EXPECT_EQ(links_in_file(folder.path() / "gone.txt"),
               LinksFileResult(std::unexpected(Io{"No such file or directory"})));
 }

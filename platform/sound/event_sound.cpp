@@ -1,14 +1,22 @@
 #include "platform/sound/event_sound.h"
 
 #include <canberra.h>
+#include <pthread.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
+
+#include "i18n/regular_file.h"
 
 namespace harvel::platform {
 namespace {
+
+// Event sounds are short: a minute of CD-quality WAV is 10 MiB.
+constexpr std::uint64_t sound_file_limit = 64u << 20;
 
 bool offscreen_run() {
     static const bool offscreen = [] {
@@ -31,10 +39,12 @@ Player& player() {
     return *made;
 }
 
-}  // namespace
+// libcanberra opens the file on the caller's thread: a FIFO would hold
+// it (and the player) for ever, and a device would never end.
+bool playable_file(const std::string& path) { return i18n::open_regular(path, sound_file_limit).has_value(); }
 
-void play_event_sound(std::string_view path) {
-    if (offscreen_run() || path.empty()) return;
+void play_now(const std::string& file) {
+    if (!playable_file(file)) return;
     Player& p = player();
     std::lock_guard lock(p.mutex);
     if (!p.tried) {
@@ -42,8 +52,17 @@ void play_event_sound(std::string_view path) {
         if (ca_context_create(&p.context) != CA_SUCCESS) p.context = nullptr;
     }
     if (!p.context) return;
-    const std::string file(path);
     ca_context_play(p.context, 0, CA_PROP_MEDIA_FILENAME, file.c_str(), CA_PROP_EVENT_DESCRIPTION, "Harvel", nullptr);
+}
+
+}  // namespace
+
+void play_event_sound(std::string_view path) {
+    if (offscreen_run() || path.empty()) return;
+    std::thread([file = std::string(path)] {
+        ::pthread_setname_np(::pthread_self(), "sound");
+        play_now(file);
+    }).detach();
 }
 
 }  // namespace harvel::platform

@@ -90,14 +90,13 @@ private:
 host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const app::WakeFunction& wake) {
     // A theme's own icons folder becomes its icon set before any theme loads.
     theme::set_icon_folder_loader(themeicons::load_folder_set);
-    app.theme_file_sink = [&app](const std::filesystem::path& path) -> std::expected<void, std::string> {
+    app.theme_file_sink = [](const std::filesystem::path& path) -> std::expected<std::string, std::string> {
         auto added = theme::themefile::add(path);
         if (!added) {
             return std::unexpected(i18n::format_named(i18n::tr("This file can't be used as a theme: {error}"),
                                                       {{"error", added.error()}}));
         }
-        app.execute_command({.kind = app::CommandKind::Theme, .text = *added}, {});
-        return {};
+        return *added;
     };
     theme::start_look(app.settings.theme, dark_mode_settings(app.settings), wake);
     auto engine = dialog_text(host, wake);

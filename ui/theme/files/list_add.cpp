@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include "app/watch/theme_entry_candidate.h"
+#include "app/watch/theme_file_names.h"
 #include "app/watch/theme_files_watch.h"
 #include "i18n/tr.h"
 #include "ui/theme/files/schemes.h"
@@ -27,12 +26,9 @@ std::string system_error(const std::filesystem::path& path, int error) {
 }
 
 std::optional<std::string> file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    auto bytes = app::read_theme_file(path);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 // Invalid UTF-8 replaced by U+FFFD, as a text editor would show it.
@@ -147,8 +143,8 @@ std::expected<std::string, std::string> add(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
 
-    const auto bytes = file_bytes(path);
-    if (!bytes) return std::unexpected(system_error(path, errno));
+    const auto bytes = app::read_theme_file(path);
+    if (!bytes) return std::unexpected(bytes.error());
     const auto parsed = parse(path, valid_utf8(*bytes));
     if (!parsed) return std::unexpected(parsed.error());
 
@@ -170,7 +166,7 @@ std::expected<std::string, std::string> add(const std::filesystem::path& path) {
         const std::string candidate = number == 1 ? base : base + "-" + std::to_string(number);
         if (reserved(candidate)) continue;
         const auto target = *folder / (candidate + extension);
-        if (std::filesystem::is_regular_file(target, error) && file_bytes(target) == bytes) return candidate;
+        if (std::filesystem::is_regular_file(target, error) && file_bytes(target) == *bytes) return candidate;
         if (exists_any_form(*folder, candidate)) continue;
         if (auto written = write_new(target, *bytes); !written) {
             if (written.error() == EEXIST) continue;

@@ -3,9 +3,7 @@
 // the same way, at most nine file themes deep.
 
 #include <cctype>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 #include "app/watch/theme_file_names.h"
@@ -69,14 +67,6 @@ const Theme* builtin_of(std::string_view id) {
     return nullptr;
 }
 
-std::expected<std::string, std::string> read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(path.string() + ": " + std::error_code(errno, std::generic_category()).message());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::unexpected(path.string() + ": " + std::error_code(errno, std::generic_category()).message());
-    return std::move(text).str();
-}
 
 bool is_file(const std::filesystem::path& path) {
     std::error_code error;
@@ -123,7 +113,7 @@ LoadResult theme_file_read(const std::filesystem::path& folder, std::string_view
     }
     if (!file) return std::unexpected(about(i18n::tr("{id}: no such theme"), id));
 
-    const auto text = read_text(*file);
+    const auto text = app::read_theme_file(*file);
     if (!text) return std::unexpected(text.error());
     auto parsed = parse(*file, *text);
     if (!parsed) return std::unexpected(parsed.error());

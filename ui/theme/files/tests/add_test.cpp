@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -77,6 +80,39 @@ TEST(themefile_add, pywal_file_named_by_its_wallpaper) {
         "special": {"background": "#ffffff", "foreground": "#000000"},
         "colors": {"color1": "#c00000", "color2": "#008000", "color3": "#806000", "color4": "#0000c0"}})");
     EXPECT_EQ(themefile::add(picked), "pywal-sea-view-png");
+}
+
+TEST(themefile_add, only_a_regular_file_within_a_mebibyte) {
+    // Each is refused at once: a FIFO would hold the reader until a writer
+    // came, /dev/zero never ends, and a large file is read no further than
+    // the bound. Links to them count as what they point at.
+    const auto fifo = scratch() / "picked" / "pipe.toml";
+    fs::create_directories(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = scratch() / "picked" / "zero.toml";
+    fs::create_symlink("/dev/zero", zero);
+    const auto large = scratch() / "picked" / "large.toml";
+    {
+        std::ofstream out(large, std::ios::binary);
+        const std::string head = "name = \"Large\"\n";
+        out << head << std::string((1u << 20) + 1 - head.size(), '#');  // one byte past the bound
+    }
+    ASSERT_EQ(fs::file_size(large), (1u << 20) + 1);
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, "not a regular file"},
+        {zero, "not a regular file"},
+        {large, "larger than 1048576 bytes"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto added = themefile::add(path);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << path;
+        ASSERT_FALSE(added) << path;
+        EXPECT_EQ(added.error(), path.string() + ": " + reason);
+    }
+    // The bound itself is a theme's size.
+    fs::resize_file(large, 1u << 20);
+    EXPECT_EQ(themefile::add(large), "large");
 }
 
 // Run by ctest inside a mount namespace where the data folder is a

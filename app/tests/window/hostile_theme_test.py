@@ -1,0 +1,66 @@
+"""Theme files that would hold or swell the window, named by a caller with
+`harvel /show theme-add:PATH` while the real main window runs (openbox):
+a link named .toml to /dev/zero, a FIFO, and a sparse 3 GB file. Each is
+refused within a second with the reason in the log, the window still
+takes the next word at once, and it grows by under 50 MB in all. Leaves
+hostile-theme.png in $SHOTS (default: the current folder).
+
+Usage: hostile_theme_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb,
+openbox or another tool)"""
+import os
+import time
+
+from checks import check, finish
+from main_window_rig import poll, rig
+
+
+def resident_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    with rig() as r:
+        data = os.path.join(r.work, "data")
+        r.fixture(data)
+        session = r.start(data)
+        picked = os.path.join(r.work, "picked")
+        os.makedirs(picked)
+        zero = os.path.join(picked, "zero.toml")
+        os.symlink("/dev/zero", zero)
+        fifo = os.path.join(picked, "pipe.toml")
+        os.mkfifo(fifo)
+        large = os.path.join(picked, "large.toml")
+        with open(large, "wb") as file:
+            file.truncate(3 << 30)
+        time.sleep(2)
+        before = resident_kib(session.process.pid)
+
+        for path, reason in ((zero, "not a regular file"), (fifo, "not a regular file"),
+                             (large, "larger than 1048576 bytes")):
+            said = f"{path}: {reason}"
+            asked = time.monotonic()
+            r.ask(data, show="theme-add:" + path)
+            check(f"{os.path.basename(path)}: refused with its reason",
+                  poll(lambda: r.log_count(data, said) > 0, seconds=10), True)
+            took = time.monotonic() - asked
+            check(f"{os.path.basename(path)}: within a second", took < 1.0, True)
+            print(f"ok: {os.path.basename(path)} refused in {took:.2f} s")
+
+        # The window thread was never held: the next word is taken at once.
+        asked = time.monotonic()
+        r.ask(data, show="theme:metro")
+        check("the next word is taken", poll(lambda: r.logged(data, "Theme(metro)") > 0, seconds=10), True)
+        check("and at once", time.monotonic() - asked < 1.0, True)
+        grown = resident_kib(session.process.pid) - before
+        check(f"the window grew by under 50 MB ({grown} KiB)", grown < 50 * 1024, True)
+        print(f"ok: the window grew by {grown} KiB")
+        session.shot("hostile-theme.png")
+        r.stop()
+    finish()
+
+
+main()
