@@ -13,9 +13,17 @@ namespace harvel::app::clipboard {
 
 namespace {
 
+// The text's first `limit` bytes, cut before a character they would split.
+std::string_view first_bytes(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 ClipboardText trimmed(const ClipboardText& text) {
     if (!text) return std::nullopt;
-    return std::string(engine::trim_white_space(*text));
+    return std::string(engine::trim_white_space(first_bytes(*text, watched_text_limit)));
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ std::atomic<bool>& watching();
 inline constexpr auto watch_interval = std::chrono::seconds(1);
 inline constexpr auto answer_poll = std::chrono::milliseconds(20);
 inline constexpr auto answer_limit = std::chrono::seconds(5);
+// The watch looks at the first MiB of a text: a copied link stands at its
+// start, and a 200 MB text is no link to offer.
+inline constexpr std::size_t watched_text_limit = 1u << 20;
 
 class ClipboardWatch {
 public:

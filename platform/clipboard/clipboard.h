@@ -12,6 +12,9 @@
 
 namespace harvel::platform::clipboard {
 
+// The most of a text a read keeps (its start): a larger text is cut there.
+inline constexpr std::size_t text_limit = 64u << 20;
+
 // Held while it lives; a guard that was not taken holds nothing.
 class Guard {
 public:

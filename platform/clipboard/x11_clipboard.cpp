@@ -15,9 +15,11 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/app_log.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/clipboard/latin1.h"
 
 namespace harvel::platform {
@@ -35,6 +37,14 @@ constexpr auto copy_limit = std::chrono::seconds(1);
 constexpr long request_header_room = 4096;
 // Read a property in pieces of this many 32-bit units.
 constexpr long property_piece = 1L << 20;
+// What a read keeps of a text: past it the pieces are taken from the owner
+// (so the transfer ends) and dropped, never held.
+constexpr std::size_t kept_bytes = clipboard::text_limit;
+
+// `piece` after `bytes`, as much as the limit leaves room for.
+void keep(std::string& bytes, std::string_view piece) {
+    if (bytes.size() < kept_bytes) bytes.append(piece.substr(0, kept_bytes - bytes.size()));
+}
 
 // Set by the exit handler when the server went away; every later call on
 // the connection would fail.
@@ -309,18 +319,29 @@ bool X11Clipboard::Connection::take_property(std::string& bytes, Atom& type) {
         type = actual;
         const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
         if (data != nullptr) {
-            bytes.append(reinterpret_cast<const char*>(data), count * unit);
+            keep(bytes, std::string_view(reinterpret_cast<const char*>(data), count * unit));
             XFree(data);
         }
         offset += property_piece;
-        if (after == 0 || actual == None) break;
+        if (after == 0 || actual == None || bytes.size() >= kept_bytes) break;
     }
     XDeleteProperty(display_, window_, property_);
     return true;
 }
 
 std::optional<std::string> X11Clipboard::Connection::decoded(const std::string& bytes, Atom type) const {
-    if (type == utf8_) return bytes;
+    if (type == utf8_) {
+        // A text cut at the limit ends before the character it would split.
+        std::size_t end = bytes.size();
+        if (end == kept_bytes) {
+            std::size_t lead = end - 1;
+            while (lead > 0 && (static_cast<unsigned char>(bytes[lead]) & 0xC0) == 0x80) --lead;
+            const auto first = static_cast<unsigned char>(bytes[lead]);
+            const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+            if (lead + length > end) end = lead;
+        }
+        return bytes.substr(0, end);
+    }
     if (type == XA_STRING) return latin1_to_utf8(bytes);
     return std::nullopt;
 }
@@ -350,7 +371,7 @@ void X11Clipboard::Connection::on_property(const XPropertyEvent& event) {
     if (!take_property(piece, type)) return finish_read(std::nullopt);
     if (type != None && type != incr_) reading_->type = type;
     if (!piece.empty()) {
-        reading_->bytes += piece;
+        keep(reading_->bytes, piece);
         return;
     }
     // An empty piece ends the transfer.

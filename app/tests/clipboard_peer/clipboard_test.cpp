@@ -140,6 +140,17 @@ TEST(ClipboardWatch, OffersEachNewLinkOnceAndNeverTheTextThatWasThere) {
     }
     EXPECT_EQ(wakes, offered);
 
+    // A large text: only its first MiB is looked at (and offered).
+    const std::string large = link + " " + std::string(3u << 20, 'x');
+    peers.own_with_xclip(large);
+    watch.step();
+    const auto cut = offers.take();
+    ASSERT_TRUE(cut);
+    EXPECT_LE(cut->size(), clipboard::watched_text_limit);
+    EXPECT_TRUE(cut->starts_with(link + " x"));
+    ++offered;
+    EXPECT_EQ(wakes, offered);
+
     // Watching off and on again forgets: the link there now is not offered.
     watching = false;
     watch.step();
