@@ -59,6 +59,15 @@ struct SizeKey {
 // The 27 sizes in record order with their keys.
 std::span<const SizeKey, size_key_count> size_keys();
 
+// The values a size may take and still leave the window readable: text
+// from 6 to 48 points, list rows from 12 to 96, the tips 100 to 1200 wide,
+// lines up to 8 and corners and margins up to 32 (the chevron 0.5 to 4).
+struct SizeRange {
+    float low;
+    float high;
+};
+SizeRange size_range(std::string_view key);
+
 // Stores `value` under the size whose key is `key`, compared whole and
 // with its letter case; false (nothing changes) for any other text. The
 // value is stored as given: the theme-file reader checks its range.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <set>
 
 #include "i18n/tr.h"
 #include "ui/theme/derive_palette.h"
@@ -13,6 +15,35 @@ namespace {
 std::string named(const std::string& text, std::initializer_list<i18n::NamedValue> values) {
     return i18n::format_named(text, values);
 }
+
+// Keys no table knows: a file may hold any number of them, so they become
+// one message naming the first ten and the count.
+class UnknownKeys {
+public:
+    void add(std::string key, std::string message) {
+        if (count_ == 0) first_message_ = std::move(message);
+        if (keys_.size() < shown) keys_.push_back(std::move(key));
+        ++count_;
+    }
+    void report(std::vector<std::string>& messages) const {
+        if (count_ == 0) return;
+        if (count_ == 1) {
+            messages.push_back(first_message_);
+            return;
+        }
+        std::string list;
+        for (const auto& key : keys_) list += (list.empty() ? "" : ", ") + key;
+        if (count_ > keys_.size()) list += ", …";
+        messages.push_back(i18n::format_named(i18n::tr("{count} keys are not theme keys: {keys}"),
+                                              {{"count", std::to_string(count_)}, {"keys", list}}));
+    }
+
+private:
+    static constexpr std::size_t shown = 10;
+    std::vector<std::string> keys_;
+    std::string first_message_;
+    std::size_t count_ = 0;
+};
 
 std::optional<Colour> colour_of(const Document& value) {
     if (!value.is_string()) return std::nullopt;
@@ -46,7 +77,9 @@ Seeds seeds_of(const Palette& palette) {
 }
 
 // One seeds table onto `seeds`; true when any seed was set.
-bool read_seeds(const Document& table, Seeds& seeds, std::vector<std::string>& notes) {
+// Unknown seeds are counted on the first palette's reading only.
+bool read_seeds(const Document& table, Seeds& seeds, std::vector<std::string>& notes, UnknownKeys* unknown,
+                std::string_view prefix) {
     bool any = false;
     for (const auto& [key, value] : table.items()) {
         if (key == "light" || key == "dark") continue;
@@ -62,7 +95,7 @@ bool read_seeds(const Document& table, Seeds& seeds, std::vector<std::string>& n
         }
         const auto seed = std::ranges::find(seed_keys, key, &SeedKey::key);
         if (seed == seed_keys.end()) {
-            notes.push_back(named(i18n::tr("seeds.{key}: not a seed"), {{"key", key}}));
+            if (unknown) unknown->add(std::string(prefix) + key, named(i18n::tr("seeds.{key}: not a seed"), {{"key", key}}));
             continue;
         }
         seeds.*seed->field = *colour;
@@ -71,27 +104,32 @@ bool read_seeds(const Document& table, Seeds& seeds, std::vector<std::string>& n
     return any;
 }
 
-void apply_seeds(Theme& theme, const Document& value, std::vector<std::string>& messages) {
+void apply_seeds(Theme& theme, const Document& value, std::vector<std::string>& messages, UnknownKeys& unknown) {
     if (!value.is_object()) {
         messages.push_back(i18n::tr("seeds: not a table"));
         return;
     }
     std::vector<std::string> notes;
+    bool first = true;
     for (auto [palette, mode] : {std::pair{&theme.light, "light"}, std::pair{&theme.dark, "dark"}}) {
         Seeds seeds = seeds_of(*palette);
-        bool any = read_seeds(value, seeds, notes);
+        // The shared table is read for both palettes: its notes once.
+        std::vector<std::string> scratch;
+        bool any = read_seeds(value, seeds, first ? notes : scratch, first ? &unknown : nullptr, "seeds.");
         if (const auto own = value.find(mode); own != value.end() && own->is_object()) {
-            any = read_seeds(*own, seeds, notes) || any;
+            any = read_seeds(*own, seeds, notes, &unknown, std::string("seeds.") + mode + ".") || any;
         }
         if (any) *palette = derive_palette(seeds);
+        first = false;
     }
+    std::set<std::string> seen;
     for (auto& note : notes) {
-        if (std::ranges::find(messages, note) == messages.end()) messages.push_back(std::move(note));
+        if (seen.insert(note).second) messages.push_back(std::move(note));
     }
 }
 
 void apply_colour_table(Palette& palette, std::string_view table, const Document& value,
-                        std::vector<std::string>& messages) {
+                        std::vector<std::string>& messages, UnknownKeys* unknown) {
     if (!value.is_object()) {
         messages.push_back(named(i18n::tr("{table}: not a table"), {{"table", table}}));
         return;
@@ -134,13 +172,21 @@ void apply_colour_table(Palette& palette, std::string_view table, const Document
         if (!colour) {
             messages.push_back(named(i18n::tr("{table}.{key}: {value} is not a colour (#rrggbb or #rrggbbaa)"),
                                      {{"table", table}, {"key", key}, {"value", json_text(entry)}}));
-        } else if (!set_palette_color(palette, key, *colour)) {
-            messages.push_back(named(i18n::tr("{table}.{key}: not a colour role"), {{"table", table}, {"key", key}}));
+        } else if (!set_palette_color(palette, key, *colour) && unknown) {
+            unknown->add(std::string(table) + "." + key,
+                         named(i18n::tr("{table}.{key}: not a colour role"), {{"table", table}, {"key", key}}));
         }
     }
 }
 
-void apply_sizes(Sizes& sizes, const Document& value, std::vector<std::string>& messages) {
+// The shortest text that reads back as the value ("6", "0.5").
+std::string size_text(float value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, written.ptr};
+}
+
+void apply_sizes(Sizes& sizes, const Document& value, std::vector<std::string>& messages, UnknownKeys& unknown) {
     if (!value.is_object()) {
         messages.push_back(i18n::tr("sizes: not a table"));
         return;
@@ -149,8 +195,21 @@ void apply_sizes(Sizes& sizes, const Document& value, std::vector<std::string>& 
         const bool in_range = entry.is_number() && entry.get<double>() >= 0 && entry.get<double>() <= 400;
         if (!in_range) {
             messages.push_back(named(i18n::tr("sizes.{key}: {value} is not a size"), {{"key", key}, {"value", json_text(entry)}}));
-        } else if (!set_size(sizes, key, entry.get<float>())) {
-            messages.push_back(named(i18n::tr("sizes.{key}: not a size"), {{"key", key}}));
+            continue;
+        }
+        // A size the window can't be read at is held to its key's range.
+        const auto range = size_range(key);
+        const float given = entry.get<float>();
+        const float held = std::clamp(given, range.low, range.high);
+        if (!set_size(sizes, key, held)) {
+            unknown.add("sizes." + key, named(i18n::tr("sizes.{key}: not a size"), {{"key", key}}));
+        } else if (held != given) {
+            messages.push_back(named(i18n::tr("sizes.{key}: {value} held to {held} (from {low} to {high})"),
+                                     {{"key", key},
+                                      {"value", json_text(entry)},
+                                      {"held", size_text(held)},
+                                      {"low", size_text(range.low)},
+                                      {"high", size_text(range.high)}}));
         }
     }
 }
@@ -170,7 +229,8 @@ void apply_controls(Controls& controls, const Document& value, std::vector<std::
 }  // namespace
 
 void apply_document(Theme& theme, const Document& document, std::vector<std::string>& messages) {
-    if (const auto seeds = document.find("seeds"); seeds != document.end()) apply_seeds(theme, *seeds, messages);
+    UnknownKeys unknown;
+    if (const auto seeds = document.find("seeds"); seeds != document.end()) apply_seeds(theme, *seeds, messages, unknown);
     if (const auto contrast = document.find("contrast"); contrast != document.end()) {
         if (*contrast == "high") {
             apply_high_contrast(theme.light);
@@ -182,14 +242,14 @@ void apply_document(Theme& theme, const Document& document, std::vector<std::str
     for (const auto& [key, value] : document.items()) {
         if (key == "seeds" || key == "contrast" || key == "inherits" || key == "name" || key == "icon-mono") continue;
         if (key == "colors" || key == "colours") {
-            apply_colour_table(theme.light, key, value, messages);
-            apply_colour_table(theme.dark, key, value, messages);
+            apply_colour_table(theme.light, key, value, messages, &unknown);
+            apply_colour_table(theme.dark, key, value, messages, nullptr);  // its unknown keys counted once
         } else if (key == "light") {
-            apply_colour_table(theme.light, key, value, messages);
+            apply_colour_table(theme.light, key, value, messages, &unknown);
         } else if (key == "dark") {
-            apply_colour_table(theme.dark, key, value, messages);
+            apply_colour_table(theme.dark, key, value, messages, &unknown);
         } else if (key == "sizes") {
-            apply_sizes(theme.sizes, value, messages);
+            apply_sizes(theme.sizes, value, messages, unknown);
         } else if (key == "controls") {
             apply_controls(theme.controls, value, messages);
         } else if (key == "icons") {
@@ -206,9 +266,10 @@ void apply_document(Theme& theme, const Document& document, std::vector<std::str
                 messages.push_back(i18n::tr("icon-set: a set's name"));
             }
         } else {
-            messages.push_back(named(i18n::tr("{key}: not a theme key"), {{"key", key}}));
+            unknown.add(key, named(i18n::tr("{key}: not a theme key"), {{"key", key}}));
         }
     }
+    unknown.report(messages);
 }
 
 }  // namespace harvel::ui::theme::themefile

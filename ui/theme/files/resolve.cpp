@@ -10,6 +10,7 @@
 #include "app/watch/theme_files_watch.h"
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
+#include "ui/theme/files/contrast_repair.h"
 #include "ui/theme/files/document_apply.h"
 #include "ui/theme/files/theme_file.h"
 
@@ -129,6 +130,7 @@ LoadResult theme_file_read(const std::filesystem::path& folder, std::string_view
     auto parent = theme_file_read(folder, parent_id, depth + 1, source);
     if (!parent) return parent;
 
+    const Theme parent_theme = parent->theme;
     Loaded loaded{std::move(parent->theme), std::move(parsed->notes), std::nullopt};
     loaded.messages.insert(loaded.messages.end(), std::make_move_iterator(parent->messages.begin()),
                            std::make_move_iterator(parent->messages.end()));
@@ -136,6 +138,7 @@ LoadResult theme_file_read(const std::filesystem::path& folder, std::string_view
     const auto name = document.find("name");
     loaded.theme.name = name != document.end() && name->is_string() ? name->get<std::string>() : std::string(id);
     apply_document(loaded.theme, document, loaded.messages);
+    repair_contrast(loaded.theme, parent_theme, loaded.messages);
     own_icons(loaded.theme, folder, id, document, loaded.messages);
     if (pywal_stamp) source = ThemeSource{*file, *pywal_stamp};
     loaded.source = source;

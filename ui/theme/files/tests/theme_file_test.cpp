@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "testing/temp_folder.h"
 #include "ui/iconset/icon_set.h"
 #include "ui/theme/color_hex.h"
+#include "ui/theme/colour_math.h"
 #include "ui/theme/derive_palette.h"
 #include "ui/theme/files/builtin_texts.h"
 #include "ui/theme/files/theme_file.h"
@@ -105,7 +109,6 @@ TEST(themefile_read, ids_never_leave_the_folder) {
 TEST(themefile_read, every_message_while_the_rest_applies) {
     const auto loaded = read("messages");
     const std::vector<std::string> expected{
-        "seeds.bright: not a seed",
         "seeds.text: \"black\" is not a colour",
         "contrast: \"normal\" or \"high\"",
         "colours: not a table",
@@ -113,14 +116,19 @@ TEST(themefile_read, every_message_while_the_rest_applies) {
         "controls.check: \"round\" is not a style of it",
         "icon-set: a set's name",
         "icons: \"Mono\" is not color, mono or accent",
-        "light.Window: not a colour role",
         "light.dark: true or false",
         "light.segments.done: one colour or a list of 13 colours",
         "light.text: \"#12\" is not a colour (#rrggbb or #rrggbbaa)",
         "sizes.radius: 401 is not a size",
         "sizes.radius.part: \"3\" is not a size",
-        "sizes.width: not a size",
-        "unknown: not a theme key",
+        // The keys no table knows: one line, whatever their number.
+        "4 keys are not theme keys: seeds.bright, light.Window, sizes.width, unknown",
+        // The colours re-derived for the classic window no longer read on #abcdef.
+        "contrast: light.link #db0000 made #af0000 to read at 4.5:1",
+        "contrast: light.accent #ff0000 made #df0000 to read at 3:1",
+        "contrast: light.error #c42b1c made #ac0c00 to read at 4.5:1",
+        "contrast: light.warning #9d5d00 made #824200 to read at 4.5:1",
+        "contrast: light.success #0f7b0f made #006300 to read at 4.5:1",
     };
     EXPECT_EQ(loaded.messages, expected);
     const Theme& theme = loaded.theme;
@@ -130,29 +138,86 @@ TEST(themefile_read, every_message_while_the_rest_applies) {
     EXPECT_EQ(theme.sizes.focus_line, 3.5F);
     EXPECT_EQ(theme.sizes.radius, classic_theme().sizes.radius);
     EXPECT_EQ(color_hex(theme.light.window), "#abcdef");
-    // The accent seed re-derived both palettes; the selection stayed.
-    EXPECT_EQ(color_hex(theme.light.accent), color_hex(derive_palette({.selection = classic_theme().light.selection,
-                                                                       .background = classic_theme().light.window,
-                                                                       .surface = classic_theme().light.field,
-                                                                       .header = classic_theme().light.header,
-                                                                       .text = classic_theme().light.text,
-                                                                       .accent = rgb(255, 0, 0),
-                                                                       .error = classic_theme().light.error,
-                                                                       .warning = classic_theme().light.warning,
-                                                                       .success = classic_theme().light.success})
-                                                            .accent));
+    // The accent seed re-derived both palettes (its message names the
+    // derived #ff0000); the selection stayed.
+    EXPECT_EQ(color_hex(theme.dark.accent), color_hex(derive_palette({.selection = classic_theme().dark.selection,
+                                                                      .background = classic_theme().dark.window,
+                                                                      .surface = classic_theme().dark.field,
+                                                                      .header = classic_theme().dark.header,
+                                                                      .text = classic_theme().dark.text,
+                                                                      .accent = rgb(255, 0, 0),
+                                                                      .error = classic_theme().dark.error,
+                                                                      .warning = classic_theme().dark.warning,
+                                                                      .success = classic_theme().dark.success})
+                                                           .accent));
     EXPECT_EQ(theme.light.selection, classic_theme().light.selection);
     EXPECT_EQ(theme.light.segments_start[12], rgb(0, 255, 0));
     EXPECT_NE(theme.light.segments_done[0], black);
+}
+
+// A file that would leave the window unreadable: its texts are raised to
+// their floors on the face it set, its sizes held to their ranges, each
+// with a message naming the key.
+TEST(themefile_read, unreadable_colours_and_sizes_are_repaired) {
+    testing::TempFolder themes;
+    themes.write("faint.toml", R"(
+[light]
+window = "#ffffff"
+text = "#fafafa"
+link = "#f0f0ff"
+[dark]
+text = "#383838"
+[sizes]
+"font.ui" = 0
+"font.body" = 400
+"list.row" = 17
+)");
+    std::optional<themefile::ThemeSource> source;
+    const auto loaded = themefile::theme_file_read(themes.path(), "faint", 0, source);
+    ASSERT_TRUE(loaded) << loaded.error();
+    const Theme& theme = loaded->theme;
+    for (const Palette* palette : {&theme.light, &theme.dark}) {
+        EXPECT_GE(contrast_ratio(palette->text, palette->window), 4.5F);
+        EXPECT_GE(contrast_ratio(palette->link, palette->window), 4.5F);
+    }
+    EXPECT_EQ(theme.sizes.font_ui, 6);
+    EXPECT_EQ(theme.sizes.font_body, 48);
+    EXPECT_EQ(theme.sizes.list_row, 17);
+    std::vector<std::string> lines;
+    for (const auto& message : loaded->messages) {
+        lines.push_back(message.substr(0, message.find(' ', message.find(' ') + 1)));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"sizes.font.body: 400", "sizes.font.ui: 0", "contrast: light.text",
+                                               "contrast: light.link", "contrast: dark.text"}))
+        << ::testing::PrintToString(loaded->messages);
+    EXPECT_EQ(loaded->messages[1], "sizes.font.ui: 0 held to 6 (from 6 to 48)");
+}
+
+TEST(themefile_read, many_unknown_keys_make_one_message) {
+    testing::TempFolder themes;
+    std::string text = "[colors]\n";
+    for (int i = 0; i < 30000; ++i) text += "role" + std::to_string(i) + " = \"#000000\"\n";
+    text += "[sizes]\nwidth = 1\n";
+    themes.write("crowded.toml", text);
+    std::optional<themefile::ThemeSource> source;
+    const auto loaded = themefile::theme_file_read(themes.path(), "crowded", 0, source);
+    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_EQ(loaded->messages.size(), 1u);
+    EXPECT_TRUE(loaded->messages[0].starts_with("30001 keys are not theme keys: colors.role0, colors.role1, "))
+        << loaded->messages[0];
+    EXPECT_TRUE(loaded->messages[0].ends_with(", …")) << loaded->messages[0];
+    EXPECT_EQ(std::ranges::count(loaded->messages[0], ','), 10);
 }
 
 TEST(themefile_read, json_and_base16_files) {
     const auto plain = read("plain");
     EXPECT_EQ(plain.messages,
               (std::vector<std::string>{"colors.warning: 5 is not a colour (#rrggbb or #rrggbbaa)",
-                                        "colors.warning: 5 is not a colour (#rrggbb or #rrggbbaa)"}));
+                                        "colors.warning: 5 is not a colour (#rrggbb or #rrggbbaa)",
+                                        // The one link colour can't read on the dark window.
+                                        "contrast: dark.link #112233 made #697e93 to read at 4.5:1"}));
     EXPECT_EQ(color_hex(plain.theme.light.link), "#112233");
-    EXPECT_EQ(color_hex(plain.theme.dark.link), "#112233");
+    EXPECT_EQ(color_hex(plain.theme.dark.link), "#697e93");
     EXPECT_EQ(color_hex(plain.theme.dark.window), "#101010");
     EXPECT_EQ(plain.theme.controls.progress, 2);
     EXPECT_EQ(plain.theme.controls.caption, builtin("metro").controls.caption);
