@@ -30,6 +30,9 @@ struct Session {
     std::string exe;
     std::int64_t started = 0;  // seconds since the Unix epoch
     std::string renderer;      // empty until the window's renderer is known
+    // Why the monitor's socket is not in its first place (another user's
+    // folder stood there, say); empty when it is.
+    std::string socket_note;
 
     bool operator==(const Session&) const = default;
 };
@@ -104,6 +107,7 @@ struct RecordFields<crash::Session> {
         required_field<&S::exe>("exe"),
         required_field<&S::started>("started"),
         field<&S::renderer>("renderer"),
+        field<&S::socket_note>("socket_note"),
     };
 };
 

@@ -80,11 +80,14 @@ std::expected<int, std::string> connect_monitor_socket(const std::filesystem::pa
 std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
                                                    const std::filesystem::path& data_folder) {
     const auto log = logging::logger(client_target);
-    const auto socket = crash_socket_name(static_cast<std::uint32_t>(::getpid()));
-    if (!socket) {
-        log->warn("crash monitor didn't start: {}", socket.error());
+    const auto place = choose_crash_socket(static_cast<std::uint32_t>(::getpid()), data_folder);
+    if (!place) {
+        log->warn("crash monitor didn't start: {}", place.error());
         return nullptr;
     }
+    for (const auto& reason : place->passed_over) log->warn("crash monitor: {}: its socket goes elsewhere", reason);
+    set_chosen_crash_socket(*place);
+    const auto socket = &place->socket;
     const auto child = spawn_monitor(program, *socket, data_folder);
     if (!child) {
         log->warn("crash monitor didn't start: {}", child.error());

@@ -97,7 +97,7 @@ crash::Session build_session(std::string_view language, bool dark) {
                           .pid = static_cast<std::uint32_t>(::getpid()),
                           .exe = program_path(),
                           .started = static_cast<std::int64_t>(std::time(nullptr)),
-                          .renderer = ""};
+                          .renderer = "", .socket_note = ""};
 }
 
 void start_crash_reports(const std::filesystem::path& data_folder, crash::Session session,
@@ -108,13 +108,18 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
     if (program.empty()) return;
     auto client = crash::start_crash_monitor(program, data_folder);
     if (!client) return;
+    const auto place = crash::chosen_crash_socket();
+    if (place) {
+        for (const auto& reason : place->passed_over) {
+            session.socket_note += (session.socket_note.empty() ? "" : "; ") + reason;
+        }
+    }
     client->send_session(session);
     {
         const std::lock_guard lock(stored_session_mutex);
         stored_session = std::move(session);
     }
-    const auto socket = crash::crash_socket_name(static_cast<std::uint32_t>(::getpid()));
-    if (!socket || !crash::attach_crash_handler(*socket))
+    if (!place || !crash::attach_crash_handler(place->socket))
         logging::logger(crash_target)->warn("crash reports: native crashes won't be caught");
     crash::set_monitor_client(client);
     install_crash_log();

@@ -128,7 +128,7 @@ TEST(ReportJobTest, WithoutACodeHostTheReportIsWrittenAndNothingIsSearched) {
     crash::MonitorRecords records;
     records.session = crash::Session{.version = "0.5.3", .commit = "c", .install = "", .os = "Linux",
                                      .os_version = "12", .arch = "x86_64", .language = "system", .dark = false,
-                                     .pid = 1, .exe = "/bin/harvel", .started = 0, .renderer = ""};
+                                     .pid = 1, .exe = "/bin/harvel", .started = 0, .renderer = "", .socket_note = ""};
     crash_report_job(CrashCase{records, folder.path(), std::nullopt, crash::CrashReason::Crash}, shared,
                      ReportJobSettings{.host = std::nullopt, .search = {}});
     const CrashReportState state = shared.snapshot();

@@ -316,6 +316,8 @@ std::string compose_crash_report(const ReportInput& input, const std::optional<s
     if (input.dump_name) out += "Dump: " + *input.dump_name + "\n";
     if (input.records.session && !input.records.session->renderer.empty())
         out += "Drawing with: " + input.records.session->renderer + "\n";
+    if (input.records.session && !input.records.session->socket_note.empty())
+        out += "Crash socket: " + input.records.session->socket_note + "\n";
     out += "\n" + body(input) + "\n";
     const DumpThread* shown = report_thread(input.reason, input.records, input.analysis);
     out += thread_section(input, shown);

@@ -36,7 +36,7 @@ const Session session{.version = "1.0",
                       .pid = 42,
                       .exe = "/x/harvel",
                       .started = 1700000000,
-                      .renderer = ""};
+                      .renderer = "", .socket_note = ""};
 const Panic panic{"boom", "a.cpp:1:1", "main", "0: f"};
 const Freeze freeze{.ui_thread = 9, .main = true, .seconds = 8, .busy = {}, .step = "draw"};
 

@@ -25,13 +25,13 @@ Session sample_session() {
             .pid = 1234,
             .exe = "/opt/h\"x",
             .started = -5,
-            .renderer = ""};
+            .renderer = "", .socket_note = ""};
 }
 
 constexpr std::string_view session_text =
     R"({"version":"1.2.3","commit":"abc","install":"portable","os":"linux","os_version":"12",)"
     R"("arch":"x86_64","language":"system","dark":true,"pid":1234,"exe":"/opt/h\"x","started":-5,)"
-    R"("renderer":""})";
+    R"("renderer":"","socket_note":""})";
 
 TEST(Records, WrittenCompactlyInKeyOrder) {
     EXPECT_EQ(write_session(sample_session()), session_text);
