@@ -189,17 +189,38 @@ void MonitorHandler::post(MonitorEvent event) {
     events_.send(std::move(event));
 }
 
+namespace {
+
+// The path names a socket of this user (a monitor's, left by a crash):
+// never a file, folder or link that the path was pointed at.
+bool own_socket(const std::filesystem::path& path, struct stat& status) {
+    return ::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+}  // namespace
+
 std::optional<std::string> run_dump_server(const std::filesystem::path& socket_path,
                                            const std::filesystem::path& data_folder, pid_t parent,
                                            const EventSender& events) {
-    std::error_code ignored;
-    std::filesystem::remove(socket_path, ignored);
+    struct stat status{};
+    if (::lstat(socket_path.c_str(), &status) == 0) {
+        if (!own_socket(socket_path, status)) {
+            return socket_path.string() + " is there and is not a socket of this user: it is left as it is";
+        }
+        ::unlink(socket_path.c_str());
+    }
     auto listener = listen_on(socket_path);
     if (!listener) return listener.error();
+    // The node bind made, taken at once: the folder is private to this user.
+    struct stat bound{};
+    const bool known = own_socket(socket_path, bound);
     MonitorHandler handler(data_folder / "crashes", events);
     auto ended = DumpServer(*listener, parent, handler).run();
     ::close(*listener);
-    std::filesystem::remove(socket_path, ignored);
+    // Only the socket this run made goes: whatever replaced it stays.
+    if (known && own_socket(socket_path, status) && status.st_ino == bound.st_ino && status.st_dev == bound.st_dev) {
+        ::unlink(socket_path.c_str());
+    }
     return ended;
 }
 

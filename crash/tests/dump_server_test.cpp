@@ -60,7 +60,7 @@ enum class Script { PanicThenTwoDumps, FreezeAnsweredThenTwoDumps, CloseInOrder 
     client.send_session(Session{.version = "0.5.3", .commit = "test", .install = "", .os = "Linux",
                                 .os_version = "", .arch = "x86_64", .language = "system", .dark = false,
                                 .pid = static_cast<std::uint32_t>(::getpid()), .exe = "", .started = 0,
-                                .renderer = ""});
+                                .renderer = "", .socket_note = ""});
     getcontext(&child_block.context);
     const CrashContext context{reinterpret_cast<std::uint64_t>(&child_block),
                                static_cast<std::uint32_t>(::getpid()), static_cast<std::uint32_t>(::gettid()),
@@ -262,6 +262,47 @@ TEST(DumpServer, AFourGibLengthDoesNotGrowTheMonitor) {
     const auto event = channel.receiver.try_receive();
     ASSERT_TRUE(event.has_value());
     EXPECT_TRUE(std::holds_alternative<AppGone>(*event));
+}
+
+TEST(DumpServer, OnlyASocketOfThisUserIsEverRemoved) {
+    // `--crash-monitor PATH` names the path: whatever else stands there is
+    // refused and left as it was.
+    testing::TempFolder folder;
+    const auto file = folder.write("list.json", "[1]");
+    const auto parent = folder.path() / "parent";
+    ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+    const auto link = folder.path() / "link.sock";
+    std::filesystem::create_symlink(file, link);
+    const auto left_socket = [](const std::filesystem::path& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+        ::close(fd);
+    };
+    const auto others = folder.path() / "others.sock";
+    left_socket(others);
+    std::vector<std::filesystem::path> refused{file, parent, link};
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::lchown(others.c_str(), 4321, 4321), 0);
+        refused.push_back(others);
+    }
+    for (const auto& path : refused) {
+        auto channel = make_event_channel();
+        const auto ended = run_dump_server(path, folder.path(), ::getpid(), channel.sender);
+        ASSERT_TRUE(ended) << path;
+        EXPECT_NE(ended->find("is not a socket of this user"), std::string::npos) << *ended;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path;
+    }
+    EXPECT_EQ(testing::read_file(file), "[1]");
+    EXPECT_TRUE(std::filesystem::is_directory(parent));
+
+    // A socket of ours left by a crash is taken over, and removed at the end.
+    left_socket(folder.path() / "monitor.sock");
+    const ServedRun run = serve_child(folder, Script::CloseInOrder);
+    EXPECT_FALSE(run.events.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder.path() / "monitor.sock")));
 }
 
 }  // namespace
