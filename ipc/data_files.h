@@ -6,6 +6,7 @@
 #include <expected>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "i18n/io_error.h"
 
@@ -13,6 +14,12 @@ namespace harvel::ipc {
 
 // Creates the folder and its missing parents, each new one 0700.
 std::expected<void, i18n::IoError> create_private_folders(const std::filesystem::path& folder);
+
+// The data folder made private at start: the folder and every folder in it
+// 0700, every file 0600 (backups, logs and records alike), each tightened
+// only when it is this user's and looser; links are never followed. The
+// paths it changed.
+std::vector<std::filesystem::path> tighten_private_folder(const std::filesystem::path& folder);
 
 // Replaces the whole file at `path` through a temporary file beside it and
 // a rename, so another process reads the old or the new file, never a mix.

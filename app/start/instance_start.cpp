@@ -8,6 +8,7 @@
 #include "cli/default_browser.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "ipc/data_files.h"
 #include "ipc/automation_channel.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
@@ -20,6 +21,13 @@ InstanceStart start_instance(const std::filesystem::path& data_folder, std::stri
     cli::start_default_browser_detection();
     logging::logger("harvel::app")->info("Harvel {} ({}) starting{}", program_version,
                                          build_commit(), mode);
+    // A list, backup or record left readable by others (an older copy, a
+    // copy made by hand) holds every address: only this user reads them.
+    if (const auto tightened = ipc::tighten_private_folder(data_folder); !tightened.empty()) {
+        logging::logger("harvel::app")
+            ->info("data folder: {} files and folders made private, {} the first", tightened.size(),
+                   tightened.front().string());
+    }
 
     auto [requests, receiver] = ipc::make_request_channel();
     if (start_up) requests.send({.request = std::move(*start_up), .reply = std::nullopt});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -93,6 +94,41 @@ TEST(DataFiles, MakesEveryMissingFolderPrivate) {
     EXPECT_TRUE(create_private_folders(root.path() / "a" / "b"));
     root.write("file", "");
     EXPECT_FALSE(create_private_folders(root.path() / "file" / "c"));
+}
+
+TEST(DataFiles, AnOpenDataFolderIsMadePrivateWithEveryFileInIt) {
+    // A list left 0644 (and the backups rotated from it) holds every address.
+    TempFolder root;
+    const fs::path data = root.path() / "data";
+    ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((data / "logs").c_str(), 0775), 0);
+    const std::pair<std::string, mode_t> files[] = {
+        {"downloads.json", 0644}, {"downloads.json.1.bak", 0644}, {"direct3d-failed.txt", 0666},
+        {"ipc.json", 0600},       {"logs/qrv.log", 0640},
+    };
+    for (const auto& [name, mode] : files) {
+        testing::write_file(data / name, "x");
+        ASSERT_EQ(::chmod((data / name).c_str(), mode), 0);
+    }
+    const fs::path outside = root.write("outside.txt", "x");
+    ASSERT_EQ(::chmod(outside.c_str(), 0644), 0);
+    fs::create_symlink(outside, data / "link.txt");
+
+    const auto changed = tighten_private_folder(data);
+    EXPECT_EQ(changed.size(), 6u);
+    EXPECT_EQ(mode_of(data), 0700u);
+    EXPECT_EQ(mode_of(data / "logs"), 0700u);
+    for (const auto& [name, mode] : files) EXPECT_EQ(mode_of(data / name), 0600u) << name;
+    EXPECT_EQ(mode_of(outside), 0644u) << "a link is never followed";
+    if (::geteuid() == 0) {
+        // Another user's file is theirs to keep as it is.
+        const fs::path theirs = data / "theirs.txt";
+        testing::write_file(theirs, "x");
+        ASSERT_EQ(::chmod(theirs.c_str(), 0644), 0);
+        ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
+        EXPECT_TRUE(tighten_private_folder(data).empty());
+        EXPECT_EQ(mode_of(theirs), 0644u);
+    }
 }
 
 TEST(DataFiles, WritesPrivateFilesWhole) {

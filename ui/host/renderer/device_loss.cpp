@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "i18n/atomic_save.h"
 #include "i18n/text_pieces.h"
 #include "ui/host/renderer/creation_report.h"
 #include "ui/host/renderer/failure_records.h"
@@ -55,7 +56,7 @@ void on_device_lost(std::string_view reason, std::string_view message,
             FailureRecords(folder, renderer_failures())
                 .record_failure(drawing_on_cpu() ? 1 : 0, FailureReason::LostTwice, text + ", twice within 10 minutes");
         } else {
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << now;
+            (void)i18n::atomic_write_with(i18n::FileAccess::Private, path, std::to_string(now));
         }
     }
     relaunch(text);

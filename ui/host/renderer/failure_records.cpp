@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "i18n/atomic_save.h"
 #include "i18n/text_pieces.h"
 #include "logging/logger.h"
 
@@ -87,8 +88,8 @@ RendererFailures& renderer_failures() {
 void FailureRecords::record_failure(std::size_t slot, FailureReason reason, std::string_view text) {
     const auto paths = renderer_marker_paths(slot, folder_);
     if (!paths) return;
-    std::ofstream(paths->failure_record, std::ios::binary | std::ios::trunc)
-        << stored_reason_name(reason) << '\n' << text;
+    (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths->failure_record,
+                                  std::string(stored_reason_name(reason)) + "\n" + std::string(text));
     if (slot == 2) failures_.note(DrawAttempt::OpenGl, reason, std::string(text));
 }
 
@@ -146,7 +147,7 @@ void FailureRecords::remove_start_markers() {
 }
 
 void FailureRecords::write_start_marker(std::size_t slot) const {
-    if (const auto paths = marker_paths(slot)) std::ofstream(paths->start_marker, std::ios::binary | std::ios::trunc);
+    if (const auto paths = marker_paths(slot)) (void)i18n::atomic_write_with(i18n::FileAccess::Private, paths->start_marker, "");
 }
 
 void FailureRecords::remove_start_marker(std::size_t slot) const {
