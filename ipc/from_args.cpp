@@ -44,19 +44,24 @@ bool is_magnet_link(std::string_view argument) {
 
 bool is_torrent_file(std::string_view argument) { return ascii_lowered(argument).ends_with(".torrent"); }
 
-// A switch that takes the next argument, whatever it looks like; at the end
-// of the list it clears its member.
-std::optional<std::string> value_after(std::span<const std::string> arguments, std::size_t& at) {
-    if (at + 1 >= arguments.size()) return std::nullopt;
-    return arguments[++at];
-}
-
-// The request the arguments make, and the arguments it skipped.
+// The request the arguments make, the arguments it skipped, and the first
+// switch that found no value.
 struct ReadArguments {
     IpcRequest request;
     bool recognised = false;
     std::vector<std::string> skipped;
+    std::optional<std::string> without_value;
 };
+
+// A switch that takes the next argument, whatever it looks like; at the end
+// of the list it clears its member and is noted.
+std::optional<std::string> value_after(std::span<const std::string> arguments, std::size_t& at, ReadArguments& read) {
+    if (at + 1 >= arguments.size()) {
+        if (!read.without_value) read.without_value = arguments[at];
+        return std::nullopt;
+    }
+    return arguments[++at];
+}
 
 ReadArguments read_arguments(std::span<const std::string> arguments) {
     ReadArguments read;
@@ -66,11 +71,11 @@ ReadArguments read_arguments(std::span<const std::string> arguments) {
         const std::string key = switch_key(argument);
         bool known = true;
         if (key == "d") {
-            request.url = value_after(arguments, at);
+            request.url = value_after(arguments, at, read);
         } else if (key == "p") {
-            request.dir = value_after(arguments, at);
+            request.dir = value_after(arguments, at, read);
         } else if (key == "f") {
-            request.name = value_after(arguments, at);
+            request.name = value_after(arguments, at, read);
         } else if (key == "a") {
             request.later = true;
         } else if (key == "n") {
@@ -82,7 +87,7 @@ ReadArguments read_arguments(std::span<const std::string> arguments) {
         } else if (key == "exit") {
             request.exit = true;
         } else if (key == "show") {
-            request.show = value_after(arguments, at).transform(show_target);
+            request.show = value_after(arguments, at, read).transform(show_target);
         } else if (key == "startup") {
             request.startup = true;
         } else if (is_magnet_link(argument) || is_torrent_file(argument)) {
@@ -106,6 +111,10 @@ std::optional<IpcRequest> IpcRequest::from_args(std::span<const std::string> arg
 
 std::vector<std::string> IpcRequest::skipped_args(std::span<const std::string> arguments) {
     return read_arguments(arguments).skipped;
+}
+
+std::optional<std::string> IpcRequest::switch_without_value(std::span<const std::string> arguments) {
+    return read_arguments(arguments).without_value;
 }
 
 }  // namespace harvel::ipc

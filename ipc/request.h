@@ -132,6 +132,9 @@ struct IpcRequest {
     // The arguments `from_args` skips, in their order: neither a switch,
     // nor a switch's value, nor a magnet link or .torrent file.
     static std::vector<std::string> skipped_args(std::span<const std::string> arguments);
+    // The first switch that takes a value and ends the arguments without
+    // one ("-d" alone), as it was typed.
+    static std::optional<std::string> switch_without_value(std::span<const std::string> arguments);
 
     bool operator==(const IpcRequest&) const = default;
 };

@@ -141,6 +141,10 @@ LineVerdict read_windowed_line(std::span<const std::string> arguments) {
     for (const std::string& argument : skipped) {
         if (argument.starts_with('-')) return unknown_option(argument);
     }
+    if (const auto bare = ipc::IpcRequest::switch_without_value(arguments)) {
+        return refusal(i18n::format_named(i18n::tr("a value is required for '{option}' but none was supplied"),
+                                          {{"option", *bare}}));
+    }
     if (arguments.empty() || ipc::IpcRequest::from_args(arguments)) return {};
     // The updater's restart carries only its marker.
     if (std::ranges::any_of(arguments, [](const std::string& a) { return ascii_equal_ignoring_case(a, update_marker); })) {

@@ -58,6 +58,12 @@ LINES = [
     (["--headless", "-d", "http://127.0.0.1:9/a"], 2, "", "error: unknown option '-d'\n", USAGE_END),
     (["--headless", "http://127.0.0.1:9/a"], 2, "", "error: unexpected argument 'http://127.0.0.1:9/a'", USAGE_END),
     (["--headless", "--data"], 2, "", "error: a value is required for '--data' but none was supplied\n", USAGE_END),
+    # A switch that ends the line without its value is a usage error.
+    (["-d"], 2, "", "error: a value is required for '-d' but none was supplied\n\nUsage: harvel ", USAGE_END),
+    (["-s", "/P"], 2, "", "error: a value is required for '/P' but none was supplied\n", USAGE_END),
+    (["-d", "http://127.0.0.1:9/a", "-f"], 2, "", "error: a value is required for '-f' but none was supplied\n",
+     USAGE_END),
+    (["--show"], 2, "", "error: a value is required for '--show' but none was supplied\n", USAGE_END),
     (["http://127.0.0.1:9/a.bin"], 2, "",
      "nothing to do with: http://127.0.0.1:9/a.bin; add an address with harvel -d URL\n", ""),
     (["plain", "b.txt", "/updates"], 2, "",
