@@ -161,6 +161,39 @@ def the_load_report_reaches_standard_error(folder):
     check("and in the log", err.strip().splitlines()[0] in logged if err.strip() else False, True)
 
 
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "packaging",
+                             "harvel.desktop")
+
+
+def launcher_line(dropped):
+    """The desktop entry's Exec line as a launcher expands it for the
+    `dropped` addresses and files (the field codes of the desktop entry
+    specification; a deprecated or unknown one expands to nothing)."""
+    with open(DESKTOP_ENTRY) as entry:
+        exec_line = next(line[len("Exec="):].strip() for line in entry if line.startswith("Exec="))
+    words = []
+    for word in exec_line.split():
+        if word in ("%U", "%F"):
+            words += dropped
+        elif word in ("%u", "%f"):
+            words += dropped[:1]
+        elif not word.startswith("%"):
+            words.append(word)
+    return words
+
+
+def the_desktop_entry_passes_nothing_the_program_refuses(folder):
+    data = os.path.join(folder, "launcher")
+    instance = Instance(data)
+    for dropped in ([], ["http://127.0.0.1:9/dropped.bin"], ["/tmp/a.txt", "https://127.0.0.1:9/b.zip"]):
+        words = launcher_line(dropped)
+        check(f"the entry runs harvel ({dropped})", words[:1], ["harvel"])
+        code, _, err = run(words[1:], data)
+        check(f"the entry's line for {dropped}: accepted", (code, err), (0, ""))
+    run(["/exit"], data)
+    instance.end()
+
+
 def the_remote_line_shows_only_when_asked(folder):
     data = os.path.join(folder, "remote-on")
     instance = Instance(data, QRV_REMOTE="on")
@@ -173,7 +206,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for test in (lines_that_end_before_any_file, the_switches_are_read_as_the_running_instance_reads_them,
                      refused_adds_are_answered_with_their_refusal, the_load_report_reaches_standard_error,
-                     the_remote_line_shows_only_when_asked):
+                     the_desktop_entry_passes_nothing_the_program_refuses, the_remote_line_shows_only_when_asked):
             test(folder)
     finish()
 
