@@ -61,6 +61,10 @@ desktop-file-validate /usr/share/applications/harvel.desktop || fail "the deskto
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime systemd-analyze --user verify --man=no /usr/lib/systemd/user/harvel.service ||
   fail "the user service does not verify"
+# The service's sandbox, as systemd rates it (0 safe to 10 unsafe).
+exposure=$(XDG_RUNTIME_DIR=$work/runtime systemd-analyze security --offline=true --user --threshold=50 \
+  /usr/lib/systemd/user/harvel.service 2>&1) || { printf '%s\n' "$exposure" >&2; fail "the user service rates above 5.0"; }
+say "$(printf '%s\n' "$exposure" | sed -n 's/^.*Overall exposure level for harvel.service: //p')"
 
 # As a user would: a home of its own, the data folder the installed copy
 # picks (never a portable one), a download from the loopback nginx.
@@ -77,12 +81,23 @@ harvel-cli get "http://127.0.0.1:$nginx_port/sample.bin" -o "$work/downloads" >/
 cmp "$nginx_www/sample.bin" "$work/downloads/sample.bin" || fail "the downloaded file differs from the served one"
 
 data=$HOME/.local/share/harvel
+head -c $((4 * 1024 * 1024)) /dev/urandom >"$nginx_www/served.bin"
+# A download handed to the running service lands in its downloads folder.
+download_through_service() {
+  harvel -n -d "http://127.0.0.1:$nginx_port/served.bin" || fail "the service refused a download"
+  for _ in $(seq 1 300); do
+    cmp -s "$nginx_www/served.bin" "$HOME/Downloads/served.bin" && return 0
+    sleep 0.1
+  done
+  fail "the service did not download served.bin into $HOME/Downloads"
+}
 say "harvel --headless"
 manager=$(systemctl --user is-system-running 2>/dev/null || true)
 if [ "$manager" = running ] || [ "$manager" = degraded ]; then
   systemctl --user start harvel
   for _ in $(seq 1 100); do [ -f "$data/ipc.json" ] && break; sleep 0.1; done
   harvel-cli api on >/dev/null && harvel-cli status >/dev/null || fail "harvel-cli status had no answer from the service"
+  download_through_service
   systemctl --user stop harvel
   [ "$(systemctl --user show -p ExecMainStatus --value harvel)" = 0 ] || fail "the service did not end with 0"
 else
@@ -93,6 +108,8 @@ else
   for _ in $(seq 1 100); do [ -f "$data/ipc.json" ] && break; sleep 0.1; done
   harvel-cli api on >/dev/null && harvel-cli status >/dev/null ||
     { cat "$work/headless.log" >&2; fail "harvel-cli status had no answer"; }
+  mkdir -p "$HOME/Downloads"
+  download_through_service
   kill -TERM "$headless"
   status=0
   wait "$headless" || status=$?
