@@ -221,6 +221,23 @@ TARGETS = {
     "pac_result": Seeds(literals=["engine/tests/pac_*_test.cpp"], keep=matching(r"PROXY|DIRECT|SOCKS|HTTPS")),
     "drive_page": Seeds(files=["engine/tests/data/*.html"], literals=["engine/tests/gdrive_page_test.cpp"],
                         keep=matching(r"<")),
+    # Theme files and the schemes read as themes, with the built-in themes' own texts.
+    "theme_file": Seeds(files=["ui/theme/files/tests/data/themes/*.toml"],
+                        literals=["ui/theme/files/builtin_texts.cpp", "ui/theme/files/tests/*.cpp",
+                                  "ui/theme/tests/*.cpp"], keep=matching(r"=")),
+    "pywal_scheme": Seeds(files=["ui/theme/files/tests/data/themes/*.json"],
+                          literals=["ui/theme/files/tests/*.cpp"], keep=json_like),
+    "base16_scheme": Seeds(files=["ui/theme/files/tests/data/themes/*.y*ml"],
+                           literals=["ui/theme/files/tests/*.cpp"], keep=matching(r"base0[0-9A-Fa-f]")),
+    # A drag's texts, offered as each type the reader takes.
+    "drop_offer": Seeds(literals=["ui/droptarget/tests/drop_reader_test.cpp"],
+                        form=lambda text: b"text/x-moz-url\nUTF8_STRING\ntext/uri-list\n-----\n" +
+                        as_bytes(text).decode("latin-1").encode("utf-16-le") + b"\n-----\n" + as_bytes(text) +
+                        b"\n-----\n" + as_bytes(text)),
+    "import_text": Seeds(files=["engine/tests/data/*.html"],
+                         literals=["model/tests/transfer_test.cpp", "app/tests/imports_test.cpp"]),
+    "page_links": Seeds(files=["engine/tests/data/*.html"], literals=["model/tests/transfer_test.cpp"],
+                        keep=matching(r"<")),
 }
 
 
