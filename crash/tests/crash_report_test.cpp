@@ -77,7 +77,7 @@ TEST(CrashReport, RunningForIsCountedFromTheSessionStart) {
         ReportInput input = input_for(CrashReason::Crash);
         input.records.session = Session{.version = "1.0", .commit = "c", .install = "i", .os = "Linux",
                                         .os_version = "Debian", .arch = "x86_64", .language = "fa", .dark = true,
-                                        .pid = 1, .exe = "/x", .started = 1748781296 - c.before, .renderer = "gl"};
+                                        .pid = 1, .exe = "/x", .started = 1748781296 - c.before, .renderer = "gl", .socket_note = ""};
         const std::string text = compose_crash_report(input, std::nullopt);
         EXPECT_TRUE(has_line(text, "Drawing with: gl"));
         EXPECT_TRUE(has_line(text, "Theme: dark"));
