@@ -214,7 +214,7 @@ TEST_F(list_import, EachFileEndsInItsLinksOrOneMessage) {
         {invalid, {"http://a.example/%EF%BF%BD(x"}, ""},
         {big, {"http://a.example/end"}, ""},
         {none, {}, "Import: No web addresses were found in none.txt."},
-        {folder.path() / "folder.txt", {}, "Import: The file could not be read: Is a directory"},
+        {folder.path() / "folder.txt", {}, "Import: The file could not be read: not a regular file"},
         {folder.path() / "gone.txt", {}, "Import: The file could not be read: No such file or directory"},
         {bigger, {},
          "Import: " + i18n::format_named(i18n::tr("{file} is too large to be a list of addresses ({size}). Import "
