@@ -143,7 +143,9 @@ TEST_F(AddsTest, HeldAddsWaitInTheirQueue) {
         request.queue = test.queue;
         app->apply_request(std::move(request));
         if (test.with_window) {
-            EXPECT_TRUE(app->items.empty());
+            // Made, stopped, before the question: the "ok" holds after a crash.
+            ASSERT_EQ(app->items.size(), 1u);
+            EXPECT_FALSE(app->is_running(app->items.front().id));
             EXPECT_TRUE(app->file_info.has_value());
             continue;
         }
@@ -200,10 +202,11 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     ipc::IpcRequest silent = url_request("/file.bin?rate=200000");
     silent.silent = true;
     app->apply_request(silent);
-    ASSERT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(app->is_running(app->items.front().id));
-    EXPECT_TRUE(app->items.front().name_from_url);
-    app->stop_download(app->items.front().id);
+    // Asked about, a row is kept, stopped, while its window waits.
+    ASSERT_GE(app->items.size(), 2u);
+    EXPECT_TRUE(app->is_running(app->items.back().id));
+    EXPECT_TRUE(app->items.back().name_from_url);
+    app->stop_download(app->items.back().id);
     tick_until_idle(*app);
 }
 
