@@ -199,11 +199,12 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     EXPECT_TRUE(app->file_info.has_value());
     app->apply_request(url_request("/other.bin"));
     EXPECT_EQ(app->pending_file_infos.size(), 1u);
-    ipc::IpcRequest silent = url_request("/file.bin?rate=200000");
+    // Another address: the first one's row is already kept, stopped, while
+    // its window waits, and the same address again would be its duplicate.
+    ipc::IpcRequest silent = url_request("/file.bin?rate=300000");
     silent.silent = true;
     app->apply_request(silent);
-    // Asked about, a row is kept, stopped, while its window waits.
-    ASSERT_GE(app->items.size(), 2u);
+    ASSERT_EQ(app->items.size(), 3u);
     EXPECT_TRUE(app->is_running(app->items.back().id));
     EXPECT_TRUE(app->items.back().name_from_url);
     app->stop_download(app->items.back().id);

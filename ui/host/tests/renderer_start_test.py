@@ -326,8 +326,11 @@ def lost_while_the_list_is_written(display, folder):
             fail("the loss ends the old copy", "it still runs after 60 s")
             return
         asking.join(timeout=30)
-        with open(os.path.join(data, "downloads.json")) as file:
-            rows = [row["url"] for row in json.load(file)["items"]]
+        try:
+            with open(os.path.join(data, "downloads.json")) as file:
+                rows = [row["url"] for row in json.load(file)["items"]]
+        except FileNotFoundError:
+            rows = []
         check("the list on the disk holds the add made before the loss", address in rows, True)
     finally:
         end_copies(data)
