@@ -79,6 +79,9 @@ std::uint16_t default_port(std::string_view scheme) {
 }
 
 std::expected<Url, std::string> Url::parse(std::string_view text) {
+    // curl reads a C string: past a NUL it would parse another address
+    // than the one given, and a line break would split a request line.
+    if (has_control_character(text)) return std::unexpected(std::string(control_character_text));
     if (is_magnet_link(text)) {
         // The URL Standard reads "magnet:" as a scheme with an opaque query:
         // no authority, so nothing for curl to normalise.
@@ -116,6 +119,10 @@ std::expected<Url, std::string> Url::join(std::string_view reference) const {
 }
 
 std::uint16_t Url::port_or_default() const { return port_ ? *port_ : default_port(scheme_); }
+
+bool has_control_character(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
 
 Url Url::without_password() const {
     if (!password_) return *this;

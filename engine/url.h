@@ -67,6 +67,9 @@ private:
 };
 
 inline constexpr std::string_view no_host_text = "the address has no host";
+inline constexpr std::string_view control_character_text = "the address holds a control character";
+// A byte below 0x20 (NUL, a tab, a line break) or DEL.
+bool has_control_character(std::string_view text);
 
 // The default port of a scheme (http 80, https 443, ftp and ftpes 21,
 // ftps 990), 0 for others.

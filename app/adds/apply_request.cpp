@@ -107,11 +107,13 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
 }
 
 void App::apply_queued(ipc::QueuedRequest queued) {
+    ChangeMark change = mark_change(queued.request);
     const auto refusal = apply_request(std::move(queued.request));
     if (!queued.reply) return;
     if (!refusal) {
         // A row made is told once the list that holds it is on the disk.
-        answer_once_saved(std::move(*queued.reply), std::string(ipc::answer_ok));
+        close_change(change);
+        answer_once_saved(std::move(*queued.reply), std::string(ipc::answer_ok), std::move(change));
         return;
     }
     // The asker may have stopped waiting, which is no fault.
@@ -190,13 +192,18 @@ std::string App::add_from_request(ipc::IpcRequest request) {
         log()->info("headless: {} is in the list already: added again under a numbered name", row.address.text());
     }
     if (row.replaces) discard_download(row.replaces->row, row.replaces->with_files);
-    if (ask_first && !request.later && !request.silent) {
-        open_file_info(std::move(row.address), std::nullopt, std::move(request));
-        return add_answer(std::nullopt);
-    }
     const bool named = request.name.has_value();
-    const bool hold = request.later || (!ask_first && settings.only_add_to_queue);
     const std::string source = request.referer || request.cookies ? "from the browser" : "from the command line";
+    if (ask_first && !request.later && !request.silent) {
+        // Made before the question, so that the "ok" its asker hears holds
+        // after any crash; the window then starts, moves or drops it.
+        const std::uint64_t id = add_item(row.address, engine::free_destination(row.folder, row.file_name),
+                                          row.category, {}, request.size, std::nullopt, request, source);
+        if (!named) items.back().name_from_url = true;
+        open_file_info(std::move(row.address), std::nullopt, std::move(request), id);
+        return add_answer(id);
+    }
+    const bool hold = request.later || (!ask_first && settings.only_add_to_queue);
     auto dest = engine::free_destination(row.folder, row.file_name);
     const std::optional<std::uint64_t> size = request.size;
     const std::uint64_t id = add_item(std::move(row.address), std::move(dest), row.category, {}, size, std::nullopt,

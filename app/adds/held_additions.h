@@ -38,6 +38,10 @@ struct FileInfoWait {
     bool added = false;  // the window already made its row
     // The row the open window made and started early (`start_immediately`).
     std::optional<std::uint64_t> started_id = std::nullopt;
+    // The row made, stopped, when an add that waits for its answer opened
+    // the window: its asker hears "ok" once the list holds it, and the
+    // window's answer starts, moves or drops it like an early-started one.
+    std::optional<std::uint64_t> kept_id = std::nullopt;
 };
 
 }  // namespace harvel::app

@@ -58,8 +58,11 @@ void App::open_download(std::uint64_t id) {
     }
 }
 
-void App::open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request) {
+void App::open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request,
+                         std::optional<std::uint64_t> kept_id) {
     FileInfoWait wait{std::move(address), std::move(login), std::move(request)};
+    wait.added = kept_id.has_value();
+    wait.kept_id = kept_id;
     if (file_info) {
         pending_file_infos.push_back(std::move(wait));
     } else {
@@ -67,7 +70,9 @@ void App::open_file_info(engine::Url address, std::optional<engine::Login> login
     }
 }
 
-bool App::file_info_open_for(std::uint64_t id) const { return file_info && file_info->started_id == id; }
+bool App::file_info_open_for(std::uint64_t id) const {
+    return file_info && (file_info->started_id == id || file_info->kept_id == id);
+}
 
 void App::ask_duplicate(std::uint64_t existing, PendingAdd held) {
     const model::Item* item = find_item(existing);

@@ -93,9 +93,11 @@ std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request,
 void answer_request(App& app, ipc::QueuedRequest& queued, AnswerDesk& desk) {
     if (!queued.reply) return;
     const bool once_saved = answered_once_saved(app, queued.request);
+    ChangeMark change = app.mark_change(queued.request);
     if (auto text = answer_text(app, queued.request, desk)) {
         if (once_saved) {
-            app.answer_once_saved(std::move(*queued.reply), std::move(*text));
+            app.close_change(change);
+            app.answer_once_saved(std::move(*queued.reply), std::move(*text), std::move(change));
         } else {
             queued.reply->send(std::move(*text));  // false: the asker stopped waiting, which is no fault
         }

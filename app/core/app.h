@@ -12,6 +12,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <set>
@@ -104,9 +105,24 @@ struct AppLinks {
 
 // Why the last list of a session did not reach the disk, and where its
 // rows were written instead, when that write worked.
+// What a change asked for over the channel may have to give back when the
+// save that should hold it fails: the rows it added (ids from `first_added`
+// up to `added_until`), the API switch as it was, and the rows a removal
+// took with the queues as they were.
+struct ChangeMark {
+    std::uint64_t first_added = 0;
+    std::uint64_t added_until = 0;
+    bool automation_api = false;
+    std::vector<std::pair<std::size_t, model::Item>> removed;
+    std::optional<std::vector<model::Queue>> queues;
+};
+
 struct ListNotSaved {
     std::string error;
     std::optional<std::filesystem::path> unsaved_rows;
+    // When not even the unsaved rows' file could be written: each row's
+    // name and address (without its password), for the user to add again.
+    std::vector<std::string> lost_rows;
 };
 
 // "Delete category": which one, and whether its downloads leave the list.
@@ -174,6 +190,9 @@ public:
 
     // The one road by which a row starts or resumes.
     void start_download(std::uint64_t id, bool want_window);
+    // The row's part file and sidecar removed, to download again from byte 0
+    // under the same name (a finished file is replaced once the new one ends).
+    void start_over(model::Item& item);
     // Before a fresh start: moves the row to a free name when another row
     // that can resume holds its name in the same folder.
     void separate_destination(std::uint64_t id);
@@ -234,7 +253,8 @@ public:
     std::expected<void, ListNotSaved> end_session(std::optional<Instant> deadline = std::nullopt);
     // The same with a deadline a few seconds ahead, for a desktop that is
     // logging out.
-    void on_session_end();
+    // Fails when the list was not saved, as `end_session`.
+    std::expected<void, ListNotSaved> on_session_end();
 
     // Adds (adds/): a request from outside applied (the refusal of an add
     // that was not made, none otherwise), a queued one applied and its
@@ -265,7 +285,8 @@ public:
     // One window's action, applied after all windows were drawn.
     void apply_progress_action(std::uint64_t id, const progress::ProgressAction& action);
     void drop_progress_window(std::uint64_t id);
-    void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request);
+    void open_file_info(engine::Url address, std::optional<engine::Login> login, ipc::IpcRequest request,
+                        std::optional<std::uint64_t> kept_id = std::nullopt);
     // Whether the open "Download File Info" window is the one of download
     // `id` (it made and started it early and is still open).
     bool file_info_open_for(std::uint64_t id) const;
@@ -320,6 +341,9 @@ public:
         bool direct) const;
 
     void list_save_failed(std::optional<std::string> error);
+    // The list handed to the saver now, with the answers that wait for it.
+    void save_list_now();
+    std::shared_ptr<model::store::Saver> list_saver() const { return list_saver_; }
     // Logs, beside the window thread, each resume sidecar in the downloads
     // folder and the categories' folders that no row names; none is deleted.
     void tell_stray_sidecars() const;
@@ -327,7 +351,11 @@ public:
     // save of the list that holds it has reached the disk, or with the
     // save's failure. Those that come while a save is written are joined
     // into the next one; the window thread never waits for the disk.
-    void answer_once_saved(ipc::ReplySender reply, std::string text);
+    // A change so answered is undone when that save fails (`mark_change`
+    // before it, `close_change` after), before its asker hears the failure.
+    void answer_once_saved(ipc::ReplySender reply, std::string text, std::optional<ChangeMark> change = {});
+    ChangeMark mark_change(const ipc::IpcRequest& request) const;
+    void close_change(ChangeMark& mark) const;
     void push_notice(std::string title, std::optional<std::string> text);
 
     model::Item* find_item(std::uint64_t id);
@@ -420,6 +448,8 @@ public:
     std::unordered_map<std::uint64_t, FailureCount> failures;
     std::set<std::uint64_t> watched_groups;
     std::unordered_set<std::uint64_t> finished_group_members;
+    // Rows the queues started: their end opens no "Download complete".
+    std::unordered_set<std::uint64_t> started_by_queue;
     std::vector<GroupCompleteDialog> group_complete_dialogs;
     bool complete_snoozed_for_run = false;  // "Until Harvel restarts"
     std::uint32_t finished_while_snoozed = 0;
@@ -458,6 +488,19 @@ public:
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;
+    // Files of rows an earlier run could not save, the one asked about
+    // first; the window asks whether to bring each back, the window-less
+    // mode brings them back at start.
+    std::vector<model::store::LoadedList::Unsaved> unsaved_files;
+    std::optional<Confirmation> unsaved_rows_question;
+    // The question for the first file, when there is one.
+    void offer_unsaved_rows();
+    // The first file's rows merged into the list by id; the file goes once
+    // a list holding them is on the disk. What to tell the user.
+    std::string bring_back_unsaved_rows();
+    // Without a window there is no one to ask: every file's rows come back,
+    // told on standard error.
+    void bring_back_every_unsaved_file();
     std::optional<std::uint64_t> batch_clipboard_read;
     std::optional<find::FindRequest> last_find;
     std::optional<std::uint64_t> found_row;
@@ -578,7 +621,17 @@ private:
     void save_for_answers();
     // The waiting answers with their save's failure.
     void answers_not_saved(const std::string& error);
+    // The changes whose save failed undone, newest first, then their askers
+    // told; window thread.
+    void undo_failed_changes();
+    void undo_change(const ChangeMark& mark);
+    // Added rows given back while they were still running: removed once stopped.
+    void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
+    // Set while the queues start their rows: nothing is asked of the user then.
+    bool starting_for_queue_ = false;
+    // The limit ticked and typed in the row's progress window, if open.
+    std::optional<std::uint64_t> limit_in_box(std::uint64_t id);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);
     std::string add_from_request(ipc::IpcRequest request);
@@ -599,6 +652,18 @@ private:
     std::shared_ptr<model::store::Saver> list_saver_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;
+    struct FailedChange {
+        std::shared_ptr<ipc::ReplySender> reply;
+        std::string text;
+        ChangeMark mark;
+    };
+    // Filled on the saver's thread, emptied on the window thread.
+    struct FailedChanges {
+        std::mutex lock;
+        std::vector<FailedChange> changes;
+    };
+    std::shared_ptr<FailedChanges> failed_changes_ = std::make_shared<FailedChanges>();
+    std::vector<std::uint64_t> undone_rows_;
     // Set while a save that carries answers is on its way to the disk.
     std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;

@@ -139,6 +139,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     desktop::settle_at_start(app->settings, {.portable = run.portable, .offscreen = run.offscreen});
     extension::check_at_start();
     if (list.report) app->push_notice("Harvel", std::move(list.report));
+    app->unsaved_files = std::move(list.unsaved);
+    if (app->has_window) app->offer_unsaved_rows();
     app->fetch_proxy_script();
     return app;
 }
@@ -146,6 +148,10 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
 std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optional<std::filesystem::path> downloads) {
     app->windowless = true;
     if (downloads) app->downloads_folder = std::move(*downloads);
+    app->bring_back_every_unsaved_file();
+    // No X connection without a window, even where DISPLAY is set: the
+    // server's end must not end the downloads.
+    app->input_age = {};
     // Click'n'Load is not part of this build, so no listener runs to stop.
     app->tell_stray_sidecars();
     return app;

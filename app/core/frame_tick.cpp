@@ -46,6 +46,7 @@ void App::run_command() {
     using crash::FrameStage;
     crash::start_frame_part(false);
     crash::set_frame_stage(FrameStage::Commands);
+    undo_failed_changes();
     drain_requests();
     crash::set_frame_stage(FrameStage::NetworkSettings);
     publish_network_settings();
@@ -151,6 +152,7 @@ void App::refresh_rows() {
 
 void App::progress_stage() {
     apply_finished_jobs();
+    remove_undone_rows();
     take_drag_out_results(*this);
     refresh_rows();
     // However many rows ended in this frame, each sound plays once.
@@ -201,6 +203,19 @@ void App::save_list_if_due() {
     if (!handed) list_save_failed(handed.error().text);
     list_changed = false;
     last_save_ = now;
+}
+
+void App::save_list_now() {
+    auto answers = std::exchange(unsaved_answers_, {});
+    auto handed = hand_list_to_saver(answers);
+    if (!handed) {
+        list_save_failed(handed.error().text);
+        unsaved_answers_ = std::move(answers);
+        answers_not_saved(handed.error().text);
+        return;
+    }
+    list_changed = false;
+    last_save_ = clock->now();
 }
 
 std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::store::SaveDone> done) {

@@ -1,9 +1,13 @@
 // Answers that wait for the disk: an asker told "ok" must find its change
 // in the list after any crash, so its answer leaves only once a save that
 // holds the change has been flushed. They are told on the saver's thread,
-// which never blocks on a reply slot.
+// which never blocks on a reply slot. A change whose save failed is taken
+// back first, on the window thread, as a database takes back a commit that
+// failed: nothing answered with an error is in effect.
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "app/core/app.h"
 #include "i18n/format_named.h"
@@ -24,17 +28,77 @@ std::string not_saved_text(const std::string& error) {
 
 }  // namespace
 
-void App::answer_once_saved(ipc::ReplySender reply, std::string text) {
+void App::answer_once_saved(ipc::ReplySender reply, std::string text, std::optional<ChangeMark> change) {
     auto held = std::make_shared<ipc::ReplySender>(std::move(reply));
-    unsaved_answers_.push_back([held, text = std::move(text)](const model::store::SaveOutcome& outcome) {
+    auto change_held = std::make_shared<std::optional<ChangeMark>>(std::move(change));
+    unsaved_answers_.push_back([held, text = std::move(text), change_held, failed = failed_changes_,
+                                wake = wake_](const model::store::SaveOutcome& outcome) {
         // false: the asker stopped waiting, which is no fault
-        if (outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+        if (outcome.kind != model::store::SaveOutcome::Kind::Failed) {
+            held->send(text);
+        } else if (!*change_held) {
             held->send(not_saved_text(outcome.error));
         } else {
-            held->send(text);
+            {
+                std::lock_guard guard(failed->lock);
+                failed->changes.push_back({held, not_saved_text(outcome.error), std::move(**change_held)});
+            }
+            if (wake) wake();
         }
     });
     list_changed = true;
+}
+
+ChangeMark App::mark_change(const ipc::IpcRequest& request) const {
+    ChangeMark mark;
+    mark.first_added = mark.added_until = next_id;
+    mark.automation_api = settings.automation_api;
+    if (request.action != "remove") return mark;
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const bool named = std::find(request.ids.begin(), request.ids.end(), items[at].id) != request.ids.end();
+        if (named && !items[at].job) mark.removed.emplace_back(at, items[at]);
+    }
+    if (!mark.removed.empty()) mark.queues = queues;
+    return mark;
+}
+
+void App::close_change(ChangeMark& mark) const { mark.added_until = next_id; }
+
+void App::undo_failed_changes() {
+    std::vector<FailedChange> changes;
+    {
+        std::lock_guard guard(failed_changes_->lock);
+        changes = std::exchange(failed_changes_->changes, {});
+    }
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) undo_change(change->mark);
+    for (auto& change : changes) change.reply->send(std::move(change.text));
+}
+
+void App::undo_change(const ChangeMark& mark) {
+    settings.automation_api = mark.automation_api;
+    for (std::uint64_t id = mark.first_added; id < mark.added_until; ++id) {
+        if (!find_item(id)) continue;
+        if (is_running(id)) {
+            stop_download(id);
+            undone_rows_.push_back(id);
+        } else {
+            discard_download(id, false);
+        }
+    }
+    for (const auto& [at, row] : mark.removed) {
+        if (find_item(row.id)) continue;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(at, items.size())), row);
+    }
+    if (mark.queues) queues = *mark.queues;
+    index_.reset();
+}
+
+void App::remove_undone_rows() {
+    std::erase_if(undone_rows_, [this](std::uint64_t id) {
+        if (is_running(id)) return false;
+        discard_download(id, false);
+        return true;
+    });
 }
 
 void App::save_for_answers() {

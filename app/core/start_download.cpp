@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 
 #include "app/core/app.h"
+#include "app/progress/limiter_fields.h"
 #include "app/core/download_options.h"
 #include "app/core/row_run.h"
 #include "app/errors/error_sentences.h"
@@ -33,7 +35,29 @@ bool replaces_existing(const model::Item& item) {
     return item.number_at_start && item.replace_file == item.dest;
 }
 
+// Written in one stream, it kept no sidecar: its part file can only be
+// started again from byte 0.
+bool cannot_resume(const model::Item& item) {
+    return item.downloaded > 0 && !item.number_at_start && !path_exists(engine::state_path(item.dest)) &&
+           path_exists(engine::part_path(item.dest));
+}
+
 }  // namespace
+
+void App::start_over(model::Item& item) {
+    for (const auto& path : {engine::state_path(item.dest), engine::part_path(item.dest)}) {
+        std::error_code ignored;  // a file already gone is no failure; others leave it be
+        std::filesystem::remove(path, ignored);
+    }
+    item.downloaded = 0;
+    item.status = model::Status::Stopped;
+    item.error.reset();
+    item.log_line(i18n::tr("Downloading again from the start"));
+    // The engine replaces the finished file instead of making a numbered copy.
+    item.number_at_start = true;
+    item.replace_file = item.dest;
+    list_changed = true;
+}
 
 void App::fail_start(model::Item& item, std::string error) {
     item.status = model::Status::Error;
@@ -45,6 +69,8 @@ void App::fail_start(model::Item& item, std::string error) {
 
 void App::start_download(std::uint64_t id, bool want_window) {
     stopped_by_hand.erase(id);
+    // Started by hand it is the user's; a queue's start marks it after.
+    started_by_queue.erase(id);
     model::Item* item = find_item(id);
     if (!item || item->job) return;
     if (item->status == model::Status::Complete && !item->gallery) return;
@@ -68,9 +94,20 @@ void App::start_download(std::uint64_t id, bool want_window) {
         fail_start(*item, i18n::tr("torrents are not available in this build yet"));
     } else if (item->remote) {
         fail_start(*item, i18n::tr("premium links are not available in this build yet"));
+    } else if (cannot_resume(*item) && has_window && !windowless && !starting_for_queue_) {
+        // The user asked to resume what can only start again: asked first.
+        ask_redownload(id);
     } else {
+        if (cannot_resume(*item)) start_over(*item);
         start_engine_download(*item, want_window);
     }
+}
+
+std::optional<std::uint64_t> App::limit_in_box(std::uint64_t id) {
+    const progress::ProgressWindow* window = find_progress_window(id);
+    if (!window || !window->limiter_loaded || !window->use_limiter) return std::nullopt;
+    const std::uint64_t bytes = progress::limit_bytes(window->limit_text);
+    return bytes == 0 ? std::nullopt : std::optional(bytes);
 }
 
 void App::start_engine_download(model::Item& item, bool want_window) {
@@ -85,7 +122,12 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     auto [options, headers] = download_options(item.url, login, *item.origin, item.direct);
     std::optional<engine::PrefetchedAnswer> answer;
     if (auto taken = prefetched_answers.extract(item.id)) answer = std::move(taken.mapped());
-    if (item.own_limit) {
+    // The limit in the progress window's box is the one a run gets, also
+    // when it was typed while the download was stopped.
+    const std::optional<std::uint64_t> boxed = limit_in_box(item.id);
+    if (boxed) {
+        options.speed_limit = boxed;
+    } else if (item.own_limit) {
         options.speed_limit = item.own_limit;
     } else if (settings.speed_limit_on) {
         options.speed_limit = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
@@ -119,6 +161,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
     }
     item.log_line(started);
     attach_engine_run(item, std::move(handle), clock->now());
+    if (boxed) row_run(item)->own_limit = boxed;
     item.status = model::Status::Downloading;
     item.error.reset();
     item.last_try = model::log_timestamp_now();

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/core/app.h"
+#include "app/dialogs/file_info_outcomes.h"
 #include "app/watch/clipboard_service.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/format_named.h"
@@ -130,7 +131,7 @@ std::string cancel_waiting_text(std::size_t waiting) {
 }
 
 void apply_cancel_waiting(App& app, std::optional<bool> yes) {
-    if (yes.value_or(false)) app.pending_file_infos.clear();
+    if (yes.value_or(false)) drop_waiting_file_infos(app);
 }
 
 void apply_redownload_answer(App& app, DialogAnswer answer) {
@@ -140,18 +141,7 @@ void apply_redownload_answer(App& app, DialogAnswer answer) {
     if (answer != DialogAnswer::chosen) return;
     model::Item* item = app.find_item(id);
     if (!item || item->job || item->torrent || item->video) return;
-    for (const auto& path : {engine::state_path(item->dest), engine::part_path(item->dest)}) {
-        std::error_code ignored;  // a file already gone is no failure; others leave it be
-        std::filesystem::remove(path, ignored);
-    }
-    item->downloaded = 0;
-    item->status = model::Status::Stopped;
-    item->error.reset();
-    item->log_line(i18n::tr("Downloading again from the start"));
-    // The engine replaces the finished file instead of making a numbered copy.
-    item->number_at_start = true;
-    item->replace_file = item->dest;
-    app.list_changed = true;
+    app.start_over(*item);
     app.start_download(id, true);
 }
 

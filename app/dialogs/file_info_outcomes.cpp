@@ -64,6 +64,21 @@ void drop_started(App& app, std::uint64_t id) {
     restart_stopped_downloads(app);
 }
 
+// The row made when the add came, now at the window's destination, for its
+// early start.
+std::uint64_t take_kept_row(App& app, const FileInfoDialog& dialog, std::uint64_t id) {
+    model::Item* item = app.find_item(id);
+    if (!item || item->job || item->downloaded != 0) return id;
+    const fs::path wanted = model::absolute_folder(dialog.save_as);
+    item->dest = wanted;
+    item->file_name = wanted.filename().string();
+    item->category = dialog.category;
+    item->number_at_start = true;
+    item->direct = dialog.direct;
+    app.list_changed = true;
+    return id;
+}
+
 void remember_folder(App& app, const FileInfoDialog& dialog) {
     if (!dialog.remember_folder) return;
     const fs::path typed(dialog.save_as);
@@ -134,7 +149,8 @@ FileInfoDialog* file_info_frame(App& app) {
     if (app.settings.start_immediately && !wait.started_id &&
         dialog.probe_result.state != ProbeResult::State::pending && !dialog.address_invalid &&
         dialog.destination_ready() == 1) {
-        const std::uint64_t id = add_from_dialog(app, dialog, wait);
+        const std::uint64_t id = wait.kept_id ? take_kept_row(app, dialog, *wait.kept_id)
+                                              : add_from_dialog(app, dialog, wait);
         wait.started_id = id;
         hand_answer(app, dialog, id);
         app.start_download(id, false);
@@ -156,8 +172,9 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer) {
         }
     }
     if (answer == FileInfoAnswer::open) return;
+    if (!wait.started_id && wait.kept_id && app.find_item(*wait.kept_id)) wait.started_id = wait.kept_id;
     if (answer == FileInfoAnswer::cancel) {
-        if (dialog.cancel_waiting) app.pending_file_infos.clear();
+        if (dialog.cancel_waiting) drop_waiting_file_infos(app);
         if (wait.started_id) drop_started(app, *wait.started_id);
         app.file_info.reset();
         app.file_info_dialog.reset();
@@ -187,6 +204,13 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer) {
     }
     app.file_info.reset();
     app.file_info_dialog.reset();
+}
+
+void drop_waiting_file_infos(App& app) {
+    for (const FileInfoWait& waiting : app.pending_file_infos) {
+        if (waiting.kept_id) drop_started(app, *waiting.kept_id);
+    }
+    app.pending_file_infos.clear();
 }
 
 void restart_stopped_downloads(App& app) {

@@ -26,5 +26,8 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer);
 
 // The early-started downloads moved or dropped, once they stopped.
 void restart_stopped_downloads(App& app);
+// The windows still waiting to open closed unasked, with the rows made for
+// their adds.
+void drop_waiting_file_infos(App& app);
 
 }  // namespace harvel::app

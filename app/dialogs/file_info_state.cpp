@@ -71,7 +71,11 @@ FileInfoDialog FileInfoDialog::create(engine::Url address, std::optional<engine:
                                       const model::Settings& settings, const fs::path& downloads_folder,
                                       WakeFunction wake) {
     FileInfoDialog dialog;
-    dialog.url_text = address.text();
+    // Shown without its password, which the login holds.
+    dialog.url_text = address.without_password().text();
+    if (!login && address.password() && !address.password()->empty()) {
+        login = engine::Login{address.user().value_or(std::string()), *address.password()};
+    }
     dialog.url = std::move(address);
     dialog.login = std::move(login);
     // No premium-link service is in this build: the server is asked directly.
@@ -111,7 +115,7 @@ bool FileInfoDialog::set_address() {
         return false;
     }
     address_invalid = false;
-    if (parsed->text() == url.text()) return false;
+    if (parsed->text() == url.without_password().text()) return false;
     if (!name_edited) {
         const std::string name = engine::choose_file_name_for_url(parsed->text(), std::nullopt);
         category = model::category_for_file_name(name);

@@ -34,10 +34,11 @@ std::string type_name_of(const std::string& file_name) {
 PropertiesState properties_state_of(const model::Item& row) {
     PropertiesState state;
     state.id = row.id;
-    state.address = row.url.text();
+    // Shown without its password, which the login boxes hold.
+    state.address = row.url.without_password().text();
     if (row.video && row.file_url) {
-        state.address = row.file_url->text();
-        state.shows_other_address = state.address != row.url.text();
+        state.address = row.file_url->without_password().text();
+        state.shows_other_address = state.address != row.url.without_password().text();
     }
     state.description = row.description;
     state.referer = row.referer.value_or("");
@@ -73,7 +74,7 @@ PropertyChanges changes_of(const model::Item& row, const PropertiesState& state)
     if (state.direct != row.direct) changes.route = state.direct ? RouteChoice::direct : RouteChoice::premium_account;
     if (address_editable(row, state)) {
         if (auto parsed = engine::Url::parse(i18n::trim_blanks(state.address));
-            parsed && engine::is_supported_url(*parsed) && parsed->text() != row.url.text()) {
+            parsed && engine::is_supported_url(*parsed) && parsed->text() != row.url.without_password().text()) {
             changes.address = parsed->text();
         }
     }

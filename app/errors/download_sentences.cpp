@@ -3,6 +3,9 @@
 // servers' words are isolated; causes and sub-sentences go in as they are.
 
 #include "app/errors/error_sentences.h"
+
+#include <curl/curl.h>
+
 #include "app/errors/sentence_fill.h"
 #include "engine/state/path_limits.h"
 #include "engine/texts.h"
@@ -124,7 +127,13 @@ std::string certificate_sentence(engine::CertificateProblem problem) {
 
 struct Sentence {
     std::string operator()(const DownloadError::Network& e) const {
-        return e.error ? net_error_text(*e.error) : tr("network error");
+        if (!e.error) return tr("network error");
+        // curl's own words ("transfer closed with N bytes remaining to
+        // read") tell a user nothing they can act on.
+        if (e.error->curl_code == CURLE_PARTIAL_FILE && !e.error->timed_out) {
+            return tr("the connection was lost while receiving data");
+        }
+        return net_error_text(*e.error);
     }
     std::string operator()(const DownloadError::HttpStatus& e) const { return status_sentence(e); }
     std::string operator()(const DownloadError::BotCheck&) const {

@@ -1,7 +1,6 @@
 #include "app/headless/run.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -26,6 +24,7 @@
 #include "app/headless/wake_channel.h"
 #include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
+#include "app/session/list_not_saved.h"
 #include "app/start/instance_start.h"
 #include "app/wake/wake.h"
 #include "i18n/format_named.h"
@@ -34,7 +33,6 @@
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
 #include "logging/logger.h"
-#include "model/store/list_paths.h"
 #include "model/store/store.h"
 
 namespace harvel::app::headless {
@@ -132,19 +130,6 @@ void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState
     }
 }
 
-// When the list file on disk was last written, in local time; none when
-// there is none.
-std::optional<std::string> list_on_disk_time() {
-    const auto path = model::store::list_path();
-    struct stat info {};
-    if (!path || ::stat(path->c_str(), &info) != 0) return std::nullopt;
-    std::tm local{};
-    if (::localtime_r(&info.st_mtim.tv_sec, &local) == nullptr) return std::nullopt;
-    char text[64];
-    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) return std::nullopt;
-    return std::string(text);
-}
-
 // The stop's line: the list is saved only when its last save reached the
 // disk; otherwise what is on the disk instead, and exit status 1.
 int tell_stop(const std::expected<void, ListNotSaved>& ended) {
@@ -155,21 +140,8 @@ int tell_stop(const std::expected<void, ListNotSaved>& ended) {
         std::fflush(stdout);
         return stopped;
     }
-    const auto time = list_on_disk_time();
-    std::string line =
-        time ? i18n::format_named(i18n::tr("Stopping: the list could not be saved: {error}; the list on disk is the "
-                                           "one from {time}"),
-                                  {{"error", ended.error().error}, {"time", *time}})
-             : i18n::format_named(i18n::tr("Stopping: the list could not be saved: {error}; there is no list on disk"),
-                                  {{"error", ended.error().error}});
     log->warn("stopping: the list could not be saved: {}", ended.error().error);
-    line += "\n";
-    if (ended.error().unsaved_rows) {
-        line += i18n::format_named(i18n::tr("The rows that could not be saved are in {path}."),
-                                   {{"path", ended.error().unsaved_rows->string()}}) +
-                "\n";
-    }
-    std::fputs(line.c_str(), stderr);
+    std::fputs(list_not_saved_text(ended.error(), true).c_str(), stderr);
     std::fflush(stderr);
     return list_not_saved;
 }
@@ -197,6 +169,7 @@ int run(std::span<const std::string> arguments) {
     }
     cleanup_after_update(*folder);
     auto started = start_instance(*folder, " without a window", std::nullopt);
+    if (started.channel_failure) return fail(*started.channel_failure);
     auto wake_channel = std::make_shared<WakeChannel>();
     started.wake_handle->fill(wake_channel);
     const WakeFunction wake = started.wake;

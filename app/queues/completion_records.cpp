@@ -17,7 +17,8 @@ const model::Item* row_of(std::span<const model::Item> rows, std::uint64_t id) {
 CompleteDialog complete_dialog_of(const model::Item& row) {
     const bool file_address = row.video && !row.job && row.file_url;
     return CompleteDialog{.id = row.id,
-                          .url = file_address ? row.file_url->text() : row.url.text(),
+                          // Shown and copyable: never with the address's password.
+                          .url = (file_address ? *row.file_url : row.url).without_password().text(),
                           .dest = row.dest,
                           .size = size_of(row),
                           .moved_away = row.moved_away,

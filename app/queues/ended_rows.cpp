@@ -62,9 +62,12 @@ void App::report_ended_rows() {
     for (std::uint64_t id : completed_this_frame) {
         // The window's choice first: it may end the run or turn off.
         const bool dialog = complete_progress_window(id);
+        // A queue's downloads end without one: the queue's own end is told.
+        const bool from_queue = started_by_queue.erase(id) > 0;
         if (finished_group_members.erase(id) > 0) continue;  // its group reports it
-        if (dialog && !file_info_open_for(id)) open_complete_dialog(id);
+        if (dialog && !from_queue && !file_info_open_for(id)) open_complete_dialog(id);
     }
+    for (std::uint64_t id : failed_this_frame) started_by_queue.erase(id);
     if (!watched_groups.empty()) report_groups();
     end_snooze_when_due();
 }

@@ -162,7 +162,12 @@ void App::start_next_in_queues() {
             --slots;
         }
         if (!taken.empty()) {
-            for (std::uint64_t id : taken) start_download(id, false);
+            starting_for_queue_ = true;
+            for (std::uint64_t id : taken) {
+                start_download(id, false);
+                started_by_queue.insert(id);
+            }
+            starting_for_queue_ = false;
             rows.reset();  // starts change statuses; failed starts reorder queues
             states_of(queues[index]);
         }

@@ -42,10 +42,10 @@ struct WaitingLink {
 
 }  // namespace
 
-void App::on_session_end() {
+std::expected<void, ListNotSaved> App::on_session_end() {
     log()->info("the session is ending: stopping the downloads and saving the list");
     quitting = true;
-    end_session(clock->now() + session_end_grace);
+    return end_session(clock->now() + session_end_grace);
 }
 
 std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadline) {
@@ -68,7 +68,9 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
     std::vector<ipc::ReplySender> added_replies;
     if (file_info && !file_info->added) waiting.push_back({file_info->address, std::move(file_info->request)});
     file_info.reset();
-    for (auto& wait : pending_file_infos) waiting.push_back({wait.address, std::move(wait.request)});
+    for (auto& wait : pending_file_infos) {
+        if (!wait.added) waiting.push_back({wait.address, std::move(wait.request)});
+    }
     pending_file_infos.clear();
     if (requests_) {
         for (auto& queued : requests_->take_all()) {
@@ -109,7 +111,10 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             log()->info("{} download(s) stopped, each saved where it was ({} ms)", stopped.size(), ms);
         }
     }
-    return save_last_list(deadline, start);
+    auto saved = save_last_list(deadline, start);
+    // The askers of changes the last save did not hold hear it now.
+    undo_failed_changes();
+    return saved;
 }
 
 std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until) {
@@ -143,7 +148,7 @@ std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> dea
     // after it, so the outcome taken after both is the last list's.
     if (!list_saver_->wait_idle(until)) {
         log()->warn("the list wasn't written in time (the disk held it)");
-        return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt});
+        return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt, {}});
     }
     if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
         log()->warn("the list wasn't saved: {}", outcome.error);
@@ -155,7 +160,7 @@ std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> dea
 }
 
 ListNotSaved App::keep_unsaved_rows(std::string error) {
-    ListNotSaved failed{std::move(error), std::nullopt};
+    ListNotSaved failed{std::move(error), std::nullopt, {}};
     const auto path = list_path_ ? list_path_ : model::store::list_path();
     if (!path) return failed;
     auto written = model::store::write_unsaved_rows(*path, next_id, items, kept_rows);
@@ -164,6 +169,9 @@ ListNotSaved App::keep_unsaved_rows(std::string error) {
         failed.unsaved_rows = std::move(*written);
     } else {
         log()->warn("the rows that could not be saved could not be written either: {}", written.error().text);
+        for (const model::Item& item : items) {
+            failed.lost_rows.push_back(item.file_name + " (" + item.url.without_password().text() + ")");
+        }
     }
     return failed;
 }

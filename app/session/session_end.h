@@ -2,7 +2,8 @@
 // The end of the desktop session for a windowed run: the App stops its
 // downloads and saves (a few seconds at most), the log says why, the crash
 // monitor hears that the program closes, the log is flushed and the
-// process ends with 0 at once, without the normal close path. SIGTERM and
+// process ends at once, without the normal close path: with 0, or with 1
+// when the list could not be saved (told on standard error). SIGTERM and
 // SIGHUP stand for the user signing out; logind's shutdown watch brings
 // `ShutDown` later.
 
@@ -58,5 +59,7 @@ SignalAsk signal_ask(int signal_number);
 // Called between frames, never while a frame holds the App. `app` may be
 // null when the App is gone already.
 [[noreturn]] void end_with_session(App* app, SessionEndReason reason);
+// The same when the X server went away, with exit status 1 and the reason.
+[[noreturn]] void end_with_lost_display(App* app);
 
 }  // namespace harvel::app

@@ -33,12 +33,11 @@ InstanceStart start_instance(const std::filesystem::path& data_folder, std::stri
     if (start_up) requests.send({.request = std::move(*start_up), .reply = std::nullopt});
     auto wake_handle = WakeHandle::make_empty();
     const WakeFunction wake(wake_handle);
+    std::optional<std::string> channel_failure;
     if (auto opened = ipc::start_automation_channel(requests, wake.as_callable()); !opened) {
-        std::fputs(i18n::format_named(i18n::tr("The command channel could not open: {error}"),
-                                      {{"error", opened.error().text}})
-                       .append("\n")
-                       .c_str(),
-                   stderr);
+        channel_failure =
+            i18n::format_named(i18n::tr("The command channel could not open: {error}"), {{"error", opened.error().text}});
+        logging::logger("harvel::app")->error("{}", *channel_failure);
     }
     auto runtime = engine::Runtime::start();
     if (!runtime) {
@@ -50,7 +49,8 @@ InstanceStart start_instance(const std::filesystem::path& data_folder, std::stri
                          .wake_handle = std::move(wake_handle),
                          .wake = wake,
                          .runtime = std::move(*runtime),
-                         .list = model::store::load()};
+                         .list = model::store::load(),
+                         .channel_failure = std::move(channel_failure)};
 }
 
 }  // namespace harvel::app

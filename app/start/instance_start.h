@@ -26,6 +26,10 @@ struct InstanceStart {
     WakeFunction wake;
     std::unique_ptr<engine::Runtime> runtime;
     model::store::LoadedList list;
+    // Why the automation channel did not open. A start without it is
+    // unreachable, by a second start or by a service manager, while it
+    // holds the lock: it ends with this text (the window shows it first).
+    std::optional<std::string> channel_failure;
 };
 
 // `mode` ends the start's log line ("starting{mode}"). A runtime that

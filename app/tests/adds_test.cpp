@@ -143,7 +143,9 @@ TEST_F(AddsTest, HeldAddsWaitInTheirQueue) {
         request.queue = test.queue;
         app->apply_request(std::move(request));
         if (test.with_window) {
-            EXPECT_TRUE(app->items.empty());
+            // Made, stopped, before the question: the "ok" holds after a crash.
+            ASSERT_EQ(app->items.size(), 1u);
+            EXPECT_FALSE(app->is_running(app->items.front().id));
             EXPECT_TRUE(app->file_info.has_value());
             continue;
         }
@@ -197,13 +199,15 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     EXPECT_TRUE(app->file_info.has_value());
     app->apply_request(url_request("/other.bin"));
     EXPECT_EQ(app->pending_file_infos.size(), 1u);
-    ipc::IpcRequest silent = url_request("/file.bin?rate=200000");
+    // Another address: the first one's row is already kept, stopped, while
+    // its window waits, and the same address again would be its duplicate.
+    ipc::IpcRequest silent = url_request("/file.bin?rate=300000");
     silent.silent = true;
     app->apply_request(silent);
-    ASSERT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(app->is_running(app->items.front().id));
-    EXPECT_TRUE(app->items.front().name_from_url);
-    app->stop_download(app->items.front().id);
+    ASSERT_EQ(app->items.size(), 3u);
+    EXPECT_TRUE(app->is_running(app->items.back().id));
+    EXPECT_TRUE(app->items.back().name_from_url);
+    app->stop_download(app->items.back().id);
     tick_until_idle(*app);
 }
 

@@ -107,6 +107,22 @@ TEST_F(CompletionTest, NoWindowWhileDownloadFileInfoIsOpenForTheSameDownload) {
     EXPECT_EQ(app->complete_dialogs.size(), 1U) << "another download still shows its window";
 }
 
+// The queue's end is told by the queue; each of its files opens no window.
+TEST_F(CompletionTest, AQueuesDownloadsOpenNoWindowAndOneStartedByHandDoes) {
+    auto app = window_app();
+    std::vector<std::uint64_t> ids;
+    for (std::size_t at = 0; at < 5; ++at) ids.push_back(add_row(*app, path_of(at), "q" + std::to_string(at) + ".bin").id);
+    model::Queue& queue = app->queues.front();
+    queue.files_at_once = 5;
+    queue.items = ids;
+    app->start_queue(0);
+    tick_while_running(*app);
+    for (std::uint64_t id : ids) ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << id;
+    EXPECT_TRUE(app->complete_dialogs.empty());
+    const std::uint64_t by_hand = finish_one(*app, 6);
+    EXPECT_EQ(complete_dialog_ids(app->complete_dialogs), (std::vector<std::uint64_t>{by_hand}));
+}
+
 TEST_F(CompletionTest, RemovingADownloadClosesItsWindows) {
     auto app = window_app();
     const std::uint64_t removed = finish_one(*app, 0);
@@ -163,7 +179,7 @@ TEST_F(CompletionTest, AGroupOpensOneWindowWithItsCountsTotalAndFailedRows) {
         auto app = window_app();
         const auto ids = run_group(*app, c.finished, c.missing);
         EXPECT_EQ(app->group_complete_dialogs.size(), c.group_window ? 1U : 0U) << c.name;
-        EXPECT_EQ(app->complete_dialogs.size(), c.group_window ? 0U : 1U) << c.name;
+        EXPECT_TRUE(app->complete_dialogs.empty()) << c.name << ": a queue's downloads open none";
         if (!c.group_window) continue;
         const GroupCompleteDialog& group = app->group_complete_dialogs.front();
         EXPECT_EQ(group.finished.size(), c.finished) << c.name;

@@ -71,12 +71,20 @@ E::Certificate certificate(engine::CertificateProblem problem) { return E::Certi
 using C = ClientError::Category;
 using P = engine::CertificateProblem;
 
+ClientError cut_short() {
+    ClientError error = client(C::Body, {"transfer closed with 28311552 bytes remaining to read"});
+    error.curl_code = 18;  // CURLE_PARTIAL_FILE
+    return error;
+}
+
 TEST(ErrorSentences, EveryEngineFailureHasItsSentence) {
     E disk_at = io(EACCES);
     disk_at = E::Disk{disk_at.get<E::Disk>()->error, "/home/anna/Downloads/a.zip"};
     check_all({
         {download_error_text(network(client(C::Connect, {"outer", "Connection refused (os error 111)"}))),
          "cannot connect to the server (Connection refused)"},
+        // curl's own words for a body cut short stay in the log.
+        {download_error_text(network(cut_short())), "the connection was lost while receiving data"},
         {download_error_text(E::HttpStatus{404}), "the server answered 404 Not Found"},
         {download_error_text(E::HttpStatus{302, "it leaves this computer"}),
          "the server answered 302 Found, a redirect whose target was refused: it leaves this computer"},

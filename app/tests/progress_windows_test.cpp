@@ -11,6 +11,7 @@
 #include "app/queues/completion_records.h"
 #include "app/answers/action_answer.h"
 #include "app/progress/rename_field.h"
+#include "app/core/row_run.h"
 #include "app/tests/app_rig.h"
 
 namespace harvel::app {
@@ -160,6 +161,29 @@ TEST_F(ProgressWindows, TheWindowsActionsActOnTheDownloadAndTheRow) {
     tick_until_idle(*app, id);
     EXPECT_EQ(windows_for(id), 0U);
     EXPECT_EQ(app->find_item(id)->status, model::Status::Stopped);
+}
+
+// The limit in the box is the one the run gets, also when it was typed
+// while the download was stopped and not remembered.
+TEST_F(ProgressWindows, ALimitTypedWhilePausedHoldsAfterResume) {
+    app->settings.show_progress = true;
+    const std::uint64_t id = add_row(*app, "/file.bin?rate=100000").id;
+    app->start_download(id, true);
+    app->apply_progress_action(id, progress::Pause{});
+    tick_until_idle(*app, id);
+
+    progress::ProgressWindow& window = *app->find_progress_window(id);
+    window.limiter_loaded = true;
+    window.use_limiter = true;
+    window.limit_text = "500";
+    app->apply_progress_action(id, progress::SetLimit{.enabled = true, .bytes_per_sec = 500 * 1024, .remember = false});
+    EXPECT_FALSE(app->find_item(id)->own_limit) << "not remembered: the row keeps none";
+    app->apply_progress_action(id, progress::Start{});
+    const RowRun* run = row_run(*app->find_item(id));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->own_limit, 500U * 1024);
+    app->stop_download(id);
+    tick_until_idle(*app, id);
 }
 
 TEST_F(ProgressWindows, TheProgressRequestOpensAnUnfinishedDownloadsWindow) {

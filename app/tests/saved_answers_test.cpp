@@ -186,8 +186,8 @@ TEST_F(SavedAnswersTest, AFailedSaveIsAnsweredWithItsFailure) {
     tick();
     EXPECT_EQ(answer_of(reply),
               R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})");
-    // The row stays in the running program; the notice tells the failure.
-    EXPECT_EQ(app->items.size(), 1u);
+    // A change answered with the failure is not in effect; the notice tells it.
+    EXPECT_EQ(app->items.size(), 0u);
     for (int round = 0; round < 600 && !app->last_save_error; ++round) tick();
     EXPECT_EQ(app->last_save_error, "the disk is full");
 }

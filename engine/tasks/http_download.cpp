@@ -23,6 +23,7 @@
 #include "engine/transfer/finish.h"
 #include "engine/transfer/part_file.h"
 #include "engine/transfer/segmented_transfer.h"
+#include "engine/tasks/first_request.h"
 #include "engine/transfer/stream_writer.h"
 #include "engine/web/file_host.h"
 
@@ -137,19 +138,40 @@ asio::awaitable<BodyOutcome> ask_again(const DownloadOptions& options, SettledDo
     co_return body;
 }
 
+// One stream cannot resume: a failure a new attempt may mend (a dropped
+// connection) starts it again from byte 0 over the same part file, under
+// the first request's retry rules. `first`: the body already asked for.
+asio::awaitable<std::expected<std::uint64_t, DownloadError>> stream_from_start(
+    const DownloadOptions& options, SettledDownload& settled, bool file_expected,
+    std::unique_ptr<ResponseBody> first, const std::shared_ptr<DownloadShared>& shared,
+    const CancellationToken& cancel) {
+    for (std::uint32_t retries = 0;;) {
+        std::unique_ptr<ResponseBody> body = std::move(first);
+        if (!body) {
+            auto asked = co_await ask_again(options, settled, file_expected, cancel);
+            if (!asked) co_return std::unexpected(asked.error());
+            body = std::move(*asked);
+        }
+        auto written = co_await write_stream(*body, settled.destination.file, shared,
+                                             options.global_limiter, cancel);
+        if (written) co_return written;
+        DownloadError error = std::move(written.error());
+        if (!error.is_transient() || retries >= options.retries)
+            co_return std::unexpected(after_stream_failure(*shared, settled.destination.part,
+                                                           std::move(error)));
+        ++retries;
+        auto pausing = pause_before_retry(*shared, options, retries, error, cancel);
+        if (!co_await std::move(pausing))
+            co_return std::unexpected(DownloadError(DownloadError::Cancelled{}));
+    }
+}
+
 // The server serves no ranges after all: one stream over the same part file.
 asio::awaitable<std::expected<std::uint64_t, DownloadError>> fall_back_to_one_stream(
     const DownloadOptions& options, SettledDownload& settled, bool file_expected,
     const std::shared_ptr<DownloadShared>& shared, const CancellationToken& cancel) {
     give_up_segments(*shared);
-    auto body = co_await ask_again(options, settled, file_expected, cancel);
-    if (!body) co_return std::unexpected(body.error());
-    auto written = co_await write_stream(**body, settled.destination.file, shared,
-                                         options.global_limiter, cancel);
-    if (!written)
-        co_return std::unexpected(after_stream_failure(*shared, settled.destination.part,
-                                                       std::move(written.error())));
-    co_return written;
+    co_return co_await stream_from_start(options, settled, file_expected, nullptr, shared, cancel);
 }
 
 bool names_a_file(const Destination& destination) {
@@ -173,11 +195,9 @@ asio::awaitable<TaskResult> run_http_download(DownloadRequest request, DownloadO
 
     std::uint64_t written = 0;
     if (!settled.facts.size) {
-        auto streamed = co_await write_stream(*settled.body, settled.destination.file, shared,
-                                              options.global_limiter, cancel);
-        if (!streamed)
-            co_return std::unexpected(after_stream_failure(*shared, settled.destination.part,
-                                                           std::move(streamed.error())));
+        auto streamed = co_await stream_from_start(options, settled, file_expected,
+                                                   std::move(settled.body), shared, cancel);
+        if (!streamed) co_return std::unexpected(streamed.error());
         written = *streamed;
     } else {
         auto segments = co_await run_segments(request, options, settled, shared, cancel);

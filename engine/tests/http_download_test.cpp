@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -123,6 +124,46 @@ TEST_F(HttpDownload, ConnectionsRefusedRangesLeaveTheFirstToFinishAlone) {
     }
     EXPECT_EQ(on_first, 1u);
     EXPECT_GE(later, 1u);
+}
+
+// One stream cannot resume: a connection the server drops is tried again
+// from byte 0, the first request's retry rules counting the attempts.
+TEST_F(HttpDownload, AStreamCutShortStartsAgainFromTheStart) {
+    struct Case {
+        const char* query;  // the file as one stream: no ranges, or no size
+        std::size_t cut_requests;
+        bool finishes;
+        // Without a length only a reset tells a cut from the body's end.
+        harvel::testing::CutKind cut = harvel::testing::CutKind::Fin;
+    };
+    const Case cases[] = {{"ranges=0", 2, true},
+                          {"ranges=0&framing=close", 1, true, harvel::testing::CutKind::Reset},
+                          {"ranges=0", 99, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + ", cut " + std::to_string(c.cut_requests));
+        const std::size_t asked_before = server->requests().size();
+        auto asked = std::make_shared<std::atomic<std::size_t>>(0);
+        server->set_request_hook([c, asked](const harvel::testing::RequestContext&,
+                                            harvel::testing::RouteOptions& route) {
+            if (asked->fetch_add(1) < c.cut_requests) {
+                route.cut = harvel::testing::Cut{.after = file_size / 3, .kind = c.cut};
+            }
+        });
+        DownloadOptions shown = options();
+        shown.retries = 3;
+        auto handle = start(into_folder(server->url(std::string("/file.bin?") + c.query)), shown);
+        const TaskResult result = wait(handle);
+        if (c.finishes) {
+            ASSERT_TRUE(result) << result.error().text();
+            EXPECT_EQ(sha256_hex(harvel::testing::read_file(result->path)), source_sha256());
+        } else {
+            ASSERT_FALSE(result);
+            EXPECT_TRUE(result.error().is_transient()) << result.error().text();
+            EXPECT_GE(server->requests().size() - asked_before, 4u) << "the first try and 3 retries";
+        }
+        server->set_request_hook({});
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) std::filesystem::remove(entry);
+    }
 }
 
 TEST_F(HttpDownload, ContentDispositionNamesTheFileInAFolder) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/url.h"
 
 using harvel::engine::Url;
@@ -62,6 +64,17 @@ TEST(Url, AMagnetLinkKeepsItsTextAndOtherAddressesWithoutAHostStayRefused) {
     EXPECT_EQ(Url::parse("magnet:?a=1#b")->query(), "a=1");
     for (const char* text : {"javascript:x", "data:,x", "mailto:a@b", "http:x", "magnet:x", "magnet:?a b"}) {
         EXPECT_FALSE(Url::parse(text)) << text;
+    }
+}
+
+// curl reads a C string: an address cut at its NUL would be another one.
+TEST(Url, RefusesAnAddressWithAControlCharacter) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"http://h/tiny.bin\0evil"s, "http://h/a\tb"s, "http://h/a\r\nHost: x"s,
+                                    "http://h/a\x7f"s, "\x01http://h/"s}) {
+        const auto url = Url::parse(text);
+        ASSERT_FALSE(url) << text << " read as " << url->text();
+        EXPECT_EQ(url.error(), harvel::engine::control_character_text);
     }
 }
 

@@ -40,6 +40,7 @@ std::optional<engine::Url> read_request_address(const std::optional<std::string>
 std::string_view request_address_refusal(const std::optional<std::string>& text) {
     const std::string_view address = text ? engine::trim_white_space(*text) : std::string_view();
     if (address.empty()) return empty_address_text;
+    if (engine::has_control_character(address)) return engine::control_character_text;
     // "javascript:x" names no host either, but its scheme is the reason.
     auto parsed = engine::Url::parse(address);
     if (!parsed && parsed.error() == engine::no_host_text && is_download_scheme(address.substr(0, address.find(':')))) {

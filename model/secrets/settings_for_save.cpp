@@ -1,6 +1,5 @@
 #include "model/secrets/settings_for_save.h"
 
-#include <atomic>
 #include <optional>
 #include <cstdio>
 
@@ -17,23 +16,12 @@ namespace {
 
 constexpr std::string_view label_head = "Harvel: ";
 
-std::atomic<bool> unprotected_logged{false};
-
-// The sealed form. When sealing fails: with the keychain's write on its way,
-// why the file must wait for it, since written without the secret it would
-// lose it at a crash before the next save; with no store that can keep it,
-// nothing, and the log tells once that it lives only in memory.
-std::expected<std::string, std::string> sealed_or_refused(std::string_view secret, std::string_view label,
-                                                          bool keychain_write_awaited) {
+// The sealed form. When sealing fails the save is refused, saying why:
+// written without the secret, the file would lose it at the next start (or
+// at a crash before the keychain's write lands).
+std::expected<std::string, std::string> sealed_or_refused(std::string_view secret, std::string_view label) {
     auto sealed = sealed_form(secret);
     if (sealed) return std::move(*sealed);
-    if (!keychain_write_awaited) {
-        if (!unprotected_logged.exchange(true)) {
-            platform::secrets::log_warning("sign-ins: secrets can't be protected (" + sealed.error() +
-                                           "); they are kept only while Harvel runs");
-        }
-        return std::string();
-    }
     return std::unexpected(i18n::format_named(i18n::tr("the password of {what} can't be kept safely: {why}"),
                                               {{"what", std::string(label)}, {"why", sealed.error()}}));
 }
@@ -91,7 +79,7 @@ std::expected<std::string, std::string> keep_secret_in_keychain(std::set<std::st
     if (secret.empty()) return std::string();
     std::string what = label();
     if (what.starts_with(label_head)) what.erase(0, label_head.size());
-    return sealed_or_refused(secret, what, pass.last_write_awaited());
+    return sealed_or_refused(secret, what);
 }
 
 std::expected<SettingsSecrets, std::string> settings_for_save(const SettingsSecrets& settings,

@@ -17,6 +17,7 @@
 #include "model/store/list_writer.h"
 #include "model/store/loaded_rows.h"
 #include "model/store/store.h"
+#include "model/store/unsaved_rows.h"
 #include "model/store/unreadable.h"
 
 #include <fcntl.h>
@@ -263,7 +264,12 @@ LoadedList load() {
 
 LoadedList load_from(const fs::path& path) {
     remove_dead_temp_files(path);
-    return Recovery(path).run();
+    LoadedList loaded = Recovery(path).run();
+    for (auto& file : unsaved_rows_files(path)) {
+        auto rows = read_unsaved_rows(file, loaded.settings);
+        loaded.unsaved.push_back({std::move(file), std::move(rows)});
+    }
+    return loaded;
 }
 
 }  // namespace harvel::model::store

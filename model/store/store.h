@@ -19,6 +19,7 @@
 #include "model/records/queue.h"
 #include "model/store/list_file.h"
 #include "model/store/saver.h"
+#include "model/store/unsaved_rows.h"
 #include "model/settings/settings.h"
 
 namespace harvel::model::store {
@@ -32,6 +33,14 @@ struct LoadedList {
     std::vector<Queue> queues;
     // What the start kept aside or replaced; none when the file read whole.
     std::optional<std::string> report;
+    // Files of rows a former run could not save, beside the list, oldest
+    // first, with what each holds; a file that does not read holds none
+    // and says why.
+    struct Unsaved {
+        std::filesystem::path path;
+        std::expected<UnsavedRows, std::string> rows;
+    };
+    std::vector<Unsaved> unsaved;
 };
 
 // The list of this process's data folder; the defaults without one.

@@ -8,9 +8,12 @@
 #include <expected>
 #include <filesystem>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "i18n/io_error.h"
 #include "model/records/item.h"
+#include "model/settings/settings.h"
 #include "model/store/list_file.h"
 
 namespace harvel::model::store {
@@ -21,5 +24,23 @@ std::expected<std::filesystem::path, i18n::IoError> write_unsaved_rows(const std
                                                                        std::uint64_t next_id,
                                                                        std::span<const Item> rows,
                                                                        std::span<const KeptRow> kept_rows);
+
+// The unsaved rows' files beside the list, oldest first.
+std::vector<std::filesystem::path> unsaved_rows_files(const std::filesystem::path& list);
+
+struct UnsavedRows {
+    std::uint64_t next_id = 1;
+    std::vector<Item> rows;
+};
+
+// A file of unsaved rows read as the list's rows are read at start (no row
+// downloads, logins taken into `settings`); the reader's fault when it is
+// no list.
+std::expected<UnsavedRows, std::string> read_unsaved_rows(const std::filesystem::path& path, Settings& settings);
+
+// The rows brought back into the list by id: one whose id the list holds
+// takes that row's place (it is the newer), the others are appended, and
+// `next_id` ends above every id. The count brought back.
+std::size_t merge_unsaved_rows(std::vector<Item>& rows, std::uint64_t& next_id, UnsavedRows brought);
 
 }  // namespace harvel::model::store

@@ -179,9 +179,8 @@ TEST(SettingsForSave, NamesTakenTwiceGetSuffixes) {
 }
 
 // Until the keychain holds a new secret the file gets its sealed form. Where
-// it can't be sealed, a save while the keychain's write is on its way is
-// refused rather than written without the secret; with no keychain known,
-// the file goes without it.
+// it can't be sealed, the save is refused rather than written without the
+// secret, whether or not a keychain's write is on its way.
 TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrWaitsForTheKeychain) {
     for (const bool sealing : {true, false}) {
         SecretsRig rig(sealing);
@@ -191,13 +190,16 @@ TEST(SettingsForSave, TheFileGetsAReferenceASealedFormOrWaitsForTheKeychain) {
         settings.proxy_port = "8080";
         settings.site_logins = {{"s", "u", ""}};
         const auto unprobed = settings_for_save(settings);
-        ASSERT_TRUE(unprobed.has_value());
-        EXPECT_EQ(unprobed->proxy_pass.starts_with("dpapi:"), sealing);
-        if (!sealing) {
-            EXPECT_EQ(unprobed->proxy_pass, "");
+        if (sealing) {
+            ASSERT_TRUE(unprobed.has_value());
+            EXPECT_TRUE(unprobed->proxy_pass.starts_with("dpapi:"));
+            EXPECT_EQ(unprobed->site_logins[0].password, "");
+            EXPECT_EQ(unprobed->proxy_host, "h");
+        } else {
+            ASSERT_FALSE(unprobed.has_value());
+            EXPECT_TRUE(unprobed.error().starts_with("the password of proxy server h:8080 can't be kept safely: "))
+                << unprobed.error();
         }
-        EXPECT_EQ(unprobed->site_logins[0].password, "");
-        EXPECT_EQ(unprobed->proxy_host, "h");
 
         rig.store().run_work_pass();
         settings.proxy_pass = "a changed password";

@@ -21,6 +21,7 @@
 #include "platform/app_log.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/clipboard/latin1.h"
+#include "platform/x11/lost_display.h"
 
 namespace harvel::platform {
 
@@ -48,13 +49,10 @@ void keep(std::string& bytes, std::string_view piece) {
 
 // Set by the exit handler when the server went away; every later call on
 // the connection would fail.
-std::atomic<bool> connection_lost{false};
 
 int ignore_error(Display*, XErrorEvent*) { return 0; }
-// Xlib's own handlers end the process when the server goes away: here the
-// clipboard only stops working.
-int ignore_lost_connection(Display*) { return 0; }
-void mark_lost(Display*, void*) { connection_lost.store(true); }
+// The server gone, the clipboard stops working; the window ends the session.
+bool connection_lost() { return x11::display_lost(); }
 
 struct Reading {
     Clock::time_point deadline;
@@ -148,8 +146,7 @@ X11Clipboard::Connection::Connection(Display* display, int wake)
       incr_(XInternAtom(display, "INCR", False)),
       property_(XInternAtom(display, "QRV_CLIPBOARD", False)) {
     XSetErrorHandler(ignore_error);
-    XSetIOErrorHandler(ignore_lost_connection);
-    XSetIOErrorExitHandler(display_, mark_lost, nullptr);
+    x11::watch_display(display_);
     const long most = XExtendedMaxRequestSize(display_) > 0 ? XExtendedMaxRequestSize(display_)
                                                             : XMaxRequestSize(display_);
     most_bytes_ = most * 4 - request_header_room;
@@ -194,12 +191,12 @@ bool X11Clipboard::Connection::copy(std::string text) {
 void X11Clipboard::Connection::run() {
     for (;;) {
         take_requests();
-        while (!connection_lost.load() && XPending(display_) > 0) {
+        while (!connection_lost() && XPending(display_) > 0) {
             XEvent event;
             XNextEvent(display_, &event);
             handle(event);
         }
-        if (connection_lost.load()) {
+        if (connection_lost()) {
             // Nothing more can be read or copied; askers get their answer
             // at once instead of waiting for a limit.
             finish_read(std::nullopt);
@@ -214,7 +211,7 @@ void X11Clipboard::Connection::run() {
             }
             timeout = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
         }
-        pollfd watched[2] = {{wake_, POLLIN, 0}, {connection_lost.load() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
+        pollfd watched[2] = {{wake_, POLLIN, 0}, {connection_lost() ? -1 : ConnectionNumber(display_), POLLIN, 0}};
         ::poll(watched, 2, timeout);
         drain_wake();
     }
@@ -233,7 +230,7 @@ void X11Clipboard::Connection::take_requests() {
         taken.swap(requests_);
     }
     for (Request& request : taken) {
-        if (connection_lost.load()) {
+        if (connection_lost()) {
             request.answer.set_value(std::nullopt);
             continue;
         }
@@ -280,7 +277,7 @@ void X11Clipboard::Connection::finish_read(std::optional<std::string> text) {
     if (!waiting_readers_.empty()) {
         auto next = std::move(waiting_readers_.front());
         waiting_readers_.pop_front();
-        if (connection_lost.load()) {
+        if (connection_lost()) {
             next.set_value(std::nullopt);
             return finish_read(std::nullopt);
         }

@@ -23,6 +23,7 @@
 
 #include "logging/logger.h"
 #include "platform/desktop/file_manager.h"
+#include "platform/x11/lost_display.h"
 #include "platform/x11/xdnd_atoms.h"
 
 namespace harvel::platform::dragout {
@@ -430,6 +431,7 @@ DragOutcome drag_out(const fs::path& file) {
     }
     const DisplayHandle display{XOpenDisplay(nullptr)};
     if (!display) return DragFailed{"no X display to drag on"};
+    x11::watch_display(display.get());
     // A target window that goes away mid-drag makes a request fail: the
     // drag goes on (Xlib's own handler would end the process).
     XSetErrorHandler(ignore_error);
@@ -455,6 +457,7 @@ void release_after_drag(unsigned long window) {
     if (window == 0) return;
     const DisplayHandle display{XOpenDisplay(nullptr)};
     if (!display) return;
+    x11::watch_display(display.get());
     XSetErrorHandler(ignore_error);
     Display* d = display.get();
     Window root = None, child = None;

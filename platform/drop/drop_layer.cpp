@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/app_log.h"
+#include "platform/x11/lost_display.h"
 #include "platform/x11/xdnd_atoms.h"
 
 namespace harvel::platform::drop {
@@ -139,6 +140,7 @@ std::shared_ptr<DropLayer> DropLayer::start() {
         app_log_warning("drop: no wake pipe, nothing can be dropped on our windows");
         return nullptr;
     }
+    x11::watch_display(display);
     auto inner = std::make_unique<Inner>();
     inner->display = display;
     inner->wake_read = pipe_ends[0];

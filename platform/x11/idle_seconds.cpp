@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "platform/x11/lost_display.h"
+
 namespace harvel::platform {
 namespace {
 
@@ -30,11 +32,12 @@ std::optional<std::uint64_t> idle_seconds() {
     if (!kept.tried) {
         kept.tried = true;
         kept.display = XOpenDisplay(nullptr);
+        x11::watch_display(kept.display);
         int event_base = 0;
         int error_base = 0;
         kept.has_extension = kept.display && XScreenSaverQueryExtension(kept.display, &event_base, &error_base);
     }
-    if (!kept.display || !kept.has_extension) return std::nullopt;
+    if (!kept.display || !kept.has_extension || x11::display_lost()) return std::nullopt;
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
     if (!info) return std::nullopt;
     std::optional<std::uint64_t> seconds;

@@ -9,11 +9,13 @@
 
 #include "app/watch/clipboard_service.h"
 #include "logging/logger.h"
+#include "platform/x11/lost_display.h"
 #include "ui/host/render/draw_fingerprint.h"
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
 #include "ui/host/render/image_textures.h"
 #include "ui/host/window/own_windows.h"
+#include "ui/host/window/x11_window.h"
 #include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::host {
@@ -60,6 +62,7 @@ std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open(ContextRo
     if (glfwInit() != GLFW_TRUE) {
         return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
     }
+    platform::x11::watch_display(static_cast<Display*>(x11_display()));
     return std::unique_ptr<WindowHost>(new WindowHost(road));
 }
 

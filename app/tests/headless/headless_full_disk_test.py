@@ -1,44 +1,30 @@
 """The built `harvel --headless` with its data folder on a full disk (a
-small tmpfs in a mount namespace of the test's own): an add that cannot be
-saved is answered with the failure, not "ok"; SIGTERM says the list could
-not be saved and which list is on the disk, exits 1, and writes the rows
-beside the list in a file of their own, with no temporary file left.
+small tmpfs in a mount namespace of the test's own): a change that cannot be
+saved is answered with the failure and is not in effect (the add is gone,
+the API switch as it was); SIGTERM says the list could not be saved and
+which list is on the disk, exits 1, and writes the rows beside the list in a
+file of their own, with no temporary file left; the next start brings those
+rows back (each once) and tells so, and the file goes once they are saved.
+Where not even that file fits, the stop names the lost rows. A start that
+cannot open its command channel there ends with 1 and says why.
 
 Usage: headless_full_disk_test.py HARVEL_PROGRAM
 Exits 77 (skipped) where no mount namespace or tmpfs can be had."""
-import errno
 import glob
 import json
 import os
 import signal
 import subprocess
 import sys
-import tempfile
 
-from checks import check, finish
+from checks import check, environment, finish
+from full_disk import fill, run_on_tmpfs, told_unsaved_rows
 from harvel_instance import Instance, prepared_list
 
 HARVEL = sys.argv[1]
-SKIPPED = 77
-INSIDE = "HARVEL_TEST_IN_MOUNT_NAMESPACE"
 # Settings a later version would carry: the list grows far beyond its rows.
 CARRIED = "x" * (300 * 1024)
 SLACK = 96 * 1024  # room left on the disk: the rows fit in it, the list does not
-
-
-def skip(why):
-    print(f"SKIPPED: {why}")
-    sys.exit(SKIPPED)
-
-
-def reexec_in_mount_namespace():
-    for flags in (["-m"], ["-Urm"]):
-        if subprocess.run(["unshare", *flags, "true"], capture_output=True).returncode == 0:
-            env = dict(os.environ, **{INSIDE: "1"})
-            done = subprocess.run(["unshare", *flags, "--propagation", "private", sys.executable, __file__, HARVEL],
-                                  env=env)
-            sys.exit(done.returncode)
-    skip("no mount namespace can be made here (unshare -m and unshare -Urm refused)")
 
 
 def listed(data):
@@ -46,18 +32,19 @@ def listed(data):
         return json.load(file)
 
 
-def fill(disk, leave):
-    """Writes a file until the disk is full, then frees `leave` bytes."""
-    path = os.path.join(disk, "filler")
-    chunk = b"\0" * (64 * 1024)
-    with open(path, "wb", buffering=0) as file:
-        try:
-            while True:
-                file.write(chunk)
-        except OSError as error:
-            if error.errno != errno.ENOSPC:
-                raise
-    os.truncate(path, max(0, os.path.getsize(path) - leave))
+def answer_of(text):
+    return json.loads(text) if text.startswith("{") else {"answer": text}
+
+
+def urls(rows, key="url"):
+    return sorted(row[key] for row in rows)
+
+
+def drop_backups(data):
+    """The backups hold former lists that a save would free; without them
+    the disk stays full."""
+    for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
+        os.remove(backup)
 
 
 def full_disk(disk):
@@ -69,50 +56,67 @@ def full_disk(disk):
 
     check("the first run makes the list", prepared_list(HARVEL, data, carry), 0)
     instance = Instance(HARVEL, data)
-    for n in range(3):
-        check(f"add {n} is answered", instance.ask(url=f"http://127.0.0.1:9/done-{n}.bin", later=True), "ok\n")
+    done = [f"http://127.0.0.1:9/done-{n}.bin" for n in range(3)]
+    for n, url in enumerate(done):
+        check(f"add {n} is answered", instance.ask(url=url, later=True), "ok\n")
 
-    # The backups hold former lists that a save would free; without them
-    # the disk stays full.
-    for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
-        os.remove(backup)
-    fill(disk, SLACK)
-    answer = instance.ask(url="http://127.0.0.1:9/late.bin", later=True)
-    answer = json.loads(answer) if answer.startswith("{") else {"answer": answer}
+    drop_backups(data)
+    filler = fill(disk, SLACK)
+    answer = answer_of(instance.ask(url="http://127.0.0.1:9/late.bin", later=True))
     check("an add that could not be saved is answered with the failure", answer.get("code"), "not-saved")
     check("the failure says why", "the download list could not be saved: " in answer.get("error", ""), True)
+    answer = answer_of(instance.ask(api=False))
+    check("a switch that could not be saved is answered with the failure", answer.get("code"), "not-saved")
+    listing = answer_of(instance.ask(query="list"))
+    check("the switch that could not be saved is not in effect: the API still answers", "downloads" in listing, True)
+    check("the add that could not be saved is not in the list",
+          urls(listing.get("downloads", []), "url") if "downloads" in listing else None, done)
 
     code, out, err = instance.end(signal.SIGTERM)
     check("SIGTERM on a full disk exits 1", code, 1)
     check("the stop does not say the list is saved", "Stopping: the list is saved." in out, False)
     check("the stop says the list could not be saved", "Stopping: the list could not be saved: " in err, True)
-    check("the stop names the list on the disk", "; the list on disk is the one from " in err, True)
-    unsaved = glob.glob(os.path.join(data, "downloads.unsaved-*.json"))
-    check("one file of unsaved rows", len(unsaved), 1)
+    unsaved = told_unsaved_rows(data, err)
     if unsaved:
-        check("the stop names the unsaved rows' file", f"The rows that could not be saved are in {unsaved[0]}." in err,
-              True)
-        with open(unsaved[0]) as file:
-            rows = json.load(file)["items"]
-        check("the unsaved rows' file holds every row", sorted(row["url"] for row in rows),
-              sorted([f"http://127.0.0.1:9/done-{n}.bin" for n in range(3)] + ["http://127.0.0.1:9/late.bin"]))
+        with open(unsaved) as file:
+            check("the unsaved rows' file holds every row", urls(json.load(file)["items"]), done)
     check("no temporary file is left", [n for n in os.listdir(data) if n.endswith(".weft_tmp")], [])
     check("the list on disk still reads", len(listed(data)["items"]), 3)
 
+    # Room again: the next start takes the rows back and says so.
+    os.remove(filler)
+    instance = Instance(HARVEL, data)
+    rows = answer_of(instance.ask(query="list")).get("downloads", [])
+    check("the next start brings every row back, each once", urls(rows), done)
+    code, _, err = instance.end(signal.SIGTERM)
+    check("the start said the rows were brought back", f"were brought back from {unsaved}" in err, True)
+    check("that run ends saved", code, 0)
+    check("the unsaved rows' file goes once its rows are saved",
+          glob.glob(os.path.join(data, "downloads.unsaved-*.json")), [])
+    check("the list holds each row once", urls(listed(data)["items"]), done)
 
-def main():
-    if os.environ.get(INSIDE) != "1":
-        reexec_in_mount_namespace()
-    with tempfile.TemporaryDirectory() as disk:
-        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=8m,mode=0700", "tmpfs", disk],
-                                 capture_output=True, text=True)
-        if mounted.returncode != 0:
-            skip(f"no tmpfs can be mounted: {mounted.stderr.strip()}")
-        try:
-            full_disk(disk)
-        finally:
-            subprocess.run(["umount", "-l", disk], capture_output=True)
-    finish()
+    # No room even for the rows' own file: the stop names what is lost.
+    instance = Instance(HARVEL, data)
+    drop_backups(data)
+    filler = fill(disk, 0)
+    code, _, err = instance.end(signal.SIGTERM)
+    check("SIGTERM on a disk without room exits 1", code, 1)
+    check("the stop names the lost rows", "These rows are lost:" in err, True)
+    check("each lost row with its name and address",
+          all(f"done-{n}.bin ({url})" in err for n, url in enumerate(done)), True)
+
+    # A start that cannot write its channel's endpoint file ends.
+    started = subprocess.Popen([HARVEL, "--headless", "--data", data, "--downloads", os.path.join(data, "dl")],
+                               env=environment(None), stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        _, err = started.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        started.kill()
+        _, err = started.communicate()
+    check("a start whose command channel cannot open exits 1", started.returncode, 1)
+    check("it says why", "The command channel could not open" in err, True)
+    os.remove(filler)
 
 
-main()
+run_on_tmpfs(full_disk, __file__, HARVEL)
+finish()

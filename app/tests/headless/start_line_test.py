@@ -103,7 +103,11 @@ REFUSED_ADDS = [
     ("data:text/plain,hello", "not an address Harvel downloads"),
     ("", "the address is empty"),
     ("   ", "the address is empty"),
-    ("http://127.0.0.1:9/a\r\nHost: elsewhere", "not an address Harvel downloads"),
+    ("http://127.0.0.1:9/a\r\nHost: elsewhere", "the address holds a control character"),
+    # Cut at the NUL it would be another address than the one given.
+    ("http://127.0.0.1:9/tiny.bin\u0000evil", "the address holds a control character"),
+    ("http://127.0.0.1:9/a\tb", "the address holds a control character"),
+    ("http://127.0.0.1:9/a\x7fb", "the address holds a control character"),
     ("http://127.0.0.1:9/a b", "not an address Harvel downloads"),
     ("not a url", "not an address Harvel downloads"),
     ("http:///x", "the address has no host"),
@@ -127,6 +131,7 @@ def refused_adds_are_answered_with_their_refusal(folder):
               {"error": why, "code": "unsupported"})
     check("the list after the refusals", listed_ids(instance), [])
     for address, why in (("not a url", "not an address Harvel downloads"), ("http:///x", "the address has no host"),
+                         ("http://127.0.0.1:9/a\tb", "the address holds a control character"),
                          ("magnet:?xt=urn:btih:01", "torrents are not available in this build yet")):
         check(f"harvel -d {address!r}", run(["-d", address], data),
               (1, "", f"Error: Harvel didn't add the address: {why}\n"))

@@ -30,6 +30,14 @@ void hold_if_matching(const char* from) {
 
 }  // namespace
 
+// The list's atomic save renames through rename() itself.
+extern "C" int rename(const char* from, const char* to) {
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    hold_if_matching(from);
+    return real(from, to);
+}
+
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned int flags) {
     static const auto real = reinterpret_cast<Renameat2>(::dlsym(RTLD_NEXT, "renameat2"));
     hold_if_matching(from);

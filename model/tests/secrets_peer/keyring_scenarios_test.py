@@ -373,7 +373,7 @@ class KeyringScenarios(unittest.TestCase):
         self.assertIn("can't be read from the keychain", done.stderr)
         self.assertEqual(s.stored(), before)
 
-    def test_a_refused_key_file_leaves_the_secret_out_and_says_so_once(self):
+    def test_a_refused_key_file_refuses_the_save_and_says_why(self):
         for refusal in ("open to others", "another user's"):
             with self.subTest(refusal=refusal):
                 if refusal == "another user's" and os.geteuid() != 0:
@@ -388,13 +388,10 @@ class KeyringScenarios(unittest.TestCase):
                 else:
                     key_file.chmod(0o600)
                     os.chown(key_file, 65534, 65534)
-                done = s.peer("save", s.settings_file(SETTINGS), "idle")
-                stored = s.stored()
-                self.assertEqual(stored["proxy_pass"], "")
-                self.assertEqual(stored["site_logins"][0][2], "")
-                self.assertEqual(stored["debrid_accounts"][0]["secret"], "")
-                self.assertEqual(done.stderr.count("secrets can't be protected"), 1, done.stderr)
-                self.assertIn("they are kept only while Harvel runs", done.stderr)
+                done = s.peer("save", s.settings_file(SETTINGS), "idle", check=False)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertIn("not saved: the password of ", done.stderr)
+                self.assertIn("can't be kept safely: ", done.stderr)
                 self.next_scenario()
 
     def test_a_proxy_password_read_from_the_keychain_signs_in_to_the_proxy(self):

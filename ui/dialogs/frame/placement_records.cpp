@@ -1,8 +1,40 @@
 #include "ui/dialogs/frame/placement_records.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ui/memory/state/value_kinds.h"
 
 namespace harvel::ui::dialogs {
+namespace {
+
+// Dialogs that open together (a queue's or a group's ends) are laid one
+// step down and right of each other, never at one spot.
+constexpr float cascade_step = 24;
+constexpr int cascade_limit = 12;
+
+// The places handed out, each while its dialog keeps it.
+using HandedSpots = std::vector<std::pair<memory::UiId, Spot>>;
+memory::UiId handed_key() { return memory::root_id("qrv-handed-spots"); }
+
+Spot apart_from_open_dialogs(memory::UiStore& store, memory::UiId dialog, Spot spot) {
+    HandedSpots handed = store.get<HandedSpots>(handed_key()).value_or(HandedSpots{});
+    std::erase_if(handed, [&](const auto& held) {
+        return held.first == dialog || !store.get<memory::Placement>(held.first);
+    });
+    const auto taken = [&](Spot at) {
+        return std::ranges::any_of(handed, [&](const auto& held) { return held.second == at; });
+    };
+    for (int step = 0; step < cascade_limit && taken(spot); ++step) {
+        spot = Spot{spot.x + cascade_step, spot.y + cascade_step};
+    }
+    handed.emplace_back(dialog, spot);
+    store.put(handed_key(), std::move(handed));
+    return spot;
+}
+
+}  // namespace
 
 memory::UiId main_rect_key() { return memory::root_id("qrv-main-rect"); }
 
@@ -27,7 +59,7 @@ std::optional<Spot> place_dialog(memory::UiStore& store, memory::UiId dialog, co
     }
     const auto main = main_window_rect(store, screen.zoom);
     if (!main) return std::nullopt;
-    const Spot spot = centred_position(screen, *main, inner, frame);
+    const Spot spot = apart_from_open_dialogs(store, dialog, centred_position(screen, *main, inner, frame));
     store.put(dialog, memory::Placement{.position = {spot.x, spot.y}, .pixels_per_point = zoom});
     return spot;
 }

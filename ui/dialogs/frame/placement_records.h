@@ -21,7 +21,8 @@ void remember_main_rect(memory::UiStore& store, const Area& outer, double zoom);
 std::optional<Area> main_window_rect(const memory::UiStore& store, double zoom);
 
 // The kept position while the zoom is the same, else a new one centred
-// over the main window (none without a main window record).
+// over the main window (none without a main window record), moved down
+// and right past the places of other dialogs still open there.
 std::optional<Spot> place_dialog(memory::UiStore& store, memory::UiId dialog, const DialogScreen& screen,
                                  Extent inner, Extent frame);
 

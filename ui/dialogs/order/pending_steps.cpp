@@ -13,6 +13,7 @@
 #include "app/dialogs/dialog_outcomes.h"
 #include "app/dialogs/property_outcomes.h"
 #include "app/dialogs/queue_deletion.h"
+#include "app/dialogs/unsaved_rows_answer.h"
 #include "app/dialogs/file_info_outcomes.h"
 #include "app/dialogs/find_dialog.h"
 #include "app/crash/install_kind.h"
@@ -99,6 +100,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {45, "progress_windows", nullptr},
     {46, "complete_dialogs", &show_complete_dialogs},
     {47, "group_complete_dialogs", &show_group_done_dialogs},
+    {48, "confirm-Unsaved rows", &show_unsaved_rows_question},
 }};
 
 }  // namespace
@@ -219,6 +221,12 @@ void show_redownload_question(app::App& app, DialogOwner& owner) {
     if (!app.redownload_question) return;
     const ConfirmQuestion question{app.redownload_question->text, "Redownload"};
     app::apply_redownload_answer(app, answer_of(confirm_window(owner, question)));
+}
+
+void show_unsaved_rows_question(app::App& app, DialogOwner& owner) {
+    if (!app.unsaved_rows_question) return;
+    const ConfirmQuestion question{app.unsaved_rows_question->text, app.unsaved_rows_question->title};
+    app::apply_unsaved_rows_answer(app, answer_of(confirm_window(owner, question)));
 }
 
 void show_delete_queue_question(app::App& app, DialogOwner& owner) {

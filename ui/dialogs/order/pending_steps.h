@@ -25,7 +25,7 @@ struct PendingRow {
     PendingStep run = nullptr;
 };
 
-inline constexpr std::size_t pending_step_count = 47;
+inline constexpr std::size_t pending_step_count = 48;
 const std::array<PendingRow, pending_step_count>& pending_rows();
 
 // The steps whose windows sit above the dialogs' frame, handed in by the
@@ -47,6 +47,7 @@ void show_file_info(app::App& app, DialogOwner& owner);
 void restart_after_stop(app::App& app, DialogOwner& owner);
 void show_redownload_question(app::App& app, DialogOwner& owner);
 void show_delete_queue_question(app::App& app, DialogOwner& owner);
+void show_unsaved_rows_question(app::App& app, DialogOwner& owner);
 void show_confirm_delete(app::App& app, DialogOwner& owner);
 void show_find(app::App& app, DialogOwner& owner);
 void take_property_results(app::App& app, DialogOwner& owner);

@@ -1,4 +1,4 @@
-// The fixed order of the App's dialogs: 47 rows in frame order, each
+// The fixed order of the App's dialogs: 48 rows in frame order, each
 // naming its dialog; empty rows do nothing; the notice and the download
 // limit notice are drawn from the App's slots and emptied when they close;
 // duplicate questions come one after another; Download later files on Enter.

@@ -118,5 +118,21 @@ TEST(dialog_frame_place, KeepsItsPlaceForTheOpeningUntilTheZoomChanges) {
         << "a new opening is placed afresh";
 }
 
+// Dialogs opening together ("Download complete" of several files) never
+// share a spot; a closed one's spot is free again.
+TEST(dialog_frame_place, DialogsOpenAtOnceStepDownAndRightOfEachOther) {
+    memory::UiStore store;
+    remember_main_rect(store, {560, 320, 1360, 720}, 1);
+    const auto place = [&](std::string_view id) {
+        return place_dialog(store, memory::dialog_state_id(id), screen_with(full_hd), {400, 200}, {});
+    };
+    EXPECT_EQ(place("complete-1"), (Spot{760, 420}));
+    EXPECT_EQ(place("complete-2"), (Spot{784, 444}));
+    EXPECT_EQ(place("complete-3"), (Spot{808, 468}));
+    EXPECT_EQ(place("complete-1"), (Spot{760, 420})) << "an open dialog keeps its spot";
+    memory::note_dialog_opening(store, memory::dialog_state_id("complete-2"), 1);
+    EXPECT_EQ(place("complete-4"), (Spot{784, 444})) << "the closed one's spot is taken again";
+}
+
 }  // namespace
 }  // namespace harvel::ui::dialogs

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::vector<std::string> inherited_environment() {
     return entries;
 }
 
+// Set by the window thread while the first frame's watch may relaunch.
+struct SaveBefore {
+    std::mutex mutex;
+    std::function<void()> save;
+};
+
+SaveBefore& save_before() {
+    static auto* held = new SaveBefore;  // relaunch may run while the process exits
+    return *held;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (std::string& text : texts) list.push_back(text.data());
@@ -46,9 +58,20 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
+void set_save_before_relaunch(std::function<void()> save) {
+    std::lock_guard guard(save_before().mutex);
+    save_before().save = std::move(save);
+}
+
 void relaunch(std::string_view message) {
     const auto log = logging::logger("harvel::renderer::gpu");
-    log->warn("{}: starting Harvel again", message);
+    log->warn("{}: saving the list, then starting Harvel again", message);
+    std::function<void()> save;
+    {
+        std::lock_guard guard(save_before().mutex);
+        save = save_before().save;
+    }
+    if (save) save();
     std::vector<std::string> arguments{own_argument_zero(), "/updated"};
     std::vector<std::string> environment = relaunch_environment(
         inherited_environment(), user_gl_variables(), ipc::data_dir().transform([](const auto& folder) {

@@ -1,5 +1,6 @@
 #include "ui/host/start/windowed_run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "app/headless/stop_signals.h"
 #include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
+#include "app/session/list_not_saved.h"
 #include "app/session/session_end.h"
 #include "app/start/instance_start.h"
 #include "app/watch/clipboard_service.h"
@@ -26,6 +28,7 @@
 #include "logging/logger.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/power/shutdown_watch.h"
+#include "platform/x11/lost_display.h"
 #include "ui/host/desktop/lookups.h"
 #include "ui/host/renderer/backend_choice.h"
 #include "ui/host/renderer/creation_report.h"
@@ -33,6 +36,7 @@
 #include "ui/host/renderer/draw_attempt.h"
 #include "ui/host/renderer/failure_records.h"
 #include "ui/host/renderer/first_frame_watch.h"
+#include "ui/host/renderer/relaunch.h"
 #include "ui/host/renderer/test_switches.h"
 #include "ui/host/start/renderer_attempts.h"
 #include "ui/host/window/main_window.h"
@@ -45,6 +49,8 @@ namespace {
 
 constexpr int ended_with_error = 1;
 constexpr int ended = 0;
+// The saver's share of a relaunch; a disk that holds it longer loses the list's last changes.
+constexpr std::chrono::seconds relaunch_save_limit{5};
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
 
@@ -111,9 +117,40 @@ void listen_for_session_ends(SessionEnds& ends, app::InstanceStart& started) {
     }
 }
 
+// How the run ends: the user's quit saves the list there, between frames;
+// what could not be saved, or a channel that did not open, is told in a
+// notice, and the run ends with 1 once that notice is closed.
+struct Ending {
+    bool saved = false;   // the last save was tried
+    bool told = false;    // the notice that ends the run is shown
+    bool failed = false;  // the exit status is 1
+};
+
+void tell_and_end(app::App& app, Ending& ending, const std::string& text) {
+    log()->error("{}", text);
+    std::fputs((text + "\n").c_str(), stderr);
+    ending.failed = true;
+    ending.told = true;
+    app.quitting = false;
+    app.show_window();
+    app.push_notice("Harvel", text);
+}
+
+// Whether the run goes on, once a quit was asked.
+bool end_or_tell(app::App& app, Ending& ending) {
+    if (ending.told) return !app.quitting && app.message.has_value();
+    if (!app.quitting) return true;
+    ending.saved = true;
+    auto saved = app.end_session();
+    if (saved) return false;
+    tell_and_end(app, ending, app::list_not_saved_text(saved.error(), false));
+    return true;
+}
+
 // Between frames: a signal or the session's end is acted on here, never
 // inside a frame.
-bool keep_running(app::App& app, SessionEnds& ends) {
+bool keep_running(app::App& app, SessionEnds& ends, Ending& ending) {
+    if (platform::x11::display_lost()) app::end_with_lost_display(&app);
     std::optional<app::SessionEndReason> reason = ends.shutdown->take();
     if (!reason && ends.signals->stop) {
         switch (app::signal_ask(ends.signals->first_signal)) {
@@ -126,7 +163,7 @@ bool keep_running(app::App& app, SessionEnds& ends) {
         log()->info("the session ends ({})", app::session_end_reason_name(*reason));
         if (auto handler = ends.slot.take()) (*handler)(*reason);
     }
-    return !app.quitting;
+    return end_or_tell(app, ending);
 }
 
 // QRV_TEST_NO_FIRST_FRAME: "1" never notices the first frame, "opengl"
@@ -186,6 +223,15 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     auto app = app::App::create(std::move(links), std::move(started.list),
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
     first_frame_watch().leave_own_code();
+    // A renderer that fails for good starts a fresh copy: the list goes
+    // to the disk before this process ends.
+    const std::thread::id window_thread = std::this_thread::get_id();
+    set_save_before_relaunch([&app, saver = app->list_saver(), window_thread] {
+        if (std::this_thread::get_id() == window_thread && app) app->save_list_now();
+        if (saver) saver->wait_idle(std::chrono::steady_clock::now() + relaunch_save_limit);
+    });
+    Ending ending;
+    if (started.channel_failure) tell_and_end(*app, ending, *started.channel_failure);
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
     app->tray.covered = [] { return static_cast<app::tray::Covered>(win32::main_window_covered()); };
     // View -> Draw with: the next start tries the road chosen afresh.
@@ -214,9 +260,9 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
             },
         .close_asked = [&app] { app->close_asked(); },
         .keep_running =
-            [&app, &ends, &host] {
+            [&app, &ends, &host, &ending] {
                 notice_first_frame(host);
-                return keep_running(*app, ends);
+                return keep_running(*app, ends, ending);
             },
         // The main window's frame ends once it is drawn.
         .after_draw =
@@ -231,7 +277,15 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
                 }
             },
     });
-    app->end_session();
+    // A run the lost server ended: nothing of the window may be touched.
+    if (platform::x11::display_lost()) app::end_with_lost_display(app.get());
+    if (!ending.saved) {
+        if (auto saved = app->end_session(); !saved) {
+            print_error(app::list_not_saved_text(saved.error(), false));
+            ending.failed = true;
+        }
+    }
+    set_save_before_relaunch({});
     app.reset();
     if (!outcome) {
         log()->error("the window ended: {}", outcome.error().user_text());
@@ -239,7 +293,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     }
     app::notify_monitor_closing();
     started.runtime.reset();
-    return outcome ? ended : ended_with_error;
+    return outcome && !ending.failed ? ended : ended_with_error;
 }
 
 }  // namespace

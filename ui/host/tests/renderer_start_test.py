@@ -3,22 +3,29 @@ where the only adapter is Mesa's llvmpipe: a fresh folder records GLX's
 "no-adapter" and draws on OpenGL ES through EGL, the next start puts EGL
 first, a software card passed as hardware, a start that never draws its
 first frame caught after 10 s and started again, too old an OpenGL ES, a
-start killed before its first frame, and the slow-start switch. Leaves
+start killed before its first frame, the slow-start switch, and a lost card
+while the list is being written (the old copy ends once it is on the disk;
+the slow file system's stand-in, when given, holds the write). Leaves
 `renderer_first.png` and `renderer_restarted.png` in the working folder.
 
-Usage: renderer_start_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+Usage: renderer_start_test.py HARVEL_PROGRAM [SLOW_RENAME_SHIM] (exit 77: no Xvfb or openbox)"""
 import os
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import json
 
 import x_display
 from checks import check, environment, fail, finish, wait_for
 from data_folder import set_settings
 
+from harvel_instance import Instance
+
 HARVEL = sys.argv[1]
+SLOW_RENAME = sys.argv[2] if len(sys.argv) > 2 else None
 MARKER_FILES = {"direct3d-starting", "direct3d-failed.txt", "direct3d-software-starting",
                 "direct3d-software-failed.txt", "opengl-starting", "opengl-unfit.txt"}
 STORED_REASONS = {"no-adapter", "no-first-frame", "ended-early", "lost-twice", "too-old", "froze-in-driver", "other"}
@@ -285,6 +292,50 @@ def slow_start(display, folder):
             check(f"slow start {value}: the 250 ms are not counted", total - api >= 250, True)
 
 
+def lost_while_the_list_is_written(display, folder):
+    if SLOW_RENAME is None:
+        return
+    data = os.path.join(folder, "lost-while-saving")
+    held = os.path.join(folder, "list-rename-held")
+    harvel = Windowed(display, data, QRV_TEST_SOFTWARE_CARD="1", LD_PRELOAD=SLOW_RENAME,
+                      QRV_TEST_SLOW_RENAME_MATCH="downloads.json.", QRV_TEST_SLOW_RENAME_MARK=held,
+                      QRV_TEST_SLOW_RENAME_MS="800")
+    harvel.wait_for_log("the first frame before the loss", "first frame drawn")
+    address = "http://127.0.0.1:9/written-at-the-loss.bin"
+    try:
+        if not wait_for("the endpoint file", lambda: os.path.exists(os.path.join(data, "ipc.json"))):
+            return
+        if os.path.exists(held):
+            os.remove(held)
+        client = Instance.__new__(Instance)
+        with open(os.path.join(data, "ipc.json")) as file:
+            client.endpoint = json.load(file)
+
+        def add():
+            try:
+                client.ask(url=address, later=True)
+            except (OSError, ValueError):
+                pass  # the old copy may end before it answers
+        asking = threading.Thread(target=add)
+        asking.start()
+        wait_for("the list's write is held", lambda: os.path.exists(held))
+        check("the loss is handed over while the list is written", ask_renderer_lost(display, data), 0)
+        try:
+            check("the old copy ends with 1", harvel.process.wait(timeout=60), 1)
+        except subprocess.TimeoutExpired:
+            fail("the loss ends the old copy", "it still runs after 60 s")
+            return
+        asking.join(timeout=30)
+        try:
+            with open(os.path.join(data, "downloads.json")) as file:
+                rows = [row["url"] for row in json.load(file)["items"]]
+        except FileNotFoundError:
+            rows = []
+        check("the list on the disk holds the add made before the loss", address in rows, True)
+    finally:
+        end_copies(data)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         display = x_display.start(folder)
@@ -299,6 +350,7 @@ def main():
             killed_before_the_first_frame(display, folder)
             device_lost_twice(display, folder)
             slow_start(display, folder)
+            lost_while_the_list_is_written(display, folder)
         finally:
             display.close()
     finish()

@@ -1,0 +1,116 @@
+"""The real windowed `harvel` with its data folder on a full disk (a small
+tmpfs in a mount namespace of the test's own), through the window session
+driver: quitting when the list cannot be saved shows a notice that says so,
+which list the disk holds and where the unsaved rows are, and the program
+ends with 1 once it is closed; the next start asks whether to bring those
+rows back (Enter answers yes) and they are in the list, each once. A start
+that cannot open its command channel shows why and ends with 1. Leaves
+full-disk-*.png in the working folder.
+
+Usage: window_full_disk_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
+mount namespace or tmpfs)"""
+import glob
+import json
+import os
+import sys
+
+import x_display
+from checks import check, fail, finish, holds_within, wait_for
+from data_folder import quiet_data_folder, set_settings
+from full_disk import fill, run_on_tmpfs, told_unsaved_rows
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SHOTS = os.environ.get("SHOTS", os.getcwd())
+# Settings a later version would carry: the list grows far beyond its rows.
+CARRIED = "x" * (300 * 1024)
+SLACK = 96 * 1024  # the rows fit in it, the list does not
+ADDED = [f"http://127.0.0.1:9/kept-{n}.bin" for n in range(2)]
+
+
+def urls(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return sorted(row["url"] for row in json.load(file)["items"])
+
+
+def drop_backups(data):
+    for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
+        os.remove(backup)
+
+
+def ended_with(session, code, what):
+    if not holds_within(lambda: session.process.poll() is not None, 60):
+        fail(what, "still running after 60 s")
+        session.kill()
+        return
+    check(what, session.wait_end(), code)
+
+
+def quit_on_a_full_disk(display, disk):
+    data = quiet_data_folder(os.path.join(disk, "data"))
+    set_settings(data, carried_by_a_later_version=CARRIED, automation_api=True)
+    session = Session(display, HARVEL, data, shots=SHOTS)
+    if not session.started():
+        session.kill()
+        return
+    for url in ADDED:
+        check(f"{url} is added", session.channel().ask(url=url, later=True), "ok\n")
+    drop_backups(data)
+    filler = fill(disk, SLACK)
+    session.second_start("/exit")
+    notice = session.wait_window("Harvel")
+    if notice is None:
+        session.kill()
+        return
+    session.shot("full-disk-notice.png")
+    check("the program waits while the notice shows", session.process.poll(), None)
+    errors = session.errors()
+    check("it says the list could not be saved", "The list could not be saved: " in errors, True)
+    told_unsaved_rows(data, errors)
+    session.activate(notice)
+    session.keys("Return", window=notice)
+    ended_with(session, 1, "closing the notice ends the program with 1")
+
+    os.remove(filler)
+    session = Session(display, HARVEL, data, shots=SHOTS)
+    question = session.wait_window("Unsaved rows") if session.started() else None
+    if question is None:
+        session.kill()
+        return
+    session.shot("full-disk-offer.png")
+    session.activate(question)
+    session.keys("Return", window=question)
+    told = session.wait_window("Harvel")
+    if told is not None:
+        session.keys("Return", window=told)
+    check("the next start brings every row back, each once", sorted(row["url"] for row in session.rows()), ADDED)
+    check("that run ends saved", session.exit(), 0)
+    check("the unsaved rows' file goes once its rows are saved",
+          glob.glob(os.path.join(data, "downloads.unsaved-*.json")), [])
+    check("the list holds each row once", urls(data), ADDED)
+
+
+def channel_that_cannot_open(display, disk):
+    data = quiet_data_folder(os.path.join(disk, "no-room"))
+    filler = fill(disk, 0)
+    session = Session(display, HARVEL, data, shots=SHOTS)
+    notice = session.wait_window("Harvel") if session.started() else None
+    if notice is not None:
+        # Its standard error is on the full disk too: the notice is what tells.
+        session.shot("full-disk-channel.png")
+        session.activate(notice)
+        session.keys("Return", window=notice)
+        ended_with(session, 1, "a start without its command channel ends with 1")
+    else:
+        session.kill()
+    os.remove(filler)
+
+
+def main(disk):
+    with x_display.display_or_skip() as display:
+        quit_on_a_full_disk(display, disk)
+        channel_that_cannot_open(display, disk)
+
+
+run_on_tmpfs(main, __file__, HARVEL)
+finish()
