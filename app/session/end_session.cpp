@@ -50,6 +50,9 @@ std::expected<void, ListNotSaved> App::on_session_end() {
 
 std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadline) {
     const Instant start = clock->now();
+    // Changes whose save failed are taken back before the last save: their
+    // askers hear they were not kept, so the last list must not hold them.
+    undo_failed_changes();
 
     std::vector<std::uint64_t> stopped;
     for (auto& item : items) {
@@ -111,6 +114,8 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             log()->info("{} download(s) stopped, each saved where it was ({} ms)", stopped.size(), ms);
         }
     }
+    // Rows of adds taken back while they were running go once they stopped.
+    remove_undone_rows();
     auto saved = save_last_list(deadline, start);
     // The askers of changes the last save did not hold hear it now.
     undo_failed_changes();

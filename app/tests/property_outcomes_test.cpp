@@ -106,8 +106,10 @@ TEST_F(PropertyOutcomes, TextsLoginAndAnAddressWithoutAHostLeftAlone) {
     EXPECT_EQ(edited.referer, "https://example.org/page");
     EXPECT_EQ(edited.origin->referer, "https://example.org/page");
     // Every address the program keeps names a host: one without parses to
-    // nothing and changes nothing.
-    EXPECT_EQ(edited.url.text(), engine::test::url_of(server->url("/file.bin")).text());
+    // nothing and changes nothing. The login is kept in the address, so the
+    // save stores its password as it does an added address's.
+    const engine::Url plain = engine::test::url_of(server->url("/file.bin"));
+    EXPECT_EQ(edited.url.text(), plain.with_login("ann", "secret").text());
     EXPECT_TRUE(edited.log.empty());
     EXPECT_EQ(app->torrent_files_asked, std::vector<std::uint64_t>{id});
     std::ifstream in(engine::state_path(edited.dest));
@@ -118,6 +120,7 @@ TEST_F(PropertyOutcomes, TextsLoginAndAnAddressWithoutAHostLeftAlone) {
     changes.address.reset();
     put(id, changes);
     EXPECT_FALSE(app->find_item(id)->own_login);
+    EXPECT_FALSE(app->find_item(id)->url.password()) << "no login, no password in the address";
     EXPECT_FALSE(app->find_item(id)->referer);
     put(id + 100, changes);  // a removed row's set is dropped
 }

@@ -3,9 +3,9 @@
 for a basic login, the address is kept in the list without its password,
 the password in the GNOME keyring under dbus-run-session, and the next
 start resumes the download to the end. Where neither the keyring nor the
-sealed form can keep it, the row says so after the restart instead of
-failing with "401 Unauthorized". No file under the test's folders ever
-holds the password.
+sealed form can keep it, the add is refused with that reason and leaves
+no row, rather than a row that would fail with "401 Unauthorized" after a
+restart. No file under the test's folders ever holds the password.
 
 Usage: address_password_test.py HARVEL_PROGRAM"""
 import hashlib
@@ -28,7 +28,6 @@ SIZE = 4 * 1024 * 1024
 USER = "anna"
 PASSWORD = "address-password-7f3c"
 KEYRING_NOTE_S = 2
-NOT_KEPT = "the password of this address was not kept: add it again"
 
 
 def listed_rows(data):
@@ -128,14 +127,17 @@ def kept_nowhere():
         scenario.plain_bus()
         # A file where the configuration folder goes: no key file can be made.
         scenario.config.write_text("not a folder")
-        row = stopped_halfway(scenario, server, "nowhere")
-        if row is None:
-            return
-        instance = restarted(scenario, row)
-        after = json.loads(instance.ask(query="list"))["downloads"]
-        instance.end(signal.SIGTERM)
-        check("the row says its password was not kept",
-              [(r["status"], r.get("error")) for r in after], [("Error", NOT_KEPT)])
+        data = str(scenario.data)
+        address = server.url.replace("http://", f"http://{USER}:{PASSWORD}@")
+        instance = Instance(HARVEL, data, **scenario.env)
+        answer = json.loads(instance.ask(url=address, name="kept.bin"))
+        check("nowhere: the add is refused as not saved", answer.get("code"), "not-saved")
+        check("nowhere: the refusal says the password can't be kept",
+              "can't be kept safely" in answer.get("error", ""), True)
+        code, _, _ = instance.end(signal.SIGTERM)
+        check("nowhere: SIGTERM ends the run", code, 0)
+        rows = listed_rows(data) if os.path.exists(os.path.join(data, "downloads.json")) else []
+        check("nowhere: the refused add left no row", rows, [])
         check("no file holds the password", scenario.files_holding([PASSWORD]), [])
     finally:
         server.close()

@@ -397,7 +397,7 @@ TOOL_CASES = [
     ("add_download", {"url": "ftp://anna:hunter2@"}, None, None,
      '"ftp://anna:***@" isn\'t an address Harvel downloads: the address has no host.', True),
     ("add_download", {"url": "http://127.0.0.1:9/tiny.bin\u0000evil"}, None, None,
-     '"http://127.0.0.1:9/tiny.bin\\u0000evil" isn\'t an address Harvel downloads: the address holds a control '
+     '"http://127.0.0.1:9/tiny.bin\\0evil" isn\'t an address Harvel downloads: the address holds a control '
      'character.', True),
     ("add_download", {"url": "   "}, None, None,
      '"" isn\'t an address Harvel downloads: it takes http, https, ftp and ftps addresses and magnet links.', True),
