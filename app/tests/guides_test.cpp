@@ -98,7 +98,7 @@ TEST(Guides, EveryHelpTopicOpensAPageShippedWithTheProgram) {
                 ASSERT_TRUE(page) << topic << " in " << language << " opens " << address;
                 ASSERT_TRUE(fs::is_regular_file(page->file)) << address;
                 const std::string html = read_all(page->file);
-                if (language == "fa" && topic != credits_topic) {
+                if (language == "fa") {
                     EXPECT_NE(html.find("dir=\"rtl\""), std::string::npos) << "no Persian page for " << topic;
                 }
                 if (!page->anchor.empty()) {

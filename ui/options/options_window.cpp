@@ -70,6 +70,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
     if (clicked) state.page = *clicked;
     else if (stepped) state.page = *stepped;
+    if (stepped) ui.request_frame_after(0);
     draw_page(ui, state, origin);
 
     const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",

@@ -486,7 +486,11 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
 
     if (app.show_menu_ask) take_show_menu(app, ui, state, shown.ids, facts);
     if (state.menu_open) open_menu(ui, state, facts(), top, chosen);
-    if (!chosen) toolbar(app, ui, state, width, top, chosen);
+    // Drawn in every frame, a menu's choice or not: a frame without it
+    // blinks the toolbar out.
+    std::optional<Chosen> clicked;
+    toolbar(app, ui, state, width, top, clicked);
+    if (!chosen) chosen = std::move(clicked);
 
     const float content_top = top + bars_height;
     const float bottom = height - status_bar_height;
