@@ -4,9 +4,10 @@
 // program (made from docs/ at build time, in the doc/ folder beside the
 // program in a build tree, in share/doc/harvel when installed), in the
 // interface's language where there is a translation; the project's online
-// documentation only when no local page is found. `open_guide` hands the
-// address to the desktop's opener on a job of its own; an off-screen run
-// opens nothing and logs nothing.
+// documentation only when no local page is found. `open_guide` finds the
+// address and hands it to the desktop's opener on a job of its own (the
+// window thread never looks at the disk for it); an off-screen run opens
+// nothing and logs nothing.
 
 #include <filesystem>
 #include <optional>
