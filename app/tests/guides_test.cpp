@@ -114,7 +114,8 @@ TEST(Guides, EveryHelpTopicOpensAPageShippedWithTheProgram) {
 TEST(Guides, OpeningATopicHandsItsAddressToTheDesktop) {
     const launch::StandInOpener opener;
     open_guide("options.md");
-    EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{docs("options.md")}}));
+    // The test program stands beside harvel: the page found is the one harvel opens.
+    EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{guide_address("options.md")}}));
 }
 
 }  // namespace
