@@ -62,7 +62,9 @@ def main():
         check("Ctrl+Right three times widens it by 30 points", after["widths"][second] - before["widths"][second], 30)
 
         r.display.tool("setxkbmap", "-display", r.display.name, "ir")
-        session = r.start(data, LANGUAGE="fa")
+        fa = os.path.join(r.work, "fa")
+        r.fixture(fa, "--language", "fa")
+        session = r.start(fa)
         session.activate()
         x, _, width, _ = PLACE
         session.press("alt+Arabic_ra", settle=1)
