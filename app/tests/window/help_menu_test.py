@@ -44,7 +44,7 @@ def opened(told):
 
 def titled(r, title):
     """A shown window whose title is `title`, a direction mark before it allowed."""
-    return r.display.window("^\u200f?" + title + "$", whole=False)
+    return r.display.window("^(\u200f)?" + title + "$", whole=False)
 
 
 def walk_menu(r, lang, told):
