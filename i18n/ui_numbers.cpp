@@ -3,6 +3,10 @@
 
 #include "i18n/ui_numbers.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <array>
 #include <cmath>
 
 #include "i18n/number_format.h"
@@ -29,6 +33,38 @@ std::string format_percent(double fraction, std::uint16_t fraction_digits) {
 std::string format_integer(std::uint64_t value) {
     if (english_interface()) return std::to_string(value);
     return application_catalog().number_format()->integer(value);
+}
+
+std::string ui_digits(std::string_view ascii) {
+    if (english_interface()) return std::string(ascii);
+    // One digit alone is never grouped: the number format's own digits.
+    std::array<std::string, 10> digits;
+    for (std::uint64_t d = 0; d < digits.size(); ++d) digits[d] = format_integer(d);
+    std::string shown;
+    for (const char c : ascii) {
+        if (c >= '0' && c <= '9') shown += digits[static_cast<std::size_t>(c - '0')];
+        else shown += c;
+    }
+    return shown;
+}
+
+std::string ascii_digits(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::int32_t at = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (at < length) {
+        const std::int32_t start = at;
+        UChar32 c = 0;
+        U8_NEXT(text.data(), at, length, c);
+        const std::int32_t value = c >= 0 ? u_charDigitValue(c) : -1;
+        if (value >= 0 && value <= 9 && u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
+            out += static_cast<char>('0' + value);
+        } else {
+            out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+        }
+    }
+    return out;
 }
 
 }  // namespace harvel::i18n

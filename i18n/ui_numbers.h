@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace harvel::i18n {
 
@@ -11,5 +12,12 @@ std::string format_decimal(double value, std::uint16_t fraction_digits);
 // `fraction` × 100 with a percent sign.
 std::string format_percent(double fraction, std::uint16_t fraction_digits);
 std::string format_integer(std::uint64_t value);
+
+// The digits 0-9 of `ascii` in the interface language's own digits, every
+// other character kept: what a number field shows.
+std::string ui_digits(std::string_view ascii);
+// Every decimal digit of any script as its ASCII digit, the rest kept: what
+// a number field's typed text holds.
+std::string ascii_digits(std::string_view text);
 
 }  // namespace harvel::i18n

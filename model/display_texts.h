@@ -18,8 +18,6 @@ inline constexpr std::uint64_t megabyte = kilobyte * 1024;
 inline constexpr std::uint64_t gigabyte = megabyte * 1024;
 
 std::string size_text(std::uint64_t bytes);
-// The download list's columns: two blanks between number and unit in English.
-std::string size_text_list(std::uint64_t bytes);
 // The progress window's: three fraction digits, KB for anything below 1 MB.
 std::string size_text_precise(std::uint64_t bytes);
 std::string speed_text(double bytes_per_second);

@@ -46,14 +46,6 @@ std::string size_text(std::uint64_t bytes) {
     return i18n::tr_n(bytes, "{n} byte", "{n} bytes");
 }
 
-std::string size_text_list(std::uint64_t bytes) {
-    std::string text = size_text(bytes);
-    if (english()) {
-        if (const auto blank = text.find(' '); blank != std::string::npos) text.insert(blank, " ");
-    }
-    return text;
-}
-
 std::string size_text_precise(std::uint64_t bytes) {
     return unit_text(in_units(bytes), precise_digits);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "i18n/tr.h"
 #include "logging/logger.h"
 #include "app/queues/completion_records.h"
 #include "engine/state/sidecar_paths.h"
@@ -31,6 +32,17 @@ void App::close_asked() {
     if (!quitting && tray.icon && settings.close_to_tray) {
         if (!tray_shown()) {
             log->info("close: no visible tray icon; minimizing to the taskbar");
+            // The first time, a user would take the window gone for the
+            // program gone: a notice says otherwise, and the window goes
+            // down once it is read.
+            if (!close_notice_shown) {
+                close_notice_shown = true;
+                minimize_after_notice = true;
+                push_notice(i18n::tr("Harvel keeps running"),
+                            i18n::tr("Closing the window leaves Harvel running, with its downloads: its window waits "
+                                     "in the taskbar. To quit Harvel, choose Tasks \u2192 Exit."));
+                return;
+            }
             ctx->send_viewport_command(viewport::Minimized{true});
         } else {
             log->info("close: hidden to the notification area (tray icon: {})", tray.icon->state_text());

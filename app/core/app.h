@@ -356,7 +356,11 @@ public:
     void answer_once_saved(ipc::ReplySender reply, std::string text, std::optional<ChangeMark> change = {});
     ChangeMark mark_change(const ipc::IpcRequest& request) const;
     void close_change(ChangeMark& mark) const;
+    // Shown now, or after the notices already waiting; a window-less run
+    // logs it and keeps only the newest.
     void push_notice(std::string title, std::optional<std::string> text);
+    // The shown notice closed: the next waiting one, if any, takes its place.
+    void next_notice();
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);
@@ -418,6 +422,12 @@ public:
     // Working state.
     std::filesystem::path downloads_folder;
     std::optional<Notice> message;
+    // Notices raised while `message` is shown, shown after it in order.
+    std::deque<Notice> later_notices;
+    // The close button without a tray said once that Harvel keeps running;
+    // the window goes down when that notice (and those after it) closed.
+    bool close_notice_shown = false;
+    bool minimize_after_notice = false;
     std::optional<std::int64_t> complete_snooze;  // snoozed until, in local seconds
     std::vector<std::uint64_t> deferred_renames;
     bool hidden = false;

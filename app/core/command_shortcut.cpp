@@ -1,5 +1,7 @@
 #include "app/core/command_shortcut.h"
 
+#include "app/help/guide_topics.h"
+
 namespace harvel::app {
 
 std::optional<std::string> command_shortcut_label(const Command& command) {
@@ -18,6 +20,9 @@ std::optional<std::string> command_shortcut_label(const Command& command) {
         case K::Find: return "Ctrl+F";
         case K::FindNext: return "F3";
         case K::SelectAll: return "Ctrl+A";
+        case K::HelpPage:
+            if (command.text == help::main_window_topic) return "F1";
+            return std::nullopt;
         default: return std::nullopt;
     }
 }

@@ -101,11 +101,8 @@ void App::take_job_messages() {
     // Torrent adds that wait for a look-up come with the torrent session.
     auto queued = model::take_notices();
     if (queued.empty()) return;
-    // Only the last is shown; the earlier ones of the take stay in the log.
-    for (std::size_t i = 0; i + 1 < queued.size(); ++i) {
-        logging::logger("harvel::app")->warn("{}: {}", queued[i].kind, queued[i].message);
-    }
-    push_notice(std::move(queued.back().kind), std::move(queued.back().message));
+    // Every one is shown, one after another, in the order raised.
+    for (auto& notice : queued) push_notice(std::move(notice.kind), std::move(notice.message));
 }
 
 void App::drain_requests() {

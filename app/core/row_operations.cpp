@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
@@ -26,8 +27,22 @@ bool App::is_running(std::uint64_t id) {
 void App::push_notice(std::string title, std::optional<std::string> text) {
     if (windowless) {
         logging::logger("harvel::app")->warn("{}: {}", title, text.value_or(""));
+        message = Notice{std::move(title), std::move(text)};
+        return;
     }
-    message = Notice{std::move(title), std::move(text)};
+    if (message) later_notices.push_back(Notice{std::move(title), std::move(text)});
+    else message = Notice{std::move(title), std::move(text)};
+}
+
+void App::next_notice() {
+    message.reset();
+    if (later_notices.empty()) {
+        if (std::exchange(minimize_after_notice, false)) ctx->send_viewport_command(viewport::Minimized{true});
+        return;
+    }
+    message = std::move(later_notices.front());
+    later_notices.pop_front();
+    ctx->request_repaint();
 }
 
 void App::start_stopped_of(std::vector<std::uint64_t>& waiting) {

@@ -103,7 +103,7 @@ std::string item_status_text(const model::Item& item, const RowLive& live) {
     switch (item.status) {
         case model::Status::Queued: return i18n::tr("Waiting");
         case model::Status::Downloading:
-            return item.downloaded == 0 ? std::string() : model::size_text_list(item.downloaded);
+            return item.downloaded == 0 ? std::string() : model::size_text(item.downloaded);
         default: return i18n::tr("Stopped");
     }
 }
@@ -121,7 +121,7 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     texts.file_name = item.file_name;
     texts.extension = extension_of(item.file_name);
     texts.marked = marked;
-    texts.size = item.size ? model::size_text_list(*item.size) : std::string();
+    texts.size = item.size ? model::size_text(*item.size) : std::string();
     texts.status = item_status_text(item, live);
     texts.time_left = item_time_left(item, live);
     const bool finishing = !item.torrent && live.snapshot && model::transfer_is_finishing(*live.snapshot);

@@ -13,7 +13,7 @@ namespace harvel::app {
 namespace {
 
 void notice(App& app, std::string text) {
-    app.message = Notice{.title = i18n::tr("Add batch download from clipboard"), .text = std::move(text)};
+    app.push_notice(i18n::tr("Add batch download from clipboard"), std::move(text));
     logging::logger("harvel::app")->info("add batch download from clipboard: nothing to download");
 }
 

@@ -5,7 +5,7 @@
 namespace harvel::app {
 
 void apply_notice_answer(App& app, DialogAnswer answer) {
-    if (answer != DialogAnswer::open) app.message.reset();
+    if (answer != DialogAnswer::open) app.next_notice();
 }
 
 void apply_limit_notice_answer(App& app, DialogAnswer answer) {

@@ -97,13 +97,15 @@ struct CreateFolderDialog {
 // (by folder), the create-folder dialog while it is open, and the answer
 // that waits for the check (0 start, 1 later; 2 while idle).
 struct FolderCheck {
-    std::optional<std::pair<std::filesystem::path, launch::FolderSlot>> question;
+    std::optional<std::pair<std::filesystem::path, launch::TargetFolderSlot>> question;
     std::optional<CreateFolderDialog> dialog;
+    bool not_writable = false;  // its notice is shown
     std::uint8_t pending = 2;
 
     void clear() {
         question.reset();
         dialog.reset();
+        not_writable = false;
         pending = 2;
     }
 };

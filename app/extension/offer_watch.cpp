@@ -2,6 +2,7 @@
 
 #include "app/extension/browsers.h"
 #include "app/extension/setup.h"
+#include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/made/process_values.h"
 #include "ipc/data_dir.h"
@@ -20,7 +21,7 @@ struct OfferWatch::Shared {
 
 namespace {
 
-constexpr std::string_view guide_topic = "guide-catch-browser-downloads.md";
+constexpr std::string_view guide_topic = help::browser_guide_topic;
 
 void watch(const std::shared_ptr<OfferWatch::Shared>& shared, const OfferWatch::Readers& readers,
            const WakeFunction& wake, std::chrono::milliseconds pitch) {

@@ -7,6 +7,8 @@
 
 #include "app/launch/spawn.h"
 #include "app/made/process_values.h"
+#include "i18n/ui_locale.h"
+#include "platform/programs/opener.h"
 
 #ifndef HARVEL_PROJECT_WEB
 #define HARVEL_PROJECT_WEB "https://github.com/harvel/harvel"
@@ -40,7 +42,48 @@ std::optional<std::string> local_guide_address(const std::optional<fs::path>& pr
     return file_address(file);
 }
 
+struct Topic {
+    std::string_view page;      // "options.md"; empty: the program's page
+    std::string_view fragment;  // "#options", or empty
+};
+
+Topic split_topic(std::string_view topic) {
+    const auto hash = topic.find('#');
+    return {topic.substr(0, hash), hash == std::string_view::npos ? std::string_view() : topic.substr(hash)};
+}
+
+// "options.md" is shipped as "options.html"; the empty page as "index.html".
+std::string shipped_name(std::string_view page) {
+    if (page.empty()) return "index.html";
+    std::string name(page);
+    if (name.ends_with(".md")) name.resize(name.size() - 3);
+    return name + ".html";
+}
+
+std::optional<std::string> shipped_page_address(const Topic& topic, const fs::path& program,
+                                                std::string_view language) {
+    const std::string name = shipped_name(topic.page);
+    // A page name from a caller never climbs out of the folder.
+    if (name.find('/') != std::string::npos || name.starts_with('.')) return std::nullopt;
+    for (const fs::path& folder : page_folders(program)) {
+        std::vector<fs::path> candidates;
+        if (!language.empty() && language != "en") candidates.push_back(folder / std::string(language) / name);
+        candidates.push_back(folder / name);
+        for (const fs::path& file : candidates) {
+            std::error_code error;
+            if (!fs::is_regular_file(file, error)) continue;
+            if (auto address = file_address(file.lexically_normal())) return *address + std::string(topic.fragment);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<fs::path> page_folders(const fs::path& program) {
+    const fs::path folder = program.parent_path();
+    return {folder / "doc", folder / ".." / "share" / "doc" / "harvel"};
+}
 
 std::string_view project_address() { return HARVEL_PROJECT_WEB; }
 
@@ -58,28 +101,33 @@ std::optional<std::string> file_address(const fs::path& path) {
     return address;
 }
 
-std::string guide_address(std::string_view topic, const std::optional<fs::path>& program) {
-    if (topic.empty()) return std::string(project_address());
+std::string guide_address(std::string_view topic, const std::optional<fs::path>& program, std::string_view language) {
     if (topic == local_topic) {
         if (auto local = local_guide_address(program)) return *local;
     }
-    const auto hash = topic.find('#');
-    const std::string_view page = topic.substr(0, hash);
-    const std::string_view fragment = hash == std::string_view::npos ? std::string_view() : topic.substr(hash);
+    const Topic split = split_topic(topic);
+    if (program && program->has_parent_path()) {
+        if (auto shipped = shipped_page_address(split, *program, language)) return *shipped;
+    }
+    if (topic.empty()) return std::string(project_address());
     std::string address(project_address());
     address += "/blob/main/docs/";
-    address += page;
-    address += fragment;
+    address += split.page;
+    address += split.fragment;
     return address;
 }
 
 std::string guide_address(std::string_view topic) {
-    return guide_address(topic, topic == local_topic ? running_program() : std::nullopt);
+    return guide_address(topic, running_program(), i18n::ui_language());
 }
 
 void open_guide(std::string_view topic) {
     if (offscreen()) return;
-    launch::spawn_job(guide_address(topic));
+    // Finding the shipped page reads the disk: on the opener's own thread.
+    launch::spawn_named("launch", [topic = std::string(topic), language = std::string(i18n::ui_language())] {
+        [[maybe_unused]] const auto opened =
+            platform::open_with_default_handler(guide_address(topic, running_program(), language));
+    });
 }
 
 }  // namespace harvel::app::help

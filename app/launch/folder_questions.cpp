@@ -1,5 +1,10 @@
 #include "app/launch/folder_questions.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
 #include <string>
 
 namespace harvel::app::launch {
@@ -18,6 +23,23 @@ bool is_folder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
+// A file made and removed again: an unnamed one where the file system has
+// them, else one under a name no download takes.
+bool takes_new_file(const fs::path& folder) {
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    const fs::path probe = folder / (".harvel-write-check-" + std::to_string(std::random_device{}()));
+    fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 }  // namespace
 
 bool FolderQuestion::operator==(const FolderQuestion& other) const {
@@ -26,8 +48,12 @@ bool FolderQuestion::operator==(const FolderQuestion& other) const {
 
 FolderSlot new_folder_slot() { return AnswerSlot<FolderQuestion, bool>::make_empty(); }
 
-bool folder_exists_work(const FolderQuestion& question) {
-    return question.path.empty() || is_folder(question.path);
+TargetFolderSlot new_target_folder_slot() { return AnswerSlot<FolderQuestion, TargetFolder>::make_empty(); }
+
+TargetFolder target_folder_work(const FolderQuestion& question) {
+    if (question.path.empty()) return TargetFolder::ready;
+    if (!is_folder(question.path)) return TargetFolder::missing;
+    return takes_new_file(question.path) ? TargetFolder::ready : TargetFolder::not_writable;
 }
 
 bool save_as_folder_work(const FolderQuestion& question) { return is_folder(question.path); }

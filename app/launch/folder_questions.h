@@ -1,7 +1,7 @@
 #pragma once
-// The folder questions the dialogs ask on "asked" threads: does this
-// folder exist (the target-folder check: an empty path counts as yes; the
-// save-as field's check has no such exception), and create this folder
+// The folder questions the dialogs ask on "asked" threads: is the target
+// folder ready for a download, does the save-as field's folder exist, and
+// create this folder
 // with its missing parents. A path asks the same question as the path
 // with a trailing separator, or with doubled ones.
 
@@ -22,7 +22,14 @@ struct FolderQuestion {
 using FolderSlot = SharedAnswerSlot<FolderQuestion, bool>;
 FolderSlot new_folder_slot();
 
-bool folder_exists_work(const FolderQuestion& question);
+// The target folder before a download starts: there and writable (an empty
+// path counts as ready), missing, or there and refusing a new file, which
+// is tried for real: access rights say nothing of a read-only mount, and
+// nothing at all for root.
+enum class TargetFolder : std::uint8_t { ready, missing, not_writable };
+using TargetFolderSlot = SharedAnswerSlot<FolderQuestion, TargetFolder>;
+TargetFolderSlot new_target_folder_slot();
+TargetFolder target_folder_work(const FolderQuestion& question);
 bool save_as_folder_work(const FolderQuestion& question);
 
 // Nothing on success, else the system's error text and its number:

@@ -80,9 +80,9 @@ bool movable(const model::Item& row) {
 }
 
 void App::show_move_refused() {
-    message = Notice{i18n::tr(std::string(move_title)),
+    push_notice(i18n::tr(std::string(move_title)),
                      i18n::tr("Only a finished download, or one not started yet, can be moved. Stop it and finish it "
-                              "first.")};
+                              "first."));
 }
 
 void App::move_rename(std::uint64_t id) {
@@ -145,9 +145,9 @@ void App::move_download(std::uint64_t id, fs::path new_path) {
     // The list file holds paths as UTF-8 text: such a row would fail every
     // later save, as an add of such a path would.
     if (!i18n::is_utf8(new_path.native())) {
-        message = Notice{i18n::tr(std::string(move_title)),
+        push_notice(i18n::tr(std::string(move_title)),
                          i18n::tr("The chosen name or folder is not valid UTF-8 text, which the download list can't "
-                                  "keep. Choose another.")};
+                                  "keep. Choose another."));
         return;
     }
     if (row->status == model::Status::Complete) {
@@ -175,7 +175,7 @@ void App::finish_move(std::uint64_t id, MoveResult result, std::optional<std::st
             row->rename_on_complete.reset();
             row->log_line(text);
         }
-        if (show) message = Notice{i18n::tr(std::string(move_title)), text};
+        if (show) push_notice(i18n::tr(std::string(move_title)), text);
     } else if (row) {
         row->rename_on_complete.reset();
         set_destination(*row, *result);
@@ -224,7 +224,7 @@ void App::apply_move_answer(std::uint64_t id, MoveResult result, bool show) {
     model::Item* row = find_item(id);
     if (!result) {
         if (row) row->log_line(i18n::tr("The file could not be moved"));
-        if (show) message = Notice{i18n::tr(std::string(move_title)), moved_error_text(result.error())};
+        if (show) push_notice(i18n::tr(std::string(move_title)), moved_error_text(result.error()));
     } else if (row) {
         set_destination(*row, *result);
         list_changed = true;

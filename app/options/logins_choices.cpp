@@ -5,10 +5,10 @@
 namespace harvel::app::options {
 
 std::string password_mask(std::string_view password) {
-    // Every byte that does not continue a UTF-8 sequence starts a character.
-    const auto characters = std::ranges::count_if(
-        password, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
-    return std::string(static_cast<std::size_t>(characters), '*');
+    // As many stars as the column holds whatever the password: a mask that
+    // counted the characters would tell the password's length, and a long
+    // one was cut.
+    return password.empty() ? std::string() : std::string(password_mask_stars, '*');
 }
 
 std::vector<std::vector<std::string>> login_rows(const model::Settings& working) {

@@ -17,7 +17,8 @@
 
 namespace harvel::app::options {
 
-// One "*" per Unicode character of the UTF-8 text.
+// A set password as a fixed row of stars; none for no password.
+inline constexpr std::size_t password_mask_stars = 8;
 std::string password_mask(std::string_view password);
 
 // Site, user and the mask, one row per entry in list order.

@@ -175,21 +175,28 @@ TEST(FolderQuestions, ATrailingSeparatorAsksTheSameQuestionAndAnEmptyPathIsAFold
         ask(create, FolderQuestion{downloads / "a" / "b"}, forever, delivery_wait, no_window, create_folder_work);
     ASSERT_TRUE(created);
     EXPECT_EQ(*created, std::nullopt);
-    const FolderSlot slot = new_folder_slot();
-    EXPECT_EQ(ask(slot, FolderQuestion{downloads / ""}, forever, delivery_wait, no_window, folder_exists_work), true);
-    EXPECT_EQ(slot->peek(FolderQuestion{fs::path(downloads.string() + "//")}), true);
+    const TargetFolderSlot slot = new_target_folder_slot();
+    EXPECT_EQ(ask(slot, FolderQuestion{downloads / ""}, forever, delivery_wait, no_window, target_folder_work),
+              TargetFolder::ready);
+    EXPECT_EQ(slot->peek(FolderQuestion{fs::path(downloads.string() + "//")}), TargetFolder::ready);
     EXPECT_EQ(slot->peek(FolderQuestion{folder.path()}), std::nullopt);
 
     struct Case {
         fs::path path;
-        bool target_check;
+        TargetFolder target_check;
         bool save_as_check;
     };
-    const Case cases[] = {{"", true, false}, {downloads, true, true}, {downloads / "file.zip", false, false}};
+    // /proc takes no new file, whoever asks (root too).
+    const Case cases[] = {{"", TargetFolder::ready, false},
+                          {downloads, TargetFolder::ready, true},
+                          {downloads / "file.zip", TargetFolder::missing, false},
+                          {"/proc", TargetFolder::not_writable, true}};
     for (const Case& c : cases) {
-        EXPECT_EQ(folder_exists_work(FolderQuestion{c.path}), c.target_check) << c.path;
+        EXPECT_EQ(target_folder_work(FolderQuestion{c.path}), c.target_check) << c.path;
         EXPECT_EQ(save_as_folder_work(FolderQuestion{c.path}), c.save_as_check) << c.path;
     }
+    EXPECT_EQ(std::distance(fs::directory_iterator(downloads), fs::directory_iterator()), 1)
+        << "the write check leaves nothing behind";
     testing::write_file(downloads / "file.zip", "x");
     const auto refused = create_folder_work(FolderQuestion{downloads / "file.zip" / "inner"});
     ASSERT_NE(refused, std::nullopt);

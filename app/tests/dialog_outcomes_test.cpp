@@ -1,5 +1,5 @@
 // The App's small dialogs without a window: notices that background work
-// pushes between two frames (the last is shown, every one is logged), a
+// pushes between two frames (each shown in turn, none only logged), a
 // list that can't be saved on a full disk becoming the notice "Harvel",
 // the notice and the download-limit notice emptied when they close, and
 // the result maps the properties and checksum windows fill.
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -25,30 +26,27 @@ using test::LogLines;
 
 class DialogOutcomes : public AppRig {};
 
-TEST_F(DialogOutcomes, NoticesPushedBetweenFramesShowTheLastAndLogEveryOne) {
+TEST_F(DialogOutcomes, NoticesPushedBetweenFramesAreShownOneAfterAnother) {
     auto app = make_app({}, system_clock(), true);
     app->windowless = false;
-    LogLines lines;
     std::vector<std::thread> pushers;
     for (int i = 0; i < 8; ++i) {
         pushers.emplace_back([i] { model::push_notice("Open", "file " + std::to_string(i) + " is missing"); });
     }
     for (auto& pusher : pushers) pusher.join();
     app->run_command();
-    ASSERT_TRUE(app->message);
-    EXPECT_EQ(app->message->title, "Open");
-    for (int i = 0; i < 8; ++i) {
-        const std::string text = "file " + std::to_string(i) + " is missing";
-        if (app->message->text == text) {
-            EXPECT_FALSE(lines.has("Open: " + text)) << "the one shown is not logged again";
-        } else {
-            EXPECT_EQ(lines.count("warning Open: " + text), 1U) << text;
-        }
+    std::set<std::string> shown;
+    while (app->message) {
+        EXPECT_EQ(app->message->title, "Open");
+        shown.insert(app->message->text.value_or(""));
+        apply_notice_answer(*app, DialogAnswer::closed);
     }
+    EXPECT_EQ(shown.size(), 8U) << "every notice is shown, none only logged";
 }
 
-TEST_F(DialogOutcomes, ClosingEmptiesTheSlotAndANewerNoticeReplacesTheShownOne) {
+TEST_F(DialogOutcomes, ClosingANoticeShowsTheNextInTheOrderRaised) {
     auto app = make_app();
+    app->windowless = false;
     app->message = Notice{"Open", std::string("first")};
     app->limit_notice = "line one\nline two";
     apply_notice_answer(*app, DialogAnswer::open);
@@ -56,7 +54,13 @@ TEST_F(DialogOutcomes, ClosingEmptiesTheSlotAndANewerNoticeReplacesTheShownOne) 
     EXPECT_TRUE(app->message);
     EXPECT_TRUE(app->limit_notice);
     app->push_notice("Harvel", std::string("second"));
-    EXPECT_EQ(app->message->text, "second");
+    app->push_notice("Harvel", std::string("third"));
+    EXPECT_EQ(app->message->text, "first") << "a shown notice stays until it is closed";
+    for (const char* next : {"second", "third"}) {
+        apply_notice_answer(*app, DialogAnswer::closed);
+        ASSERT_TRUE(app->message);
+        EXPECT_EQ(app->message->text, next);
+    }
     apply_notice_answer(*app, DialogAnswer::closed);
     apply_limit_notice_answer(*app, DialogAnswer::closed);
     EXPECT_FALSE(app->message);

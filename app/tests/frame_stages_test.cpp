@@ -118,18 +118,20 @@ TEST_F(FrameStages, TheFrameStampOutlivesTheTickOnlyWithAWindow) {
     }
 }
 
-TEST_F(FrameStages, TheNewestMessageOfBackgroundJobsIsShownAndLogged) {
+TEST_F(FrameStages, AWindowlessRunLogsEveryMessageOfBackgroundJobsAndKeepsTheNewest) {
     test::LogLines lines;
     model::take_notices();
     auto app = make_app();
+    ASSERT_TRUE(app->windowless);
     model::push_notice("Open", "the first");
     model::push_notice("Move/Rename", "the second");
     app->run_command();
     ASSERT_TRUE(app->message.has_value());
     EXPECT_EQ(app->message->title, "Move/Rename");
     EXPECT_EQ(app->message->text, "the second");
+    EXPECT_TRUE(app->later_notices.empty()) << "nothing waits where nothing is shown";
     EXPECT_TRUE(lines.has("warning Move/Rename: the second"));
-    EXPECT_TRUE(lines.has("warning Open: the first")) << "an earlier notice of the take is logged, not lost";
+    EXPECT_TRUE(lines.has("warning Open: the first"));
 }
 
 TEST_F(FrameStages, TheTwoSecondStagesRunAtMostEveryTwoSecondsAndNoWaitIsLonger) {

@@ -1,12 +1,17 @@
 // The guides' addresses: a topic's page under the project's documentation
 // with its anchor kept, the local HARVEL.html beside the program for the
-// browser guide (and the online page once it is gone), and Help's address
-// reaching a stand-in xdg-open.
+// browser guide (and the online page once it is gone), every Help topic
+// found among the pages the build made (beside the program and where the
+// package installs them, in English and Persian, anchors included), and
+// Help's address reaching a stand-in xdg-open.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/tests/stand_in_opener.h"
 #include "testing/temp_folder.h"
@@ -50,10 +55,67 @@ TEST(Guides, TheBrowserGuideIsTheLocalFileBesideTheProgramWhileItIsThere) {
     EXPECT_EQ(guide_address(topic, program), docs(topic));
 }
 
+std::string read_all(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A file:// address of a page and its fragment: the page's path (the test's
+// folders hold no byte that needs encoding) and the anchor's id.
+struct LocalPage {
+    fs::path file;
+    std::string anchor;
+};
+std::optional<LocalPage> local_page(std::string_view address) {
+    constexpr std::string_view scheme = "file://";
+    if (!address.starts_with(scheme)) return std::nullopt;
+    const std::string_view rest = address.substr(scheme.size());
+    const auto hash = rest.find('#');
+    return LocalPage{fs::path(std::string(rest.substr(0, hash))),
+                     hash == std::string_view::npos ? std::string() : std::string(rest.substr(hash + 1))};
+}
+
+TEST(Guides, EveryHelpTopicOpensAPageShippedWithTheProgram) {
+    const fs::path pages = HARVEL_DOC_HTML;
+    ASSERT_TRUE(fs::is_regular_file(pages / "index.html")) << "the guide pages were not made: " << pages;
+    testing::TempFolder folder;
+    // A build tree holds the pages in doc/ beside the program; an installed
+    // copy in share/doc/harvel beside bin/.
+    const fs::path build_program = folder.path() / "build" / "harvel";
+    const fs::path installed_program = folder.path() / "usr" / "bin" / "harvel";
+    fs::create_directories(build_program.parent_path());
+    fs::create_directories(installed_program.parent_path());
+    fs::create_directories(folder.path() / "usr" / "share" / "doc");
+    fs::create_directory_symlink(pages, build_program.parent_path() / "doc");
+    fs::create_directory_symlink(pages, folder.path() / "usr" / "share" / "doc" / "harvel");
+    for (const fs::path& program : {build_program, installed_program}) {
+        for (const std::string_view language : {"en", "fa"}) {
+            for (const std::string_view topic : every_help_topic) {
+                const std::string address = guide_address(topic, program, language);
+                const auto page = local_page(address);
+                ASSERT_TRUE(page) << topic << " in " << language << " opens " << address;
+                ASSERT_TRUE(fs::is_regular_file(page->file)) << address;
+                const std::string html = read_all(page->file);
+                if (language == "fa") {
+                    EXPECT_NE(html.find("dir=\"rtl\""), std::string::npos) << "no Persian page for " << topic;
+                }
+                if (!page->anchor.empty()) {
+                    EXPECT_NE(html.find("id=\"" + page->anchor + "\""), std::string::npos) << address;
+                }
+            }
+        }
+    }
+    // A page name never leaves the folder.
+    EXPECT_EQ(guide_address("../index.md", build_program), docs("../index.md"));
+}
+
 TEST(Guides, OpeningATopicHandsItsAddressToTheDesktop) {
     const launch::StandInOpener opener;
     open_guide("options.md");
-    EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{docs("options.md")}}));
+    // The test program stands beside harvel: the page found is the one harvel opens.
+    EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{guide_address("options.md")}}));
 }
 
 }  // namespace

@@ -12,17 +12,17 @@
 namespace harvel::app::options {
 namespace {
 
-TEST(LoginRows, ThePasswordIsOneStarACharacter) {
+TEST(LoginRows, AnyPasswordIsTheSameRowOfStars) {
     for (const auto& [password, stars] : std::vector<std::pair<std::string, std::size_t>>{
-             {"", 0}, {"abc", 3}, {"p\xC3\xA4ssw\xC3\xB6rd", 8}, {"\xE5\xAF\x86\xE7\xA0\x81!", 3},
-             {"\xF0\x9F\x94\x91", 1}}) {
+             {"", 0}, {"abc", 8}, {"p\xC3\xA4ssw\xC3\xB6rd and more than eight", 8},
+             {"\xE5\xAF\x86\xE7\xA0\x81!", 8}, {"\xF0\x9F\x94\x91", 8}}) {
         EXPECT_EQ(password_mask(password), std::string(stars, '*')) << password;
     }
     model::Settings working;
     working.site_logins = {{"127.0.0.1", "anna", "s3cret"}};
     const auto rows = login_rows(working);
     ASSERT_EQ(rows.size(), 1U);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"127.0.0.1", "anna", "******"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"127.0.0.1", "anna", "********"}));
 }
 
 // A frame's input with the named clicks and keys.

@@ -39,7 +39,7 @@ TEST(RowStatusText, ShowsTheFirstThatApplies) {
         {"stopped with a size", row(model::Status::Stopped, 1, 3), i18n::format_percent(1.0 / 3, 2)},
         {"stopped, size unknown", row(model::Status::Stopped, 5, std::nullopt), "Stopped"},
         {"video with every byte", video, i18n::format_percent(0.999, 2)},
-        {"downloading, size unknown", unknown_size, model::size_text_list(2048)},
+        {"downloading, size unknown", unknown_size, model::size_text(2048)},
         {"downloading, nothing yet", row(model::Status::Downloading, 0, std::nullopt), ""},
         {"complete", row(model::Status::Complete, 10, 10), "Complete"},
         {"error", row(model::Status::Error, 0, std::nullopt), "Error"},

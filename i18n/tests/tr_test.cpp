@@ -114,6 +114,20 @@ TEST(UiLanguage, LookupsAndNumbersFollowTheInterface) {
     EXPECT_EQ(format_percent(0.256, 1), "۲۵٫۶\u066A");
 }
 
+TEST(UiLanguage, NumberFieldsShowTheLanguagesDigitsAndKeepAsciiOnes) {
+    const EnglishAfterwards restore;
+    set_ui_language("en");
+    EXPECT_EQ(ui_digits("1200"), "1200");
+    set_ui_language("fa");
+    EXPECT_EQ(ui_digits("1200"), "۱۲۰۰") << "never grouped, unlike a formatted number";
+    EXPECT_EQ(ui_digits(""), "");
+    // Persian, Arabic-Indic and ASCII digits typed alike; anything else stays for the field to refuse.
+    EXPECT_EQ(ascii_digits("۱۲۰۰"), "1200");
+    EXPECT_EQ(ascii_digits("٣٤"), "34");
+    EXPECT_EQ(ascii_digits("5۶x"), "56x");
+    EXPECT_EQ(ascii_digits(ui_digits("9876543210")), "9876543210");
+}
+
 TEST(UiLanguage, TextsForDrawingInEitherDirection) {
     const EnglishAfterwards restore;
     const std::string sentence = "saved \u2066a.txt\u2069 now";

@@ -43,8 +43,6 @@ TEST(SizeTexts, EnglishSizesRatesAndDurations) {
                           Size{1152, "1.12 KB"}}) {  // 1.125: a tie goes to the even digit
         EXPECT_EQ(size_text(c.bytes), c.text) << c.bytes;
     }
-    EXPECT_EQ(size_text_list(1536), "1.50  KB");
-    EXPECT_EQ(size_text_list(12), "12  Bytes");
     EXPECT_EQ(size_text_precise(512), "0.500 KB");
     EXPECT_EQ(size_text_precise(1'048'576), "1.000 MB");
 
@@ -85,7 +83,7 @@ TEST(SizeTexts, PersianTextsComeFromTheCatalogue) {
         {size_text(1023), isolated("۱٬۰۲۳") + " بایت"},
         {size_text(1024), isolated("۱٫۰۰") + " کیلوبایت"},
         {size_text(1'610'612'736), isolated("۱٫۵۰") + " گیگابایت"},
-        {size_text_list(1536), isolated("۱٫۵۰") + " کیلوبایت"},
+        {size_text(1536), isolated("۱٫۵۰") + " کیلوبایت"},
         {size_text_precise(1'048'576), isolated("۱٫۰۰۰") + " مگابایت"},
         {speed_text(512), isolated("۰٫۵۰۰") + " کیلوبایت/ثانیه"},
         {speed_text(3'145'728), isolated("۳٫۰۰۰") + " مگابایت/ثانیه"},

@@ -13,6 +13,7 @@
 #include "logging/logger.h"
 #include "ui/access/atk_tree.h"
 #include "ui/access/bridge_exchange.h"
+#include "ui/host/frame/window_frame.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
 
@@ -34,9 +35,12 @@ struct Bridge {
     std::atomic<bool> refresh_due{false};
 };
 
+// Never destroyed: a program that ends without stopping the bridge (an
+// exit from deep inside a frame) must not end in a joinable thread's
+// destructor.
 Bridge& bridge() {
-    static Bridge instance;
-    return instance;
+    static Bridge* instance = new Bridge;
+    return *instance;
 }
 
 // Whether the session bus's accessibility status says a screen reader is on.
@@ -126,13 +130,29 @@ void run(std::string application) {
     b.state = BridgeState::inactive;  // stopped, or stopped before it ran
 }
 
+std::string& application_name() {
+    static std::string name = "Harvel";
+    return name;
+}
+
+// Every window's finished pass, on the window thread: a copy under the
+// exchange's short lock and an idle call for the bridge's loop, nothing that
+// waits for D-Bus.
+void export_finished_tree(std::uint64_t window_key, const memory::AccessTree& tree) {
+    export_tree(window_key, tree.title.empty() ? std::string_view(application_name()) : std::string_view(tree.title),
+                tree);
+}
+
 }  // namespace
 
 void start_screen_reader_bridge(BridgeStart start) {
     Bridge& b = bridge();
     BridgeState expected = BridgeState::not_started;
     if (!b.state.compare_exchange_strong(expected, BridgeState::checking)) return;
+    application_name() = start.application;
     b.exchange.set_wake(std::move(start.wake));
+    memory::ui_access::set_tree_sink(export_finished_tree);
+    host::set_frame_gone_listener(window_closed);
     b.thread = std::thread(run, std::move(start.application));
 }
 
@@ -178,13 +198,9 @@ host::FrameBody accessible_body(text::TextEngine* engine, std::string title,
             engine->set_pixels_per_point(ui.window().pixels_per_point);
             engine->begin_frame();
         }
-        std::uint64_t key = 0;
-        {
-            memory::WidgetUi widget_ui(ui, engine);
-            body(widget_ui);
-            key = widget_ui.window_key();
-        }
-        if (memory::ui_access::bridge_active()) export_tree(key, title, memory::ui_access::last_tree(key));
+        memory::WidgetUi widget_ui(ui, engine);
+        memory::ui_access::name_window(widget_ui, title);
+        body(widget_ui);
     };
 }
 

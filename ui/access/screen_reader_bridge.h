@@ -40,16 +40,18 @@ void stop_screen_reader_bridge();
 BridgeState bridge_state();
 
 // Window thread, after a window's pass: its title and the tree it built.
-// Nothing while the bridge is not running. Any window kind may publish
-// (dialogs, popup menus): each is a frame of its own for the reader.
+// Nothing while the bridge is not running. Once started, the bridge takes
+// every window's finished pass by itself (dialogs, popup menus: each a
+// frame of its own for the reader, named by `ui_access::name_window`), and
+// a window frame that ends is closed for the reader.
 void export_tree(std::uint64_t window_key, std::string_view title, const memory::AccessTree& tree);
 void window_closed(std::uint64_t window_key);
 // Window thread, before a pass: the reader's requests into the windows'
 // memories, and the window memory's switch following the bridge.
 void forward_requests();
 
-// A window body that builds its tree while the bridge runs and exports it
-// after every pass, under the window's title.
+// A window body that builds its tree while the bridge runs, named with the
+// window's title.
 host::FrameBody accessible_body(text::TextEngine* engine, std::string title,
                                 std::function<void(memory::WidgetUi&)> body);
 

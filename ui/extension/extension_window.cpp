@@ -101,7 +101,8 @@ dialogs::DialogRequest request_of(std::string_view id, std::string_view title, f
             .minimize_button = false,
             .on_top = std::nullopt,
             .take_focus = false,
-            .fill = theme::active_palette().window};
+            .fill = theme::active_palette().window,
+            .guide = app::help::browser_guide_topic};
 }
 
 Rect seen(memory::Point origin, const Rect& design) {
@@ -204,7 +205,8 @@ BannerAnswer banner_body(memory::WidgetUi& ui, const ExtensionSetup& state, memo
         }
         answer.outcome = is_close ? SetupOutcome::close : SetupOutcome::never_again;
     }
-    if (answer.outcome == SetupOutcome::stay_open && memory::ui_input::plain_enter_pressed(ui.input())) {
+    const bool escape = memory::ui_input::escape_pressed(ui.input());
+    if (answer.outcome == SetupOutcome::stay_open && (escape || memory::ui_input::plain_enter_pressed(ui.input()))) {
         answer.outcome = SetupOutcome::close;
     }
     return answer;

@@ -85,6 +85,7 @@ void WidgetUi::finish() {
     if (memory_.building_tree) {
         if (AccessNode* node = memory_.tree.find(ui_memory::focused_id().value_or(0))) node->focused = true;
         memory_.last_tree = memory_.tree;
+        ui_access::tree_finished(memory_.key, memory_.last_tree);
     }
     widgets::draw_glyph_quads(painter_, quads_, host::glyph_page_texture);
     quads_.clear();

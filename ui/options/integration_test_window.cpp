@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
@@ -69,7 +70,7 @@ TestAnswer integration_test(memory::WidgetUi& ui, float width, const std::vector
                                  .clicked;
         if (!clicked) continue;
         if (items[i].caption == "Set it up") set_up_asked = true;
-        else app::help::open_guide("browser-help.md#" + *first_bad(rows)->help_anchor);
+        else app::help::open_guide(std::string(app::help::browser_help_page) + *first_bad(rows)->help_anchor);
     }
     const bool close = buttons::winui::text_button(ui, design_rect(origin, 353, top, 426, bottom), "Close",
                                                    widgets::ButtonKind::default_button, true)

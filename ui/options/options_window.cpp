@@ -1,5 +1,6 @@
 #include "ui/options/options_window.h"
 
+#include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/made/process_values.h"
 #include "i18n/tr.h"
@@ -69,6 +70,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const std::optional<std::uint64_t> clicked = tab_strip(ui, origin, state.page);
     if (clicked) state.page = *clicked;
     else if (stepped) state.page = *stepped;
+    if (stepped) ui.request_frame_after(0);
     draw_page(ui, state, origin);
 
     const bool ok = buttons::winui::text_button(ui, button_rect(origin, 269, 477, 342, 498), "OK",
@@ -77,7 +79,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
-    if (help) app::help::open_guide("options.md");
+    if (help) app::help::open_guide(app::help::options_topic);
 
     if (state.child_open) return BodyAnswer::nothing;
     if (ui_input::escape_pressed(ui.input())) return BodyAnswer::cancel;
@@ -99,7 +101,8 @@ app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsS
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::options_topic};
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&state](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
             switch (options_body(ui, state, origin)) {

@@ -69,7 +69,10 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
                                          // is itself a dialog of the main one.
                                          .on_top = true,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = std::holds_alternative<opt::TestEdit>(window)
+                                                      ? std::string_view("browser-help.md#options")
+                                                      : app::help::options_topic};
     const TestPlace place{.portable = state.portable, .temp_folder = app::runs_from_temp_folder()};
     bool set_up_asked = false;
     const auto step = dialogs::show_dialog<std::monostate>(

@@ -155,6 +155,9 @@ std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origi
     widgets::paint_box(painter, placed(origin, 6, 469, 424, 470), palette.tab);
 
     if (selected) tab(ui, origin, *selected, selected_top, selected_text, true, chosen);
+    // The rows swap and the page changes after this frame was drawn: the
+    // next frame is asked for now, not left to the pointer's next move.
+    if (chosen) ui.request_frame_after(0);
     return chosen;
 }
 

@@ -5,8 +5,9 @@ panel shows our icon; a left click hides the main window and a second one
 shows it; the show/hide shortcut hides a focused window and shows it again;
 a watcher that restarts gets our item again within 2 s; a right click opens
 our menu as a GTK menu, and its "Exit" ends harvel with exit 0 and the list
-saved. Then without a watcher: closing with close_to_tray minimizes
-(WM_STATE Iconic) and says why, and the shortcut minimizes a focused
+saved. Then without a watcher: closing with close_to_tray first says in
+a notice that Harvel keeps running, then minimizes (WM_STATE Iconic) and
+logs why, and the shortcut minimizes a focused
 window. Leaves tray-icon.png and tray-menu.png in $SHOTS (default: the
 current folder).
 
@@ -117,6 +118,13 @@ def run(r, tray):
     check("the probe finds no watcher", poll(lambda: "tray icon: no taskbar (no StatusNotifierWatcher on the "
                                                      "session bus)" in session.log()), True)
     r.display.tool("wmctrl", "-ic", r.window)
+    # The first time, a notice says Harvel keeps running; the window goes
+    # down once it is closed.
+    check("closing first says Harvel keeps running", poll(lambda: r.shown("Harvel keeps running")), True)
+    r.shot("tray-close-notice.png")
+    notice = r.shown("Harvel keeps running")
+    if notice:
+        r.display.tool("xdotool", "windowactivate", "--sync", notice[0], "key", "Return")
     poll(lambda: r.display.state(r.window) == "Iconic")
     check("closing minimizes the window", r.display.state(r.window), "Iconic")
     check("and says why", r.log_count(data, "close: no visible tray icon; minimizing to the taskbar"), 1)

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "i18n/ui_numbers.h"
 #include "i18n/tr.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/buttons/push/auto_repeat.h"
@@ -58,7 +59,11 @@ EditResponse number_box_core(WidgetUi& ui, const Rect& rect, std::string& text, 
     // box's, taken before the field sees them.
     const bool had_focus = memory::ui_memory::has_focus(edit::winui::edit_box_id(ui, rect));
     const int step = had_focus && enabled ? step_key(ui) : 0;
-    EditResponse response = edit::winui::edit_box_bare(ui, rect, text, enabled);
+    // Shown in the interface's digits, as the labels beside it are; kept in
+    // ASCII digits for the caller, whichever digits were typed.
+    std::string shown = i18n::ui_digits(text);
+    EditResponse response = edit::winui::edit_box_bare(ui, rect, shown, enabled);
+    text = i18n::ascii_digits(shown);
     keep_digits(text, digit_limit(maximum));
     if (response.focused) {
         buttons::winui::track_focus(ui, response, false, true, false);

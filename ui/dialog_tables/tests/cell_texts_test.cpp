@@ -25,12 +25,12 @@ TEST(FormatTexts, LabelsAndSizes) {
     };
     for (const Case& c : cases) EXPECT_EQ(videodlg::format_label_text(c.label), c.shown);
 
-    EXPECT_EQ(dialogs::size_label(2048), "2.00  KB");
+    EXPECT_EQ(dialogs::size_label(2048), "2.00 KB");
     const auto approx = videodlg::format_size_texts({"1080p", "mp4", 2048, true});
-    EXPECT_EQ(approx.shown, i18n::isolate_ltr("~2.00  KB"));
-    EXPECT_EQ(approx.spoken, "about 2.00  KB");
+    EXPECT_EQ(approx.shown, i18n::isolate_ltr("~2.00 KB"));
+    EXPECT_EQ(approx.spoken, "about 2.00 KB");
     const auto exact = videodlg::format_size_texts({"1080p", "mp4", 2048, false});
-    EXPECT_EQ(exact.shown, "2.00  KB");
+    EXPECT_EQ(exact.shown, "2.00 KB");
     const auto unknown = videodlg::format_size_texts({"1080p", "mp4", std::nullopt, false});
     EXPECT_EQ(unknown.shown, "size unknown");
     EXPECT_EQ(unknown.spoken, "size unknown");

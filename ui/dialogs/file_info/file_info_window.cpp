@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
@@ -20,6 +21,7 @@
 #include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/dialogs/later/cancel_waiting_window.h"
+#include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/edit/box/edit_box.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/focus.h"
@@ -219,15 +221,29 @@ std::uint8_t check_target_folder(DialogOwner& owner, app::FileInfoDialog& dialog
         check.clear();
         return answer;
     };
+    using app::launch::TargetFolder;
+    if (check.not_writable) {
+        const std::string text = i18n::format_named(
+            i18n::tr("This folder can't be written to:\n{folder}\nChoose another folder, or allow writing in it."),
+            {{"folder", i18n::isolate_ltr(folder.string())}});
+        if (kind_of(notice_window(owner, "folder-not-writable", "Download File Info", text)) != StepKind::open) {
+            check.clear();
+        }
+        return Answer::open;
+    }
     if (!check.dialog) {
         if (!check.question || !(app::launch::FolderQuestion{check.question->first} == app::launch::FolderQuestion{folder})) {
-            check.question.emplace(folder, app::launch::new_folder_slot());
+            check.question.emplace(folder, app::launch::new_target_folder_slot());
             app::launch::ask(check.question->second, app::launch::FolderQuestion{folder}, app::launch::forever,
-                             app::launch::AnswerClock::duration::zero(), dialog.wake, app::launch::folder_exists_work);
+                             app::launch::AnswerClock::duration::zero(), dialog.wake, app::launch::target_folder_work);
         }
-        const auto exists = check.question->second->peek(app::launch::FolderQuestion{folder});
-        if (!exists) return Answer::open;
-        if (*exists) return finish();
+        const auto state = check.question->second->peek(app::launch::FolderQuestion{folder});
+        if (!state) return Answer::open;
+        if (*state == TargetFolder::ready) return finish();
+        if (*state == TargetFolder::not_writable) {
+            check.not_writable = true;
+            return Answer::open;
+        }
         check.dialog = app::CreateFolderDialog{folder, std::nullopt, nullptr};
     }
     const DialogStep<> step = create_folder_window(owner, *check.dialog, dialog.wake);

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/help/guides.h"
 #include "crash/window_notes.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
@@ -10,7 +11,9 @@
 #include "ui/dialogs/frame/placement_records.h"
 #include "ui/host/window/app_icon.h"
 #include "ui/host/window_host.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/memory/access/lit_item.h"
+#include "ui/memory/input/key_queries.h"
 #include "ui/memory/input/window_queries.h"
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
@@ -117,6 +120,7 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     const bool dark = theme::active_palette().dark;
     const auto draw = [&](host::Ui& pass) {
         memory::WidgetUi dialog_ui(pass, owner.host.engine());
+        memory::ui_access::name_window(dialog_ui, title);
         if (pass.window().frame_number <= 1) theme::apply_style();
         dialog_scale = pass.window().pixels_per_point;
         const bool close_asked = memory::ui_input::close_requested(pass.input());
@@ -131,6 +135,9 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
                                                    .window = owner.host.native(window_id)},
                                                   body);
         memory::ui_access::announce_lit_item(dialog_ui);
+        if (memory::ui_input::take(pass.input(), {.key = host::Key::F1, .ctrl = false, .alt = false, .shift = false})) {
+            app::help::open_guide(request.guide);
+        }
         // The system's close wins over whatever the body answered this frame.
         step = close_asked ? StepKind::closed : drawn;
     };

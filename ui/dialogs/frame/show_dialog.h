@@ -13,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/help/guide_topics.h"
 #include "ui/dialogs/frame/dialog_host.h"
 #include "ui/dialogs/frame/dialog_step.h"
 #include "ui/dialogs/frame/pane_layout.h"
@@ -32,6 +33,9 @@ struct DialogRequest {
     std::optional<bool> on_top;  // unset: a normal window
     bool take_focus = false;
     theme::Colour fill = 0;  // the palette's "window"
+    // The guide F1 opens; a dialog without a guide of its own opens the
+    // main window's.
+    std::string_view guide = app::help::main_window_topic;
 };
 
 // What the owner's pass gives every dialog of the frame.

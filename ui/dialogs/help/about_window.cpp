@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/headless/build_info.h"
+#include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/launch/spawn.h"
 #include "i18n/tr.h"
@@ -44,9 +45,9 @@ constexpr std::array<LinkEntry, 3> links{{
 void open_link(AboutLink link) {
     const std::string project(app::help::project_address());
     switch (link) {
-        case AboutLink::home: app::help::open_guide(""); break;
+        case AboutLink::home: app::help::open_guide(app::help::home_topic); break;
         case AboutLink::source: app::launch::spawn_job(project); break;
-        case AboutLink::credits: app::launch::spawn_job(project + "/blob/main/ATTRIBUTION.md"); break;
+        case AboutLink::credits: app::help::open_guide(app::help::credits_topic); break;
         case AboutLink::none: break;
     }
 }

@@ -13,7 +13,8 @@ struct ShortcutRow {
     std::string_view what;
 };
 
-inline constexpr std::array<ShortcutRow, 26> shortcut_table{{
+inline constexpr std::array<ShortcutRow, 27> shortcut_table{{
+    {"F1", "Open the guide of this window or dialog"},
     {"Ctrl+N", "Add a download (Add URL)"},
     {"Ctrl+B", "Download the links in the clipboard (Add batch download from clipboard)"},
     {"Ctrl+F", "Find a download"},

@@ -7,12 +7,7 @@
 
 namespace harvel::ui::dialogs {
 
-std::string size_label(std::uint64_t bytes) {
-    const std::string text = model::size_text(bytes);
-    const auto space = text.find(' ');
-    if (space == std::string::npos) return text;
-    return text.substr(0, space) + "  " + text.substr(space + 1);
-}
+std::string size_label(std::uint64_t bytes) { return model::size_text(bytes); }
 
 std::string profile_relative_text(const std::filesystem::path& path,
                                   const std::optional<std::filesystem::path>& profile) {

@@ -10,7 +10,7 @@
 
 namespace harvel::ui::dialogs {
 
-// `model::size_text` with its first space doubled.
+// A size in a dialog: `model::size_text`, one blank between number and unit.
 std::string size_label(std::uint64_t bytes);
 
 // The rest after the profile folder when the path lies in it (compared

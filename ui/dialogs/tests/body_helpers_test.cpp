@@ -15,12 +15,10 @@
 namespace harvel::ui::dialogs {
 namespace {
 
-TEST(dialog_frame_helpers, SizeLabelDoublesTheSpaceBeforeTheUnit) {
+TEST(dialog_frame_helpers, SizeLabelKeepsOneBlankBeforeTheUnit) {
     for (const std::uint64_t bytes : {0ULL, 1536ULL, 5ULL << 30}) {
-        std::string label = size_label(bytes);
-        const auto gap = label.find("  ");
-        ASSERT_NE(gap, std::string::npos) << label;
-        label.erase(gap, 1);
+        const std::string label = size_label(bytes);
+        EXPECT_EQ(label.find("  "), std::string::npos) << label;
         EXPECT_EQ(label, model::size_text(bytes));
     }
 }

@@ -184,7 +184,7 @@ TEST_F(CompletionWindows, SpeedSettingsEnterStoresTheBoxesAndEscapeNothing) {
 }
 
 TEST_F(CompletionWindows, TheDownloadedLineNamesTheSizeTwice) {
-    EXPECT_EQ(downloaded_text(1'048'576), "Downloaded 1.00  MB (1048576 Bytes)") << "English numbers are not grouped";
+    EXPECT_EQ(downloaded_text(1'048'576), "Downloaded 1.00 MB (1048576 Bytes)") << "English numbers are not grouped";
 }
 
 }  // namespace

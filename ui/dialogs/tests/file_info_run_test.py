@@ -1,7 +1,7 @@
 """A user's run of the built `harvel` on an Xvfb of the test's own with
 openbox, against a loopback server of a 1 MiB file: the server's address
 handed over the automation channel as the browser's host hands it;
-"Download File Info" shows the server's name and size ("1.00  MB") and
+"Download File Info" shows the server's name and size ("1.00 MB") and
 Enter starts the download, whose file lands in the category's folder with
 the source's SHA-256. Leaves `dialog-file-info.png`
 (and `dialog-file-info-fa.png`, the same window in Persian) in the build

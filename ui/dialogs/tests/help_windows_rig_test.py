@@ -114,10 +114,11 @@ def about_checks(display):
         display.tool("xdotool", "mousemove", str(x + dx), str(y + 99 + 6), "click", "1")
         time.sleep(0.5)
     project = opened(3)
-    home = [line for line in project if not line.endswith("ATTRIBUTION.md")]
+    # The rig has no guide pages beside it: the online pages stand in.
+    home = [line for line in project if not line.endswith("credits.md")]
     check("the links open the project's pages",
           sorted(line.rsplit("/blob/", 1)[-1] if "/blob/" in line else "project" for line in project),
-          ["main/ATTRIBUTION.md", "project", "project"])
+          ["main/docs/credits.md", "project", "project"])
     check("Home page and Source code open one address", len(set(home)), 1)
     display.tool("xdotool", "key", "Escape")
     rigs.answer_after(rig, "Escape closes")

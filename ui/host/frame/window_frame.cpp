@@ -1,5 +1,6 @@
 #include "ui/host/frame/window_frame.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,16 @@ WindowFrame::WindowFrame(ImFontAtlas& atlas) : context_(ImGui::CreateContext(&at
     prepare_imgui_io(ImGui::GetIO());
 }
 
-WindowFrame::~WindowFrame() { ImGui::DestroyContext(context_); }
+namespace {
+FrameGoneListener frame_gone = nullptr;
+}  // namespace
+
+void set_frame_gone_listener(FrameGoneListener listener) { frame_gone = listener; }
+
+WindowFrame::~WindowFrame() {
+    if (frame_gone) frame_gone(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(context_)));
+    ImGui::DestroyContext(context_);
+}
 
 FrameResult WindowFrame::run(FrameInput input, const FrameBody& body, app::FrameContext& frame_context,
                              const ShowWindow& show_window, std::optional<bool> main_window) {

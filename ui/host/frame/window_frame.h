@@ -28,6 +28,11 @@ struct FrameResult {
     PointerShape pointer_shape = PointerShape::arrow;  // the drawn pass's
 };
 
+// Told the context key (the window memory's key) of each window frame that
+// ends; set once by whoever keeps something per window beyond its frames.
+using FrameGoneListener = void (*)(std::uint64_t window_key);
+void set_frame_gone_listener(FrameGoneListener listener);
+
 class WindowFrame {
 public:
     // `atlas` is shared by every window and outlives them; its font is

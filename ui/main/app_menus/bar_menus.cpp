@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/help/guide_topics.h"
 #include "app/selection/target_rows.h"
 #include "ui/main/app_menus/context_menus.h"
 #include "ui/main/app_menus/queue_entries.h"
@@ -120,12 +121,26 @@ MenuEntries view_menu(const MenuFacts& facts) {
     return entries;
 }
 
+MenuEntries help_menu() {
+    return {
+        item("Harvel &guide", text_command(K::HelpPage, std::string(app::help::main_window_topic))),
+        item("&Keyboard shortcuts", K::Shortcuts),
+        separator(),
+        item("Check for &updates", K::CheckUpdates),
+        item("&Report a problem", K::ReportProblem),
+        item("Tell a &friend", K::TellFriend),
+        separator(),
+        item("&About Harvel", K::About),
+    };
+}
+
 MenuEntries menu_entries(const MenuFacts& facts, std::size_t index) {
     switch (index) {
         case 0: return tasks_menu(facts);
         case 1: return file_menu(facts);
         case 2: return downloads_menu(facts);
         case 3: return view_menu(facts);
+        case 4: return help_menu();
         default: return {};
     }
 }

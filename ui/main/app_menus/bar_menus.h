@@ -1,6 +1,6 @@
 #pragma once
-// The menu bar's four menus as the App's state makes them, built each
-// frame while one is open: "&Tasks", "&File", "&Downloads", "&View".
+// The menu bar's five menus as the App's state makes them, built each
+// frame while one is open: "&Tasks", "&File", "&Downloads", "&View", "&Help".
 
 #include <cstddef>
 
@@ -13,8 +13,9 @@ MenuEntries tasks_menu(const MenuFacts& facts);
 MenuEntries file_menu(const MenuFacts& facts);
 MenuEntries downloads_menu(const MenuFacts& facts);
 MenuEntries view_menu(const MenuFacts& facts);
+MenuEntries help_menu();
 
-// Menu 0-3 by its place on the bar; any other index: no entries.
+// Menu 0-4 by its place on the bar; any other index: no entries.
 MenuEntries menu_entries(const MenuFacts& facts, std::size_t index);
 
 }  // namespace harvel::ui::app_menus

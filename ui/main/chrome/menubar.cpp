@@ -31,6 +31,7 @@ constexpr std::array<FixedPlace, menubar_title_count> english_places{{
     {42, 32, 49},
     {74, 73, 81},
     {147, 39, 154},
+    {186, 36, 193},
 }};
 constexpr float title_padding = 14;  // the title's width past its text: 7 each side
 constexpr float text_inset = 7;
@@ -75,7 +76,7 @@ void paint_title_text(memory::WidgetUi& ui, const MenubarTitle& title, const Rec
 }  // namespace
 
 const MenubarTexts& menubar_sources() {
-    static const MenubarTexts sources{"&Tasks", "&File", "&Downloads", "&View"};
+    static const MenubarTexts sources{"&Tasks", "&File", "&Downloads", "&View", "&Help"};
     return sources;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's menu bar: 20 points high across the window, four
-// titles ("&Tasks", "&File", "&Downloads", "&View") at their fixed English
+// The main window's menu bar: 20 points high across the window, five
+// titles ("&Tasks", "&File", "&Downloads", "&View", "&Help") at their fixed English
 // places, or measured in order once any title is translated, mirrored in a
 // right-to-left frame. It keeps nothing between frames: the application
 // passes whether a menu is open and which, and applies the bar's answer
@@ -19,7 +19,7 @@ class WidgetUi;
 
 namespace harvel::ui::chrome {
 
-inline constexpr std::size_t menubar_title_count = 4;
+inline constexpr std::size_t menubar_title_count = 5;
 inline constexpr float menubar_height = 20;  // points; the last two rows are its shade and line
 // The open menu's top row overlaps the bar's bottom line.
 inline constexpr float menubar_menu_offset = 19;
@@ -47,7 +47,7 @@ struct MenubarAction {
     std::size_t index = 0;  // the title concerned
 };
 
-// The four English captions, in order.
+// The five English captions, in order.
 const MenubarTexts& menubar_sources();
 // Each translated with the context "menubar" (falling back as tr_ctx does).
 MenubarTexts menubar_titles();

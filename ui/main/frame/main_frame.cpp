@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/made/process_values.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
+#include "ui/access/screen_reader_bridge.h"
 #include "ui/dialogs/native/host_dialogs.h"
 #include "ui/droptarget/frame_drops.h"
 #include "ui/dialogs/frame/window_fit.h"
@@ -17,6 +19,7 @@
 #include "ui/iconset/icon_set.h"
 #include "ui/main/frame/main_panel.h"
 #include "ui/memory/input/zoom_step.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/app_pickers.h"
 #include "ui/pickers/pick.h"
@@ -74,6 +77,16 @@ std::shared_ptr<text::TextEngine> dialog_text(host::WindowHost& host, const app:
     return engine;
 }
 
+// Stops the screen reader's bridge when the main window's pass ends.
+struct BridgeRun {
+    explicit BridgeRun(const app::WakeFunction& wake) {
+        access::start_screen_reader_bridge({.application = "Harvel", .wake = [wake] { wake(); }});
+    }
+    BridgeRun(const BridgeRun&) = delete;
+    BridgeRun& operator=(const BridgeRun&) = delete;
+    ~BridgeRun() { access::stop_screen_reader_bridge(); }
+};
+
 // The file-icon worker's wake when an icon arrived: the next frame of the
 // main window and the dialogs, which paint from the same cache.
 class IconArrived final : public app::FrameRequester {
@@ -104,10 +117,15 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
     fileicons::file_icon_cache().set_frame_requester(std::make_shared<IconArrived>(wake));
     auto window = std::make_shared<MainWindowState>();
     auto drops = std::make_shared<droptarget::FrameDrops>();
-    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host, window,
-            drops](host::Ui& pass) mutable {
+    // Off-screen runs have no reader to talk to.
+    auto reader = app::offscreen() ? nullptr : std::make_shared<BridgeRun>(wake);
+    return [&app, &host, wake, followed = app.settings.theme, engine, dialogs_of_host, window, drops,
+            reader](host::Ui& pass) mutable {
         dialogs::HostDialogs& dialog_host = *dialogs_of_host;
+        // A reader's actions reach every window's memory before its pass.
+        access::forward_requests();
         memory::WidgetUi ui(pass, host.text_engine());
+        memory::ui_access::name_window(ui, host::main_window_title());
         // Before the App's update, which stores a changed zoom.
         memory::keep_zoom(ui);
         const theme::CheckHooks theme_hooks{

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/command_shortcut.h"
+#include "app/help/guide_topics.h"
 #include "app/mainlist/list_services.h"
 #include "app/mainlist/tree_nodes.h"
 #include "app/selection/target_rows.h"
@@ -240,6 +241,23 @@ std::optional<app::mainlist::TreeKey> tree_key_of(memory::WidgetUi& ui) {
     return std::nullopt;
 }
 
+// Tab and Shift+Tab between the tree, the list's header and its rows.
+void pane_tabs(memory::WidgetUi& ui, MainWindowState& state, bool tree_shown) {
+    if (!tree_shown) state.tree_focus = false;
+    if (state.menu_open || state.popup || memory::ui_memory::focused_in(ui)) return;
+    const auto backwards = ui_input::tab_backwards_in(ui.input());
+    if (!backwards) return;
+    const PaneFocus now = state.tree_focus         ? PaneFocus::tree
+                          : state.list.header_focused ? PaneFocus::header
+                                                      : PaneFocus::rows;
+    const PaneFocus next = next_pane(now, *backwards, tree_shown);
+    state.tree_focus = next == PaneFocus::tree;
+    state.list.header_focused = next == PaneFocus::header;
+    state.list.list_focused = next == PaneFocus::rows;
+    memory::put_keyboard_cues(ui.store());
+    ui.request_frame_after(0);
+}
+
 // The pane, its splitter and the tree's keys; the list's left edge.
 float categories(app::App& app, memory::WidgetUi& ui, MainWindowState& state, float width, float top,
                  float bottom) {
@@ -248,11 +266,6 @@ float categories(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         return 0;
     }
     const bool keys_free = !state.menu_open && !state.popup && !memory::ui_memory::focused_in(ui);
-    if (keys_free && ui_input::tab_keys_in(ui.input())) {
-        state.tree_focus_before = state.tree_focus;
-        state.tree_focus = !state.tree_focus;
-        memory::put_keyboard_cues(ui.store());
-    }
     auto nodes = app::mainlist::tree_nodes(app.items, app.queues, app.view, app.branches);
     if (keys_free && state.tree_focus) {
         if (const auto key = tree_key_of(ui)) {
@@ -388,6 +401,11 @@ void context_menu(memory::WidgetUi& ui, MainWindowState& state, const app_menus:
 }
 
 std::optional<Chosen> shortcuts(memory::WidgetUi& ui) {
+    if (ui_input::take(ui.input(), {.key = host::Key::F1, .ctrl = false, .alt = false, .shift = false})) {
+        Command guide = app::command_of(K::HelpPage);
+        guide.text = std::string(app::help::main_window_topic);
+        return Chosen{.command = std::move(guide), .from_row = false, .row = 0};
+    }
     ShortcutKeys keys;
     keys.main = ui_input::main_shortcuts_in(ui.input());
     keys.move_rename = ui_input::ctrl_m_or_f2_in(ui.input());
@@ -468,11 +486,16 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
 
     if (app.show_menu_ask) take_show_menu(app, ui, state, shown.ids, facts);
     if (state.menu_open) open_menu(ui, state, facts(), top, chosen);
-    if (!chosen) toolbar(app, ui, state, width, top, chosen);
+    // Drawn in every frame, a menu's choice or not: a frame without it
+    // blinks the toolbar out.
+    std::optional<Chosen> clicked;
+    toolbar(app, ui, state, width, top, clicked);
+    if (!chosen) chosen = std::move(clicked);
 
     const float content_top = top + bars_height;
     const float bottom = height - status_bar_height;
     const model::View before = app.view;
+    pane_tabs(ui, state, app.show_categories);
     const float list_left = categories(app, ui, state, width, top, bottom);
     if (app.view != before) {
         collect_list_rows(app, state.texts, state.list, state.shown);
@@ -488,7 +511,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
 
     // In the window's left-to-right points: the list mirrors itself.
     const list::Rect list_rect{list_left, content_top, width, bottom};
-    state.list.list_focused = state.list.list_focused && !state.tree_focus;
+    state.list.list_focused = state.list.list_focused && !state.tree_focus && !state.list.header_focused;
     state.list.keys_blocked = state.menu_open || state.popup || state.tree_focus;
     if (shown.rows.empty()) {
         empty_message(ui, list_rect, empty_state(any_filter, shown.view_rows, !app.items.empty()), chosen);

@@ -49,7 +49,6 @@ struct MainWindowState {
     std::uint64_t popup_seq = 0;
     bool tree_focus = false;
     bool drag_over = false;  // an accepted drag is over the window
-    bool tree_focus_before = false;
     std::optional<model::View> drawn_view;
     std::vector<app_menus::ThemeChoice> builtin_themes = app_menus::builtin_theme_choices();
     // The theme files watch's list, taken again whenever a menu is made.

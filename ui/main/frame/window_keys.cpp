@@ -40,6 +40,16 @@ std::optional<app::CommandKind> shortcut_command(const ShortcutKeys& keys, bool 
     return std::nullopt;
 }
 
+PaneFocus next_pane(PaneFocus now, bool backwards, bool tree_shown) {
+    constexpr PaneFocus order[] = {PaneFocus::tree, PaneFocus::header, PaneFocus::rows};
+    const std::size_t count = std::size(order);
+    std::size_t at = static_cast<std::size_t>(now);
+    do {
+        at = (at + (backwards ? count - 1 : 1)) % count;
+    } while (order[at] == PaneFocus::tree && !tree_shown);
+    return order[at];
+}
+
 EmptyState empty_state(bool filtered, bool view_rows, bool list_rows) {
     using K = app::CommandKind;
     if (filtered && view_rows) {

@@ -27,6 +27,12 @@ struct ShortcutKeys {
 };
 std::optional<app::CommandKind> shortcut_command(const ShortcutKeys& keys, bool widget_focused);
 
+// The main window's three keyboard stops, Tab going forward through them
+// and Shift+Tab back, around: the categories (while shown), the list's
+// header, the list's rows.
+enum class PaneFocus : std::uint8_t { tree, header, rows };
+PaneFocus next_pane(PaneFocus now, bool backwards, bool tree_shown);
+
 struct EmptyState {
     std::string_view heading;
     std::string_view sentence;

@@ -86,6 +86,9 @@ struct ListView {
     float scroll_x = 0;
     std::optional<std::size_t> scroll_request;
     bool list_focused = false;
+    // The header has the keyboard (Tab): the shown column it stands on.
+    bool header_focused = false;
+    std::size_t header_column = 0;
     bool keys_blocked = false;
     std::optional<memory::TypedRecord> typed;  // the type-ahead text and when it was last typed
     // The marquee: where its drag began, in content points, and whether it

@@ -302,6 +302,7 @@ void download_list(ListOutcome& outcome, memory::WidgetUi& ui, const Rect& rect,
     if (ui_input::pointer_pressed(ui)) {
         const auto at = ui_input::press_position(ui);
         view.list_focused = at && inside(rect, unmirrored(*at));
+        view.header_focused = false;
     }
     const ListGeometry plain = list_geometry_of(rect);
     const float h = plain.row_height;

@@ -6,7 +6,9 @@
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "i18n/ui_numbers.h"
+#include "ui/buttons/focus/focus_rules.h"
 #include "ui/main/list/cells.h"
+#include "ui/memory/input/key_queries.h"
 #include "ui/memory/input/pointer_queries.h"
 #include "ui/memory/interaction/interact.h"
 #include "ui/memory/labels/hover_tip.h"
@@ -27,6 +29,7 @@ constexpr float title_inset = 6;
 constexpr float title_baseline = 15;
 constexpr float wide_cell = 44;  // narrower cells show their funnel only when asked
 constexpr float least_move = 5;
+constexpr float keyboard_width_step = 10;  // points a Ctrl+arrow widens or narrows a column by
 
 theme::Colour scaled(theme::Colour c, float by) {
     const auto channel = [by](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * by)); };
@@ -152,6 +155,44 @@ void header_input(memory::WidgetUi& ui, const ListGeometry& geometry, ListView& 
     if (const auto at = ui_input::secondary_click_inside(ui, header)) answer.context = *at;
 }
 
+// The keys while the header has the keyboard: Left and Right go from
+// column to column as they stand on the screen, Enter or Space sorts by the
+// column, Ctrl+Right and Ctrl+Left move its far edge (mirrored right to
+// left, where the far edge is the left one).
+void header_keys(memory::WidgetUi& ui, ListView& view, HeaderAnswer& answer) {
+    namespace ui_input = memory::ui_input;
+    const std::vector<std::uint64_t> shown = shown_columns(view);
+    if (!view.header_focused || view.keys_blocked || shown.empty()) return;
+    view.header_column = std::min(view.header_column, shown.size() - 1);
+    host::FrameInput& input = ui.input();
+    const bool rtl = widgets::mirror_span().has_value();
+    const auto key = [&](host::Key k, bool ctrl) {
+        return ui_input::take(input, {.key = k, .ctrl = ctrl, .alt = false, .shift = false});
+    };
+    const std::uint64_t column = shown[view.header_column];
+    float& width = view.layout.widths[column];
+    const float before = width;
+    if (key(host::Key::ArrowRight, true)) width += rtl ? -keyboard_width_step : keyboard_width_step;
+    if (key(host::Key::ArrowLeft, true)) width += rtl ? keyboard_width_step : -keyboard_width_step;
+    width = std::max(width, least_width);
+    if (width != before) {
+        answer.columns_changed = true;
+        if (column == status_column) view.layout.status_fits = false;
+    }
+    const bool right = key(host::Key::ArrowRight, false);
+    const bool left = key(host::Key::ArrowLeft, false);
+    const bool forward = rtl ? left : right;
+    const bool back = rtl ? right : left;
+    if (forward && view.header_column + 1 < shown.size()) ++view.header_column;
+    if (back && view.header_column > 0) --view.header_column;
+    if (key(host::Key::Home, false)) view.header_column = 0;
+    if (key(host::Key::End, false)) view.header_column = shown.size() - 1;
+    if (key(host::Key::Enter, false) || key(host::Key::Space, false)) {
+        view.layout.sort = model::next_sort(view.layout.sort, column);
+        answer.sort_changed = true;
+    }
+}
+
 void paint_header(memory::WidgetUi& ui, const ListGeometry& geometry, const ListView& view,
                   const memory::Response& response) {
     const theme::Palette& palette = theme::active_palette();
@@ -162,6 +203,11 @@ void paint_header(memory::WidgetUi& ui, const ListGeometry& geometry, const List
     const std::optional<float> pointer_x =
         response.pointer ? std::optional(unmirrored_x(response.pointer->x)) : std::nullopt;
     std::string tip;
+    const std::vector<std::uint64_t> shown = shown_columns(view);
+    const std::optional<std::uint64_t> keyed_column =
+        view.header_focused && view.header_column < shown.size() && buttons::winui::keyboard_in_use(ui)
+            ? std::optional(shown[view.header_column])
+            : std::nullopt;
     widgets::with_clip(ui.painter(), mirrored(header), [&] {
         paint_box(ui, header, palette.header);
         for (const ColumnSpan& span : column_spans(geometry.inner_left, view)) {
@@ -203,6 +249,10 @@ void paint_header(memory::WidgetUi& ui, const ListGeometry& geometry, const List
             const std::string title = column_title(span.column);
             const CutText cut = cut_to_width(ui, title, std::max(0.0f, room));
             paint_title(ui, span.left + title_inset, top, cut.shown, cell);
+            if (keyed_column == span.column) {
+                buttons::winui::paint_focus_indicator(ui, mirrored(Rect{cell.x0 + 2, cell.y0 + 2, cell.x1 - 2, cell.y1 - 2}),
+                                                      0);
+            }
             if (under) {
                 if (span.column == queue_column) tip = i18n::tr_ctx("column", "Queue");
                 else if (cut.cut) tip = title;
@@ -249,6 +299,8 @@ HeaderAnswer column_header(memory::WidgetUi& ui, const ListGeometry& geometry, L
     const memory::Response response =
         memory::interact(ui, memory::root_id("list-header"), header, memory::Sense::click_drag);
     header_input(ui, geometry, view, rows, response, answer);
+    header_keys(ui, view, answer);
+    if (response.pressed) view.header_focused = false;
     paint_header(ui, geometry, view, response);
     if (answer.sort_changed || answer.columns_changed || view.drag.mode != Mode::none) ui.request_frame_after(0);
     return answer;

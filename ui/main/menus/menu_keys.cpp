@@ -67,7 +67,8 @@ std::string key_character(Key key) {
     }
 }
 
-MenuKeyResult apply_menu_keys(const MenuLevel& top, MenuKeyState& state, std::span<const MenuKey> keys) {
+MenuKeyResult apply_menu_keys(const MenuLevel& top, MenuKeyState& state, std::span<const MenuKey> keys,
+                              bool right_to_left) {
     MenuKeyResult result;
     auto open_submenu = [&](std::size_t index) {
         state.open_sub = index;
@@ -98,7 +99,10 @@ MenuKeyResult apply_menu_keys(const MenuLevel& top, MenuKeyState& state, std::sp
         const Active active{in_submenu ? &top[*state.open_sub].rows : &top, in_submenu ? &state.sub_lit : &state.lit,
                             in_submenu};
         auto& highlight = *active.highlight;
-        switch (key.key) {
+        Key pressed = key.key;
+        if (right_to_left && pressed == Key::ArrowLeft) pressed = Key::ArrowRight;
+        else if (right_to_left && pressed == Key::ArrowRight) pressed = Key::ArrowLeft;
+        switch (pressed) {
             case Key::ArrowDown: highlight = next_selectable(*active.level, highlight, 1); break;
             case Key::ArrowUp: highlight = next_selectable(*active.level, highlight, -1); break;
             case Key::Home: highlight = first_selectable(*active.level); break;

@@ -44,13 +44,15 @@ enum class MenuEnd : unsigned char { open, chosen, dismissed, neighbour };
 
 struct MenuKeyResult {
     MenuEnd end = MenuEnd::open;
-    int direction = 0;                // neighbour only: −1 Left, +1 Right
+    int direction = 0;                // neighbour only: −1 the previous title, +1 the next
     std::vector<std::size_t> chosen;  // chosen only: top row, then the submenu's row
     bool escape = false;              // Escape was among the keys handled
 };
 
 // Handles the keys in order; keys after one that ends the menu are not
-// looked at.
-MenuKeyResult apply_menu_keys(const MenuLevel& top, MenuKeyState& state, std::span<const MenuKey> keys);
+// looked at. Right to left, where submenus open leftwards and the bar's
+// next title stands left of its previous one, Left and Right trade places.
+MenuKeyResult apply_menu_keys(const MenuLevel& top, MenuKeyState& state, std::span<const MenuKey> keys,
+                              bool right_to_left = false);
 
 }  // namespace harvel::ui::chrome

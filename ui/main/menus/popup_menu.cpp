@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <limits>
 
+#include "i18n/ui_locale.h"
 #include "ui/main/menus/menu_mirror.h"
 #include "ui/main/menus/menu_window.h"
 #include "ui/memory/access/access_bridge.h"
@@ -113,7 +114,7 @@ PopupAnswer popup_frame(memory::WidgetUi& ui, std::string_view name, float x, fl
     MenuKeyState state{.lit = kb ? kb->first : std::nullopt, .sub_lit = kb ? kb->second : std::nullopt,
                        .open_sub = std::nullopt};
     if (const auto stored = store.get<memory::Index>(popup)) state.open_sub = stored->value;
-    const MenuKeyResult handled = apply_menu_keys(top, state, keys);
+    const MenuKeyResult handled = apply_menu_keys(top, state, keys, i18n::ui_is_rtl());
     if (kb || !keys.empty()) {
         memory::set_popup_state(store, popup, memory::MenuKeys{state.lit, state.sub_lit}, state.open_sub);
     }

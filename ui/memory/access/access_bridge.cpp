@@ -10,6 +10,7 @@ namespace harvel::ui::memory::ui_access {
 namespace {
 
 bool active = false;
+TreeSink sink = nullptr;
 
 std::int32_t pixel(float points, float pixels_per_point) {
     return static_cast<std::int32_t>(std::lround(points * pixels_per_point));
@@ -28,6 +29,16 @@ void add_action(AccessNode& node, AccessAction action) {
 
 bool bridge_active() { return active; }
 void set_bridge_active(bool on) { active = on; }
+
+void set_tree_sink(TreeSink to) { sink = to; }
+
+void tree_finished(std::uint64_t window_key, const AccessTree& tree) {
+    if (sink) sink(window_key, tree);
+}
+
+void name_window(WidgetUi& ui, std::string_view title) {
+    if (ui.memory().building_tree) ui.memory().tree.title = std::string(title);
+}
 
 AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect& rect) {
     WindowMemory& memory = ui.memory();

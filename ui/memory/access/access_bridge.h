@@ -23,6 +23,15 @@ namespace harvel::ui::memory::ui_access {
 bool bridge_active();
 void set_bridge_active(bool active);
 
+// Where every finished pass's tree goes while the bridge is active: set by
+// the bridge once, so any window kind (main window, dialog, popup menu) is
+// exported without asking for it.
+using TreeSink = void (*)(std::uint64_t window_key, const AccessTree& tree);
+void set_tree_sink(TreeSink sink);
+void tree_finished(std::uint64_t window_key, const AccessTree& tree);
+// The window's title in this pass's tree.
+void name_window(WidgetUi& ui, std::string_view title);
+
 // Adds (or replaces) the node of the id in this pass's tree; none while the
 // bridge is inactive.
 AccessNode* describe(WidgetUi& ui, UiId id, AccessRole role, const widgets::Rect& rect);

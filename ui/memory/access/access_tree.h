@@ -47,6 +47,7 @@ struct AccessNode {
 };
 
 struct AccessTree {
+    std::string title;  // the window's, as a reader names its frame
     std::vector<AccessNode> nodes;
     UiId active_descendant = 0;
     UiId active_owner = 0;  // the node it is set on; 0 is the window's root

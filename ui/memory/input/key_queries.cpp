@@ -81,6 +81,12 @@ bool shift_f10_in(FrameInput& input) { return take(input, {.key = Key::F10, .ctr
 
 bool tab_keys_in(FrameInput& input) { return key_pressed_in(input, Key::Tab); }
 
+std::optional<bool> tab_backwards_in(FrameInput& input) {
+    if (take(input, {.key = Key::Tab, .ctrl = false, .alt = false, .shift = true})) return true;
+    if (key_pressed_in(input, Key::Tab)) return false;
+    return std::nullopt;
+}
+
 TabSwitch tab_switch_keys_in(FrameInput& input) {
     TabSwitch keys;
     // Ctrl+Shift+Tab first: a pattern without Shift would take it as next.

@@ -54,6 +54,8 @@ bool context_menu_keys_in(FrameInput& input);
 bool shift_f10_in(FrameInput& input);
 // Tab, Shift held or not; never Ctrl+Tab.
 bool tab_keys_in(FrameInput& input);
+// A Tab press taken: true for Shift+Tab, false for Tab; none without one.
+std::optional<bool> tab_backwards_in(FrameInput& input);
 struct TabSwitch {
     bool next = false;      // Ctrl+Tab without Shift, or else Ctrl+PageDown
     bool previous = false;  // Ctrl+Shift+Tab, or else Ctrl+PageUp

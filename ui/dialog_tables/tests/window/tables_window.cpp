@@ -128,7 +128,7 @@ void fill(DemoData& d, bool persian) {
                   {persian ? "ویدیوی خصوصی" : "A private video", std::nullopt, true, false}};
 
     d.queues = {model::Queue::create("Main download queue", false), model::Queue::create("Mirror", true)};
-    d.files = {scheduler::QueueFileCells{"sintel-4k.mkv", model::size_text_list(4'000'000'000), "Stopped", ""},
+    d.files = {scheduler::QueueFileCells{"sintel-4k.mkv", model::size_text(4'000'000'000), "Stopped", ""},
                scheduler::QueueFileCells{"a file whose name is much longer than its column.iso", "", "Queued", ""}};
     d.sounds[0] = {true, "/usr/share/sounds/freedesktop/stereo/complete.oga"};
     d.sounds[1] = {false, ""};

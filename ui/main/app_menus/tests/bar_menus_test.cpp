@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/help/guide_topics.h"
+#include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "ui/main/app_menus/bar_menus.h"
+#include "ui/main/chrome/captions.h"
 #include "ui/main/app_menus/tests/menu_fixture.h"
 
 namespace harvel::ui::app_menus {
@@ -114,12 +120,35 @@ TEST(ViewMenu, OrderAndLookSubmenus) {
     EXPECT_TRUE(at(menu, {"&Language", "English"}).checked);
     EXPECT_FALSE(at(menu, {"&Language", "فارسی"}).checked);
     EXPECT_TRUE(at(menu, {"Te&xt", "&Classic"}).checked);
-    EXPECT_TRUE(menu_entries(list.facts(), 4).empty());
+    EXPECT_TRUE(menu_entries(list.facts(), 5).empty());
     // The `show` words open these cascades by label.
     EXPECT_EQ(submenu_index(menu, "Theme"), 7u);
     EXPECT_EQ(submenu_index(menu, "Draw with"), 10u);
     EXPECT_EQ(submenu_index(menu, "Always dark"), std::nullopt);  // an entry, not a submenu
     EXPECT_EQ(submenu_index(file_menu(list.facts()), "Theme"), std::nullopt);
+}
+
+TEST(HelpMenu, EntriesSendTheHelpCommandsWithDistinctAccessKeysInEachLanguage) {
+    using K = app::CommandKind;
+    const MenuEntries menu = help_menu();
+    std::vector<K> kinds;
+    for (const MenuEntry& entry : menu) {
+        if (entry.kind != chrome::MenuItemKind::separator) kinds.push_back(entry.command.kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<K>{K::HelpPage, K::Shortcuts, K::CheckUpdates, K::ReportProblem, K::TellFriend,
+                                     K::About}));
+    EXPECT_EQ(menu.front().command.text, std::string(app::help::main_window_topic));
+    for (const char* language : {"en", "fa"}) {
+        i18n::set_ui_language(language);
+        std::set<std::string> keys;
+        for (const MenuEntry& entry : menu) {
+            if (entry.kind == chrome::MenuItemKind::separator) continue;
+            const std::string key = chrome::mnemonic(i18n::tr_ctx("menu", entry.label));
+            EXPECT_FALSE(key.empty()) << language << ": " << entry.label;
+            EXPECT_TRUE(keys.insert(key).second) << language << ": " << entry.label << " repeats " << key;
+        }
+    }
+    i18n::set_ui_language("en");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(InPersian, EveryFixedLabelIsTranslated) {
     list.selected = {1};
     list.settings.renderer = model::Backend::Direct3d;
     std::set<std::string> labels;
-    for (std::size_t menu = 0; menu < 4; ++menu) collect(menu_entries(list.facts(), menu), labels);
+    for (std::size_t menu = 0; menu < 5; ++menu) collect(menu_entries(list.facts(), menu), labels);
     collect(download_menu(list.facts(), true, 1), labels);
     collect(download_menu(list.facts(), true, 2), labels);
     collect(background_menu(list.facts()), labels);

@@ -185,22 +185,22 @@ TEST(ChromeMenubarLayout, EnglishTitlesKeepTheirFixedPlaces) {
     }
 }
 
-TEST(ChromeMenubarLayout, OneTranslatedTitleMeasuresAllFour) {
+TEST(ChromeMenubarLayout, OneTranslatedTitleMeasuresAllFive) {
     MenubarTexts titles = menubar_sources();
     titles[2] = "&Transfers";
     // Each character 6.2 points wide, marks not measured.
     const MenubarLayout layout =
         menubar_layout(titles, [](std::string_view text) { return 6.2f * static_cast<float>(text.size()); });
     const float widths[] = {std::ceil(6.2f * 5) + 14, std::ceil(6.2f * 4) + 14, std::ceil(6.2f * 9) + 14,
-                            std::ceil(6.2f * 4) + 14};
+                            std::ceil(6.2f * 4) + 14, std::ceil(6.2f * 4) + 14};
     float x = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(layout[i].x, x) << i;
         EXPECT_EQ(layout[i].width, widths[i]) << i;
         EXPECT_EQ(layout[i].text_x, x + 7) << i;
         x += widths[i];
     }
-    EXPECT_EQ(menubar_access_keys(titles), (MenubarTexts{"t", "f", "t", "v"}));
+    EXPECT_EQ(menubar_access_keys(titles), (MenubarTexts{"t", "f", "t", "v", "h"}));
 }
 
 TEST(ChromeMenubarLayout, TheHitTestIncludesBothEdges) {
@@ -210,9 +210,10 @@ TEST(ChromeMenubarLayout, TheHitTestIncludesBothEdges) {
         TitleHit expected;
     };
     const Case cases[] = {
-        {10, bar_top + 20, {true, 0}},   {10, bar_top + 20.5f, {false, 4}}, {10, bar_top - 0.5f, {false, 4}},
+        {10, bar_top + 20, {true, 0}},   {10, bar_top + 20.5f, {false, 5}}, {10, bar_top - 0.5f, {false, 5}},
         {10, bar_top, {true, 0}},        {42, bar_top + 5, {true, 0}},     {42.5f, bar_top + 5, {true, 1}},
-        {186, bar_top + 5, {true, 3}},   {186.5f, bar_top + 5, {false, 4}},
+        {186, bar_top + 5, {true, 3}},   {186.5f, bar_top + 5, {true, 4}}, {222, bar_top + 5, {true, 4}},
+        {222.5f, bar_top + 5, {false, 5}},
     };
     for (const Case& c : cases) {
         const TitleHit hit = menubar_title_at(layout, bar_left, bar_top, c.x, c.y);
@@ -268,7 +269,7 @@ TEST_F(Menubar, KeysAreUnderlinedOnlyWithTheCuesAndUnderTheirOwnCharacter) {
     memory::put_keyboard_cues(memory::ui_store());
     bar(window);
     auto found = underlines();
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 5u);
     EXPECT_EQ(found[0].x0, 7) << "under the T of Tasks";
     EXPECT_EQ(found[3].x0, 154) << "under the V of View";
 
@@ -277,7 +278,7 @@ TEST_F(Menubar, KeysAreUnderlinedOnlyWithTheCuesAndUnderTheirOwnCharacter) {
     i18n::set_ui_language("fa");
     bar(window);
     found = underlines();
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 5u);
     EXPECT_NEAR(found[0].x1, window_width - 7, 1.5f);
     EXPECT_GT(found[0].x0, window_width - 7 - 15);
     // The first letter of the Downloads title does not join its neighbour

@@ -110,6 +110,36 @@ TEST(MenuKeyTable, KeysDriveTheTwoLevels) {
     }
 }
 
+TEST(MenuKeyTable, RightToLeftTradesLeftAndRight) {
+    using S = MenuKeyState;
+    const std::size_t more = 2;
+    struct Case {
+        const char* what;
+        S start;
+        Key key;
+        S state;
+        MenuEnd end;
+        int direction;
+    };
+    const Case cases[] = {
+        {"Left opens the submenu, which opens leftwards", {more, {}, {}}, Key::ArrowLeft, {more, 0, more},
+         MenuEnd::open, 0},
+        {"Right in the submenu closes only it", {more, 0, more}, Key::ArrowRight, {more, {}, {}}, MenuEnd::open, 0},
+        {"Left at the top asks for the next title, left of this one", {0, {}, {}}, Key::ArrowLeft, {0, {}, {}},
+         MenuEnd::neighbour, 1},
+        {"Right at the top asks for the previous title", {0, {}, {}}, Key::ArrowRight, {0, {}, {}},
+         MenuEnd::neighbour, -1},
+    };
+    for (const Case& c : cases) {
+        MenuKeyState state = c.start;
+        const MenuKey keys[] = {key(c.key)};
+        const MenuKeyResult result = apply_menu_keys(sample(), state, keys, true);
+        EXPECT_EQ(state, c.state) << c.what;
+        EXPECT_EQ(result.end, c.end) << c.what;
+        EXPECT_EQ(result.direction, c.direction) << c.what;
+    }
+}
+
 TEST(MenuKeyTable, ALevelOfSeparatorsLightsNothing) {
     const MenuLevel level{separator(), separator()};
     for (Key k : {Key::ArrowDown, Key::ArrowUp, Key::Home, Key::End, Key::Enter}) {

@@ -1,0 +1,106 @@
+"""The real harvel's Help menu, in English and in Persian, over the main
+window's fixture list at 1280 x 800: Alt+H (Alt and the key of "ر" with
+the ir keyboard layout in Persian) opens it after View, and each of its
+six entries does its work: the guide goes to the opener as the page
+beside the program (the Persian page in Persian), Keyboard shortcuts,
+Check for updates, Tell a friend and About open their windows, Report a
+problem hands the opener the problem form's address. In About, "Licenses
+and credits" opens the credits page beside the program.
+Leaves help-*.png (English and Persian) in $SHOTS.
+
+Usage: help_menu_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb, openbox
+or a tool)"""
+import os
+import stat
+import time
+
+from checks import check, fail, finish, holds_within
+from main_window_rig import rig
+
+# Each entry by its place in the menu (rows above it, separators above it)
+# and what it brings: a window's title, or an address handed to the opener.
+ENTRIES = [
+    ("guide", 0, 0, None, "/doc/{lang}main-window.html"),
+    ("shortcuts", 1, 0, {"en": "Keyboard shortcuts", "fa": "میان‌برهای صفحه‌کلید"}, None),
+    ("updates", 2, 1, {"en": "Check for updates", "fa": "بررسی به‌روزرسانی‌ها"}, None),
+    ("report", 3, 1, None, "/issues/new"),
+    ("friend", 4, 1, {"en": "Tell a friend", "fa": "معرفی به دوستان"}, None),
+    ("about", 5, 2, {"en": "About Harvel", "fa": "دربارهٔ Harvel"}, None),
+]
+
+
+def stand_in_opener(work):
+    told = os.path.join(work, "opened.txt")
+    script = os.path.join(work, "bin", "xdg-open")
+    with open(script, "w") as file:
+        file.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{told}'\n")
+    os.chmod(script, os.stat(script).st_mode | stat.S_IEXEC)
+    return told
+
+
+def opened(told):
+    return open(told).read().split() if os.path.exists(told) else []
+
+
+def titled(r, title):
+    """A shown window whose title is `title`, a direction mark before it allowed."""
+    return r.display.window("^(\u200f)?" + title + "$", whole=False)
+
+
+def walk_menu(r, lang, told):
+    session = r.session
+    open_keys = "alt+h" if lang == "en" else "alt+Arabic_ra"
+    for name, rows, separators, titles, address in ENTRIES:
+        session.activate()
+        session.press(open_keys, settle=1)
+        if r.no_menu():
+            fail(f"{lang}: the Help menu opens", "no menu window")
+            return
+        if name == "guide":
+            r.shot(f"help-menu-{lang}.png")
+        session.menu_pick(0, rows, separators, mirrored=lang == "fa")
+        if titles:
+            title = titles[lang]
+            shown = holds_within(lambda: titled(r, title) is not None, 30)
+            check(f"{lang}: {name} opens its window", shown, True)
+            if shown:
+                time.sleep(1)
+                r.shot(f"help-{name}-{lang}.png")
+                if name == "about" and lang == "en":
+                    about_credits(r, told, titled(r, title))
+                r.display.tool("xdotool", "windowactivate", "--sync", titled(r, title))
+                session.press("Escape", settle=1)
+                holds_within(lambda: titled(r, title) is None, 10)
+        else:
+            wanted = address.format(lang="fa/" if lang == "fa" else "")
+            check(f"{lang}: {name} hands the opener {wanted}",
+                  holds_within(lambda: any(wanted in a for a in opened(told)), 15), True)
+
+
+def about_credits(r, told, window):
+    """The links' row under the About text: "Licenses and credits" last."""
+    x, y, w, h = r.display.geometry(window)
+    r.display.tool("xdotool", "mousemove", str(x + 240), str(y + 99 + 6), "click", "1")
+    check("About's credits link opens the credits page beside the program",
+          holds_within(lambda: any(a.endswith("/doc/credits.html") for a in opened(told)), 15), True)
+
+
+def main():
+    with rig("setxkbmap") as r:
+        told = stand_in_opener(r.work)
+        data = os.path.join(r.work, "data")
+        r.fixture(data)
+        r.start(data)
+        walk_menu(r, "en", told)
+        r.stop()
+        r.display.tool("setxkbmap", "-display", r.display.name, "ir")
+        fa = os.path.join(r.work, "fa")
+        r.fixture(fa, "--language", "fa")
+        r.start(fa)
+        walk_menu(r, "fa", told)
+        r.display.tool("setxkbmap", "-display", r.display.name, "us")
+        r.stop()
+
+
+main()
+finish()
