@@ -11,11 +11,10 @@ Leaves help-*.png (English and Persian) in $SHOTS.
 Usage: help_menu_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb, openbox
 or a tool)"""
 import os
-import stat
 import time
 
 from checks import check, fail, finish, holds_within
-from main_window_rig import rig
+from main_window_rig import opened, rig, stand_in_opener
 
 # Each entry by its place in the menu (rows above it, separators above it)
 # and what it brings: a window's title, or an address handed to the opener.
@@ -27,19 +26,6 @@ ENTRIES = [
     ("friend", 4, 1, {"en": "Tell a friend", "fa": "معرفی به دوستان"}, None),
     ("about", 5, 2, {"en": "About Harvel", "fa": "دربارهٔ Harvel"}, None),
 ]
-
-
-def stand_in_opener(work):
-    told = os.path.join(work, "opened.txt")
-    script = os.path.join(work, "bin", "xdg-open")
-    with open(script, "w") as file:
-        file.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{told}'\n")
-    os.chmod(script, os.stat(script).st_mode | stat.S_IEXEC)
-    return told
-
-
-def opened(told):
-    return open(told).read().split() if os.path.exists(told) else []
 
 
 def titled(r, title):

@@ -16,25 +16,10 @@ Usage: keyboard_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb, openbox
 or a tool)"""
 import json
 import os
-import stat
 import time
 
 from checks import check, fail, finish, holds_within
-from main_window_rig import PLACE, rig, row_y
-
-
-def stand_in_opener(work):
-    """An xdg-open on $WORK/bin that writes what it is handed to a file."""
-    told = os.path.join(work, "opened.txt")
-    script = os.path.join(work, "bin", "xdg-open")
-    with open(script, "w") as file:
-        file.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{told}'\n")
-    os.chmod(script, os.stat(script).st_mode | stat.S_IEXEC)
-    return told
-
-
-def opened(told):
-    return open(told).read().split() if os.path.exists(told) else []
+from main_window_rig import PLACE, opened, rig, row_y, stand_in_opener
 
 
 def shown_columns(columns):

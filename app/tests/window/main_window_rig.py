@@ -18,6 +18,7 @@ import json
 import os
 import re
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = os.path.join(HERE, "..", "..", "..", "build")
 PLACE = (40, 40, 1280, 800)
 TOOLS = ("openbox", "xdotool", "xwininfo", "import", "python3")
+
+
+def stand_in_opener(work):
+    """An xdg-open on $WORK/bin that writes what it is handed to a file."""
+    told = os.path.join(work, "opened.txt")
+    script = os.path.join(work, "bin", "xdg-open")
+    with open(script, "w") as file:
+        file.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{told}'\n")
+    os.chmod(script, os.stat(script).st_mode | stat.S_IEXEC)
+    return told
+
+
+def opened(told):
+    return open(told).read().split() if os.path.exists(told) else []
 
 
 def row_y(index):
