@@ -93,12 +93,22 @@ TEST_F(TrayStage, TheCloseButtonHidesIntoAShownTrayMinimizesWithoutOneAndQuitsWh
     app->show_window();
     seen->shown = false;
     seen->gone = true;
+    // The first time, the window stays until the notice that Harvel keeps
+    // running is read; later closes minimize at once.
     app->close_asked();
+    ASSERT_TRUE(app->message);
+    EXPECT_EQ(app->message->title, "Harvel keeps running");
+    EXPECT_FALSE(sent(viewport::Minimized{true}));
+    app->next_notice();
     EXPECT_FALSE(app->hidden);
     EXPECT_TRUE(sent(viewport::Minimized{true}));
     EXPECT_FALSE(sent(viewport::Visible{false}));
     EXPECT_TRUE(log.has("close: no visible tray icon; minimizing to the taskbar"));
     EXPECT_FALSE(app->quitting);
+    window->commands.clear();
+    app->close_asked();
+    EXPECT_FALSE(app->message);
+    EXPECT_TRUE(sent(viewport::Minimized{true}));
 
     app->settings.close_to_tray = false;
     app->close_asked();

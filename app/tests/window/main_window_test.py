@@ -2,7 +2,7 @@
 session driver, over a fixture data folder (12 rows: two downloading from
 the loopback server, finished ones, an Error row; two queues, one
 synchronising; a user's category) at 1280 x 800:
-  an Alt tap opens Tasks, Alt+V opens View, Right on View opens Tasks;
+  an Alt tap opens Tasks, Alt+V opens View, Right on View opens Help;
   Ctrl+N logs "command AddUrl", a selected row and Delete "command Remove"
   and "Confirm deletion of downloads" (No keeps the row);
   the downloading rows' bytes rise between two looks 2 s apart;
@@ -80,11 +80,13 @@ def main():
         poll(lambda: r.menu_lefts() is not None)
         left = r.menu_lefts()
         check("Alt+V opens View", left is not None and left > 100, True)
+        view_left = left
         r.x("key", "Right")
         time.sleep(1)
-        poll(lambda: r.menu_lefts() is not None)
+        poll(lambda: r.menu_lefts() not in (None, view_left))
         left = r.menu_lefts()
-        check("Right on View opens Tasks", left is not None and left < 60, True)
+        check("Right on View opens Help, the title after it",
+              left is not None and view_left is not None and left > view_left, True)
         r.x("key", "Escape")
         time.sleep(0.5)
 

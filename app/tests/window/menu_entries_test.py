@@ -244,7 +244,7 @@ def main():
         # clicked where its text shows on the menu bar: the bar's dark
         # columns, in runs, from the right (Tasks first).
         centres = titles(r)
-        check("the menu bar shows four titles", len(centres), 4)
+        check("the menu bar shows five titles", len(centres), 5)
         for i, name in ((1, "file"), (2, "downloads"), (3, "view")):
             r.session.point(centres[i] if i < len(centres) else 0, 10)
             r.x("click", "1")

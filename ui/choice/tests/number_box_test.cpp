@@ -194,7 +194,7 @@ TEST_F(SpinBoxes, RightToLeftTheArrowsSitAtTheStartAndTheDigitsAtTheRight) {
     i18n::set_ui_language("fa");
     value = "42";
     run();
-    const auto digits = painted("42");
+    const auto digits = painted("\u06f4\u06f2");  // the language's digits
     ASSERT_FALSE(digits.empty());
     EXPECT_GT(digits.front().rect.x0, 70) << "the digits start at the right of the field";
     press_on(30, 25);  // the up arrow at the left

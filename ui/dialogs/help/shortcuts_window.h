@@ -5,14 +5,16 @@
 #include <cstddef>
 
 #include "ui/dialogs/frame/show_dialog.h"
+#include "ui/dialogs/help/shortcut_table.h"
 
 namespace harvel::ui::dialogs {
-
-inline constexpr Extent shortcuts_size{520, 540};
 
 // The y of row r, and of the OK button below `rows` rows, from the pane's top.
 constexpr float shortcut_row_y(std::size_t r) { return 24 + 18 * static_cast<float>(r); }
 constexpr float shortcuts_ok_y(std::size_t rows) { return shortcut_row_y(rows) + 6; }
+// Tall enough for every row, with OK's margin below it: a key added to the
+// table grows the window instead of pushing OK onto its edge.
+inline constexpr Extent shortcuts_size{520, shortcuts_ok_y(help::shortcut_table.size()) + 21 + 21};
 
 DialogStep<> shortcuts_window(DialogOwner& owner);
 // Never Done: OK, Escape and Enter all close it.

@@ -23,12 +23,12 @@ def shortcuts_checks(display):
     if not rig:
         return
     x, y, w, h = rigs.geometry(display, "Keyboard shortcuts")
-    check("the shortcuts window's size", (w, h), (520, 540))
+    check("the shortcuts window's size", (w, h), (520, 558))
     time.sleep(0.5)
     display.tool("import", "-window", "root", "dialog-shortcuts.png")
     display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, "Keyboard shortcuts"))
-    display.tool("xdotool", "mousemove", str(x + 472), str(y + 498 + 10), "click", "1")
-    rigs.answer_after(rig, "OK at y 498 closes")
+    display.tool("xdotool", "mousemove", str(x + 472), str(y + 516 + 10), "click", "1")
+    rigs.answer_after(rig, "OK at y 516 closes")
     rig.send("open")
     wait_for("shown again", lambda: rigs.window_id(display, "Keyboard shortcuts") is not None, seconds=30)
     display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, "Keyboard shortcuts"))

@@ -1,5 +1,6 @@
 #include "ui/host/start/windowed_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -122,8 +123,9 @@ void listen_for_session_ends(SessionEnds& ends, app::InstanceStart& started) {
 // notice, and the run ends with 1 once that notice is closed.
 struct Ending {
     bool saved = false;   // the last save was tried
-    bool told = false;    // the notice that ends the run is shown
+    bool told = false;    // the notice that ends the run is shown or waits its turn
     bool failed = false;  // the exit status is 1
+    std::string text;     // that notice's text
 };
 
 void tell_and_end(app::App& app, Ending& ending, const std::string& text) {
@@ -131,14 +133,23 @@ void tell_and_end(app::App& app, Ending& ending, const std::string& text) {
     std::fputs((text + "\n").c_str(), stderr);
     ending.failed = true;
     ending.told = true;
+    ending.text = text;
     app.quitting = false;
     app.show_window();
     app.push_notice("Harvel", text);
 }
 
+// Notices take turns: those before the ending one are read first; those
+// raised after it (a save that failed meanwhile, say) do not hold the run,
+// whose last save tells its own outcome.
+bool ending_notice_waits(const app::App& app, const Ending& ending) {
+    const auto is_it = [&](const app::Notice& notice) { return notice.text == ending.text; };
+    return (app.message && is_it(*app.message)) || std::ranges::any_of(app.later_notices, is_it);
+}
+
 // Whether the run goes on, once a quit was asked.
 bool end_or_tell(app::App& app, Ending& ending) {
-    if (ending.told) return !app.quitting && app.message.has_value();
+    if (ending.told) return !app.quitting && ending_notice_waits(app, ending);
     if (!app.quitting) return true;
     ending.saved = true;
     auto saved = app.end_session();
