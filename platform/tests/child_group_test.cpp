@@ -1,14 +1,11 @@
 // A child group over real programs (the shell scripts of testing/tools):
 // exit codes and start failures, the three descriptors it inherits, output
 // far beyond a pipe's size, and that a kill, a drop or the death of its
-// owner leaves no process of the group behind. This test process is the
-// subreaper of what it starts, so the group's members come back to it and
-// their end is an event it can wait for.
+// owner leaves no process of the group behind.
 
 #include "platform/programs/child_group.h"
 
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +15,9 @@
 #include <chrono>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/programs/child_program.h"
+#include "testing/process_end.h"
 
 extern char** environ;
 
@@ -56,27 +53,6 @@ std::string read_all(int fd) {
     return text;
 }
 
-std::string read_line(int fd) {
-    std::string line;
-    char c = 0;
-    while (::read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-}
-
-// Reaps what of the group came back to us until none of it is left; false
-// when some of it still runs after ten seconds.
-bool group_gone(pid_t group) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        while (::waitpid(-group, &status, WNOHANG) > 0) {
-        }
-        if (::kill(-group, 0) != 0 && errno == ESRCH) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
-
 // pgrep's own answer: 1 when no process of the group is left.
 int pgrep_group(pid_t group) {
     auto answer = run_program_for_output({"pgrep", "-g", std::to_string(group)}, ProgramLookup::on_path);
@@ -85,7 +61,7 @@ int pgrep_group(pid_t group) {
 
 class platform_child_group : public ::testing::Test {
   protected:
-    void SetUp() override { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    void SetUp() override { harvel::testing::adopt_orphans(); }
 };
 
 TEST_F(platform_child_group, ExitCodesAndStartFailures) {
@@ -137,7 +113,7 @@ TEST_F(platform_child_group, OutputFarBeyondAPipeNeverStalls) {
 TEST_F(platform_child_group, KillEndsTheProgramAndEverythingItStarted) {
     ChildGroup child = started({tools + "/fixture_sleeper"});
     const int output = child.take_output();
-    ASSERT_EQ(read_line(output).rfind("helper ", 0), 0u);
+    ASSERT_EQ(harvel::testing::read_line(output).rfind("helper ", 0), 0u);
     const pid_t group = child.group();
     EXPECT_FALSE(child.wait_for_exit(0ms));
     child.kill();
@@ -145,14 +121,14 @@ TEST_F(platform_child_group, KillEndsTheProgramAndEverythingItStarted) {
     // The helper held the pipe too; its end closes the pipe.
     EXPECT_EQ(read_all(output), "");
     { ChildGroup dropped = std::move(child); }
-    EXPECT_TRUE(group_gone(group));
+    EXPECT_TRUE(harvel::testing::processes_gone(-group));
     EXPECT_EQ(pgrep_group(group), 1);
 }
 
 TEST_F(platform_child_group, DropAfterTheProgramEndedStillEndsItsHelper) {
     ChildGroup child = started({tools + "/fixture_sleeper", "0"});
     const int output = child.take_output();
-    const std::string helper = read_line(output);
+    const std::string helper = harvel::testing::read_line(output);
     ASSERT_EQ(helper.rfind("helper ", 0), 0u) << helper;
     EXPECT_EQ(child.wait_for_exit(-1ms), 0);
     const pid_t helper_pid = std::stoi(helper.substr(7));
@@ -160,14 +136,14 @@ TEST_F(platform_child_group, DropAfterTheProgramEndedStillEndsItsHelper) {
     const pid_t group = child.group();
     { ChildGroup dropped = std::move(child); }
     EXPECT_EQ(read_all(output), "");
-    EXPECT_TRUE(group_gone(group));
+    EXPECT_TRUE(harvel::testing::processes_gone(-group));
     EXPECT_EQ(pgrep_group(group), 1);
 }
 
 TEST_F(platform_child_group, TheOwnersDeathEndsTheWholeGroup) {
     ChildGroup holder = started({HARVEL_GROUP_PROBE, tools + "/fixture_sleeper"});
     const int output = holder.take_output();
-    std::istringstream line(read_line(output));
+    std::istringstream line(harvel::testing::read_line(output));
     pid_t probe = 0;
     pid_t group = 0;
     line >> probe >> group;
@@ -175,7 +151,7 @@ TEST_F(platform_child_group, TheOwnersDeathEndsTheWholeGroup) {
     EXPECT_EQ(::kill(-group, 0), 0);
     ASSERT_EQ(::kill(probe, SIGKILL), 0);
     EXPECT_EQ(holder.wait_for_exit(-1ms), 128 + SIGKILL);
-    EXPECT_TRUE(group_gone(group));
+    EXPECT_TRUE(harvel::testing::processes_gone(-group));
     EXPECT_EQ(pgrep_group(group), 1);
     ::close(output);
 }

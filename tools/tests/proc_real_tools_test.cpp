@@ -39,7 +39,7 @@ db.commit()
 
 class tools_proc_real_tools : public ::testing::Test {
   protected:
-    void SetUp() override { test::adopt_orphans(); }
+    void SetUp() override { harvel::testing::adopt_orphans(); }
 
     ToolCommand ytdlp_command(const fs::path& ytdlp, const fs::path& home) {
         ToolCommand command = tool_command(ytdlp);

@@ -33,20 +33,13 @@ std::map<std::string, std::string> printed_variables(const std::string& output) 
     return variables;
 }
 
-std::string read_line(int fd) {
-    std::string line;
-    char c = 0;
-    while (::read(fd, &c, 1) == 1 && c != '\n') line.push_back(c);
-    return line;
-}
-
 std::string error_text(const std::expected<ToolOutput, ProcError>& run) {
     return run ? std::string("no error") : run.error().text();
 }
 
 class tools_proc_runner : public ::testing::Test {
   protected:
-    void SetUp() override { test::adopt_orphans(); }
+    void SetUp() override { harvel::testing::adopt_orphans(); }
 };
 
 TEST_F(tools_proc_runner, ArgumentsWithALineBreakOrNulAreRefused) {
@@ -147,8 +140,8 @@ TEST_F(tools_proc_runner, ATimeLimitStopsTheToolAndWhatItStarted) {
     pid_t tool = 0;
     pid_t helper = 0;
     ASSERT_TRUE(pids >> tool >> helper);
-    EXPECT_TRUE(test::processes_gone(tool));
-    EXPECT_TRUE(test::processes_gone(helper));
+    EXPECT_TRUE(harvel::testing::processes_gone(tool));
+    EXPECT_TRUE(harvel::testing::processes_gone(helper));
 }
 
 TEST_F(tools_proc_runner, KillAndDropEndTheWholeGroup) {
@@ -158,7 +151,7 @@ TEST_F(tools_proc_runner, KillAndDropEndTheWholeGroup) {
         auto child = spawn_tool(std::move(command), "sleeper");
         ASSERT_TRUE(child) << child.error().text();
         const int output = child->take_output();
-        ASSERT_EQ(read_line(output).rfind("helper ", 0), 0u);
+        ASSERT_EQ(harvel::testing::read_line(output).rfind("helper ", 0), 0u);
         const pid_t group = child->group();
         if (leader_ended) {
             EXPECT_EQ(child->wait_for_exit(-1ms), 0);
@@ -168,7 +161,7 @@ TEST_F(tools_proc_runner, KillAndDropEndTheWholeGroup) {
             EXPECT_EQ(child->wait_for_exit(-1ms), 128 + SIGKILL);
         }
         { auto dropped = std::move(*child); }
-        EXPECT_TRUE(test::processes_gone(-group)) << leader_ended;
+        EXPECT_TRUE(harvel::testing::processes_gone(-group)) << leader_ended;
         ::close(output);
     }
 }
