@@ -24,6 +24,8 @@ asio::awaitable<std::expected<engine::PlainClient, InstallError>> tool_client(en
 
 using Sha256 = std::array<std::uint8_t, 32>;
 
+Sha256 sha256_bytes(std::string_view bytes);
+
 // Streams the file in 64 KiB blocks; blocks on the disk.
 std::expected<Sha256, engine::IoError> sha256_file(const std::filesystem::path& file);
 

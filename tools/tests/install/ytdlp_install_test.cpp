@@ -1,0 +1,258 @@
+// The yt-dlp installer against a loopback code host: a release answer, a
+// checksum list signed with a throw-away key (QRV_TEST_KEYS, honoured while
+// QRV_TEST_RELEASES names this server) and the build, a copy of Debian's
+// yt-dlp so that the installed program runs. Each case is checked on the
+// requests the server saw as well as on the outcome. The switches are read
+// once per process, so this program sets them before any test runs.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/state/sidecar_paths.h"
+#include "engine/tests/rig/dns.h"
+#include "model/network/tool_network.h"
+#include "platform/programs/child_program.h"
+#include "testing/http_server.h"
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+#include "tools/fetch.h"
+#include "tools/own_copy.h"
+#include "tools/proc/run_tool.h"
+#include "tools/proc/tool_arguments.h"
+#include "tools/programs.h"
+#include "tools/tools_folder.h"
+#include "tools/ytdlp_install.h"
+
+namespace harvel::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using harvel::testing::Body;
+using harvel::testing::HttpServer;
+using harvel::testing::RouteOptions;
+using namespace std::chrono_literals;
+
+HttpServer* code_host = nullptr;
+fs::path signer_home;
+const std::string signer = std::string(HARVEL_TEST_DATA) + "/release_signer.sh";
+constexpr std::string_view release_path = "/repos/yt-dlp/yt-dlp/releases/latest";
+
+void run_signer(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"/bin/sh", signer});
+    const auto ran = platform::run_program(arguments, platform::ProgramLookup::exact);
+    ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
+}
+
+// A single-file program that answers "--version" as Debian's yt-dlp does.
+std::string program_bytes() {
+    if (auto debian = harvel::testing::read_file("/usr/bin/yt-dlp"); !debian.empty()) return debian;
+    return "#!/bin/sh\necho 2023.03.04\n";
+}
+
+engine::DownloadOptions options() {
+    engine::ProxyChoice direct;
+    direct.mode = engine::ProxyChoice::None{};
+    auto made = model::tool_fetch_options(direct);
+    made.connections = 1;  // so that a cut ends the download
+    made.retries = 0;
+    return made;
+}
+
+class YtDlpInstall : public ::testing::Test {
+  protected:
+    fs::path tools() const { return data_.path() / "tools"; }
+    fs::path folder() const { return tool_folder(tools(), Tool::YtDlp); }
+
+    // Publishes a release of `tag` whose build holds `bytes`, signed by
+    // `who`; `sign` false leaves the signature out, `listed` false the
+    // build's line in the list.
+    void publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher",
+                 bool sign = true, bool listed = true) {
+        const std::string files = "/" + tag + "/";
+        const std::string list = listed ? hex(sha256_bytes(bytes)) + "  yt-dlp_linux\n" : "00  other\n";
+        const fs::path list_file = data_.write("SHA2-256SUMS-" + tag, list);
+        std::string assets = R"([{"name": "SHA2-256SUMS", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS") + R"("})";
+        if (sign) {
+            const fs::path signature = data_.path() / ("sig-" + tag);
+            run_signer({"sign", signer_home.string(), who, list_file.string(), signature.string()});
+            code_host->put(files + "SHA2-256SUMS.sig", Body::bytes(harvel::testing::read_file(signature)));
+            assets += R"(, {"name": "SHA2-256SUMS.sig", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS.sig") + R"("})";
+        }
+        assets += R"(, {"name": "yt-dlp_linux", "browser_download_url": ")" + code_host->url(files + "yt-dlp_linux") + R"("}])";
+        code_host->put(files + "SHA2-256SUMS", Body::bytes(list));
+        code_host->put(files + "yt-dlp_linux", Body::bytes(bytes));
+        code_host->put(std::string(release_path), Body::bytes(R"({"tag_name": ")" + tag + R"(", "assets": )" + assets + "}"));
+        seen_ = code_host->requests().size();
+    }
+
+    // The paths asked for since the last publish.
+    std::vector<std::string> asked() const {
+        std::vector<std::string> paths;
+        const auto requests = code_host->requests();
+        for (std::size_t i = seen_; i < requests.size(); ++i) paths.push_back(requests[i].head.target);
+        return paths;
+    }
+    bool asked_for_build() const {
+        for (const auto& path : asked())
+            if (path.ends_with("/yt-dlp_linux")) return true;
+        return false;
+    }
+
+    std::expected<Installed, InstallError> install() {
+        YtDlpSource source{"https://code-host.invalid" + std::string(release_path), "yt-dlp_linux"};
+        return engine::test::run_async(install_ytdlp_from(tools(), source, options(), std::nullopt));
+    }
+
+    static std::string hex(const Sha256& digest) {
+        std::string text;
+        for (const auto byte : digest) {
+            constexpr char digits[] = "0123456789abcdef";
+            text += digits[byte >> 4];
+            text += digits[byte & 0xF];
+        }
+        return text;
+    }
+
+    harvel::testing::TempFolder data_;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(YtDlpInstall, AFirstInstallPlacesARunningProgramAndLeavesNoDownload) {
+    publish("2025.01.15", program_bytes());
+    const auto installed = install();
+    ASSERT_TRUE(installed) << installed.error().text();
+    const fs::path program = folder() / "2025.01.15" / "yt-dlp";
+    EXPECT_EQ(*installed, (Installed{"2025.01.15", program}));
+    EXPECT_EQ(installed_ytdlp(tools()), installed.value());
+    struct stat facts {};
+    ASSERT_EQ(::stat(program.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0755u);
+    ToolCommand command = tool_command(program);
+    command.arguments.emplace_back("--version");
+    const auto answer = run_tool_stdout(std::move(command), "yt-dlp", 60s);
+    ASSERT_TRUE(answer) << answer.error().text();
+    EXPECT_EQ(*answer, "2023.03.04\n");
+    auto origin = harvel::testing::program_output(
+        {"getfattr", "--absolute-names", "--only-values", "-n", "user.xdg.origin.url", program.string()});
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->output, code_host->url("/2025.01.15/yt-dlp_linux"));
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".download") || name.ends_with(".qrv.part") || name.ends_with(".qrv.json")) << name;
+    }
+    EXPECT_EQ(asked(), (std::vector<std::string>{std::string(release_path), "/2025.01.15/SHA2-256SUMS",
+                                                 "/2025.01.15/SHA2-256SUMS.sig", "/2025.01.15/yt-dlp_linux"}));
+}
+
+TEST_F(YtDlpInstall, ACurrentCopyOnlyAsksForTheReleaseAndANewerOneKeepsThePrevious) {
+    publish("2025.01.15", program_bytes());
+    ASSERT_TRUE(install());
+    publish("2025.01.15", program_bytes());
+    ASSERT_TRUE(install());
+    EXPECT_EQ(asked(), std::vector<std::string>{std::string(release_path)});
+
+    for (const char* tag : {"2025.02.01", "2025.03.01"}) {
+        publish(tag, program_bytes() + "# " + tag + "\n");
+        const auto installed = install();
+        ASSERT_TRUE(installed) << installed.error().text();
+        EXPECT_EQ(installed->version, tag);
+    }
+    EXPECT_FALSE(fs::exists(folder() / "2025.01.15"));
+    EXPECT_TRUE(fs::exists(folder() / "2025.02.01" / "yt-dlp"));
+    EXPECT_TRUE(fs::exists(folder() / "2025.03.01" / "yt-dlp"));
+}
+
+TEST_F(YtDlpInstall, AChosenProgramNeedsNoNetwork) {
+    publish("2025.01.15", program_bytes());
+    fs::create_directories(data_.path() / "mine");
+    const fs::path mine = data_.write("mine/yt-dlp", "#!/bin/sh\necho 2024.01.01\n");
+    Programs programs;
+    programs.ytdlp = Installed{"2024.01.01", mine};
+    ASSERT_TRUE(programs.save(tools()));
+    EXPECT_EQ(install().value(), programs.ytdlp.value());
+    EXPECT_TRUE(asked().empty());
+    fs::remove(mine);
+    const auto installed = install();
+    ASSERT_TRUE(installed) << installed.error().text();
+    EXPECT_EQ(installed->version, "2025.01.15") << "a chosen program that is gone is passed over";
+}
+
+TEST_F(YtDlpInstall, AnUnprovenListNeverFetchesTheBuild) {
+    struct Case {
+        std::string who;
+        bool sign;
+        bool listed;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"publisher", false, true, "the release has no SHA2-256SUMS.sig"},
+        {"stranger", true, true, "the release's checksum list is not signed by its publisher's key"},
+        {"publisher", true, false, "the release has no checksum for yt-dlp_linux"},
+    };
+    for (const Case& c : cases) {
+        publish("2025.01.15", program_bytes(), c.who, c.sign, c.listed);
+        const auto refused = install();
+        ASSERT_FALSE(refused) << c.text;
+        EXPECT_EQ(refused.error().text(), c.text);
+        EXPECT_FALSE(asked_for_build()) << c.text;
+        EXPECT_FALSE(installed_ytdlp(tools()));
+    }
+}
+
+TEST_F(YtDlpInstall, ABuildChangedAfterSigningLeavesNothing) {
+    publish("2025.01.15", program_bytes());
+    code_host->put("/2025.01.15/yt-dlp_linux", Body::bytes(program_bytes() + "# changed\n"));
+    const auto refused = install();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text(), "the downloaded program doesn't match its signed checksum");
+    EXPECT_TRUE(asked_for_build());
+    for (const auto& entry : fs::directory_iterator(folder()))
+        EXPECT_EQ(entry.path().filename(), ".lock") << entry.path();
+}
+
+TEST_F(YtDlpInstall, ACutBuildIsResumedByTheNextRun) {
+    const std::string bytes = program_bytes() + std::string(300'000, '#') + "\n";
+    publish("2025.01.15", bytes);
+    RouteOptions cut;
+    cut.cut = harvel::testing::Cut{100'000};
+    code_host->set_route("/2025.01.15/yt-dlp_linux", cut);
+    const auto failed = install();
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(failed.error().text().starts_with("127.0.0.1: ")) << failed.error().text();
+    const fs::path destination = folder() / ("yt-dlp-" + hex(sha256_bytes(bytes)).substr(0, 16) + ".download");
+    EXPECT_TRUE(fs::exists(engine::part_path(destination)) || fs::exists(destination));
+    EXPECT_TRUE(fs::exists(engine::state_path(destination)));
+
+    code_host->set_route("/2025.01.15/yt-dlp_linux", RouteOptions{});
+    const auto installed = install();
+    ASSERT_TRUE(installed) << installed.error().text();
+    EXPECT_EQ(harvel::testing::read_file(installed->exe), bytes);
+    const auto requests = code_host->requests();
+    EXPECT_NE(requests.back().raw_head.find("Range: bytes="), std::string::npos) << requests.back().raw_head;
+}
+
+class CodeHost : public ::testing::Environment {
+  public:
+    explicit CodeHost(fs::path keys) : keys_(std::move(keys)) {}
+    void SetUp() override { run_signer({"keys", signer_home.string(), keys_.string()}); }
+
+  private:
+    fs::path keys_;
+};
+
+}  // namespace
+}  // namespace harvel::tools
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    auto server = harvel::testing::HttpServer::start();
+    if (!server) return 1;
+    harvel::tools::code_host = server->get();
+    harvel::testing::TempFolder keys;
+    harvel::tools::signer_home = keys.path() / "gnupg";
+    ::setenv("QRV_TEST_RELEASES", (*server)->url("/").c_str(), 1);
+    ::setenv("QRV_TEST_KEYS", (keys.path() / "keys").c_str(), 1);
+    ::testing::AddGlobalTestEnvironment(new harvel::tools::CodeHost(keys.path() / "keys"));
+    return RUN_ALL_TESTS();
+}
