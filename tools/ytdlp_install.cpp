@@ -14,6 +14,7 @@
 #include "tools/releases.h"
 #include "tools/signed_lists.h"
 #include "tools/tools_folder.h"
+#include "tools/unpack_ytdlp.h"
 #include "tools/versions.h"
 
 namespace harvel::tools {
@@ -103,8 +104,7 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ytdlp_from(
     // The engine and the download checked the file; this checks the very
     // bytes that are placed.
     if (sha256_bytes(*bytes) != *expected) co_return std::unexpected(InstallError{InstallError::BadChecksum{}});
-    if (one_folder)
-        co_return std::unexpected(InstallError{InstallError::BadRelease{"one-folder builds can't be unpacked yet"}});
+    if (one_folder) co_return unpack_ytdlp(tools, release->tag_name, *bytes, *build_address, *lock);
     co_return install_program_file_locked(tools, tool_name(Tool::YtDlp), release->tag_name,
                                           program_file_name(Tool::YtDlp), *bytes, *build_address, *lock);
 }

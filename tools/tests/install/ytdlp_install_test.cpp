@@ -70,7 +70,7 @@ class YtDlpInstall : public ::testing::Test {
     void publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher",
                  bool sign = true, bool listed = true) {
         const std::string files = "/" + tag + "/";
-        const std::string list = listed ? hex(sha256_bytes(bytes)) + "  yt-dlp_linux\n" : "00  other\n";
+        const std::string list = listed ? hex(sha256_bytes(bytes)) + "  " + asset_ + "\n" : "00  other\n";
         const fs::path list_file = data_.write("SHA2-256SUMS-" + tag, list);
         std::string assets = R"([{"name": "SHA2-256SUMS", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS") + R"("})";
         if (sign) {
@@ -79,9 +79,9 @@ class YtDlpInstall : public ::testing::Test {
             code_host->put(files + "SHA2-256SUMS.sig", Body::bytes(harvel::testing::read_file(signature)));
             assets += R"(, {"name": "SHA2-256SUMS.sig", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS.sig") + R"("})";
         }
-        assets += R"(, {"name": "yt-dlp_linux", "browser_download_url": ")" + code_host->url(files + "yt-dlp_linux") + R"("}])";
+        assets += R"(, {"name": ")" + asset_ + R"(", "browser_download_url": ")" + code_host->url(files + asset_) + R"("}])";
         code_host->put(files + "SHA2-256SUMS", Body::bytes(list));
-        code_host->put(files + "yt-dlp_linux", Body::bytes(bytes));
+        code_host->put(files + asset_, Body::bytes(bytes));
         code_host->put(std::string(release_path), Body::bytes(R"({"tag_name": ")" + tag + R"(", "assets": )" + assets + "}"));
         seen_ = code_host->requests().size();
     }
@@ -94,13 +94,14 @@ class YtDlpInstall : public ::testing::Test {
         return paths;
     }
     bool asked_for_build() const {
-        for (const auto& path : asked())
-            if (path.ends_with("/yt-dlp_linux")) return true;
+        for (const auto& path : asked()) {
+            if (path.ends_with("/" + asset_)) return true;
+        }
         return false;
     }
 
     std::expected<Installed, InstallError> install() {
-        YtDlpSource source{"https://code-host.invalid" + std::string(release_path), "yt-dlp_linux"};
+        YtDlpSource source{"https://code-host.invalid" + std::string(release_path), asset_};
         return engine::test::run_async(install_ytdlp_from(tools(), source, options(), std::nullopt));
     }
 
@@ -116,6 +117,7 @@ class YtDlpInstall : public ::testing::Test {
 
     harvel::testing::TempFolder data_;
     std::size_t seen_ = 0;
+    std::string asset_ = "yt-dlp_linux";
 };
 
 TEST_F(YtDlpInstall, AFirstInstallPlacesARunningProgramAndLeavesNoDownload) {
@@ -230,6 +232,32 @@ TEST_F(YtDlpInstall, ACutBuildIsResumedByTheNextRun) {
     EXPECT_EQ(harvel::testing::read_file(installed->exe), bytes);
     const auto requests = code_host->requests();
     EXPECT_NE(requests.back().raw_head.find("Range: bytes="), std::string::npos) << requests.back().raw_head;
+}
+
+TEST_F(YtDlpInstall, AOneFolderBuildIsUnpackedAndADamagedCopyReplaced) {
+    if (!fs::exists("/usr/bin/bsdtar")) GTEST_SKIP() << "bsdtar is not installed";
+    const fs::path build = data_.path() / "build";
+    fs::create_directories(build / "_internal");
+    harvel::testing::write_file(build / "yt-dlp", program_bytes());
+    harvel::testing::write_file(build / "_internal" / "library", "library");
+    const fs::path zip = data_.path() / "yt-dlp_test.zip";
+    const auto made = platform::run_program(
+        {"/usr/bin/bsdtar", "--format", "zip", "-cf", zip.string(), "-C", build.string(), "yt-dlp", "_internal"},
+        platform::ProgramLookup::exact);
+    ASSERT_TRUE(made && *made == 0);
+    asset_ = "yt-dlp_test.zip";
+    publish("2025.01.15", harvel::testing::read_file(zip));
+    const auto installed = install();
+    ASSERT_TRUE(installed) << installed.error().text();
+    EXPECT_EQ(installed->exe, folder() / "2025.01.15" / "yt-dlp");
+    EXPECT_TRUE(fs::is_directory(folder() / "2025.01.15" / "_internal"));
+
+    fs::remove_all(folder() / "2025.01.15" / "_internal");
+    publish("2025.01.15", harvel::testing::read_file(zip));
+    const auto again = install();
+    ASSERT_TRUE(again) << again.error().text();
+    EXPECT_EQ(again->exe, folder() / "2025.01.15-2" / "yt-dlp");
+    EXPECT_TRUE(asked_for_build());
 }
 
 class CodeHost : public ::testing::Environment {
