@@ -29,6 +29,16 @@ Sha256 sha256_bytes(std::string_view bytes) {
     return digest;
 }
 
+std::string sha256_hex(const Sha256& digest) {
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : digest) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
+}
+
 std::expected<Sha256, engine::IoError> sha256_file(const std::filesystem::path& file) {
     std::atomic<std::uint64_t> progress{0};
     auto digest = engine::hash_file(file, engine::HashAlgo::Sha256, progress);

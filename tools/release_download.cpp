@@ -37,14 +37,7 @@ std::optional<float> TransferProgress::fraction() const {
 }
 
 std::string release_file_name(std::string_view tool, const Sha256& expected) {
-    constexpr char digits[] = "0123456789abcdef";
-    std::string name(tool);
-    name += '-';
-    for (std::size_t i = 0; i < 8; ++i) {
-        name += digits[expected[i] >> 4];
-        name += digits[expected[i] & 0xF];
-    }
-    return name + ".download";
+    return std::string(tool) + "-" + sha256_hex(expected).substr(0, 16) + ".download";
 }
 
 asio::awaitable<std::expected<void, InstallError>> download_release_file(

@@ -6,16 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/sha.h>
-
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/dns.h"
-#include "model/network/tool_network.h"
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/temp_folder.h"
 #include "tools/release_download.h"
 #include "tools/release_fetch.h"
+#include "tools/tests/release_test_support.h"
 
 namespace harvel::tools {
 namespace {
@@ -25,22 +23,9 @@ using harvel::testing::Body;
 using harvel::testing::HttpServer;
 using harvel::testing::RouteOptions;
 
-// One connection and no retries, so that a cut ends the download.
-engine::DownloadOptions options() {
-    engine::ProxyChoice direct;
-    direct.mode = engine::ProxyChoice::None{};
-    auto made = model::tool_fetch_options(direct);
-    made.connections = 1;
-    made.retries = 0;
-    made.retry_delay = std::chrono::milliseconds(10);
-    return made;
-}
+engine::DownloadOptions options() { return test::one_connection_options(); }
 
-Sha256 digest_of(std::string_view bytes) {
-    Sha256 digest{};
-    ::SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
-    return digest;
-}
+Sha256 digest_of(std::string_view bytes) { return sha256_bytes(bytes); }
 
 std::expected<std::string, InstallError> fetched(const std::string& address) {
     return engine::test::run_async([](std::string address) -> asio::awaitable<std::expected<std::string, InstallError>> {

@@ -11,7 +11,6 @@
 
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/dns.h"
-#include "model/network/tool_network.h"
 #include "platform/programs/child_program.h"
 #include "testing/http_server.h"
 #include "testing/program_output.h"
@@ -21,6 +20,7 @@
 #include "tools/proc/run_tool.h"
 #include "tools/proc/tool_arguments.h"
 #include "tools/programs.h"
+#include "tools/tests/release_test_support.h"
 #include "tools/tools_folder.h"
 #include "tools/ytdlp_install.h"
 
@@ -50,14 +50,7 @@ std::string program_bytes() {
     return "#!/bin/sh\necho 2023.03.04\n";
 }
 
-engine::DownloadOptions options() {
-    engine::ProxyChoice direct;
-    direct.mode = engine::ProxyChoice::None{};
-    auto made = model::tool_fetch_options(direct);
-    made.connections = 1;  // so that a cut ends the download
-    made.retries = 0;
-    return made;
-}
+engine::DownloadOptions options() { return test::one_connection_options(); }
 
 class YtDlpInstall : public ::testing::Test {
   protected:
@@ -70,7 +63,7 @@ class YtDlpInstall : public ::testing::Test {
     void publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher",
                  bool sign = true, bool listed = true) {
         const std::string files = "/" + tag + "/";
-        const std::string list = listed ? hex(sha256_bytes(bytes)) + "  " + asset_ + "\n" : "00  other\n";
+        const std::string list = listed ? sha256_hex(sha256_bytes(bytes)) + "  " + asset_ + "\n" : "00  other\n";
         const fs::path list_file = data_.write("SHA2-256SUMS-" + tag, list);
         std::string assets = R"([{"name": "SHA2-256SUMS", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS") + R"("})";
         if (sign) {
@@ -103,16 +96,6 @@ class YtDlpInstall : public ::testing::Test {
     std::expected<Installed, InstallError> install() {
         YtDlpSource source{"https://code-host.invalid" + std::string(release_path), asset_};
         return engine::test::run_async(install_ytdlp_from(tools(), source, options(), std::nullopt));
-    }
-
-    static std::string hex(const Sha256& digest) {
-        std::string text;
-        for (const auto byte : digest) {
-            constexpr char digits[] = "0123456789abcdef";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
-        }
-        return text;
     }
 
     harvel::testing::TempFolder data_;
@@ -222,7 +205,7 @@ TEST_F(YtDlpInstall, ACutBuildIsResumedByTheNextRun) {
     const auto failed = install();
     ASSERT_FALSE(failed);
     EXPECT_TRUE(failed.error().text().starts_with("127.0.0.1: ")) << failed.error().text();
-    const fs::path destination = folder() / ("yt-dlp-" + hex(sha256_bytes(bytes)).substr(0, 16) + ".download");
+    const fs::path destination = folder() / ("yt-dlp-" + sha256_hex(sha256_bytes(bytes)).substr(0, 16) + ".download");
     EXPECT_TRUE(fs::exists(engine::part_path(destination)) || fs::exists(destination));
     EXPECT_TRUE(fs::exists(engine::state_path(destination)));
 
