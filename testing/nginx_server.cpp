@@ -4,11 +4,21 @@
 #include "testing/nginx_server.h"
 
 #include <array>
+#include <cstdlib>
+#include <sstream>
 
 #include "testing/test_pki.h"
 
 namespace harvel::testing {
 namespace {
+
+// Tab-separated, so that a header's blanks stay inside its field.
+std::string access_log_lines(bool wanted, const std::filesystem::path& base) {
+    if (!wanted) return "  access_log off;\n";
+    return "  log_format harvel_tests '$request\\t$http_range\\t$http_user_agent\\t$http_cookie\\t"
+           "$http_referer\\t$status\\t$bytes_sent';\n"
+           "  access_log " + (base / "access.log").string() + " harvel_tests;\n";
+}
 
 constexpr std::array faults = {
     CertificateFault::None,        CertificateFault::Expired,    CertificateFault::NotYetValid,
@@ -115,8 +125,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
         "pid " + (base / "nginx.pid").string() + ";\n"
         "error_log " + (base / "error.log").string() + " warn;\n"
         "events { worker_connections 1024; }\n"
-        "http {\n"
-        "  access_log off;\n"
+        "http {\n" + access_log_lines(options_.access_log, base) +
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  keepalive_requests 100000;\n"
@@ -152,6 +161,20 @@ std::expected<void, std::string> NginxServer::run() {
     process_.reset();
     return std::unexpected("nginx did not start: " + read_file(base / "error.log") +
                            read_file(base / "output.log"));
+}
+
+std::vector<AccessEntry> NginxServer::access_log() const {
+    std::vector<AccessEntry> entries;
+    std::istringstream lines(read_file(prefix_.path() / "access.log"));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field == "-" ? "" : field);
+        if (fields.size() != 7) continue;
+        entries.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], std::atoi(fields[5].c_str()),
+                           std::strtoull(fields[6].c_str(), nullptr, 10)});
+    }
+    return entries;
 }
 
 }  // namespace harvel::testing

@@ -1,11 +1,13 @@
-// The yt-dlp installer against a loopback code host: a release answer, a
-// checksum list signed with a throw-away key (QRV_TEST_KEYS, honoured while
-// QRV_TEST_RELEASES names this server) and the build, a copy of Debian's
-// yt-dlp so that the installed program runs. Each case is checked on the
-// requests the server saw as well as on the outcome. The switches are read
+// The yt-dlp installer against a loopback code host, nginx over TLS: a
+// release answer, a checksum list signed with a throw-away key
+// (QRV_TEST_KEYS, honoured while QRV_TEST_RELEASES names this computer) and
+// the build, a copy of Debian's yt-dlp so that the installed program runs.
+// Each case is checked on nginx's access log as well as on the outcome. The switches are read
 // once per process, so this program sets them before any test runs.
 
 #include <sys/stat.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "engine/tests/rig/dns.h"
 #include "platform/programs/child_program.h"
 #include "testing/http_server.h"
+#include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/fetch.h"
@@ -33,6 +36,11 @@ using harvel::testing::HttpServer;
 using harvel::testing::RouteOptions;
 using namespace std::chrono_literals;
 
+// The code host is nginx over TLS (its certificate names "localhost",
+// trusted through SSL_CERT_FILE); the loopback server serves a build that
+// must be cut.
+harvel::testing::NginxServer* code_host_nginx = nullptr;
+fs::path nginx_root;
 HttpServer* code_host = nullptr;
 fs::path signer_home;
 const std::string signer = std::string(HARVEL_TEST_DATA) + "/release_signer.sh";
@@ -57,33 +65,55 @@ class YtDlpInstall : public ::testing::Test {
     fs::path tools() const { return data_.path() / "tools"; }
     fs::path folder() const { return tool_folder(tools(), Tool::YtDlp); }
 
-    // Publishes a release of `tag` whose build holds `bytes`, signed by
-    // `who`; `sign` false leaves the signature out, `listed` false the
-    // build's line in the list.
+    // Publishes on nginx a release of `tag` whose build holds `bytes`,
+    // signed by `who`; `sign` false leaves the signature out, `listed` false
+    // the build's line in the list. The build is served by the loopback
+    // server instead while `build_on_loopback_` is set.
     void publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher",
                  bool sign = true, bool listed = true) {
         const std::string files = "/" + tag + "/";
+        fs::create_directories(nginx_root / tag);
         const std::string list = listed ? sha256_hex(sha256_bytes(bytes)) + "  " + asset_ + "\n" : "00  other\n";
-        const fs::path list_file = data_.write("SHA2-256SUMS-" + tag, list);
-        std::string assets = R"([{"name": "SHA2-256SUMS", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS") + R"("})";
+        const fs::path list_file = nginx_root / tag / "SHA2-256SUMS";
+        harvel::testing::write_file(list_file, list);
+        std::string assets = entry("SHA2-256SUMS", code_host_nginx->https_url(files + "SHA2-256SUMS"));
+        const fs::path signature = nginx_root / tag / "SHA2-256SUMS.sig";
+        std::error_code ignored;
+        fs::remove(signature, ignored);
         if (sign) {
-            const fs::path signature = data_.path() / ("sig-" + tag);
             run_signer({"sign", signer_home.string(), who, list_file.string(), signature.string()});
-            code_host->put(files + "SHA2-256SUMS.sig", Body::bytes(harvel::testing::read_file(signature)));
-            assets += R"(, {"name": "SHA2-256SUMS.sig", "browser_download_url": ")" + code_host->url(files + "SHA2-256SUMS.sig") + R"("})";
+            assets += ", " + entry("SHA2-256SUMS.sig", code_host_nginx->https_url(files + "SHA2-256SUMS.sig"));
         }
-        assets += R"(, {"name": ")" + asset_ + R"(", "browser_download_url": ")" + code_host->url(files + asset_) + R"("}])";
-        code_host->put(files + "SHA2-256SUMS", Body::bytes(list));
-        code_host->put(files + asset_, Body::bytes(bytes));
-        code_host->put(std::string(release_path), Body::bytes(R"({"tag_name": ")" + tag + R"(", "assets": )" + assets + "}"));
-        seen_ = code_host->requests().size();
+        if (build_on_loopback_) {
+            code_host->put(files + asset_, Body::bytes(bytes));
+            assets += ", " + entry(asset_, code_host->url(files + asset_));
+        } else {
+            harvel::testing::write_file(nginx_root / tag / asset_, bytes);
+            assets += ", " + entry(asset_, code_host_nginx->https_url(files + asset_));
+        }
+        fs::create_directories((nginx_root / release_path.substr(1)).parent_path());
+        harvel::testing::write_file(nginx_root / release_path.substr(1),
+                                    R"({"tag_name": ")" + tag + R"(", "assets": [)" + assets + "]}");
+        seen_log_ = code_host_nginx->access_log().size();
+        seen_requests_ = code_host->requests().size();
     }
 
-    // The paths asked for since the last publish.
+    static std::string entry(const std::string& name, const std::string& address) {
+        return R"({"name": ")" + name + R"(", "browser_download_url": ")" + address + R"("})";
+    }
+
+    // The paths asked for since the last publish, of nginx, then of the
+    // loopback server.
     std::vector<std::string> asked() const {
         std::vector<std::string> paths;
+        const auto log = code_host_nginx->access_log();
+        for (std::size_t i = seen_log_; i < log.size(); ++i) {
+            const std::string& line = log[i].request;
+            const auto first = line.find(' ');
+            paths.push_back(line.substr(first + 1, line.rfind(' ') - first - 1));
+        }
         const auto requests = code_host->requests();
-        for (std::size_t i = seen_; i < requests.size(); ++i) paths.push_back(requests[i].head.target);
+        for (std::size_t i = seen_requests_; i < requests.size(); ++i) paths.push_back(requests[i].head.target);
         return paths;
     }
     bool asked_for_build() const {
@@ -99,8 +129,10 @@ class YtDlpInstall : public ::testing::Test {
     }
 
     harvel::testing::TempFolder data_;
-    std::size_t seen_ = 0;
+    std::size_t seen_log_ = 0;
+    std::size_t seen_requests_ = 0;
     std::string asset_ = "yt-dlp_linux";
+    bool build_on_loopback_ = false;
 };
 
 TEST_F(YtDlpInstall, AFirstInstallPlacesARunningProgramAndLeavesNoDownload) {
@@ -121,7 +153,7 @@ TEST_F(YtDlpInstall, AFirstInstallPlacesARunningProgramAndLeavesNoDownload) {
     auto origin = harvel::testing::program_output(
         {"getfattr", "--absolute-names", "--only-values", "-n", "user.xdg.origin.url", program.string()});
     ASSERT_TRUE(origin);
-    EXPECT_EQ(origin->output, code_host->url("/2025.01.15/yt-dlp_linux"));
+    EXPECT_EQ(origin->output, code_host_nginx->https_url("/2025.01.15/yt-dlp_linux"));
     for (const auto& entry : fs::directory_iterator(folder())) {
         const std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.ends_with(".download") || name.ends_with(".qrv.part") || name.ends_with(".qrv.json")) << name;
@@ -187,7 +219,7 @@ TEST_F(YtDlpInstall, AnUnprovenListNeverFetchesTheBuild) {
 
 TEST_F(YtDlpInstall, ABuildChangedAfterSigningLeavesNothing) {
     publish("2025.01.15", program_bytes());
-    code_host->put("/2025.01.15/yt-dlp_linux", Body::bytes(program_bytes() + "# changed\n"));
+    harvel::testing::write_file(nginx_root / "2025.01.15" / "yt-dlp_linux", program_bytes() + "# changed\n");
     const auto refused = install();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), "the downloaded program doesn't match its signed checksum");
@@ -198,6 +230,7 @@ TEST_F(YtDlpInstall, ABuildChangedAfterSigningLeavesNothing) {
 
 TEST_F(YtDlpInstall, ACutBuildIsResumedByTheNextRun) {
     const std::string bytes = program_bytes() + std::string(300'000, '#') + "\n";
+    build_on_loopback_ = true;
     publish("2025.01.15", bytes);
     RouteOptions cut;
     cut.cut = harvel::testing::Cut{100'000};
@@ -261,8 +294,20 @@ int main(int argc, char** argv) {
     if (!server) return 1;
     harvel::tools::code_host = server->get();
     harvel::testing::TempFolder keys;
+    harvel::tools::nginx_root = keys.path() / "www";
+    std::filesystem::create_directories(harvel::tools::nginx_root);
+    harvel::testing::NginxOptions logged;
+    logged.access_log = true;
+    auto nginx = harvel::testing::NginxServer::start(harvel::tools::nginx_root, logged);
+    if (!nginx) {
+        std::fprintf(stderr, "%s\n", nginx.error().c_str());
+        return 1;
+    }
+    harvel::tools::code_host_nginx = nginx->get();
+    const auto roots = keys.write("roots.pem", (*nginx)->ca_pem());
+    ::setenv("SSL_CERT_FILE", roots.c_str(), 1);
     harvel::tools::signer_home = keys.path() / "gnupg";
-    ::setenv("QRV_TEST_RELEASES", (*server)->url("/").c_str(), 1);
+    ::setenv("QRV_TEST_RELEASES", (*nginx)->https_url("/").c_str(), 1);
     ::setenv("QRV_TEST_KEYS", (keys.path() / "keys").c_str(), 1);
     ::testing::AddGlobalTestEnvironment(new harvel::tools::CodeHost(keys.path() / "keys"));
     return RUN_ALL_TESTS();
