@@ -11,6 +11,7 @@
 #include "testing/generated_body.h"
 #include "testing/http_server.h"
 #include "testing/temp_folder.h"
+#include "tools/release_addresses.h"
 #include "tools/release_download.h"
 #include "tools/release_fetch.h"
 #include "tools/tests/release_test_support.h"
@@ -163,6 +164,24 @@ TEST_F(ReleaseFetch, ASidecarForAnotherAddressStartsAfresh) {
             EXPECT_EQ(request.raw_head.find("Range:"), std::string::npos);
         }
     }
+}
+
+}  // namespace
+}  // namespace harvel::tools
+
+namespace harvel::tools {
+namespace {
+
+TEST(ReleaseAddresses, TestReleasesTakeOverSchemeHostAndPortOnly) {
+    const std::string latest = "https://api.example.org/repos/yt-dlp/yt-dlp/releases/latest";
+    EXPECT_EQ(release_address(latest, std::nullopt).value(), latest);
+    EXPECT_EQ(release_address(latest, "http://127.0.0.1:8080/ignored").value(),
+              "http://127.0.0.1:8080/repos/yt-dlp/yt-dlp/releases/latest");
+    EXPECT_EQ(release_address("https://h.example/list?page=2", "https://[::1]:9443").value(),
+              "https://[::1]:9443/list?page=2");
+    EXPECT_EQ(release_address("", std::nullopt).error().text(),
+              "unexpected release data: no release address in this build");
+    EXPECT_FALSE(built_ytdlp_source().release.empty());
 }
 
 }  // namespace
