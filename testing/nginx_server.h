@@ -65,7 +65,9 @@ class NginxServer {
     // The same CA as a PEM file holds it (a machine's root bundle).
     const std::string& ca_pem() const { return ca_pem_; }
     // The requests answered so far, oldest first; empty unless the options
-    // asked for the log.
+    // asked for the log. nginx writes a request's line a moment after its
+    // answer, so this first asks for a mark of its own and waits until the
+    // mark is written: every request answered before is then in the log.
     std::vector<AccessEntry> access_log() const;
 
   private:
@@ -80,6 +82,7 @@ class NginxServer {
     std::vector<std::uint8_t> ca_der_;
     std::string ca_pem_;
     std::unique_ptr<ChildProcess> process_;
+    mutable int marks_ = 0;
 };
 
 }  // namespace harvel::testing
