@@ -112,7 +112,9 @@ TEST_F(ToolStateTest, OwnCopyNeedsAStrictCurrentJsonAndAnExistingProgram) {
     EXPECT_EQ(find_ytdlp(tools())->exe, mine);
     fs::remove(mine);
     fs::remove(exe);
-    EXPECT_FALSE(find_ytdlp(tools()));
+    // Only the system's own copy, if it has one, is left.
+    const auto left = find_ytdlp(tools());
+    EXPECT_TRUE(!left || is_system_setting(*left));
 }
 
 TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
