@@ -27,6 +27,7 @@ struct UnlockedLink {
     Url url;                            // http or https only
     std::optional<std::string> file_name;  // as given; none when blank
     std::optional<std::uint32_t> max_connections;
+    bool operator==(const UnlockedLink&) const = default;
 };
 
 // The engine's receiver of an unlock's progress: a text for the log, and a

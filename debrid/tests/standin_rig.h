@@ -76,6 +76,13 @@ class StandinRig : public ::testing::Test {
         clock->advance(by);
     }
 
+    // Moves the clock by `wait` once a wait of that length is parked on it
+    // (a request's own time limit is a wait too, of 60 s).
+    void advance_after_wait_of(std::chrono::seconds wait) {
+        ASSERT_TRUE(clock->wait_for_parked_until(clock->now() + wait));
+        clock->advance(wait);
+    }
+
     std::unique_ptr<DebridStandin> standin;
     std::shared_ptr<engine::test::HandClock> clock = std::make_shared<engine::test::HandClock>();
     engine::Runtime runtime{4};

@@ -72,6 +72,21 @@ public:
         return false;
     }
 
+    // The same until a wait for exactly `at` is parked, whatever else is.
+    bool wait_for_parked_until(time_point at) const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            {
+                std::lock_guard lock(mutex_);
+                if (std::any_of(waits_.begin(), waits_.end(),
+                                [&](const Wait& wait) { return wait.at == at && !wait.timer.expired(); }))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
     std::size_t parked() const {
         std::lock_guard lock(mutex_);
         return static_cast<std::size_t>(
