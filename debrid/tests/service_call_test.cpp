@@ -121,7 +121,14 @@ TEST_F(ServiceCallTest, ABodyPastTheCapEndsInServiceDownWithoutReadingItAll) {
     const CallResult result = call();
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, ErrorKind::ServiceDown);
-    EXPECT_LT(standin->endless_sent(), 20U * 1024 * 1024);
+
+    // Past the cap the transfer ends: a far longer body is never sent whole
+    // (what the sockets buffer on the way is a few MiB).
+    constexpr std::uint64_t far_longer = 64 * 1024 * 1024;
+    standin->queue(pm_route, StandinAnswer::endless(far_longer));
+    const std::uint64_t before = standin->endless_sent();
+    EXPECT_EQ(call().error().kind, ErrorKind::ServiceDown);
+    EXPECT_LT(standin->endless_sent() - before, far_longer / 2);
 }
 
 TEST_F(ServiceCallTest, TransportFailuresAreServiceDownAndAnyStatusIsAnAnswer) {
