@@ -184,6 +184,8 @@ std::expected<std::unique_ptr<DebridStandin>, std::string> DebridStandin::start(
     if (port <= 0) return std::unexpected("the stand-in found no free port");
     standin->port_ = static_cast<std::uint16_t>(port);
     standin->thread_ = std::thread([self] { self->server_->listen_after_bind(); });
+    // A stop before the loop runs would be lost, and the join would hang.
+    while (!standin->server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return standin;
 }
 
