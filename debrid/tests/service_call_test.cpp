@@ -54,6 +54,8 @@ struct PauseCase {
     std::chrono::seconds pause;
 };
 
+void PrintTo(const PauseCase& wanted, std::ostream* out) { *out << wanted.retry_after.value_or("none"); }
+
 class PauseTest : public ServiceCallTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(PauseTest, ATooManyRequestsAnswerPausesTheKind) {

@@ -41,6 +41,8 @@ struct LifeCase {
     std::chrono::seconds kept;
 };
 
+void PrintTo(const LifeCase& wanted, std::ostream* out) { *out << wanted.expires_in; }
+
 class TokenLifeTest : public SignInTest, public ::testing::WithParamInterface<LifeCase> {};
 
 TEST_P(TokenLifeTest, ARealDebridTokenIsKeptUntilShortlyBeforeItExpires) {

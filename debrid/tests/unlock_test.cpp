@@ -155,6 +155,8 @@ struct DelayedCase {
     std::chrono::seconds wait;
 };
 
+void PrintTo(const DelayedCase& wanted, std::ostream* out) { *out << wanted.time_left; }
+
 class AllDebridDelayTest : public UnlockTest, public ::testing::WithParamInterface<DelayedCase> {};
 
 TEST_P(AllDebridDelayTest, ADelayedLinkIsAskedAgainAfterAQuarterOfItsTimeLeft) {
@@ -254,6 +256,8 @@ struct SchemeCase {
     ServiceKind kind;
     std::string failure_text;
 };
+
+void PrintTo(const SchemeCase& wanted, std::ostream* out) { *out << model::service_display_name(wanted.kind); }
 
 class DirectSchemeTest : public UnlockTest, public ::testing::WithParamInterface<SchemeCase> {
   protected:
