@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "debrid/realdebrid.h"
 #include "logging/logger.h"
 
 namespace harvel::debrid {
@@ -111,6 +112,25 @@ void add_test_network(engine::DownloadOptions& options) {
     if (!active) return;
     options.pinned_hosts.insert(options.pinned_hosts.end(), active->pins.begin(), active->pins.end());
     options.extra_roots.insert(options.extra_roots.end(), active->extra_roots.begin(), active->extra_roots.end());
+}
+
+}  // namespace harvel::debrid
+
+namespace harvel::debrid {
+
+std::string_view program_web_domain(ServiceKind kind) {
+    if (const auto& active = test_switch()) return active->web_domains[static_cast<std::size_t>(kind)];
+    return service_traits(kind).web_domain;
+}
+
+std::string_view program_token_page(ServiceKind kind) {
+    if (const auto& active = test_switch()) return active->token_pages[static_cast<std::size_t>(kind)];
+    return service_traits(kind).token_page;
+}
+
+std::string_view program_realdebrid_client_id() {
+    if (const auto& active = test_switch()) return active->realdebrid_client_id;
+    return realdebrid::program_client_id;
 }
 
 }  // namespace harvel::debrid

@@ -41,5 +41,10 @@ const std::optional<TestSwitch>& test_switch();
 Endpoints program_endpoints();
 // Adds the switch's pins and CA to a context's network options.
 void add_test_network(engine::DownloadOptions& options);
+// The switch's web domain, token page and Real-Debrid client id, else the
+// program's own.
+std::string_view program_web_domain(ServiceKind kind);
+std::string_view program_token_page(ServiceKind kind);
+std::string_view program_realdebrid_client_id();
 
 }  // namespace harvel::debrid

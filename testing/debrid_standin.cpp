@@ -143,7 +143,8 @@ std::expected<std::unique_ptr<DebridStandin>, std::string> DebridStandin::start(
     if (!standin->server_->is_valid()) return std::unexpected("the stand-in's TLS set-up failed");
     DebridStandin* self = standin.get();
     auto serve = [self](const httplib::Request& req, httplib::Response& res) {
-        const StandinRequest request = record_of(req);
+        StandinRequest request = record_of(req);
+        request.route = route_of(request);
         const StandinAnswer answer = self->answer_for(request);
         if (answer.fault == StandinAnswer::Fault::Stall) {
             self->stall_until_stopped();
@@ -240,7 +241,7 @@ void DebridStandin::handle(const std::string& route, StandinHandler handler) {
 }
 
 StandinAnswer DebridStandin::answer_for(const StandinRequest& request) {
-    const std::string route = route_of(request);
+    const std::string& route = request.route;
     StandinHandler handler;
     {
         std::lock_guard lock(mutex_);

@@ -35,6 +35,7 @@ namespace harvel::testing {
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
 
 struct StandinRequest {
+    std::string route;  // "METHOD /path", as the script names it
     std::string host;  // the Host header without its port
     std::string method;
     std::string path;
