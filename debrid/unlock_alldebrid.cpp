@@ -39,11 +39,6 @@ UnlockOutcome unlocked(const alldebrid::Unlock& first, std::string_view link) {
                                                     .max_connections = {}});
 }
 
-UnlockOutcome none_or(Failure failure) {
-    if (std::holds_alternative<NotSupported>(failure)) return std::optional<UnlockedLink>();
-    return std::unexpected(std::move(failure));
-}
-
 }  // namespace
 
 asio::awaitable<UnlockOutcome> unlock_alldebrid(UnlockCall call) {

@@ -22,12 +22,6 @@ namespace {
 
 using engine::CancellationToken;
 
-UnlockOutcome from(Outcome<UnlockedLink> link) {
-    if (link) return std::optional<UnlockedLink>(*std::move(link));
-    if (std::holds_alternative<NotSupported>(link.error())) return std::optional<UnlockedLink>();
-    return std::unexpected(std::move(link.error()));
-}
-
 bool refused_token(const Failure& failure) {
     const auto* error = std::get_if<DebridError>(&failure);
     return error && error->kind == ErrorKind::SignIn;
@@ -75,7 +69,7 @@ asio::awaitable<Outcome<megadebrid::Link>> megadebrid_get_link(const UnlockCall&
 asio::awaitable<UnlockOutcome> unlock_realdebrid(UnlockCall call) {
     auto asking = with_token_renewal<realdebrid::Unrestricted>(std::move(call), &realdebrid_unrestrict);
     Outcome<realdebrid::Unrestricted> answer = co_await std::move(asking);
-    if (!answer) co_return from(std::unexpected(std::move(answer.error())));
+    if (!answer) co_return none_or(std::move(answer.error()));
     auto url = direct_url(answer->download.value_or(""), no_file_text);
     if (!url) co_return std::unexpected(std::move(url.error()));
     co_return std::optional<UnlockedLink>(UnlockedLink{
@@ -92,7 +86,7 @@ asio::awaitable<UnlockOutcome> unlock_realdebrid(UnlockCall call) {
 asio::awaitable<UnlockOutcome> unlock_megadebrid(UnlockCall call) {
     auto asking = with_token_renewal<megadebrid::Link>(std::move(call), &megadebrid_get_link);
     Outcome<megadebrid::Link> answer = co_await std::move(asking);
-    if (!answer) co_return from(std::unexpected(std::move(answer.error())));
+    if (!answer) co_return none_or(std::move(answer.error()));
     auto url = direct_url(torbox::torbox_clean_link(answer->debridLink), no_file_text);
     if (!url) co_return std::unexpected(std::move(url.error()));
     co_return std::optional<UnlockedLink>(UnlockedLink{
@@ -109,7 +103,7 @@ asio::awaitable<UnlockOutcome> unlock_premiumize(UnlockCall call) {
     if (!answer) co_return fail(std::move(answer.error()));
     auto files =
         premiumize::premiumize_answer_check<premiumize::DirectDl>(answer->status, answer->body, answer->wait());
-    if (!files) co_return from(std::unexpected(std::move(files.error())));
+    if (!files) co_return none_or(std::move(files.error()));
     if (files->content.size() != 1) co_return fail(no_file_error());
     const premiumize::Entry& entry = files->content.front();
     auto url = direct_url(entry.link, no_file_text);
@@ -146,6 +140,11 @@ std::string last_part(std::string_view path) {
 }
 
 DebridError cancelled_error() { return other_error(std::string(cancelled_text)); }
+
+UnlockOutcome none_or(Failure failure) {
+    if (std::holds_alternative<NotSupported>(failure)) return std::optional<UnlockedLink>();
+    return std::unexpected(std::move(failure));
+}
 
 asio::awaitable<UnlockOutcome> unlock_link(std::shared_ptr<ServiceClient> client, std::string link,
                                            UnlockProgress progress, CancellationToken stop) {

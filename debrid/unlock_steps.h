@@ -22,6 +22,9 @@ std::optional<std::string> given_name(std::optional<std::string> name);
 std::string last_part(std::string_view path);
 
 DebridError cancelled_error();
+// A failure that says the service does not take the link is the outcome
+// none; any other stays the failure.
+UnlockOutcome none_or(Failure failure);
 
 struct UnlockCall {
     std::shared_ptr<ServiceClient> client;

@@ -56,11 +56,6 @@ engine::Request authorized_get(const UnlockCall& call, std::string_view path, co
     return request;
 }
 
-UnlockOutcome none_or(Failure failure) {
-    if (std::holds_alternative<NotSupported>(failure)) return std::optional<UnlockedLink>();
-    return std::unexpected(std::move(failure));
-}
-
 }  // namespace
 
 asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "debrid/account_unlocker.h"
+#include "debrid/tests/service_bodies.h"
 #include "debrid/tests/standin_rig.h"
 
 namespace harvel::debrid::test {
@@ -27,8 +28,6 @@ constexpr const char* tb_link_route = "GET /v1/api/webdl/requestdl";
 constexpr const char* md_route = "POST /api.php?action=getLink";
 constexpr const char* link = "https://files.host.test/f/abc";
 
-std::string ad(const std::string& data) { return R"({"status":"success","data":)" + data + "}"; }
-std::string tb(const std::string& data) { return R"({"success":true,"error":null,"detail":"ok","data":)" + data + "}"; }
 
 std::string delayed(int status, int time_left, const std::string& link_member = "") {
     return ad(R"({"status":)" + std::to_string(status) + R"(,"time_left":)" + std::to_string(time_left) +

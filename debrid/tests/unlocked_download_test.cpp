@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "debrid/account_unlocker.h"
+#include "debrid/tests/service_bodies.h"
 #include "debrid/tests/standin_rig.h"
 #include "engine/download_start.h"
 #include "engine/tests/rig/http.h"
@@ -37,8 +38,6 @@ constexpr const char* tb_link_route = "GET /v1/api/webdl/requestdl";
 
 std::string json_text(const std::string& text) { return nlohmann::json(text).dump(); }
 
-std::string ad(const std::string& data) { return R"({"status":"success","data":)" + data + "}"; }
-std::string tb(const std::string& data) { return R"({"success":true,"error":null,"detail":"ok","data":)" + data + "}"; }
 
 class UnlockedDownloadTest : public StandinRig {
   protected:
