@@ -6,6 +6,7 @@
 #include <asio/this_coro.hpp>
 #include <utility>
 
+#include "debrid/test_switch.h"
 #include "engine/request/download_client.h"
 #include "engine/request/download_context.h"
 
@@ -13,6 +14,7 @@ namespace harvel::debrid {
 
 asio::awaitable<std::expected<std::shared_ptr<ServiceContext>, std::string>> ServiceContext::create(
     engine::DownloadOptions network, Endpoints endpoints, std::shared_ptr<engine::JobClock> clock) {
+    add_test_network(network);
     const Url base = endpoints.realdebrid_rest;
     auto asking = engine::ask_proxy_script(network, base, engine::CancellationToken());
     engine::ScriptAnswer asked = co_await std::move(asking);

@@ -48,8 +48,9 @@ struct Admission {
 class ServiceContext {
   public:
     // Awaits the proxy script's answer for the Real-Debrid REST base on the
-    // runtime, then builds the client; the text is the engine's error when
-    // that fails. `clock` is the steady clock but in tests.
+    // runtime, then builds the client (with the test switch's pins and CA
+    // when it is set); the text is the engine's error when that fails.
+    // `clock` is the steady clock but in tests.
     static asio::awaitable<std::expected<std::shared_ptr<ServiceContext>, std::string>> create(
         engine::DownloadOptions network, Endpoints endpoints,
         std::shared_ptr<engine::JobClock> clock = engine::steady_job_clock());
