@@ -157,6 +157,29 @@ TEST_F(ServiceCallTest, AClosedPortIsServiceDown) {
     EXPECT_EQ(result.error().kind, ErrorKind::ServiceDown);
 }
 
+TEST_F(ServiceCallTest, RealDebridsWrappersJudgeTheStatusBeforeTheBody) {
+    const auto unrestrict = [&] {
+        return post_form(service_url(context->endpoints().realdebrid_rest, "unrestrict/link"), {{"link", "x"}});
+    };
+    constexpr const char* route = "POST /rest/1.0/unrestrict/link";
+    standin->queue(route, StandinAnswer::json("not json"));
+    EXPECT_EQ(run(realdebrid_json<realdebrid::Unrestricted>(unrestrict(), context)).error(),
+              Failure(other_error("an answer Harvel can't read")));
+    standin->queue(route, StandinAnswer::json("", 503));
+    EXPECT_EQ(run(realdebrid_json<realdebrid::Unrestricted>(unrestrict(), context)).error(),
+              Failure(error_of(ErrorKind::FileUnavailable)));
+    standin->queue(route, StandinAnswer::json("", 204));
+    EXPECT_TRUE(run(realdebrid_call_no_content(unrestrict(), context)).has_value());
+
+    // Too many requests named in the body pauses Real-Debrid too.
+    standin->queue(route, StandinAnswer::json(R"({"error":"too_many_requests","error_code":34})", 400));
+    EXPECT_EQ(std::get<DebridError>(run(realdebrid_call_no_content(unrestrict(), context)).error()).kind,
+              ErrorKind::TooManyRequests);
+    const auto paused = run(realdebrid_call_no_content(unrestrict(), context));
+    EXPECT_EQ(std::get<DebridError>(paused.error()).wait, std::optional<std::chrono::nanoseconds>(60s));
+    EXPECT_EQ(standin->count(route), 4U);
+}
+
 std::vector<std::string>& captured_lines() {
     static std::vector<std::string> lines;
     return lines;

@@ -317,6 +317,20 @@ TEST_F(UnlockTest, AStopDuringTheDelayedWaitEndsItAtOnce) {
     EXPECT_EQ(standin->count(ad_delayed_route), 1U);
 }
 
+TEST_F(UnlockTest, TheLogSentenceNamesTheServiceFileSizeAndHostOnly) {
+    const AccountUnlocker torbox(client(ServiceKind::TorBox, token_credential("tok")));
+    EXPECT_EQ(torbox.debug_text(), "AccountUnlocker(TorBox)");
+    engine::FirstRequestHint hint{.url = constant_url("https://dl.tb.test/f?token=secret"),
+                                  .headers = {},
+                                  .suggested_name = std::nullopt,
+                                  .connection_limit = std::nullopt,
+                                  .size = std::nullopt};
+    EXPECT_EQ(torbox.describe(hint), "Unlocked through TorBox: ? (size unknown), from dl.tb.test");
+    hint.suggested_name = "f.bin";
+    hint.size = 512;
+    EXPECT_EQ(torbox.describe(hint), "Unlocked through TorBox: f.bin (512 bytes), from dl.tb.test");
+}
+
 TEST(UnlockSiteError, WaitsAreSetForTheFailuresWorthAnotherTry) {
     DebridError paused = error_of(ErrorKind::TooManyRequests);
     paused.wait = std::chrono::milliseconds(1500);
