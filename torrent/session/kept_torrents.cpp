@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "logging/logger.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/file_layout.h"
 #include "torrent/session/session_files.h"
 #include "torrent/trackers/tracker_url.h"
 
@@ -50,6 +52,7 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
     if (params.save_path.empty()) params.save_path = save_path.string();
+    if (const auto info = read_torrent_info(metainfo)) lay_out_files(params, *info, params.save_path);
     params.flags |= lt::torrent_flags::paused;
     // The resume data's trackers, already filtered, replace the metainfo's.
     if (resumed) params.flags |= lt::torrent_flags::override_trackers;
