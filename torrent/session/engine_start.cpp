@@ -9,6 +9,7 @@
 
 #include "engine/url.h"
 #include "logging/logger.h"
+#include "torrent/session/blocklist_load.h"
 #include "torrent/renames/rename_glue.h"
 #include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
@@ -139,6 +140,15 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     started.session = std::move(attempt->session);
     started.proxied = choices.proxied;
     limit_every_peer(*started.session);
+    if (choices.blocklist_url && config.blocklist) {
+        if (const auto blocklist = read_blocklist_file(*config.blocklist)) {
+            started.session->set_ip_filter(blocklist->filter);
+            log()->info("torrents: the peer blocklist holds {} address ranges ({} lines skipped)", blocklist->ranges,
+                        blocklist->skipped);
+        } else {
+            log()->warn("torrents: the peer blocklist {} holds no address range", config.blocklist->string());
+        }
+    }
     started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
                                              choices.proxied);
     return started;
