@@ -64,6 +64,17 @@ SessionRuntime& session_runtime(TorrentSession& session);
 struct TorrentTable;
 TorrentTable& session_table(TorrentSession& session);
 
+// The pieces a torrent has, none when the engine lacks it.
+std::optional<int> torrent_piece_count(TorrentSession& session, const std::string& key);
+// True once the engine has read the torrent's resume data (or checked
+// its files) and knows which pieces it has.
+bool pieces_known(TorrentSession& session, const std::string& key);
+// The pieces a resume file records; none when it can't be read.
+std::optional<int> saved_piece_count(const std::filesystem::path& resume);
+// The engine's own unpause, with peers to ask: the kill test's probe
+// resumes the torrent its restart brought back paused.
+void unpause_in_engine(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers);
+
 // The keys of the engine's torrents, look-ups included.
 std::vector<std::string> engine_keys(const TorrentSession& session);
 

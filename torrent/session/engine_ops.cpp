@@ -4,6 +4,7 @@
 #include <libtorrent/add_torrent_params.hpp>
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/magnet_uri.hpp>
+#include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/peer_info.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -13,6 +14,7 @@
 #include "logging/logger.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
+#include "torrent/session/session_files.h"
 #include "torrent/session/session_making.h"
 #include "torrent/trackers/bencode.h"
 #include "torrent/trackers/magnet_trackers.h"
@@ -304,7 +306,7 @@ std::expected<std::string, TorrentError> engine_add(TorrentSession& session, Eng
 }
 
 void finish_add(TorrentSession& session, const EngineAdd& add, const std::string& key) {
-    if (!session.records->has(key) && !session.records->add(key, add.metainfo, add.trackers)) {
+    if (!session.records->has(key) && !session.records->add(key, add.metainfo, add.trackers, add.params.save_path)) {
         log()->warn("torrents: can't keep the records of {} in {}", key, session.folder.string());
     }
     lt::sha1_hash hash = add.params.ti->info_hashes().v1;
@@ -350,6 +352,48 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
 
 void save_changed_resume_data(TorrentSession& session) {
     request_resume_data(*session.engine.session, *session.records, true);
+}
+
+namespace {
+
+lt::torrent_handle handle_of(TorrentSession& session, const std::string& key) {
+    for (const auto& handle : session.engine.session->get_torrents()) {
+        if (key_of(handle.info_hashes()) == key) return handle;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<int> torrent_piece_count(TorrentSession& session, const std::string& key) {
+    const lt::torrent_handle handle = handle_of(session, key);
+    if (!handle.is_valid()) return std::nullopt;
+    return handle.status(lt::torrent_handle::query_pieces).pieces.count();
+}
+
+bool pieces_known(TorrentSession& session, const std::string& key) {
+    const lt::torrent_handle handle = handle_of(session, key);
+    if (!handle.is_valid()) return false;
+    const auto state = handle.status({}).state;
+    return state != lt::torrent_status::checking_resume_data && state != lt::torrent_status::checking_files;
+}
+
+std::optional<int> saved_piece_count(const std::filesystem::path& resume) {
+    const auto bytes = read_whole_file(resume);
+    if (!bytes) return std::nullopt;
+    lt::error_code error;
+    const lt::add_torrent_params params = lt::read_resume_data(span_of(*bytes), error);
+    if (error) return std::nullopt;
+    return params.have_pieces.count();
+}
+
+void unpause_in_engine(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers) {
+    const lt::torrent_handle handle = handle_of(session, key);
+    if (!handle.is_valid()) return;
+    handle.resume();
+    for (const auto& peer : peers) {
+        if (const auto endpoint = peer_of(peer)) handle.connect_peer(*endpoint);
+    }
 }
 
 SessionRuntime& session_runtime(TorrentSession& session) { return *session.runtime; }

@@ -88,7 +88,13 @@ ListedKeys restore_kept_torrents(lt::session& session, const std::filesystem::pa
         const auto metainfo = read_whole_file(kept_metainfo_path(session_folder, key));
         if (!metainfo) continue;
         lt::error_code error;
-        session.add_torrent(params_of(session_folder, key, *metainfo, default_save_path, refuse_udp), error);
+        // Without its resume data a torrent is checked where it last was.
+        const auto saved_in = record.find("save_path");
+        const std::filesystem::path save_path =
+            saved_in != record.end() && saved_in->is_string() && !saved_in->get_ref<const std::string&>().empty()
+                ? std::filesystem::path(saved_in->get<std::string>())
+                : default_save_path;
+        session.add_torrent(params_of(session_folder, key, *metainfo, save_path, refuse_udp), error);
         if (error) {
             log()->warn("torrents: can't restore {}: {}", key, error.message());
         } else {

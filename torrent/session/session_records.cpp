@@ -35,23 +35,29 @@ SessionRecords::SessionRecords(std::filesystem::path session_folder) : folder_(s
                 if (tracker.is_string()) trackers.push_back(tracker.get<std::string>());
             }
         }
-        records_[key] = std::move(trackers);
+        const auto saved_in = record.find("save_path");
+        records_[key] = Record{std::move(trackers),
+                               saved_in != record.end() && saved_in->is_string() ? saved_in->get<std::string>() : ""};
     }
 }
 
 bool SessionRecords::write_locked() const {
     json torrents = json::object();
-    for (const auto& [key, trackers] : records_) torrents[key] = {{"info_hash", key}, {"trackers", trackers}};
+    for (const auto& [key, record] : records_) {
+        torrents[key] = {{"info_hash", key}, {"trackers", record.trackers}};
+        if (!record.save_path.empty()) torrents[key]["save_path"] = record.save_path;
+    }
     return write_session_json(folder_, json{{"torrents", torrents}}.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-bool SessionRecords::add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers) {
+bool SessionRecords::add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers,
+                         const std::filesystem::path& save_path) {
     if (!is_torrent_key(key)) return false;
     const std::scoped_lock lock(lock_);
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     if (!i18n::atomic_write(kept_metainfo_path(folder_, key), metainfo)) return false;
-    records_[key] = trackers;
+    records_[key] = Record{trackers, save_path.string()};
     return write_locked();
 }
 

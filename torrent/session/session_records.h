@@ -22,7 +22,8 @@ public:
 
     // KEY.torrent (through the atomic save), then the record; false when
     // either could not be written.
-    bool add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers);
+    bool add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers,
+             const std::filesystem::path& save_path);
     void forget(const std::string& key);
     bool has(const std::string& key) const;
 
@@ -35,7 +36,11 @@ private:
 
     std::filesystem::path folder_;
     mutable std::mutex lock_;
-    std::map<std::string, std::vector<std::string>> records_;  // key: its trackers
+    struct Record {
+        std::vector<std::string> trackers;
+        std::string save_path;  // where a torrent whose resume data is lost is checked
+    };
+    std::map<std::string, Record> records_;
 };
 
 // Asks the engine for the resume data of every torrent that has a record;

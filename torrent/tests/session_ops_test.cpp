@@ -315,3 +315,32 @@ TEST(SessionOps, ResumeDataIsKeptSoTheNextSessionResumesWithoutStartingOver) {
 
 }  // namespace
 }  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionOps, TheStopSavesWhatItMustAndEndsWithinFiveSeconds) {
+    const Shared shared("stopping.bin", {30000}, 1, {"127.1.0.1", "127.2.0.1"});
+    ASSERT_TRUE(shared.swarm);
+    OpsRig rig(shared.swarm->nodes());
+    ASSERT_TRUE(rig.session());
+    const auto key = rig.run(add_torrent_to_session(
+        rig.session(), {shared.metainfo("stopping.bin"), rig.downloads(), {}, shared.swarm->seeders(), false}));
+    ASSERT_TRUE(key) << torrent_error_display(key.error());
+    TorrentTable& table = session_table(*rig.session());
+    const auto began = std::chrono::steady_clock::now();
+    rig.run(stop_torrent_session(rig.handles()));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    EXPECT_EQ(rig.handles().slot, nullptr);
+    {
+        const std::scoped_lock lock(table.mutex);
+        EXPECT_TRUE(table.stop);  // "torrent stats" was told to end, and joined
+    }
+    EXPECT_TRUE(fs::exists(rig.torrents() / "dht.json"));
+    EXPECT_TRUE(fs::exists(kept_resume_path(rig.torrents() / "session", *key)));
+    const auto document = nlohmann::json::parse(testing::read_file(rig.torrents() / "session" / "session.json"));
+    EXPECT_TRUE(document["torrents"].contains(*key));
+}
+
+}  // namespace
+}  // namespace harvel::torrent
