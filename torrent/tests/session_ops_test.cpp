@@ -17,6 +17,7 @@
 
 #include "engine/async/runtime.h"
 #include "testing/digest.h"
+#include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
 #include "testing/torrent_swarm.h"
 #include "torrent/renames/rename_glue.h"
@@ -340,6 +341,43 @@ TEST(SessionOps, TheStopSavesWhatItMustAndEndsWithinFiveSeconds) {
     EXPECT_TRUE(fs::exists(kept_resume_path(rig.torrents() / "session", *key)));
     const auto document = nlohmann::json::parse(testing::read_file(rig.torrents() / "session" / "session.json"));
     EXPECT_TRUE(document["torrents"].contains(*key));
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionOps, ATorrentDownloadsThroughASocksProxyWithALogin) {
+    auto proxy = testing::MicroSocks::start("harvel", "s3cret-word");
+    ASSERT_TRUE(proxy) << proxy.error();
+    const Shared shared("proxied.bin", {50000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    engine::Runtime runtime(2);
+    SessionHandles handles(runtime.executor());
+    const testing::TempFolder folder;
+    SessionConfig config;
+    config.folder = folder.path() / "torrents";
+    config.dht = false;
+    config.upnp = false;
+    config.lsd = false;
+    config.proxy = "socks5://harvel:s3cret-word@127.0.0.1:" + std::to_string((*proxy)->port());
+    handles.wanted = config;
+    const auto session = asio::co_spawn(runtime.context(), start_torrent_session(handles, {}), asio::use_future).get();
+    ASSERT_TRUE(session) << session.error();
+    const auto key = asio::co_spawn(runtime.context(),
+                                    add_torrent_to_session(*session, {shared.metainfo("proxied.bin"), folder.path() / "downloads",
+                                                                      {}, shared.swarm->seeders(), false}),
+                                    asio::use_future)
+                         .get();
+    ASSERT_TRUE(key) << torrent_error_display(key.error());
+    EXPECT_TRUE(eventually([&] {
+        const auto snapshot = torrent_snapshot(session_table(**session), *key);
+        return snapshot && snapshot->phase == 2;
+    }, 30s));
+    EXPECT_EQ(sha256_of(folder.path() / "downloads" / "proxied.bin"), sha256_of(shared.payload.path() / "proxied.bin"));
+    asio::co_spawn(runtime.context(), stop_torrent_session(handles), asio::use_future).get();
 }
 
 }  // namespace
