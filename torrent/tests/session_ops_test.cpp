@@ -5,7 +5,10 @@
 
 #include "torrent/session/torrent_ops.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
 #include <asio/use_future.hpp>
 
 #include <nlohmann/json.hpp>
@@ -77,6 +80,7 @@ public:
     fs::path downloads() const { return folder_.path() / "downloads"; }
     const testing::TempFolder& folder() const { return folder_; }
     SessionHandles& handles() { return handles_; }
+    engine::Runtime& runtime() { return runtime_; }
 
     // Until the engine holds none of its torrents (10 s at most).
     bool engine_empties() const {
@@ -186,17 +190,16 @@ TEST(SessionOps, ALookUpNobodyAnswersEndsAtItsLimitAndLeavesNoTorrent) {
     EXPECT_EQ(torrent_error_display(info.error()), "no peer sent the torrent's file list in time");
     EXPECT_TRUE(rig.engine_empties());
 
-    // A look-up whose task goes away takes its torrent with it.
-    {
-        auto dropped = rig.spawn(list_torrent(60s, rig.session(), {nobody, true}));
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (engine_keys(*rig.session()).empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_FALSE(engine_keys(*rig.session()).empty());
-    }
-    // (The future is dropped; the task itself runs to its limit.) A second
-    // look-up of the same link while the first is on is the engine's duplicate.
+    // A look-up whose task is dropped after a second takes its torrent with it.
+    asio::cancellation_signal drop;
+    auto dropped = asio::co_spawn(rig.runtime().context(), list_torrent(60s, rig.session(), {nobody, true}),
+                                  asio::bind_cancellation_slot(drop.slot(), asio::use_future));
+    ASSERT_TRUE(eventually([&] { return !engine_keys(*rig.session()).empty(); }, 5s));
+    std::this_thread::sleep_for(1s);
+    asio::post(rig.runtime().context(), [&] { drop.emit(asio::cancellation_type::terminal); });
+    EXPECT_EQ(dropped.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(rig.engine_empties());
+
     const LookupAnswer bad = rig.run(list_torrent(2s, rig.session(), {"magnet:?xt=urn:btih:zz", true}));
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().kind, TorrentError::Kind::NotATorrent) << bad.error().text;
