@@ -385,3 +385,35 @@ TEST(SessionOps, ATorrentDownloadsThroughASocksProxyWithALogin) {
 
 }  // namespace
 }  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionOps, ATorrentBeingLookedUpIsNotStartedAndBadBytesAreNoTorrent) {
+    const testing::TempFolder payload;
+    const auto key = testing::make_swarm_torrent(payload.path(), "alone.bin", {20000});
+    ASSERT_TRUE(key) << key.error();
+    const std::string metainfo = testing::read_file(payload.path() / "alone.bin.torrent");
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    auto looking = rig.spawn(list_torrent(3s, rig.session(), {"magnet:?xt=urn:btih:" + *key + "&x.pe=127.9.0.1:9", true}));
+    ASSERT_TRUE(eventually([&] { return !engine_keys(*rig.session()).empty(); }, 5s));
+    const auto added = rig.run(add_torrent_to_session(rig.session(), {metainfo, rig.downloads(), {}, {}, true}));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().text, "the torrent was listed instead of started");
+    EXPECT_FALSE(looking.get());
+    EXPECT_TRUE(rig.engine_empties());
+
+    for (const std::string bytes : {"d4:infoi3ee", "not bencode", ""}) {
+        const LookupAnswer listed = rig.run(list_torrent(1s, rig.session(), {bytes, false}));
+        ASSERT_FALSE(listed) << bytes;
+        EXPECT_EQ(listed.error().kind, TorrentError::Kind::NotATorrent) << bytes;
+        const auto refused = rig.run(add_torrent_to_session(rig.session(), {bytes, rig.downloads(), {}, {}, false}));
+        ASSERT_FALSE(refused) << bytes;
+        EXPECT_EQ(refused.error().kind, TorrentError::Kind::NotATorrent) << bytes;
+    }
+    EXPECT_FALSE(fs::exists(rig.downloads()));
+}
+
+}  // namespace
+}  // namespace harvel::torrent
