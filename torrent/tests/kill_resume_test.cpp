@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "testing/child_process.h"
-#include "testing/digest.h"
 #include "testing/temp_folder.h"
+#include "torrent/tests/fixture_rig.h"
 #include "testing/torrent_swarm.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/session_files.h"
@@ -69,9 +69,7 @@ private:
     std::optional<testing::ChildProcess> process_;
 };
 
-std::string sha256_of(const fs::path& path) {
-    return testing::to_hex(testing::digest_of(testing::DigestAlgo::Sha256, testing::read_file(path)));
-}
+using rig::sha256_of_file;
 
 TEST(KillResume, ASessionKilledPartWayResumesFromItsLastSaveAndEndsByteExact) {
     const testing::TempFolder root;
@@ -138,7 +136,7 @@ TEST(KillResume, ASessionKilledPartWayResumesFromItsLastSaveAndEndsByteExact) {
         ASSERT_TRUE(probe.wait_for("finished", 120s)) << probe.log();
         EXPECT_EQ(probe.exit_code(), 0);
     }
-    EXPECT_EQ(sha256_of(root.path() / "downloads" / "big.bin"), sha256_of(payload.path() / "big.bin"));
+    EXPECT_EQ(sha256_of_file(root.path() / "downloads" / "big.bin"), sha256_of_file(payload.path() / "big.bin"));
 
     // A damaged resume file: the torrent comes back from its metainfo, and
     // the check finds the data on disk with no seeder left.

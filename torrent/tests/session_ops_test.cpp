@@ -19,9 +19,9 @@
 #include <thread>
 
 #include "engine/async/runtime.h"
-#include "testing/digest.h"
 #include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
+#include "torrent/tests/fixture_rig.h"
 #include "testing/torrent_swarm.h"
 #include "torrent/renames/rename_glue.h"
 #include "torrent/session/session_files.h"
@@ -134,9 +134,7 @@ struct Shared {
     std::string metainfo(const std::string& name) const { return testing::read_file(payload.path() / (name + ".torrent")); }
 };
 
-std::string sha256_of(const fs::path& path) {
-    return testing::to_hex(testing::digest_of(testing::DigestAlgo::Sha256, testing::read_file(path)));
-}
+using rig::sha256_of_file;
 
 TEST(SessionOps, AMagnetNamingASeederGivesTheTorrentsOwnFileList) {
     const Shared shared("single.bin", {300000}, 1);
@@ -217,7 +215,7 @@ TEST(SessionOps, AMultiFileTorrentFromTwoSeedersLandsWithTheChosenFilesOnly) {
     EXPECT_EQ(*key, shared.key);
     ASSERT_TRUE(rig.finishes(*key));
     for (const char* name : {"part0.bin", "part2.bin"}) {
-        EXPECT_EQ(sha256_of(rig.downloads() / "pack" / name), sha256_of(shared.payload.path() / "pack" / name)) << name;
+        EXPECT_EQ(sha256_of_file(rig.downloads() / "pack" / name), sha256_of_file(shared.payload.path() / "pack" / name)) << name;
     }
     EXPECT_FALSE(fs::exists(rig.downloads() / "pack" / "part1.bin"));
     // The records: session.json names it, its metainfo is kept.
@@ -248,7 +246,7 @@ TEST(SessionOps, ARenamedSingleFileLandsUnderItsNewNameAndGoesWithItsFiles) {
     const auto key = rig.run(add_torrent_to_session(rig.session(), {metainfo, rig.downloads(), {}, shared.swarm->seeders(), false}));
     ASSERT_TRUE(key) << torrent_error_display(key.error());
     ASSERT_TRUE(rig.finishes(*key));
-    EXPECT_EQ(sha256_of(rig.downloads() / "renamed.bin"), sha256_of(shared.payload.path() / "original.bin"));
+    EXPECT_EQ(sha256_of_file(rig.downloads() / "renamed.bin"), sha256_of_file(shared.payload.path() / "original.bin"));
     EXPECT_FALSE(fs::exists(rig.downloads() / "original.bin"));
     EXPECT_EQ(testing::read_file(kept_metainfo_path(session_folder, *key)), metainfo);  // the metainfo keeps its own
 
@@ -379,7 +377,7 @@ TEST(SessionOps, ATorrentDownloadsThroughASocksProxyWithALogin) {
         const auto snapshot = torrent_snapshot(session_table(**session), *key);
         return snapshot && snapshot->phase == 2;
     }, 30s));
-    EXPECT_EQ(sha256_of(folder.path() / "downloads" / "proxied.bin"), sha256_of(shared.payload.path() / "proxied.bin"));
+    EXPECT_EQ(sha256_of_file(folder.path() / "downloads" / "proxied.bin"), sha256_of_file(shared.payload.path() / "proxied.bin"));
     asio::co_spawn(runtime.context(), stop_torrent_session(handles), asio::use_future).get();
 }
 
