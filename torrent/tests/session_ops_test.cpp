@@ -22,8 +22,10 @@
 #include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
 #include "torrent/tests/fixture_rig.h"
+#include "torrent/tests/own_sockets.h"
 #include "testing/torrent_swarm.h"
 #include "torrent/renames/rename_glue.h"
+#include "torrent/renames/rename_table.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/session_runtime.h"
 #include "torrent/watch/torrent_table.h"
@@ -176,7 +178,10 @@ TEST(SessionOps, ABareMagnetIsFoundThroughTheDht) {
     ASSERT_TRUE(info) << torrent_error_display(info.error());
     EXPECT_EQ(info->info_hash, shared.key);
     EXPECT_GT(progress->counters[MagnetLookup::DhtPeers].load(), 0u);
+    EXPECT_GT(progress->dht_nodes.load(), 0u);
     EXPECT_TRUE(progress->dht_on.load());
+    // Every socket of this process, the DHT's included, is on loopback.
+    for (const auto& address : rig::own_socket_addresses()) EXPECT_TRUE(address.starts_with("127.")) << address;
 }
 
 TEST(SessionOps, ALookUpNobodyAnswersEndsAtItsLimitAndLeavesNoTorrent) {
@@ -411,6 +416,29 @@ TEST(SessionOps, ATorrentBeingLookedUpIsNotStartedAndBadBytesAreNoTorrent) {
         EXPECT_EQ(refused.error().kind, TorrentError::Kind::NotATorrent) << bytes;
     }
     EXPECT_FALSE(fs::exists(rig.downloads()));
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionOps, ATorrentOfTwoRealFilesIgnoresARename) {
+    const Shared shared("pair", {30000, 20000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    set_rename(rig.torrents() / "session", shared.key, "elsewhere.bin");
+    const auto key = rig.run(add_torrent_to_session(
+        rig.session(), {shared.metainfo("pair"), rig.downloads(), {}, shared.swarm->seeders(), false}));
+    ASSERT_TRUE(key) << torrent_error_display(key.error());
+    ASSERT_TRUE(rig.finishes(*key));
+    for (const char* name : {"part0.bin", "part1.bin"}) {
+        EXPECT_EQ(sha256_of_file(rig.downloads() / "pair" / name), sha256_of_file(shared.payload.path() / "pair" / name));
+    }
+    EXPECT_FALSE(fs::exists(rig.downloads() / "elsewhere.bin"));
+    EXPECT_FALSE(fs::exists(rig.downloads() / "pair" / "elsewhere.bin"));
 }
 
 }  // namespace
