@@ -443,3 +443,38 @@ TEST(SessionOps, ATorrentOfTwoRealFilesIgnoresARename) {
 
 }  // namespace
 }  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionOps, ARestoredTorrentWithoutItsResumeDataIsCheckedUnderItsRenamedFile) {
+    const Shared shared("before.bin", {70000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    const testing::TempFolder kept;
+    const fs::path torrents = kept.path() / "torrents";
+    const fs::path downloads = kept.path() / "downloads";
+    const std::string metainfo = shared.metainfo("before.bin");
+    {
+        OpsRig rig(std::nullopt, torrents);
+        ASSERT_TRUE(rig.session());
+        record_single_file_rename(torrents / "session", shared.key, metainfo, "after.bin");
+        const auto key =
+            rig.run(add_torrent_to_session(rig.session(), {metainfo, downloads, {}, shared.swarm->seeders(), false}));
+        ASSERT_TRUE(key) << torrent_error_display(key.error());
+        ASSERT_TRUE(rig.finishes(*key));
+    }
+    shared.swarm->stop();
+    testing::write_file(kept_resume_path(torrents / "session", shared.key), "d5:brokeni1e");
+    OpsRig again(std::nullopt, torrents, {shared.key});
+    ASSERT_TRUE(again.session());
+    // The engine checks a paused torrent's files once it is resumed.
+    unpause_in_engine(*again.session(), shared.key, {});
+    EXPECT_TRUE(eventually([&] {
+        const auto snapshot = torrent_snapshot(session_table(*again.session()), shared.key);
+        return snapshot && snapshot->have_bytes == 70000;
+    }, 20s));
+    EXPECT_FALSE(fs::exists(downloads / "before.bin"));
+}
+
+}  // namespace
+}  // namespace harvel::torrent
