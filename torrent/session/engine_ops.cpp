@@ -27,6 +27,7 @@ namespace {
 auto log() { return logging::logger("qrv_torrent"); }
 
 const TorrentError not_a_torrent{TorrentError::Kind::NotATorrent, {}, {}};
+const TorrentError session_stopped = engine_error("the torrent session stopped");
 
 lt::span<const char> span_of(std::string_view bytes) {
     return {bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())};
@@ -189,6 +190,7 @@ void watch_session_alerts(TorrentSession& session) {
 }
 
 LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes) {
+    if (!session.engine.session) return std::unexpected(session_stopped);
     const std::string filtered = strip_unusable_trackers(bytes, session.proxied).value_or(std::string(bytes));
     auto info = read_torrent_info(filtered);
     if (!info) return info;
@@ -207,6 +209,7 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
 std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& session, std::string_view link,
                                                              std::shared_ptr<MagnetLookup> progress,
                                                              std::function<void(LookupAnswer)> done) {
+    if (!session.engine.session) return std::unexpected(session_stopped);
     const std::string filtered = filter_magnet_trackers(link, session.proxied);
     const std::vector<std::string> trackers = magnet_trackers(filtered);
     lt::session& engine = *session.engine.session;
@@ -240,6 +243,7 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
 
 void end_magnet_lookup(TorrentSession& session, const std::string& key) {
     const std::scoped_lock lock(session.lookups_lock);
+    if (!session.engine.session) return;
     const auto found = session.lookups.find(key);
     if (found == session.lookups.end()) return;
     session.engine.session->remove_torrent(found->second.handle, lt::session::delete_partfile);
@@ -287,6 +291,7 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
 }
 
 std::expected<std::string, TorrentError> engine_add(TorrentSession& session, EngineAdd& add) {
+    if (!session.engine.session) return std::unexpected(session_stopped);
     lt::session& engine = *session.engine.session;
     {
         const std::scoped_lock lock(session.lookups_lock);
@@ -306,6 +311,7 @@ std::expected<std::string, TorrentError> engine_add(TorrentSession& session, Eng
 }
 
 void finish_add(TorrentSession& session, const EngineAdd& add, const std::string& key) {
+    if (!session.engine.session) return;
     if (!session.records->has(key) && !session.records->add(key, add.metainfo, add.trackers, add.params.save_path)) {
         log()->warn("torrents: can't keep the records of {} in {}", key, session.folder.string());
     }
@@ -316,6 +322,7 @@ void finish_add(TorrentSession& session, const EngineAdd& add, const std::string
 
 std::optional<TorrentError> begin_forget(TorrentSession& session, const std::string& key, bool delete_files,
                                          std::function<void(std::optional<TorrentError>)> done) {
+    if (!session.engine.session) return session_stopped;
     lt::torrent_handle handle;
     for (const auto& candidate : session.engine.session->get_torrents()) {
         if (key_of(candidate.info_hashes()) == key) handle = candidate;
@@ -351,12 +358,14 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
 }
 
 void save_changed_resume_data(TorrentSession& session) {
+    if (!session.engine.session) return;
     request_resume_data(*session.engine.session, *session.records, true);
 }
 
 namespace {
 
 lt::torrent_handle handle_of(TorrentSession& session, const std::string& key) {
+    if (!session.engine.session) return {};
     for (const auto& handle : session.engine.session->get_torrents()) {
         if (key_of(handle.info_hashes()) == key) return handle;
     }
@@ -402,6 +411,7 @@ TorrentTable& session_table(TorrentSession& session) { return *session.stats; }
 
 std::vector<std::string> engine_keys(const TorrentSession& session) {
     std::vector<std::string> keys;
+    if (!session.engine.session) return keys;
     for (const auto& handle : session.engine.session->get_torrents()) keys.push_back(key_of(handle.info_hashes()));
     return keys;
 }

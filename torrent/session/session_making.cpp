@@ -66,13 +66,17 @@ void stop_torrent_session(TorrentSession& session) {
     session.stats_reader.reset();  // joins "torrent stats" before the engine goes
     if (session.alerts) session.alerts->stop();
     if (!session.engine.session) return;
+    std::vector<std::function<void(LookupAnswer)>> waiting;
     {
         const std::scoped_lock lock(session.lookups_lock);
         for (auto& [key, lookup] : session.lookups) {
             session.engine.session->remove_torrent(lookup.handle, lt::session::delete_partfile);
+            if (lookup.done) waiting.push_back(std::move(lookup.done));
         }
         session.lookups.clear();
     }
+    // A look-up still waiting ends now, not at its limit.
+    for (auto& done : waiting) done(std::unexpected(engine_error("the torrent session stopped")));
     if (session.records) save_last_resume_data(session);
     stop_engine(session.engine, session.torrents_folder);
 }

@@ -335,9 +335,13 @@ TEST(SessionOps, TheStopSavesWhatItMustAndEndsWithinFiveSeconds) {
         rig.session(), {shared.metainfo("stopping.bin"), rig.downloads(), {}, shared.swarm->seeders(), false}));
     ASSERT_TRUE(key) << torrent_error_display(key.error());
     TorrentTable& table = session_table(*rig.session());
+    auto looking = rig.spawn(list_torrent(60s, rig.session(), {"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", true}));
+    ASSERT_TRUE(eventually([&] { return engine_keys(*rig.session()).size() == 2; }, 5s));
     const auto began = std::chrono::steady_clock::now();
     rig.run(stop_torrent_session(rig.handles()));
     EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
+    ASSERT_EQ(looking.wait_for(5s), std::future_status::ready);  // a look-up ends with the session
+    EXPECT_EQ(looking.get().error().text, "the torrent session stopped");
     EXPECT_EQ(rig.handles().slot, nullptr);
     {
         const std::scoped_lock lock(table.mutex);
