@@ -221,6 +221,9 @@ TARGETS = {
     "pac_result": Seeds(literals=["engine/tests/pac_*_test.cpp"], keep=matching(r"PROXY|DIRECT|SOCKS|HTTPS")),
     "drive_page": Seeds(files=["engine/tests/data/*.html"], literals=["engine/tests/gdrive_page_test.cpp"],
                         keep=matching(r"<")),
+    "video_info": Seeds(files=["tools/tests/data/ytdlp/*.json"],
+                        literals=["tools/tests/video_*_test.cpp", "tools/tests/info_extensions_test.cpp"],
+                        keep=json_like),
 }
 
 

@@ -2,7 +2,9 @@
 // and what refuses the whole text.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "tools/video/info_records.h"
@@ -184,6 +186,22 @@ TEST(VideoInfoDetails, DirectFilesNeedASizeOnlyWhenNoFormatHasOne) {
     for (const auto& f : estimated.formats) {
         EXPECT_EQ(f.size, 5u << 20);
         EXPECT_FALSE(f.size_is_estimate);
+    }
+}
+
+// Answers Debian's yt-dlp gave for local pages (a page with <video> and
+// two tracks, an HLS master, a DASH manifest).
+TEST(VideoInfoDetails, RealAnswersRead) {
+    for (const char* name : {"page.json", "hls.json", "dash.json"}) {
+        std::ifstream in(std::string(HARVEL_TEST_DATA) + "/ytdlp/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto kind = read_raw_kind(text.str());
+        ASSERT_TRUE(kind) << name << ": " << kind.error().what;
+        EXPECT_EQ(kind->type, "video");
+        const auto video = parse_video_info(text.str());
+        ASSERT_TRUE(video) << name << ": " << video.error().what;
+        EXPECT_FALSE(video->formats.empty()) << name;
     }
 }
 
