@@ -224,6 +224,12 @@ TARGETS = {
     "video_info": Seeds(files=["tools/tests/data/ytdlp/*.json"],
                         literals=["tools/tests/video_*_test.cpp", "tools/tests/info_extensions_test.cpp"],
                         keep=json_like),
+    # Whole masters as ffmpeg and hand-made tables write them, and the tag
+    # lines of the tests' tables, each made a master of one variant.
+    "hls_master": Seeds(files=["tools/tests/data/hls/*.m3u8"], literals=["tools/tests/hls_master_test.cpp"],
+                        keep=matching(r"^#EXT|=|m3u8"),
+                        form=lambda text: as_bytes(text if text.startswith("#EXTM3U") else
+                                                   "#EXTM3U\n#EXT-X-STREAM-INF:" + text + "\n720.m3u8\n")),
 }
 
 

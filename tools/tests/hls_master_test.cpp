@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_folder.h"
 #include "tools/hls/master_playlist.h"
 #include "tools/hls/playlist_text.h"
 #include "tools/hls/playlist_url.h"
@@ -87,6 +88,28 @@ TEST(hls_master, AudioRenditionsComeFirstAndTakeTheVariantsSound) {
     EXPECT_FALSE(master->streams[0].tbr);
     EXPECT_EQ(master->streams[1].acodec, "none");
     EXPECT_EQ(master->streams[1].vcodec, "avc1.4d401f");
+    EXPECT_EQ(master->subtitle_langs, (std::vector<std::string>{"en", "und"}));
+}
+
+TEST(hls_master, ReadsAMasterWithEveryKindOfRendition) {
+    const auto master = read(testing::read_file(std::string(HARVEL_TEST_DATA) + "/hls/renditions.m3u8"));
+    ASSERT_TRUE(master);
+    std::vector<std::string> ids;
+    std::vector<std::string> addresses;
+    for (const HlsStream& stream : master->streams) {
+        ids.push_back(stream.format_id);
+        addresses.push_back(stream.url.href());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"aud-English", "aud-Deutsch", "700", "Wide", "64"}));
+    EXPECT_EQ(addresses, (std::vector<std::string>{
+                             "https://cdn.example/show/audio/en.m3u8", "https://cdn.example/show/audio/de.m3u8",
+                             "https://cdn.example/show/360/index.m3u8",
+                             "https://cdn.example/show/720/index.m3u8?token=abc",
+                             "https://cdn.example/show/audio-only.m3u8"}));
+    EXPECT_DOUBLE_EQ(*master->streams[2].fps, 29.97);
+    EXPECT_EQ(master->streams[3].vcodec, "av01.0.08M.08");
+    EXPECT_EQ(master->streams[3].acodec, "none");
+    EXPECT_EQ(master->streams[4].acodec, "mp4a.40.2");
     EXPECT_EQ(master->subtitle_langs, (std::vector<std::string>{"en", "und"}));
 }
 
