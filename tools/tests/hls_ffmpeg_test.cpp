@@ -17,6 +17,7 @@
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/hls/master_playlist.h"
+#include "tools/hls/media_playlist.h"
 
 namespace harvel::tools::hls {
 namespace {
@@ -109,6 +110,9 @@ protected:
         if (failure_.empty())
             failure_ = make_hls(root / "fmp4", with_tone({"-map", "0:v", "-map", "1:a"}), "v:0,a:0",
                                 {"-hls_segment_type", "fmp4"});
+        if (failure_.empty())
+            failure_ = make_hls(root / "live", with_tone({"-map", "0:v", "-map", "1:a"}), "v:0,a:0",
+                                {"-hls_flags", "omit_endlist"});
         if (!failure_.empty()) return;
         auto nginx = testing::NginxServer::start(root);
         if (!nginx) {
@@ -161,6 +165,33 @@ TEST_F(HlsFromFfmpeg, TheLadderComesAsFfmpegWroteIt) {
     EXPECT_EQ(streams, expected);
     // The variants' sound is the audio group's.
     for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(master->streams[i].has_audio()) << i;
+}
+
+// The EXTINF values added as the list writes them, then truncated.
+double extinf_total(const std::string& text) {
+    double total = 0;
+    for (std::size_t at = text.find("#EXTINF:"); at != std::string::npos; at = text.find("#EXTINF:", at + 1))
+        total += std::stod(text.substr(at + 8));
+    return std::trunc(total);
+}
+
+TEST_F(HlsFromFfmpeg, TheFirstStreamsListIsCheckedAndTimed) {
+    for (const std::string folder : {"/ladder/", "/aes/", "/fmp4/"}) {
+        SCOPED_TRACE(folder);
+        const auto master = read_hls_master(text_of(folder + "master.m3u8"), address(folder + "master.m3u8"));
+        ASSERT_TRUE(master);
+        const std::string path = master->streams.front().url.href().substr(nginx_->http_url("").size());
+        const std::string media = text_of(path);
+        const auto duration = hls_media_duration(media);
+        ASSERT_TRUE(duration) << media;
+        EXPECT_EQ(*duration, extinf_total(media));
+        EXPECT_GE(*duration, 1.0);
+    }
+    EXPECT_NE(text_of("/aes/out_0.m3u8").find("METHOD=AES-128"), std::string::npos);
+    EXPECT_NE(text_of("/fmp4/out_0.m3u8").find("#EXT-X-MAP:"), std::string::npos);
+    const auto live = read_hls_master(text_of("/live/master.m3u8"), address("/live/master.m3u8"));
+    ASSERT_TRUE(live);
+    EXPECT_FALSE(hls_media_duration(text_of("/live/out_0.m3u8")));
 }
 
 TEST_F(HlsFromFfmpeg, AVariantOnAnotherPortIsRefused) {

@@ -8,6 +8,7 @@
 
 #include "testing/temp_folder.h"
 #include "tools/hls/master_playlist.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/hls/playlist_text.h"
 #include "tools/hls/playlist_url.h"
 #include "tools/hls/stream_values.h"
@@ -345,6 +346,32 @@ TEST(hls_master, OriginsFillInTheDefaultPorts) {
     EXPECT_NE(origin("http://h.example/x"), origin("https://h.example/x"));
     EXPECT_FALSE(origin("foo:bar").port);
     EXPECT_FALSE(origin("foo:bar").host);
+}
+
+TEST(hls_media, TheListMustBeFinishedUnprotectedAndASecondLong) {
+    const auto media = [](const std::string& body, const std::string& end = "#EXT-X-ENDLIST\n") {
+        return hls_media_duration("#EXTM3U\n#EXT-X-TARGETDURATION:4\n" + body + end);
+    };
+    const std::string segments = "#EXTINF:4.0,\na.ts\n#EXTINF:4.0,one\nb.ts\n#EXTINF:2.5\nc.ts\n";
+    EXPECT_EQ(media(segments), 10.0);
+    EXPECT_EQ(media("#EXTINF:0.6,\na.ts\n#EXTINF:0.5,\nb.ts\n"), 1.0);
+    EXPECT_EQ(media("#EXT-X-KEY:METHOD=AES-128,URI=\"k.bin\",IV=0x1\n" + segments), 10.0);
+    EXPECT_EQ(media("#EXT-X-KEY:METHOD=NONE\n" + segments), 10.0);
+    for (const std::string& refused : std::vector<std::string>{
+             "#EXTINF:0.4,\na.ts\n#EXTINF:0.5,\nb.ts\n",
+             "#EXTINF:-1,\na.ts\n" + segments,
+             "#EXTINF:,\na.ts\n" + segments,
+             "#EXTINF:1_0,\na.ts\n",
+             "#EXTINF:inf,\na.ts\n",
+             "#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"k\"\n" + segments,
+             "#EXT-X-KEY:METHOD=AES-128,URI=\"k\",KEYFORMAT=\"com.apple.streamingkeydelivery\"\n" + segments,
+             "#EXT-X-STREAM-INF:BANDWIDTH=1\n" + segments,
+             "",
+         }) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(media(refused));
+    }
+    EXPECT_FALSE(media(segments, ""));
 }
 
 }  // namespace
