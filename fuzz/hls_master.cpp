@@ -1,10 +1,14 @@
 // An HLS master playlist from any server, read against a fixed address;
-// each line is also resolved as a reference against it. What the reader
+// each line is also resolved as a reference against it, and the whole read
+// as a media list too. What the reader
 // answers must hold what it promises: streams on the master's origin,
 // within the bound, a title, a height for every picture.
 
 #include "fuzz/fuzz_input.h"
+#include <cmath>
+
 #include "tools/hls/master_playlist.h"
+#include "tools/hls/media_playlist.h"
 #include "tools/hls/playlist_url.h"
 
 using namespace harvel;
@@ -16,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto url = tools::hls::resolve_playlist_url(base, line);
             url && url->scheme != "http" && url->scheme != "https")
             __builtin_trap();
+    if (const auto duration = tools::hls::hls_media_duration(text);
+        duration && !(*duration >= 1 && std::isfinite(*duration) && *duration == std::trunc(*duration)))
+        __builtin_trap();
     const auto master = tools::hls::read_hls_master(text, base);
     if (!master) return 0;
     if (master->title.empty() || master->streams.empty() || master->streams.size() > tools::hls::max_streams)

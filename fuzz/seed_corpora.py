@@ -228,8 +228,8 @@ TARGETS = {
     # lines of the tests' tables, each made a master of one variant.
     "hls_master": Seeds(files=["tools/tests/data/hls/*.m3u8"], literals=["tools/tests/hls_master_test.cpp"],
                         keep=matching(r"^#EXT|=|m3u8"),
-                        form=lambda text: as_bytes(text if text.startswith("#EXTM3U") else
-                                                   "#EXTM3U\n#EXT-X-STREAM-INF:" + text + "\n720.m3u8\n")),
+                        form=lambda text: as_bytes(text) if as_bytes(text).startswith(b"#EXTM3U") else
+                        b"#EXTM3U\n#EXT-X-STREAM-INF:" + as_bytes(text) + b"\n720.m3u8\n"),
 }
 
 
