@@ -12,4 +12,9 @@ std::optional<Installed> find_ytdlp(const std::filesystem::path& tools) {
     return find_on_path(tool_name(Tool::YtDlp));
 }
 
+bool has_non_system_ytdlp(const std::filesystem::path& tools) {
+    const auto found = find_ytdlp(tools);
+    return found && !is_system_setting(*found);
+}
+
 }  // namespace harvel::tools

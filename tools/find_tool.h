@@ -12,4 +12,8 @@ namespace harvel::tools {
 
 std::optional<Installed> find_ytdlp(const std::filesystem::path& tools);
 
+// True when the yt-dlp in use is one the program can update: found, and
+// not the system's copy.
+bool has_non_system_ytdlp(const std::filesystem::path& tools);
+
 }  // namespace harvel::tools
