@@ -230,6 +230,7 @@ TARGETS = {
                         keep=matching(r"^#EXT|=|m3u8"),
                         form=lambda text: as_bytes(text) if as_bytes(text).startswith(b"#EXTM3U") else
                         b"#EXTM3U\n#EXT-X-STREAM-INF:" + as_bytes(text) + b"\n720.m3u8\n"),
+    "vimeo_playlist": Seeds(files=["tools/tests/data/vimeo/*.json"]),
 }
 
 

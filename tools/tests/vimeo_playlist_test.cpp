@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "i18n/base64.h"
+#include "testing/temp_folder.h"
 #include "tools/vimeo/vimeo_playlist.h"
 
 namespace harvel::tools::vimeo {
@@ -26,11 +27,9 @@ json stream(const std::string& id, const std::string& mime, const std::string& c
                                       {{"url", "seg-2.m4s"}, {"start", 2}, {"end", 4}}})}};
 }
 
+// One audio and one video stream, and a WebM one that is passed over.
 json document() {
-    return {{"clip_id", "123"},
-            {"base_url", "../"},
-            {"audio", json::array({stream("a1", "audio/mp4", "mp4a.40.2")})},
-            {"video", json::array({stream("v1", "video/mp4", "avc1.64001F")})}};
+    return json::parse(testing::read_file(std::string(HARVEL_TEST_DATA) + "/vimeo/playlist.json"));
 }
 
 const engine::WhatwgUrl& playlist() {
