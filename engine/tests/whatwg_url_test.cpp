@@ -96,14 +96,6 @@ TEST(whatwg_url, ReadsReferencesAgainstABaseAsNodeDoes) {
     }
 }
 
-TEST(whatwg_url, TextsThatNeedEscapingInALink) {
-    EXPECT_FALSE(needs_url_escaping(""));
-    EXPECT_FALSE(needs_url_escaping("a/b-1_2.~x/%20?q=1&r=[2]#f@!$'()*+,;:"));
-    EXPECT_FALSE(needs_url_escaping("%%%"));
-    for (const char* text : {"a b", "a\tb", "caf\xc3\xa9", "a\\b", "\"", "<", "^", "`", "{", "|", "\x7f", "\x01"})
-        EXPECT_TRUE(needs_url_escaping(text)) << text;
-}
-
 TEST(whatwg_url, TheFragmentIsLeftOutOfTheKeyForm) {
     const auto url = parse_whatwg_url("HTTP://A.Example:80/p?q#Frag");
     ASSERT_TRUE(url);

@@ -263,13 +263,6 @@ std::optional<WhatwgUrl> parse_whatwg_url(std::string_view raw, const WhatwgUrl&
     return parse_whatwg_url(joined + "/" + input);
 }
 
-bool needs_url_escaping(std::string_view text) {
-    constexpr std::string_view allowed_marks = "-._~:/?#[]@!$&'()*+,;=%";
-    for (char c : text)
-        if (!is_alpha(c) && !is_digit(c) && allowed_marks.find(c) == std::string_view::npos) return true;
-    return false;
-}
-
 std::string WhatwgUrl::href_without_fragment() const {
     std::string out = scheme + ":";
     if (host) {

@@ -48,11 +48,6 @@ std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input);
 // reference is more than a fragment).
 std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input, const WhatwgUrl& base);
 
-// True when a byte of the text may not stand unescaped in a link: anything
-// but ASCII letters, digits and "-._~:/?#[]@!$&'()*+,;=%" (so spaces,
-// controls, quotes, backslashes and every non-ASCII byte).
-bool needs_url_escaping(std::string_view text);
-
 bool is_special_scheme(std::string_view scheme);
 
 }  // namespace harvel::engine

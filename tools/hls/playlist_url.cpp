@@ -1,11 +1,12 @@
 #include "tools/hls/playlist_url.h"
 
 #include "engine/naming/unicode_text.h"
+#include "tools/video/link_text.h"
 
 namespace harvel::tools::hls {
 
 std::optional<engine::WhatwgUrl> resolve_playlist_url(const engine::WhatwgUrl& base, std::string_view reference) {
-    if (reference.empty() || engine::needs_url_escaping(reference)) return std::nullopt;
+    if (reference.empty() || needs_url_escaping(reference)) return std::nullopt;
     auto url = engine::parse_whatwg_url(reference, base);
     if (!url || (url->scheme != "http" && url->scheme != "https")) return std::nullopt;
     return url;
