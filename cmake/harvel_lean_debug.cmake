@@ -6,6 +6,12 @@
 # test program holds its own copy of the libraries' information, which is
 # most of a build folder. Objects carry theirs compressed too (-gz); a
 # link reads them whole and writes a program's uncompressed.
+#
+# The same programs are linked by lld where it is installed. The programs
+# keep GNU ld, and so does the crash driver, which stands in for them:
+# lldb's unwinding of a dump stops early in lld's output.
+
+set(harvel_gnu_ld_programs app_crash_driver)
 
 set(harvel_programs harvel harvel-cli harvel-mcp harvel-nmhost harvel-pac)
 
@@ -56,6 +62,9 @@ function(harvel_lean_debug)
     if(type STREQUAL "EXECUTABLE")
       target_compile_options(${target} PRIVATE -g1)
       target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+      if(HARVEL_LLD AND NOT target IN_LIST harvel_gnu_ld_programs)
+        target_link_options(${target} PRIVATE -fuse-ld=lld)
+      endif()
     elseif(type MATCHES "^(STATIC|OBJECT|SHARED|MODULE)_LIBRARY$")
       target_compile_options(${target} PRIVATE -g1)
     endif()

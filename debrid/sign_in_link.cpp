@@ -5,6 +5,7 @@
 
 #include "debrid/sign_in_link.h"
 
+#include "debrid/test_switch.h"
 #include "engine/whatwg/whatwg_url.h"
 
 namespace harvel::debrid {
@@ -24,7 +25,7 @@ bool acceptable(ServiceKind kind, std::string_view link) {
     if (!url->username.empty() || !url->password.empty()) return false;
     if (url->port) return false;  // the parser already dropped ":443"
     if (!url->host || url->host->empty()) return false;
-    return on_domain(*url->host, service_traits(kind).web_domain);
+    return on_domain(*url->host, program_web_domain(kind));
 }
 
 }  // namespace

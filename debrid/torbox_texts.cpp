@@ -8,6 +8,7 @@
 
 #include "debrid/text_trim.h"
 #include "debrid/torbox.h"
+#include "debrid/shared_failures.h"
 
 namespace harvel::debrid::torbox {
 
@@ -86,7 +87,7 @@ Outcome<std::uint64_t> torbox_parse_id(std::string_view text) {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
         if (error == std::errc() && end == text.data() + text.size()) return id;
     }
-    return fail(other_error("the service gave an id Harvel can't use"));
+    return fail(other_error(std::string(unusable_id_text)));
 }
 
 std::string torbox_clean_link(std::string_view text) {

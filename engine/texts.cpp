@@ -23,6 +23,15 @@ std::string format_size(std::uint64_t bytes) {
     return buffer;
 }
 
+std::string unlocked_link_sentence(std::string_view service, const std::optional<std::string>& file_name,
+                                   std::optional<std::uint64_t> size, std::string_view host) {
+    std::string sentence = "Unlocked through ";
+    sentence.append(service).append(": ").append(file_name ? *file_name : "?").append(" (");
+    sentence.append(size ? format_size(*size) : "size unknown").append("), from ");
+    sentence.append(host.empty() ? std::string_view("?") : host);
+    return sentence;
+}
+
 std::string strip_os_error(std::string_view text) {
     constexpr std::string_view marker = " (os error ";
     if (!text.empty() && text.back() == ')') {

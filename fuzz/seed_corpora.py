@@ -238,6 +238,16 @@ TARGETS = {
                          literals=["model/tests/transfer_test.cpp", "app/tests/imports_test.cpp"]),
     "page_links": Seeds(files=["engine/tests/data/*.html"], literals=["model/tests/transfer_test.cpp"],
                         keep=matching(r"<")),
+    "video_info": Seeds(files=["tools/tests/data/ytdlp/*.json"],
+                        literals=["tools/tests/video_*_test.cpp", "tools/tests/info_extensions_test.cpp"],
+                        keep=json_like),
+    # Whole masters as ffmpeg and hand-made tables write them, and the tag
+    # lines of the tests' tables, each made a master of one variant.
+    "hls_master": Seeds(files=["tools/tests/data/hls/*.m3u8"], literals=["tools/tests/hls_master_test.cpp"],
+                        keep=matching(r"^#EXT|=|m3u8"),
+                        form=lambda text: as_bytes(text) if as_bytes(text).startswith(b"#EXTM3U") else
+                        b"#EXTM3U\n#EXT-X-STREAM-INF:" + as_bytes(text) + b"\n720.m3u8\n"),
+    "vimeo_playlist": Seeds(files=["tools/tests/data/vimeo/*.json"]),
 }
 
 

@@ -10,6 +10,7 @@
 namespace harvel::i18n {
 
 std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
 std::string_view trim_blanks(std::string_view text);
 bool is_ascii_letters(std::string_view text);
 bool is_ascii_digits(std::string_view text);

@@ -3,12 +3,30 @@
 
 #include "testing/nginx_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
 
 #include "testing/test_pki.h"
 
 namespace harvel::testing {
 namespace {
+
+// Tab-separated, so that a header's blanks stay inside its field.
+std::string access_log_lines(bool wanted, const std::filesystem::path& base) {
+    if (!wanted) return "  access_log off;\n";
+    return "  log_format harvel_tests '$request\\t$http_range\\t$http_user_agent\\t$http_cookie\\t"
+           "$http_referer\\t$status\\t$bytes_sent';\n"
+           "  access_log " + (base / "access.log").string() + " harvel_tests;\n";
+}
 
 constexpr std::array faults = {
     CertificateFault::None,        CertificateFault::Expired,    CertificateFault::NotYetValid,
@@ -115,8 +133,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
         "pid " + (base / "nginx.pid").string() + ";\n"
         "error_log " + (base / "error.log").string() + " warn;\n"
         "events { worker_connections 1024; }\n"
-        "http {\n"
-        "  access_log off;\n"
+        "http {\n" + access_log_lines(options_.access_log, base) +
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  keepalive_requests 100000;\n"
@@ -152,6 +169,60 @@ std::expected<void, std::string> NginxServer::run() {
     process_.reset();
     return std::unexpected("nginx did not start: " + read_file(base / "error.log") +
                            read_file(base / "output.log"));
+}
+
+namespace {
+
+constexpr std::string_view mark_prefix = "/.access-log-mark-";
+
+// A plain request for `path`, its answer read to the end and dropped.
+void ask_for(std::uint16_t port, const std::string& path) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buffer[4096];
+            while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+            }
+        }
+    }
+    ::close(fd);
+}
+
+std::vector<AccessEntry> read_access_log(const std::filesystem::path& file) {
+    std::vector<AccessEntry> entries;
+    std::istringstream lines(read_file(file));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field == "-" ? "" : field);
+        if (fields.size() != 7) continue;
+        entries.push_back({fields[0], fields[1], fields[2], fields[3], fields[4], std::atoi(fields[5].c_str()),
+                           std::strtoull(fields[6].c_str(), nullptr, 10)});
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<AccessEntry> NginxServer::access_log() const {
+    if (!options_.access_log) return {};
+    const std::string mark = std::string(mark_prefix) + std::to_string(++marks_);
+    ask_for(http_port_, mark);
+    const auto marked = [&](const AccessEntry& entry) { return entry.request.find(mark + " ") != std::string::npos; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::vector<AccessEntry> entries = read_access_log(prefix_.path() / "access.log");
+    while (std::ranges::none_of(entries, marked) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        entries = read_access_log(prefix_.path() / "access.log");
+    }
+    std::erase_if(entries, [](const AccessEntry& entry) { return entry.request.find(mark_prefix) != std::string::npos; });
+    return entries;
 }
 
 }  // namespace harvel::testing

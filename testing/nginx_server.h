@@ -31,6 +31,19 @@ struct NginxOptions {
     // Bytes per second of every answer (nginx's limit_rate, which counts per
     // request); 0 sends as fast as the client reads.
     std::uint64_t limit_rate = 0;
+    // Every request written to access.log as it is answered (`access_log()`).
+    bool access_log = false;
+};
+
+// One line of the access log; a header the request did not send is empty.
+struct AccessEntry {
+    std::string request;  // "GET /path HTTP/1.1"
+    std::string range;
+    std::string user_agent;
+    std::string cookie;
+    std::string referer;
+    int status = 0;
+    std::uint64_t bytes_sent = 0;
 };
 
 class NginxServer {
@@ -51,6 +64,11 @@ class NginxServer {
     const std::vector<std::uint8_t>& ca_der() const { return ca_der_; }
     // The same CA as a PEM file holds it (a machine's root bundle).
     const std::string& ca_pem() const { return ca_pem_; }
+    // The requests answered so far, oldest first; empty unless the options
+    // asked for the log. nginx writes a request's line a moment after its
+    // answer, so this first asks for a mark of its own and waits until the
+    // mark is written: every request answered before is then in the log.
+    std::vector<AccessEntry> access_log() const;
 
   private:
     NginxServer() = default;
@@ -64,6 +82,7 @@ class NginxServer {
     std::vector<std::uint8_t> ca_der_;
     std::string ca_pem_;
     std::unique_ptr<ChildProcess> process_;
+    mutable int marks_ = 0;
 };
 
 }  // namespace harvel::testing

@@ -26,18 +26,19 @@ std::string from_hex(const std::string& hex) {
 }
 
 constexpr const char* script =
-    "for (const hex of process.argv.slice(1)) {"
-    "  const text = Buffer.from(hex, 'hex').toString('utf8');"
+    "const text = (hex) => Buffer.from(hex, 'hex').toString('utf8');"
+    "const base = process.argv[1] === '-' ? undefined : text(process.argv[1]);"
+    "for (const hex of process.argv.slice(2)) {"
     "  let line = '-';"
-    "  try { line = Buffer.from(new URL(text).href, 'utf8').toString('hex'); } catch (e) {}"
+    "  try { line = Buffer.from(new URL(text(hex), base).href, 'utf8').toString('hex'); } catch (e) {}"
     "  process.stdout.write(line + '\\n');"
     "}";
 
 }  // namespace
 
 std::expected<std::vector<std::optional<std::string>>, std::string> node_url_hrefs(
-    std::span<const std::string> texts) {
-    std::vector<std::string> arguments{"node", "-e", script};
+    std::span<const std::string> texts, const std::optional<std::string>& base) {
+    std::vector<std::string> arguments{"node", "-e", script, base ? to_hex(*base) : "-"};
     for (const std::string& text : texts) arguments.push_back(to_hex(text));
     auto run = program_output(std::move(arguments));
     if (!run) return std::unexpected(run.error());

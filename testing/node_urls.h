@@ -12,7 +12,8 @@
 namespace harvel::testing {
 
 // The error says why node did not answer (not installed, failed).
+// With a base, each text is read against it: `new URL(text, base)`.
 std::expected<std::vector<std::optional<std::string>>, std::string> node_url_hrefs(
-    std::span<const std::string> texts);
+    std::span<const std::string> texts, const std::optional<std::string>& base = std::nullopt);
 
 }  // namespace harvel::testing

@@ -26,6 +26,8 @@ std::expected<std::unique_ptr<TinyProxy>, std::string> TinyProxy::start() {
 
 std::string TinyProxy::address() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+std::string TinyProxy::log() const { return read_file(folder_.path() / "tinyproxy.log"); }
+
 std::expected<std::unique_ptr<MicroSocks>, std::string> MicroSocks::start(std::string user,
                                                                           std::string password) {
     std::unique_ptr<MicroSocks> proxy(new MicroSocks());

@@ -18,6 +18,8 @@ class TinyProxy {
     static std::expected<std::unique_ptr<TinyProxy>, std::string> start();
     std::uint16_t port() const { return port_; }
     std::string address() const;  // "http://127.0.0.1:PORT"
+    // What tinyproxy logged so far (each CONNECT with its target).
+    std::string log() const;
 
   private:
     TinyProxy() = default;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <string>
 
+#include <openssl/sha.h>
+
 #include "engine/request/page_fetch.h"
 #include "engine/verify/hash_file.h"
 
@@ -19,6 +21,22 @@ asio::awaitable<std::expected<engine::PlainClient, InstallError>> tool_client(en
     if (const auto* route = client.error().get<engine::DownloadError::Route>())
         co_return std::unexpected(InstallError{InstallError::Adapter{route->error}});
     co_return std::unexpected(InstallError{InstallError::Download{host, std::move(client.error())}});
+}
+
+Sha256 sha256_bytes(std::string_view bytes) {
+    Sha256 digest{};
+    ::SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+    return digest;
+}
+
+std::string sha256_hex(const Sha256& digest) {
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : digest) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
 }
 
 std::expected<Sha256, engine::IoError> sha256_file(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/download.h"
@@ -23,6 +24,10 @@ asio::awaitable<std::expected<engine::PlainClient, InstallError>> tool_client(en
                                                                               std::string_view address);
 
 using Sha256 = std::array<std::uint8_t, 32>;
+
+Sha256 sha256_bytes(std::string_view bytes);
+// Lower-case hexadecimal, as checksum lists write it.
+std::string sha256_hex(const Sha256& digest);
 
 // Streams the file in 64 KiB blocks; blocks on the disk.
 std::expected<Sha256, engine::IoError> sha256_file(const std::filesystem::path& file);

@@ -1,6 +1,6 @@
 #pragma once
 // Which program of a tool runs: the user's choice, else the program's own
-// copy, else one the system search finds.
+// copy, else one the system search finds (`find_on_path`, proc/tool_search.h).
 
 #include <filesystem>
 #include <optional>
@@ -10,9 +10,10 @@
 
 namespace harvel::tools {
 
-// A program the system holds, with the version text "system".
-std::optional<Installed> find_on_system(std::string_view name);
-
 std::optional<Installed> find_ytdlp(const std::filesystem::path& tools);
+
+// True when the yt-dlp in use is one the program can update: found, and
+// not the system's copy.
+bool has_non_system_ytdlp(const std::filesystem::path& tools);
 
 }  // namespace harvel::tools

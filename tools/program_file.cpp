@@ -35,9 +35,19 @@ std::expected<Installed, InstallError> install_program_file(const std::filesyste
                                                             std::string_view version, std::string_view file_name,
                                                             std::string_view bytes, std::string_view address) {
     if (auto checked = check_version_text(version); !checked) return std::unexpected(checked.error());
-    const auto tool_folder = tools / std::filesystem::path(tool_folder_name);
-    auto lock = ToolFolderLock::take(tool_folder);
+    auto lock = ToolFolderLock::take(tools / std::filesystem::path(tool_folder_name));
     if (!lock) return std::unexpected(lock.error());
+    return install_program_file_locked(tools, tool_folder_name, version, file_name, bytes, address, *lock);
+}
+
+std::expected<Installed, InstallError> install_program_file_locked(const std::filesystem::path& tools,
+                                                                   std::string_view tool_folder_name,
+                                                                   std::string_view version,
+                                                                   std::string_view file_name, std::string_view bytes,
+                                                                   std::string_view address,
+                                                                   const ToolFolderLock& held) {
+    if (auto checked = check_version_text(version); !checked) return std::unexpected(checked.error());
+    const auto tool_folder = tools / std::filesystem::path(tool_folder_name);
     const auto version_folder = tool_folder / std::filesystem::path(version);
     if (auto made = make_private_folders(version_folder)) return std::unexpected(io_error(made));
     const auto program = version_folder / std::filesystem::path(file_name);
@@ -46,7 +56,7 @@ std::expected<Installed, InstallError> install_program_file(const std::filesyste
     // A program left 0644 would never run: that is a failed install.
     if (::chmod(program.c_str(), 0755) != 0) return std::unexpected(io_error({errno, std::generic_category()}));
     mark_downloaded_file(program, address);
-    return write_current_json_locked(tool_folder, Installed{std::string(version), program}, *lock);
+    return write_current_json_locked(tool_folder, Installed{std::string(version), program}, held);
 }
 
 }  // namespace harvel::tools

@@ -9,6 +9,7 @@
 
 #include "tools/install_error.h"
 #include "tools/installed.h"
+#include "tools/own_copy.h"
 
 namespace harvel::tools {
 
@@ -21,6 +22,14 @@ std::expected<Installed, InstallError> install_program_file(const std::filesyste
                                                             std::string_view tool_folder_name,
                                                             std::string_view version, std::string_view file_name,
                                                             std::string_view bytes, std::string_view address);
+
+// The same, for a caller that already holds the tool folder's lock.
+std::expected<Installed, InstallError> install_program_file_locked(const std::filesystem::path& tools,
+                                                                   std::string_view tool_folder_name,
+                                                                   std::string_view version,
+                                                                   std::string_view file_name, std::string_view bytes,
+                                                                   std::string_view address,
+                                                                   const ToolFolderLock& held);
 
 // Marks the file with the address it was downloaded from; a file system
 // that refuses the mark is passed over.

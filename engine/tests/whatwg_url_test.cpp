@@ -66,6 +66,36 @@ TEST(whatwg_url, WritesWhatNodeWritesAndRefusesWhatItRefuses) {
     EXPECT_GT(written, corpus.size() / 2);
 }
 
+// References read against a base, as a page's links are.
+const std::vector<std::string> references{
+    "720.m3u8", "./a/../b.m3u8", "../../../up.m3u8", "..", ".", "//other.example/x", "//other.example",
+    "/root/x", "?query", "?", "#fragment", "#", "", "a//b//c", "a/%2e%2e/b", "http:rel", "https:rel",
+    "http://absolute.example/y", "ftp://files.example/z", "mailto:x@y", "\\back\\slash", "//u:p@h.example:8080/",
+    "x?y#z", ";params", "a/./b/.",
+};
+const std::vector<std::string> bases{"https://cdn.example:8443/show/hls/master.m3u8?token=1#frag",
+                                     "http://u:p@h.example/", "http://h.example", "foo://h/a/b", "foo:/a/b"};
+
+TEST(whatwg_url, ReadsReferencesAgainstABaseAsNodeDoes) {
+    for (const std::string& base_text : bases) {
+        SCOPED_TRACE(base_text);
+        const auto base = parse_whatwg_url(base_text);
+        ASSERT_TRUE(base);
+        const auto node = testing::node_url_hrefs(references, base_text);
+        ASSERT_TRUE(node) << node.error();
+        for (std::size_t i = 0; i < references.size(); ++i) {
+            SCOPED_TRACE(references[i]);
+            const auto ours = parse_whatwg_url(references[i], *base);
+            if (!(*node)[i]) {
+                EXPECT_FALSE(ours) << ours->href();
+                continue;
+            }
+            ASSERT_TRUE(ours) << "node: " << *(*node)[i];
+            EXPECT_EQ(ours->href(), *(*node)[i]);
+        }
+    }
+}
+
 TEST(whatwg_url, TheFragmentIsLeftOutOfTheKeyForm) {
     const auto url = parse_whatwg_url("HTTP://A.Example:80/p?q#Frag");
     ASSERT_TRUE(url);

@@ -208,6 +208,61 @@ bool is_special_scheme(std::string_view scheme) { return default_port_of(scheme)
 
 std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input) { return Parser(cleaned(input)).run(); }
 
+namespace {
+
+// The scheme a reference starts with, when it has one.
+std::optional<std::string> scheme_of(std::string_view input) {
+    if (input.empty() || !is_alpha(input[0])) return std::nullopt;
+    std::size_t end = 1;
+    while (end < input.size() && is_scheme_char(input[end])) ++end;
+    if (end >= input.size() || input[end] != ':') return std::nullopt;
+    return ascii_lower(input.substr(0, end));
+}
+
+// The base up to its path (scheme and authority), serialised.
+std::string origin_part(const WhatwgUrl& base) {
+    WhatwgUrl bare = base;
+    bare.path.clear();
+    bare.opaque_path = false;
+    bare.query.reset();
+    bare.fragment.reset();
+    return bare.href_without_fragment();
+}
+
+}  // namespace
+
+// The reference is joined to the base's serialised parts and the whole read
+// again by the absolute parser, which removes the dot segments; the base's
+// parts are already in their parsed form, so reading them again keeps them.
+std::optional<WhatwgUrl> parse_whatwg_url(std::string_view raw, const WhatwgUrl& base) {
+    std::string input = cleaned(raw);
+    const bool special = is_special_scheme(base.scheme);
+    if (const auto scheme = scheme_of(input)) {
+        const std::string_view after = std::string_view(input).substr(scheme->size() + 1);
+        // "http:foo" under an http base is a relative path, as in a browser.
+        const bool relative = special && *scheme == base.scheme &&
+                              !(after.starts_with('/') || after.starts_with('\\'));
+        if (!relative) return parse_whatwg_url(input);
+        input.erase(0, scheme->size() + 1);
+    }
+    const auto is_slash = [special](char c) { return c == '/' || (special && c == '\\'); };
+    if (base.opaque_path) {
+        if (!input.starts_with('#')) return std::nullopt;
+        return parse_whatwg_url(base.href_without_fragment() + input);
+    }
+    if (input.size() >= 2 && is_slash(input[0]) && is_slash(input[1])) return parse_whatwg_url(base.scheme + ":" + input);
+    if (!input.empty() && is_slash(input[0])) return parse_whatwg_url(origin_part(base) + input);
+    if (input.empty()) return parse_whatwg_url(base.href_without_fragment());
+    if (input.starts_with('#')) return parse_whatwg_url(base.href_without_fragment() + input);
+    std::string joined = origin_part(base);
+    if (input.starts_with('?')) {
+        for (const std::string& segment : base.path) joined += "/" + segment;
+        return parse_whatwg_url(joined + input);
+    }
+    for (std::size_t i = 0; i + 1 < base.path.size(); ++i) joined += "/" + base.path[i];
+    return parse_whatwg_url(joined + "/" + input);
+}
+
 std::string WhatwgUrl::href_without_fragment() const {
     std::string out = scheme + ":";
     if (host) {

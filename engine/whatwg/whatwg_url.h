@@ -41,6 +41,13 @@ struct WhatwgUrl {
 // None when the text is not an absolute address (or is a "file:" one).
 std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input);
 
+// The reference read against the base as a browser reads a link's
+// address: an absolute reference stands alone; "//host", "/path", "?query",
+// "#fragment" and a relative path take what they lack from the base. None
+// when the result does not parse (or the base has an opaque path and the
+// reference is more than a fragment).
+std::optional<WhatwgUrl> parse_whatwg_url(std::string_view input, const WhatwgUrl& base);
+
 bool is_special_scheme(std::string_view scheme);
 
 }  // namespace harvel::engine

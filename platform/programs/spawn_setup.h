@@ -8,6 +8,8 @@
 #include <signal.h>
 #include <spawn.h>
 
+#include <array>
+
 namespace harvel::platform {
 
 struct SpawnSetup {
@@ -26,7 +28,11 @@ struct SpawnSetup {
     }
 };
 
-// SIGPIPE, SIGINT, SIGTERM, SIGHUP and SIGCHLD at their defaults, nothing
+// The signals every child starts with at their defaults, whatever this
+// process set for itself (SIGPIPE ignored, stop signals caught).
+inline constexpr std::array<int, 5> child_default_signals{SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD};
+
+// `child_default_signals` at their defaults, nothing
 // blocked; `more_flags` joins the spawn flags (POSIX_SPAWN_SETSID, say).
 // posix_spawn's error number, 0 on success.
 inline int reset_child_signals(posix_spawnattr_t& attributes, short more_flags = 0) {
@@ -34,7 +40,7 @@ inline int reset_child_signals(posix_spawnattr_t& attributes, short more_flags =
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, signal);
+    for (const int signal : child_default_signals) sigaddset(&defaults, signal);
     int r = posix_spawnattr_setsigmask(&attributes, &none);
     if (r == 0) r = posix_spawnattr_setsigdefault(&attributes, &defaults);
     if (r == 0) {

@@ -106,13 +106,19 @@ TEST_F(ToolStateTest, OwnCopyNeedsAStrictCurrentJsonAndAnExistingProgram) {
     write_file(folder / "current.json", record);
     ASSERT_TRUE(installed_ytdlp(tools()));
     EXPECT_EQ(find_ytdlp(tools())->version, "1.0");
+    EXPECT_TRUE(has_non_system_ytdlp(tools()));
     // The user's choice wins over the own copy.
     const auto mine = program("mine");
     write_programs(R"({"yt-dlp": {"version": "9", "exe": ")" + mine.string() + R"("}})");
     EXPECT_EQ(find_ytdlp(tools())->exe, mine);
+    EXPECT_TRUE(has_non_system_ytdlp(tools()));
     fs::remove(mine);
     fs::remove(exe);
-    EXPECT_FALSE(find_ytdlp(tools()));
+    // Only the system's own copy, if it has one, is left: not the program's
+    // to update.
+    const auto left = find_ytdlp(tools());
+    EXPECT_TRUE(!left || is_system_setting(*left));
+    EXPECT_FALSE(has_non_system_ytdlp(tools()));
 }
 
 TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {

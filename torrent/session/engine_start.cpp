@@ -9,6 +9,8 @@
 
 #include "engine/url.h"
 #include "logging/logger.h"
+#include "torrent/session/blocklist_load.h"
+#include "torrent/renames/rename_glue.h"
 #include "torrent/session/dht_state_file.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/session_options.h"
@@ -81,7 +83,9 @@ std::expected<Attempt, std::string> try_start(const SessionConfig& config, const
                                               std::uint16_t port, const std::optional<lt::dht::dht_state>& dht) {
     lt::session_params params(session_options(config, choices, port));
     params.settings.set_int(lt::settings_pack::alert_mask,
-                            lt::alert_category::status | lt::alert_category::error | lt::alert_category::port_mapping);
+                            lt::alert_category::status | lt::alert_category::error | lt::alert_category::port_mapping |
+                                lt::alert_category::storage | lt::alert_category::tracker | lt::alert_category::dht |
+                                lt::alert_category::peer | lt::alert_category::connect);
     if (dht) params.dht_state = *dht;
     try {
         Attempt attempt{std::make_unique<lt::session>(std::move(params)), {}};
@@ -113,6 +117,7 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     std::filesystem::create_directories(session_folder, error);
     if (error) return std::unexpected(failed + error.message());
 
+    ensure_rename_plugin(session_folder);  // the renames the restore lays out
     const NetChoices choices = net_choices(config);
     rewrite_session_json(session_folder, choices.proxied);
     const auto dht = choices.dht_on ? read_dht_state(config.folder) : std::nullopt;
@@ -135,6 +140,15 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
     started.session = std::move(attempt->session);
     started.proxied = choices.proxied;
     limit_every_peer(*started.session);
+    if (choices.blocklist_url && config.blocklist) {
+        if (const auto blocklist = read_blocklist_file(*config.blocklist)) {
+            started.session->set_ip_filter(blocklist->filter);
+            log()->info("torrents: the peer blocklist holds {} address ranges ({} lines skipped)", blocklist->ranges,
+                        blocklist->skipped);
+        } else {
+            log()->warn("torrents: the peer blocklist {} holds no address range", config.blocklist->string());
+        }
+    }
     started.restored = restore_kept_torrents(*started.session, session_folder, config.folder / "unsorted", listed,
                                              choices.proxied);
     return started;

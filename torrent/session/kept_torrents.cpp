@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "logging/logger.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/file_layout.h"
 #include "torrent/session/session_files.h"
 #include "torrent/trackers/tracker_url.h"
 
@@ -50,6 +52,7 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
     if (params.save_path.empty()) params.save_path = save_path.string();
+    if (const auto info = read_torrent_info(metainfo)) lay_out_files(params, *info, params.save_path);
     params.flags |= lt::torrent_flags::paused;
     // The resume data's trackers, already filtered, replace the metainfo's.
     if (resumed) params.flags |= lt::torrent_flags::override_trackers;
@@ -85,7 +88,13 @@ ListedKeys restore_kept_torrents(lt::session& session, const std::filesystem::pa
         const auto metainfo = read_whole_file(kept_metainfo_path(session_folder, key));
         if (!metainfo) continue;
         lt::error_code error;
-        session.add_torrent(params_of(session_folder, key, *metainfo, default_save_path, refuse_udp), error);
+        // Without its resume data a torrent is checked where it last was.
+        const auto saved_in = record.find("save_path");
+        const std::filesystem::path save_path =
+            saved_in != record.end() && saved_in->is_string() && !saved_in->get_ref<const std::string&>().empty()
+                ? std::filesystem::path(saved_in->get<std::string>())
+                : default_save_path;
+        session.add_torrent(params_of(session_folder, key, *metainfo, save_path, refuse_udp), error);
         if (error) {
             log()->warn("torrents: can't restore {}: {}", key, error.message());
         } else {

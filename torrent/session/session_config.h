@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,6 +45,9 @@ struct RatePair {
 // shared by the controller's slot and every task that uses it.
 struct TorrentSession;
 using SharedSession = std::shared_ptr<TorrentSession>;
+
+// Runs a job on the session's strand, later.
+using StrandPost = std::function<void(std::function<void()>)>;
 
 struct NetChoices {
     bool proxied = false;

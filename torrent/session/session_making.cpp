@@ -1,14 +1,44 @@
 #include "torrent/session/session_making.h"
 
+#include <libtorrent/alert_types.hpp>
+
+#include <chrono>
+
 #include "torrent/watch/session_entries.h"
-#include "torrent/watch/stall_timer.h"
 
 namespace harvel::torrent {
+namespace {
+
+constexpr auto resume_wait = std::chrono::seconds(3);
+
+// The last resume data, taken straight from the engine: the strand no
+// longer takes alerts.
+void save_last_resume_data(TorrentSession& session) {
+    lt::session& engine = *session.engine.session;
+    int waiting = request_resume_data(engine, *session.records, true);
+    const auto deadline = std::chrono::steady_clock::now() + resume_wait;
+    while (waiting > 0 && std::chrono::steady_clock::now() < deadline) {
+        engine.wait_for_alert(std::chrono::duration_cast<lt::time_duration>(deadline - std::chrono::steady_clock::now()));
+        std::vector<lt::alert*> alerts;
+        engine.pop_alerts(&alerts);
+        for (const lt::alert* alert : alerts) {
+            if (const auto* saved = lt::alert_cast<lt::save_resume_data_alert>(alert)) {
+                session.records->save_resume(*saved);
+                --waiting;
+            } else if (lt::alert_cast<lt::save_resume_data_failed_alert>(alert)) {
+                --waiting;  // unchanged since its last save, or gone
+            }
+        }
+    }
+}
+
+}  // namespace
 
 TorrentSession::~TorrentSession() { stop_torrent_session(*this); }
 
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload) {
+                                                               RatePair download, RatePair upload,
+                                                               std::shared_ptr<SessionRuntime> runtime, StrandPost post) {
     auto engine = start_engine(config, listed);
     if (!engine) return std::unexpected(engine.error());
     apply_session_limits(*engine->session, session_rate_limit(download.on, download.rate),
@@ -18,17 +48,36 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
     session->folder = config.folder / "session";
     session->proxied = engine->proxied;
     session->engine = std::move(*engine);
+    session->records = std::make_unique<SessionRecords>(session->folder);
     lt::session* running = session->engine.session.get();
-    auto stall = std::make_shared<StallTimer>();
-    auto reader = start_torrent_stats_thread(session->stats, [running, stall](const std::vector<std::string>& watched) {
+    auto reader = start_torrent_stats_thread(session->stats, [running, stall = session->stall](const std::vector<std::string>& watched) {
         return build_torrent_entries(*running, *stall, watched);
     });
     if (reader) session->stats_reader.emplace(std::move(*reader));
+    session->runtime = std::move(runtime);
+    session->alerts = std::make_shared<AlertPump>(*running, std::move(post));
+    watch_session_alerts(*session);
     return session;
 }
 
 void stop_torrent_session(TorrentSession& session) {
+    if (session.stopped) return;
+    session.stopped = true;
     session.stats_reader.reset();  // joins "torrent stats" before the engine goes
+    if (session.alerts) session.alerts->stop();
+    if (!session.engine.session) return;
+    std::vector<std::function<void(LookupAnswer)>> waiting;
+    {
+        const std::scoped_lock lock(session.lookups_lock);
+        for (auto& [key, lookup] : session.lookups) {
+            session.engine.session->remove_torrent(lookup.handle, lt::session::delete_partfile);
+            if (lookup.done) waiting.push_back(std::move(lookup.done));
+        }
+        session.lookups.clear();
+    }
+    // A look-up still waiting ends now, not at its limit.
+    for (auto& done : waiting) done(std::unexpected(engine_error("the torrent session stopped")));
+    if (session.records) save_last_resume_data(session);
     stop_engine(session.engine, session.torrents_folder);
 }
 

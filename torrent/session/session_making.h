@@ -1,34 +1,70 @@
 #pragma once
 // The running session's parts, made on the blocking pool: the engine's
-// session with its kept torrents, the limits, the statistics thread.
+// session with its kept torrents, the limits, the statistics thread, the
+// alerts taken on the session's strand and the records kept current.
+
+#include <libtorrent/torrent_handle.hpp>
 
 #include <expected>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <optional>
 #include <string>
 
+#include "torrent/intake/lookup_progress.h"
+#include "torrent/session/alert_pump.h"
+#include "torrent/session/engine_calls.h"
 #include "torrent/session/engine_start.h"
+#include "torrent/session/session_records.h"
+#include "torrent/watch/stall_timer.h"
 #include "torrent/watch/table_refresher.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::torrent {
+
+struct SessionRuntime;  // the runtime side's part (session_runtime.h)
+
+// A magnet link being looked up: list-only, never recorded.
+struct Lookup {
+    lt::torrent_handle handle;
+    std::vector<std::string> trackers;  // the filtered link's
+    std::vector<std::string> peers;     // met so far, in the order met
+    std::set<std::string> connected;
+    std::shared_ptr<MagnetLookup> progress;
+    std::function<void(LookupAnswer)> done;
+};
 
 struct TorrentSession {
     std::filesystem::path torrents_folder;
     std::filesystem::path folder;  // torrents_folder / "session"
     StartedEngine engine;
     std::shared_ptr<TorrentTable> stats = std::make_shared<TorrentTable>();
+    std::shared_ptr<StallTimer> stall = std::make_shared<StallTimer>();
     std::optional<TorrentStats> stats_reader;  // none when its thread could not start
     bool proxied = false;
+    std::shared_ptr<AlertPump> alerts;
+    std::unique_ptr<SessionRecords> records;
+    std::mutex lookups_lock;
+    std::map<std::string, Lookup> lookups;  // by key
+    std::shared_ptr<SessionRuntime> runtime;
+    bool stopped = false;
     ~TorrentSession();
 };
 
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload);
+                                                               RatePair download, RatePair upload,
+                                                               std::shared_ptr<SessionRuntime> runtime, StrandPost post);
 
-// Ends the statistics thread, saves the DHT state and ends the engine's
-// session; the last reference does it when nobody called it before.
+// Takes the engine's alerts on the session's strand from now on: the
+// look-ups' answers and counters, the resume data kept current.
+void watch_session_alerts(TorrentSession& session);
+
+// Ends the statistics thread and the alerts, saves the resume data that
+// changed and the DHT state, and ends the engine's session (blocking);
+// the last reference does it when nobody called it before.
 void stop_torrent_session(TorrentSession& session);
 
 }  // namespace harvel::torrent

@@ -1,12 +1,38 @@
 #include "torrent/session/torrent_session.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include "engine/async/blocking_pool.h"
+#include "torrent/session/engine_calls.h"
+#include "torrent/session/session_runtime.h"
 
 namespace harvel::torrent {
 
 // Engine-side, declared here so that this file sees no engine header.
 std::expected<SharedSession, std::string> make_torrent_session(const SessionConfig& config, const ListedKeys& listed,
-                                                               RatePair download, RatePair upload);
+                                                               RatePair download, RatePair upload,
+                                                               std::shared_ptr<SessionRuntime> runtime, StrandPost post);
+
+namespace {
+
+// Every managed torrent's changed resume data, every half minute, until
+// the session goes.
+asio::awaitable<void> keep_resume_data(std::weak_ptr<TorrentSession> weak, std::shared_ptr<SessionRuntime> runtime,
+                                       std::chrono::milliseconds every) {
+    for (;;) {
+        runtime->resume_timer.expires_after(every);
+        auto [error] = co_await runtime->resume_timer.async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+        const SharedSession session = weak.lock();
+        if (error || !session) co_return;
+        save_changed_resume_data(*session);
+    }
+}
+
+}  // namespace
 
 asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session(SessionHandles& handles,
                                                                                  ListedKeys listed) {
@@ -24,9 +50,10 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
     if (!wanted) {
         co_return std::unexpected(std::string("Torrent settings say to use the proxy, but Proxy / Socks has no SOCKS5 proxy"));
     }
-    auto starting = [config = with_test_mode(*wanted), listed = std::move(listed), download, upload] {
-        return make_torrent_session(config, listed, download, upload);
-    };
+    auto runtime = std::make_shared<SessionRuntime>(handles.executor);
+    StrandPost post = [strand = runtime->strand](std::function<void()> job) { asio::post(strand, std::move(job)); };
+    auto starting = [config = with_test_mode(*wanted), listed = std::move(listed), download, upload, runtime,
+                     post = std::move(post)] { return make_torrent_session(config, listed, download, upload, runtime, post); };
     auto session = co_await engine::run_blocking(std::move(starting));
     if (!session) co_return session;
     handles.slot = *session;
@@ -34,6 +61,8 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
         const std::scoped_lock lock(handles.lock);
         handles.started = *wanted;
     }
+    auto keeping = keep_resume_data(*session, runtime, handles.resume_every);
+    asio::co_spawn(runtime->strand, std::move(keeping), asio::detached);
     co_return session;
 }
 

@@ -4,6 +4,7 @@
 
 #include <asio/awaitable.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <memory>
@@ -19,7 +20,8 @@ namespace harvel::torrent {
 
 // What the controller shares with the tasks that need the session.
 struct SessionHandles {
-    explicit SessionHandles(const asio::any_io_executor& executor) : slot_lock(executor) {}
+    explicit SessionHandles(const asio::any_io_executor& executor) : executor(executor), slot_lock(executor) {}
+    asio::any_io_executor executor;
     engine::AsyncMutex slot_lock;
     SharedSession slot;  // under slot_lock
     std::mutex lock;     // the four below
@@ -27,6 +29,8 @@ struct SessionHandles {
     std::optional<SessionConfig> started;
     RatePair download;
     RatePair upload;
+    // How often the resume data of changed torrents is saved (a test seam).
+    std::chrono::milliseconds resume_every{std::chrono::seconds(30)};
 };
 
 // The running session, or a new one; the error is for the user. The

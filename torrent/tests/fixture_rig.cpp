@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "testing/digest.h"
 #include "testing/program_output.h"
 
 namespace harvel::torrent::rig {
@@ -22,6 +23,10 @@ std::vector<std::string> fixtures_script(std::vector<std::string> arguments) {
     const auto run = testing::program_output(arguments);
     EXPECT_TRUE(run && run->exit_code == 0) << (run ? run->output : run.error());
     return run ? lines_of(run->output) : std::vector<std::string>{};
+}
+
+std::string sha256_of_file(const std::filesystem::path& path) {
+    return testing::to_hex(testing::digest_of(testing::DigestAlgo::Sha256, testing::read_file(path)));
 }
 
 Fixtures::Fixtures() { fixtures_script({"make", folder_.path().string()}); }

@@ -20,6 +20,9 @@ std::vector<std::string> lines_of(std::string_view text);
 // Runs the fixtures script with these arguments; its output's lines.
 std::vector<std::string> fixtures_script(std::vector<std::string> arguments);
 
+// The file's SHA-256 in hex, to compare a download with its source.
+std::string sha256_of_file(const std::filesystem::path& path);
+
 class Fixtures {
 public:
     Fixtures();

@@ -1,6 +1,7 @@
 // The engine settings a configuration gives: where it listens, which
 // discovery runs, the proxy and the checks that always hold.
 
+#include "torrent/session/lab_peers.h"
 #include "torrent/session/session_options.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,31 @@ TEST(ListenPort, OnlyAPlainPortNumberIsRead) {
     EXPECT_EQ(read_listen_port(folder.path()), std::nullopt);
     write_listen_port(folder.path(), 51413);
     EXPECT_EQ(testing::read_file(folder.path() / "listen-port"), "51413");
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(LabPeers, OnlyTheOffScreenRunReadsThemAndBadPiecesAreSkipped) {
+    const char* value = " 127.10.0.1:6881 ,no address, [::1]:7000,127.0.0.1:0,[127.0.0.1]:5,::1:80,";
+    const struct {
+        const char* offscreen;
+        const char* peers;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"1", value, {"127.10.0.1:6881", "[::1]:7000"}},
+        {nullptr, value, {}},
+        {"0", value, {}},
+        {"1 ", value, {}},
+        {"1", nullptr, {}},
+        {"1", "", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lab_peers_of(c.offscreen, c.peers), c.expected) << (c.offscreen ? c.offscreen : "(unset)");
+    }
 }
 
 }  // namespace

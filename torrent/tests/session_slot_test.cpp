@@ -5,11 +5,11 @@
 #include "torrent/session/torrent_session.h"
 
 #include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
-#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
 
 #include <gtest/gtest.h>
 
+#include "engine/async/runtime.h"
 #include "testing/temp_folder.h"
 #include "torrent/tests/held_port.h"
 #include "torrent/tests/own_sockets.h"
@@ -27,23 +27,22 @@ SessionConfig loopback(const std::filesystem::path& folder) {
     return config;
 }
 
-std::vector<Answer> ask(asio::io_context& io, SessionHandles& handles, int callers) {
-    std::vector<Answer> answers;
+std::vector<Answer> ask(engine::Runtime& runtime, SessionHandles& handles, int callers) {
+    std::vector<std::future<Answer>> asked;
     for (int i = 0; i < callers; ++i) {
-        asio::co_spawn(io, [&]() -> asio::awaitable<void> { answers.push_back(co_await start_torrent_session(handles, {})); },
-                       asio::detached);
+        asked.push_back(asio::co_spawn(runtime.context(), start_torrent_session(handles, {}), asio::use_future));
     }
-    io.restart();
-    io.run();
+    std::vector<Answer> answers;
+    for (auto& answer : asked) answers.push_back(answer.get());
     return answers;
 }
 
 TEST(SessionSlot, TwoCallersAtOnceGetOneSession) {
-    asio::io_context io;
-    SessionHandles handles(io.get_executor());
+    engine::Runtime runtime(2);
+    SessionHandles handles(runtime.executor());
     const testing::TempFolder folder;
     handles.wanted = loopback(folder.path());
-    const auto answers = ask(io, handles, 2);
+    const auto answers = ask(runtime, handles, 2);
     ASSERT_EQ(answers.size(), 2u);
     ASSERT_TRUE(answers[0]) << answers[0].error();
     ASSERT_TRUE(answers[1]) << answers[1].error();
@@ -57,9 +56,9 @@ TEST(SessionSlot, TwoCallersAtOnceGetOneSession) {
 }
 
 TEST(SessionSlot, AFailedStartLeavesTheSlotEmptyForTheNextTry) {
-    asio::io_context io;
-    SessionHandles handles(io.get_executor());
-    const auto none = ask(io, handles, 1);
+    engine::Runtime runtime(2);
+    SessionHandles handles(runtime.executor());
+    const auto none = ask(runtime, handles, 1);
     ASSERT_EQ(none.size(), 1u);
     ASSERT_FALSE(none[0]);
     EXPECT_EQ(none[0].error(), "Torrent settings say to use the proxy, but Proxy / Socks has no SOCKS5 proxy");
@@ -70,14 +69,14 @@ TEST(SessionSlot, AFailedStartLeavesTheSlotEmptyForTheNextTry) {
     ASSERT_NE(held->port(), 0);
     config.port = held->port();
     handles.wanted = config;
-    const auto taken = ask(io, handles, 1);
+    const auto taken = ask(runtime, handles, 1);
     held.reset();
     ASSERT_FALSE(taken.at(0));
     EXPECT_TRUE(taken[0].error().starts_with("torrents could not start: ")) << taken[0].error();
     EXPECT_EQ(handles.slot, nullptr);
     EXPECT_EQ(handles.started, std::nullopt);
 
-    const auto again = ask(io, handles, 1);
+    const auto again = ask(runtime, handles, 1);
     ASSERT_TRUE(again.at(0)) << again[0].error();
     EXPECT_EQ(handles.slot, *again[0]);
 }

@@ -294,3 +294,29 @@ TEST(SessionStart, TheDhtStartsAgainFromTheNodesTheLastSessionSaved) {
 
 }  // namespace
 }  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(SessionStart, ThePeerBlocklistReachesTheEngine) {
+    const testing::TempFolder folder;
+    const fs::path list = folder.path() / "blocklist.p2p";
+    testing::write_file(list, "# kept\nlab: with a colon:127.20.0.0-127.20.255.255\nnot a range\nbad:1.2.3.9-1.2.3.1\n"
+                              "one:10.0.0.7-10.0.0.7\n");
+    SessionConfig config = loopback_config(folder.path());
+    config.blocklist = list;
+    const rig::LogCapture log("qrv_torrent");
+    StartedEngine engine = started(config);
+    ASSERT_TRUE(engine.session);
+    const lt::ip_filter filter = engine.session->get_ip_filter();
+    for (const auto& [address, blocked] : std::vector<std::pair<const char*, bool>>{
+             {"127.20.0.1", true}, {"127.20.255.255", true}, {"127.21.0.1", false}, {"10.0.0.7", true},
+             {"10.0.0.8", false}, {"1.2.3.5", false}}) {
+        EXPECT_EQ(filter.access(lt::make_address(address)) == lt::ip_filter::blocked, blocked) << address;
+    }
+    EXPECT_TRUE(log.has("torrents: the peer blocklist holds 2 address ranges (2 lines skipped)")) << log.all();
+    stop_engine(engine, folder.path());
+}
+
+}  // namespace
+}  // namespace harvel::torrent

@@ -4,6 +4,9 @@
 // sleeping. A wait parks on a timer of its own that never expires by itself;
 // moving the clock wakes the waits that fell due, through their executors.
 
+#include <algorithm>
+#include <thread>
+
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
@@ -57,6 +60,38 @@ public:
     }
 
     std::chrono::steady_clock::duration elapsed() const { return now() - start; }
+
+    // Waits (20 s at most) until exactly `n` waits are parked on the clock,
+    // so a test moves it only once the work it means to wake is waiting.
+    bool wait_for_parked(std::size_t n) const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            if (parked() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    // The same until a wait for exactly `at` is parked, whatever else is.
+    bool wait_for_parked_until(time_point at) const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < give_up) {
+            {
+                std::lock_guard lock(mutex_);
+                if (std::any_of(waits_.begin(), waits_.end(),
+                                [&](const Wait& wait) { return wait.at == at && !wait.timer.expired(); }))
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    std::size_t parked() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<std::size_t>(
+            std::count_if(waits_.begin(), waits_.end(), [](const Wait& wait) { return !wait.timer.expired(); }));
+    }
 
 private:
     struct Wait {

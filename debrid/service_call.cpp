@@ -1,0 +1,154 @@
+// Pacing, then one exchange under a watchdog on the context's clock: the
+// request's own token is fired by the caller's stop or by the time limit,
+// and either ends the transfer at once. The client's own error text is
+// dropped: it may name the address.
+
+#include "debrid/service_call.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/this_coro.hpp>
+#include <charconv>
+#include <utility>
+
+#include "debrid/clock_wait.h"
+#include "debrid/text_trim.h"
+#include "debrid/torbox.h"
+
+namespace harvel::debrid {
+
+namespace {
+
+using engine::CancellationToken;
+
+DebridError service_down() { return error_of(ErrorKind::ServiceDown); }
+
+DebridError paused_for(std::chrono::nanoseconds left) {
+    DebridError error = error_of(ErrorKind::TooManyRequests);
+    error.wait = left;
+    return error;
+}
+
+// Fires `request` once the deadline passes, unless `done` fires first.
+asio::awaitable<void> watchdog(std::shared_ptr<engine::JobClock> clock, Instant deadline,
+                               CancellationToken done, CancellationToken request) {
+    auto waiting = wait_until_or_stop(*clock, deadline, done);
+    if (co_await std::move(waiting)) request.cancel();
+}
+
+// Made outside the coroutine: g++ 12 mishandles lambdas written in one.
+std::function<void()> canceller(CancellationToken token) {
+    return [token] { token.cancel(); };
+}
+
+// Ends the watchdog however the exchange ends.
+struct Finished {
+    CancellationToken done;
+    ~Finished() { done.cancel(); }
+};
+
+// Waits for the kind's turn; an error when paused or stopped.
+asio::awaitable<std::optional<DebridError>> take_turn(ServiceContext& context, ServiceKind kind,
+                                                      CancellationToken stop) {
+    for (;;) {
+        if (stop.is_cancelled()) co_return service_down();
+        const Admission admission = context.admit(kind);
+        if (admission.verdict == Admission::Verdict::Go) co_return std::nullopt;
+        if (admission.verdict == Admission::Verdict::Paused) co_return paused_for(admission.wait);
+        auto waiting = wait_or_cancel(*context.clock(), admission.wait, stop);
+        co_await std::move(waiting);
+    }
+}
+
+asio::awaitable<CallResult> exchange(engine::Request request, ServiceContext& context,
+                                     CancellationToken token) {
+    engine::PlainClient client = context.client();
+    auto sending = client.send_once(std::move(request), token);
+    auto sent = co_await std::move(sending);
+    if (!sent) co_return std::unexpected(service_down());
+    ServiceAnswer answer;
+    answer.status = sent->head.status;
+    answer.retry_after = read_retry_after(sent->head.headers.first("Retry-After"));
+    for (;;) {
+        auto reading = sent->body.next_chunk(token);
+        engine::ChunkResult chunk = co_await std::move(reading);
+        if (!chunk) co_return std::unexpected(service_down());
+        if (!*chunk) break;
+        if (answer.body.size() + (*chunk)->size() > answer_size_limit) {
+            sent->body.cancel();
+            co_return std::unexpected(service_down());
+        }
+        answer.body.append((*chunk)->begin(), (*chunk)->end());
+    }
+    co_return answer;
+}
+
+}  // namespace
+
+RetryWait ServiceAnswer::wait() const {
+    if (!retry_after) return std::nullopt;
+    const auto bound = static_cast<std::uint64_t>(longest_pause.count());
+    return std::chrono::seconds(static_cast<std::int64_t>(std::min(*retry_after, bound)));
+}
+
+std::optional<std::uint64_t> read_retry_after(std::optional<std::string_view> value) {
+    if (!value) return std::nullopt;
+    std::string_view text = trim_white_space(*value);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return seconds;
+}
+
+asio::awaitable<CallResult> service_call(engine::Request request, std::shared_ptr<ServiceContext> context,
+                                         ServiceKind kind, CancellationToken stop,
+                                         std::chrono::seconds time_limit) {
+    auto turning = take_turn(*context, kind, stop);
+    if (auto refused = co_await std::move(turning)) co_return std::unexpected(std::move(*refused));
+
+    CancellationToken token;
+    const engine::CancelHook hook(stop, canceller(token));
+    const Finished finished;
+    asio::co_spawn(co_await asio::this_coro::executor,
+                   watchdog(context->clock(), context->clock()->now() + time_limit, finished.done, token),
+                   asio::detached);
+    auto exchanging = exchange(std::move(request), *context, token);
+    CallResult result = co_await std::move(exchanging);
+    if (result && result->status == 429) note_rate_limit(*context, kind, too_many_requests(result->wait()));
+    co_return result;
+}
+
+asio::awaitable<Outcome<std::string>> realdebrid_body(engine::Request request,
+                                                      std::shared_ptr<ServiceContext> context,
+                                                      CancellationToken stop) {
+    auto calling = service_call(std::move(request), context, ServiceKind::RealDebrid, std::move(stop));
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    if (answer->status < 200 || answer->status > 299) {
+        Failure failure = realdebrid::realdebrid_answer_check(answer->status, answer->body, answer->wait());
+        note_rate_limit(*context, ServiceKind::RealDebrid, failure);
+        co_return std::unexpected(std::move(failure));
+    }
+    co_return std::move(answer->body);
+}
+
+asio::awaitable<Outcome<void>> realdebrid_call_no_content(engine::Request request,
+                                                          std::shared_ptr<ServiceContext> context,
+                                                          CancellationToken stop) {
+    auto calling = realdebrid_body(std::move(request), std::move(context), std::move(stop));
+    Outcome<std::string> body = co_await std::move(calling);
+    if (!body) co_return std::unexpected(std::move(body.error()));
+    co_return Outcome<void>{};
+}
+
+asio::awaitable<Outcome<JsonValue>> torbox_call(engine::Request request, std::shared_ptr<ServiceContext> context,
+                                                CancellationToken stop) {
+    auto calling = service_call(std::move(request), std::move(context), ServiceKind::TorBox, std::move(stop));
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    co_return torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
+}
+
+}  // namespace harvel::debrid

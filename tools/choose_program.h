@@ -1,0 +1,28 @@
+#pragma once
+// A program the user picks for a tool: accepted only when it answers with a
+// version (the tool runner's probe), and gallery-dl only from 1.20.0 on,
+// whose options the gallery job relies on. Blocks for up to the probe's
+// limit: run it off the window thread.
+
+#include <expected>
+#include <filesystem>
+#include <string_view>
+
+#include "tools/install_error.h"
+#include "tools/installed.h"
+#include "tools/tool.h"
+
+namespace harvel::tools {
+
+inline constexpr std::string_view oldest_gallery_dl = "1.20.0";
+
+// A gallery-dl version below 1.20.0; one that does not read as numbers (a
+// development build's name) is not refused.
+bool gallery_dl_too_old(std::string_view version);
+
+// Probes the program and records it in programs.json; a refused program
+// leaves programs.json as it was.
+std::expected<Installed, InstallError> set_program(const std::filesystem::path& tools, Tool tool,
+                                                   const std::filesystem::path& program);
+
+}  // namespace harvel::tools

@@ -1,0 +1,123 @@
+#include "tools/proc/tool_child.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+#include "i18n/text_pieces.h"
+#include "tools/proc/tool_environment.h"
+
+namespace harvel::tools {
+namespace {
+
+// Reads the error stream to its end, a read error or a line that is not
+// UTF-8, whichever comes first.
+void read_errors(int fd, const std::shared_ptr<ErrorLines>& lines) {
+    std::string pending;
+    char buffer[error_read_buffer];
+    bool readable = true;
+    while (readable) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = pending.substr(start, end - start);
+            if (line.ends_with('\r')) line.pop_back();
+            if (!i18n::is_utf8(line)) {
+                readable = false;
+                break;
+            }
+            lines->add(std::move(line));
+        }
+        pending.erase(0, start);
+    }
+    if (readable && !pending.empty()) {
+        if (pending.ends_with('\r')) pending.pop_back();
+        if (i18n::is_utf8(pending)) lines->add(std::move(pending));
+    }
+    ::close(fd);
+    lines->finish();
+}
+
+}  // namespace
+
+void ErrorLines::add(std::string line) {
+    if (line.starts_with("WARNING:")) {
+        const std::lock_guard lock(warnings_mutex);
+        if (warnings.size() < most_warnings)
+            warnings.emplace_back(i18n::trim_unicode_space(std::string_view(line).substr(8)));
+    }
+    const std::lock_guard lock(ring_mutex);
+    if (ring.size() >= error_ring_lines) ring.pop_front();
+    ring.push_back(std::move(line));
+}
+
+void ErrorLines::finish() {
+    {
+        const std::lock_guard lock(done_mutex);
+        done = true;
+    }
+    done_changed.notify_all();
+}
+
+void ToolChild::wait_stderr() const {
+    std::unique_lock lock(lines_->done_mutex);
+    lines_->done_changed.wait_for(lock, error_reader_wait, [&] { return lines_->done; });
+}
+
+std::vector<std::string> ToolChild::warnings() const {
+    const std::lock_guard lock(lines_->warnings_mutex);
+    return lines_->warnings;
+}
+
+ErrorRing ToolChild::last_lines() const {
+    const std::lock_guard lock(lines_->ring_mutex);
+    return lines_->ring;
+}
+
+std::string failure_message(const ErrorRing& ring, const std::vector<std::string>& warnings) {
+    if (ring.empty()) return std::string(no_reason_message);
+    const std::string chosen = last_error_line(ring).value_or(ring.back());
+    std::string message(i18n::trim_unicode_space(without_prefixes(chosen, "ERROR:")));
+    std::optional<std::string> note;
+    const auto cookie = std::ranges::find_if(warnings, [&](const std::string& warning) {
+        return is_cookie_store_error(warning) && warning != message && message.find(warning) == std::string::npos;
+    });
+    if (cookie != warnings.end()) {
+        note = *cookie;
+    } else {
+        note = other_error_line(ring, message);
+    }
+    if (note) message += " (" + *note + ")";
+    return message;
+}
+
+ProcError ToolChild::collect_error_lines() const {
+    wait_stderr();
+    // The ring's lock is held while the warnings are taken, never the other way.
+    const std::lock_guard ring_lock(lines_->ring_mutex);
+    const std::lock_guard warnings_lock(lines_->warnings_mutex);
+    return ProcError{ProcError::Failed{tool_, failure_message(lines_->ring, lines_->warnings)}};
+}
+
+std::expected<ToolChild, ProcError> spawn_tool(ToolCommand command, std::string tool) {
+    prepare_tool_environment(command);
+    platform::GroupedStart start{std::move(command.arguments), child_environment(command, own_environment()),
+                                 std::move(command.working_folder)};
+    auto process = platform::ChildGroup::start(start);
+    if (!process) return std::unexpected(ProcError{ProcError::StartFailed{tool, process.error().message()}});
+    auto lines = std::make_shared<ErrorLines>();
+    const int errors = process->take_errors();
+    std::thread([errors, lines] {
+        ::pthread_setname_np(::pthread_self(), "tool-stderr");
+        read_errors(errors, lines);
+    }).detach();
+    return ToolChild(std::move(*process), std::move(tool), std::move(lines));
+}
+
+}  // namespace harvel::tools

@@ -1,0 +1,54 @@
+#pragma once
+// What a looked-up video offers: one quality per picture group, other
+// single files, the sound as the site has it and, with ffmpeg, converted
+// sound; each with the selector the video job hands to yt-dlp. And the
+// subtitle languages offered beside them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/video/video_details.h"
+
+namespace harvel::tools {
+
+struct QualityChoice {
+    std::optional<std::uint64_t> size;  // bytes expected
+    std::string label;
+    std::string selector;  // a VideoSpec selector
+    std::string ext;       // of the file made
+    std::optional<std::string> codec;
+    std::optional<std::string> range;
+    std::optional<std::uint32_t> height;
+    std::optional<std::uint32_t> fps;
+    std::optional<std::uint32_t> kbps;  // sound bit rate
+    bool approx = false;  // an estimate, or yt-dlp may pick another format than the one sized
+
+    bool is_audio() const;
+};
+
+struct SubtitleLanguage {
+    std::string code;
+    std::string name;
+    bool automatic = false;  // from the site's automatic captions
+
+    bool operator==(const SubtitleLanguage&) const = default;
+};
+
+// Without ffmpeg nothing is merged or converted, so fewer choices come.
+std::vector<QualityChoice> video_choices(const VideoDetails& video, bool can_merge);
+
+std::string choice_label(std::uint32_t height, std::string_view ext, const std::optional<std::string>& codec,
+                         std::optional<std::uint32_t> fps, const std::optional<std::string>& range);
+
+// The best pictures come without sound, so they need ffmpeg.
+bool best_needs_merge(const VideoDetails& video);
+
+bool can_embed_subtitles(const QualityChoice& choice);
+
+// `user_language` is the interface language in the windows, "en" on the console.
+std::vector<SubtitleLanguage> subtitle_languages(const VideoDetails& video, std::string_view user_language);
+
+}  // namespace harvel::tools

@@ -1,0 +1,24 @@
+#pragma once
+// The peer blocklist ("blocklist.p2p": "label:first-last" lines of IPv4
+// ranges) handed to the engine, which reads no file itself.
+
+#include <libtorrent/ip_filter.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace harvel::torrent {
+
+struct Blocklist {
+    lt::ip_filter filter;
+    std::size_t ranges = 0;
+    std::size_t skipped = 0;  // lines that name no range
+};
+
+// None when no line names a range.
+std::optional<Blocklist> read_blocklist(std::string_view text);
+std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path);
+
+}  // namespace harvel::torrent

@@ -1,0 +1,99 @@
+#include "torrent/session/session_records.h"
+
+#include <libtorrent/write_resume_data.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <system_error>
+
+#include "i18n/atomic_save.h"
+#include "torrent/session/alert_pump.h"
+#include "torrent/session/session_files.h"
+
+namespace harvel::torrent {
+namespace {
+
+using nlohmann::json;
+
+}  // namespace
+
+SessionRecords::SessionRecords(std::filesystem::path session_folder) : folder_(std::move(session_folder)) {
+    const auto text = read_whole_file(folder_ / session_json_name);
+    if (!text) return;
+    const json document = json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("torrents") ||
+        !document["torrents"].is_object()) {
+        return;
+    }
+    for (const auto& [name, record] : document["torrents"].items()) {
+        if (!record.is_object() || !record.contains("info_hash") || !record["info_hash"].is_string()) continue;
+        const std::string key = record["info_hash"].get<std::string>();
+        if (!is_torrent_key(key)) continue;
+        std::vector<std::string> trackers;
+        if (record.contains("trackers") && record["trackers"].is_array()) {
+            for (const auto& tracker : record["trackers"]) {
+                if (tracker.is_string()) trackers.push_back(tracker.get<std::string>());
+            }
+        }
+        const auto saved_in = record.find("save_path");
+        records_[key] = Record{std::move(trackers),
+                               saved_in != record.end() && saved_in->is_string() ? saved_in->get<std::string>() : ""};
+    }
+}
+
+bool SessionRecords::write_locked() const {
+    json torrents = json::object();
+    for (const auto& [key, record] : records_) {
+        torrents[key] = {{"info_hash", key}, {"trackers", record.trackers}};
+        if (!record.save_path.empty()) torrents[key]["save_path"] = record.save_path;
+    }
+    return write_session_json(folder_, json{{"torrents", torrents}}.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+bool SessionRecords::add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers,
+                         const std::filesystem::path& save_path) {
+    if (!is_torrent_key(key)) return false;
+    const std::scoped_lock lock(lock_);
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    if (!i18n::atomic_write(kept_metainfo_path(folder_, key), metainfo)) return false;
+    records_[key] = Record{trackers, save_path.string()};
+    return write_locked();
+}
+
+void SessionRecords::forget(const std::string& key) {
+    const std::scoped_lock lock(lock_);
+    if (records_.erase(key) == 0) return;
+    (void)write_locked();
+    std::error_code ignored;
+    std::filesystem::remove(kept_metainfo_path(folder_, key), ignored);
+    std::filesystem::remove(kept_resume_path(folder_, key), ignored);
+}
+
+bool SessionRecords::has(const std::string& key) const {
+    const std::scoped_lock lock(lock_);
+    return records_.contains(key);
+}
+
+bool SessionRecords::save_resume(const lt::save_resume_data_alert& alert) {
+    const std::string key = key_of(alert.params.info_hashes);
+    const std::scoped_lock lock(lock_);
+    if (!records_.contains(key)) return false;
+    lt::add_torrent_params params = alert.params;
+    params.ti.reset();  // the info dictionary is in KEY.torrent
+    const std::vector<char> bytes = lt::write_resume_data_buf(params);
+    (void)i18n::atomic_write(kept_resume_path(folder_, key), std::string_view(bytes.data(), bytes.size()));
+    return true;
+}
+
+int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified) {
+    int asked = 0;
+    for (const lt::torrent_handle& handle : session.get_torrents()) {
+        if (!records.has(key_of(handle.info_hashes()))) continue;
+        handle.save_resume_data(only_if_modified ? lt::torrent_handle::only_if_modified : lt::resume_data_flags_t{});
+        ++asked;
+    }
+    return asked;
+}
+
+}  // namespace harvel::torrent

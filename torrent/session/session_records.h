@@ -1,0 +1,50 @@
+#pragma once
+// The session folder's records of the torrents the session manages, kept
+// current: a record and KEY.torrent written at an add, KEY.resume from the
+// engine's resume data whenever it hands some over, all three gone at a
+// forget. Look-up torrents never get any.
+
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/session.hpp>
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace harvel::torrent {
+
+class SessionRecords {
+public:
+    // Reads the records the start kept (after the repair and the restore).
+    explicit SessionRecords(std::filesystem::path session_folder);
+
+    // KEY.torrent (through the atomic save), then the record; false when
+    // either could not be written.
+    bool add(const std::string& key, const std::string& metainfo, const std::vector<std::string>& trackers,
+             const std::filesystem::path& save_path);
+    void forget(const std::string& key);
+    bool has(const std::string& key) const;
+
+    // KEY.resume through the atomic save, without the info dictionary, for
+    // a torrent that has a record; true when it was one.
+    bool save_resume(const lt::save_resume_data_alert& alert);
+
+private:
+    bool write_locked() const;
+
+    std::filesystem::path folder_;
+    mutable std::mutex lock_;
+    struct Record {
+        std::vector<std::string> trackers;
+        std::string save_path;  // where a torrent whose resume data is lost is checked
+    };
+    std::map<std::string, Record> records_;
+};
+
+// Asks the engine for the resume data of every torrent that has a record;
+// the number of torrents asked.
+int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified);
+
+}  // namespace harvel::torrent

@@ -1,0 +1,31 @@
+#pragma once
+// The session's part on the async runtime: its strand, where the engine's
+// alerts are taken and its files written, and the lock that lets adds
+// reach the engine one at a time.
+
+#include <asio/any_io_executor.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "engine/async/async_mutex.h"
+
+namespace harvel::torrent {
+
+struct SessionRuntime {
+    explicit SessionRuntime(const asio::any_io_executor& executor)
+        : strand(asio::make_strand(executor)), add_lock(executor), resume_timer(strand) {}
+    asio::strand<asio::any_io_executor> strand;
+    engine::AsyncMutex add_lock;
+    asio::steady_timer resume_timer;
+    // Test seam: told when an add enters (true) and leaves (false) the engine.
+    std::function<void(bool entering)> add_hook;
+};
+
+// How often every managed torrent's changed resume data is saved.
+inline constexpr auto resume_interval = std::chrono::seconds(30);
+
+}  // namespace harvel::torrent

@@ -1,0 +1,114 @@
+// The operations' runtime side: the engine's answers awaited through
+// channels their callbacks fill, under the caller's limit. No engine
+// header here.
+
+#include "torrent/session/torrent_ops.h"
+
+#include <asio/experimental/as_tuple.hpp>
+#include <asio/experimental/concurrent_channel.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include "engine/async/blocking_pool.h"
+#include "torrent/session/session_runtime.h"
+
+namespace harvel::torrent {
+namespace {
+
+// One answer from the engine's side, or none when the limit passed first.
+template <typename T>
+class EngineAnswer {
+public:
+    explicit EngineAnswer(const asio::any_io_executor& executor)
+        : channel_(std::make_shared<Channel>(executor, 2)) {}
+
+    std::function<void(T)> sender() const {
+        return [channel = channel_](T value) { channel->try_send(std::error_code{}, std::optional<T>(std::move(value))); };
+    }
+
+    asio::awaitable<std::optional<T>> wait(std::optional<std::chrono::milliseconds> limit) {
+        std::optional<asio::steady_timer> timer;
+        if (limit) {
+            timer.emplace(co_await asio::this_coro::executor, *limit);
+            timer->async_wait([channel = channel_](std::error_code error) {
+                if (!error) channel->try_send(std::error_code{}, std::optional<T>());
+            });
+        }
+        auto [error, value] = co_await channel_->async_receive(asio::experimental::as_tuple(asio::use_awaitable));
+        if (error) co_return std::nullopt;
+        co_return std::move(value);
+    }
+
+private:
+    using Channel = asio::experimental::concurrent_channel<void(std::error_code, std::optional<T>)>;
+    std::shared_ptr<Channel> channel_;
+};
+
+// Removes the look-up's torrent however the task ends, dropped included.
+struct LookupEnd {
+    LookupEnd(SharedSession session, std::string key) : session(std::move(session)), key(std::move(key)) {}
+    SharedSession session;
+    std::string key;
+    LookupEnd(const LookupEnd&) = delete;
+    LookupEnd& operator=(const LookupEnd&) = delete;
+    ~LookupEnd() { end_magnet_lookup(*session, key); }
+};
+
+}  // namespace
+
+asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, SharedSession session,
+                                           TorrentSource source, std::shared_ptr<MagnetLookup> progress) {
+    if (!source.magnet) co_return list_torrent_bytes(*session, source.text);
+    EngineAnswer<LookupAnswer> answer(co_await asio::this_coro::executor);
+    const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender());
+    if (!key) co_return std::unexpected(key.error());
+    const LookupEnd end{session, *key};
+    auto got = co_await answer.wait(limit);
+    if (!got) co_return std::unexpected(TorrentError{TorrentError::Kind::MetadataTimeout, {}, {}});
+    co_return std::move(*got);
+}
+
+asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session(SharedSession session,
+                                                                                 AddRequest request) {
+    auto prepared = prepare_add(*session, request);
+    if (!prepared) co_return std::unexpected(prepared.error());
+    SessionRuntime& runtime = session_runtime(*session);
+    std::expected<std::string, TorrentError> key = std::unexpected(TorrentError{});
+    {
+        const auto guard = co_await runtime.add_lock.lock();
+        if (runtime.add_hook) runtime.add_hook(true);
+        key = engine_add(*session, **prepared);
+        if (runtime.add_hook) runtime.add_hook(false);
+    }
+    if (key) finish_add(*session, **prepared, *key);
+    co_return key;
+}
+
+asio::awaitable<std::optional<TorrentError>> forget_torrent(SharedSession session, std::string key,
+                                                           bool delete_files) {
+    EngineAnswer<std::optional<TorrentError>> answer(co_await asio::this_coro::executor);
+    if (auto refused = begin_forget(*session, key, delete_files, answer.sender())) co_return refused;
+    auto got = co_await answer.wait(std::nullopt);
+    co_return got ? *got : std::nullopt;
+}
+
+asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {
+    const auto guard = co_await handles.slot_lock.lock();
+    SharedSession session = std::move(handles.slot);
+    handles.slot.reset();
+    {
+        const std::scoped_lock lock(handles.lock);
+        handles.started.reset();
+    }
+    if (!session) co_return;
+    session_runtime(*session).resume_timer.cancel();
+    // The engine's end waits for its thread: never on the runtime's workers.
+    auto stopping = [session = std::move(session)]() mutable {
+        stop_torrent_session(*session);
+        session.reset();
+        return true;
+    };
+    (void)co_await engine::run_blocking(std::move(stopping));
+}
+
+}  // namespace harvel::torrent
