@@ -297,9 +297,13 @@ def lost_while_the_list_is_written(display, folder):
         return
     data = os.path.join(folder, "lost-while-saving")
     held = os.path.join(folder, "list-rename-held")
+    # A sanitizer build's program wants its runtime first among the loaded
+    # libraries; the preloaded shim comes before it.
+    asan = os.environ.get("ASAN_OPTIONS")
+    more = {"ASAN_OPTIONS": asan + ":verify_asan_link_order=0"} if asan else {}
     harvel = Windowed(display, data, QRV_TEST_SOFTWARE_CARD="1", LD_PRELOAD=SLOW_RENAME,
                       QRV_TEST_SLOW_RENAME_MATCH="downloads.json.", QRV_TEST_SLOW_RENAME_MARK=held,
-                      QRV_TEST_SLOW_RENAME_MS="800")
+                      QRV_TEST_SLOW_RENAME_MS="800", **more)
     harvel.wait_for_log("the first frame before the loss", "first frame drawn")
     address = "http://127.0.0.1:9/written-at-the-loss.bin"
     try:
