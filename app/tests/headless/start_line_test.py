@@ -172,8 +172,8 @@ DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "
 
 def launcher_line(dropped):
     """The desktop entry's Exec line as a launcher expands it for the
-    `dropped` addresses and files (the field codes of the desktop entry
-    specification; a deprecated or unknown one expands to nothing)."""
+    `dropped` addresses and files (the field codes freedesktop.org's desktop
+    entries use; a deprecated or unknown one expands to nothing)."""
     with open(DESKTOP_ENTRY) as entry:
         exec_line = next(line[len("Exec="):].strip() for line in entry if line.startswith("Exec="))
     words = []
