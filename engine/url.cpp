@@ -153,6 +153,31 @@ Url Url::with_port(std::uint16_t port) const {
     return result ? *result : *this;
 }
 
+Url Url::without_fragment() const {
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    if (curl_url_set(handle.get(), CURLUPART_FRAGMENT, nullptr, 0) != CURLUE_OK) return *this;
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
+Url Url::with_query(std::string_view query) const {
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    const std::string owned(query);
+    if (curl_url_set(handle.get(), CURLUPART_QUERY, owned.empty() ? nullptr : owned.c_str(), 0) != CURLUE_OK)
+        return *this;
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
+Url add_query(const Url& url, std::optional<std::string_view> query) {
+    if (!query || query->empty()) return url;
+    const std::string& existing = url.query().value_or(std::string());
+    if (existing.empty()) return url.with_query(*query);
+    return url.with_query(existing + "&" + std::string(*query));
+}
+
 std::expected<Url, std::string> Url::from_handle(void* opaque) {
     auto* handle = static_cast<CURLU*>(opaque);
     // Host names compare without case; keep them in lower case everywhere.

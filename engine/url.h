@@ -49,6 +49,11 @@ public:
     Url with_login(std::string_view user, std::string_view password) const;
     // The same address with this port; unchanged when the URL API refuses it.
     Url with_port(std::uint16_t port) const;
+    // The same address without its "#..." part.
+    Url without_fragment() const;
+    // The same address with this query ("" clears it); unchanged when the
+    // URL API refuses it.
+    Url with_query(std::string_view query) const;
 
     bool operator==(const Url& other) const { return text_ == other.text_; }
 
@@ -65,6 +70,10 @@ private:
     std::optional<std::string> user_;
     std::optional<std::string> password_;
 };
+
+// `url` with `query` appended to its query, after "&" when it already has
+// a non-empty one; unchanged for an absent or empty `query`.
+Url add_query(const Url& url, std::optional<std::string_view> query);
 
 inline constexpr std::string_view no_host_text = "the address has no host";
 inline constexpr std::string_view control_character_text = "the address holds a control character";

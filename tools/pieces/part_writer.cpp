@@ -1,0 +1,86 @@
+#include "tools/pieces/part_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "engine/async/blocking_pool.h"
+#include "engine/state/sidecar_paths.h"
+
+namespace harvel::tools::pieces {
+
+namespace {
+
+constexpr std::size_t block_bytes = 256 * 1024;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+std::shared_ptr<int> owned_fd(int fd) {
+    return std::shared_ptr<int>(new int(fd), [](int* held) {
+        if (*held >= 0) ::close(*held);
+        delete held;
+    });
+}
+
+std::error_code write_all(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return last_error();
+        }
+        at += static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+}  // namespace
+
+PartWriter::PartWriter(std::filesystem::path target, int fd) : target_(std::move(target)), fd_(owned_fd(fd)) {}
+
+PartWriter::~PartWriter() = default;
+
+asio::awaitable<std::expected<PartWriter, std::error_code>> PartWriter::open(std::filesystem::path target) {
+    const std::filesystem::path part = engine::part_path(target);
+    auto job = [part]() -> int {
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+        return fd < 0 ? -errno : fd;
+    };
+    const int fd = co_await engine::run_blocking(std::move(job));
+    if (fd < 0) co_return std::unexpected(std::error_code(-fd, std::generic_category()));
+    co_return PartWriter(std::move(target), fd);
+}
+
+asio::awaitable<std::expected<void, std::error_code>> PartWriter::write(std::span<const std::uint8_t> bytes) {
+    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
+    written_ += bytes.size();
+    if (pending_.size() < block_bytes) co_return std::expected<void, std::error_code>{};
+    co_return co_await flush();
+}
+
+asio::awaitable<std::expected<void, std::error_code>> PartWriter::flush() {
+    if (pending_.empty()) co_return std::expected<void, std::error_code>{};
+    auto job = [fd = fd_, bytes = std::exchange(pending_, {})]() { return write_all(*fd, bytes); };
+    const std::error_code error = co_await engine::run_blocking(std::move(job));
+    if (error) co_return std::unexpected(error);
+    co_return std::expected<void, std::error_code>{};
+}
+
+asio::awaitable<std::expected<void, std::error_code>> PartWriter::commit() {
+    auto job = [fd = fd_, bytes = std::exchange(pending_, {}), target = target_]() -> std::error_code {
+        if (auto error = write_all(*fd, bytes)) return error;
+        if (::fdatasync(*fd) != 0) return last_error();
+        const int held = std::exchange(*fd, -1);
+        if (::close(held) != 0 && errno != EINTR) return last_error();
+        if (::rename(engine::part_path(target).c_str(), target.c_str()) != 0) return last_error();
+        return {};
+    };
+    const std::error_code error = co_await engine::run_blocking(std::move(job));
+    if (error) co_return std::unexpected(error);
+    co_return std::expected<void, std::error_code>{};
+}
+
+}  // namespace harvel::tools::pieces

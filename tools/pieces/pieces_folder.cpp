@@ -1,0 +1,144 @@
+#include "tools/pieces/pieces_folder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "engine/state/sidecar_paths.h"
+
+namespace harvel::tools::pieces {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    // Closes now, so that a failing close is seen.
+    std::expected<void, std::error_code> close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) return std::unexpected(last_error());
+        return {};
+    }
+
+private:
+    int fd_;
+};
+
+std::expected<void, std::error_code> write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(last_error());
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return {};
+}
+
+// Streams one piece file through the join's buffer.
+class JoinBuffer {
+public:
+    explicit JoinBuffer(int out) : out_(out) {}
+
+    std::expected<std::uint64_t, std::error_code> copy(const fs::path& piece) {
+        Descriptor in(::open(piece.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (in.get() < 0) return std::unexpected(last_error());
+        std::uint64_t copied = 0;
+        for (;;) {
+            if (used_ == sizeof buffer_)
+                if (auto flushed = flush(); !flushed) return std::unexpected(flushed.error());
+            const ssize_t got = ::read(in.get(), buffer_ + used_, sizeof buffer_ - used_);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return std::unexpected(last_error());
+            }
+            if (got == 0) return copied;
+            used_ += static_cast<std::size_t>(got);
+            copied += static_cast<std::uint64_t>(got);
+        }
+    }
+
+    std::expected<void, std::error_code> flush() {
+        auto written = write_all(out_, buffer_, used_);
+        used_ = 0;
+        return written;
+    }
+
+private:
+    int out_;
+    char buffer_[8192];
+    std::size_t used_ = 0;
+};
+
+}  // namespace
+
+fs::path pieces_folder_for(const fs::path& destination) {
+    fs::path folder = destination;
+    folder += std::string(pieces_suffix);
+    return folder;
+}
+
+fs::path piece_file_path(const fs::path& folder, std::uint64_t index) {
+    char name[24];
+    std::snprintf(name, sizeof name, "%06llu", static_cast<unsigned long long>(index));
+    return folder / name;
+}
+
+fs::path piece_target_path(const PiecesLayout& layout, std::uint64_t index) {
+    if (layout.paths) return (*layout.paths)[static_cast<std::size_t>(index)];
+    return piece_file_path(layout.folder, index);
+}
+
+std::expected<void, std::error_code> make_pieces_folder(const fs::path& folder) {
+    std::error_code error;
+    if (folder.has_parent_path()) {
+        fs::create_directories(folder.parent_path(), error);
+        if (error) return std::unexpected(error);
+    }
+    if (::mkdir(folder.c_str(), 0700) == 0) return {};
+    if (errno != EEXIST) return std::unexpected(last_error());
+    struct stat seen {};
+    if (::lstat(folder.c_str(), &seen) != 0) return std::unexpected(last_error());
+    if (!S_ISDIR(seen.st_mode)) return std::unexpected(std::error_code(ENOTDIR, std::generic_category()));
+    return {};
+}
+
+std::expected<std::uint64_t, std::error_code> join_pieces(const fs::path& folder, std::uint64_t count,
+                                                          const fs::path& destination) {
+    const fs::path part = engine::part_path(destination);
+    Descriptor out(::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (out.get() < 0) return std::unexpected(last_error());
+    JoinBuffer buffer(out.get());
+    std::uint64_t total = 0;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        auto copied = buffer.copy(piece_file_path(folder, i));
+        if (!copied) return std::unexpected(copied.error());
+        total += *copied;
+    }
+    if (auto flushed = buffer.flush(); !flushed) return std::unexpected(flushed.error());
+    if (::fdatasync(out.get()) != 0) return std::unexpected(last_error());
+    if (auto closed = out.close(); !closed) return std::unexpected(closed.error());
+    if (::rename(part.c_str(), destination.c_str()) != 0) return std::unexpected(last_error());
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return total;
+}
+
+}  // namespace harvel::tools::pieces

@@ -1,0 +1,41 @@
+#pragma once
+// Where a stream's pieces live while it downloads: "{dest}.qrv.pieces/"
+// beside the destination, one file per piece named by its number
+// (000000, 000001, ...). A piece file that exists is a whole piece; the
+// join makes the destination of them through its part file.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace harvel::tools::pieces {
+
+inline constexpr std::string_view pieces_suffix = ".qrv.pieces";
+
+std::filesystem::path pieces_folder_for(const std::filesystem::path& destination);
+std::filesystem::path piece_file_path(const std::filesystem::path& folder, std::uint64_t index);
+
+// Pieces mode (no paths: numbered files in the folder) or files mode (piece
+// i at paths[i]).
+struct PiecesLayout {
+    std::filesystem::path folder;
+    std::optional<std::vector<std::filesystem::path>> paths;
+};
+// In files mode `index` must be below the number of paths.
+std::filesystem::path piece_target_path(const PiecesLayout& layout, std::uint64_t index);
+
+// Creates the folder and its missing parents; the folder itself is made
+// 0700, since the pieces are the user's data before they are joined.
+std::expected<void, std::error_code> make_pieces_folder(const std::filesystem::path& folder);
+
+// Copies pieces 0..count-1 in order into the destination's part file, makes
+// it durable (fdatasync), renames it onto the destination (replacing an
+// older file) and removes the folder. The bytes written, or the first
+// error, which leaves the folder whole for another try.
+std::expected<std::uint64_t, std::error_code> join_pieces(const std::filesystem::path& folder, std::uint64_t count,
+                                                          const std::filesystem::path& destination);
+
+}  // namespace harvel::tools::pieces
