@@ -60,7 +60,7 @@ asio::awaitable<std::expected<Key, PieceError>> fetch_key(PiecesShared& shared, 
     LimitedToken limit(co_await asio::this_coro::executor, shared.cancel, shared.key_time_limit);
     const auto gave_up = [&]() -> PieceError {
         if (shared.cancel.is_cancelled()) return cancelled();
-        return failed("the key: no answer within " + std::to_string(shared.key_time_limit.count() / 1000) + " s");
+        return failed("the key: no answer within " + std::to_string((shared.key_time_limit.count() + 999) / 1000) + " s");
     };
     engine::Request request;
     request.url = url;

@@ -44,7 +44,7 @@ struct PiecesOutcome {
     struct Failed {
         std::string message;
     };
-    std::variant<Done, Cancelled, Failed> kind;
+    std::variant<Cancelled, Done, Failed> kind;
 };
 
 // Fresh addresses for a stream's pieces once the old ones stop working
