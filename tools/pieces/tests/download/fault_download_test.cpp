@@ -131,9 +131,11 @@ TEST_F(FaultDownload, ShortBodiesByFraming) {
         PiecesRun run(runtime, request({piece("/p/a?cut=1000&framing=chunked")}, 1, 0));
         const auto outcome = run.outcome();
         const std::string message = message_of(outcome);
-        // Without a stated length nothing says the body came short; what
-        // the client makes of a chunked body cut off is its own error.
-        EXPECT_NE(message, "piece 1: the piece came short");
+        // Without a stated length the length check has nothing to go by,
+        // but a chunked body cut off before its last chunk is the client's
+        // own failure: never saved as a whole piece.
+        EXPECT_TRUE(message.starts_with("piece 1: the connection was lost")) << message;
+        EXPECT_FALSE(fs::exists(piece_file_path(pieces_folder_for(clip), 0)));
     }
 }
 
