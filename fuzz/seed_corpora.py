@@ -248,6 +248,10 @@ TARGETS = {
                         form=lambda text: as_bytes(text) if as_bytes(text).startswith(b"#EXTM3U") else
                         b"#EXTM3U\n#EXT-X-STREAM-INF:" + as_bytes(text) + b"\n720.m3u8\n"),
     "vimeo_playlist": Seeds(files=["tools/tests/data/vimeo/*.json"]),
+    # The media lists and fragment lists of the pieces' own tables.
+    "stream_pieces": Seeds(literals=["tools/pieces/tests/media_pieces_test.cpp",
+                                     "tools/pieces/tests/fragments_test.cpp"],
+                           keep=matching(r"#EXT|fragments")),
 }
 
 
