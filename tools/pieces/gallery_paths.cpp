@@ -11,25 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "i18n/owned_fd.h"
+
 namespace harvel::tools::pieces {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using Fd = i18n::OwnedFd;
 
 int open_beneath(int folder, const std::string& relative, std::uint64_t flags) {
     open_how how{};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/state/sidecar_paths.h"
+#include "i18n/owned_fd.h"
 
 namespace harvel::tools::pieces {
 
@@ -18,26 +19,13 @@ namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close is seen.
-    std::expected<void, std::error_code> close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) return std::unexpected(last_error());
-        return {};
-    }
+using Descriptor = i18n::OwnedFd;
 
-private:
-    int fd_;
-};
+// Closes now, so that a failing close is seen.
+std::expected<void, std::error_code> close_seen(Descriptor& fd) {
+    if (fd.close() != 0 && errno != EINTR) return std::unexpected(last_error());
+    return {};
+}
 
 std::expected<void, std::error_code> write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -134,7 +122,7 @@ std::expected<std::uint64_t, std::error_code> join_pieces(const fs::path& folder
     }
     if (auto flushed = buffer.flush(); !flushed) return std::unexpected(flushed.error());
     if (::fdatasync(out.get()) != 0) return std::unexpected(last_error());
-    if (auto closed = out.close(); !closed) return std::unexpected(closed.error());
+    if (auto closed = close_seen(out); !closed) return std::unexpected(closed.error());
     if (::rename(part.c_str(), destination.c_str()) != 0) return std::unexpected(last_error());
     std::error_code ignored;
     fs::remove_all(folder, ignored);
