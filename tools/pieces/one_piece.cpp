@@ -201,7 +201,8 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
         if (!*chunk) break;
         const std::vector<std::uint8_t>& bytes = **chunk;
         if (!co_await pass_limiter(shared.limiter, bytes.size(), shared.cancel) ||
-            !co_await pass_limiter(shared.own_limiter, bytes.size(), shared.cancel))
+            !co_await pass_limiter(shared.own_limiter, bytes.size(), shared.cancel) ||
+            !co_await pass_limiter(shared.global_limiter, bytes.size(), shared.cancel))
             co_return std::unexpected(attempt.undo(cancelled()));
         attempt.add(bytes.size());
         if (length && attempt.bytes() > *length) co_return std::unexpected(attempt.undo(failed(what + " came short")));

@@ -139,6 +139,7 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     shared->limiter = std::move(limiter);
     if (request.options.speed_limit && *request.options.speed_limit > 0)
         shared->own_limiter = std::make_shared<engine::Limiter>(request.options.speed_limit);
+    if (request.options.global_limiter != shared->limiter) shared->global_limiter = request.options.global_limiter;
     shared->cancel = cancel;
     shared->progress = progress;
     shared->refresher = std::move(refresher);
@@ -152,8 +153,10 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     shared->usable = files ? checked_paths(folder, files->paths, *progress) : std::vector<bool>(count, true);
 
     const std::uint32_t connections = pieces_connection_count(request.options, files != nullptr, count);
-    progress->log(std::to_string(count) + (files ? " files" : " pieces") + ", " + std::to_string(connections) +
-                  " at once, from " + folder_text(folder));
+    const std::string counted = std::to_string(count) + (files ? " files" : " pieces") + ", " +
+                                std::to_string(connections) + " at once, from ";
+    progress->log(counted + folder_text(folder));
+    progress->set_status_text(counted + shared->pieces.front().url.host());
     {
         std::lock_guard lock(progress->connections_mutex);
         progress->connections = new_connection_slots(0, connections);

@@ -36,7 +36,8 @@ struct PiecesShared {
     std::chrono::milliseconds key_time_limit{30'000};
     engine::PlainClient client;
     std::shared_ptr<engine::Limiter> limiter;
-    std::shared_ptr<engine::Limiter> own_limiter;
+    std::shared_ptr<engine::Limiter> own_limiter;     // the options' own speed limit
+    std::shared_ptr<engine::Limiter> global_limiter;  // the options' global one, unless it is `limiter`
     engine::CancellationToken cancel;
     std::shared_ptr<PiecesProgress> progress;
     std::shared_ptr<AddressRefresher> refresher;
