@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "download_rig.h"
+#include "testing/generated_body.h"
 #include "tools/pieces/connection.h"
+#include "tools/pieces/one_piece.h"
 #include "tools/pieces/pieces_folder.h"
 
 namespace harvel::tools::pieces {
@@ -48,6 +50,28 @@ TEST(PiecesBackoff, DoublesSaturatesAndCaps) {
     EXPECT_EQ(backoff_delay(500ms, 1, 60s), 500ms);
     EXPECT_EQ(backoff_delay(std::chrono::milliseconds(INT64_MAX / 2), 40, 60s), 60s);
     EXPECT_EQ(backoff_delay(1s, 4'000'000'000u, 30s), 30s);
+}
+
+TEST_F(FaultDownload, RangesAskedAndAWholeAnswerTakenAsThePiece) {
+    EXPECT_EQ(range_header(ByteRange{1000, 500}), "bytes=1000-1499");
+    EXPECT_EQ(range_header(ByteRange{1000, 0}), "bytes=1000-1000");
+    auto first = piece("/p/a");
+    first.range = ByteRange{0, 30'000};
+    auto rest = piece("/p/a");
+    rest.range = ByteRange{30'000, 10'000};
+    auto ignored = piece("/p/d?ranges=0");
+    ignored.range = ByteRange{5, 10};
+    PiecesRun run(runtime, request({first, rest, ignored}, 2));
+    const auto outcome = run.outcome();
+    ASSERT_TRUE(is_done(outcome)) << message_of(outcome);
+    const std::string joined = testing::read_file(clip);
+    EXPECT_EQ(joined, testing::generated_bytes(1, 0, 40'000) + testing::generated_bytes(4, 0, 10'000));
+    std::string ranges_seen;
+    for (const auto& record : (*server)->requests()) ranges_seen += std::string(record.head.header("Range").value_or("-")) + ";";
+    EXPECT_NE(ranges_seen.find("bytes=0-29999;"), std::string::npos) << ranges_seen;
+    EXPECT_NE(ranges_seen.find("bytes=30000-39999;"), std::string::npos) << ranges_seen;
+    EXPECT_NE(ranges_seen.find("bytes=5-14;"), std::string::npos) << ranges_seen;
+    EXPECT_EQ(run.progress->saved.load(), 50'000u);
 }
 
 TEST_F(FaultDownload, BusyLastConnectionWaitsAsAskedAndCancelsAtOnce) {
