@@ -31,7 +31,8 @@ int open_beneath(int folder, const std::string& relative, std::uint64_t flags) {
 // The path's components below the folder; none when it is not lexically
 // inside it or names "." or "..".
 std::optional<std::vector<std::string>> components_below(const fs::path& folder, const fs::path& path) {
-    if (path.empty() || folder.empty() || path.is_absolute() != folder.is_absolute()) return std::nullopt;
+    // No folder: the paths are relative to the working folder.
+    if (path.empty() || path.is_absolute() != folder.is_absolute()) return std::nullopt;
     for (const auto& part : path)
         if (part == "." || part == "..") return std::nullopt;
     auto at = path.begin();
@@ -52,7 +53,7 @@ std::optional<std::vector<std::string>> components_below(const fs::path& folder,
 bool inside_gallery_folder(const fs::path& folder, const fs::path& path) {
     const auto below = components_below(folder, path);
     if (!below) return false;
-    Fd root(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Fd root(::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (root.get() < 0) return false;
     std::string relative;
     for (std::size_t i = 0; i + 1 < below->size(); ++i) {
