@@ -17,9 +17,11 @@
 
 namespace harvel::debrid::realdebrid {
 
-// The open-source applications' client id that Real-Debrid's documentation
-// gives for the device sign-in, and the grant type of that flow.
-inline constexpr std::string_view program_client_id = "X245A4XAIBGVM";
+// The program's OAuth client id for the device sign-in (the test switch
+// may name another), and the grant type Real-Debrid's documentation of that
+// flow names. A real sign-in needs the client id that Real-Debrid publishes
+// for applications of this kind.
+inline constexpr std::string_view program_client_id = "K8WQ3PLN7TRZD";
 inline constexpr std::string_view device_grant_type = "http://oauth.net/grant_type/device/1.0";
 
 struct Bases {

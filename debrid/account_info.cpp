@@ -1,0 +1,215 @@
+// One branch per service. Every branch that needs a token gets it from the
+// check's private client; only Real-Debrid's OAuth account gets one second
+// chance, with a fresh access token, after its first "user" is refused.
+
+#include "debrid/account_info.h"
+
+#include <fmt/format.h>
+#include <utility>
+#include <variant>
+
+#include "debrid/alldebrid.h"
+#include "debrid/client.h"
+#include "debrid/megadebrid.h"
+#include "debrid/premiumize.h"
+#include "debrid/service_call.h"
+#include "debrid/sign_in.h"
+#include "debrid/torbox.h"
+#include "platform/clock/unix_now.h"
+
+namespace harvel::debrid {
+
+namespace {
+
+using platform::clock::unix_now_secs;
+
+std::optional<std::chrono::seconds> left_if_ahead(std::int64_t left) {
+    if (left <= 0) return std::nullopt;
+    return std::chrono::seconds(left);
+}
+
+// A client of the check's own: the job's HTTP client and bases, but an
+// empty pacing table, so its pauses touch no other client.
+std::shared_ptr<ServiceClient> private_client(ServiceKind kind, model::Credential credential,
+                                              const ServiceContext& job) {
+    auto context = std::make_shared<ServiceContext>(job.endpoints(), job.client(), job.clock(), job.executor());
+    return std::make_shared<ServiceClient>(ServiceAccount{std::move(credential), 0, kind}, std::move(context));
+}
+
+bool refused_sign_in(const Failure& failure) {
+    const auto* error = std::get_if<DebridError>(&failure);
+    return error && error->kind == ErrorKind::SignIn;
+}
+
+engine::Request bearer_get(const Url& base, std::string_view path, std::string_view token) {
+    engine::Request request = service_get(service_url(base, path));
+    bearer_auth(request, token);
+    return request;
+}
+
+asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceClient> client) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    auto asking = realdebrid_user(client->context(), *token);
+    Outcome<realdebrid::User> user = co_await std::move(asking);
+    if (!user && refused_sign_in(user.error()) &&
+        !std::holds_alternative<model::TokenCredential>(client->account().credential)) {
+        auto renewing = service_sign_in(client, *token);
+        Outcome<std::string> renewed = co_await std::move(renewing);
+        if (!renewed) co_return std::unexpected(std::move(renewed.error()));
+        auto again = realdebrid_user(client->context(), *renewed);
+        user = co_await std::move(again);
+    }
+    if (!user) co_return std::unexpected(std::move(user.error()));
+    co_return AccountInfo{.user = user->username,
+                          .premium_left = left_if_ahead(user->premium),
+                          .premium = user->type == "premium" && user->premium > 0};
+}
+
+asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClient> client) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    const auto& context = client->context();
+    auto calling = service_call(bearer_get(context->endpoints().alldebrid, "v4/user", *token), context,
+                                ServiceKind::AllDebrid);
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    auto data = alldebrid::alldebrid_answer_check<alldebrid::UserData>(answer->status, answer->body, answer->wait());
+    if (!data) co_return std::unexpected(std::move(data.error()));
+    const alldebrid::User& user = data->user;
+    const std::int64_t left = user.premiumUntil - unix_now_secs();
+    co_return AccountInfo{.user = user.username,
+                          .premium_left = user.isPremium ? left_if_ahead(left) : std::nullopt,
+                          .premium = user.isPremium};
+}
+
+// A number in decimal, a text as it is, anything else empty.
+std::string customer_text(const JsonValue& id) {
+    switch (id.kind) {
+        case JsonValue::Kind::Integer: return std::to_string(id.integer);
+        case JsonValue::Kind::Unsigned: return std::to_string(id.unsigned_number);
+        case JsonValue::Kind::Float: return fmt::format("{}", id.floating);
+        case JsonValue::Kind::String: return id.text;
+        default: return {};
+    }
+}
+
+asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceClient> client) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    const auto& context = client->context();
+    auto calling = service_call(bearer_get(context->endpoints().premiumize, "account/info", *token), context,
+                                ServiceKind::Premiumize);
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    auto account =
+        premiumize::premiumize_answer_check<premiumize::Account>(answer->status, answer->body, answer->wait());
+    if (!account) co_return std::unexpected(std::move(account.error()));
+    AccountInfo info{.user = customer_text(account->customer_id), .premium_left = std::nullopt, .premium = false};
+    if (account->premium_until) {
+        info.premium_left = left_if_ahead(*account->premium_until - unix_now_secs());
+        info.premium = info.premium_left.has_value();
+    }
+    co_return info;
+}
+
+asio::awaitable<Outcome<AccountInfo>> torbox_info(std::shared_ptr<ServiceClient> client) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    const auto& context = client->context();
+    engine::Request request = service_get(torbox::torbox_url(context->endpoints(), "user/me"));
+    bearer_auth(request, *token);
+    auto calling = torbox_call(std::move(request), context);
+    Outcome<JsonValue> data = co_await std::move(calling);
+    if (!data) co_return std::unexpected(std::move(data.error()));
+    auto user = torbox::torbox_read_data<torbox::User>(*data);
+    if (!user) co_return std::unexpected(std::move(user.error()));
+    AccountInfo info{.user = user->email, .premium_left = std::nullopt, .premium = false};
+    const auto ends = user->premium_expires_at ? torbox::rfc3339_to_unix(*user->premium_expires_at) : std::nullopt;
+    if (ends) {
+        info.premium_left = left_if_ahead(*ends - unix_now_secs());
+        info.premium = user->plan > 0 && info.premium_left.has_value();
+    }
+    co_return info;
+}
+
+asio::awaitable<Outcome<AccountInfo>> megadebrid_login_info(std::shared_ptr<ServiceClient> client,
+                                                            std::string login_user) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    const auto details = client->account_details();
+    if (!details) co_return fail(ErrorKind::SignIn);
+    const auto left = left_if_ahead(details->vip_end - unix_now_secs());
+    co_return AccountInfo{.user = details->email.empty() ? std::move(login_user) : details->email,
+                          .premium_left = left,
+                          .premium = left.has_value()};
+}
+
+asio::awaitable<Outcome<AccountInfo>> megadebrid_key_info(std::shared_ptr<ServiceClient> client) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    auto asking = megadebrid_user_history(client->context(), *token);
+    Outcome<void> history = co_await std::move(asking);
+    if (!history) co_return std::unexpected(std::move(history.error()));
+    co_return AccountInfo{};
+}
+
+}  // namespace
+
+asio::awaitable<Outcome<realdebrid::User>> realdebrid_user(std::shared_ptr<ServiceContext> context,
+                                                           std::string token) {
+    engine::Request request = bearer_get(context->endpoints().realdebrid_rest, "user", token);
+    auto asking = realdebrid_json<realdebrid::User>(std::move(request), std::move(context));
+    co_return co_await std::move(asking);
+}
+
+asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context, std::string token) {
+    engine::Request request = megadebrid::megadebrid_request(context->endpoints(), "getUserHistory",
+                                                             {{"token", std::move(token)}, {"limit", "1"}});
+    auto calling = service_call(std::move(request), context, ServiceKind::MegaDebrid);
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    auto checked = megadebrid::megadebrid_answer_check<JsonValue>(answer->status, answer->body, answer->wait());
+    if (!checked) co_return std::unexpected(std::move(checked.error()));
+    co_return Outcome<void>{};
+}
+
+asio::awaitable<Outcome<AccountInfo>> debrid_account_info(ServiceKind kind, model::Credential credential,
+                                                         std::shared_ptr<ServiceContext> context) {
+    const auto* login = std::get_if<model::LoginCredential>(&credential);
+    std::string login_user = login ? login->user : std::string{};
+    auto client = private_client(kind, std::move(credential), *context);
+    switch (kind) {
+        case ServiceKind::RealDebrid: {
+            auto checking = realdebrid_info(std::move(client));
+            co_return co_await std::move(checking);
+        }
+        case ServiceKind::AllDebrid: {
+            auto checking = alldebrid_info(std::move(client));
+            co_return co_await std::move(checking);
+        }
+        case ServiceKind::Premiumize: {
+            auto checking = premiumize_info(std::move(client));
+            co_return co_await std::move(checking);
+        }
+        case ServiceKind::TorBox: {
+            auto checking = torbox_info(std::move(client));
+            co_return co_await std::move(checking);
+        }
+        case ServiceKind::MegaDebrid: break;
+    }
+    if (login) {
+        auto checking = megadebrid_login_info(std::move(client), std::move(login_user));
+        co_return co_await std::move(checking);
+    }
+    auto checking = megadebrid_key_info(std::move(client));
+    co_return co_await std::move(checking);
+}
+
+}  // namespace harvel::debrid
