@@ -240,6 +240,12 @@ void DebridStandin::handle(const std::string& route, StandinHandler handler) {
     routes_[route].handler = std::move(handler);
 }
 
+void DebridStandin::reset() {
+    std::lock_guard lock(mutex_);
+    routes_.clear();
+    seen_.clear();
+}
+
 StandinAnswer DebridStandin::answer_for(const StandinRequest& request) {
     const std::string& route = request.route;
     StandinHandler handler;

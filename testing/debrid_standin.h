@@ -98,6 +98,9 @@ class DebridStandin {
     void queue(const std::string& route, StandinAnswer answer);
     void fallback(const std::string& route, StandinAnswer answer);
     void handle(const std::string& route, StandinHandler handler);
+    // Forgets every script and every request seen, for a stand-in that a
+    // whole test program shares.
+    void reset();
 
     std::vector<StandinRequest> requests() const;
     std::vector<StandinRequest> requests_to(const std::string& route) const;
