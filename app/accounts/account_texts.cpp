@@ -23,7 +23,11 @@ std::string account_state_text(const debrid::AccountInfo& info) {
 
 std::string account_error_text(model::ServiceKind kind, const std::optional<debrid::DebridError>& error) {
     if (!error) return i18n::tr("not supported by this service");
-    return errors::debrid_error_text(model::service_display_name(kind), *error);
+    return account_error_text(kind, *error);
+}
+
+std::string account_error_text(model::ServiceKind kind, const debrid::DebridError& error) {
+    return errors::debrid_error_text(model::service_display_name(kind), error);
 }
 
 std::string account_error_text(model::ServiceKind kind, const debrid::Failure& failure) {

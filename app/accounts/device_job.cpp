@@ -36,7 +36,7 @@ asio::awaitable<StepResult> debrid_sign_in_job(SignInJob job, ServiceKind kind, 
     debrid::Outcome<debrid::DeviceSignIn> started = co_await std::move(starting);
     if (!started) co_return std::unexpected(account_error_text(kind, started.error()));
     if (auto page = debrid::check_sign_in_link(kind, started->page); !page)
-        co_return std::unexpected(account_error_text(kind, debrid::Failure(page.error())));
+        co_return std::unexpected(account_error_text(kind, page.error()));
 
     engine::JobClock& clock = *job.setup().clock;
     const auto deadline = deadline_after(clock, started->expires);

@@ -76,15 +76,17 @@ public:
     bool wait_for_parked_until(time_point at) const {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < give_up) {
-            {
-                std::lock_guard lock(mutex_);
-                if (std::any_of(waits_.begin(), waits_.end(),
-                                [&](const Wait& wait) { return wait.at == at && !wait.timer.expired(); }))
-                    return true;
-            }
+            if (has_wait_until(at)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+
+    // Whether a wait for exactly `at` is parked now; never blocks.
+    bool has_wait_until(time_point at) const {
+        std::lock_guard lock(mutex_);
+        return std::any_of(waits_.begin(), waits_.end(),
+                           [&](const Wait& wait) { return wait.at == at && !wait.timer.expired(); });
     }
 
     std::size_t parked() const {
