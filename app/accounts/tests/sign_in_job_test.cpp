@@ -70,6 +70,40 @@ TEST_F(SignInJobTest, APastedKeyIsStoredWithoutTheWhiteSpaceAroundIt) {
     expect_nowhere("ad key 7Q");
 }
 
+TEST_F(SignInJobTest, AKeyOfEachServiceSignsInWithItsAccountsState) {
+    struct Case {
+        ServiceKind kind;
+        std::string route;
+        std::string answer;
+        std::string shown;
+    };
+    const std::int64_t now = platform::clock::unix_now_secs();
+    const std::vector<Case> cases{
+        {ServiceKind::RealDebrid, rd_user, R"({"username":"rd","type":"premium","premium":0})",
+         "SignedIn(rd, free account: links need premium)"},
+        {ServiceKind::AllDebrid, ad_user, R"({"status":"success","data":{"user":{"username":"ad","isPremium":true}}})",
+         "SignedIn(ad, premium)"},
+        {ServiceKind::Premiumize, "GET /api/account/info",
+         R"({"status":"success","customer_id":12345,"premium_until":)" + std::to_string(now + 2 * 86'400 + 60) + "}",
+         "SignedIn(12345, premium, 2 days left)"},
+        {ServiceKind::TorBox, "GET /v1/api/user/me", R"({"success":true,"data":{"email":"","plan":1}})",
+         "SignedIn(, free account: links need premium)"},
+        {ServiceKind::MegaDebrid, "POST /api.php?action=getUserHistory", R"({"response_code":"ok"})",
+         "SignedIn(, the service doesn't say whether it is premium)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        standin().reset();
+        standin().queue(c.route, StandinAnswer::json(c.answer));
+        StateRecorder recorder(new_job());
+        recorder.job().start_token(c.kind, "key-of-" + c.route, recorder.wake());
+        ASSERT_TRUE(recorder.wait_for_end());
+        EXPECT_EQ(shown(recorder.job().snapshot()), c.shown);
+        // One request per check.
+        EXPECT_EQ(standin().requests().size(), 1U);
+    }
+}
+
 TEST_F(SignInJobTest, ARefusedAccountFailsWithASentenceThatNamesTheService) {
     struct Case {
         ServiceKind kind;
