@@ -47,6 +47,19 @@ engine::Request bearer_get(const Url& base, std::string_view path, std::string_v
     return request;
 }
 
+// The client's token, then one GET with it, paced as the client's service.
+asio::awaitable<Outcome<ServiceAnswer>> signed_get(std::shared_ptr<ServiceClient> client, Url url) {
+    auto signing = service_sign_in(client, std::nullopt);
+    Outcome<std::string> token = co_await std::move(signing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    engine::Request request = service_get(std::move(url));
+    bearer_auth(request, *token);
+    auto calling = service_call(std::move(request), client->context(), client->account().kind);
+    CallResult answer = co_await std::move(calling);
+    if (!answer) co_return fail(std::move(answer.error()));
+    co_return *std::move(answer);
+}
+
 asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceClient> client) {
     auto signing = service_sign_in(client, std::nullopt);
     Outcome<std::string> token = co_await std::move(signing);
@@ -68,14 +81,9 @@ asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceCli
 }
 
 asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClient> client) {
-    auto signing = service_sign_in(client, std::nullopt);
-    Outcome<std::string> token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    const auto& context = client->context();
-    auto calling = service_call(bearer_get(context->endpoints().alldebrid, "v4/user", *token), context,
-                                ServiceKind::AllDebrid);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
+    auto asking = signed_get(client, service_url(client->context()->endpoints().alldebrid, "v4/user"));
+    Outcome<ServiceAnswer> answer = co_await std::move(asking);
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
     auto data = alldebrid::alldebrid_answer_check<alldebrid::UserData>(answer->status, answer->body, answer->wait());
     if (!data) co_return std::unexpected(std::move(data.error()));
     const alldebrid::User& user = data->user;
@@ -97,14 +105,9 @@ std::string customer_text(const JsonValue& id) {
 }
 
 asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceClient> client) {
-    auto signing = service_sign_in(client, std::nullopt);
-    Outcome<std::string> token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    const auto& context = client->context();
-    auto calling = service_call(bearer_get(context->endpoints().premiumize, "account/info", *token), context,
-                                ServiceKind::Premiumize);
-    CallResult answer = co_await std::move(calling);
-    if (!answer) co_return fail(std::move(answer.error()));
+    auto asking = signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"));
+    Outcome<ServiceAnswer> answer = co_await std::move(asking);
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
     auto account =
         premiumize::premiumize_answer_check<premiumize::Account>(answer->status, answer->body, answer->wait());
     if (!account) co_return std::unexpected(std::move(account.error()));
@@ -117,14 +120,10 @@ asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceCli
 }
 
 asio::awaitable<Outcome<AccountInfo>> torbox_info(std::shared_ptr<ServiceClient> client) {
-    auto signing = service_sign_in(client, std::nullopt);
-    Outcome<std::string> token = co_await std::move(signing);
-    if (!token) co_return std::unexpected(std::move(token.error()));
-    const auto& context = client->context();
-    engine::Request request = service_get(torbox::torbox_url(context->endpoints(), "user/me"));
-    bearer_auth(request, *token);
-    auto calling = torbox_call(std::move(request), context);
-    Outcome<JsonValue> data = co_await std::move(calling);
+    auto asking = signed_get(client, torbox::torbox_url(client->context()->endpoints(), "user/me"));
+    Outcome<ServiceAnswer> answer = co_await std::move(asking);
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
+    auto data = torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
     if (!data) co_return std::unexpected(std::move(data.error()));
     auto user = torbox::torbox_read_data<torbox::User>(*data);
     if (!user) co_return std::unexpected(std::move(user.error()));

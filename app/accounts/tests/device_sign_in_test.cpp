@@ -15,6 +15,7 @@
 #include "app/accounts/tests/accounts_rig.h"
 #include "app/tests/stand_in_opener.h"
 #include "debrid/test_switch.h"
+#include "debrid/tests/service_bodies.h"
 #include "model/settings/credential.h"
 #include "testing/program_output.h"
 
@@ -35,8 +36,9 @@ constexpr const char* tb_start = "GET /v1/api/user/auth/device/start";
 constexpr const char* tb_token = "POST /v1/api/user/auth/device/token";
 constexpr const char* tb_user = "GET /v1/api/user/me";
 
-std::string ad(const std::string& data) { return R"({"status":"success","data":)" + data + "}"; }
-std::string tb(const std::string& data) { return R"({"success":true,"error":null,"detail":"ok","data":)" + data + "}"; }
+using debrid::test::ad;
+using debrid::test::tb;
+
 std::string tb_code_error(const std::string& code) {
     return R"({"success":false,"error":")" + code + R"(","detail":"no","data":null})";
 }
