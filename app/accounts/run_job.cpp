@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "app/accounts/account_texts.h"
+#include "app/errors/error_sentences.h"
 #include "debrid/account_info.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
@@ -55,7 +56,7 @@ SignInState run_to_end(const SignInJob& job, ServiceKind kind, CredentialStep& s
         if (!kept) return Failed{i18n::tr("the sign-in ended without an answer")};
         return final_state(std::move(*kept));
     } catch (const std::exception& error) {
-        return Failed{error.what()};
+        return Failed{errors::tidy_os_error(error.what())};
     } catch (...) {
         return Failed{i18n::tr("the sign-in ended without an answer")};
     }
