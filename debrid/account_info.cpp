@@ -5,6 +5,7 @@
 #include "debrid/account_info.h"
 
 #include <fmt/format.h>
+
 #include <utility>
 #include <variant>
 
@@ -32,8 +33,10 @@ std::optional<std::chrono::seconds> left_if_ahead(std::int64_t left) {
 // empty pacing table, so its pauses touch no other client.
 std::shared_ptr<ServiceClient> private_client(ServiceKind kind, model::Credential credential,
                                               const ServiceContext& job) {
-    auto context = std::make_shared<ServiceContext>(job.endpoints(), job.client(), job.clock(), job.executor());
-    return std::make_shared<ServiceClient>(ServiceAccount{std::move(credential), 0, kind}, std::move(context));
+    auto context = std::make_shared<ServiceContext>(job.endpoints(), job.client(), job.clock(),
+                                                    job.executor());
+    return std::make_shared<ServiceClient>(ServiceAccount{std::move(credential), 0, kind},
+                                           std::move(context));
 }
 
 bool refused_sign_in(const Failure& failure) {
@@ -81,10 +84,12 @@ asio::awaitable<Outcome<AccountInfo>> realdebrid_info(std::shared_ptr<ServiceCli
 }
 
 asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClient> client) {
-    auto asking = signed_get(client, service_url(client->context()->endpoints().alldebrid, "v4/user"));
+    auto asking =
+        signed_get(client, service_url(client->context()->endpoints().alldebrid, "v4/user"));
     Outcome<ServiceAnswer> answer = co_await std::move(asking);
     if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto data = alldebrid::alldebrid_answer_check<alldebrid::UserData>(answer->status, answer->body, answer->wait());
+    auto data = alldebrid::alldebrid_answer_check<alldebrid::UserData>(answer->status, answer->body,
+                                                                       answer->wait());
     if (!data) co_return std::unexpected(std::move(data.error()));
     const alldebrid::User& user = data->user;
     const std::int64_t left = user.premiumUntil - unix_now_secs();
@@ -96,22 +101,30 @@ asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClie
 // A number in decimal, a text as it is, anything else empty.
 std::string customer_text(const JsonValue& id) {
     switch (id.kind) {
-        case JsonValue::Kind::Integer: return std::to_string(id.integer);
-        case JsonValue::Kind::Unsigned: return std::to_string(id.unsigned_number);
-        case JsonValue::Kind::Float: return fmt::format("{}", id.floating);
-        case JsonValue::Kind::String: return id.text;
-        default: return {};
+        case JsonValue::Kind::Integer:
+            return std::to_string(id.integer);
+        case JsonValue::Kind::Unsigned:
+            return std::to_string(id.unsigned_number);
+        case JsonValue::Kind::Float:
+            return fmt::format("{}", id.floating);
+        case JsonValue::Kind::String:
+            return id.text;
+        default:
+            return {};
     }
 }
 
 asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceClient> client) {
-    auto asking = signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"));
+    auto asking =
+        signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"));
     Outcome<ServiceAnswer> answer = co_await std::move(asking);
     if (!answer) co_return std::unexpected(std::move(answer.error()));
-    auto account =
-        premiumize::premiumize_answer_check<premiumize::Account>(answer->status, answer->body, answer->wait());
+    auto account = premiumize::premiumize_answer_check<premiumize::Account>(
+        answer->status, answer->body, answer->wait());
     if (!account) co_return std::unexpected(std::move(account.error()));
-    AccountInfo info{.user = customer_text(account->customer_id), .premium_left = std::nullopt, .premium = false};
+    AccountInfo info{.user = customer_text(account->customer_id),
+                     .premium_left = std::nullopt,
+                     .premium = false};
     if (account->premium_until) {
         info.premium_left = left_if_ahead(*account->premium_until - unix_now_secs());
         info.premium = info.premium_left.has_value();
@@ -128,7 +141,8 @@ asio::awaitable<Outcome<AccountInfo>> torbox_info(std::shared_ptr<ServiceClient>
     auto user = torbox::torbox_read_data<torbox::User>(*data);
     if (!user) co_return std::unexpected(std::move(user.error()));
     AccountInfo info{.user = user->email, .premium_left = std::nullopt, .premium = false};
-    const auto ends = user->premium_expires_at ? torbox::rfc3339_to_unix(*user->premium_expires_at) : std::nullopt;
+    const auto ends = user->premium_expires_at ? torbox::rfc3339_to_unix(*user->premium_expires_at)
+                                               : std::nullopt;
     if (ends) {
         info.premium_left = left_if_ahead(*ends - unix_now_secs());
         info.premium = user->plan > 0 && info.premium_left.has_value();
@@ -168,19 +182,22 @@ asio::awaitable<Outcome<realdebrid::User>> realdebrid_user(std::shared_ptr<Servi
     co_return co_await std::move(asking);
 }
 
-asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context, std::string token) {
-    engine::Request request = megadebrid::megadebrid_request(context->endpoints(), "getUserHistory",
-                                                             {{"token", std::move(token)}, {"limit", "1"}});
+asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context,
+                                                       std::string token) {
+    engine::Request request = megadebrid::megadebrid_request(
+        context->endpoints(), "getUserHistory", {{"token", std::move(token)}, {"limit", "1"}});
     auto calling = service_call(std::move(request), context, ServiceKind::MegaDebrid);
     CallResult answer = co_await std::move(calling);
     if (!answer) co_return fail(std::move(answer.error()));
-    auto checked = megadebrid::megadebrid_answer_check<JsonValue>(answer->status, answer->body, answer->wait());
+    auto checked = megadebrid::megadebrid_answer_check<JsonValue>(answer->status, answer->body,
+                                                                  answer->wait());
     if (!checked) co_return std::unexpected(std::move(checked.error()));
     co_return Outcome<void>{};
 }
 
-asio::awaitable<Outcome<AccountInfo>> debrid_account_info(ServiceKind kind, model::Credential credential,
-                                                         std::shared_ptr<ServiceContext> context) {
+asio::awaitable<Outcome<AccountInfo>> debrid_account_info(ServiceKind kind,
+                                                          model::Credential credential,
+                                                          std::shared_ptr<ServiceContext> context) {
     const auto* login = std::get_if<model::LoginCredential>(&credential);
     std::string login_user = login ? login->user : std::string{};
     auto client = private_client(kind, std::move(credential), *context);
@@ -201,7 +218,8 @@ asio::awaitable<Outcome<AccountInfo>> debrid_account_info(ServiceKind kind, mode
             auto checking = torbox_info(std::move(client));
             co_return co_await std::move(checking);
         }
-        case ServiceKind::MegaDebrid: break;
+        case ServiceKind::MegaDebrid:
+            break;
     }
     if (login) {
         auto checking = megadebrid_login_info(std::move(client), std::move(login_user));

@@ -28,8 +28,9 @@ struct AccountInfo {
     bool operator==(const AccountInfo&) const = default;
 };
 
-asio::awaitable<Outcome<AccountInfo>> debrid_account_info(model::ServiceKind kind, model::Credential credential,
-                                                         std::shared_ptr<ServiceContext> context);
+asio::awaitable<Outcome<AccountInfo>> debrid_account_info(model::ServiceKind kind,
+                                                          model::Credential credential,
+                                                          std::shared_ptr<ServiceContext> context);
 
 // Real-Debrid's "user" with a bearer token; a refused answer also pauses
 // the context's Real-Debrid requests when it says to slow down.
@@ -38,6 +39,7 @@ asio::awaitable<Outcome<realdebrid::User>> realdebrid_user(std::shared_ptr<Servi
 
 // Mega-Debrid's "getUserHistory" for one entry: success means the token
 // works.
-asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context, std::string token);
+asio::awaitable<Outcome<void>> megadebrid_user_history(std::shared_ptr<ServiceContext> context,
+                                                       std::string token);
 
 }  // namespace harvel::debrid

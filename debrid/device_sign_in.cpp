@@ -35,8 +35,9 @@ std::chrono::seconds code_life(std::uint64_t seconds) {
 std::string client_id() { return std::string(program_realdebrid_client_id()); }
 
 asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceContext> context) {
-    engine::Request request = service_get(service_url(context->endpoints().realdebrid_oauth, "device/code",
-                                                      {{"client_id", client_id()}, {"new_credentials", "yes"}}));
+    engine::Request request =
+        service_get(service_url(context->endpoints().realdebrid_oauth, "device/code",
+                                {{"client_id", client_id()}, {"new_credentials", "yes"}}));
     auto asking = realdebrid_json<realdebrid::DeviceCode>(std::move(request), context);
     Outcome<realdebrid::DeviceCode> answer = co_await std::move(asking);
     if (!answer) co_return std::unexpected(std::move(answer.error()));
@@ -50,11 +51,13 @@ asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceC
 }
 
 asio::awaitable<Outcome<DeviceSignIn>> alldebrid_start(std::shared_ptr<ServiceContext> context) {
-    auto calling = service_call(service_get(service_url(context->endpoints().alldebrid, "v4.1/pin/get")), context,
-                                ServiceKind::AllDebrid);
+    auto calling =
+        service_call(service_get(service_url(context->endpoints().alldebrid, "v4.1/pin/get")),
+                     context, ServiceKind::AllDebrid);
     CallResult answer = co_await std::move(calling);
     if (!answer) co_return fail(std::move(answer.error()));
-    auto pin = alldebrid::alldebrid_answer_check<alldebrid::Pin>(answer->status, answer->body, answer->wait());
+    auto pin = alldebrid::alldebrid_answer_check<alldebrid::Pin>(answer->status, answer->body,
+                                                                 answer->wait());
     if (!pin) co_return std::unexpected(std::move(pin.error()));
     co_return DeviceSignIn{
         .code = pin->pin,
@@ -73,8 +76,8 @@ std::chrono::seconds torbox_life(const std::optional<std::string>& expires_at) {
 }
 
 asio::awaitable<Outcome<DeviceSignIn>> torbox_start(std::shared_ptr<ServiceContext> context) {
-    engine::Request request =
-        service_get(service_url(context->endpoints().torbox, "user/auth/device/start", {{"app", "Harvel"}}));
+    engine::Request request = service_get(
+        service_url(context->endpoints().torbox, "user/auth/device/start", {{"app", "Harvel"}}));
     auto calling = torbox_call(std::move(request), context);
     Outcome<JsonValue> data = co_await std::move(calling);
     if (!data) co_return std::unexpected(std::move(data.error()));
@@ -84,7 +87,9 @@ asio::awaitable<Outcome<DeviceSignIn>> torbox_start(std::shared_ptr<ServiceConte
         .code = std::move(code->code),
         .page = std::move(code->verification_url),
         .poll = TorBoxPoll{std::move(code->device_code)},
-        .interval = code->interval >= torbox_shortest_interval ? std::chrono::seconds(code->interval) : steady_poll,
+        .interval = code->interval >= torbox_shortest_interval
+                        ? std::chrono::seconds(code->interval)
+                        : steady_poll,
         .expires = torbox_life(code->expires_at),
     };
 }
@@ -93,10 +98,11 @@ bool ends_realdebrid_wait(const DebridError& error) {
     return error.kind == ErrorKind::TooManyRequests || error.kind == ErrorKind::ServiceDown;
 }
 
-asio::awaitable<PollOutcome> realdebrid_poll(std::shared_ptr<ServiceContext> context, RealDebridPoll poll) {
+asio::awaitable<PollOutcome> realdebrid_poll(std::shared_ptr<ServiceContext> context,
+                                             RealDebridPoll poll) {
     const Url& oauth = context->endpoints().realdebrid_oauth;
-    engine::Request asked =
-        service_get(service_url(oauth, "device/credentials", {{"client_id", client_id()}, {"code", poll.device_code}}));
+    engine::Request asked = service_get(service_url(
+        oauth, "device/credentials", {{"client_id", client_id()}, {"code", poll.device_code}}));
     auto asking = realdebrid_json<realdebrid::DeviceCredentials>(std::move(asked), context);
     Outcome<realdebrid::DeviceCredentials> pair = co_await std::move(asking);
     if (!pair) {
@@ -105,41 +111,47 @@ asio::awaitable<PollOutcome> realdebrid_poll(std::shared_ptr<ServiceContext> con
         if (ends_realdebrid_wait(*error)) co_return fail(ErrorKind::ServiceDown);
         co_return std::optional<Credential>();
     }
-    engine::Request token_request = post_form(service_url(oauth, "token"),
-                                              {{"client_id", pair->client_id},
-                                               {"client_secret", pair->client_secret},
-                                               {"code", poll.device_code},
-                                               {"grant_type", std::string(realdebrid::device_grant_type)}});
+    engine::Request token_request = post_form(
+        service_url(oauth, "token"), {{"client_id", pair->client_id},
+                                      {"client_secret", pair->client_secret},
+                                      {"code", poll.device_code},
+                                      {"grant_type", std::string(realdebrid::device_grant_type)}});
     auto buying = realdebrid_json<realdebrid::Token>(std::move(token_request), context);
     Outcome<realdebrid::Token> token = co_await std::move(buying);
     if (!token) co_return std::unexpected(std::move(token.error()));
-    co_return std::optional<Credential>(model::OauthCredential{
-        std::move(pair->client_id), std::move(pair->client_secret), std::move(token->refresh_token)});
+    co_return std::optional<Credential>(model::OauthCredential{std::move(pair->client_id),
+                                                               std::move(pair->client_secret),
+                                                               std::move(token->refresh_token)});
 }
 
-asio::awaitable<PollOutcome> alldebrid_poll(std::shared_ptr<ServiceContext> context, AllDebridPoll poll) {
+asio::awaitable<PollOutcome> alldebrid_poll(std::shared_ptr<ServiceContext> context,
+                                            AllDebridPoll poll) {
     engine::Request request = post_form(service_url(context->endpoints().alldebrid, "v4/pin/check"),
                                         {{"check", poll.check}, {"pin", poll.pin}});
     auto calling = service_call(std::move(request), context, ServiceKind::AllDebrid);
     CallResult answer = co_await std::move(calling);
     if (!answer) co_return fail(std::move(answer.error()));
-    auto checked =
-        alldebrid::alldebrid_answer_check<alldebrid::PinCheck>(answer->status, answer->body, answer->wait());
+    auto checked = alldebrid::alldebrid_answer_check<alldebrid::PinCheck>(
+        answer->status, answer->body, answer->wait());
     if (!checked) co_return std::unexpected(std::move(checked.error()));
-    if (!checked->activated || !checked->apikey || checked->apikey->empty()) co_return std::optional<Credential>();
+    if (!checked->activated || !checked->apikey || checked->apikey->empty())
+        co_return std::optional<Credential>();
     co_return std::optional<Credential>(model::TokenCredential{std::move(*checked->apikey)});
 }
 
 asio::awaitable<PollOutcome> torbox_poll(std::shared_ptr<ServiceContext> context, TorBoxPoll poll) {
     const nlohmann::json body{{"device_code", poll.device_code}};
-    engine::Request request = post_json(torbox::torbox_url(context->endpoints(), "user/auth/device/token"), body.dump());
+    engine::Request request =
+        post_json(torbox::torbox_url(context->endpoints(), "user/auth/device/token"), body.dump());
     auto calling = service_call(std::move(request), context, ServiceKind::TorBox);
     CallResult answer = co_await std::move(calling);
     if (!answer) co_return fail(std::move(answer.error()));
     // The code decides before the status: an unapproved code comes as 400.
-    if (const auto envelope = read_answer<torbox::Envelope>(answer->body); envelope && envelope->error) {
+    if (const auto envelope = read_answer<torbox::Envelope>(answer->body);
+        envelope && envelope->error) {
         if (*envelope->error == "DEVICE_CODE_NOT_USED") co_return std::optional<Credential>();
-        if (*envelope->error == "ITEM_NOT_FOUND") co_return fail(other_error("the code expired: sign in again"));
+        if (*envelope->error == "ITEM_NOT_FOUND")
+            co_return fail(other_error("the code expired: sign in again"));
     }
     auto data = torbox::torbox_answer_check(answer->status, answer->body, answer->wait());
     if (!data) co_return std::unexpected(std::move(data.error()));
@@ -151,7 +163,8 @@ asio::awaitable<PollOutcome> torbox_poll(std::shared_ptr<ServiceContext> context
 }  // namespace
 
 DebridError signs_in_with_key(ServiceKind kind) {
-    return other_error(std::string(model::service_display_name(kind)) + " signs in with its API key");
+    return other_error(std::string(model::service_display_name(kind)) +
+                       " signs in with its API key");
 }
 
 asio::awaitable<Outcome<DeviceSignIn>> start_device_sign_in(std::shared_ptr<ServiceContext> context,
@@ -170,12 +183,14 @@ asio::awaitable<Outcome<DeviceSignIn>> start_device_sign_in(std::shared_ptr<Serv
             co_return co_await std::move(starting);
         }
         case ServiceKind::Premiumize:
-        case ServiceKind::MegaDebrid: break;
+        case ServiceKind::MegaDebrid:
+            break;
     }
     co_return fail(signs_in_with_key(kind));
 }
 
-asio::awaitable<PollOutcome> poll_device_sign_in(std::shared_ptr<ServiceContext> context, DevicePoll poll) {
+asio::awaitable<PollOutcome> poll_device_sign_in(std::shared_ptr<ServiceContext> context,
+                                                 DevicePoll poll) {
     if (auto* realdebrid = std::get_if<RealDebridPoll>(&poll)) {
         auto polling = realdebrid_poll(std::move(context), std::move(*realdebrid));
         co_return co_await std::move(polling);

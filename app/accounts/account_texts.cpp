@@ -21,7 +21,8 @@ std::string account_state_text(const debrid::AccountInfo& info) {
     return i18n::format_named(i18n::tr("premium, {days} days left"), {{"days", days}});
 }
 
-std::string account_error_text(model::ServiceKind kind, const std::optional<debrid::DebridError>& error) {
+std::string account_error_text(model::ServiceKind kind,
+                               const std::optional<debrid::DebridError>& error) {
     if (!error) return i18n::tr("not supported by this service");
     return account_error_text(kind, *error);
 }

@@ -15,7 +15,8 @@ namespace harvel::app::accounts {
 std::string account_state_text(const debrid::AccountInfo& info);
 
 // No error: the service does not offer what was asked.
-std::string account_error_text(model::ServiceKind kind, const std::optional<debrid::DebridError>& error);
+std::string account_error_text(model::ServiceKind kind,
+                               const std::optional<debrid::DebridError>& error);
 std::string account_error_text(model::ServiceKind kind, const debrid::Failure& failure);
 std::string account_error_text(model::ServiceKind kind, const debrid::DebridError& error);
 

@@ -18,10 +18,12 @@ namespace {
 // Looked up at each sign-in, so a lab can set it while the program runs.
 bool lab_run() { return std::getenv(lab_variable) != nullptr; }
 
-engine::JobClock::time_point deadline_after(const engine::JobClock& clock, std::chrono::seconds expires) {
+engine::JobClock::time_point deadline_after(const engine::JobClock& clock,
+                                            std::chrono::seconds expires) {
     const auto now = clock.now();
     // A clock near its end takes the farthest deadline it can hold.
-    if (now > engine::JobClock::time_point::max() - expires) return engine::JobClock::time_point::max();
+    if (now > engine::JobClock::time_point::max() - expires)
+        return engine::JobClock::time_point::max();
     return now + expires;
 }
 
@@ -45,8 +47,10 @@ asio::awaitable<StepResult> debrid_sign_in_job(SignInJob job, ServiceKind kind, 
 
     for (;;) {
         if (job.stop_requested()) co_return std::unexpected(std::string());
-        if (clock.now() >= deadline) co_return std::unexpected(i18n::tr("the code expired: sign in again"));
-        auto waiting = debrid::wait_or_cancel(clock, started->interval, engine::CancellationToken());
+        if (clock.now() >= deadline)
+            co_return std::unexpected(i18n::tr("the code expired: sign in again"));
+        auto waiting =
+            debrid::wait_or_cancel(clock, started->interval, engine::CancellationToken());
         co_await std::move(waiting);
         auto polling = debrid::poll_device_sign_in(*context, started->poll);
         debrid::Outcome<std::optional<model::Credential>> polled = co_await std::move(polling);

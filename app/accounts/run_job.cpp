@@ -22,12 +22,12 @@ namespace {
 
 using Outcome = std::expected<SignedIn, std::string>;
 
-asio::awaitable<Outcome> job_outcome(SignInJob job, ServiceKind kind, asio::awaitable<StepResult> step,
-                                     WakeFunction wake) {
+asio::awaitable<Outcome> job_outcome(SignInJob job, ServiceKind kind,
+                                     asio::awaitable<StepResult> step, WakeFunction wake) {
     StepResult got = co_await std::move(step);
     if (!got) co_return std::unexpected(std::move(got.error()));
-    auto finishing = finish_sign_in(std::move(job), kind, std::move(got->first), std::move(got->second),
-                                    std::move(wake));
+    auto finishing = finish_sign_in(std::move(job), kind, std::move(got->first),
+                                    std::move(got->second), std::move(wake));
     co_return co_await std::move(finishing);
 }
 
@@ -45,7 +45,8 @@ auto keep_outcome(std::optional<Outcome>& kept, std::exception_ptr& thrown) {
     };
 }
 
-SignInState run_to_end(const SignInJob& job, ServiceKind kind, CredentialStep& step, const WakeFunction& wake) {
+SignInState run_to_end(const SignInJob& job, ServiceKind kind, CredentialStep& step,
+                       const WakeFunction& wake) {
     try {
         asio::io_context runtime(1);
         std::optional<Outcome> kept;
@@ -64,18 +65,20 @@ SignInState run_to_end(const SignInJob& job, ServiceKind kind, CredentialStep& s
 
 }  // namespace
 
-void run_debrid_job(const SignInJob& job, ServiceKind kind, CredentialStep step, const WakeFunction& wake) {
+void run_debrid_job(const SignInJob& job, ServiceKind kind, CredentialStep step,
+                    const WakeFunction& wake) {
     SignInState state = run_to_end(job, kind, step, wake);
     publish_job_result(job, std::move(state), wake);
 }
 
-asio::awaitable<std::expected<std::shared_ptr<debrid::ServiceContext>, std::string>> new_service_context(
-    const JobSetup& setup) {
+asio::awaitable<std::expected<std::shared_ptr<debrid::ServiceContext>, std::string>>
+new_service_context(const JobSetup& setup) {
     auto creating = debrid::ServiceContext::create(setup.network(), setup.endpoints(), setup.clock);
     co_return co_await std::move(creating);
 }
 
-asio::awaitable<StepResult> login_job(std::shared_ptr<const JobSetup> setup, std::string user, std::string password) {
+asio::awaitable<StepResult> login_job(std::shared_ptr<const JobSetup> setup, std::string user,
+                                      std::string password) {
     auto creating = new_service_context(*setup);
     auto context = co_await std::move(creating);
     if (!context) co_return std::unexpected(std::move(context.error()));
@@ -87,13 +90,13 @@ asio::awaitable<StepResult> token_job(std::shared_ptr<const JobSetup> setup, std
     auto creating = new_service_context(*setup);
     auto context = co_await std::move(creating);
     if (!context) co_return std::unexpected(std::move(context.error()));
-    co_return ContextAndCredential{*std::move(context),
-                                   model::TokenCredential{std::string(i18n::trim_unicode_space(token))}};
+    co_return ContextAndCredential{
+        *std::move(context), model::TokenCredential{std::string(i18n::trim_unicode_space(token))}};
 }
 
-asio::awaitable<std::expected<SignedIn, std::string>> finish_sign_in(SignInJob job, ServiceKind kind,
-                                                                     std::shared_ptr<debrid::ServiceContext> context,
-                                                                     model::Credential credential, WakeFunction wake) {
+asio::awaitable<std::expected<SignedIn, std::string>> finish_sign_in(
+    SignInJob job, ServiceKind kind, std::shared_ptr<debrid::ServiceContext> context,
+    model::Credential credential, WakeFunction wake) {
     publish_job_result(job, Checking{}, wake);
     auto checking = debrid::debrid_account_info(kind, credential, std::move(context));
     debrid::Outcome<debrid::AccountInfo> info = co_await std::move(checking);

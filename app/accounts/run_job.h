@@ -24,19 +24,21 @@ using StepResult = std::expected<ContextAndCredential, std::string>;
 using CredentialStep = std::move_only_function<asio::awaitable<StepResult>()>;
 
 // Publishes exactly one final state, whatever happens on the way.
-void run_debrid_job(const SignInJob& job, ServiceKind kind, CredentialStep step, const WakeFunction& wake);
+void run_debrid_job(const SignInJob& job, ServiceKind kind, CredentialStep step,
+                    const WakeFunction& wake);
 
 // A context of the job's own, never the account registry's; the text is
 // the client builder's.
-asio::awaitable<std::expected<std::shared_ptr<debrid::ServiceContext>, std::string>> new_service_context(
-    const JobSetup& setup);
+asio::awaitable<std::expected<std::shared_ptr<debrid::ServiceContext>, std::string>>
+new_service_context(const JobSetup& setup);
 
-asio::awaitable<StepResult> login_job(std::shared_ptr<const JobSetup> setup, std::string user, std::string password);
+asio::awaitable<StepResult> login_job(std::shared_ptr<const JobSetup> setup, std::string user,
+                                      std::string password);
 // The token without the Unicode white space around it.
 asio::awaitable<StepResult> token_job(std::shared_ptr<const JobSetup> setup, std::string token);
 
-asio::awaitable<std::expected<SignedIn, std::string>> finish_sign_in(SignInJob job, ServiceKind kind,
-                                                                     std::shared_ptr<debrid::ServiceContext> context,
-                                                                     model::Credential credential, WakeFunction wake);
+asio::awaitable<std::expected<SignedIn, std::string>> finish_sign_in(
+    SignInJob job, ServiceKind kind, std::shared_ptr<debrid::ServiceContext> context,
+    model::Credential credential, WakeFunction wake);
 
 }  // namespace harvel::app::accounts

@@ -27,8 +27,8 @@ void start_job(const SignInJob& job, const WakeFunction& wake, launch::Job run) 
 }  // namespace
 
 bool is_busy(const SignInState& state) {
-    return std::holds_alternative<RequestingCode>(state) || std::holds_alternative<WaitingForUser>(state) ||
-           std::holds_alternative<Checking>(state);
+    return std::holds_alternative<RequestingCode>(state) ||
+           std::holds_alternative<WaitingForUser>(state) || std::holds_alternative<Checking>(state);
 }
 
 std::shared_ptr<const JobSetup> JobSetup::program() {
@@ -61,28 +61,39 @@ void publish_job_result(const SignInJob& job, SignInState state, const WakeFunct
     wake.wake();
 }
 
-void SignInJob::start_login(ServiceKind kind, std::string user, std::string password, const WakeFunction& wake) const {
+void SignInJob::start_login(ServiceKind kind, std::string user, std::string password,
+                            const WakeFunction& wake) const {
     publish_job_result(*this, Checking{}, wake);
-    start_job(*this, wake, [job = *this, kind, user = std::move(user), password = std::move(password), wake]() mutable {
-        run_debrid_job(job, kind, [setup = job.setup_, user = std::move(user), password = std::move(password)]() mutable {
-            return login_job(setup, std::move(user), std::move(password));
-        }, wake);
-    });
+    start_job(*this, wake,
+              [job = *this, kind, user = std::move(user), password = std::move(password),
+               wake]() mutable {
+                  run_debrid_job(
+                      job, kind,
+                      [setup = job.setup_, user = std::move(user),
+                       password = std::move(password)]() mutable {
+                          return login_job(setup, std::move(user), std::move(password));
+                      },
+                      wake);
+              });
 }
 
 void SignInJob::start_token(ServiceKind kind, std::string token, const WakeFunction& wake) const {
     publish_job_result(*this, Checking{}, wake);
     start_job(*this, wake, [job = *this, kind, token = std::move(token), wake]() mutable {
-        run_debrid_job(job, kind, [setup = job.setup_, token = std::move(token)]() mutable {
-            return token_job(setup, std::move(token));
-        }, wake);
+        run_debrid_job(
+            job, kind,
+            [setup = job.setup_, token = std::move(token)]() mutable {
+                return token_job(setup, std::move(token));
+            },
+            wake);
     });
 }
 
 void SignInJob::start_device(ServiceKind kind, const WakeFunction& wake) const {
     publish_job_result(*this, RequestingCode{}, wake);
     start_job(*this, wake, [job = *this, kind, wake] {
-        run_debrid_job(job, kind, [job, kind, wake] { return debrid_sign_in_job(job, kind, wake); }, wake);
+        run_debrid_job(
+            job, kind, [job, kind, wake] { return debrid_sign_in_job(job, kind, wake); }, wake);
     });
 }
 

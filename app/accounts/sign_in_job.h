@@ -35,7 +35,7 @@ struct RequestingCode {
 };
 struct WaitingForUser {
     std::string code;
-    std::string page;  // on the service's own domain, over https
+    std::string page;                       // on the service's own domain, over https
     engine::JobClock::time_point deadline;  // on the job's clock
     bool operator==(const WaitingForUser&) const = default;
 };
@@ -43,8 +43,8 @@ struct Checking {
     bool operator==(const Checking&) const = default;
 };
 struct SignedIn {
-    std::string user;  // may be empty
-    std::string state;  // account_state_text
+    std::string user;    // may be empty
+    std::string state;   // account_state_text
     std::string secret;  // the credential's JSON
     bool operator==(const SignedIn&) const = default;
 };
@@ -71,7 +71,7 @@ struct JobSetup {
 };
 
 class SignInJob {
-  public:
+public:
     explicit SignInJob(std::shared_ptr<const JobSetup> setup = JobSetup::program());
 
     SignInState snapshot() const;
@@ -85,14 +85,16 @@ class SignInJob {
     bool stop_requested() const { return stop_->load(); }
 
     // `user` is trimmed by the window, `password` and `token` as typed.
-    void start_login(ServiceKind kind, std::string user, std::string password, const WakeFunction& wake) const;
+    void start_login(ServiceKind kind, std::string user, std::string password,
+                     const WakeFunction& wake) const;
     void start_token(ServiceKind kind, std::string token, const WakeFunction& wake) const;
     void start_device(ServiceKind kind, const WakeFunction& wake) const;
 
     const JobSetup& setup() const { return *setup_; }
 
-  private:
-    friend void publish_job_result(const SignInJob& job, SignInState state, const WakeFunction& wake);
+private:
+    friend void publish_job_result(const SignInJob& job, SignInState state,
+                                   const WakeFunction& wake);
 
     struct State {
         mutable std::mutex mutex;

@@ -2,11 +2,12 @@
 // whether it is premium and for how long, what the check sends and how
 // many requests it costs, and that its pauses stay its own.
 
+#include "debrid/account_info.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "debrid/account_info.h"
 #include "debrid/service_call.h"
 #include "debrid/tests/outcome_rig.h"
 #include "debrid/tests/service_bodies.h"
@@ -57,14 +58,16 @@ rig::Expected<AccountInfo> info(std::string user, std::optional<bool> premium,
 }
 
 std::string rd_user_body(const std::string& type, std::int64_t premium) {
-    return R"({"id":7,"username":"rdname","type":")" + type + R"(","premium":)" + std::to_string(premium) + "}";
+    return R"({"id":7,"username":"rdname","type":")" + type + R"(","premium":)" +
+           std::to_string(premium) + "}";
 }
 
 std::string token_body(const std::string& token) {
     return R"({"access_token":")" + token + R"(","expires_in":3600,"refresh_token":"kept"})";
 }
 
-const StandinAnswer rd_refused = StandinAnswer::json(R"({"error":"bad_token","error_code":8})", 401);
+const StandinAnswer rd_refused =
+    StandinAnswer::json(R"({"error":"bad_token","error_code":8})", 401);
 const model::Credential oauth = model::OauthCredential{"cid", "csecret", "refresh"};
 
 struct Scripted {
@@ -82,7 +85,7 @@ struct CheckCase {
 };
 
 class AccountInfoTest : public StandinRig {
-  protected:
+protected:
     Outcome<AccountInfo> check(ServiceKind kind, model::Credential credential) {
         return run(debrid_account_info(kind, std::move(credential), context));
     }
@@ -96,86 +99,172 @@ class AccountInfoTest : public StandinRig {
 
 TEST_F(AccountInfoTest, EachServiceTellsWhoTheAccountIsAndHowLongItIsPremium) {
     const std::vector<CheckCase> cases{
-        {"rd premium without time", ServiceKind::RealDebrid, token_credential("k"),
-         {{rd_user, StandinAnswer::json(rd_user_body("premium", 0))}}, info("rdname", false), {rd_user}},
-        {"rd premium", ServiceKind::RealDebrid, token_credential("k"),
-         {{rd_user, StandinAnswer::json(rd_user_body("premium", 3600))}}, info("rdname", true, 3600), {rd_user}},
-        {"rd other type with time", ServiceKind::RealDebrid, token_credential("k"),
-         {{rd_user, StandinAnswer::json(rd_user_body("free", 3600))}}, info("rdname", false, 3600), {rd_user}},
-        {"rd key refused once is final", ServiceKind::RealDebrid, token_credential("k"), {{rd_user, rd_refused}},
-         ErrorKind::SignIn, {rd_user}},
-        {"rd oauth", ServiceKind::RealDebrid, oauth,
+        {"rd premium without time",
+         ServiceKind::RealDebrid,
+         token_credential("k"),
+         {{rd_user, StandinAnswer::json(rd_user_body("premium", 0))}},
+         info("rdname", false),
+         {rd_user}},
+        {"rd premium",
+         ServiceKind::RealDebrid,
+         token_credential("k"),
+         {{rd_user, StandinAnswer::json(rd_user_body("premium", 3600))}},
+         info("rdname", true, 3600),
+         {rd_user}},
+        {"rd other type with time",
+         ServiceKind::RealDebrid,
+         token_credential("k"),
+         {{rd_user, StandinAnswer::json(rd_user_body("free", 3600))}},
+         info("rdname", false, 3600),
+         {rd_user}},
+        {"rd key refused once is final",
+         ServiceKind::RealDebrid,
+         token_credential("k"),
+         {{rd_user, rd_refused}},
+         ErrorKind::SignIn,
+         {rd_user}},
+        {"rd oauth",
+         ServiceKind::RealDebrid,
+         oauth,
          {{rd_token, StandinAnswer::json(token_body("t1"))},
           {rd_user, StandinAnswer::json(rd_user_body("premium", 86400))}},
-         info("rdname", true, 86400), {rd_token, rd_user}},
-        {"rd oauth renewed after a refusal", ServiceKind::RealDebrid, oauth,
+         info("rdname", true, 86400),
+         {rd_token, rd_user}},
+        {"rd oauth renewed after a refusal",
+         ServiceKind::RealDebrid,
+         oauth,
          {{rd_token, StandinAnswer::json(token_body("t1"))},
           {rd_token, StandinAnswer::json(token_body("t2"))},
           {rd_user, rd_refused},
           {rd_user, StandinAnswer::json(rd_user_body("premium", 60))}},
-         info("rdname", true, 60), {rd_token, rd_user, rd_token, rd_user}},
-        {"rd oauth refused twice", ServiceKind::RealDebrid, oauth,
+         info("rdname", true, 60),
+         {rd_token, rd_user, rd_token, rd_user}},
+        {"rd oauth refused twice",
+         ServiceKind::RealDebrid,
+         oauth,
          {{rd_token, StandinAnswer::json(token_body("t1"))},
           {rd_token, StandinAnswer::json(token_body("t2"))},
           {rd_user, rd_refused},
           {rd_user, rd_refused}},
-         ErrorKind::SignIn, {rd_token, rd_user, rd_token, rd_user}},
-        {"rd unreadable 200", ServiceKind::RealDebrid, token_credential("k"),
-         {{rd_user, StandinAnswer::json("<html>")}}, rig::unreadable, {rd_user}},
-        {"ad premium whose end has passed", ServiceKind::AllDebrid, token_credential("k"),
-         {{ad_user, StandinAnswer::json(ad(R"({"user":{"username":"adname","isPremium":true,"premiumUntil":)" +
-                                           std::to_string(now - 100) + "}}"))}},
-         info("adname", true), {ad_user}},
-        {"ad free with an end ahead", ServiceKind::AllDebrid, token_credential("k"),
-         {{ad_user, StandinAnswer::json(ad(R"({"user":{"username":"adname","isPremium":false,"premiumUntil":)" +
-                                           std::to_string(now + 9000) + "}}"))}},
-         info("adname", false), {ad_user}},
-        {"ad premium ahead", ServiceKind::AllDebrid, token_credential("k"),
-         {{ad_user, StandinAnswer::json(ad(R"({"user":{"username":"adname","isPremium":true,"premiumUntil":)" +
-                                           std::to_string(now + 9000) + "}}"))}},
-         info("adname", true, 9000), {ad_user}},
-        {"ad refused key", ServiceKind::AllDebrid, token_credential("k"),
-         {{ad_user, StandinAnswer::json(R"({"status":"error","error":{"code":"AUTH_BAD_APIKEY","message":"x"}})")}},
-         ErrorKind::SignIn, {ad_user}},
-        {"pm number id", ServiceKind::Premiumize, token_credential("k"),
-         {{pm_info, StandinAnswer::json(R"({"status":"success","customer_id":12345,"premium_until":)" +
-                                        std::to_string(now + 7200) + "}")}},
-         info("12345", true, 7200), {pm_info}},
-        {"pm text id", ServiceKind::Premiumize, token_credential("k"),
-         {{pm_info, StandinAnswer::json(R"({"status":"success","customer_id":"ann","premium_until":null})")}},
-         info("ann", false), {pm_info}},
-        {"pm null id, end passed", ServiceKind::Premiumize, token_credential("k"),
-         {{pm_info, StandinAnswer::json(R"({"status":"success","customer_id":null,"premium_until":)" +
-                                        std::to_string(now - 5) + "}")}},
-         info("", false), {pm_info}},
-        {"tb no plan, a day ahead", ServiceKind::TorBox, token_credential("k"),
-         {{tb_user, StandinAnswer::json(tb(R"({"email":"t@b.test","plan":0,"premium_expires_at":")" +
-                                           rfc3339(now + 86400) + R"("})"))}},
-         info("t@b.test", false, 86400), {tb_user}},
-        {"tb plan with no date", ServiceKind::TorBox, token_credential("k"),
-         {{tb_user, StandinAnswer::json(tb(R"({"email":"t@b.test","plan":2,"premium_expires_at":"soon"})"))}},
-         info("t@b.test", false), {tb_user}},
-        {"tb plan, date two hours east", ServiceKind::TorBox, token_credential("k"),
-         {{tb_user, StandinAnswer::json(tb(R"({"email":"t@b.test","plan":2,"premium_expires_at":")" +
-                                           rfc3339(now + 3600, 2) + R"("})"))}},
-         info("t@b.test", true, 3600), {tb_user}},
-        {"md login without email", ServiceKind::MegaDebrid, model::LoginCredential{"mdlogin", "pw"},
+         ErrorKind::SignIn,
+         {rd_token, rd_user, rd_token, rd_user}},
+        {"rd unreadable 200",
+         ServiceKind::RealDebrid,
+         token_credential("k"),
+         {{rd_user, StandinAnswer::json("<html>")}},
+         rig::unreadable,
+         {rd_user}},
+        {"ad premium whose end has passed",
+         ServiceKind::AllDebrid,
+         token_credential("k"),
+         {{ad_user, StandinAnswer::json(
+                        ad(R"({"user":{"username":"adname","isPremium":true,"premiumUntil":)" +
+                           std::to_string(now - 100) + "}}"))}},
+         info("adname", true),
+         {ad_user}},
+        {"ad free with an end ahead",
+         ServiceKind::AllDebrid,
+         token_credential("k"),
+         {{ad_user, StandinAnswer::json(
+                        ad(R"({"user":{"username":"adname","isPremium":false,"premiumUntil":)" +
+                           std::to_string(now + 9000) + "}}"))}},
+         info("adname", false),
+         {ad_user}},
+        {"ad premium ahead",
+         ServiceKind::AllDebrid,
+         token_credential("k"),
+         {{ad_user, StandinAnswer::json(
+                        ad(R"({"user":{"username":"adname","isPremium":true,"premiumUntil":)" +
+                           std::to_string(now + 9000) + "}}"))}},
+         info("adname", true, 9000),
+         {ad_user}},
+        {"ad refused key",
+         ServiceKind::AllDebrid,
+         token_credential("k"),
+         {{ad_user, StandinAnswer::json(
+                        R"({"status":"error","error":{"code":"AUTH_BAD_APIKEY","message":"x"}})")}},
+         ErrorKind::SignIn,
+         {ad_user}},
+        {"pm number id",
+         ServiceKind::Premiumize,
+         token_credential("k"),
+         {{pm_info,
+           StandinAnswer::json(R"({"status":"success","customer_id":12345,"premium_until":)" +
+                               std::to_string(now + 7200) + "}")}},
+         info("12345", true, 7200),
+         {pm_info}},
+        {"pm text id",
+         ServiceKind::Premiumize,
+         token_credential("k"),
+         {{pm_info, StandinAnswer::json(
+                        R"({"status":"success","customer_id":"ann","premium_until":null})")}},
+         info("ann", false),
+         {pm_info}},
+        {"pm null id, end passed",
+         ServiceKind::Premiumize,
+         token_credential("k"),
+         {{pm_info,
+           StandinAnswer::json(R"({"status":"success","customer_id":null,"premium_until":)" +
+                               std::to_string(now - 5) + "}")}},
+         info("", false),
+         {pm_info}},
+        {"tb no plan, a day ahead",
+         ServiceKind::TorBox,
+         token_credential("k"),
+         {{tb_user,
+           StandinAnswer::json(tb(R"({"email":"t@b.test","plan":0,"premium_expires_at":")" +
+                                  rfc3339(now + 86400) + R"("})"))}},
+         info("t@b.test", false, 86400),
+         {tb_user}},
+        {"tb plan with no date",
+         ServiceKind::TorBox,
+         token_credential("k"),
+         {{tb_user, StandinAnswer::json(
+                        tb(R"({"email":"t@b.test","plan":2,"premium_expires_at":"soon"})"))}},
+         info("t@b.test", false),
+         {tb_user}},
+        {"tb plan, date two hours east",
+         ServiceKind::TorBox,
+         token_credential("k"),
+         {{tb_user,
+           StandinAnswer::json(tb(R"({"email":"t@b.test","plan":2,"premium_expires_at":")" +
+                                  rfc3339(now + 3600, 2) + R"("})"))}},
+         info("t@b.test", true, 3600),
+         {tb_user}},
+        {"md login without email",
+         ServiceKind::MegaDebrid,
+         model::LoginCredential{"mdlogin", "pw"},
          {{md_connect, StandinAnswer::json(R"({"response_code":"ok","token":"s","vip_end":)" +
                                            std::to_string(now + 600) + R"(,"email":""})")}},
-         info("mdlogin", true, 600), {md_connect}},
-        {"md login ending now", ServiceKind::MegaDebrid, model::LoginCredential{"mdlogin", "pw"},
-         {{md_connect, StandinAnswer::json(R"({"response_code":"ok","token":"s","vip_end":)" + std::to_string(now) +
-                                           R"(,"email":"m@d.test"})")}},
-         info("m@d.test", false), {md_connect}},
-        {"md login refused", ServiceKind::MegaDebrid, model::LoginCredential{"mdlogin", "pw"},
-         {{md_connect, StandinAnswer::json(R"({"response_code":"UNKNOWN_USER","response_text":"no"})")}},
-         ErrorKind::SignIn, {md_connect}},
-        {"md key", ServiceKind::MegaDebrid, token_credential("k"),
-         {{md_history, StandinAnswer::json(R"({"response_code":"ok","history":[]})")}}, info("", std::nullopt),
+         info("mdlogin", true, 600),
+         {md_connect}},
+        {"md login ending now",
+         ServiceKind::MegaDebrid,
+         model::LoginCredential{"mdlogin", "pw"},
+         {{md_connect, StandinAnswer::json(R"({"response_code":"ok","token":"s","vip_end":)" +
+                                           std::to_string(now) + R"(,"email":"m@d.test"})")}},
+         info("m@d.test", false),
+         {md_connect}},
+        {"md login refused",
+         ServiceKind::MegaDebrid,
+         model::LoginCredential{"mdlogin", "pw"},
+         {{md_connect,
+           StandinAnswer::json(R"({"response_code":"UNKNOWN_USER","response_text":"no"})")}},
+         ErrorKind::SignIn,
+         {md_connect}},
+        {"md key",
+         ServiceKind::MegaDebrid,
+         token_credential("k"),
+         {{md_history, StandinAnswer::json(R"({"response_code":"ok","history":[]})")}},
+         info("", std::nullopt),
          {md_history}},
-        {"md key refused", ServiceKind::MegaDebrid, token_credential("k"),
-         {{md_history, StandinAnswer::json(R"({"response_code":"TOKEN_ERROR","response_text":"bad"})")}},
-         ErrorKind::SignIn, {md_history}},
+        {"md key refused",
+         ServiceKind::MegaDebrid,
+         token_credential("k"),
+         {{md_history,
+           StandinAnswer::json(R"({"response_code":"TOKEN_ERROR","response_text":"bad"})")}},
+         ErrorKind::SignIn,
+         {md_history}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +279,8 @@ TEST_F(AccountInfoTest, TheCheckSendsItsTokenAsEachServiceAsksForIt) {
     standin->queue(rd_token, StandinAnswer::json(token_body("fresh")));
     standin->queue(rd_user, StandinAnswer::json(rd_user_body("premium", 10)));
     ASSERT_TRUE(check(ServiceKind::RealDebrid, oauth).has_value());
-    EXPECT_EQ(standin->requests_to(rd_token)[0].form[2], (std::pair<std::string, std::string>{"code", "refresh"}));
+    EXPECT_EQ(standin->requests_to(rd_token)[0].form[2],
+              (std::pair<std::string, std::string>{"code", "refresh"}));
     EXPECT_EQ(standin->requests_to(rd_user)[0].authorization, "Bearer fresh");
 
     standin->queue(md_history, StandinAnswer::json(R"({"response_code":"ok"})"));
@@ -206,9 +296,11 @@ TEST_F(AccountInfoTest, ASlowDownAnswerPausesOnlyTheChecksOwnClient) {
     ASSERT_FALSE(refused.has_value());
     EXPECT_EQ(refused.error(), Failure(rig::waited(120s)));
     // The job's own context is not paused: its next request goes out.
-    standin->queue(ad_user, StandinAnswer::json(ad(R"({"user":{"username":"a","isPremium":false}})")));
-    const auto sent = run(service_call(service_get(service_url(context->endpoints().alldebrid, "v4/user")), context,
-                                       ServiceKind::AllDebrid));
+    standin->queue(ad_user,
+                   StandinAnswer::json(ad(R"({"user":{"username":"a","isPremium":false}})")));
+    const auto sent =
+        run(service_call(service_get(service_url(context->endpoints().alldebrid, "v4/user")),
+                         context, ServiceKind::AllDebrid));
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->status, 200);
     EXPECT_EQ(standin->count(ad_user), 2U);

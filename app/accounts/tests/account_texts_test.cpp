@@ -1,9 +1,10 @@
 // The account's state text and a sign-in's failure text, in English and
 // in a language whose catalogue lacks them.
 
+#include "app/accounts/account_texts.h"
+
 #include <gtest/gtest.h>
 
-#include "app/accounts/account_texts.h"
 #include "debrid/services.h"
 #include "i18n/ui_locale.h"
 
@@ -33,11 +34,15 @@ const std::vector<StateCase> state_cases{
 void expect_state_texts() {
     for (const auto& c : state_cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(account_state_text(AccountInfo{.user = "u", .premium_left = c.left, .premium = c.premium}), c.text);
+        EXPECT_EQ(account_state_text(
+                      AccountInfo{.user = "u", .premium_left = c.left, .premium = c.premium}),
+                  c.text);
     }
 }
 
-TEST(AccountStateText, SaysWhetherTheAccountIsPremiumAndForHowManyWholeDays) { expect_state_texts(); }
+TEST(AccountStateText, SaysWhetherTheAccountIsPremiumAndForHowManyWholeDays) {
+    expect_state_texts();
+}
 
 TEST(AccountStateText, AnUntranslatedLanguageShowsTheEnglishWithTheNumberFilledIn) {
     i18n::set_ui_language("fa");
@@ -47,11 +52,15 @@ TEST(AccountStateText, AnUntranslatedLanguageShowsTheEnglishWithTheNumberFilledI
 
 TEST(AccountErrorText, NamesTheServiceOrSaysItIsNotOffered) {
     for (const auto kind : debrid::all_services)
-        EXPECT_EQ(account_error_text(kind, std::optional<debrid::DebridError>()), "not supported by this service");
-    EXPECT_EQ(account_error_text(ServiceKind::MegaDebrid, debrid::error_of(debrid::ErrorKind::SignIn)),
-              "Mega-Debrid: sign in again (Options → Accounts)");
-    EXPECT_EQ(account_error_text(ServiceKind::TorBox, debrid::Failure(debrid::other_error("the code expired: sign in again"))),
-              "TorBox: the code expired: sign in again");
+        EXPECT_EQ(account_error_text(kind, std::optional<debrid::DebridError>()),
+                  "not supported by this service");
+    EXPECT_EQ(
+        account_error_text(ServiceKind::MegaDebrid, debrid::error_of(debrid::ErrorKind::SignIn)),
+        "Mega-Debrid: sign in again (Options → Accounts)");
+    EXPECT_EQ(
+        account_error_text(ServiceKind::TorBox,
+                           debrid::Failure(debrid::other_error("the code expired: sign in again"))),
+        "TorBox: the code expired: sign in again");
     EXPECT_EQ(account_error_text(ServiceKind::AllDebrid, debrid::Failure(debrid::NotSupported{})),
               "not supported by this service");
 }

@@ -26,7 +26,7 @@ Run& run() {
 }
 
 class AccountsEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         Run& shared = run();
         auto started = DebridStandin::start();
@@ -36,7 +36,8 @@ class AccountsEnvironment : public ::testing::Environment {
         const fs::path data = shared.folder->path() / "data";
         fs::create_directories(data);
         ::setenv("QRV_DATA_DIR", data.c_str(), 1);
-        ::setenv("QRV_TEST_DEBRID", shared.standin->write_switch_file(shared.folder->path()).c_str(), 1);
+        ::setenv("QRV_TEST_DEBRID",
+                 shared.standin->write_switch_file(shared.folder->path()).c_str(), 1);
         logging::detail::install_line_destination(
             [](std::string_view line) {
                 std::lock_guard lock(run().log_mutex);
@@ -60,7 +61,8 @@ void expect_nowhere(std::string_view secret) {
     const fs::path data = fs::path(std::getenv("QRV_DATA_DIR"));
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
         if (!entry.is_regular_file()) continue;
-        EXPECT_EQ(harvel::testing::read_file(entry.path()).find(secret), std::string::npos) << entry.path();
+        EXPECT_EQ(harvel::testing::read_file(entry.path()).find(secret), std::string::npos)
+            << entry.path();
     }
 }
 
@@ -114,7 +116,8 @@ bool AccountsTest::drive(const StateRecorder& recorder, std::chrono::seconds int
 }
 
 std::string shown(const SignInState& state) {
-    constexpr const char* names[] = {"Idle", "RequestingCode", "WaitingForUser", "Checking", "SignedIn", "Failed"};
+    constexpr const char* names[] = {"Idle",     "RequestingCode", "WaitingForUser",
+                                     "Checking", "SignedIn",       "Failed"};
     std::string text = names[state.index()];
     if (const auto* failed = std::get_if<Failed>(&state)) text += "(" + failed->text + ")";
     if (const auto* signed_in = std::get_if<SignedIn>(&state))

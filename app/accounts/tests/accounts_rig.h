@@ -31,7 +31,7 @@ std::vector<std::string> log_lines();
 void expect_nowhere(std::string_view secret);
 
 class StateRecorder {
-  public:
+public:
     explicit StateRecorder(SignInJob job) : job_(std::move(job)) {}
     const SignInJob& job() const { return job_; }
 
@@ -44,7 +44,7 @@ class StateRecorder {
     // Waits (20 s at most) until `n` states have been seen.
     bool wait_for_count(std::size_t n) const;
 
-  private:
+private:
     SignInJob job_;
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
@@ -52,7 +52,7 @@ class StateRecorder {
 };
 
 class AccountsTest : public ::testing::Test {
-  protected:
+protected:
     AccountsTest();
 
     // A job on the hand clock, with the program's network and addresses.

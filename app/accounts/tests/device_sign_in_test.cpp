@@ -44,8 +44,9 @@ std::string tb_code_error(const std::string& code) {
 }
 
 std::string rd_device_code(const std::string& page, int interval = 0, int expires_in = 600) {
-    return R"({"device_code":"DEV-rd-4711","user_code":"ABCD1234","interval":)" + std::to_string(interval) +
-           R"(,"expires_in":)" + std::to_string(expires_in) + R"(,"verification_url":")" + page + R"("})";
+    return R"({"device_code":"DEV-rd-4711","user_code":"ABCD1234","interval":)" +
+           std::to_string(interval) + R"(,"expires_in":)" + std::to_string(expires_in) +
+           R"(,"verification_url":")" + page + R"("})";
 }
 
 std::vector<std::string> routes_sent() {
@@ -68,7 +69,8 @@ struct Polled {
     StandinAnswer not_yet;
     StandinAnswer approved;
     std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-    std::shared_ptr<std::vector<std::chrono::seconds>> times = std::make_shared<std::vector<std::chrono::seconds>>();
+    std::shared_ptr<std::vector<std::chrono::seconds>> times =
+        std::make_shared<std::vector<std::chrono::seconds>>();
 
     StandinAnswer operator()(const StandinRequest&) const {
         std::lock_guard lock(*mutex);
@@ -82,7 +84,7 @@ struct Polled {
 };
 
 class DeviceSignInTest : public AccountsTest {
-  protected:
+protected:
     ~DeviceSignInTest() override { ::unsetenv(lab_variable); }
 
     // Starts a sign-in and drives it on the clock to its end.
@@ -101,26 +103,38 @@ class DeviceSignInTest : public AccountsTest {
 TEST_F(DeviceSignInTest, RealDebridWaitsThroughRefusalsAndEndsWithItsOauthClient) {
     const launch::StandInOpener opener;
     standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/device")));
-    const Polled credentials{clock, 3, StandinAnswer::json(R"({"error":"authorization_pending"})", 403),
-                             StandinAnswer::json(R"({"client_id":"cid-rd","client_secret":"csecret-rd"})")};
+    const Polled credentials{
+        clock, 3, StandinAnswer::json(R"({"error":"authorization_pending"})", 403),
+        StandinAnswer::json(R"({"client_id":"cid-rd","client_secret":"csecret-rd"})")};
     standin().handle(rd_credentials, credentials);
-    standin().queue(rd_token, StandinAnswer::json(R"({"access_token":"acc-1","expires_in":3600,"refresh_token":"refresh-rd"})"));
-    standin().queue(rd_token, StandinAnswer::json(R"({"access_token":"acc-2","expires_in":3600,"refresh_token":"other"})"));
-    standin().queue(rd_user, StandinAnswer::json(R"({"username":"rduser","type":"premium","premium":864000})"));
+    standin().queue(
+        rd_token,
+        StandinAnswer::json(
+            R"({"access_token":"acc-1","expires_in":3600,"refresh_token":"refresh-rd"})"));
+    standin().queue(rd_token,
+                    StandinAnswer::json(
+                        R"({"access_token":"acc-2","expires_in":3600,"refresh_token":"other"})"));
+    standin().queue(
+        rd_user, StandinAnswer::json(R"({"username":"rduser","type":"premium","premium":864000})"));
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::RealDebrid, 1s);
 
     EXPECT_EQ(names_of(recorder.seen()),
-              (std::vector<std::string>{"RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Checking",
-                                        "SignedIn(rduser, premium, 10 days left)"}));
-    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline, engine::test::HandClock::start + 600s);
+              (std::vector<std::string>{"RequestingCode",
+                                        "WaitingForUser(ABCD1234, https://rd.test/device)",
+                                        "Checking", "SignedIn(rduser, premium, 10 days left)"}));
+    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline,
+              engine::test::HandClock::start + 600s);
     EXPECT_EQ(credentials.seen(), (std::vector<std::chrono::seconds>{1s, 2s, 3s, 4s}));
-    const auto secret = model::read_credential(std::get<SignedIn>(recorder.job().snapshot()).secret);
+    const auto secret =
+        model::read_credential(std::get<SignedIn>(recorder.job().snapshot()).secret);
     ASSERT_TRUE(secret.has_value());
-    EXPECT_EQ(*secret, (model::Credential{model::OauthCredential{"cid-rd", "csecret-rd", "refresh-rd"}}));
+    EXPECT_EQ(*secret,
+              (model::Credential{model::OauthCredential{"cid-rd", "csecret-rd", "refresh-rd"}}));
 
-    EXPECT_EQ(routes_sent(), (std::vector<std::string>{rd_code, rd_credentials, rd_credentials, rd_credentials,
-                                                       rd_credentials, rd_token, rd_token, rd_user}));
+    EXPECT_EQ(routes_sent(),
+              (std::vector<std::string>{rd_code, rd_credentials, rd_credentials, rd_credentials,
+                                        rd_credentials, rd_token, rd_token, rd_user}));
     const auto sent = standin().requests();
     const std::string client_id(debrid::program_realdebrid_client_id());
     EXPECT_EQ(sent[0].query, (TextPairs{{"client_id", client_id}, {"new_credentials", "yes"}}));
@@ -131,7 +145,8 @@ TEST_F(DeviceSignInTest, RealDebridWaitsThroughRefusalsAndEndsWithItsOauthClient
                                        {"grant_type", "http://oauth.net/grant_type/device/1.0"}}));
     expect_no_authorization(6);
     EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{"https://rd.test/device"}}));
-    for (const char* secret_text : {"DEV-rd-4711", "csecret-rd", "refresh-rd", "acc-1"}) expect_nowhere(secret_text);
+    for (const char* secret_text : {"DEV-rd-4711", "csecret-rd", "refresh-rd", "acc-1"})
+        expect_nowhere(secret_text);
 }
 
 TEST_F(DeviceSignInTest, RealDebridAskingToSlowDownEndsItAsAServiceThatIsDown) {
@@ -140,30 +155,38 @@ TEST_F(DeviceSignInTest, RealDebridAskingToSlowDownEndsItAsAServiceThatIsDown) {
     standin().queue(rd_credentials, StandinAnswer::too_many(std::nullopt));
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::RealDebrid, 1s);
-    EXPECT_EQ(shown(recorder.seen().back()), "Failed(Real-Debrid is not responding; try again later)");
+    EXPECT_EQ(shown(recorder.seen().back()),
+              "Failed(Real-Debrid is not responding; try again later)");
 }
 
 TEST_F(DeviceSignInTest, AllDebridPollsItsPinEveryFiveSecondsUntilItHasAKey) {
     ::setenv(lab_variable, "1", 1);
-    standin().queue(ad_pin, StandinAnswer::json(ad(
-        R"({"pin":"PIN7","check":"chk-secret-77","expires_in":600,"user_url":"https://ad.test/pin/?pin=PIN7"})")));
+    standin().queue(
+        ad_pin,
+        StandinAnswer::json(ad(
+            R"({"pin":"PIN7","check":"chk-secret-77","expires_in":600,"user_url":"https://ad.test/pin/?pin=PIN7"})")));
     // Twice no word, then approved without a key, then the key, at 20 s.
-    const Polled check{clock, 0, {}, StandinAnswer::json(ad(R"({"activated":true,"apikey":"ad-key-5"})"))};
+    const Polled check{
+        clock, 0, {}, StandinAnswer::json(ad(R"({"activated":true,"apikey":"ad-key-5"})"))};
     standin().queue(ad_check, StandinAnswer::json(ad("{}")));
     standin().queue(ad_check, StandinAnswer::json(ad("{}")));
     standin().queue(ad_check, StandinAnswer::json(ad(R"({"activated":true,"apikey":""})")));
     standin().handle(ad_check, check);
-    standin().queue(ad_user, StandinAnswer::json(ad(R"({"user":{"username":"aduser","isPremium":true}})")));
+    standin().queue(ad_user,
+                    StandinAnswer::json(ad(R"({"user":{"username":"aduser","isPremium":true}})")));
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::AllDebrid, 5s);
 
     EXPECT_EQ(names_of(recorder.seen()),
-              (std::vector<std::string>{"RequestingCode", "WaitingForUser(PIN7, https://ad.test/pin/?pin=PIN7)",
+              (std::vector<std::string>{"RequestingCode",
+                                        "WaitingForUser(PIN7, https://ad.test/pin/?pin=PIN7)",
                                         "Checking", "SignedIn(aduser, premium)"}));
     EXPECT_EQ(standin().count(ad_check), 4U);
     EXPECT_EQ(check.seen(), (std::vector<std::chrono::seconds>{20s}));
-    EXPECT_EQ(standin().requests_to(ad_check)[0].form, (TextPairs{{"check", "chk-secret-77"}, {"pin", "PIN7"}}));
-    EXPECT_EQ(std::get<SignedIn>(recorder.job().snapshot()).secret, R"({"kind":"token","token":"ad-key-5"})");
+    EXPECT_EQ(standin().requests_to(ad_check)[0].form,
+              (TextPairs{{"check", "chk-secret-77"}, {"pin", "PIN7"}}));
+    EXPECT_EQ(std::get<SignedIn>(recorder.job().snapshot()).secret,
+              R"({"kind":"token","token":"ad-key-5"})");
     expect_no_authorization(5);
     expect_nowhere("chk-secret-77");
     expect_nowhere("ad-key-5");
@@ -171,8 +194,10 @@ TEST_F(DeviceSignInTest, AllDebridPollsItsPinEveryFiveSecondsUntilItHasAKey) {
 
 TEST_F(DeviceSignInTest, TorBoxWaitsWhileTheCodeIsUnusedAndGivesItsToken) {
     ::setenv(lab_variable, "1", 1);
-    standin().queue(tb_start, StandinAnswer::json(tb(
-        R"({"device_code":"tb-dev-1","code":"TBX1","verification_url":"https://tb.test/device","interval":3})")));
+    standin().queue(
+        tb_start,
+        StandinAnswer::json(tb(
+            R"({"device_code":"tb-dev-1","code":"TBX1","verification_url":"https://tb.test/device","interval":3})")));
     const Polled token{clock, 2, StandinAnswer::json(tb_code_error("DEVICE_CODE_NOT_USED"), 400),
                        StandinAnswer::json(tb(R"({"access_token":"tb-tok-9"})"))};
     standin().handle(tb_token, token);
@@ -180,12 +205,15 @@ TEST_F(DeviceSignInTest, TorBoxWaitsWhileTheCodeIsUnusedAndGivesItsToken) {
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::TorBox, 5s);
 
-    EXPECT_EQ(shown(recorder.seen().back()), "SignedIn(t@b.test, free account: links need premium)");
-    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline, engine::test::HandClock::start + 600s);
+    EXPECT_EQ(shown(recorder.seen().back()),
+              "SignedIn(t@b.test, free account: links need premium)");
+    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline,
+              engine::test::HandClock::start + 600s);
     EXPECT_EQ(token.seen(), (std::vector<std::chrono::seconds>{5s, 10s, 15s}));
     EXPECT_EQ(standin().requests_to(tb_start)[0].query, (TextPairs{{"app", "Harvel"}}));
     EXPECT_EQ(standin().requests_to(tb_token)[0].body, R"({"device_code":"tb-dev-1"})");
-    EXPECT_EQ(std::get<SignedIn>(recorder.job().snapshot()).secret, R"({"kind":"token","token":"tb-tok-9"})");
+    EXPECT_EQ(std::get<SignedIn>(recorder.job().snapshot()).secret,
+              R"({"kind":"token","token":"tb-tok-9"})");
     expect_no_authorization(4);
     expect_nowhere("tb-dev-1");
     expect_nowhere("tb-tok-9");
@@ -194,37 +222,44 @@ TEST_F(DeviceSignInTest, TorBoxWaitsWhileTheCodeIsUnusedAndGivesItsToken) {
 TEST_F(DeviceSignInTest, TorBoxForgettingTheCodeEndsWithTheExpiryBehindItsName) {
     ::setenv(lab_variable, "1", 1);
     // Seven seconds is slow enough to keep; a past end counts as none.
-    standin().queue(tb_start, StandinAnswer::json(tb(
-        R"({"device_code":"d","code":"C","verification_url":"https://tb.test/d","interval":7,"expires_at":"2001-01-01T00:00:00Z"})")));
+    standin().queue(
+        tb_start,
+        StandinAnswer::json(tb(
+            R"({"device_code":"d","code":"C","verification_url":"https://tb.test/d","interval":7,"expires_at":"2001-01-01T00:00:00Z"})")));
     const Polled token{clock, 0, {}, StandinAnswer::json(tb_code_error("ITEM_NOT_FOUND"), 404)};
     standin().handle(tb_token, token);
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::TorBox, 7s);
-    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline, engine::test::HandClock::start + 600s);
+    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline,
+              engine::test::HandClock::start + 600s);
     EXPECT_EQ(token.seen(), (std::vector<std::chrono::seconds>{7s}));
     EXPECT_EQ(shown(recorder.seen().back()), "Failed(TorBox: the code expired: sign in again)");
 }
 
 TEST_F(DeviceSignInTest, APageOffTheServicesOwnSiteIsNeverShownOrOpened) {
     const launch::StandInOpener opener;
-    for (const char* page : {"http://rd.test/device", "https://rd.test:8443/device", "https://user@rd.test/device",
-                             "https://evilrd.test/device", "javascript:alert(1)"}) {
+    for (const char* page :
+         {"http://rd.test/device", "https://rd.test:8443/device", "https://user@rd.test/device",
+          "https://evilrd.test/device", "javascript:alert(1)"}) {
         SCOPED_TRACE(page);
         standin().reset();
         standin().queue(rd_code, StandinAnswer::json(rd_device_code(page)));
         StateRecorder recorder(new_job());
         sign_in(recorder, ServiceKind::RealDebrid, 1s);
         EXPECT_EQ(names_of(recorder.seen()),
-                  (std::vector<std::string>{"RequestingCode", "Failed(Real-Debrid is not responding; try again later)"}));
+                  (std::vector<std::string>{
+                      "RequestingCode", "Failed(Real-Debrid is not responding; try again later)"}));
         EXPECT_EQ(routes_sent(), (std::vector<std::string>{rd_code}));
     }
     // A page under the service's domain is its own; it is the first opened.
     standin().reset();
-    standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://www.rd.test/device", 0, 0)));
+    standin().queue(rd_code,
+                    StandinAnswer::json(rd_device_code("https://www.rd.test/device", 0, 0)));
     StateRecorder recorder(new_job());
     sign_in(recorder, ServiceKind::RealDebrid, 1s);
     EXPECT_EQ(shown(recorder.seen()[1]), "WaitingForUser(ABCD1234, https://www.rd.test/device)");
-    EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{"https://www.rd.test/device"}}));
+    EXPECT_EQ(opener.calls(1),
+              (std::vector<std::vector<std::string>>{{"https://www.rd.test/device"}}));
 }
 
 TEST_F(DeviceSignInTest, ACodeThatExpiresAtOnceIsShownAndOpenedThenEndsWithoutAPoll) {
@@ -234,9 +269,10 @@ TEST_F(DeviceSignInTest, ACodeThatExpiresAtOnceIsShownAndOpenedThenEndsWithoutAP
     standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/lab", 0, 0)));
     StateRecorder lab(new_job());
     sign_in(lab, ServiceKind::RealDebrid, 1s);
-    EXPECT_EQ(names_of(lab.seen()),
-              (std::vector<std::string>{"RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/lab)",
-                                        "Failed(the code expired: sign in again)"}));
+    EXPECT_EQ(
+        names_of(lab.seen()),
+        (std::vector<std::string>{"RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/lab)",
+                                  "Failed(the code expired: sign in again)"}));
 
     ::unsetenv(lab_variable);
     standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/open", 0, 0)));
@@ -251,7 +287,8 @@ TEST_F(DeviceSignInTest, ACodeThatExpiresAtOnceIsShownAndOpenedThenEndsWithoutAP
 TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
     ::setenv(lab_variable, "1", 1);
     standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/device")));
-    standin().fallback(rd_credentials, StandinAnswer::json(R"({"error":"authorization_pending"})", 403));
+    standin().fallback(rd_credentials,
+                       StandinAnswer::json(R"({"error":"authorization_pending"})", 403));
     StateRecorder recorder(new_job());
     recorder.job().start_device(ServiceKind::RealDebrid, recorder.wake());
     ASSERT_TRUE(recorder.wait_for_count(2));
@@ -260,7 +297,8 @@ TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
     clock->advance(1s);
     ASSERT_TRUE(recorder.wait_for_end());
     EXPECT_EQ(names_of(recorder.seen()),
-              (std::vector<std::string>{"RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
+              (std::vector<std::string>{
+                  "RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
     // The wait under way ends with its poll; the flag stops the next one.
     EXPECT_EQ(standin().count(rd_credentials), 1U);
 }
@@ -275,7 +313,8 @@ TEST_F(DeviceSignInTest, AStopDuringTheFirstRequestStillShowsTheCodeOnceThenIdle
     });
     sign_in(recorder, ServiceKind::RealDebrid, 1s);
     EXPECT_EQ(names_of(recorder.seen()),
-              (std::vector<std::string>{"RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
+              (std::vector<std::string>{
+                  "RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
     EXPECT_EQ(standin().count(rd_credentials), 0U);
     EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{"https://rd.test/device"}}));
 }
@@ -285,9 +324,9 @@ TEST_F(DeviceSignInTest, ServicesThatSignInWithAKeyRefuseAtOnce) {
         const std::string name(model::service_display_name(kind));
         StateRecorder recorder(new_job());
         sign_in(recorder, kind, 1s);
-        EXPECT_EQ(names_of(recorder.seen()), (std::vector<std::string>{
-                                                 "RequestingCode", "Failed(" + name + ": " + name +
-                                                                       " signs in with its API key)"}));
+        EXPECT_EQ(names_of(recorder.seen()),
+                  (std::vector<std::string>{"RequestingCode", "Failed(" + name + ": " + name +
+                                                                  " signs in with its API key)"}));
     }
     EXPECT_TRUE(standin().requests().empty());
 }
@@ -301,7 +340,8 @@ TEST_F(DeviceSignInTest, DISABLED_OffScreenTheCodeIsShownButThePageNotOpened) {
     EXPECT_EQ(shown(recorder.seen()[1]), "WaitingForUser(ABCD1234, https://rd.test/device)");
     const auto lines = log_lines();
     EXPECT_TRUE(std::ranges::any_of(lines, [](const std::string& line) {
-        return line.find("open (off-screen, not opened): https://rd.test/device") != std::string::npos;
+        return line.find("open (off-screen, not opened): https://rd.test/device") !=
+               std::string::npos;
     }));
     EXPECT_FALSE(std::filesystem::exists(opener.folder() / "calls"));
 }

@@ -41,25 +41,30 @@ TEST_F(SignInJobTest, ALoginIsCheckedTwiceThenSignedInAndItsSecretReadsBack) {
     recorder.job().start_login(ServiceKind::MegaDebrid, "mdlogin", " pass word ", recorder.wake());
     ASSERT_TRUE(recorder.wait_for_end());
 
-    EXPECT_EQ(names_of(recorder.seen()), (std::vector<std::string>{"Checking", "Checking",
-                                                                   "SignedIn(mdlogin, premium, 12 days left)"}));
+    EXPECT_EQ(names_of(recorder.seen()),
+              (std::vector<std::string>{"Checking", "Checking",
+                                        "SignedIn(mdlogin, premium, 12 days left)"}));
     const auto signed_in = std::get<SignedIn>(recorder.job().snapshot());
     const auto credential = model::read_credential(signed_in.secret);
     ASSERT_TRUE(credential.has_value());
     EXPECT_EQ(*credential, (model::Credential{model::LoginCredential{"mdlogin", " pass word "}}));
     const auto sent = standin().requests_to(md_connect);
     ASSERT_EQ(sent.size(), 1U);
-    EXPECT_EQ(sent[0].form, (harvel::testing::TextPairs{{"login", "mdlogin"}, {"password", " pass word "}}));
+    EXPECT_EQ(sent[0].form,
+              (harvel::testing::TextPairs{{"login", "mdlogin"}, {"password", " pass word "}}));
     expect_nowhere("pass word");
     expect_nowhere("session-9f2");
 }
 
 TEST_F(SignInJobTest, APastedKeyIsStoredWithoutTheWhiteSpaceAroundIt) {
-    standin().queue(ad_user, StandinAnswer::json(
-                                 R"({"status":"success","data":{"user":{"username":"ann","isPremium":false}}})"));
+    standin().queue(
+        ad_user,
+        StandinAnswer::json(
+            R"({"status":"success","data":{"user":{"username":"ann","isPremium":false}}})"));
     StateRecorder recorder(new_job());
     // A no-break space and an em space are Unicode white space too.
-    recorder.job().start_token(ServiceKind::AllDebrid, " \t\u00a0ad key 7Q\u2003\r\n", recorder.wake());
+    recorder.job().start_token(ServiceKind::AllDebrid, " \t\u00a0ad key 7Q\u2003\r\n",
+                               recorder.wake());
     ASSERT_TRUE(recorder.wait_for_end());
 
     const auto signed_in = std::get<SignedIn>(recorder.job().snapshot());
@@ -81,15 +86,18 @@ TEST_F(SignInJobTest, AKeyOfEachServiceSignsInWithItsAccountsState) {
     const std::vector<Case> cases{
         {ServiceKind::RealDebrid, rd_user, R"({"username":"rd","type":"premium","premium":0})",
          "SignedIn(rd, free account: links need premium)"},
-        {ServiceKind::AllDebrid, ad_user, R"({"status":"success","data":{"user":{"username":"ad","isPremium":true}}})",
+        {ServiceKind::AllDebrid, ad_user,
+         R"({"status":"success","data":{"user":{"username":"ad","isPremium":true}}})",
          "SignedIn(ad, premium)"},
         {ServiceKind::Premiumize, "GET /api/account/info",
-         R"({"status":"success","customer_id":12345,"premium_until":)" + std::to_string(now + 2 * 86'400 + 60) + "}",
+         R"({"status":"success","customer_id":12345,"premium_until":)" +
+             std::to_string(now + 2 * 86'400 + 60) + "}",
          "SignedIn(12345, premium, 2 days left)"},
-        {ServiceKind::TorBox, "GET /v1/api/user/me", R"({"success":true,"data":{"email":"","plan":1}})",
+        {ServiceKind::TorBox, "GET /v1/api/user/me",
+         R"({"success":true,"data":{"email":"","plan":1}})",
          "SignedIn(, free account: links need premium)"},
-        {ServiceKind::MegaDebrid, "POST /api.php?action=getUserHistory", R"({"response_code":"ok"})",
-         "SignedIn(, the service doesn't say whether it is premium)"},
+        {ServiceKind::MegaDebrid, "POST /api.php?action=getUserHistory",
+         R"({"response_code":"ok"})", "SignedIn(, the service doesn't say whether it is premium)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -112,9 +120,11 @@ TEST_F(SignInJobTest, ARefusedAccountFailsWithASentenceThatNamesTheService) {
         std::string text;
     };
     const std::vector<Case> cases{
-        {ServiceKind::RealDebrid, rd_user, StandinAnswer::json(R"({"error":"bad_token","error_code":8})", 401),
+        {ServiceKind::RealDebrid, rd_user,
+         StandinAnswer::json(R"({"error":"bad_token","error_code":8})", 401),
          "Real-Debrid: sign in again (Options → Accounts)"},
-        {ServiceKind::RealDebrid, rd_user, StandinAnswer::json(R"({"error":"hoster_unsupported","error_code":16})", 400),
+        {ServiceKind::RealDebrid, rd_user,
+         StandinAnswer::json(R"({"error":"hoster_unsupported","error_code":16})", 400),
          "not supported by this service"},
         {ServiceKind::MegaDebrid, "POST /api.php?action=getUserHistory",
          StandinAnswer::json(R"({"response_code":"TOKEN_ERROR","response_text":"bad token"})"),
@@ -139,7 +149,9 @@ TEST_F(SignInJobTest, AProxyTheClientCannotUseFailsWithTheBuildersTextAndSendsNo
     const engine::ProxyChoice before = model::net_config_snapshot().proxy;
     // A port past 65535: the user's typing slip.
     model::set_shared_proxy(engine::ProxyChoice{
-        engine::ProxyChoice::Manual{.address = "127.0.0.1:" + std::to_string((*proxy)->port() + 65536)}, {}});
+        engine::ProxyChoice::Manual{.address =
+                                        "127.0.0.1:" + std::to_string((*proxy)->port() + 65536)},
+        {}});
     engine::Runtime runtime(1);
     const auto builder = runtime.block_on(
         debrid::ServiceContext::create(model::net_config_snapshot(), debrid::program_endpoints()));
@@ -150,7 +162,8 @@ TEST_F(SignInJobTest, AProxyTheClientCannotUseFailsWithTheBuildersTextAndSendsNo
 
     ASSERT_TRUE(ended);
     ASSERT_FALSE(builder.has_value());
-    EXPECT_EQ(names_of(recorder.seen()), (std::vector<std::string>{"Checking", "Failed(" + builder.error() + ")"}));
+    EXPECT_EQ(names_of(recorder.seen()),
+              (std::vector<std::string>{"Checking", "Failed(" + builder.error() + ")"}));
     EXPECT_TRUE(standin().requests().empty());
     EXPECT_EQ((*proxy)->log().find("Request ("), std::string::npos) << (*proxy)->log();
 }
@@ -173,7 +186,8 @@ asio::awaitable<StepResult> throwing_step() {
 
 TEST_F(SignInJobTest, AStepThatThrowsEndsInFailed) {
     StateRecorder recorder(new_job());
-    run_debrid_job(recorder.job(), ServiceKind::AllDebrid, [] { return throwing_step(); }, recorder.wake());
+    run_debrid_job(
+        recorder.job(), ServiceKind::AllDebrid, [] { return throwing_step(); }, recorder.wake());
     EXPECT_EQ(names_of(recorder.seen()), (std::vector<std::string>{"Failed(the step broke)"}));
 }
 
