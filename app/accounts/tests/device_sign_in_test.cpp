@@ -43,7 +43,7 @@ std::string tb_code_error(const std::string& code) {
     return R"({"success":false,"error":")" + code + R"(","detail":"no","data":null})";
 }
 
-std::string rd_device_code(const std::string& page, int interval = 0, int expires_in = 600) {
+std::string rd_device_code(const std::string& page, int interval = 0, std::int64_t expires_in = 600) {
     return R"({"device_code":"DEV-rd-4711","user_code":"ABCD1234","interval":)" +
            std::to_string(interval) + R"(,"expires_in":)" + std::to_string(expires_in) +
            R"(,"verification_url":")" + page + R"("})";
@@ -286,7 +286,7 @@ TEST_F(DeviceSignInTest, ACodeThatExpiresAtOnceIsShownAndOpenedThenEndsWithoutAP
 
 TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
     ::setenv(lab_variable, "1", 1);
-    standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/device")));
+    standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/device", 0, 999999999999)));
     standin().fallback(rd_credentials,
                        StandinAnswer::json(R"({"error":"authorization_pending"})", 403));
     StateRecorder recorder(new_job());
@@ -299,6 +299,8 @@ TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
     EXPECT_EQ(names_of(recorder.seen()),
               (std::vector<std::string>{
                   "RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
+    // A code said to live for ages is held to a day.
+    EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline, engine::test::HandClock::start + 86'400s);
     // The wait under way ends with its poll; the flag stops the next one.
     EXPECT_EQ(standin().count(rd_credentials), 1U);
 }
