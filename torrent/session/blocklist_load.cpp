@@ -1,43 +1,30 @@
 #include "torrent/session/blocklist_load.h"
 
-#include <sstream>
 #include <string>
 
-#include "engine/naming/unicode_text.h"
+#include "torrent/blocklist/blocklist_lines.h"
 #include "torrent/session/session_files.h"
 
 namespace harvel::torrent {
 namespace {
 
-std::optional<lt::address_v4> v4_of(std::string_view text) {
-    boost::system::error_code error;
-    const auto address = lt::make_address_v4(std::string(engine::trim_white_space(text)), error);
-    if (error) return std::nullopt;
-    return address;
+lt::address engine_address(const BlocklistAddress& address) {
+    if (address.v6) return lt::address_v6(address.bytes);
+    return lt::address_v4({address.bytes[0], address.bytes[1], address.bytes[2], address.bytes[3]});
 }
 
 }  // namespace
 
 std::optional<Blocklist> read_blocklist(std::string_view text) {
     Blocklist list;
-    std::istringstream lines{std::string(text)};
-    for (std::string line; std::getline(lines, line);) {
-        const std::string_view trimmed = engine::trim_white_space(line);
-        if (trimmed.empty() || trimmed.starts_with('#')) continue;
-        // The label may hold colons itself: the range follows the last one.
-        const auto colon = trimmed.rfind(':');
-        const std::string_view range = colon == std::string_view::npos ? trimmed : trimmed.substr(colon + 1);
-        const auto dash = range.find('-');
-        const auto first = dash == std::string_view::npos ? std::nullopt : v4_of(range.substr(0, dash));
-        const auto last = dash == std::string_view::npos ? std::nullopt : v4_of(range.substr(dash + 1));
-        if (!first || !last || first->to_uint() > last->to_uint()) {
-            ++list.skipped;
-            continue;
-        }
-        list.filter.add_rule(*first, *last, lt::ip_filter::blocked);
-        ++list.ranges;
-    }
-    if (list.ranges == 0) return std::nullopt;
+    BlocklistLineReader reader([&list](const BlocklistRange& range) {
+        list.filter.add_rule(engine_address(range.first), engine_address(range.last), lt::ip_filter::blocked);
+    });
+    reader.feed(text);
+    reader.finish();
+    if (reader.ranges() == 0) return std::nullopt;
+    list.ranges = reader.ranges();
+    list.skipped = reader.skipped();
     return list;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The peer blocklist ("blocklist.p2p": "label:first-last" lines of IPv4
-// ranges) handed to the engine, which reads no file itself.
+// The peer blocklist ("blocklist.p2p", kept as "qrv:FIRST-LAST" lines of
+// IPv4 or IPv6 ranges) handed to the engine, which reads no file itself.
+// Any line the list reader takes counts, so a hand-made P2P file works too.
 
 #include <libtorrent/ip_filter.hpp>
 
