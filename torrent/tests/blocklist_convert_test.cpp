@@ -149,7 +149,7 @@ TEST(BlocklistConversion, LinesOfBothFormsBecomeKeptRanges) {
 // Deflates `count` copies of `line` without ever holding them whole.
 std::string gzip_repeated(std::string_view line, std::size_t count) {
     z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
+    if (deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return {};
     std::string block;
     for (std::size_t i = 0; i < 4096; ++i) block += line;
     std::string out;
