@@ -208,6 +208,7 @@ TARGETS = {
     "torrent_trackers": Seeds(literals=["torrent/tests/tracker_lists_test.cpp", "torrent/tests/magnet_trackers_test.cpp"],
                               made=torrent_fixtures),
     "torrent_metainfo": Seeds(literals=["torrent/tests/metainfo_test.cpp"], keep=matching(r"^d"), made=torrent_fixtures),
+    "peer_blocklist": Seeds(literals=["torrent/tests/blocklist_convert_test.cpp"], keep=matching(r"[-:,]")),
     # A header's name and value, as the tests and the test server give them.
     "answer_head": Seeds(literals=["engine/tests/*_test.cpp", "testing/response_plan.cpp"],
                          groups=joined(": "), keep=matching(r"^[A-Z][A-Za-z-]+: [^\n]+$"),

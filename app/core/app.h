@@ -37,6 +37,7 @@
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/dialogs/speed_settings.h"
+#include "app/blocklist/blocklist_keeper.h"
 #include "app/core/command.h"
 #include "app/core/drop_target_events.h"
 #include "app/core/frame_context.h"
@@ -655,6 +656,7 @@ private:
 
     asio::any_io_executor runtime_;
     bool proxy_script_due_ = false;
+    BlocklistKeeper blocklist_keeper_;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended
     RequestHandler on_request_;
     const std::function<void()> wake_;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/app.h"
+#include "app/tasks/capped_fetch.h"
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
@@ -92,9 +93,11 @@ void App::periodic_stages() {
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
                      queues.size(), crash::take_record(), ctx->pixels_per_point());
-    // The torrent session is not part of this build: nothing to tick, and
-    // so no repaint for its rows either (an idle window stays asleep).
+    // No torrent rows tick yet, and so no repaint for them either (an idle
+    // window stays asleep); the peer blocklist is kept current for the
+    // session's next start.
     crash::set_frame_stage(crash::FrameStage::Torrents);
+    blocklist_keeper_.tick(runtime_, torrents_folder(), settings.torrent_blocklist, now);
 }
 
 void App::take_job_messages() {

@@ -49,7 +49,8 @@ class TinyProxy:
 class Nginx:
     """nginx on a free loopback port serving the files of `root` (each
     answer at most `limit_rate` bytes a second, 0 for no limit), its
-    prefix, configuration and log in `folder`; `stop` ends it."""
+    prefix, configuration and logs in `folder` (`requested` reads the
+    access log); `stop` ends it."""
 
     def __init__(self, folder, root, limit_rate=0):
         self.port = free_port()
@@ -57,10 +58,12 @@ class Nginx:
         temp = os.path.join(folder, "temp")
         os.makedirs(temp, exist_ok=True)
         log = os.path.join(folder, "error.log")
+        self.access_log = os.path.join(folder, "access.log")
         config = os.path.join(folder, "nginx.conf")
         with open(config, "w") as file:
             file.write(f"daemon off;\nmaster_process off;\npid {folder}/nginx.pid;\nerror_log {log} warn;\n"
-                       "events { worker_connections 1024; }\nhttp {\n  access_log off;\n"
+                       "events { worker_connections 1024; }\nhttp {\n"
+                       f"  log_format plain '$request $status \"$http_range\"';\n  access_log {self.access_log} plain;\n"
                        f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"
                        + "".join(f"  {kind}_temp_path {temp}/{kind};\n"
                                  for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
@@ -72,6 +75,14 @@ class Nginx:
             with socket.create_connection(("127.0.0.1", self.port), timeout=1):
                 return True
         wait_for("nginx listens", listening)
+
+    def requested(self, path):
+        """How many requests for `path` the access log holds so far."""
+        try:
+            with open(self.access_log) as file:
+                return sum(1 for line in file if line.split(" ")[1:2] == [path])
+        except FileNotFoundError:
+            return 0
 
     def stop(self):
         self.process.terminate()

@@ -1,0 +1,96 @@
+#include "app/blocklist/blocklist_job.h"
+
+#include <asio/this_coro.hpp>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "app/blocklist/blocklist_files.h"
+#include "engine/download_start.h"
+#include "engine/state/address_text.h"
+#include "engine/state/resume_state.h"
+#include "engine/state/sidecar_paths.h"
+#include "i18n/atomic_save.h"
+#include "logging/logger.h"
+#include "torrent/blocklist/blocklist_convert.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::blocklist"); }
+
+// The download's files go at every end, a crash's excepted: then the next
+// start resumes them.
+class DownloadFiles {
+public:
+    explicit DownloadFiles(fs::path file) : file_(std::move(file)) {}
+    DownloadFiles(const DownloadFiles&) = delete;
+    DownloadFiles& operator=(const DownloadFiles&) = delete;
+    ~DownloadFiles() {
+        std::error_code ignored;
+        for (const fs::path& path : {file_, engine::state_path(file_), engine::part_path(file_)})
+            fs::remove(path, ignored);
+    }
+
+private:
+    fs::path file_;
+};
+
+engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, const engine::Url& url,
+                                       const fs::path& file, const engine::DownloadOptions& options) {
+    const fs::path sidecar = engine::state_path(file);
+    if (auto state = engine::ResumeState::load(sidecar);
+        state && state->url == engine::address_without_password(url.text())) {
+        std::optional<engine::Login> login;
+        if (url.user() || url.password()) login = engine::Login{url.user().value_or(""), url.password().value_or("")};
+        if (auto resumed = engine::Download::resume(runtime, sidecar, {}, options, login)) return std::move(*resumed);
+    }
+    std::error_code ignored;
+    for (const fs::path& stale : {file, sidecar, engine::part_path(file)}) fs::remove(stale, ignored);
+    return engine::Download::start(runtime, engine::DownloadRequest{url, {engine::Destination::ExactFile{file}}, {}},
+                                   options);
+}
+
+std::expected<std::string, std::string> read_whole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory).message());
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) return std::unexpected(std::make_error_code(std::errc::io_error).message());
+    return bytes;
+}
+
+BlocklistEnd failed(const std::string& error) {
+    log()->warn("blocklist: {}", error);
+    return BlocklistEnd::Failed;
+}
+
+}  // namespace
+
+asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url url, std::string source,
+                                                engine::DownloadOptions options) {
+    const BlocklistPaths paths = blocklist_paths(torrents);
+    std::error_code made;
+    fs::create_directories(torrents, made);  // a failure shows as the download's
+    DownloadFiles cleanup(paths.download);
+
+    const auto runtime = co_await asio::this_coro::executor;
+    engine::DownloadHandle handle = start_or_resume(runtime, url, paths.download, options);
+    const engine::TaskResult result = co_await engine::Download::wait(std::move(handle));
+    if (!result) co_return failed(result.error().text());
+
+    const auto bytes = read_whole(paths.download);
+    if (!bytes) co_return failed(bytes.error());
+    const auto converted = torrent::convert_blocklist(*bytes);
+    if (!converted) {
+        log()->warn("blocklist: {} is not a list Harvel can read", engine::address_without_password(source));
+        co_return BlocklistEnd::Refused;
+    }
+    if (auto saved = i18n::atomic_write(paths.list, converted->text); !saved) co_return failed(saved.error().text);
+    (void)i18n::atomic_write(paths.source, source);
+    log()->info("blocklist: {} ranges ({} lines skipped)", converted->ranges, converted->skipped);
+    co_return BlocklistEnd::Kept;
+}
+
+}  // namespace harvel::app
