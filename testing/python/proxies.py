@@ -63,7 +63,8 @@ class Nginx:
         with open(config, "w") as file:
             file.write(f"daemon off;\nmaster_process off;\npid {folder}/nginx.pid;\nerror_log {log} warn;\n"
                        "events { worker_connections 1024; }\nhttp {\n"
-                       f"  log_format plain '$request $status \"$http_range\"';\n  access_log {self.access_log} plain;\n"
+                       f"  log_format plain '$request $status \"$http_range\" $body_bytes_sent $msec $request_time';\n"
+                       f"  access_log {self.access_log} plain;\n"
                        f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"
                        + "".join(f"  {kind}_temp_path {temp}/{kind};\n"
                                  for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
@@ -76,13 +77,25 @@ class Nginx:
                 return True
         wait_for("nginx listens", listening)
 
-    def requested(self, path):
-        """How many requests for `path` the access log holds so far."""
+    def requests(self, path):
+        """The requests for `path` the access log holds so far, each with
+        its Range header ("-" for none), the body bytes sent and the time
+        it started, in the order they ended."""
         try:
             with open(self.access_log) as file:
-                return sum(1 for line in file if line.split(" ")[1:2] == [path])
+                lines = file.read().splitlines()
         except FileNotFoundError:
-            return 0
+            return []
+        found = []
+        for line in lines:
+            _, target, _, _, quoted, sent, ended, took = line.split(" ")
+            if target == path:
+                found.append({"range": quoted.strip('"'), "sent": int(sent), "started": float(ended) - float(took)})
+        return found
+
+    def requested(self, path):
+        """How many requests for `path` the access log holds so far."""
+        return len(self.requests(path))
 
     def stop(self):
         self.process.terminate()

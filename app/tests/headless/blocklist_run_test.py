@@ -9,9 +9,9 @@ completes. Nothing of `blocklist.download` stays after any end.
 Usage: blocklist_run_test.py HARVEL_PROGRAM"""
 import glob
 import gzip
+import json
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -27,6 +27,7 @@ P2P = "".join(f"Net {i}: with a colon:10.{i // 256}.{i % 256}.0-10.{i // 256}.{i
 DAT = ("# eMule\n001.002.003.000 - 001.002.003.255 , 000 , Blocked\n"
        "004.000.000.000 - 004.000.000.255 , 200 , Allowed\n"
        "2001:db8:: - 2001:db8::ffff , 100 , Six\n")
+BIG = 96000
 PAGE = "<!DOCTYPE html>\n<html><head><title>Lists</title></head><body>moved</body></html>\n"
 
 
@@ -34,14 +35,27 @@ def download_files(torrents):
     return glob.glob(os.path.join(torrents, "blocklist.download*"))
 
 
+def recorded(torrents):
+    """The bytes the download's resume record (the JSON file beside it)
+    holds as done; the engine first records progress after 1 MiB."""
+    for path in download_files(torrents):
+        if path.endswith(".json"):
+            try:
+                with open(path) as file:
+                    return sum(segment["cursor"] - segment["start"] for segment in json.load(file)["segments"])
+            except (OSError, ValueError, KeyError):
+                return 0
+    return 0
+
+
 def read(path):
     with open(path, "rb") as file:
         return file.read()
 
 
-def ticks_pass(instance, data, seconds=5):
-    """The tick asks every 2 s: the instance is alive after `seconds`, so
-    it has asked at least twice."""
+def ticks_pass(instance, seconds=5):
+    """The tick asks every 2 s: an instance alive after `seconds` has asked
+    at least twice. What must not happen has no event to wait on."""
     time.sleep(seconds)
     check("the instance still runs", instance.process.poll(), None)
 
@@ -56,10 +70,11 @@ def main():
             file.write(DAT)
         with open(os.path.join(root, "lists.html"), "w") as file:
             file.write(PAGE)
-        # Big enough to stop in its middle at 64 KiB/s.
+        # Big enough to stop in its middle at 64 KiB/s a connection, past the
+        # engine's first record of progress (1 MiB).
         with open(os.path.join(root, "big.p2p"), "w") as file:
             file.write("".join(f"big {i}:11.{i // 65536}.{(i // 256) % 256}.{i % 256}-11.{i // 65536}.{(i // 256) % 256}."
-                               f"{i % 256}\n" for i in range(24000)))
+                               f"{i % 256}\n" for i in range(BIG)))
         server = Nginx(os.path.join(folder, "nginx"), root)
         slow = Nginx(os.path.join(folder, "slow"), root, limit_rate=64 * 1024)
         data = os.path.join(folder, "data")
@@ -85,10 +100,11 @@ def main():
             wait_for("the changed address is fetched although the list is new", lambda: server.requested("/emule.dat") == 1)
             wait_for("the DAT list's counts are logged", lambda: "blocklist: 2 ranges (1 lines skipped)" in log_text(data))
             check("the DAT list is kept", read(p2p).decode(), "qrv:1.2.3.0-1.2.3.255\nqrv:2001:db8::-2001:db8::ffff\n")
-            ticks_pass(instance, data)
-            check("a fresh list is not fetched again", server.requested("/emule.dat"), 1)
+            asked = server.requested("/emule.dat")
+            ticks_pass(instance)
+            check("a fresh list is not fetched again", server.requested("/emule.dat"), asked)
             os.utime(p2p, (time.time() - 8 * 86400, time.time() - 8 * 86400))
-            wait_for("a week-old list is fetched again", lambda: server.requested("/emule.dat") == 2)
+            wait_for("a week-old list is fetched again", lambda: server.requested("/emule.dat") > asked)
             instance.end(signal.SIGTERM)
 
             kept_list, kept_source = read(p2p), read(source)
@@ -96,8 +112,9 @@ def main():
             set_settings(data, torrent_blocklist=page)
             instance = Instance(HARVEL, data)
             wait_for("the page is refused", lambda: f"blocklist: {page} is not a list Harvel can read" in log_text(data))
-            ticks_pass(instance, data)
-            check("a refused list is not fetched again within the hour", server.requested("/lists.html"), 1)
+            asked = server.requested("/lists.html")
+            ticks_pass(instance)
+            check("a refused list is not fetched again within the hour", server.requested("/lists.html"), asked)
             check("the kept list keeps its bytes", read(p2p), kept_list)
             check("its source keeps its bytes", read(source), kept_source)
             check("nothing of the refused download stays", download_files(torrents), [])
@@ -106,22 +123,23 @@ def main():
             big = f"{slow.url}/big.p2p"
             set_settings(data, torrent_blocklist=big)
             instance = Instance(HARVEL, data)
-            def half_done():
-                files = download_files(torrents)
-                return len(files) >= 2 and sum(os.path.getsize(path) for path in files) >= 128 * 1024
-            wait_for("the slow list is half downloaded with its sidecar", half_done)
+            wait_for("the sidecar records part of the slow list", lambda: recorded(torrents) >= 1024 * 1024)
             instance.process.send_signal(signal.SIGKILL)
             instance.process.wait(timeout=30)
             check("the killed download left its files", bool(download_files(torrents)), True)
+            restarted = time.time()
             instance = Instance(HARVEL, data)
-            wait_for("the resumed list's counts are logged", lambda: "blocklist: 24000 ranges (0 lines skipped)" in log_text(data),
+            wait_for("the resumed list's counts are logged", lambda: f"blocklist: {BIG} ranges (0 lines skipped)" in log_text(data),
                      seconds=120)
-            with open(slow.access_log) as file:
-                ranges = [line.rsplit(" ", 1)[1].strip() for line in file if "/big.p2p" in line]
-            check("the first request had no range", ranges[:1], ['"-"'])
-            check("the next one resumed where it stopped", len(ranges) == 2 and ranges[1].startswith('"bytes=')
-                  and not ranges[1].startswith('"bytes=0-'), True)
-            check("the resumed list is whole", len(read(p2p).decode().splitlines()), 24000)
+            # The engine asks in several segments: after the restart each
+            # asks for a range, and together they send less than the list.
+            resumed = [asked for asked in slow.requests("/big.p2p") if asked["started"] >= restarted]
+            check("the restart asked again", bool(resumed), True)
+            check("every request after the restart names a range",
+                  [asked["range"] for asked in resumed if not asked["range"].startswith("bytes=")], [])
+            check("the restart did not fetch the list again from its start",
+                  sum(asked["sent"] for asked in resumed) < os.path.getsize(os.path.join(root, "big.p2p")), True)
+            check("the resumed list is whole", len(read(p2p).decode().splitlines()), BIG)
             check("nothing of the resumed download stays", download_files(torrents), [])
             instance.end(signal.SIGTERM)
         finally:
