@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/blocklist/blocklist_files.h"
+#include "app/tasks/temporary_download.h"
 #include "engine/download_start.h"
 #include "engine/state/address_text.h"
 #include "engine/state/resume_state.h"
@@ -20,23 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::blocklist"); }
-
-// The download's files go at every end, a crash's excepted: then the next
-// start resumes them.
-class DownloadFiles {
-public:
-    explicit DownloadFiles(fs::path file) : file_(std::move(file)) {}
-    DownloadFiles(const DownloadFiles&) = delete;
-    DownloadFiles& operator=(const DownloadFiles&) = delete;
-    ~DownloadFiles() {
-        std::error_code ignored;
-        for (const fs::path& path : {file_, engine::state_path(file_), engine::part_path(file_)})
-            fs::remove(path, ignored);
-    }
-
-private:
-    fs::path file_;
-};
 
 engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, const engine::Url& url,
                                        const fs::path& file, const engine::DownloadOptions& options) {
@@ -73,10 +57,11 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
     const BlocklistPaths paths = blocklist_paths(torrents);
     std::error_code made;
     fs::create_directories(torrents, made);  // a failure shows as the download's
-    DownloadFiles cleanup(paths.download);
+    TemporaryDownload cleanup(paths.download);
 
     const auto runtime = co_await asio::this_coro::executor;
     engine::DownloadHandle handle = start_or_resume(runtime, url, paths.download, options);
+    cleanup.watch(handle);
     const engine::TaskResult result = co_await engine::Download::wait(std::move(handle));
     if (!result) co_return failed(result.error().text());
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/tasks/temporary_download.h"
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
@@ -21,26 +22,6 @@ namespace harvel::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Whatever happens to the fetch, nothing of it stays on disk.
-class TemporaryDownload {
-public:
-    explicit TemporaryDownload(fs::path file) : file_(std::move(file)) {}
-    TemporaryDownload(const TemporaryDownload&) = delete;
-    TemporaryDownload& operator=(const TemporaryDownload&) = delete;
-    ~TemporaryDownload() {
-        if (handle_ && !engine::has_ended(engine::Download::snapshot(*handle_).status))
-            engine::Download::cancel(*handle_);
-        std::error_code ignored;
-        for (const fs::path& path : {file_, engine::state_path(file_), engine::part_path(file_)})
-            fs::remove(path, ignored);
-    }
-    void watch(engine::DownloadHandle handle) { handle_ = std::move(handle); }
-
-private:
-    fs::path file_;
-    std::optional<engine::DownloadHandle> handle_;
-};
 
 bool past_cap(const engine::DownloadSnapshot& snapshot, std::uint64_t cap) {
     return (snapshot.size && *snapshot.size > cap) || snapshot.downloaded > cap;
