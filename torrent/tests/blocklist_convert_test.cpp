@@ -170,7 +170,8 @@ std::string gzip_repeated(std::string_view line, std::size_t count) {
 }
 
 TEST(BlocklistConversion, AGzipBombStopsAtTheCapInBoundedMemory) {
-    const std::string line = "Some Network Name:001.002.003.004-001.002.003.005\n";
+    // Long descriptions keep the line count, and so the test's time, down.
+    const std::string line = std::string(200, 'N') + ":001.002.003.004-001.002.003.005\n";
     const std::size_t copies = std::size_t{300} * 1024 * 1024 / line.size();
     const std::string bomb = gzip_repeated(line, copies);
     ASSERT_LT(bomb.size(), std::size_t{2} * 1024 * 1024);
@@ -179,6 +180,7 @@ TEST(BlocklistConversion, AGzipBombStopsAtTheCapInBoundedMemory) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->ranges, blocklist_inflated_cap / line.size());
     // The cut ends in the middle of a description: one skipped line.
+    ASSERT_LT(blocklist_inflated_cap % line.size(), 200u);
     EXPECT_EQ(result->skipped, 1u);
     EXPECT_EQ(result->text.size(), result->ranges * std::string_view("qrv:1.2.3.4-1.2.3.5\n").size());
     rusage usage{};
