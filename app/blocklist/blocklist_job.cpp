@@ -69,11 +69,11 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
     if (!bytes) co_return failed(bytes.error());
     const auto converted = torrent::convert_blocklist(*bytes);
     if (!converted) {
-        log()->warn("blocklist: {} is not a list Harvel can read", engine::address_without_password(source));
+        log()->warn("blocklist: {} is not a list Harvel can read", kept_blocklist_source(source));
         co_return BlocklistEnd::Refused;
     }
     if (auto saved = i18n::atomic_write(paths.list, converted->text); !saved) co_return failed(saved.error().text);
-    (void)i18n::atomic_write(paths.source, source);
+    (void)i18n::atomic_write(paths.source, kept_blocklist_source(source));
     log()->info("blocklist: {} ranges ({} lines skipped)", converted->ranges, converted->skipped);
     co_return BlocklistEnd::Kept;
 }

@@ -17,7 +17,8 @@ namespace harvel::app {
 
 enum class BlocklistEnd : std::uint8_t { Kept, Refused, Failed };
 
-// `source` is the setting's trimmed text, kept in "blocklist.source".
+// `source` is the setting's trimmed text, kept in "blocklist.source"
+// without its password.
 asio::awaitable<BlocklistEnd> run_blocklist_job(std::filesystem::path torrents, engine::Url url, std::string source,
                                                 engine::DownloadOptions options);
 

@@ -22,6 +22,8 @@ asio::awaitable<void> blocklist_task(fs::path torrents, engine::Url url, std::st
         std::shared_ptr<std::atomic<bool>> busy;
         ~Release() { busy->store(false); }
     } release{busy};
+    // The files are read here, on the runtime: the tick never waits for the disk.
+    if (blocklist_is_fresh(torrents, source)) co_return;
     BlocklistEnd end = BlocklistEnd::Failed;
     try {
         end = co_await run_blocklist_job(std::move(torrents), std::move(url), std::move(source),
@@ -39,7 +41,7 @@ void load_ip_blocklist(const asio::any_io_executor& runtime, const fs::path& tor
                        const std::shared_ptr<ResultSlot<BlocklistEnd>>& ended) {
     source = engine::trim_white_space(source);
     auto url = engine::Url::parse(source);
-    if (source.empty() || !url || blocklist_is_fresh(torrents, source)) return;
+    if (source.empty() || !url) return;
     if (busy->exchange(true)) return;
     asio::co_spawn(runtime, blocklist_task(torrents, std::move(*url), std::string(source), busy, ended),
                    asio::detached);

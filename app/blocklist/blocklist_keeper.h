@@ -24,9 +24,9 @@ namespace harvel::app {
 inline constexpr std::chrono::seconds blocklist_first_wait{3600};
 inline constexpr std::chrono::seconds blocklist_longest_wait{86'400};
 
-// Starts the job when the list is stale and none runs (`busy` taken by one
-// exchange, given back by the job); its end goes into `ended`. Nothing for
-// an address that does not parse.
+// Unless a job runs (`busy` taken by one exchange, given back by the
+// task), a task looks whether the list is stale and then runs the job,
+// whose end goes into `ended`. Nothing for an address that does not parse.
 void load_ip_blocklist(const asio::any_io_executor& runtime, const std::filesystem::path& torrents,
                        std::string_view source, const std::shared_ptr<std::atomic<bool>>& busy,
                        const std::shared_ptr<ResultSlot<BlocklistEnd>>& ended);

@@ -72,8 +72,10 @@ TEST_F(BlocklistKeeperTest, AGzipListIsKeptAsTextAndAPageThatIsNoListChangesNoth
 TEST_F(BlocklistKeeperTest, AListIsFetchedAgainForAnotherAddressOrOnceAWeekOld) {
     server->put("/a.p2p", harvel::testing::Body::bytes("a:1.0.0.0-1.0.0.9\n"));
     server->put("/b.p2p", harvel::testing::Body::bytes("b:2.0.0.0-2.0.0.9\n"));
-    tick_at(0s, server->url("/a.p2p"));
-    tick_at(2s, server->url("/a.p2p"));
+    const std::string with_login = "http://reader:secret@" + server->authority() + "/a.p2p";
+    tick_at(0s, with_login);
+    EXPECT_EQ(kept(paths.source), "http://reader@" + server->authority() + "/a.p2p") << "no password on disk";
+    tick_at(2s, with_login);
     EXPECT_EQ(asked("/a.p2p"), 1u) << "a fresh list is not fetched again";
 
     tick_at(4s, server->url("/b.p2p"));
