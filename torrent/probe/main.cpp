@@ -74,7 +74,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 500 && !pieces_known(**session, key); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        unpause_in_engine(**session, key, {peer});
+        if (const auto refused = run(runtime, resume_torrent(*session, key))) {
+            std::fprintf(stderr, "%s\n", torrent_error_display(*refused).c_str());
+            return 1;
+        }
+        connect_torrent_peers(**session, key, {peer});
     } else {
         const auto added = run(runtime, add_torrent_to_session(*session, {*metainfo, downloads, {}, {peer}, false}));
         if (!added) {

@@ -4,6 +4,8 @@
 // the engine's Boost.Asio can't meet in one file. Answers that wait for
 // the engine come through the callbacks, on the session's strand.
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <expected>
 #include <functional>
@@ -17,6 +19,7 @@
 #include "torrent/metainfo/torrent_info.h"
 #include "torrent/session/session_config.h"
 #include "torrent/torrent_error.h"
+#include "torrent/watch/torrent_numbers.h"
 
 namespace harvel::torrent {
 
@@ -71,9 +74,73 @@ std::optional<int> torrent_piece_count(TorrentSession& session, const std::strin
 bool pieces_known(TorrentSession& session, const std::string& key);
 // The pieces a resume file records; none when it can't be read.
 std::optional<int> saved_piece_count(const std::filesystem::path& resume);
-// The engine's own unpause, with peers to ask: the kill test's probe
-// resumes the torrent its restart brought back paused.
-void unpause_in_engine(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers);
+// Peers for a torrent to call now: the kill test's probe hands its
+// seeder to the torrent its restart brought back.
+void connect_torrent_peers(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers);
+
+// The engine's state of a torrent, as the operations act on it.
+enum class EngineState : std::uint8_t {
+    Checking = 0,
+    CheckingThenPaused = 1,  // the check goes on; the torrent stays paused after it
+    Live = 2,
+    Paused = 3,
+    Failed = 4,
+};
+std::expected<EngineState, TorrentError> engine_state(TorrentSession& session, const std::string& key);
+
+// Paused at once, or as its data check ends; two requests give one pause.
+std::optional<TorrentError> pause_in_engine(TorrentSession& session, const std::string& key);
+
+// What a resume does after its first step.
+struct ResumeStart {
+    bool await_check = false;  // wait for the check's end, then `finish_resume`
+    std::uint64_t pauses_asked = 0;
+};
+// A pending pause withdrawn; a stalled check (the session's stall rule at
+// `now`) or a paused torrent resumed at once. `checked` runs once when the
+// check of a torrent that must be awaited ends (or at once, when it
+// already has).
+std::expected<ResumeStart, TorrentError> begin_resume(TorrentSession& session, const std::string& key,
+                                                      std::chrono::steady_clock::time_point now,
+                                                      std::function<void()> checked);
+// After the check: resumed when paused, unless a pause was asked since.
+std::optional<TorrentError> finish_resume(TorrentSession& session, const std::string& key, std::uint64_t pauses_asked);
+
+// Checks every piece again (`recheck`: the folder, the file choice, the
+// paused state, the limits and the download mode stay), else takes the
+// bytes' trackers without touching a piece and rewrites KEY.torrent.
+std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std::string& key, std::string_view bytes,
+                                             bool recheck);
+
+// A torrent's files as the files and properties windows list them.
+struct TorrentFiles {
+    std::vector<TorrentFile> files;  // in metainfo order, the user's rename applied
+    std::optional<std::vector<std::uint32_t>> selected;  // none: every file
+    std::uint32_t piece_length = 0;
+};
+// None when the key names no torrent or its metadata hasn't arrived: the
+// rename from the process's table, or (`from_folder`) also the session
+// folder's renames.json.
+std::optional<TorrentFiles> torrent_files(TorrentSession& session, const std::string& key, bool from_folder = false);
+
+struct TorrentLimits {
+    std::optional<std::uint32_t> download;  // bytes per second, none: no limit
+    std::optional<std::uint32_t> upload;
+};
+std::optional<TorrentLimits> torrent_limits(TorrentSession& session, const std::string& key);
+// Clamped (torrent_limits.h), handed over only when the pair changed.
+std::optional<TorrentError> set_torrent_limits(TorrentSession& session, const std::string& key, bool download_on,
+                                               std::uint64_t download, bool upload_on, std::uint64_t upload);
+
+// The download mode: 0 in order, 1 in order with the first and last
+// piece of every chosen file first, 2 (and any other byte) normal.
+// Reaches the engine only when it changed.
+std::optional<TorrentError> set_torrent_mode(TorrentSession& session, const std::string& key, std::uint8_t mode);
+std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::string& key);
+
+// The snapshot computed now from the engine, past the table.
+std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key);
+bool has_torrent(TorrentSession& session, const std::string& key);
 
 // The keys of the engine's torrents, look-ups included.
 std::vector<std::string> engine_keys(const TorrentSession& session);

@@ -174,6 +174,7 @@ bool resume_alert(TorrentSession& session, const lt::alert& alert) {
 void watch_session_alerts(TorrentSession& session) {
     session.alerts->add([&session](const lt::alert& alert) { return lookup_alert(session, alert); });
     session.alerts->add([&session](const lt::alert& alert) { return resume_alert(session, alert); });
+    session.alerts->add([&session](const lt::alert& alert) { return pending_pause_alert(session, alert); });
     auto last_ask = std::make_shared<std::chrono::steady_clock::time_point>();
     session.alerts->set_after_pass([&session, last_ask] {
         const std::scoped_lock lock(session.lookups_lock);
@@ -396,10 +397,9 @@ std::optional<int> saved_piece_count(const std::filesystem::path& resume) {
     return params.have_pieces.count();
 }
 
-void unpause_in_engine(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers) {
+void connect_torrent_peers(TorrentSession& session, const std::string& key, const std::vector<std::string>& peers) {
     const lt::torrent_handle handle = handle_of(session, key);
     if (!handle.is_valid()) return;
-    handle.resume();
     for (const auto& peer : peers) {
         if (const auto endpoint = peer_of(peer)) handle.connect_peer(*endpoint);
     }

@@ -6,6 +6,7 @@
 
 #include "engine/url.h"
 #include "torrent/session/session_files.h"
+#include "torrent/session/torrent_limits.h"
 #include "torrent/trackers/dht_nodes.h"
 
 namespace harvel::torrent {
@@ -134,10 +135,9 @@ SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vect
 }
 
 std::optional<std::uint32_t> session_rate_limit(bool on, std::uint64_t rate) {
-    if (!on || rate == 0) return std::nullopt;
-    constexpr std::uint64_t floor = 16384;
-    constexpr std::uint64_t ceiling = std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(std::clamp(rate, floor, ceiling));
+    const int limit = clamp_rate(on, rate);
+    if (limit == 0) return std::nullopt;
+    return static_cast<std::uint32_t>(limit);
 }
 
 }  // namespace harvel::torrent

@@ -18,6 +18,7 @@
 #include "torrent/session/alert_pump.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/engine_start.h"
+#include "torrent/session/pending_pauses.h"
 #include "torrent/session/session_records.h"
 #include "torrent/watch/stall_timer.h"
 #include "torrent/watch/table_refresher.h"
@@ -50,6 +51,9 @@ struct TorrentSession {
     std::mutex lookups_lock;
     std::map<std::string, Lookup> lookups;  // by key
     std::shared_ptr<SessionRuntime> runtime;
+    PendingPauses pending_pauses;
+    std::mutex modes_lock;
+    std::map<std::string, std::uint8_t> modes;  // the download mode last set, by key
     bool stopped = false;
     ~TorrentSession();
 };
@@ -61,6 +65,8 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
 // Takes the engine's alerts on the session's strand from now on: the
 // look-ups' answers and counters, the resume data kept current.
 void watch_session_alerts(TorrentSession& session);
+// The pending pauses' part of it (torrent_controls.cpp).
+bool pending_pause_alert(TorrentSession& session, const lt::alert& alert);
 
 // Ends the statistics thread and the alerts, saves the resume data that
 // changed and the DHT state, and ends the engine's session (blocking);

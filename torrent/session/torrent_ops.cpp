@@ -92,6 +92,26 @@ asio::awaitable<std::optional<TorrentError>> forget_torrent(SharedSession sessio
     co_return got ? *got : std::nullopt;
 }
 
+asio::awaitable<std::optional<TorrentError>> pause_torrent(SharedSession session, std::string key) {
+    co_return pause_in_engine(*session, key);
+}
+
+asio::awaitable<std::optional<TorrentError>> resume_torrent(SharedSession session, std::string key,
+                                                           std::chrono::steady_clock::time_point now) {
+    EngineAnswer<bool> checked(co_await asio::this_coro::executor);
+    auto send = checked.sender();
+    const auto start = begin_resume(*session, key, now, [send] { send(true); });
+    if (!start) co_return start.error();
+    if (!start->await_check) co_return std::nullopt;
+    (void)co_await checked.wait(std::nullopt);
+    co_return finish_resume(*session, key, start->pauses_asked);
+}
+
+asio::awaitable<std::optional<TorrentError>> relist_torrent(SharedSession session, std::string key, std::string bytes,
+                                                           bool recheck) {
+    co_return relist_in_engine(*session, key, bytes, recheck);
+}
+
 asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {
     const auto guard = co_await handles.slot_lock.lock();
     SharedSession session = std::move(handles.slot);

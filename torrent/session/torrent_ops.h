@@ -33,6 +33,22 @@ asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session
 asio::awaitable<std::optional<TorrentError>> forget_torrent(SharedSession session, std::string key,
                                                            bool delete_files);
 
+// Paused at once, or (while its data is checked) as the check ends, unless
+// a resume comes first. Never waits for the check.
+asio::awaitable<std::optional<TorrentError>> pause_torrent(SharedSession session, std::string key);
+
+// A pending pause withdrawn; a check standing still for 5 s (the stall
+// rule at `now`, a test seam) resumed at once, one still moving awaited
+// and the torrent resumed after it when it is paused then.
+asio::awaitable<std::optional<TorrentError>> resume_torrent(
+    SharedSession session, std::string key,
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+// Every piece checked again, or (no `recheck`) the trackers of `bytes`
+// taken without touching a piece; the torrent stays in the engine.
+asio::awaitable<std::optional<TorrentError>> relist_torrent(SharedSession session, std::string key, std::string bytes,
+                                                           bool recheck);
+
 // Empties the slot and stops the session on the blocking pool.
 asio::awaitable<void> stop_torrent_session(SessionHandles& handles);
 

@@ -472,7 +472,7 @@ TEST(SessionOps, ARestoredTorrentWithoutItsResumeDataIsCheckedUnderItsRenamedFil
     OpsRig again(std::nullopt, torrents, {shared.key});
     ASSERT_TRUE(again.session());
     // The engine checks a paused torrent's files once it is resumed.
-    unpause_in_engine(*again.session(), shared.key, {});
+    EXPECT_EQ(again.run(resume_torrent(again.session(), shared.key)), std::nullopt);
     EXPECT_TRUE(eventually([&] {
         const auto snapshot = torrent_snapshot(session_table(*again.session()), shared.key);
         return snapshot && snapshot->have_bytes == 70000;

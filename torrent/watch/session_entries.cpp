@@ -20,6 +20,8 @@ std::string key_of(const lt::torrent_status& status) {
     return text.str();
 }
 
+}  // namespace
+
 std::optional<std::vector<std::uint32_t>> selected_files(const lt::torrent_handle& handle) {
     const auto priorities = handle.get_file_priorities();
     if (std::ranges::none_of(priorities, [](lt::download_priority_t p) { return p == lt::dont_download; }))
@@ -29,6 +31,8 @@ std::optional<std::vector<std::uint32_t>> selected_files(const lt::torrent_handl
         if (priorities[i] != lt::dont_download) chosen.push_back(static_cast<std::uint32_t>(i));
     return chosen;
 }
+
+namespace {
 
 TorrentDetails details_of(const lt::torrent_handle& handle) {
     TorrentDetails details;
@@ -44,6 +48,8 @@ TorrentDetails details_of(const lt::torrent_handle& handle) {
     return details;
 }
 
+}  // namespace
+
 TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const std::string& key,
                       StallTimer::Clock::time_point now, bool watched) {
     std::vector<std::uint64_t> file_progress;
@@ -56,8 +62,6 @@ TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const
     entry.handle = std::make_shared<const EngineTorrent>(EngineTorrent{status.handle});
     return entry;
 }
-
-}  // namespace
 
 std::optional<lt::torrent_handle> find_torrent(const lt::session& session, std::string_view key) {
     if (key.size() == 40) {

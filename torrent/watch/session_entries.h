@@ -5,6 +5,7 @@
 
 #include <libtorrent/session.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ namespace harvel::torrent {
 // ("+" allowed, no overflow); none when the key doesn't parse or names no
 // torrent of the session.
 std::optional<lt::torrent_handle> find_torrent(const lt::session& session, std::string_view key);
+
+// The files chosen by index; none when every file is.
+std::optional<std::vector<std::uint32_t>> selected_files(const lt::torrent_handle& handle);
+// One torrent's entry from its status now.
+TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const std::string& key,
+                      StallTimer::Clock::time_point now, bool watched);
 
 EntryMap build_torrent_entries(const lt::session& session, StallTimer& stall, const std::vector<std::string>& watched,
                                StallTimer::Clock::time_point now = StallTimer::Clock::now());

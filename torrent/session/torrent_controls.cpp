@@ -1,0 +1,200 @@
+// Pause, resume and a second look at a torrent of the session, engine
+// side. A torrent whose data is still being checked can't be paused yet:
+// the engine's stop-when-ready flag pauses it as the check ends (and at
+// once when the check ended as the flag was set), so nothing polls.
+
+#include <libtorrent/alert_types.hpp>
+#include <libtorrent/announce_entry.hpp>
+#include <libtorrent/torrent_status.hpp>
+
+#include <mutex>
+
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/torrent_key.h"
+#include "torrent/trackers/tracker_lists.h"
+
+namespace harvel::torrent {
+namespace {
+
+bool is_checking(lt::torrent_status::state_t state) {
+    return state == lt::torrent_status::checking_files || state == lt::torrent_status::checking_resume_data;
+}
+
+bool held_paused(lt::torrent_flags_t flags) {
+    return (flags & lt::torrent_flags::paused) && !(flags & lt::torrent_flags::auto_managed);
+}
+
+EngineState state_of(const lt::torrent_status& status) {
+    if (status.errc) return EngineState::Failed;
+    if (is_checking(status.state)) {
+        const bool stays = (status.flags & lt::torrent_flags::stop_when_ready) || held_paused(status.flags);
+        return stays ? EngineState::CheckingThenPaused : EngineState::Checking;
+    }
+    return held_paused(status.flags) ? EngineState::Paused : EngineState::Live;
+}
+
+void refresh(TorrentSession& session, const std::string& key) {
+    if (session.engine.session) refresh_torrent(*session.stats, *session.engine.session, *session.stall, key);
+}
+
+void resume_now(const lt::torrent_handle& handle) {
+    handle.unset_flags(lt::torrent_flags::auto_managed);
+    handle.resume();
+}
+
+// Under the set's lock: the engine pauses the torrent as its check ends.
+void defer_pause_locked(TorrentSession& session, const lt::torrent_handle& handle, const std::string& key) {
+    session.pending_pauses.keys.insert(key);
+    handle.unset_flags(lt::torrent_flags::auto_managed);
+    handle.set_flags(lt::torrent_flags::stop_when_ready);
+}
+
+}  // namespace
+
+// On the strand: a check's end takes its key out of the pending pauses;
+// one that failed leaves the torrent unpaused.
+bool pending_pause_alert(TorrentSession& session, const lt::alert& alert) {
+    const bool checked = lt::alert_cast<lt::torrent_checked_alert>(&alert) != nullptr;
+    const auto* failed = lt::alert_cast<lt::torrent_error_alert>(&alert);
+    if (!checked && !failed) return false;
+    const auto& handle = static_cast<const lt::torrent_alert&>(alert).handle;
+    const std::string key = key_of(handle.info_hashes());
+    const std::scoped_lock lock(session.pending_pauses.lock);
+    if (session.pending_pauses.keys.erase(key) && failed) handle.unset_flags(lt::torrent_flags::stop_when_ready);
+    return false;
+}
+
+std::expected<EngineState, TorrentError> engine_state(TorrentSession& session, const std::string& key) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return std::unexpected(not_in_list);
+    return state_of(handle->status({}));
+}
+
+std::optional<TorrentError> pause_in_engine(TorrentSession& session, const std::string& key) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return not_in_list;
+    {
+        const std::scoped_lock lock(session.pending_pauses.lock);
+        ++session.pending_pauses.asked[key];
+        switch (state_of(handle->status({}))) {
+            case EngineState::Paused: break;
+            case EngineState::Checking:
+            case EngineState::CheckingThenPaused: defer_pause_locked(session, *handle, key); break;
+            case EngineState::Live:
+            case EngineState::Failed:
+                handle->unset_flags(lt::torrent_flags::auto_managed);
+                handle->pause();
+                break;
+        }
+    }
+    refresh(session, key);
+    return std::nullopt;
+}
+
+std::expected<ResumeStart, TorrentError> begin_resume(TorrentSession& session, const std::string& key,
+                                                      std::chrono::steady_clock::time_point now,
+                                                      std::function<void()> checked) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return std::unexpected(not_in_list);
+    // Heard before the state is read, so a check that ends in between is not missed.
+    const lt::info_hash_t hashes = handle->info_hashes();
+    struct Once {
+        std::once_flag flag;
+        std::function<void()> call;
+    };
+    auto once = std::make_shared<Once>();
+    once->call = std::move(checked);
+    auto fire = [once] { std::call_once(once->flag, [&] { once->call(); }); };
+    const auto waiter = session.alerts->add([hashes, fire](const lt::alert& alert) {
+        const auto* torrent = dynamic_cast<const lt::torrent_alert*>(&alert);
+        if (!torrent || torrent->handle.info_hashes() != hashes) return false;
+        const bool ended = lt::alert_cast<lt::torrent_checked_alert>(&alert) ||
+                           lt::alert_cast<lt::torrent_error_alert>(&alert) ||
+                           lt::alert_cast<lt::torrent_removed_alert>(&alert);
+        if (ended) fire();
+        return ended;
+    });
+    ResumeStart start;
+    bool stalled = false;
+    lt::torrent_status status;
+    {
+        const std::scoped_lock lock(session.pending_pauses.lock);
+        start.pauses_asked = session.pending_pauses.asked[key];
+        status = handle->status({});
+        if (state_of(status) == EngineState::CheckingThenPaused) {
+            const auto wanted = static_cast<std::uint64_t>(std::max<std::int64_t>(status.total_wanted, 0));
+            const auto progress = wanted * static_cast<std::uint64_t>(std::clamp(status.progress_ppm, 0, 1'000'000)) / 1'000'000;
+            stalled = session.stall->stalled(key, progress, now);
+        }
+        session.pending_pauses.keys.erase(key);
+        handle->unset_flags(lt::torrent_flags::stop_when_ready);
+    }
+    const EngineState state = state_of(status);
+    // The engine checks no paused torrent: its check waits for this resume.
+    const bool check_held = is_checking(status.state) && held_paused(status.flags);
+    if (stalled || check_held || state == EngineState::Paused) {
+        resume_now(*handle);
+    } else if (state == EngineState::Checking || state == EngineState::CheckingThenPaused) {
+        start.await_check = true;
+        if (!is_checking(handle->status({}).state)) {
+            session.alerts->remove(waiter);
+            fire();
+        }
+    } else {
+        session.alerts->remove(waiter);
+    }
+    refresh(session, key);
+    return start;
+}
+
+std::optional<TorrentError> finish_resume(TorrentSession& session, const std::string& key, std::uint64_t pauses_asked) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return not_in_list;
+    {
+        const std::scoped_lock lock(session.pending_pauses.lock);
+        if (session.pending_pauses.asked[key] == pauses_asked && state_of(handle->status({})) == EngineState::Paused) {
+            resume_now(*handle);
+        }
+    }
+    refresh(session, key);
+    return std::nullopt;
+}
+
+std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std::string& key, std::string_view bytes,
+                                             bool recheck) {
+    if (auto refused = check_torrent_bytes(bytes)) return refused;
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return not_in_list;
+    const std::string filtered = strip_unusable_trackers(bytes, session.proxied).value_or(std::string(bytes));
+    const auto info = read_torrent_info(filtered);
+    if (!info) return info.error();
+    if (info->info_hash != key) return engine_error("the .torrent bytes are of another torrent (" + info->info_hash + ")");
+    if (recheck) {
+        const std::scoped_lock lock(session.pending_pauses.lock);
+        const EngineState state = state_of(handle->status({}));
+        handle->force_recheck();
+        // The engine checks no paused torrent: it runs for the check and
+        // pauses itself again as the check ends.
+        if (state == EngineState::Paused || state == EngineState::CheckingThenPaused) {
+            defer_pause_locked(session, *handle, key);
+            handle->resume();
+        }
+    } else {
+        const std::vector<std::string> trackers = torrent_trackers(filtered);
+        std::vector<lt::announce_entry> entries;
+        for (std::size_t i = 0; i < trackers.size(); ++i) {
+            lt::announce_entry entry(trackers[i]);
+            entry.tier = static_cast<std::uint8_t>(std::min<std::size_t>(i, 255));
+            entries.push_back(std::move(entry));
+        }
+        handle->replace_trackers(entries);
+        const std::string folder = handle->status(lt::torrent_handle::query_save_path).save_path;
+        if (!session.records->add(key, filtered, trackers, folder)) {
+            return engine_error("can't keep the torrent's new trackers in " + session.folder.string());
+        }
+    }
+    refresh(session, key);
+    return std::nullopt;
+}
+
+}  // namespace harvel::torrent

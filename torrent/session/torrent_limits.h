@@ -1,0 +1,40 @@
+#pragma once
+// A torrent's own speed limits as the engine takes them. Callers set them
+// every frame, so a pair reaches the engine only when it differs from the
+// engine's own.
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace harvel::torrent {
+
+// Bytes per second for the engine, 0 for none: off or 0 is none, 1 to
+// 16,384 is 16,384, and the engine's limits are int, so the top is
+// 2,147,483,647 (more would wrap to a negative number, which is none).
+constexpr int clamp_rate(bool on, std::uint64_t rate) {
+    if (!on || rate == 0) return 0;
+    constexpr std::uint64_t floor = 16384;
+    constexpr std::uint64_t ceiling = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(rate, floor, ceiling));
+}
+
+// The engine's limit read back (0 or less is none).
+inline std::optional<std::uint32_t> limit_read(int engine_limit) {
+    if (engine_limit <= 0) return std::nullopt;
+    return static_cast<std::uint32_t>(engine_limit);
+}
+
+// Any handle with the engine's four limit calls; true when it was handed
+// the pair.
+template <typename Handle>
+bool hand_limits(Handle& handle, int download, int upload) {
+    const auto none = [](int limit) { return limit <= 0 ? 0 : limit; };
+    if (none(handle.download_limit()) == download && none(handle.upload_limit()) == upload) return false;
+    handle.set_download_limit(download);
+    handle.set_upload_limit(upload);
+    return true;
+}
+
+}  // namespace harvel::torrent
