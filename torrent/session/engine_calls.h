@@ -91,6 +91,9 @@ std::expected<EngineState, TorrentError> engine_state(TorrentSession& session, c
 // Paused at once, or as its data check ends; two requests give one pause.
 std::optional<TorrentError> pause_in_engine(TorrentSession& session, const std::string& key);
 
+// True while the torrent's pause waits for its check's end.
+bool pause_pending(TorrentSession& session, const std::string& key);
+
 // What a resume does after its first step.
 struct ResumeStart {
     bool await_check = false;  // wait for the check's end, then `finish_resume`

@@ -156,7 +156,7 @@ std::expected<StartedEngine, std::string> start_engine(const SessionConfig& conf
 
 void apply_session_limits(lt::session& session, std::optional<std::uint32_t> download,
                           std::optional<std::uint32_t> upload) {
-    constexpr std::uint32_t most = static_cast<std::uint32_t>(std::numeric_limits<int>::max());
+    constexpr std::uint32_t most = static_cast<std::uint32_t>(std::numeric_limits<int>::max() - 1);
     lt::settings_pack pack;
     pack.set_int(lt::settings_pack::download_rate_limit, download ? static_cast<int>(std::min(*download, most)) : 0);
     pack.set_int(lt::settings_pack::upload_rate_limit, upload ? static_cast<int>(std::min(*upload, most)) : 0);

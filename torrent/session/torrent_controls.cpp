@@ -91,6 +91,11 @@ std::optional<TorrentError> pause_in_engine(TorrentSession& session, const std::
     return std::nullopt;
 }
 
+bool pause_pending(TorrentSession& session, const std::string& key) {
+    const std::scoped_lock lock(session.pending_pauses.lock);
+    return session.pending_pauses.keys.contains(key);
+}
+
 std::expected<ResumeStart, TorrentError> begin_resume(TorrentSession& session, const std::string& key,
                                                       std::chrono::steady_clock::time_point now,
                                                       std::function<void()> checked) {

@@ -11,12 +11,13 @@
 namespace harvel::torrent {
 
 // Bytes per second for the engine, 0 for none: off or 0 is none, 1 to
-// 16,384 is 16,384, and the engine's limits are int, so the top is
-// 2,147,483,647 (more would wrap to a negative number, which is none).
+// 16,384 is 16,384, and the engine's limits are int with its largest
+// value meaning none, so the top is 2,147,483,646 (more would wrap to a
+// negative number or read as none: unlimited either way).
 constexpr int clamp_rate(bool on, std::uint64_t rate) {
     if (!on || rate == 0) return 0;
     constexpr std::uint64_t floor = 16384;
-    constexpr std::uint64_t ceiling = std::numeric_limits<int>::max();
+    constexpr std::uint64_t ceiling = std::numeric_limits<int>::max() - 1;
     return static_cast<int>(std::clamp(rate, floor, ceiling));
 }
 

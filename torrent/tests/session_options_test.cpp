@@ -120,7 +120,7 @@ TEST(SessionOptions, SessionRatesHaveAFloorAndNoneMeansUnlimited) {
     EXPECT_EQ(session_rate_limit(true, 0), std::nullopt);
     EXPECT_EQ(session_rate_limit(false, 50000), std::nullopt);
     EXPECT_EQ(session_rate_limit(true, 50000), 50000u);
-    EXPECT_EQ(session_rate_limit(true, 1ull << 40), 2147483647u);
+    EXPECT_EQ(session_rate_limit(true, 1ull << 40), 2147483646u);
 }
 
 TEST(SessionOptions, TheLoopbackTestModeKeepsEverySessionOnLoopback) {

@@ -1,0 +1,141 @@
+// Pause, resume and the second check of a session's torrents against real
+// data on disk and a loopback seeder, and the limits that reach the engine
+// only when they change.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "torrent/session/torrent_limits.h"
+#include "torrent/tests/ops_rig.h"
+#include "torrent/tests/fixture_rig.h"
+
+namespace harvel::torrent {
+namespace {
+
+using namespace ops_rig;
+
+// Counts what reaches the handle.
+struct CountingHandle {
+    int download = 0;
+    int upload = 0;
+    int handed = 0;
+    int download_limit() const { return download; }
+    int upload_limit() const { return upload; }
+    void set_download_limit(int limit) { download = limit, ++handed; }
+    void set_upload_limit(int limit) { upload = limit; }
+};
+
+TEST(TorrentLimits, ValuesClampToWhatTheEngineTakes) {
+    struct Case {
+        bool on;
+        std::uint64_t rate;
+        int engine;
+    };
+    for (const Case& c : {Case{true, 1, 16384}, Case{true, 0, 0}, Case{true, 5'000'000'000, 2'147'483'646},
+                          Case{false, 70000, 0}, Case{true, 70000, 70000}}) {
+        EXPECT_EQ(clamp_rate(c.on, c.rate), c.engine) << c.rate;
+    }
+    CountingHandle handle;
+    EXPECT_TRUE(hand_limits(handle, clamp_rate(false, 99), clamp_rate(true, 20000)));
+    EXPECT_FALSE(hand_limits(handle, clamp_rate(false, 99), clamp_rate(true, 20000)));
+    EXPECT_EQ(handle.handed, 1);
+    EXPECT_EQ(handle.download, 0);
+}
+
+// A torrent whose data lies in `folder`, added there so its check runs.
+struct OnDisk {
+    testing::TempFolder folder;
+    std::string key;
+    std::string metainfo;
+    explicit OnDisk(std::uint64_t size) {
+        auto made = testing::make_swarm_torrent(folder.path(), "disk.bin", {size}, 1 << 20);
+        EXPECT_TRUE(made) << (made ? "" : made.error());
+        if (made) key = *made;
+        metainfo = testing::read_file(folder.path() / "disk.bin.torrent");
+    }
+};
+
+EngineState state(OpsRig& rig, const std::string& key) { return engine_state(*rig.session(), key).value_or(EngineState::Failed); }
+
+bool becomes(OpsRig& rig, const std::string& key, EngineState wanted) {
+    return eventually([&] { return state(rig, key) == wanted; }, 30s);
+}
+
+TEST(TorrentControls, APauseDuringTheCheckPausesItAsTheCheckEndsAndAResumeWithdrawsIt) {
+    const OnDisk disk(192u << 20);
+    for (const bool resume : {false, true}) {
+        OpsRig rig;
+        ASSERT_TRUE(rig.session());
+        const auto key = rig.run(add_torrent_to_session(rig.session(), {disk.metainfo, disk.folder.path(), {}, {}, false}));
+        ASSERT_TRUE(key) << torrent_error_display(key.error());
+        EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt);
+        EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt);  // two give one
+        if (resume) {
+            EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
+        }
+        ASSERT_TRUE(becomes(rig, *key, resume ? EngineState::Live : EngineState::Paused)) << int(state(rig, *key));
+        EXPECT_TRUE(eventually([&] { return torrent_stats_now(*rig.session(), *key)->have_bytes == (192u << 20); }, 30s));
+        EXPECT_FALSE(pause_pending(*rig.session(), *key));
+    }
+}
+
+TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
+    const Shared shared("kept.bin", {300000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    for (const std::string& bad : {std::string(), std::string("12"), std::string(39, 'a'), std::string(40, 'a')}) {
+        EXPECT_EQ(rig.run(pause_torrent(rig.session(), bad)), TorrentError{}) << bad;
+        EXPECT_EQ(rig.run(resume_torrent(rig.session(), bad)), TorrentError{}) << bad;
+        EXPECT_FALSE(has_torrent(*rig.session(), bad));
+    }
+    const std::string metainfo = shared.metainfo("kept.bin");
+    const auto key = rig.run(add_torrent_to_session(rig.session(), {metainfo, rig.downloads(), {}, shared.swarm->seeders(), false}));
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(has_torrent(*rig.session(), *key));
+    ASSERT_TRUE(rig.finishes(*key));
+    ASSERT_TRUE(eventually([&] { return shared.swarm->uploaded().front() >= 300000; }, 5s));
+    EXPECT_EQ(set_torrent_limits(*rig.session(), *key, true, 5'000'000'000, true, 1), std::nullopt);
+    EXPECT_EQ(set_torrent_mode(*rig.session(), *key, 0), std::nullopt);
+    EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt);
+    ASSERT_TRUE(becomes(rig, *key, EngineState::Paused));
+
+    // One byte flipped: the check finds the piece missing, the torrent stays paused.
+    const fs::path file = rig.downloads() / "kept.bin";
+    std::string bytes = testing::read_file(file);
+    bytes[100] = static_cast<char>(bytes[100] ^ 1);
+    testing::write_file(file, bytes);
+    EXPECT_EQ(rig.run(relist_torrent(rig.session(), *key, metainfo, true)), std::nullopt);
+    ASSERT_TRUE(eventually([&] {
+        const auto now = torrent_stats_now(*rig.session(), *key);
+        return now && now->have_bytes == 300000 - 16384 && state(rig, *key) == EngineState::Paused;
+    }, 30s)) << torrent_stats_now(*rig.session(), *key)->have_bytes << " " << int(state(rig, *key));
+    const auto limits = torrent_limits(*rig.session(), *key);
+    ASSERT_TRUE(limits);
+    EXPECT_EQ(limits->download, 2'147'483'646u);
+    EXPECT_EQ(limits->upload, 16384u);
+    EXPECT_EQ(torrent_mode(*rig.session(), *key), 0);
+    EXPECT_EQ(set_torrent_limits(*rig.session(), *key, false, 0, false, 0), std::nullopt);
+
+    // Resumed, only that piece comes again and the file ends byte-exact.
+    const auto sent = shared.swarm->uploaded().front();
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
+    connect_torrent_peers(*rig.session(), *key, shared.swarm->seeders());
+    ASSERT_TRUE(rig.finishes(*key));
+    std::cerr << "TIMING " << (std::chrono::steady_clock::now() - t0).count() / 1000000 << "\n";
+    EXPECT_EQ(rig::sha256_of_file(file), rig::sha256_of_file(shared.payload.path() / "kept.bin"));
+    EXPECT_TRUE(eventually([&] { return shared.swarm->uploaded().front() > sent; }, 5s));
+    EXPECT_LT(shared.swarm->uploaded().front() - sent, 3u * 16384);
+
+    const auto files = torrent_files(*rig.session(), *key);
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->files.size(), 1u);
+    EXPECT_EQ(files->files.front().path, fs::path("kept.bin"));
+    EXPECT_EQ(files->selected, std::nullopt);
+    EXPECT_EQ(files->piece_length, 16384u);
+}
+
+}  // namespace
+}  // namespace harvel::torrent
