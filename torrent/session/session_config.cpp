@@ -97,6 +97,9 @@ lt::settings_pack session_options(const SessionConfig& config, const NetChoices&
     if (config.bind) pack.set_str(settings_pack::outgoing_interfaces, config.bind->to_string());
     else if (config.local_only) pack.set_str(settings_pack::outgoing_interfaces, "127.0.0.1");
     else if (config.address && !choices.proxied) pack.set_str(settings_pack::outgoing_interfaces, config.address->to_string());
+    // A peer on this computer that went (a pause, a check) is called again
+    // within a second, not after the minute a remote one waits.
+    if (config.local_only) pack.set_int(settings_pack::min_reconnect_time, 1);
 
     if (config.proxy) set_proxy(pack, *config.proxy);
 

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "torrent/session/torrent_limits.h"
 #include "torrent/tests/ops_rig.h"
 #include "torrent/tests/fixture_rig.h"
@@ -120,11 +118,9 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
 
     // Resumed, only that piece comes again and the file ends byte-exact.
     const auto sent = shared.swarm->uploaded().front();
-    const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
-    connect_torrent_peers(*rig.session(), *key, shared.swarm->seeders());
+    ASSERT_TRUE(becomes(rig, *key, EngineState::Live));
     ASSERT_TRUE(rig.finishes(*key));
-    std::cerr << "TIMING " << (std::chrono::steady_clock::now() - t0).count() / 1000000 << "\n";
     EXPECT_EQ(rig::sha256_of_file(file), rig::sha256_of_file(shared.payload.path() / "kept.bin"));
     EXPECT_TRUE(eventually([&] { return shared.swarm->uploaded().front() > sent; }, 5s));
     EXPECT_LT(shared.swarm->uploaded().front() - sent, 3u * 16384);
