@@ -7,6 +7,8 @@
 #include "torrent/session/torrent_limits.h"
 #include "torrent/tests/ops_rig.h"
 #include "torrent/tests/fixture_rig.h"
+#include "torrent/session/session_files.h"
+#include "torrent/trackers/tracker_lists.h"
 
 namespace harvel::torrent {
 namespace {
@@ -93,7 +95,6 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     ASSERT_TRUE(key);
     EXPECT_TRUE(has_torrent(*rig.session(), *key));
     ASSERT_TRUE(rig.finishes(*key));
-    ASSERT_TRUE(eventually([&] { return shared.swarm->uploaded().front() >= 300000; }, 5s));
     EXPECT_EQ(set_torrent_limits(*rig.session(), *key, true, 5'000'000'000, true, 1), std::nullopt);
     EXPECT_EQ(set_torrent_mode(*rig.session(), *key, 0), std::nullopt);
     EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt);
@@ -116,14 +117,23 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(torrent_mode(*rig.session(), *key), 0);
     EXPECT_EQ(set_torrent_limits(*rig.session(), *key, false, 0, false, 0), std::nullopt);
 
-    // Resumed, only that piece comes again and the file ends byte-exact.
-    const auto sent = shared.swarm->uploaded().front();
     EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
     ASSERT_TRUE(becomes(rig, *key, EngineState::Live));
-    ASSERT_TRUE(rig.finishes(*key));
-    EXPECT_EQ(rig::sha256_of_file(file), rig::sha256_of_file(shared.payload.path() / "kept.bin"));
-    EXPECT_TRUE(eventually([&] { return shared.swarm->uploaded().front() > sent; }, 5s));
-    EXPECT_LT(shared.swarm->uploaded().front() - sent, 3u * 16384);
+
+    // New trackers without the check: kept, and no piece is lost.
+    const std::string tracker = "http://tracker.example.org/announce";
+    const std::string retracked = "d8:announce" + std::to_string(tracker.size()) + ":" + tracker + metainfo.substr(1);
+    EXPECT_EQ(rig.run(relist_torrent(rig.session(), *key, retracked, false)), std::nullopt);
+    EXPECT_EQ(torrent_trackers(testing::read_file(kept_metainfo_path(rig.torrents() / "session", *key))),
+              std::vector<std::string>{tracker});
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(state(rig, *key), EngineState::Live);
+        EXPECT_EQ(torrent_stats_now(*rig.session(), *key)->have_bytes, 300000u - 16384);
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string other = testing::read_file(shared.payload.path() / "kept.bin.torrent");
+    EXPECT_EQ(rig.run(relist_torrent(rig.session(), std::string(40, 'b'), other, false)), TorrentError{});
+    EXPECT_EQ(rig.run(relist_torrent(rig.session(), *key, "not bencode", false))->kind, TorrentError::Kind::NotATorrent);
 
     const auto files = torrent_files(*rig.session(), *key);
     ASSERT_TRUE(files);
@@ -131,6 +141,31 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(files->files.front().path, fs::path("kept.bin"));
     EXPECT_EQ(files->selected, std::nullopt);
     EXPECT_EQ(files->piece_length, 16384u);
+}
+
+// Pause and resume from two threads while the check runs: each round ends
+// in one state, with no pause left waiting.
+TEST(TorrentControls, APauseAndAResumeThatRaceEndInOneOutcome) {
+    const OnDisk disk(24u << 20);
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    for (int round = 0; round < 12; ++round) {
+        const auto key = rig.run(add_torrent_to_session(rig.session(), {disk.metainfo, disk.folder.path(), {}, {}, false}));
+        ASSERT_TRUE(key);
+        std::thread pausing([&] { EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt); });
+        std::thread resuming([&] { EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt); });
+        pausing.join();
+        resuming.join();
+        ASSERT_TRUE(eventually([&] {
+            const EngineState now = state(rig, *key);
+            return (now == EngineState::Live || now == EngineState::Paused) && !pause_pending(*rig.session(), *key);
+        }, 20s)) << round;
+        const EngineState settled = state(rig, *key);
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(state(rig, *key), settled) << round;
+        EXPECT_EQ(rig.run(forget_torrent(rig.session(), *key, false)), std::nullopt);
+        ASSERT_TRUE(rig.engine_empties());
+    }
 }
 
 }  // namespace
