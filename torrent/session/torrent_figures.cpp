@@ -103,9 +103,13 @@ std::optional<TorrentError> set_torrent_mode(TorrentSession& session, const std:
 std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::string& key) {
     const auto handle = torrent_by_key(session, key);
     if (!handle) return std::nullopt;
+    const bool sequential = static_cast<bool>(handle->flags() & lt::torrent_flags::sequential_download);
     const std::scoped_lock lock(session.modes_lock);
-    if (const auto last = session.modes.find(key); last != session.modes.end()) return last->second;
-    return (handle->flags() & lt::torrent_flags::sequential_download) ? mode_in_order : mode_normal;
+    // The mode set last, unless the engine's own flag says otherwise.
+    if (const auto last = session.modes.find(key); last != session.modes.end() && (last->second != mode_normal) == sequential) {
+        return last->second;
+    }
+    return sequential ? mode_in_order : mode_normal;
 }
 
 std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key) {

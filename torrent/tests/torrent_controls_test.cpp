@@ -100,6 +100,14 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt);
     ASSERT_TRUE(becomes(rig, *key, EngineState::Paused));
 
+    // The seeder's counter has taken in the first download.
+    const auto sent_now = [&] {
+        const auto sent = shared.swarm->uploaded();
+        return sent.empty() ? std::uint64_t{0} : sent.front();
+    };
+    ASSERT_TRUE(eventually([&] { return sent_now() >= 300000; }, 10s));
+    const std::uint64_t sent = sent_now();
+
     // One byte flipped: the check finds the piece missing, the torrent stays paused.
     const fs::path file = rig.downloads() / "kept.bin";
     std::string bytes = testing::read_file(file);
@@ -117,8 +125,13 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(torrent_mode(*rig.session(), *key), 0);
     EXPECT_EQ(set_torrent_limits(*rig.session(), *key, false, 0, false, 0), std::nullopt);
 
+    // Resumed, only that piece comes again and the file ends byte-exact.
     EXPECT_EQ(rig.run(resume_torrent(rig.session(), *key)), std::nullopt);
     ASSERT_TRUE(becomes(rig, *key, EngineState::Live));
+    ASSERT_TRUE(rig.finishes(*key));
+    EXPECT_EQ(rig::sha256_of_file(file), rig::sha256_of_file(shared.payload.path() / "kept.bin"));
+    EXPECT_TRUE(eventually([&] { return sent_now() > sent; }, 5s));
+    EXPECT_LT(sent_now() - sent, 3u * 16384);
 
     // New trackers without the check: kept, and no piece is lost.
     const std::string tracker = "http://tracker.example.org/announce";
@@ -128,7 +141,7 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
               std::vector<std::string>{tracker});
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(state(rig, *key), EngineState::Live);
-        EXPECT_EQ(torrent_stats_now(*rig.session(), *key)->have_bytes, 300000u - 16384);
+        EXPECT_EQ(torrent_stats_now(*rig.session(), *key)->have_bytes, 300000u);
         std::this_thread::sleep_for(50ms);
     }
     const std::string other = testing::read_file(shared.payload.path() / "kept.bin.torrent");
