@@ -127,4 +127,26 @@ struct Shared {
     std::string metainfo(const std::string& name) const { return testing::read_file(payload.path() / (name + ".torrent")); }
 };
 
+// A torrent whose data lies in `folder`, added there so its check runs.
+struct OnDisk {
+    testing::TempFolder folder;
+    std::string key;
+    std::string metainfo;
+    // One size: the file disk.bin; more: the folder disk.bin of part0.bin, ...
+    explicit OnDisk(const std::vector<std::uint64_t>& sizes) {
+        auto made = testing::make_swarm_torrent(folder.path(), "disk.bin", sizes, 1 << 20);
+        EXPECT_TRUE(made) << (made ? "" : made.error());
+        if (made) key = *made;
+        metainfo = testing::read_file(folder.path() / "disk.bin.torrent");
+    }
+};
+
+inline EngineState state(OpsRig& rig, const std::string& key) {
+    return engine_state(*rig.session(), key).value_or(EngineState::Failed);
+}
+
+inline bool becomes(OpsRig& rig, const std::string& key, EngineState wanted) {
+    return eventually([&] { return state(rig, key) == wanted; }, 30s);
+}
+
 }  // namespace harvel::torrent::ops_rig

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "torrent/session/torrent_limits.h"
+#include "torrent/tests/engine_peek.h"
 #include "torrent/tests/ops_rig.h"
 #include "torrent/tests/fixture_rig.h"
 #include "torrent/session/session_files.h"
@@ -43,27 +44,8 @@ TEST(TorrentLimits, ValuesClampToWhatTheEngineTakes) {
     EXPECT_EQ(handle.download, 0);
 }
 
-// A torrent whose data lies in `folder`, added there so its check runs.
-struct OnDisk {
-    testing::TempFolder folder;
-    std::string key;
-    std::string metainfo;
-    explicit OnDisk(std::uint64_t size) {
-        auto made = testing::make_swarm_torrent(folder.path(), "disk.bin", {size}, 1 << 20);
-        EXPECT_TRUE(made) << (made ? "" : made.error());
-        if (made) key = *made;
-        metainfo = testing::read_file(folder.path() / "disk.bin.torrent");
-    }
-};
-
-EngineState state(OpsRig& rig, const std::string& key) { return engine_state(*rig.session(), key).value_or(EngineState::Failed); }
-
-bool becomes(OpsRig& rig, const std::string& key, EngineState wanted) {
-    return eventually([&] { return state(rig, key) == wanted; }, 30s);
-}
-
 TEST(TorrentControls, APauseDuringTheCheckPausesItAsTheCheckEndsAndAResumeWithdrawsIt) {
-    const OnDisk disk(192u << 20);
+    const OnDisk disk({192u << 20});
     for (const bool resume : {false, true}) {
         OpsRig rig;
         ASSERT_TRUE(rig.session());
@@ -77,6 +59,9 @@ TEST(TorrentControls, APauseDuringTheCheckPausesItAsTheCheckEndsAndAResumeWithdr
         ASSERT_TRUE(becomes(rig, *key, resume ? EngineState::Live : EngineState::Paused)) << int(state(rig, *key));
         EXPECT_TRUE(eventually([&] { return torrent_stats_now(*rig.session(), *key)->have_bytes == (192u << 20); }, 30s));
         EXPECT_FALSE(pause_pending(*rig.session(), *key));
+        // The engine's pause is what its kept resume data says.
+        const fs::path resume_file = kept_resume_path(rig.torrents() / "session", *key);
+        EXPECT_TRUE(eventually([&] { return peek::saved_paused(resume_file) == !resume; }, 10s)) << resume;
     }
 }
 
@@ -159,7 +144,7 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
 // Pause and resume from two threads while the check runs: each round ends
 // in one state, with no pause left waiting.
 TEST(TorrentControls, APauseAndAResumeThatRaceEndInOneOutcome) {
-    const OnDisk disk(24u << 20);
+    const OnDisk disk({24u << 20});
     OpsRig rig;
     ASSERT_TRUE(rig.session());
     for (int round = 0; round < 12; ++round) {

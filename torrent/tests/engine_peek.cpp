@@ -1,0 +1,51 @@
+#include "torrent/tests/engine_peek.h"
+
+#include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/torrent_status.hpp>
+
+#include "testing/temp_folder.h"
+#include "torrent/session/torrent_key.h"
+
+namespace harvel::torrent::peek {
+
+std::optional<bool> saved_paused(const std::filesystem::path& path) {
+    const std::string bytes = testing::read_file(path);
+    if (bytes.empty()) return std::nullopt;
+    lt::error_code error;
+    const lt::add_torrent_params params =
+        lt::read_resume_data({bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())}, error);
+    if (error) return std::nullopt;
+    return static_cast<bool>(params.flags & lt::torrent_flags::paused);
+}
+
+Flags flags(TorrentSession& session, const std::string& key) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return {};
+    const lt::torrent_flags_t now = handle->flags();
+    return {static_cast<bool>(now & lt::torrent_flags::paused), static_cast<bool>(now & lt::torrent_flags::stop_when_ready),
+            static_cast<bool>(now & lt::torrent_flags::sequential_download)};
+}
+
+void pause_directly(TorrentSession& session, const std::string& key) {
+    if (const auto handle = torrent_by_key(session, key)) handle->pause();
+}
+
+void pause_engine(TorrentSession& session, bool paused) {
+    if (!session.engine.session) return;
+    if (paused) {
+        session.engine.session->pause();
+    } else {
+        session.engine.session->resume();
+    }
+}
+
+std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {
+    std::vector<bool> have;
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return have;
+    const lt::torrent_status status = handle->status(lt::torrent_handle::query_pieces);
+    for (int i = 0; i < status.pieces.size(); ++i) have.push_back(status.pieces.get_bit(lt::piece_index_t(i)));
+    return have;
+}
+
+}  // namespace harvel::torrent::peek

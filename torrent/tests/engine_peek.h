@@ -1,0 +1,32 @@
+#pragma once
+// What the tests read and do straight on the engine, past the session's
+// operations, in plain types: the engine's headers and the async
+// runtime's asio can't meet in one file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "torrent/session/session_config.h"  // TorrentSession
+
+namespace harvel::torrent::peek {
+
+// Whether the resume data in `path` keeps its torrent paused; none when unreadable.
+std::optional<bool> saved_paused(const std::filesystem::path& path);
+
+// The engine's own flags of a torrent.
+struct Flags {
+    bool paused = false;
+    bool stop_when_ready = false;
+    bool sequential = false;
+};
+Flags flags(TorrentSession& session, const std::string& key);
+// Paused by the engine's own call, as something other than our operations would.
+void pause_directly(TorrentSession& session, const std::string& key);
+// The whole engine paused or resumed: a check stands still while it is paused.
+void pause_engine(TorrentSession& session, bool paused);
+// The pieces the torrent has, by index.
+std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
+
+}  // namespace harvel::torrent::peek
