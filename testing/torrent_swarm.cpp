@@ -55,8 +55,12 @@ std::expected<std::unique_ptr<TorrentSwarm>, std::string> TorrentSwarm::start(co
                            {"upload_rate", seeder.upload_rate},
                            {"dht", seeder.dht}});
     }
+    json leechers = json::array();
+    for (const auto& leecher : plan.leechers) {
+        leechers.push_back({{"address", leecher.address}, {"torrent", leecher.torrent.string()}});
+    }
     const auto& folder = swarm->folder_.path();
-    swarm->folder_.write("swarm.json", json{{"nodes", plan.nodes}, {"seeders", seeders}}.dump());
+    swarm->folder_.write("swarm.json", json{{"nodes", plan.nodes}, {"seeders", seeders}, {"leechers", leechers}}.dump());
     auto child = ChildProcess::spawn({python, script, "run", folder.string()}, folder / "output.log");
     if (!child) return std::unexpected(child.error());
     swarm->process_ = std::make_unique<ChildProcess>(std::move(*child));
@@ -65,6 +69,7 @@ std::expected<std::unique_ptr<TorrentSwarm>, std::string> TorrentSwarm::start(co
         if (const auto ready = read_json(folder / "ready.json")) {
             swarm->nodes_ = (*ready)["nodes"].get<std::vector<std::string>>();
             swarm->seeders_ = (*ready)["seeders"].get<std::vector<std::string>>();
+            swarm->leechers_ = (*ready)["leechers"].get<std::vector<std::string>>();
             return swarm;
         }
         if (!swarm->process_->running()) break;
@@ -83,11 +88,15 @@ void TorrentSwarm::resume() {
     if (process_) process_->send_signal(SIGUSR2);
 }
 
-std::vector<std::uint64_t> TorrentSwarm::uploaded() const {
+std::vector<std::uint64_t> TorrentSwarm::counter(const char* name) const {
     const auto status = read_json(folder_.path() / "status.json");
-    if (!status || !status->contains("uploaded")) return {};
-    return (*status)["uploaded"].get<std::vector<std::uint64_t>>();
+    if (!status || !status->contains(name)) return {};
+    return (*status)[name].get<std::vector<std::uint64_t>>();
 }
+
+std::vector<std::uint64_t> TorrentSwarm::uploaded() const { return counter("uploaded"); }
+
+std::vector<std::uint64_t> TorrentSwarm::downloaded() const { return counter("downloaded"); }
 
 void TorrentSwarm::stop() {
     if (process_) process_->stop();

@@ -24,9 +24,16 @@ struct SwarmSeeder {
     bool dht = false;               // announces on the swarm's DHT nodes
 };
 
+// A peer that starts without the payload and waits to be called.
+struct SwarmLeecher {
+    std::string address;  // "127.N.0.1"
+    std::filesystem::path torrent;
+};
+
 struct SwarmPlan {
     std::vector<std::string> nodes;  // DHT node addresses
     std::vector<SwarmSeeder> seeders;
+    std::vector<SwarmLeecher> leechers;
 };
 
 // Payload of seeded random bytes in `folder`/`name` (a single file for one
@@ -45,10 +52,13 @@ class TorrentSwarm {
 
     const std::vector<std::string>& nodes() const { return nodes_; }      // "127.N.0.1:PORT"
     const std::vector<std::string>& seeders() const { return seeders_; }  // "127.N.0.1:PORT"
+    const std::vector<std::string>& leechers() const { return leechers_; }
     void pause();
     void resume();
     // The bytes each seeder has sent, as of its last report (every 100 ms).
     std::vector<std::uint64_t> uploaded() const;
+    // The payload bytes each leecher has received, likewise.
+    std::vector<std::uint64_t> downloaded() const;
     void stop();
 
   private:
@@ -57,6 +67,8 @@ class TorrentSwarm {
     std::unique_ptr<ChildProcess> process_;
     std::vector<std::string> nodes_;
     std::vector<std::string> seeders_;
+    std::vector<std::string> leechers_;
+    std::vector<std::uint64_t> counter(const char* name) const;
 };
 
 }  // namespace harvel::testing

@@ -11,11 +11,14 @@ one-DHT-node-per-/24 rules stay on). Loopback only.
       reads FOLDER/swarm.json:
         {"nodes": ["127.1.0.1", ...],
          "seeders": [{"address": "127.10.0.1", "torrent": PATH,
-                      "data": FOLDER, "upload_rate": BYTES_PER_S, "dht": true}]}
+                      "data": FOLDER, "upload_rate": BYTES_PER_S, "dht": true}],
+         "leechers": [{"address": "127.30.0.1", "torrent": PATH}]}
       writes FOLDER/ready.json once every seeder seeds:
-        {"nodes": ["127.1.0.1:PORT", ...], "seeders": ["127.10.0.1:PORT", ...]}
+        {"nodes": ["127.1.0.1:PORT", ...], "seeders": ["127.10.0.1:PORT", ...],
+         "leechers": ["127.30.0.1:PORT", ...]}
       then FOLDER/status.json every 100 ms: {"uploaded": [BYTES, ...],
-      "paused": BOOL}. SIGUSR1 pauses the seeders, SIGUSR2 resumes them,
+      "downloaded": [BYTES, ...] (by the leechers, which start empty and
+      wait to be called), "paused": BOOL}. SIGUSR1 pauses the seeders, SIGUSR2 resumes them,
       SIGTERM ends the swarm.
 """
 
@@ -112,6 +115,17 @@ def run(folder):
         handle = session.add_torrent(params)
         seeders.append((session, handle, "%s:%d" % (seeder["address"], session.listen_port())))
 
+    leechers = []
+    for number, leecher in enumerate(plan.get("leechers", [])):
+        session = lt.session(quiet_settings(leecher["address"], False, ""))
+        with open(leecher["torrent"], "rb") as source:
+            info = lt.torrent_info(lt.bdecode(source.read()))
+        params = lt.add_torrent_params()
+        params.ti = info
+        params.save_path = os.path.join(folder, "leecher%d" % number)
+        handle = session.add_torrent(params)
+        leechers.append((session, handle, "%s:%d" % (leecher["address"], session.listen_port())))
+
     deadline = time.monotonic() + 30
     while any(not h.status().is_seeding for _, h, _ in seeders):
         if time.monotonic() > deadline:
@@ -139,11 +153,14 @@ def run(folder):
     signal.signal(signal.SIGUSR1, pause)
     signal.signal(signal.SIGUSR2, resume)
     signal.signal(signal.SIGTERM, end)
-    atomic_json(os.path.join(folder, "ready.json"), {"nodes": node_addresses, "seeders": [a for _, _, a in seeders]})
+    atomic_json(os.path.join(folder, "ready.json"), {"nodes": node_addresses, "seeders": [a for _, _, a in seeders],
+                                                       "leechers": [a for _, _, a in leechers]})
     announced = time.monotonic()
     while state["running"]:
         atomic_json(os.path.join(folder, "status.json"),
-                    {"uploaded": [h.status().all_time_upload for _, h, _ in seeders], "paused": state["paused"]})
+                    {"uploaded": [h.status().all_time_upload for _, h, _ in seeders],
+                     "downloaded": [h.status().total_payload_download for _, h, _ in leechers],
+                     "paused": state["paused"]})
         if time.monotonic() - announced > 2:  # the DHT learns of new nodes late
             announced = time.monotonic()
             for session, handle, _ in seeders:

@@ -44,6 +44,39 @@ TEST(TorrentLimits, ValuesClampToWhatTheEngineTakes) {
     EXPECT_EQ(handle.download, 0);
 }
 
+// The rate the leeching peer receives at, measured over 10 s once the
+// limiter has settled, is the torrent's upload limit.
+TEST(TorrentLimits, AnUploadLimitHoldsAtALeechingPeer) {
+    testing::TempFolder payload;
+    const auto made = testing::make_swarm_torrent(payload.path(), "up.bin", {4u << 20});
+    ASSERT_TRUE(made);
+    testing::SwarmPlan plan;
+    plan.leechers.push_back({"127.30.0.1", payload.path() / "up.bin.torrent"});
+    auto swarm = testing::TorrentSwarm::start(plan);
+    ASSERT_TRUE(swarm) << swarm.error();
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    const std::string metainfo = testing::read_file(payload.path() / "up.bin.torrent");
+    const auto key = rig.run(add_torrent_to_session(rig.session(), {metainfo, payload.path(), {}, {}, false}));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(rig.finishes(*key));
+    constexpr std::uint64_t limit = 64 * 1024;
+    EXPECT_EQ(set_torrent_limits(*rig.session(), *key, false, 0, true, limit), std::nullopt);
+    connect_torrent_peers(*rig.session(), *key, (*swarm)->leechers());
+    const auto received = [&] {
+        const auto counts = (*swarm)->downloaded();
+        return counts.empty() ? std::uint64_t{0} : counts.front();
+    };
+    ASSERT_TRUE(eventually([&] { return received() >= limit; }, 20s));
+    const std::uint64_t before = received();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(10s);  // the measured window
+    const std::uint64_t after = received();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double rate = static_cast<double>(after - before) / seconds;
+    EXPECT_NEAR(rate, static_cast<double>(limit), 0.15 * static_cast<double>(limit));
+}
+
 TEST(TorrentControls, APauseDuringTheCheckPausesItAsTheCheckEndsAndAResumeWithdrawsIt) {
     const OnDisk disk({192u << 20});
     for (const bool resume : {false, true}) {
