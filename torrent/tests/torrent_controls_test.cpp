@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "torrent/renames/rename_table.h"
 #include "torrent/session/torrent_limits.h"
 #include "torrent/tests/engine_peek.h"
 #include "torrent/tests/ops_rig.h"
@@ -172,6 +173,34 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(files->files.front().path, fs::path("kept.bin"));
     EXPECT_EQ(files->selected, std::nullopt);
     EXPECT_EQ(files->piece_length, 16384u);
+}
+
+// A magnet link still looking for its file list has none yet, not an
+// empty one; the torrent added lists its one file under the user's name.
+TEST(TorrentFileList, NoneBeforeTheMetadataThenTheFilesUnderTheirRename) {
+    const Shared shared("named.bin", {300000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    auto looking = rig.spawn(list_torrent(2s, rig.session(), {"magnet:?xt=urn:btih:" + shared.key, true}));
+    ASSERT_TRUE(eventually([&] { return has_torrent(*rig.session(), shared.key); }, 5s));
+    EXPECT_EQ(torrent_files(*rig.session(), shared.key), std::nullopt);
+    EXPECT_EQ(torrent_files(*rig.session(), shared.key, true), std::nullopt);
+    EXPECT_EQ(looking.get().error().kind, TorrentError::Kind::MetadataTimeout);
+
+    const fs::path session_folder = rig.torrents() / "session";
+    set_rename(session_folder, shared.key, "renamed.bin");
+    const auto key = rig.run(add_torrent_to_session(
+        rig.session(), {shared.metainfo("named.bin"), rig.downloads(), {}, shared.swarm->seeders(), true}));
+    ASSERT_TRUE(key);
+    for (const bool from_folder : {false, true}) {
+        const auto files = torrent_files(*rig.session(), *key, from_folder);
+        ASSERT_TRUE(files) << from_folder;
+        ASSERT_EQ(files->files.size(), 1u);
+        EXPECT_EQ(files->files.front().path, fs::path("renamed.bin")) << from_folder;
+        EXPECT_EQ(files->files.front().size, 300000u);
+    }
+    clear_rename(session_folder, shared.key);
 }
 
 // Pause and resume from two threads while the check runs: each round ends
