@@ -135,6 +135,12 @@ std::optional<TorrentLimits> torrent_limits(TorrentSession& session, const std::
 std::optional<TorrentError> set_torrent_limits(TorrentSession& session, const std::string& key, bool download_on,
                                                std::uint64_t download, bool upload_on, std::uint64_t upload);
 
+// The session-wide limit of one direction, clamped as a torrent's, handed
+// to the engine only when it differs from the engine's own (callers set it
+// every frame); true when it was handed over.
+bool set_session_download_limit(TorrentSession& session, bool on, std::uint64_t rate);
+bool set_session_upload_limit(TorrentSession& session, bool on, std::uint64_t rate);
+
 // The download mode: 0 in order, 1 in order with the first and last
 // piece of every chosen file first, 2 (and any other byte) normal.
 // Reaches the engine only when it changed.

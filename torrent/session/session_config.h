@@ -71,8 +71,8 @@ SessionConfig with_test_mode(SessionConfig config);
 std::optional<std::vector<std::string>> loopback_nodes_of(const char* value);
 SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vector<std::string>>& nodes);
 
-// A session-wide rate: none when off or 0; else at least 16384 and at most
-// 4294967295 bytes per second.
+// A session-wide rate: none when off or 0; else clamped as a torrent's own
+// (torrent_limits.h).
 std::optional<std::uint32_t> session_rate_limit(bool on, std::uint64_t rate);
 
 }  // namespace harvel::torrent

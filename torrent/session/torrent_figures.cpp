@@ -1,6 +1,8 @@
 // What the windows and the console read of a torrent and set on it every
 // frame: its files, its own limits and download mode, its figures now.
 
+#include <libtorrent/session.hpp>
+#include <libtorrent/settings_pack.hpp>
 #include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
@@ -42,7 +44,26 @@ void prioritise_file_ends(const lt::torrent_handle& handle, const lt::torrent_in
     if (!pieces.empty()) handle.prioritize_pieces(pieces);
 }
 
+bool set_session_limit(TorrentSession& session, lt::settings_pack::int_types name, bool on, std::uint64_t rate) {
+    if (!session.engine.session) return false;
+    const int limit = clamp_rate(on, rate);
+    const auto none = [](int engine_limit) { return engine_limit <= 0 ? 0 : engine_limit; };
+    if (none(session.engine.session->get_settings().get_int(name)) == limit) return false;
+    lt::settings_pack pack;
+    pack.set_int(name, limit);
+    session.engine.session->apply_settings(std::move(pack));
+    return true;
+}
+
 }  // namespace
+
+bool set_session_download_limit(TorrentSession& session, bool on, std::uint64_t rate) {
+    return set_session_limit(session, lt::settings_pack::download_rate_limit, on, rate);
+}
+
+bool set_session_upload_limit(TorrentSession& session, bool on, std::uint64_t rate) {
+    return set_session_limit(session, lt::settings_pack::upload_rate_limit, on, rate);
+}
 
 std::optional<TorrentFiles> torrent_files(TorrentSession& session, const std::string& key, bool from_folder) {
     const auto handle = torrent_by_key(session, key);

@@ -1,6 +1,7 @@
 #include "torrent/tests/engine_peek.h"
 
 #include <libtorrent/read_resume_data.hpp>
+#include <libtorrent/session.hpp>
 #include <libtorrent/torrent_status.hpp>
 
 #include "testing/temp_folder.h"
@@ -37,6 +38,12 @@ void pause_engine(TorrentSession& session, bool paused) {
     } else {
         session.engine.session->resume();
     }
+}
+
+std::pair<int, int> session_limits(TorrentSession& session) {
+    if (!session.engine.session) return {};
+    const lt::settings_pack settings = session.engine.session->get_settings();
+    return {settings.get_int(lt::settings_pack::download_rate_limit), settings.get_int(lt::settings_pack::upload_rate_limit)};
 }
 
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "torrent/session/session_config.h"  // TorrentSession
@@ -26,6 +27,8 @@ Flags flags(TorrentSession& session, const std::string& key);
 void pause_directly(TorrentSession& session, const std::string& key);
 // The whole engine paused or resumed: a check stands still while it is paused.
 void pause_engine(TorrentSession& session, bool paused);
+// The engine's session-wide download and upload limits, 0 for none.
+std::pair<int, int> session_limits(TorrentSession& session);
 // The pieces the torrent has, by index.
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
 

@@ -45,6 +45,28 @@ TEST(TorrentLimits, ValuesClampToWhatTheEngineTakes) {
     EXPECT_EQ(handle.download, 0);
 }
 
+// The session-wide setters are called every frame: a value reaches the
+// engine once, clamped as a torrent's own.
+TEST(TorrentLimits, SessionWideLimitsReachTheEngineOnlyWhenTheyChange) {
+    OpsRig rig;
+    ASSERT_TRUE(rig.session());
+    TorrentSession& session = *rig.session();
+    struct Case {
+        bool on;
+        std::uint64_t rate;
+        int engine;
+    };
+    for (const Case& c : {Case{true, 1000, 16384}, Case{true, 0, 0}, Case{true, 70000, 70000},
+                          Case{true, 5'000'000'000, 2'147'483'646}, Case{false, 70000, 0}}) {
+        const auto [download, upload] = peek::session_limits(session);
+        EXPECT_EQ(set_session_download_limit(session, c.on, c.rate), download != c.engine) << c.rate;
+        EXPECT_FALSE(set_session_download_limit(session, c.on, c.rate)) << c.rate;
+        EXPECT_EQ(set_session_upload_limit(session, c.on, c.rate), upload != c.engine) << c.rate;
+        EXPECT_FALSE(set_session_upload_limit(session, c.on, c.rate)) << c.rate;
+        EXPECT_EQ(peek::session_limits(session), std::pair(c.engine, c.engine)) << c.rate;
+    }
+}
+
 // The rate the leeching peer receives at, measured over 10 s once the
 // limiter has settled, is the torrent's upload limit.
 TEST(TorrentLimits, AnUploadLimitHoldsAtALeechingPeer) {
