@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "torrent/renames/rename_table.h"
 #include "torrent/session/torrent_limits.h"
 #include "torrent/tests/engine_peek.h"
@@ -231,7 +234,10 @@ TEST(TorrentControls, APauseAndAResumeThatRaceEndInOneOutcome) {
     const OnDisk disk({24u << 20});
     OpsRig rig;
     ASSERT_TRUE(rig.session());
-    for (int round = 0; round < 12; ++round) {
+    // A sanitizer run asks for more (HARVEL_RACE_ROUNDS).
+    const char* asked = std::getenv("HARVEL_RACE_ROUNDS");
+    const int rounds = asked ? std::max(1, std::atoi(asked)) : 12;
+    for (int round = 0; round < rounds; ++round) {
         const auto key = rig.run(add_torrent_to_session(rig.session(), {disk.metainfo, disk.folder.path(), {}, {}, false}));
         ASSERT_TRUE(key);
         std::thread pausing([&] { EXPECT_EQ(rig.run(pause_torrent(rig.session(), *key)), std::nullopt); });
