@@ -4,6 +4,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/net/route_error.h"
 #include "engine/url.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/torrent_limits.h"
@@ -135,6 +136,17 @@ SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vect
         config.address.reset();
     }
     return config;
+}
+
+std::expected<std::optional<asio::ip::address>, std::string> binding_address(const engine::AdapterBinding& binding) {
+    if (const auto* missing = std::get_if<engine::AdapterBinding::Missing>(&binding.state)) {
+        return std::unexpected(engine::RouteError{engine::RouteError::Down{missing->name}}.text());
+    }
+    const engine::BoundAdapter* adapter = binding.bound_adapter();
+    if (adapter == nullptr) return std::nullopt;
+    if (adapter->ipv4) return asio::ip::address(*adapter->ipv4);
+    if (adapter->ipv6) return asio::ip::address(*adapter->ipv6);
+    return std::unexpected(engine::RouteError{engine::RouteError::Down{adapter->label}}.text());
 }
 
 std::optional<std::uint32_t> session_rate_limit(bool on, std::uint64_t rate) {

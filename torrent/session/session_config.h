@@ -6,6 +6,7 @@
 #include <asio/ip/address.hpp>
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/net/adapter_binding.h"
 
 namespace harvel::torrent {
 
@@ -70,6 +73,11 @@ SessionConfig with_test_mode(SessionConfig config);
 // The same on a given value of the variable (none: unset).
 std::optional<std::vector<std::string>> loopback_nodes_of(const char* value);
 SessionConfig with_test_mode(SessionConfig config, const std::optional<std::vector<std::string>>& nodes);
+
+// The address a session binds to for an adapter binding: none when not
+// bound, the adapter's IPv4 address, else its IPv6 one; the user's text
+// when the chosen adapter is not connected.
+std::expected<std::optional<asio::ip::address>, std::string> binding_address(const engine::AdapterBinding& binding);
 
 // A session-wide rate: none when off or 0; else clamped as a torrent's own
 // (torrent_limits.h).

@@ -7,6 +7,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include "engine/async/blocking_pool.h"
+#include "i18n/tr.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/session_runtime.h"
 
@@ -48,11 +49,17 @@ asio::awaitable<std::expected<SharedSession, std::string>> start_torrent_session
         upload = handles.upload;
     }
     if (!wanted) {
-        co_return std::unexpected(std::string("Torrent settings say to use the proxy, but Proxy / Socks has no SOCKS5 proxy"));
+        co_return std::unexpected(i18n::tr("Torrent settings say to use the proxy, but Proxy / Socks has no SOCKS5 proxy"));
     }
+    if (wanted->folder.empty()) co_return std::unexpected(i18n::tr("no data folder for torrents"));
+    // Read now: the adapter may have gone since the settings were made.
+    const auto bind = binding_address(handles.adapter_binding ? handles.adapter_binding() : engine::AdapterBinding::none());
+    if (!bind) co_return std::unexpected(bind.error());
+    SessionConfig config = *wanted;
+    config.bind = *bind;
     auto runtime = std::make_shared<SessionRuntime>(handles.executor);
     StrandPost post = [strand = runtime->strand](std::function<void()> job) { asio::post(strand, std::move(job)); };
-    auto starting = [config = with_test_mode(*wanted), listed = std::move(listed), download, upload, runtime,
+    auto starting = [config = with_test_mode(config), listed = std::move(listed), download, upload, runtime,
                      post = std::move(post)] { return make_torrent_session(config, listed, download, upload, runtime, post); };
     auto session = co_await engine::run_blocking(std::move(starting));
     if (!session) co_return session;

@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "engine/async/async_mutex.h"
+#include "engine/net/adapter_binding.h"
 #include "torrent/session/session_config.h"
 
 namespace harvel::torrent {
@@ -29,6 +31,9 @@ struct SessionHandles {
     std::optional<SessionConfig> started;
     RatePair download;
     RatePair upload;
+    // The adapter downloads are bound to, read at each start (the program's
+    // current binding); none: not bound.
+    std::function<engine::AdapterBinding()> adapter_binding;
     // How often the resume data of changed torrents is saved (a test seam).
     std::chrono::milliseconds resume_every{std::chrono::seconds(30)};
 };
