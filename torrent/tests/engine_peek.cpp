@@ -1,5 +1,6 @@
 #include "torrent/tests/engine_peek.h"
 
+#include <libtorrent/announce_entry.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/session.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -44,6 +45,14 @@ std::pair<int, int> session_limits(TorrentSession& session) {
     if (!session.engine.session) return {};
     const lt::settings_pack settings = session.engine.session->get_settings();
     return {settings.get_int(lt::settings_pack::download_rate_limit), settings.get_int(lt::settings_pack::upload_rate_limit)};
+}
+
+std::vector<std::string> trackers(TorrentSession& session, const std::string& key) {
+    std::vector<std::string> urls;
+    if (const auto handle = torrent_by_key(session, key)) {
+        for (const lt::announce_entry& entry : handle->trackers()) urls.push_back(entry.url);
+    }
+    return urls;
 }
 
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {

@@ -29,6 +29,8 @@ void pause_directly(TorrentSession& session, const std::string& key);
 void pause_engine(TorrentSession& session, bool paused);
 // The engine's session-wide download and upload limits, 0 for none.
 std::pair<int, int> session_limits(TorrentSession& session);
+// The trackers the engine holds for the torrent, in its order.
+std::vector<std::string> trackers(TorrentSession& session, const std::string& key);
 // The pieces the torrent has, by index.
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
 

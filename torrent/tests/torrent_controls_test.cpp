@@ -133,6 +133,7 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
         EXPECT_EQ(rig.run(pause_torrent(rig.session(), bad)), TorrentError{}) << bad;
         EXPECT_EQ(rig.run(resume_torrent(rig.session(), bad)), TorrentError{}) << bad;
         EXPECT_FALSE(has_torrent(*rig.session(), bad));
+        EXPECT_EQ(torrent_stats_now(*rig.session(), bad).error(), TorrentError{}) << bad;
     }
     const std::string metainfo = shared.metainfo("kept.bin");
     const auto key = rig.run(add_torrent_to_session(rig.session(), {metainfo, rig.downloads(), {}, shared.swarm->seeders(), false}));
@@ -183,6 +184,7 @@ TEST(TorrentControls, PauseResumeAndRecheckKeepWhatTheTorrentWasGiven) {
     EXPECT_EQ(rig.run(relist_torrent(rig.session(), *key, retracked, false)), std::nullopt);
     EXPECT_EQ(torrent_trackers(testing::read_file(kept_metainfo_path(rig.torrents() / "session", *key))),
               std::vector<std::string>{tracker});
+    EXPECT_EQ(peek::trackers(*rig.session(), *key), std::vector<std::string>{tracker});
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(state(rig, *key), EngineState::Live);
         EXPECT_EQ(torrent_stats_now(*rig.session(), *key)->have_bytes, 300000u);
