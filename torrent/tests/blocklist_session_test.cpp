@@ -37,7 +37,7 @@ TEST(BlocklistSession, APeerInABlockedRangeIsNeverTalkedTo) {
     ASSERT_TRUE(key) << key.error();
     const fs::path torrent = payload.path() / "guarded.bin.torrent";
     auto swarm = testing::TorrentSwarm::start(
-        {{}, {{"127.4.0.1", torrent, payload.path()}, {"127.5.0.1", torrent, payload.path()}}});
+        {{}, {{"127.4.0.1", torrent, payload.path()}, {"127.5.0.1", torrent, payload.path()}}, {}});
     ASSERT_TRUE(swarm) << swarm.error();
 
     const testing::TempFolder folder;
