@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 #include "i18n/text_case.h"
 
 namespace harvel::app {
@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 10> archive_endings{".zip", ".7z",     ".
 
 bool looks_like_archive(std::string_view file_name) {
     const std::string name = i18n::unicode_lower(file_name);
-    if (parse_volume_name(name)) return true;
+    if (extract::parse_volume_name(name)) return true;
     for (const std::string_view ending : archive_endings) {
         if (name.size() > ending.size() && name.ends_with(ending)) return true;
     }

@@ -6,7 +6,7 @@
 #include <array>
 #include <system_error>
 
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 #include "engine/naming/sanitize.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/transfer/finish.h"
@@ -124,7 +124,7 @@ NameCheck check_new_name(std::string_view typed) {
 }
 
 std::pair<std::string, std::string> split_name(std::string_view name) {
-    if (auto volume = parse_volume_name(name); volume && !volume->base.empty() && volume->base != ".") {
+    if (auto volume = extract::parse_volume_name(name); volume && !volume->base.empty() && volume->base != ".") {
         return {volume->base, std::string(name.substr(volume->base.size()))};
     }
     const std::string lowered = i18n::ascii_lower(name);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/moves/folder_rules.h"
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 #include "i18n/text_pieces.h"
 #include "model/categories/category_folders.h"
 
@@ -32,15 +32,15 @@ std::vector<std::string> names_of(const model::Item& row) {
     return names;
 }
 
-std::vector<Volume> volumes_of(const model::Item& row) {
-    std::vector<Volume> volumes;
+std::vector<extract::Volume> volumes_of(const model::Item& row) {
+    std::vector<extract::Volume> volumes;
     for (const auto& name : names_of(row)) {
-        if (auto volume = parse_volume_name(name)) volumes.push_back(std::move(*volume));
+        if (auto volume = extract::parse_volume_name(name)) volumes.push_back(std::move(*volume));
     }
     return volumes;
 }
 
-bool same_set(const Volume& a, const Volume& b) {
+bool same_set(const extract::Volume& a, const extract::Volume& b) {
     return a.style == b.style && i18n::ascii_lower(a.base) == i18n::ascii_lower(b.base);
 }
 
@@ -105,19 +105,19 @@ bool is_split_volume(const model::Item& row, std::span<const model::Item> rows) 
     if (mine.empty()) return false;
     return any_neighbour(row, rows, [&](const model::Item& other) {
         const auto theirs = volumes_of(other);
-        return std::any_of(mine.begin(), mine.end(), [&](const Volume& volume) {
-            return std::any_of(theirs.begin(), theirs.end(), [&](const Volume& v) { return same_set(volume, v); });
+        return std::any_of(mine.begin(), mine.end(), [&](const extract::Volume& volume) {
+            return std::any_of(theirs.begin(), theirs.end(), [&](const extract::Volume& v) { return same_set(volume, v); });
         });
     });
 }
 
 bool keeps_volume_name(const model::Item& row, std::span<const model::Item> rows) {
     for (const auto& volume : volumes_of(row)) {
-        if (volume.style != VolumeStyle::OldRar || volume.number != 1) continue;
+        if (volume.style != extract::VolumeStyle::OldRar || volume.number != 1) continue;
         const bool later_download = any_neighbour(row, rows, [&](const model::Item& other) {
             const auto theirs = volumes_of(other);
             return std::any_of(theirs.begin(), theirs.end(),
-                               [&](const Volume& v) { return v.number > 1 && same_set(volume, v); });
+                               [&](const extract::Volume& v) { return v.number > 1 && same_set(volume, v); });
         });
         if (later_download) return true;
         const std::string wanted = i18n::ascii_lower(volume.base) + std::string(later_old_volume);

@@ -6,9 +6,9 @@
 
 namespace harvel::app::extractq {
 
-std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string_view set_name, VolumeStyle style,
+std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string_view set_name, extract::VolumeStyle style,
                                                                      const model::Item& download) {
-    const auto volume = parse_volume_name(download.file_name);
+    const auto volume = extract::parse_volume_name(download.file_name);
     if (!volume || volume->style != style) return std::nullopt;
     if (i18n::unicode_lower(volume->base) != i18n::unicode_lower(set_name)) return std::nullopt;
     return std::pair{volume->number, download};

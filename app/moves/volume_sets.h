@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 #include "model/records/item.h"
 
 namespace harvel::app::extractq {
 
 // The download's volume number with the download, when its file name is a
 // volume of the set `set_name` numbered in `style`.
-std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string_view set_name, VolumeStyle style,
+std::optional<std::pair<std::uint32_t, model::Item>> same_set_volume(std::string_view set_name, extract::VolumeStyle style,
                                                                      const model::Item& download);
 
 // The paths, in their order, that name something now (links followed).

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/extract/archive_name.h"
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 
 namespace harvel::app::show {
 namespace {
@@ -160,7 +160,7 @@ std::optional<float> zoom_factor(std::string_view text) {
 std::optional<std::uint64_t> archive_context_row(const std::vector<RowFacts>& rows) {
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         if (!row->finished || !looks_like_archive(row->file_name)) continue;
-        const auto volume = parse_volume_name(row->file_name);
+        const auto volume = extract::parse_volume_name(row->file_name);
         if (!volume || volume->number == 1) return row->id;
     }
     if (rows.empty()) return std::nullopt;

@@ -263,6 +263,8 @@ TEST_F(BrowserIntegrationTest, AFailedSetUpKeepsItsErrorUntilOneSucceeds) {
 namespace harvel::app::extractq {
 namespace {
 
+using extract::VolumeStyle;
+
 model::Item named(const std::string& file_name) {
     model::Item item;
     item.file_name = file_name;

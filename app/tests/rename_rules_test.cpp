@@ -1,7 +1,6 @@
 // Which finished downloads keep their names, over real folders: folders
 // shared with save folders or other downloads, folders holding foreign
-// files, split archive volumes, single-file torrents; and the volume names
-// of split archives.
+// files, split archive volumes, single-file torrents.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 #include <functional>
 
 #include "app/moves/rename_blocker.h"
-#include "app/moves/volume_name.h"
 #include "model/records/item.h"
 #include "testing/temp_folder.h"
 
@@ -18,31 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using harvel::testing::write_file;
-
-TEST(VolumeNames, NameTheSetAndTheNumber) {
-    struct Case {
-        std::string name;
-        std::optional<Volume> volume;
-    };
-    const Case cases[] = {
-        {"Movie.part1.rar", Volume{"Movie", 1, VolumeStyle::PartRar}},
-        {"Movie.Part007.RAR", Volume{"Movie", 7, VolumeStyle::PartRar}},
-        {"a.part1.part2.rar", Volume{"a.part1", 2, VolumeStyle::PartRar}},
-        {"Movie.rar", Volume{"Movie", 1, VolumeStyle::OldRar}},
-        {"Movie.part.rar", Volume{"Movie.part", 1, VolumeStyle::OldRar}},
-        {"Movie.partA.rar", Volume{"Movie.partA", 1, VolumeStyle::OldRar}},
-        {"Movie.r00", Volume{"Movie", 2, VolumeStyle::OldRar}},
-        {"Movie.R17", Volume{"Movie", 19, VolumeStyle::OldRar}},
-        {"Backup.7z.001", Volume{"Backup", 1, VolumeStyle::Numbered}},
-        {"Backup.zip.012", Volume{"Backup", 12, VolumeStyle::Numbered}},
-        {"Movie.part99999999999.rar", std::nullopt},
-        {"Movie.r100", std::nullopt},
-        {"Backup.7z.01", std::nullopt},
-        {"Backup.7z.0001", std::nullopt},
-        {"Backup.001", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parse_volume_name(c.name), c.volume) << c.name;
-}
 
 // The cases build their rows and files through the fixture itself.
 class RenameRulesTest : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace harvel::app {
+namespace harvel::extract {
 
 enum class VolumeStyle : std::uint8_t { PartRar, OldRar, Numbered };
 
@@ -23,4 +23,4 @@ struct Volume {
 // None when the file name is no volume of a set.
 std::optional<Volume> parse_volume_name(std::string_view name);
 
-}  // namespace harvel::app
+}  // namespace harvel::extract

@@ -1,11 +1,11 @@
-#include "app/moves/volume_name.h"
+#include "extract/volumes/volume_name.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "i18n/text_pieces.h"
 
-namespace harvel::app {
+namespace harvel::extract {
 namespace {
 
 constexpr std::string_view rar_tail = ".rar";
@@ -70,4 +70,4 @@ std::optional<Volume> parse_volume_name(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace harvel::app
+}  // namespace harvel::extract

@@ -1,0 +1,74 @@
+#pragma once
+// What the extraction tests share: a folder's whole tree as one comparable
+// map, entry data served from memory in chunks, and tools run for
+// fixtures.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/safe/entry_data.h"
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::extract::test {
+
+namespace fs = std::filesystem;
+
+// Relative path → "dir", "link:TARGET" or the file's bytes; links are
+// never followed.
+inline std::map<std::string, std::string> tree_of(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const std::string relative = it->path().lexically_relative(root).string();
+        const auto status = it->symlink_status();
+        if (fs::is_symlink(status)) tree[relative] = "link:" + fs::read_symlink(it->path()).string();
+        else if (fs::is_directory(status)) tree[relative] = "dir";
+        else tree[relative] = testing::read_file(it->path());
+    }
+    return tree;
+}
+
+// The bytes given, `chunk` at a time; counts the reads.
+class MemoryData : public EntryData {
+public:
+    explicit MemoryData(std::string bytes, std::size_t chunk = 65536) : bytes_(std::move(bytes)), chunk_(chunk) {}
+    std::expected<std::size_t, ReadFailure> read(std::span<char> buffer) override {
+        ++reads;
+        const std::size_t n = std::min({buffer.size(), chunk_, bytes_.size() - at_});
+        std::copy_n(bytes_.data() + at_, n, buffer.data());
+        at_ += n;
+        return n;
+    }
+    int reads = 0;
+
+private:
+    std::string bytes_;
+    std::size_t chunk_;
+    std::size_t at_ = 0;
+};
+
+// Runs a fixture tool; the test fails with its output when it does.
+inline void run_tool(std::vector<std::string> arguments) {
+    const std::string shown = arguments.front();
+    const auto result = testing::program_output(std::move(arguments));
+    ASSERT_TRUE(result) << shown << ": " << result.error();
+    ASSERT_EQ(result->exit_code, 0) << shown << ": " << result->output;
+}
+
+inline bool have_program(const std::string& name) {
+    const auto result = testing::program_output({"sh", "-c", "command -v " + name});
+    return result && result->exit_code == 0;
+}
+
+}  // namespace harvel::extract::test
