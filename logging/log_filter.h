@@ -38,7 +38,7 @@ std::optional<LogFilter> parse_log_filter(std::string_view text);
 inline constexpr std::string_view builtin_log_filter_text =
     "warn,minidump=error,minidump_processor=error,unwind=error,debug_files=error,qrv=info,"
     "qrv_app=info,harvel=info,qrv_engine=info,qrv_torrent=info,qrv_crash=info,qrv_tools=info,"
-    "qrv_ipc=info";
+    "qrv_ipc=info,qrv_extract=info";
 
 LogFilter builtin_log_filter();
 
