@@ -23,6 +23,8 @@ public:
     const std::filesystem::path& destination() const { return destination_; }
     const std::filesystem::path& path() const { return path_; }
     int fd() const { return fd_.get(); }
+    // The folder was moved away whole: nothing is left to remove.
+    void forget() { path_.clear(); }
 
 private:
     friend std::expected<StagingFolder, std::error_code> make_staging_folder(const std::filesystem::path&);

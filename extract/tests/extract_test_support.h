@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "extract/safe/context.h"
 #include "extract/safe/entry_data.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -69,6 +70,42 @@ inline void run_tool(std::vector<std::string> arguments) {
 inline bool have_program(const std::string& name) {
     const auto result = testing::program_output({"sh", "-c", "command -v " + name});
     return result && result->exit_code == 0;
+}
+
+inline constexpr ExtractLimits roomy_limits{1ULL << 32, 100000, 64};
+
+// What one reader left in a fresh staging folder.
+struct Extracted {
+    std::expected<void, ExtractError> result;
+    std::map<std::string, std::string> tree;
+    std::vector<LeftOut> left_out;
+};
+
+template <typename Reader>
+Extracted extract_into(const fs::path& destination, Reader reader, ExtractLimits limits = roomy_limits) {
+    auto staging = make_staging_folder(destination);
+    EXPECT_TRUE(staging);
+    if (!staging) return {};
+    ExtractContext context(*staging, limits, nullptr);
+    Extracted extracted{reader(context), tree_of(staging->path()), {}};
+    extracted.left_out = context.left_out();
+    return extracted;
+}
+
+// 7-Zip's own extraction of the archive, as the oracle for the bytes.
+inline std::map<std::string, std::string> seven_zip_tree(const fs::path& archive, const fs::path& out,
+                                                         std::vector<std::string> extra = {}) {
+    std::vector<std::string> command{"7zz", "x", "-bd", "-y", "-o" + out.string()};
+    command.insert(command.end(), extra.begin(), extra.end());
+    command.push_back(archive.string());
+    run_tool(command);
+    return tree_of(out);
+}
+
+inline std::string error_text(const ExtractError& error) {
+    if (error.is<ExtractError::Damaged>()) return "Damaged: " + error.as<ExtractError::Damaged>().message;
+    if (error.is<ExtractError::Io>()) return "Io: " + error.as<ExtractError::Io>().code.message();
+    return "variant " + std::to_string(error.value.index());
 }
 
 }  // namespace harvel::extract::test

@@ -1,0 +1,190 @@
+#include "extract/single/zip_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "extract/lib/archive_kind.h"
+#include "extract/single/zip_directory.h"
+#include "extract/single/zip_names.h"
+#include "extract/volumes/volume_chain.h"
+#include "extract/volumes/volume_name.h"
+
+namespace harvel::extract {
+namespace {
+
+constexpr std::uint16_t method_stored = 0;
+constexpr std::uint16_t method_deflate = 8;
+constexpr std::uint16_t method_deflate64 = 9;
+constexpr std::uint16_t method_aes = 99;
+constexpr std::uint16_t aes_extra = 0x9901;
+constexpr std::string_view unsupported_method = "unsupported compression method";
+
+struct ZipClose {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// The method that decodes the data: an AES entry names it in its extra.
+std::uint16_t real_method(const ZipRecord& record) {
+    if (record.method != method_aes) return record.method;
+    const std::string_view field = extra_field(record.extra, aes_extra);
+    if (field.size() < 7) return record.method;
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(field[5]) |
+                                      static_cast<unsigned char>(field[6]) << 8);
+}
+
+// libzip reads the archive through the chain: a numbered split set and a
+// single file look the same to it.
+struct ChainSource {
+    VolumeChain& chain;
+    zip_error_t last_error;
+};
+
+zip_int64_t chain_source(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto& chain = static_cast<ChainSource*>(state)->chain;
+    zip_error_t& last_error = static_cast<ChainSource*>(state)->last_error;
+    switch (command) {
+        case ZIP_SOURCE_OPEN: chain.seek(0); return 0;
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_READ: {
+            auto got = chain.read(std::span<char>(static_cast<char*>(data), static_cast<std::size_t>(length)));
+            if (!got) {
+                zip_error_set(&last_error, ZIP_ER_READ, got.error().value());
+                return -1;
+            }
+            return static_cast<zip_int64_t>(*got);
+        }
+        case ZIP_SOURCE_SEEK: {
+            zip_error_init(&last_error);
+            const zip_int64_t to = zip_source_seek_compute_offset(
+                chain.position(), chain.size(), data, length, &last_error);
+            if (to < 0) return -1;
+            chain.seek(static_cast<std::uint64_t>(to));
+            return 0;
+        }
+        case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(chain.position());
+        case ZIP_SOURCE_STAT: {
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = chain.size();
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&last_error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
+        default: zip_error_set(&last_error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+}
+
+std::expected<VolumeChain, ExtractError> open_source(const std::filesystem::path& path) {
+    const auto volume = parse_volume_name(file_name_text(path));
+    if (volume && volume->style == VolumeStyle::Numbered) return open_volume_chain(path);
+    i18n::OwnedFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) return std::unexpected(ExtractError::io(errno));
+    struct stat own {};
+    if (::fstat(file.get(), &own) != 0) return std::unexpected(ExtractError::io(errno));
+    std::vector<VolumeChain::Part> parts;
+    parts.push_back({std::move(file), static_cast<std::uint64_t>(own.st_size)});
+    return VolumeChain(std::move(parts));
+}
+
+class ZipEntryData : public EntryData {
+public:
+    explicit ZipEntryData(zip_file_t* file) : file_(file) {}
+    std::expected<std::size_t, ReadFailure> read(std::span<char> buffer) override {
+        const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
+        if (got >= 0) return static_cast<std::size_t>(got);
+        zip_error_t* error = zip_file_get_error(file_);
+        if (zip_error_system_type(error) == ZIP_ET_SYS)
+            return std::unexpected(
+                ReadFailure{ReadFailure::Kind::Io, {zip_error_code_system(error), std::generic_category()}, {}});
+        return std::unexpected(ReadFailure{ReadFailure::Kind::InvalidData, {}, zip_error_strerror(error)});
+    }
+
+private:
+    zip_file_t* file_;
+};
+
+bool is_folder_name(std::string_view name) { return name.ends_with('/') || name.ends_with('\\'); }
+
+std::expected<void, ExtractError> extract_entry(zip_t* archive, zip_uint64_t index, const ZipRecord& record,
+                                                ExtractContext& context, const std::optional<std::string>& password) {
+    const std::uint16_t method = real_method(record);
+    if (method != method_stored && method != method_deflate)
+        return std::unexpected(ExtractError::damaged(std::string(unsupported_method)));
+    std::unique_ptr<zip_file_t, ZipFileClose> file(
+        zip_fopen_index_encrypted(archive, index, 0, password ? password->c_str() : nullptr));
+    if (!file) return std::unexpected(zip_error_outcome(*zip_get_error(archive), password.has_value()));
+    const std::string name = zip_entry_name(record);
+    if (is_zip_link(record)) {
+        context.leave_out(name, "link");
+        return {};
+    }
+    if (is_folder_name(name)) return context.make_folder_entry(name);
+    ZipEntryData data(file.get());
+    auto written = context.write_entry({name, record.uncompressed, zip_unix_mode(record)}, data);
+    if (!written && record.encrypted() && written.error().is<ExtractError::Damaged>())
+        return std::unexpected(ExtractError{ExtractError::WrongPassword{}});
+    return written;
+}
+
+}  // namespace
+
+ExtractError zip_error_outcome(const zip_error_t& error, bool password_given) {
+    auto& mutable_error = const_cast<zip_error_t&>(error);
+    if (zip_error_system_type(&mutable_error) == ZIP_ET_SYS)
+        return ExtractError::io(zip_error_code_system(&mutable_error));
+    switch (zip_error_code_zip(&mutable_error)) {
+        case ZIP_ER_NOPASSWD:
+            return password_given ? ExtractError{ExtractError::WrongPassword{}}
+                                  : ExtractError{ExtractError::PasswordNeeded{}};
+        case ZIP_ER_WRONGPASSWD: return ExtractError{ExtractError::WrongPassword{}};
+        case ZIP_ER_COMPNOTSUPP: return ExtractError::damaged(std::string(unsupported_method));
+        default: return ExtractError::damaged(zip_error_strerror(&mutable_error));
+    }
+}
+
+std::expected<void, ExtractError> extract_zip(const std::filesystem::path& path, ExtractContext& context,
+                                              const std::optional<std::string>& password) {
+    auto chain = open_source(path);
+    if (!chain) return std::unexpected(chain.error());
+    auto records = read_zip_directory(*chain);
+    if (!records) return std::unexpected(records.error());
+    // No decoder of Deflate64 is at hand; 7-Zip has one, and nothing may
+    // be written before the archive goes there whole.
+    for (const ZipRecord& record : *records)
+        if (real_method(record) == method_deflate64) return std::unexpected(ExtractError{ExtractError::NeedsSevenZip{}});
+    if (auto checked = check_no_overlap(*chain, *records); !checked) return checked;
+
+    ChainSource state{*chain, {}};
+    zip_error_init(&state.last_error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_function_create(chain_source, &state, &error);
+    if (source == nullptr) return std::unexpected(zip_error_outcome(error, password.has_value()));
+    std::unique_ptr<zip_t, ZipClose> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_source_free(source);
+        auto outcome = zip_error_outcome(error, password.has_value());
+        zip_error_fini(&error);
+        return std::unexpected(outcome);
+    }
+    if (static_cast<std::uint64_t>(zip_get_num_entries(archive.get(), 0)) != records->size())
+        return std::unexpected(ExtractError::damaged("the zip's central directory is damaged"));
+    for (std::size_t index = 0; index < records->size(); ++index) {
+        if (auto done = extract_entry(archive.get(), index, (*records)[index], context, password); !done) return done;
+    }
+    return {};
+}
+
+}  // namespace harvel::extract

@@ -1,0 +1,108 @@
+// RAR 4 archives from our stored writer (testing/python/rar_writer.py),
+// single and in two volumes: unar, an independent reader, extracts the
+// same tree; an encrypted entry goes to 7-Zip; a missing first volume is
+// named.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "extract/lib/archive_kind.h"
+#include "extract/lib/records.h"
+#include "extract/single/rar_reader.h"
+#include "extract/volumes/volume_name.h"
+#include "extract_test_support.h"
+
+namespace harvel::extract {
+namespace {
+
+namespace fs = std::filesystem;
+using test::extract_into;
+using test::run_tool;
+using test::tree_of;
+
+class RarArchives : public ::testing::Test {
+protected:
+    fs::path at(const std::string& name) const { return folder.path() / name; }
+    void write_rar(const std::string& stem, const nlohmann::json& spec) {
+        folder.write(stem + ".json", spec.dump());
+        run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/rar_writer.py", at(stem + ".json").string(),
+                  at(stem).string()});
+    }
+    std::map<std::string, std::string> unar_tree(const fs::path& archive) {
+        const fs::path out = at("unar-" + archive.filename().string());
+        run_tool({"unar", "-q", "-no-directory", "-o", out.string(), archive.string()});
+        return tree_of(out);
+    }
+    test::Extracted extract(const fs::path& archive) {
+        return extract_into(at("dest-" + archive.filename().string()),
+                            [&](ExtractContext& c) { return extract_rar(archive, c); });
+    }
+    nlohmann::json entries = nlohmann::json::array({
+        {{"name", "docs"}, {"dir", true}},
+        {{"name", "docs/a.txt"}, {"data", std::string(5000, 'a')}},
+        {{"name", "big.bin"}, {"data", "0123456789abcdefghij0123456789"}},
+        {{"name", "run.sh"}, {"data", "#!/bin/sh\n"}, {"mode", 0100755}},
+        {{"name", "tail.txt"}, {"data", "after\n"}},
+    });
+    testing::TempFolder folder;
+};
+
+TEST_F(RarArchives, ASingleArchiveExtractsLikeUnar) {
+    write_rar("single", {{"entries", entries}});
+    const auto kind = archive_kind(at("single.rar"));
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(*kind, ArchiveKind::Rar);
+    const auto extracted = extract(at("single.rar"));
+    ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
+    EXPECT_EQ(extracted.tree, unar_tree(at("single.rar")));
+    EXPECT_EQ(extracted.tree.at("big.bin"), "0123456789abcdefghij0123456789");
+    EXPECT_TRUE(extracted.left_out.empty());
+}
+
+TEST_F(RarArchives, TwoVolumesReadAsOneFromEitherVolume) {
+    write_rar("set", {{"entries", entries}, {"split", {2, 12}}});
+    for (const std::string start : {"set.part1.rar", "set.part2.rar"}) {
+        SCOPED_TRACE(start);
+        const auto volume = parse_volume_name(start);
+        ASSERT_TRUE(volume);
+        EXPECT_EQ(volume->style, VolumeStyle::PartRar);
+        const auto extracted = extract(at(start));
+        ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
+        EXPECT_EQ(extracted.tree, unar_tree(at("set.part1.rar")));
+        EXPECT_EQ(extracted.tree.at("tail.txt"), "after\n");
+    }
+    fs::remove(at("set.part1.rar"));
+    const auto missing = extract(at("set.part2.rar"));
+    ASSERT_FALSE(missing.result);
+    ASSERT_TRUE(missing.result.error().is<ExtractError::MissingVolume>());
+    EXPECT_EQ(missing.result.error().as<ExtractError::MissingVolume>().number, 1u);
+}
+
+TEST_F(RarArchives, NamesAndLinksFollowTheSameRules) {
+    write_rar("unsafe", {{"entries", nlohmann::json::array({
+                                         {{"name", "../escape.txt"}, {"data", "out"}},
+                                         {{"name", "CON"}, {"data", "device name"}},
+                                         {{"name", "link"}, {"data", "/etc/passwd"}, {"mode", 0120777}},
+                                         {{"name", "ok.txt"}, {"data", "fine"}},
+                                     })}});
+    const auto extracted = extract(at("unsafe.rar"));
+    ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
+    EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{{"_CON", "device name"}, {"ok.txt", "fine"}}));
+    EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"../escape.txt", "goes outside the folder"},
+                                                        {"link", "link or device"}}));
+    EXPECT_FALSE(fs::exists(folder.path() / "escape.txt"));
+}
+
+TEST_F(RarArchives, AnEncryptedEntryGoesToSevenZip) {
+    write_rar("locked", {{"entries", nlohmann::json::array({
+                                         {{"name", "secret.txt"}, {"data", "xxxxxxxxxxxxxxxx"}, {"encrypted", true}},
+                                     })}});
+    const auto extracted = extract(at("locked.rar"));
+    ASSERT_FALSE(extracted.result);
+    EXPECT_TRUE(extracted.result.error().is<ExtractError::NeedsSevenZip>()) << test::error_text(extracted.result.error());
+    EXPECT_TRUE(extracted.tree.empty());
+}
+
+}  // namespace
+}  // namespace harvel::extract
