@@ -4,14 +4,51 @@
 
 #include "extract/single/archive_stream.h"
 #include "extract/single/archive_walk.h"
+#include "extract/single/gzip_stream.h"
 #include "i18n/text_pieces.h"
 
 namespace harvel::extract {
 namespace {
 
 void add_filter(archive* reader, ArchiveKind kind) {
-    if (kind == ArchiveKind::TarGz || kind == ArchiveKind::Gz) archive_read_support_filter_gzip(reader);
     if (kind == ArchiveKind::TarXz || kind == ArchiveKind::Xz) archive_read_support_filter_xz(reader);
+}
+
+// The tar reader over our gzip decoder: libarchive asks for blocks.
+struct GzipFeed {
+    std::unique_ptr<GzipStream> stream;
+    std::vector<char> block = std::vector<char>(65536);
+};
+
+la_ssize_t read_gzip_block(archive* reader, void* state, const void** buffer) {
+    auto& feed = *static_cast<GzipFeed*>(state);
+    for (;;) {
+        auto got = feed.stream->read(feed.block);
+        if (got) {
+            *buffer = feed.block.data();
+            return static_cast<la_ssize_t>(*got);
+        }
+        if (got.error().kind == ReadFailure::Kind::Interrupted) continue;
+        if (got.error().kind == ReadFailure::Kind::Io) {
+            archive_set_error(reader, got.error().code.value(), "%s", got.error().code.message().c_str());
+        } else {
+            // libarchive's own number for a damaged archive.
+            archive_set_error(reader, EILSEQ, "%s", got.error().text.c_str());
+        }
+        return -1;
+    }
+}
+
+std::expected<void, ExtractError> extract_tar_gz(const std::filesystem::path& path, ExtractContext& context) {
+    auto stream = GzipStream::open(path);
+    if (!stream) return std::unexpected(stream.error());
+    GzipFeed feed{std::move(*stream)};
+    ArchiveReader reader(archive_read_new());
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_format_empty(reader.get());
+    if (archive_read_open(reader.get(), &feed, nullptr, read_gzip_block, nullptr) != ARCHIVE_OK)
+        return std::unexpected(archive_error_outcome(reader.get()));
+    return walk_archive(reader.get(), context, {});
 }
 
 // Opens the file under the kind's decoder; an archive that cannot be
@@ -34,6 +71,7 @@ public:
 
 std::expected<void, ExtractError> extract_tar(const std::filesystem::path& path, ArchiveKind kind,
                                               ExtractContext& context) {
+    if (kind == ArchiveKind::TarGz) return extract_tar_gz(path, context);
     ArchiveReader reader(archive_read_new());
     add_filter(reader.get(), kind);
     archive_read_support_format_tar(reader.get());
@@ -55,6 +93,12 @@ std::string single_output_name(const std::filesystem::path& archive) {
 
 std::expected<void, ExtractError> extract_single(const std::filesystem::path& path, ArchiveKind kind,
                                                  ExtractContext& context) {
+    const std::string name = single_output_name(path);
+    if (kind == ArchiveKind::Gz) {
+        auto stream = GzipStream::open(path);
+        if (!stream) return std::unexpected(stream.error());
+        return context.write_entry({name, std::nullopt, std::nullopt}, **stream);
+    }
     ArchiveReader reader(archive_read_new());
     add_filter(reader.get(), kind);
     archive_read_support_format_raw(reader.get());
@@ -63,7 +107,6 @@ std::expected<void, ExtractError> extract_single(const std::filesystem::path& pa
     if (!opened) return std::unexpected(opened.error());
     archive_entry* entry = nullptr;
     const int next = archive_read_next_header(opened->get(), &entry);
-    const std::string name = single_output_name(path);
     if (next == ARCHIVE_EOF) {
         // Nothing decoded: the one file is empty.
         NoData empty;

@@ -124,6 +124,7 @@ std::expected<std::vector<ZipRecord>, ExtractError> read_zip_directory(VolumeCha
         record.uncompressed = le(*head, 24, 4);
         record.external = static_cast<std::uint32_t>(le(*head, 38, 4));
         record.local_offset = le(*head, 42, 4);
+        record.central_offset = at;
         record.raw_name = variable->substr(0, name_bytes);
         record.extra = variable->substr(name_bytes);
         apply_zip64(record);

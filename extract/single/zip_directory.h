@@ -24,6 +24,7 @@ struct ZipRecord {
     std::uint64_t compressed = 0;
     std::uint64_t uncompressed = 0;
     std::uint64_t local_offset = 0;
+    std::uint64_t central_offset = 0;  // of this record in the directory
 
     bool encrypted() const { return (flags & 1) != 0; }
     std::uint8_t host_system() const { return static_cast<std::uint8_t>(made_by >> 8); }

@@ -12,6 +12,7 @@
 #include "extract/single/zip_names.h"
 #include "extract/volumes/volume_chain.h"
 #include "extract/volumes/volume_name.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::extract {
 namespace {
@@ -41,8 +42,26 @@ std::uint16_t real_method(const ZipRecord& record) {
 
 // libzip reads the archive through the chain: a numbered split set and a
 // single file look the same to it.
+// libzip refuses a whole archive when one name is flagged UTF-8 and is
+// not; our names come from the directory we read, so libzip is shown
+// those flags cleared: the offsets of the flag bytes to mask.
+constexpr std::uint16_t utf8_flag = 0x0800;
+constexpr std::uint64_t central_flags_at = 8;
+constexpr std::uint64_t local_flags_at = 6;
+
+std::vector<std::uint64_t> false_utf8_flags(const std::vector<ZipRecord>& records) {
+    std::vector<std::uint64_t> offsets;
+    for (const ZipRecord& record : records) {
+        if ((record.flags & utf8_flag) == 0 || i18n::is_utf8(record.raw_name)) continue;
+        offsets.push_back(record.central_offset + central_flags_at + 1);
+        offsets.push_back(record.local_offset + local_flags_at + 1);
+    }
+    return offsets;
+}
+
 struct ChainSource {
     VolumeChain& chain;
+    std::vector<std::uint64_t> masked;  // high bytes of the flags to clear bit 11 in
     zip_error_t last_error;
 };
 
@@ -54,10 +73,15 @@ zip_int64_t chain_source(void* state, void* data, zip_uint64_t length, zip_sourc
         case ZIP_SOURCE_CLOSE: return 0;
         case ZIP_SOURCE_FREE: return 0;
         case ZIP_SOURCE_READ: {
+            const std::uint64_t start = chain.position();
             auto got = chain.read(std::span<char>(static_cast<char*>(data), static_cast<std::size_t>(length)));
             if (!got) {
                 zip_error_set(&last_error, ZIP_ER_READ, got.error().value());
                 return -1;
+            }
+            for (std::uint64_t offset : static_cast<ChainSource*>(state)->masked) {
+                if (offset >= start && offset < start + *got)
+                    static_cast<char*>(data)[offset - start] &= static_cast<char>(~(utf8_flag >> 8));
             }
             return static_cast<zip_int64_t>(*got);
         }
@@ -98,13 +122,28 @@ std::expected<VolumeChain, ExtractError> open_source(const std::filesystem::path
     return VolumeChain(std::move(parts));
 }
 
+// WinZip's AE-2 entries store no CRC (their HMAC guards the data), yet
+// libzip 1.7 checks the zero CRC and fails once the data is read through.
+bool stores_no_crc(const ZipRecord& record) {
+    if (record.method != method_aes) return false;
+    const std::string_view field = extra_field(record.extra, aes_extra);
+    return field.size() >= 2 && field[0] == 2 && field[1] == 0;
+}
+
 class ZipEntryData : public EntryData {
 public:
-    explicit ZipEntryData(zip_file_t* file) : file_(file) {}
+    ZipEntryData(zip_file_t* file, const ZipRecord& record)
+        : file_(file), size_(record.uncompressed), no_crc_(stores_no_crc(record)) {}
     std::expected<std::size_t, ReadFailure> read(std::span<char> buffer) override {
         const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
-        if (got >= 0) return static_cast<std::size_t>(got);
+        if (got >= 0) {
+            delivered_ += static_cast<std::uint64_t>(got);
+            return static_cast<std::size_t>(got);
+        }
         zip_error_t* error = zip_file_get_error(file_);
+        // The HMAC was checked below before the end came up: the data is
+        // whole.
+        if (no_crc_ && delivered_ == size_ && zip_error_code_zip(error) == ZIP_ER_CRC) return 0;
         if (zip_error_system_type(error) == ZIP_ET_SYS)
             return std::unexpected(
                 ReadFailure{ReadFailure::Kind::Io, {zip_error_code_system(error), std::generic_category()}, {}});
@@ -113,6 +152,9 @@ public:
 
 private:
     zip_file_t* file_;
+    std::uint64_t size_;
+    bool no_crc_;
+    std::uint64_t delivered_ = 0;
 };
 
 bool is_folder_name(std::string_view name) { return name.ends_with('/') || name.ends_with('\\'); }
@@ -131,7 +173,7 @@ std::expected<void, ExtractError> extract_entry(zip_t* archive, zip_uint64_t ind
         return {};
     }
     if (is_folder_name(name)) return context.make_folder_entry(name);
-    ZipEntryData data(file.get());
+    ZipEntryData data(file.get(), record);
     auto written = context.write_entry({name, record.uncompressed, zip_unix_mode(record)}, data);
     if (!written && record.encrypted() && written.error().is<ExtractError::Damaged>())
         return std::unexpected(ExtractError{ExtractError::WrongPassword{}});
@@ -166,7 +208,7 @@ std::expected<void, ExtractError> extract_zip(const std::filesystem::path& path,
         if (real_method(record) == method_deflate64) return std::unexpected(ExtractError{ExtractError::NeedsSevenZip{}});
     if (auto checked = check_no_overlap(*chain, *records); !checked) return checked;
 
-    ChainSource state{*chain, {}};
+    ChainSource state{*chain, false_utf8_flags(*records), {}};
     zip_error_init(&state.last_error);
     zip_error_t error;
     zip_error_init(&error);

@@ -19,6 +19,7 @@ using test::tree_of;
 
 class MoveIntoPlace : public ::testing::Test {
 protected:
+    void SetUp() override { fs::create_directories(destination); }
     void TearDown() override { detail::set_before_rename({}); }
     // A staging folder in the destination holding `files` (a trailing "/"
     // makes a folder).

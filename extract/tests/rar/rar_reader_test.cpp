@@ -62,6 +62,8 @@ TEST_F(RarArchives, ASingleArchiveExtractsLikeUnar) {
 
 TEST_F(RarArchives, TwoVolumesReadAsOneFromEitherVolume) {
     write_rar("set", {{"entries", entries}, {"split", {2, 12}}});
+    const auto expected = unar_tree(at("set.part1.rar"));
+    ASSERT_EQ(expected.at("big.bin"), "0123456789abcdefghij0123456789");
     for (const std::string start : {"set.part1.rar", "set.part2.rar"}) {
         SCOPED_TRACE(start);
         const auto volume = parse_volume_name(start);
@@ -69,8 +71,7 @@ TEST_F(RarArchives, TwoVolumesReadAsOneFromEitherVolume) {
         EXPECT_EQ(volume->style, VolumeStyle::PartRar);
         const auto extracted = extract(at(start));
         ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
-        EXPECT_EQ(extracted.tree, unar_tree(at("set.part1.rar")));
-        EXPECT_EQ(extracted.tree.at("tail.txt"), "after\n");
+        EXPECT_EQ(extracted.tree, expected);
     }
     fs::remove(at("set.part1.rar"));
     const auto missing = extract(at("set.part2.rar"));

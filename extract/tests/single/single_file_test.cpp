@@ -60,11 +60,12 @@ TEST_F(SingleFileArchives, DecodeEveryMemberAndStream) {
 }
 
 TEST_F(SingleFileArchives, DamageIsNotADiskFault) {
-    shell("head -c 200000 /dev/urandom > noise && gzip -c noise > bad.gz && xz -c noise > bad.xz");
+    shell("seq 1 200000 > noise && gzip -c noise > bad.gz && xz -c noise > bad.xz && gzip -c noise | head -c 20000 > cut.gz");
     // Bytes overwritten in the middle of the compressed data.
     shell("printf 'XXXXXXXXXXXXXXXX' | dd of=bad.gz bs=1 seek=50000 conv=notrunc 2>/dev/null");
     shell("printf 'XXXXXXXXXXXXXXXX' | dd of=bad.xz bs=1 seek=50000 conv=notrunc 2>/dev/null");
-    for (const auto& [name, kind] : {std::pair{"bad.gz", ArchiveKind::Gz}, std::pair{"bad.xz", ArchiveKind::Xz}}) {
+    for (const auto& [name, kind] : {std::pair{"bad.gz", ArchiveKind::Gz}, std::pair{"bad.xz", ArchiveKind::Xz},
+                                     std::pair{"cut.gz", ArchiveKind::Gz}}) {
         const auto extracted = extract(name, kind);
         ASSERT_FALSE(extracted.result) << name;
         EXPECT_TRUE(extracted.result.error().is<ExtractError::Damaged>())

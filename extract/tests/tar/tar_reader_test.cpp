@@ -44,7 +44,12 @@ TEST_F(TarArchives, ExtractLike7ZipInEveryCompression) {
         SCOPED_TRACE(c.name);
         const auto extracted = extract(c.name, c.kind);
         ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
-        EXPECT_TRUE(extracted.left_out.empty());
+        // "." itself is an entry of the first three; an empty name is no file.
+        if (c.name != "old.tar") {
+            EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"./", "empty name"}}));
+        } else {
+            EXPECT_TRUE(extracted.left_out.empty());
+        }
         const auto expected = c.kind == ArchiveKind::Tar
                                   ? test::seven_zip_tree(folder.path() / c.name, folder.path() / ("7z-" + c.name))
                                   : tree_of(src);
@@ -97,6 +102,7 @@ TEST_F(TarArchives, LongNamesAndPaxHeadersAreApplied) {
 
 TEST_F(TarArchives, DamageAndOddEndingsGiveTheirOutcome) {
     shell("tar -C src -cf whole.tar . && head -c 700 whole.tar > cut.tar");
+    shell("gzip -c whole.tar > crc.tar.gz && printf 'XXXX' | dd of=crc.tar.gz bs=1 seek=$(( $(stat -c %s crc.tar.gz) - 8 )) conv=notrunc 2>/dev/null");
     shell("head -c 10240 /dev/zero > zeros.tar && gzip -c zeros.tar > zeros.tar.gz && : | gzip -c > empty.tar.gz");
     run_tool({"python3", "-c",
               "import io, sys, tarfile\n"
@@ -109,6 +115,7 @@ TEST_F(TarArchives, DamageAndOddEndingsGiveTheirOutcome) {
         bool damaged;
     };
     for (const Case& c : {Case{"cut.tar", ArchiveKind::Tar, true}, Case{"latin1.tar", ArchiveKind::Tar, true},
+                          Case{"crc.tar.gz", ArchiveKind::TarGz, true},
                           Case{"zeros.tar", ArchiveKind::Tar, false}, Case{"zeros.tar.gz", ArchiveKind::TarGz, false},
                           Case{"empty.tar.gz", ArchiveKind::TarGz, false}}) {
         SCOPED_TRACE(c.name);
@@ -128,9 +135,9 @@ TEST_F(TarArchives, DamageAndOddEndingsGiveTheirOutcome) {
 
 TEST_F(TarArchives, ConcatenatedMembersAndStreamsAreAllRead) {
     // One tar cut at a block boundary, each half compressed on its own.
-    shell("tar -C src -cf whole.tar . && split -b 10240 -d whole.tar half. && "
-          "gzip -c half.00 > two.tar.gz && cat half.0[1-9] | gzip -c >> two.tar.gz && "
-          "xz -c half.00 > two.tar.xz && printf '\\0\\0\\0\\0' >> two.tar.xz && cat half.0[1-9] | xz -c >> two.tar.xz");
+    shell("tar -C src -cf whole.tar readme.txt docs && head -c 10240 whole.tar > first && tail -c +10241 whole.tar > rest && "
+          "gzip -c first > two.tar.gz && gzip -c rest >> two.tar.gz && "
+          "xz -c first > two.tar.xz && printf '\\0\\0\\0\\0' >> two.tar.xz && xz -c rest >> two.tar.xz");
     for (const auto& [name, kind] : {std::pair{"two.tar.gz", ArchiveKind::TarGz}, std::pair{"two.tar.xz", ArchiveKind::TarXz}}) {
         SCOPED_TRACE(name);
         const auto extracted = extract(name, kind);

@@ -198,7 +198,7 @@ TEST_F(ZipArchives, AWrongPasswordThatPassesTheCheckByteIsStillWrong) {
 }
 
 TEST_F(ZipArchives, ASplitSetReadsAsOneZip) {
-    shell("head -c 3000000 /dev/urandom > src/noise.bin && cd src && zip -q -0 -r ../whole.zip .");
+    shell("head -c 2500000 /dev/urandom > src/noise.bin && cd src && zip -q -0 -r ../whole.zip .");
     shell("split -b 1M -d -a 3 --numeric-suffixes=1 whole.zip set.zip.");
     ASSERT_TRUE(fs::exists(at("set.zip.003")));
     ASSERT_FALSE(fs::exists(at("set.zip.004")));
