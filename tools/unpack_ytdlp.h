@@ -1,11 +1,12 @@
 #pragma once
-// yt-dlp's one-folder build unpacked from its zip, held in memory: into a
-// work folder ".unpacking-{version}" first, then renamed to the first free
-// version folder ({version}, else {version}-2 up to -20) and recorded in
-// current.json. Only regular files and folders are taken, each inside the
-// work folder: an absolute name, one climbing out with "..", a link or a
-// device fails the unpack, and every failure removes the work folder, so
-// the previous copy stays current.
+// yt-dlp's one-folder build unpacked from its zip, held in memory: through
+// the extraction's writer into a staging folder of the tool folder first,
+// then renamed to the first free version folder ({version}, else
+// {version}-2 up to -20) and recorded in current.json. Only regular files
+// and folders are taken, each beneath the staging folder: an absolute
+// name, one climbing out with "..", a link or a device fails the unpack,
+// and every failure removes the staging folder, so the previous copy stays
+// current.
 
 #include <expected>
 #include <filesystem>

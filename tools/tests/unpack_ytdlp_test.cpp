@@ -48,7 +48,7 @@ class UnpackYtDlp : public ::testing::Test {
 
     bool work_folder_left() const {
         for (const auto& entry : fs::directory_iterator(folder())) {
-            if (entry.path().filename().string().starts_with(".unpacking-")) return true;
+            if (entry.path().filename().string().starts_with(".qrv-extract-")) return true;
         }
         return false;
     }

@@ -60,7 +60,7 @@ class NumberedSet : public ::testing::Test {
 protected:
     void make(std::initializer_list<int> numbers) {
         for (int n : numbers) {
-            char digits[8];
+            char digits[16];
             std::snprintf(digits, sizeof digits, "%03d", n);
             folder.write(std::string("x.zip.") + digits, "volume " + std::to_string(n));
         }
@@ -68,7 +68,7 @@ protected:
     std::vector<fs::path> paths_to(int last) {
         std::vector<fs::path> paths;
         for (int n = 1; n <= last; ++n) {
-            char digits[8];
+            char digits[16];
             std::snprintf(digits, sizeof digits, "%03d", n);
             paths.push_back(folder.path() / (std::string("x.zip.") + digits));
         }
