@@ -102,6 +102,29 @@ inline std::map<std::string, std::string> seven_zip_tree(const fs::path& archive
     return tree_of(out);
 }
 
+// A scratch folder with a small source tree to pack, and the tools run in
+// it.
+class ArchiveTest : public ::testing::Test {
+protected:
+    void make_source_tree(std::size_t a_bytes) {
+        fs::create_directories(src / "docs" / "deep");
+        testing::write_file(src / "readme.txt", "read me\n");
+        testing::write_file(src / "docs" / "a.txt", std::string(a_bytes, 'a'));
+        testing::write_file(src / "docs" / "deep" / "b.bin", std::string("\0\1\2\3", 4));
+    }
+    fs::path at(const std::string& name) const { return folder.path() / name; }
+    void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
+
+    testing::TempFolder folder;
+    fs::path src = folder.path() / "src";
+};
+
+// The volume a failed extraction names as missing, none for any other end.
+inline std::optional<std::uint32_t> missing_volume(const std::expected<void, ExtractError>& result) {
+    if (result || !result.error().is<ExtractError::MissingVolume>()) return std::nullopt;
+    return result.error().as<ExtractError::MissingVolume>().number;
+}
+
 inline std::string error_text(const ExtractError& error) {
     if (error.is<ExtractError::Damaged>()) return "Damaged: " + error.as<ExtractError::Damaged>().message;
     if (error.is<ExtractError::Io>()) return "Io: " + error.as<ExtractError::Io>().code.message();

@@ -21,9 +21,8 @@ using test::extract_into;
 using test::run_tool;
 using test::tree_of;
 
-class RarArchives : public ::testing::Test {
+class RarArchives : public test::ArchiveTest {
 protected:
-    fs::path at(const std::string& name) const { return folder.path() / name; }
     void write_rar(const std::string& stem, const nlohmann::json& spec) {
         folder.write(stem + ".json", spec.dump());
         run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/rar_writer.py", at(stem + ".json").string(),
@@ -45,7 +44,6 @@ protected:
         {{"name", "run.sh"}, {"data", "#!/bin/sh\n"}, {"mode", 0100755}},
         {{"name", "tail.txt"}, {"data", "after\n"}},
     });
-    testing::TempFolder folder;
 };
 
 TEST_F(RarArchives, ASingleArchiveExtractsLikeUnar) {
@@ -74,10 +72,7 @@ TEST_F(RarArchives, TwoVolumesReadAsOneFromEitherVolume) {
         EXPECT_EQ(extracted.tree, expected);
     }
     fs::remove(at("set.part1.rar"));
-    const auto missing = extract(at("set.part2.rar"));
-    ASSERT_FALSE(missing.result);
-    ASSERT_TRUE(missing.result.error().is<ExtractError::MissingVolume>());
-    EXPECT_EQ(missing.result.error().as<ExtractError::MissingVolume>().number, 1u);
+    EXPECT_EQ(test::missing_volume(extract(at("set.part2.rar")).result), 1u);
 }
 
 TEST_F(RarArchives, NamesAndLinksFollowTheSameRules) {

@@ -25,14 +25,12 @@ TEST(SingleFiles, TakeTheirNameFromTheArchive) {
     for (const Case& c : cases) EXPECT_EQ(single_output_name(fs::path("/x") / c.archive), c.output) << c.archive;
 }
 
-class SingleFileArchives : public ::testing::Test {
+class SingleFileArchives : public test::ArchiveTest {
 protected:
-    void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
     test::Extracted extract(const std::string& name, ArchiveKind kind) {
         return extract_into(folder.path() / ("dest-" + name),
                             [&](ExtractContext& c) { return extract_single(folder.path() / name, kind, c); });
     }
-    testing::TempFolder folder;
 };
 
 TEST_F(SingleFileArchives, DecodeEveryMemberAndStream) {

@@ -15,21 +15,13 @@ using test::extract_into;
 using test::run_tool;
 using test::tree_of;
 
-class TarArchives : public ::testing::Test {
+class TarArchives : public test::ArchiveTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(src / "docs" / "deep");
-        testing::write_file(src / "readme.txt", "read me\n");
-        testing::write_file(src / "docs" / "a.txt", std::string(100000, 'a'));
-        testing::write_file(src / "docs" / "deep" / "b.bin", std::string("\0\1\2", 3));
-    }
-    void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
+    void SetUp() override { make_source_tree(100000); }
     test::Extracted extract(const std::string& name, ArchiveKind kind) {
         return extract_into(folder.path() / ("dest-" + name),
                             [&](ExtractContext& c) { return extract_tar(folder.path() / name, kind, c); });
     }
-    testing::TempFolder folder;
-    fs::path src = folder.path() / "src";
 };
 
 TEST_F(TarArchives, ExtractLike7ZipInEveryCompression) {
@@ -77,7 +69,7 @@ TEST_F(TarArchives, LinksDevicesFifosAndSparseFilesAreLeftOut) {
                                                                   {"docs", "dir"},
                                                                   {"docs/a.txt", std::string(100000, 'a')},
                                                                   {"docs/deep", "dir"},
-                                                                  {"docs/deep/b.bin", std::string("\0\1\2", 3)}}));
+                                                                  {"docs/deep/b.bin", std::string("\0\1\2\3", 4)}}));
 }
 
 TEST_F(TarArchives, LongNamesAndPaxHeadersAreApplied) {

@@ -20,15 +20,12 @@ std::string with_ustar_at_257(std::size_t size) {
     return bytes;
 }
 
-class ArchiveKinds : public ::testing::Test {
+class ArchiveKinds : public test::ArchiveTest {
 protected:
     void SetUp() override {
         folder.write("file.txt", "some text to pack, some text to pack, some text to pack\n");
         content = (folder.path() / "file.txt").string();
     }
-    fs::path at(const std::string& name) const { return folder.path() / name; }
-    void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
-    testing::TempFolder folder;
     std::string content;
 };
 

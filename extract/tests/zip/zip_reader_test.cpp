@@ -17,16 +17,9 @@ using test::extract_into;
 using test::run_tool;
 using test::tree_of;
 
-class ZipArchives : public ::testing::Test {
+class ZipArchives : public test::ArchiveTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(src / "docs" / "deep");
-        testing::write_file(src / "readme.txt", "read me\n");
-        testing::write_file(src / "docs" / "a.txt", std::string(300000, 'a'));
-        testing::write_file(src / "docs" / "deep" / "b.bin", std::string("\0\1\2\3", 4));
-    }
-    fs::path at(const std::string& name) const { return folder.path() / name; }
-    void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
+    void SetUp() override { make_source_tree(300000); }
     // Our writer's zip from a list of entries (see zip_writer.py).
     fs::path written_zip(const std::string& name, const nlohmann::json& spec) {
         folder.write(name + ".json", spec.dump());
@@ -40,8 +33,6 @@ protected:
             folder.path() / ("dest-" + archive.filename().string() + "-" + std::to_string(++runs)),
             [&](ExtractContext& c) { return extract_zip(archive, c, password); }, limits);
     }
-    testing::TempFolder folder;
-    fs::path src = folder.path() / "src";
     int runs = 0;
 };
 
@@ -206,10 +197,7 @@ TEST_F(ZipArchives, ASplitSetReadsAsOneZip) {
     ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.tree, test::seven_zip_tree(at("whole.zip"), at("7z-whole")));
     fs::remove(at("set.zip.002"));
-    const auto missing = extract(at("set.zip.001"));
-    ASSERT_FALSE(missing.result);
-    ASSERT_TRUE(missing.result.error().is<ExtractError::MissingVolume>());
-    EXPECT_EQ(missing.result.error().as<ExtractError::MissingVolume>().number, 2u);
+    EXPECT_EQ(test::missing_volume(extract(at("set.zip.001")).result), 2u);
 }
 
 TEST_F(ZipArchives, AGibibyteOfZerosStopsAtTheByteLimit) {
