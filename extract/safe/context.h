@@ -36,6 +36,8 @@ public:
     void leave_out(std::string_view name, std::string_view reason);
 
     const std::filesystem::path& root() const { return root_; }
+    ExtractLimits limits() const { return {max_bytes_, max_entries_, max_depth_}; }
+    const std::atomic<bool>* cancel_flag() const { return cancel_; }
     const std::vector<LeftOut>& left_out() const { return left_out_; }
     std::vector<LeftOut> take_left_out() { return std::move(left_out_); }
     std::uint64_t written() const { return written_; }

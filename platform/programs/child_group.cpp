@@ -46,6 +46,7 @@ struct Launch {
     std::vector<char*> envp;
     const char* folder = nullptr;
     pid_t parent = -1;
+    bool own_session = false;
     // The guard's descriptors 0 to 5, in that order.
     std::array<int, kept_fds> ends{};
 };
@@ -87,7 +88,9 @@ void default_signals() {
 void note_child(int) {}
 
 [[noreturn]] void run_guard(const Launch& launch) {
-    ::setpgid(0, 0);
+    // A new session is a new group too, led by the guard.
+    if (launch.own_session) ::setsid();
+    else ::setpgid(0, 0);
     // Started by a parent that already ended: nobody would ever kill us.
     if (::getppid() != launch.parent) ::_exit(127);
     std::array<int, kept_fds> parked{};
@@ -161,9 +164,10 @@ std::expected<ChildGroup, std::error_code> ChildGroup::start(const GroupedStart&
     launch.envp.push_back(nullptr);
     if (start.working_folder) launch.folder = start.working_folder->c_str();
     launch.parent = ::getpid();
+    launch.own_session = start.own_session;
 
     int null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    std::array<Pipe, 5> pipes{};  // output, errors, lifeline, status, report
+    std::array<Pipe, 6> pipes{};  // output, errors, lifeline, status, report, input
     auto close_all = [&] {
         close_fd(null_input);
         for (Pipe& pipe : pipes) {
@@ -181,8 +185,13 @@ std::expected<ChildGroup, std::error_code> ChildGroup::start(const GroupedStart&
         }
         pipe = {ends[0], ends[1]};
     }
-    auto& [output, errors, lifeline, status, report] = pipes;
-    launch.ends = {null_input, output.write, errors.write, lifeline.read, status.write, report.write};
+    auto& [output, errors, lifeline, status, report, input] = pipes;
+    if (!start.input_pipe) {
+        close_fd(input.read);
+        close_fd(input.write);
+    }
+    launch.ends = {start.input_pipe ? input.read : null_input, output.write, errors.write, lifeline.read,
+                   status.write, report.write};
 
     const pid_t guard = ::fork();
     if (guard < 0) {
@@ -193,15 +202,20 @@ std::expected<ChildGroup, std::error_code> ChildGroup::start(const GroupedStart&
     if (guard == 0) run_guard(launch);
 
     close_fd(null_input);
+    close_fd(input.read);
     close_fd(output.write);
     close_fd(errors.write);
     close_fd(lifeline.read);
     close_fd(status.write);
     close_fd(report.write);
-    // Set on both sides, so the group exists whichever runs first.
-    ::setpgid(guard, guard);
+    // Set on both sides, so the group exists whichever runs first. A guard
+    // that leads a session of its own makes its group itself, which a
+    // group set from here first would forbid; the start report below only
+    // comes after it has.
+    if (!start.own_session) ::setpgid(guard, guard);
     ChildGroup child(guard, std::exchange(output.read, -1), std::exchange(errors.read, -1),
-                     std::exchange(status.read, -1), std::exchange(lifeline.write, -1));
+                     std::exchange(status.read, -1), std::exchange(lifeline.write, -1),
+                     std::exchange(input.write, -1));
 
     // The report closes at the program's exec; an error number before that
     // says why it never ran.
@@ -225,6 +239,7 @@ ChildGroup::ChildGroup(ChildGroup&& other) noexcept
       errors_(std::exchange(other.errors_, -1)),
       status_(std::exchange(other.status_, -1)),
       lifeline_(std::exchange(other.lifeline_, -1)),
+      input_(std::exchange(other.input_, -1)),
       exit_(std::exchange(other.exit_, std::nullopt)) {}
 
 ChildGroup& ChildGroup::operator=(ChildGroup&& other) noexcept {
@@ -235,6 +250,7 @@ ChildGroup& ChildGroup::operator=(ChildGroup&& other) noexcept {
         errors_ = std::exchange(other.errors_, -1);
         status_ = std::exchange(other.status_, -1);
         lifeline_ = std::exchange(other.lifeline_, -1);
+        input_ = std::exchange(other.input_, -1);
         exit_ = std::exchange(other.exit_, std::nullopt);
     }
     return *this;
@@ -255,10 +271,12 @@ void ChildGroup::release() {
     close_fd(output_);
     close_fd(errors_);
     close_fd(status_);
+    close_fd(input_);
 }
 
 int ChildGroup::take_output() { return std::exchange(output_, -1); }
 int ChildGroup::take_errors() { return std::exchange(errors_, -1); }
+int ChildGroup::take_input() { return std::exchange(input_, -1); }
 
 std::optional<int> ChildGroup::wait_for_exit(std::chrono::milliseconds limit) {
     if (exit_ || status_ < 0) return exit_;

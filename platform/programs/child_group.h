@@ -27,6 +27,12 @@ struct GroupedStart {
     std::vector<std::string> arguments;  // the program's path first, run as given (no PATH search)
     std::vector<std::string> environment;  // the child's whole environment, "NAME=value"
     std::optional<std::filesystem::path> working_folder;
+    // Standard input a pipe whose write end `take_input` hands over,
+    // instead of /dev/null: for a secret the program reads there.
+    bool input_pipe = false;
+    // The guard starts a session of its own, so the program has no
+    // controlling terminal to ask on and reads its standard input.
+    bool own_session = false;
 };
 
 class ChildGroup {
@@ -49,6 +55,7 @@ class ChildGroup {
     // them. They are close-on-exec.
     int take_output();
     int take_errors();
+    int take_input();  // -1 unless started with `input_pipe`
 
     // The program's exit code (128 + the signal that ended it), once it has
     // ended; none while it runs at `limit`. A negative limit waits without
@@ -60,8 +67,8 @@ class ChildGroup {
     void kill();
 
   private:
-    ChildGroup(pid_t guard, int output, int errors, int status, int lifeline)
-        : guard_(guard), output_(output), errors_(errors), status_(status), lifeline_(lifeline) {}
+    ChildGroup(pid_t guard, int output, int errors, int status, int lifeline, int input)
+        : guard_(guard), output_(output), errors_(errors), status_(status), lifeline_(lifeline), input_(input) {}
     void release();
 
     pid_t guard_ = -1;
@@ -69,6 +76,7 @@ class ChildGroup {
     int errors_ = -1;
     int status_ = -1;    // the guard writes the program's wait status here
     int lifeline_ = -1;  // the guard kills the group when this closes
+    int input_ = -1;
     std::optional<int> exit_;
 };
 

@@ -1,0 +1,218 @@
+#include "extract/external/seven_zip.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <limits>
+
+#include "engine/naming/unicode_text.h"
+#include "extract/safe/unsafe_entries.h"
+#include "i18n/atomic_save.h"
+#include "i18n/owned_fd.h"
+#include "i18n/text_pieces.h"
+#include "logging/logger.h"
+#include "platform/programs/child_group.h"
+#include "platform/programs/program_search.h"
+
+extern char** environ;
+
+namespace harvel::extract {
+namespace fs = std::filesystem;
+
+namespace {
+
+// 7-Zip's output is checked against the readers' rules at this depth,
+// whatever the extraction's own.
+constexpr std::uint64_t external_depth = 64;
+constexpr auto cancel_poll = std::chrono::milliseconds(100);
+constexpr std::string_view fallback_message = "7-Zip failed";
+constexpr std::string_view password_prompt = "enter password (will not be echoed):";
+
+struct Finished {
+    int exit_code = 0;
+    std::string output;
+    std::string errors;
+};
+
+std::vector<std::string> inherited_environment() {
+    std::vector<std::string> variables;
+    for (char** at = environ; at != nullptr && *at != nullptr; ++at) variables.emplace_back(*at);
+    return variables;
+}
+
+// The password and a line feed, the answer to 7-Zip's prompt; a program
+// that ended before reading it must not end us with SIGPIPE.
+void hand_password(int input, const std::string& password) {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+    const std::string line = password + "\n";
+    const ssize_t ignored = ::write(input, line.data(), line.size());
+    (void)ignored;
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe_signal, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+bool cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
+
+// Runs 7-Zip to its end, reading both of its outputs as they come, and
+// kills its whole group once the cancel flag is seen set.
+std::expected<Finished, ExtractError> run_program(std::vector<std::string> arguments,
+                                                  const std::optional<fs::path>& folder,
+                                                  const std::optional<std::string>& password,
+                                                  const std::atomic<bool>* cancel) {
+    platform::GroupedStart start{std::move(arguments), inherited_environment(), folder, password.has_value(), true};
+    auto child = platform::ChildGroup::start(start);
+    if (!child) return std::unexpected(ExtractError{ExtractError::Io{child.error()}});
+    if (password) {
+        i18n::OwnedFd input(child->take_input());
+        hand_password(input.get(), *password);
+    }
+    i18n::OwnedFd output(child->take_output());
+    i18n::OwnedFd errors(child->take_errors());
+    Finished finished;
+    std::array<pollfd, 2> ends{pollfd{output.get(), POLLIN, 0}, pollfd{errors.get(), POLLIN, 0}};
+    std::array<std::string*, 2> into{&finished.output, &finished.errors};
+    int open_ends = 2;
+    while (open_ends > 0) {
+        if (cancelled(cancel)) {
+            child->kill();
+            return std::unexpected(ExtractError{ExtractError::Cancelled{}});
+        }
+        const int ready = ::poll(ends.data(), ends.size(), static_cast<int>(cancel_poll.count()));
+        if (ready < 0 && errno != EINTR) return std::unexpected(ExtractError::io(errno));
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            if (ends[i].fd < 0 || (ends[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            char block[16384];
+            const ssize_t got = ::read(ends[i].fd, block, sizeof block);
+            if (got > 0) {
+                into[i]->append(block, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                ends[i].fd = -1;
+                --open_ends;
+            }
+        }
+    }
+    for (;;) {
+        if (auto code = child->wait_for_exit(cancel_poll)) {
+            finished.exit_code = *code;
+            return finished;
+        }
+        if (cancelled(cancel)) {
+            child->kill();
+            return std::unexpected(ExtractError{ExtractError::Cancelled{}});
+        }
+    }
+}
+
+// Without a password, "-p" alone, so 7-Zip never asks; with one, nothing,
+// so it asks and reads the answer from its standard input.
+void add_password_switch(std::vector<std::string>& arguments, const std::optional<std::string>& password) {
+    if (!password) arguments.emplace_back("-p");
+}
+
+fs::path absolute_or_given(const fs::path& path) {
+    std::error_code error;
+    fs::path made = fs::absolute(path, error);
+    return error ? path : made;
+}
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+}  // namespace
+
+std::optional<fs::path> find_7zip() {
+    const auto folders = platform::path_folders();
+    for (std::string_view name : {"7zz", "7z", "7za"}) {
+        if (auto found = platform::first_program_in_folders(name, folders)) return found;
+    }
+    return std::nullopt;
+}
+
+ExtractError seven_zip_outcome(std::string_view errors, bool password_given) {
+    std::string text = i18n::ascii_lower(engine::utf8_lossy(errors));
+    // Its question for the password is no error of the archive's.
+    for (auto at = text.find(password_prompt); at != std::string::npos; at = text.find(password_prompt))
+        text.erase(at, password_prompt.size());
+    if (text.find("wrong password") != std::string::npos || text.find("encrypted") != std::string::npos)
+        return password_given ? ExtractError{ExtractError::WrongPassword{}} : ExtractError{ExtractError::PasswordNeeded{}};
+    if (text.find("missing volume") != std::string::npos || text.find("unexpected end of archive") != std::string::npos)
+        return ExtractError{ExtractError::MissingVolume{0}};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed(i18n::trim_unicode_space(line));
+        if (!trimmed.empty()) return ExtractError::damaged(trimmed);
+        start = end + 1;
+    }
+    return ExtractError::damaged(std::string(fallback_message));
+}
+
+SevenZipListing parse_7zip_listing(std::string_view listing) {
+    SevenZipListing parsed;
+    std::size_t start = 0;
+    while (start < listing.size()) {
+        std::size_t end = listing.find('\n', start);
+        if (end == std::string_view::npos) end = listing.size();
+        std::string_view line = listing.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("Path = ")) ++parsed.entries;
+        if (line.starts_with("Size = ")) {
+            std::uint64_t size = 0;
+            for (char c : line.substr(7)) {
+                if (c < '0' || c > '9') break;
+                size = size > (std::numeric_limits<std::uint64_t>::max() - 9) / 10 ? std::numeric_limits<std::uint64_t>::max()
+                                                                                  : size * 10 + static_cast<unsigned>(c - '0');
+            }
+            parsed.bytes = saturating_add(parsed.bytes, size);
+        }
+        start = end + 1;
+    }
+    return parsed;
+}
+
+std::expected<void, ExtractError> run_7zip(const fs::path& program, const fs::path& archive, ExtractContext& context,
+                                           const std::optional<std::string>& password) {
+    const fs::path staging = absolute_or_given(context.root());
+    const fs::path source = absolute_or_given(archive);
+    const ExtractLimits limits = context.limits();
+
+    std::vector<std::string> listing{program.string(), "l", "-slt", "-ba"};
+    add_password_switch(listing, password);
+    listing.insert(listing.end(), {"--", source.string()});
+    auto listed = run_program(std::move(listing), std::nullopt, password, context.cancel_flag());
+    if (!listed) return std::unexpected(listed.error());
+    if (listed->exit_code != 0) return std::unexpected(seven_zip_outcome(listed->errors, password.has_value()));
+    const SevenZipListing counted = parse_7zip_listing(listed->output);
+    if (counted.entries > limits.max_entries) return std::unexpected(ExtractError{ExtractError::TooManyEntries{}});
+    if (counted.bytes > limits.max_bytes)
+        return std::unexpected(ExtractError{ExtractError::TooLarge{counted.bytes, limits.max_bytes}});
+
+    std::vector<std::string> extraction{program.string(), "x", "-y", "-bso0", "-bsp0"};
+    add_password_switch(extraction, password);
+    extraction.insert(extraction.end(), {"-o" + staging.string(), "--", source.string()});
+    logging::logger("qrv_extract::external")
+        ->info("extract: {} x {}", i18n::display_path(program), i18n::display_path(source));
+    auto ran = run_program(std::move(extraction), staging, password, context.cancel_flag());
+    if (!ran) return std::unexpected(ran.error());
+    if (ran->exit_code != 0) return std::unexpected(seven_zip_outcome(ran->errors, password.has_value()));
+    auto left = remove_unsafe_entries(context.root(), external_depth);
+    if (!left) return std::unexpected(ExtractError{ExtractError::Io{left.error()}});
+    for (const LeftOut& entry : *left) context.leave_out(entry.name, entry.reason);
+    return {};
+}
+
+}  // namespace harvel::extract
