@@ -1,6 +1,7 @@
 // A child group over real programs (the shell scripts of testing/tools):
 // exit codes and start failures, the three descriptors it inherits, output
-// far beyond a pipe's size, and that a kill, a drop or the death of its
+// far beyond a pipe's size, an input pipe in a session of its own, and
+// that a kill, a drop or the death of its
 // owner leaves no process of the group behind.
 
 #include "platform/programs/child_group.h"
@@ -102,6 +103,27 @@ TEST_F(platform_child_group, InheritsOnlyItsThreePipesAndItsEnvironment) {
     EXPECT_EQ(printed.find("PATH="), std::string::npos) << printed;
     EXPECT_NE(printed.find("\nfds=0 1 2\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("\ncwd=/\n"), std::string::npos) << printed;
+}
+
+// A secret handed on standard input, to a program in a session of its own:
+// it has no terminal to ask on, and its group is still the guard's.
+TEST_F(platform_child_group, AnInputPipeAndASessionOfItsOwn) {
+    auto start = start_of({"/bin/sh", "-c", "read line; echo \"got=$line sid=$(ps -o sid= $$ | tr -d ' ')\""});
+    start.input_pipe = true;
+    start.own_session = true;
+    auto child = ChildGroup::start(start);
+    ASSERT_TRUE(child) << child.error().message();
+    const int input = child->take_input();
+    ASSERT_GE(input, 0);
+    ASSERT_EQ(::write(input, "secret\n", 7), 7);
+    ::close(input);
+    const std::string printed = read_all(child->take_output());
+    EXPECT_EQ(child->wait_for_exit(-1ms), 0);
+    const std::string group = std::to_string(child->group());
+    EXPECT_EQ(printed, "got=secret sid=" + group + "\n");
+    EXPECT_NE(std::to_string(::getsid(0)), group);
+    auto plain = started({"/bin/true"});
+    EXPECT_EQ(plain.take_input(), -1) << "no pipe unless asked for";
 }
 
 TEST_F(platform_child_group, OutputFarBeyondAPipeNeverStalls) {
