@@ -1,8 +1,8 @@
 // A child group over real programs (the shell scripts of testing/tools):
 // exit codes and start failures, the three descriptors it inherits, output
-// far beyond a pipe's size, an input pipe in a session of its own, and
-// that a kill, a drop or the death of its
-// owner leaves no process of the group behind.
+// far beyond a pipe's size, an input pipe in a session of its own, and that
+// a kill, a drop or the death of its owner leaves no process of the group
+// behind.
 
 #include "platform/programs/child_group.h"
 
