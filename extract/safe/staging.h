@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "i18n/owned_fd.h"
 
@@ -15,7 +16,10 @@ namespace harvel::extract {
 
 class StagingFolder {
 public:
-    StagingFolder(StagingFolder&&) noexcept = default;
+    StagingFolder(StagingFolder&& other) noexcept
+        : destination_(std::move(other.destination_)),
+          path_(std::exchange(other.path_, {})),
+          fd_(std::move(other.fd_)) {}
     StagingFolder& operator=(StagingFolder&&) = delete;
     StagingFolder(const StagingFolder&) = delete;
     ~StagingFolder();  // removes what is left, errors ignored

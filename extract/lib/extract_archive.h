@@ -1,0 +1,19 @@
+#pragma once
+// The one way into the extraction: a finished archive's kind decides the
+// road (the in-process readers, or 7-Zip for 7z and for what the readers
+// hand on), every road writes into a private staging folder, and the
+// result is moved into place without replacing a file.
+
+#include <expected>
+#include <filesystem>
+
+#include "extract/lib/records.h"
+
+namespace harvel::extract {
+
+// Blocks until the files are in place or the first failure; the options
+// are borrowed for the call.
+std::expected<ExtractOutcome, ExtractError> extract_archive(const std::filesystem::path& archive,
+                                                            const ExtractOptions& options);
+
+}  // namespace harvel::extract
