@@ -35,11 +35,7 @@ protected:
             if (entry.path().filename().string().starts_with(".qrv-extract-")) return true;
         return false;
     }
-    void write_rar(const std::string& stem, const nlohmann::json& spec) {
-        folder.write(stem + ".json", spec.dump());
-        run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/rar_writer.py", at(stem + ".json").string(),
-                  at(stem).string()});
-    }
+    void write_rar(const std::string& stem, const nlohmann::json& spec) { run_writer("rar_writer.py", spec.dump(), stem); }
     fs::path destination = folder.path() / "dest";
     ExtractOptions options;
     std::vector<fs::path> placed;

@@ -23,11 +23,7 @@ using test::tree_of;
 
 class RarArchives : public test::ArchiveTest {
 protected:
-    void write_rar(const std::string& stem, const nlohmann::json& spec) {
-        folder.write(stem + ".json", spec.dump());
-        run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/rar_writer.py", at(stem + ".json").string(),
-                  at(stem).string()});
-    }
+    void write_rar(const std::string& stem, const nlohmann::json& spec) { run_writer("rar_writer.py", spec.dump(), stem); }
     std::map<std::string, std::string> unar_tree(const fs::path& archive) {
         const fs::path out = at("unar-" + archive.filename().string());
         run_tool({"unar", "-q", "-no-directory", "-o", out.string(), archive.string()});

@@ -22,9 +22,7 @@ protected:
     void SetUp() override { make_source_tree(300000); }
     // Our writer's zip from a list of entries (see zip_writer.py).
     fs::path written_zip(const std::string& name, const nlohmann::json& spec) {
-        folder.write(name + ".json", spec.dump());
-        run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/zip_writer.py", at(name + ".json").string(),
-                  at(name).string()});
+        run_writer("zip_writer.py", spec.dump(), name);
         return at(name);
     }
     test::Extracted extract(const fs::path& archive, std::optional<std::string> password = std::nullopt,
