@@ -1,6 +1,6 @@
 // RAR 4 archives from our stored writer (testing/python/rar_writer.py),
-// single and in two volumes: unar, an independent reader, extracts the
-// same tree; an encrypted entry goes to 7-Zip; a missing first volume is
+// single and in two volumes: unar and unrar-free, independent readers,
+// extract the same tree; an encrypted entry goes to 7-Zip; a missing first volume is
 // named.
 
 #include <gtest/gtest.h>
@@ -50,6 +50,10 @@ TEST_F(RarArchives, ASingleArchiveExtractsLikeUnar) {
     const auto extracted = extract(at("single.rar"));
     ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.tree, unar_tree(at("single.rar")));
+    // A second, older reader agrees (it reads no volume sets).
+    fs::create_directories(at("unrar-free"));
+    run_tool({"unrar-free", "-x", at("single.rar").string(), at("unrar-free").string() + "/"});
+    EXPECT_EQ(extracted.tree, tree_of(at("unrar-free")));
     EXPECT_EQ(extracted.tree.at("big.bin"), "0123456789abcdefghij0123456789");
     EXPECT_TRUE(extracted.left_out.empty());
 }
