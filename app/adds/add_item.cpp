@@ -1,6 +1,7 @@
 #include "app/core/app.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "model/store/address_passwords.h"
 
 namespace harvel::app {
 
@@ -13,6 +14,9 @@ std::uint64_t App::add_item(engine::Url address, std::filesystem::path dest, mod
     item.size = size;
     item.description = std::move(description);
     item.own_login = std::move(login);
+    // Kept as File Properties keeps a login: the save stores the password
+    // in the secrets store, never in the list file.
+    model::store::keep_own_login(item);
     item.direct = request.size.has_value() || request.mime.has_value();
     item.referer = request.referer;
     item.page = request.page_url;

@@ -11,6 +11,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "model/categories/absolute_folder.h"
 #include "model/settings/merge.h"
+#include "model/store/address_passwords.h"
 
 namespace harvel::app {
 namespace {
@@ -163,10 +164,12 @@ void apply_file_info_answer(App& app, FileInfoAnswer answer) {
     if (!app.file_info || !app.file_info_dialog) return;
     FileInfoWait& wait = *app.file_info;
     FileInfoDialog& dialog = *app.file_info_dialog;
-    // An early download of an address since edited goes at once.
+    // An early download of an address since edited goes at once. The row's
+    // address holds the window's login too.
     if (wait.started_id) {
         const model::Item* item = app.find_item(*wait.started_id);
-        if (item && (item->url.text() != dialog.url.text() || item->direct != dialog.direct)) {
+        if (item && (item->url != model::store::address_with_login(dialog.url, row_login(dialog.login)) ||
+                     item->direct != dialog.direct)) {
             drop_started(app, *wait.started_id);
             wait.started_id.reset();
         }

@@ -7,6 +7,7 @@
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "model/store/address_passwords.h"
 
 namespace harvel::app {
 namespace {
@@ -49,14 +50,7 @@ void apply_changes(App& app, model::Item& row, const PropertyChanges& changes) {
             if (row.status == model::Status::Error) row.status = model::Status::Stopped;
         }
     }
-    // The login is kept in the address, as a login written into an added
-    // address is: the save stores its password (keychain or sealed form),
-    // and the next start reads it back as the row's own login.
-    if (row.own_login && !row.own_login->password.empty()) {
-        row.url = row.url.with_login(row.own_login->user, row.own_login->password);
-    } else if (row.url.password()) {
-        row.url = row.url.without_password();
-    }
+    model::store::keep_own_login(row);
     if (changes.folder && *changes.folder != row.dest.parent_path()) {
         const std::uint64_t id = row.id;
         app.move_download(id, engine::free_destination(*changes.folder, row.file_name));

@@ -18,6 +18,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "app/core/app.h"
+#include "app/dialogs/file_info_outcomes.h"
 #include "engine/tests/rig/download.h"
 #include "logging/logger.h"
 #include "model/records/item.h"
@@ -129,6 +130,18 @@ protected:
         const std::uint64_t id = add_row(app, "/file.bin?rate=300000", name).id;
         stop_a_quarter_in(app, id);
         return id;
+    }
+    // Frames of "Download File Info" until the server's answer is in
+    // (generous: a loaded run).
+    static FileInfoDialog& file_info_answered(App& app) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        FileInfoDialog* dialog = file_info_frame(app);
+        while (dialog && dialog->probe_result.state == ProbeResult::State::pending &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            dialog = file_info_frame(app);
+        }
+        return *dialog;
     }
     std::vector<std::string> heads_for(std::string_view path) const {
         std::vector<std::string> heads;

@@ -36,23 +36,12 @@ protected:
     void offer(App& app, const std::string& target) {
         app.open_file_info(engine::test::url_of(server->url(target)), std::nullopt, {});
     }
-    // Frames until the server's answer is in (generous: a loaded run).
-    static FileInfoDialog& answered(App& app) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        FileInfoDialog* dialog = file_info_frame(app);
-        while (dialog && dialog->probe_result.state == ProbeResult::State::pending &&
-               std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            dialog = file_info_frame(app);
-        }
-        return *dialog;
-    }
 };
 
 TEST_F(FileInfoOutcomes, StartTakesTheServersNameAndGoesOnFromItsAnswer) {
     auto app = ready_app(false);
     offer(*app, "/file.bin?content_disposition=attachment%3B%20filename%3D%22report.zip%22");
-    FileInfoDialog& dialog = answered(*app);
+    FileInfoDialog& dialog = file_info_answered(*app);
     ASSERT_EQ(dialog.probe_result.state, ProbeResult::State::answered);
     EXPECT_EQ(dialog.probe_result.size, engine::test::file_size);
     EXPECT_EQ(dialog.save_as, (folder.path() / "Compressed" / "report.zip").string()) << "name, category, folder";
@@ -81,14 +70,14 @@ TEST_F(FileInfoOutcomes, ANameTheUserTypedStaysWhenTheServerAnswers) {
     ASSERT_NE(dialog, nullptr);
     dialog->save_as = (folder.path() / "mine.bin").string();
     dialog->name_edited = true;
-    EXPECT_EQ(answered(*app).save_as, (folder.path() / "mine.bin").string());
+    EXPECT_EQ(file_info_answered(*app).save_as, (folder.path() / "mine.bin").string());
 }
 
 TEST_F(FileInfoOutcomes, DownloadLaterFilesTheStoppedRowIntoTheFirstQueue) {
     auto app = ready_app(false);
     app->queues.push_back(model::Queue::create("Main download queue", false));
     offer(*app, "/file.bin");
-    answered(*app);
+    file_info_answered(*app);
     apply_file_info_answer(*app, FileInfoAnswer::later);
     ASSERT_EQ(app->items.size(), 1U);
     EXPECT_FALSE(app->is_running(app->items[0].id));
@@ -98,7 +87,7 @@ TEST_F(FileInfoOutcomes, DownloadLaterFilesTheStoppedRowIntoTheFirstQueue) {
 TEST_F(FileInfoOutcomes, AnEarlyStartedDownloadIsRemovedWithItsFilesAfterCancel) {
     auto app = ready_app(true);
     offer(*app, "/file.bin?rate=200000");
-    answered(*app);
+    file_info_answered(*app);
     file_info_frame(*app);
     ASSERT_TRUE(app->file_info && app->file_info->started_id) << "started while the window is open";
     const std::uint64_t id = *app->file_info->started_id;

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "i18n/percent_escapes.h"
 #include "i18n/tr.h"
 #include "model/secrets/settings_for_save.h"
 #include "model/secrets/stored_secret.h"
@@ -44,12 +45,24 @@ std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::
     return copy;
 }
 
+engine::Url address_with_login(const engine::Url& address, const std::optional<RowLogin>& login) {
+    if (login && !login->password.empty()) return address.with_login(login->user, login->password);
+    return address.password() ? address.without_password() : address;
+}
+
+void keep_own_login(Item& row) { row.url = address_with_login(row.url, row.own_login); }
+
 void restore_address_password(Item& row) {
     const std::optional<std::string> stored = std::exchange(row.address_password, std::nullopt);
     if (!stored) return;
     const std::string password = stored->empty() ? std::string() : secrets::resolve_secret(*stored);
-    if (!password.empty()) {
-        row.url = row.url.with_login(row.url.user().value_or(std::string()), password);
+    // Both are kept escaped as the address holds them: the login is put back
+    // as typed, so that it is not escaped twice.
+    const auto user = i18n::percent_decode_strict(row.url.user().value_or(std::string()));
+    const auto typed = i18n::percent_decode_strict(password);
+    if (!password.empty() && user && typed) {
+        row.own_login = RowLogin{*user, *typed};
+        keep_own_login(row);
         return;
     }
     if (row.status == Status::Complete) return;

@@ -27,7 +27,15 @@ std::string address_password_name(std::uint64_t id);
 std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::span<const Item> rows,
                                                                            platform::secrets::SavePass& pass);
 
-// Puts a read row's password back into its address; an unfinished row
+// Writes the row's own login into its address, where the save keeps its
+// password as it keeps a password typed into an added address; a login
+// without a password, or none, leaves no password there.
+void keep_own_login(Item& row);
+// The address a row with this own login keeps.
+engine::Url address_with_login(const engine::Url& address, const std::optional<RowLogin>& login);
+
+// Puts a read row's password back into its address, and makes that login
+// the row's own again, as it was before the restart; an unfinished row
 // whose password could not be kept fails with "the password of this
 // address was not kept: add it again".
 void restore_address_password(Item& row);
