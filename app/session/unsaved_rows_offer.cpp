@@ -25,9 +25,13 @@ void App::offer_unsaved_rows() {
     const auto& file = unsaved_files.front();
     unsaved_rows_question = Confirmation{
         .subject = 0,
-        .text = i18n::format_named(i18n::tr("When Harvel last stopped, {count} rows could not be saved; they are in "
-                                            "{path}. Bring them back into the list?"),
-                                   {{"count", std::to_string(file.rows->rows.size())}, {"path", file.path.string()}}),
+        .text = i18n::format_named(
+            i18n::tr_n(file.rows->rows.size(),
+                       "When Harvel last stopped, {n} row could not be saved; it is in {path}. Bring it back into the "
+                       "list?",
+                       "When Harvel last stopped, {n} rows could not be saved; they are in {path}. Bring them back "
+                       "into the list?"),
+            {{"path", file.path.string()}}),
         .title = "Unsaved rows"};
 }
 
@@ -45,9 +49,12 @@ std::string App::bring_back_unsaved_rows() {
         std::filesystem::remove(path, error);
     });
     list_changed = true;
-    return i18n::format_named(i18n::tr("{count} rows that could not be saved when Harvel last stopped were brought "
-                                       "back from {path}."),
-                              {{"count", std::to_string(count)}, {"path", file.path.string()}});
+    return i18n::format_named(i18n::tr_n(count,
+                                         "{n} row that could not be saved when Harvel last stopped was brought back "
+                                         "from {path}.",
+                                         "{n} rows that could not be saved when Harvel last stopped were brought "
+                                         "back from {path}."),
+                              {{"path", file.path.string()}});
 }
 
 void App::bring_back_every_unsaved_file() {
