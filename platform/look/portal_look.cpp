@@ -23,14 +23,18 @@ constexpr const char* gnome_high_contrast = "high-contrast";
 constexpr std::uint32_t prefers_dark = 1;
 constexpr const char* interface_settings = "org.gnome.desktop.interface";
 constexpr const char* icon_theme_key = "icon-theme";
+constexpr const char* font_name_key = "font-name";
+constexpr const char* text_scale_key = "text-scaling-factor";
 constexpr std::uint32_t high_contrast_asked = 1;
 
 // The keys whose change ends a wait.
-constexpr std::array<std::array<const char*, 2>, 4> watched_keys{{
+constexpr std::array<std::array<const char*, 2>, 6> watched_keys{{
     {appearance, color_scheme},
     {appearance, accent_color},
     {appearance, contrast_key},
     {gnome_a11y, gnome_high_contrast},
+    {interface_settings, font_name_key},
+    {interface_settings, text_scale_key},
 }};
 
 // Read answers a variant that, in the portals of this release, holds the
@@ -75,6 +79,21 @@ std::optional<std::uint32_t> read_number(sd_bus_message* reply) {
     if (!enter_variants(reply) || !holds(reply, "u") || sd_bus_message_read(reply, "u", &value) <= 0)
         return std::nullopt;
     return value;
+}
+
+std::optional<double> read_real(sd_bus_message* reply) {
+    double value = 0;
+    if (!enter_variants(reply) || !holds(reply, "d") || sd_bus_message_read(reply, "d", &value) <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> read_text(sd_bus_message* reply) {
+    const char* text = nullptr;
+    if (!enter_variants(reply) || !holds(reply, "s") || sd_bus_message_read(reply, "s", &text) <= 0 ||
+        text == nullptr)
+        return std::nullopt;
+    return std::string(text);
 }
 
 std::optional<bool> read_flag(sd_bus_message* reply) {
@@ -133,17 +152,18 @@ SystemLook PortalLook::read() {
     if (!contrast)
         if (const auto reply = read_setting(gnome_a11y, gnome_high_contrast); reply.get()) contrast = read_flag(reply.get());
     look.contrast = contrast.value_or(false);
+    if (const auto reply = read_setting(interface_settings, font_name_key); reply.get())
+        look.font_name = read_text(reply.get());
+    if (const auto reply = read_setting(interface_settings, text_scale_key); reply.get())
+        look.text_scale = read_real(reply.get());
     return look;
 }
 
 std::optional<std::string> PortalLook::icon_theme() {
     if (!bus_) return std::nullopt;
     const auto reply = read_setting(interface_settings, icon_theme_key);
-    const char* name = nullptr;
-    if (!reply || !enter_variants(reply.get()) || !holds(reply.get(), "s") ||
-        sd_bus_message_read(reply.get(), "s", &name) <= 0 || name == nullptr)
-        return std::nullopt;
-    return std::string(name);
+    if (!reply) return std::nullopt;
+    return read_text(reply.get());
 }
 
 bool PortalLook::wait_for_change(std::chrono::milliseconds limit) {

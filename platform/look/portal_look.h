@@ -2,8 +2,9 @@
 // The desktop portal's Settings on the session bus: the appearance
 // namespace's "color-scheme" (1 asks for dark), "accent-color" (three
 // parts 0 to 1; out of range means none) and "contrast" (1 asks for high
-// contrast; without the key GNOME's own "high-contrast" flag counts), and
-// the SettingChanged signal of any of them, which ends a wait early. One
+// contrast; without the key GNOME's own "high-contrast" flag counts), the
+// interface font and text scaling factor of org.gnome.desktop.interface,
+// and the SettingChanged signal of any of them, which ends a wait early. One
 // reader per watching thread: it keeps its own connection. Without a
 // portal the look is light, with no accent and no high contrast. Also the
 // desktop's icon theme, the "icon-theme" of org.gnome.desktop.interface.

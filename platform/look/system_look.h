@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace harvel::platform {
 
@@ -29,6 +30,10 @@ struct SystemLook {
     // High contrast asked for, without colours of its own.
     bool contrast = false;
     bool apps_dark = false;
+    // The desktop's interface font (a font description) and its text
+    // scaling factor, where the portal gives them.
+    std::optional<std::string> font_name;
+    std::optional<double> text_scale;
 
     bool operator==(const SystemLook&) const = default;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frames/screen_rects.h"
+#include "platform/x11/error_trap.h"
 
 namespace harvel::platform::x11 {
 namespace {
@@ -24,36 +25,6 @@ Display* dpy(XDisplay display) { return static_cast<Display*>(display); }
 Atom atom(Display* display, std::string_view name) {
     return XInternAtom(display, std::string(name).c_str(), False);
 }
-
-// Other programs' windows may go while we ask about them: an error then
-// must not reach Xlib's default handler, which ends the process.
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : display_(display) {
-        XSync(display_, False);
-        failed_ = false;
-        previous_ = XSetErrorHandler(&ErrorTrap::note);
-    }
-    ~ErrorTrap() {
-        XSync(display_, False);
-        XSetErrorHandler(previous_);
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    bool failed() {
-        XSync(display_, False);
-        return failed_;
-    }
-
-private:
-    static int note(Display*, XErrorEvent*) {
-        failed_ = true;
-        return 0;
-    }
-    static inline bool failed_ = false;
-    Display* display_;
-    int (*previous_)(Display*, XErrorEvent*) = nullptr;
-};
 
 template <typename T>
 std::vector<T> read_list(Display* display, Window window, Atom property, Atom type) {

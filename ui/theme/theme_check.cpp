@@ -1,6 +1,7 @@
 #include "ui/theme/theme_check.h"
 
 #include "ui/theme/files/follow.h"
+#include "ui/theme/publication.h"
 
 #include "app/watch/system_look_watch.h"
 
@@ -14,6 +15,11 @@ void call(const std::function<void()>& hook) {
 std::optional<ThemeCheck>& window_check() {
     static std::optional<ThemeCheck> check;
     return check;
+}
+
+std::function<float()>& desktop_text_reader() {
+    static std::function<float()> reader;
+    return reader;
 }
 
 }  // namespace
@@ -40,7 +46,9 @@ bool ThemeCheck::run(const DarkModeSettings& settings, Clock::time_point now, co
     set_dark_mode(dark_mode_from(settings, follow && sources_.desktop_dark && sources_.desktop_dark()));
     const bool flag_changed = dark_mode() != was_dark;
 
-    const bool published = refresh_native() || refresh_pywal(snapshot);
+    const auto text_size = sources_.desktop_text_size ? sources_.desktop_text_size() : std::nullopt;
+    const bool text_changed = text_size && set_desktop_text_size(*text_size);
+    const bool published = refresh_native() || refresh_pywal(snapshot) || text_changed;
     if (published) call(hooks.restyle);
 
     if (published || flag_changed || !title_bar_set_) {
@@ -73,8 +81,14 @@ CheckSources watch_sources(const app::WakeFunction& wake) {
         .watchers_changed = [] { return watchers_changed(); },
         .desktop_dark = [wake] { return app::lookwatch::read_system_look(wake).apps_dark; },
         .pywal_snapshot = [wake] { return app::lookwatch::read_theme_files(wake); },
+        .desktop_text_size = []() -> std::optional<float> {
+            if (!desktop_text_reader()) return std::nullopt;
+            return desktop_text_reader()();
+        },
     };
 }
+
+void set_desktop_text_reader(std::function<float()> reader) { desktop_text_reader() = std::move(reader); }
 
 void evaluate_dark_mode(const DarkModeSettings& settings, const app::WakeFunction& wake) {
     set_dark_mode(dark_mode_from(settings, app::lookwatch::read_system_look(wake).apps_dark));

@@ -24,6 +24,9 @@ struct CheckSources {
     // The desktop asks applications for a dark look.
     std::function<bool()> desktop_dark;
     std::function<std::optional<app::lookwatch::ThemeFileSnapshot>()> pywal_snapshot;
+    // The desktop's interface text size in points; none leaves the text
+    // sizes as the theme gives them.
+    std::function<std::optional<float>()> desktop_text_size = nullptr;
 };
 
 // What the check asks of the windows.
@@ -68,8 +71,13 @@ bool refresh_native();
 // A pywal theme follows its file; false: nothing published.
 bool refresh_pywal(const std::optional<app::lookwatch::ThemeFileSnapshot>& snapshot);
 
-// The watches, with `wake` as the window's wake.
+// The watches, with `wake` as the window's wake, and the desktop's text
+// size from the reader the window's host set.
 CheckSources watch_sources(const app::WakeFunction& wake);
+
+// How the window's host reads the desktop's text size (it knows the
+// display); set before the first frame.
+void set_desktop_text_reader(std::function<float()> reader);
 
 // The window's creation: the flag from the settings and the desktop (the
 // first reading of the desktop's look waits up to 500 ms).

@@ -40,10 +40,12 @@
 #include "ui/host/renderer/relaunch.h"
 #include "ui/host/renderer/test_switches.h"
 #include "ui/host/start/renderer_attempts.h"
+#include "ui/host/window/desktop_text.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/monitors.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
+#include "ui/theme/theme_check.h"
 
 namespace harvel::ui::host {
 namespace {
@@ -346,6 +348,8 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
         role.lock.reset();
         return ended_with_error;
     }
+    // The text follows the desktop's from the first frame on.
+    theme::set_desktop_text_reader(&desktop_text_size);
     const int code = run_instance(*opened->host, std::move(started), started_with_session, main_pass);
     opened->host.reset();
     role.lock.reset();

@@ -11,6 +11,7 @@
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/theme/publication.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/lines.h"
 #include "ui/widgets/paint/painted_text.h"
@@ -22,7 +23,8 @@ using memory::UiId;
 using widgets::Rect;
 
 // The English places: the titles' widths were fitted to Tahoma 8 once and
-// are kept whatever font is in use (a clipped title shows in the fit audit).
+// are kept whatever font is in use (a clipped title shows in the fit audit),
+// grown as the desktop's text size grows the text.
 struct FixedPlace {
     float x, width, text_x;
 };
@@ -86,7 +88,7 @@ MenubarTexts menubar_titles() {
     return titles;
 }
 
-MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure) {
+MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure, float text_scale) {
     MenubarLayout layout;
     const bool english = titles == menubar_sources();
     float x = 0;
@@ -94,9 +96,9 @@ MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText
         MenubarTitle& title = layout[i];
         title.label = titles[i];
         if (english) {
-            title.x = english_places[i].x;
-            title.width = english_places[i].width;
-            title.text_x = english_places[i].text_x;
+            title.x = std::round(english_places[i].x * text_scale);
+            title.width = std::round((english_places[i].x + english_places[i].width) * text_scale) - title.x;
+            title.text_x = std::round(english_places[i].text_x * text_scale);
             continue;
         }
         const float text_width = std::ceil(measure(parse_access_key(titles[i]).display));
@@ -115,9 +117,9 @@ MenubarTexts menubar_access_keys(const MenubarTexts& titles) {
 }
 
 MenubarLayout menubar_title_layout(memory::WidgetUi& ui) {
-    return menubar_layout(menubar_titles(), [&ui](std::string_view text) {
-        return memory::winui::body_text_width(ui, text);
-    });
+    return menubar_layout(
+        menubar_titles(), [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); },
+        theme::desktop_text_scale());
 }
 
 MenubarAction menubar(memory::WidgetUi& ui, float left, float top, float width, bool menu_open,

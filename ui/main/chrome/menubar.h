@@ -51,10 +51,11 @@ struct MenubarAction {
 const MenubarTexts& menubar_sources();
 // Each translated with the context "menubar" (falling back as tr_ctx does).
 MenubarTexts menubar_titles();
-// The fixed English places when every title is its English source; else
+// The fixed English places when every title is its English source, times
+// the desktop's text scale (`theme::desktop_text_scale`) and rounded; else
 // from x 0 in order, each as wide as its text (marks removed, measured,
 // rounded up) + 14, its text 7 in.
-MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure);
+MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure, float text_scale = 1);
 // Each title's mnemonic (`chrome::mnemonic`).
 MenubarTexts menubar_access_keys(const MenubarTexts& titles);
 // The translated titles laid out in the bar's font.

@@ -1,7 +1,8 @@
 // Publishing the theme and reading it from many threads: the classic look
 // before anything is published, the newest record after one call, no lock
-// or allocation while nothing changed, and no new record for one that is
-// known or already published.
+// or allocation while nothing changed, no new record for one that is
+// known or already published, and the desktop's text size scaling every
+// text size of what is published, now and later.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,34 @@ TEST(Publication, EightReadersAndAPublisherAgreeOnTheNewestRecord) {
     EXPECT_EQ(bad_reads.load(), 0);
     EXPECT_EQ(stale.load(), 0);
     publish(classic_theme());
+}
+
+TEST(Publication, TheDesktopsTextSizeScalesTheTextOfEveryPublishedRecord) {
+    publish(file_like("scaled"));
+    const auto before = generation();
+    // GTK's Sans 10 at 96 dpi over the classic dialog text's 11 points.
+    const float desktop = 10 * 96.0F / 72;
+    ASSERT_TRUE(set_desktop_text_size(desktop));
+    EXPECT_GT(generation(), before) << "the last record is published again";
+    const float scale = desktop / 11;
+    EXPECT_EQ(current().id, "scaled");
+    EXPECT_FLOAT_EQ(current().sizes.font_dialog, desktop);
+    EXPECT_FLOAT_EQ(current().sizes.font_title, 16 * scale);
+    EXPECT_FLOAT_EQ(current().sizes.list_row, classic_theme().sizes.list_row) << "only text sizes";
+    EXPECT_FALSE(set_desktop_text_size(desktop)) << "the same size publishes nothing";
+
+    // A record published later is scaled too, and kept within the range.
+    Theme large = file_like("large");
+    large.sizes.font_code = 46;
+    publish(large);
+    EXPECT_FLOAT_EQ(current().sizes.font_body, 12 * scale);
+    EXPECT_FLOAT_EQ(current().sizes.font_code, 48);
+
+    // The classic look's own sizes again at the classic dialog text's size.
+    ASSERT_TRUE(set_desktop_text_size(11));
+    EXPECT_EQ(current().sizes, large.sizes);
+    publish(classic_theme());
+    EXPECT_EQ(&current(), &classic_theme());
 }
 
 }  // namespace

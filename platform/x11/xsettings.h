@@ -1,0 +1,32 @@
+#pragma once
+// The desktop's settings as its XSETTINGS manager (gnome-settings-daemon,
+// xsettingsd, xfsettingsd, ...) keeps them for X clients, on the window
+// that owns the screen's "_XSETTINGS_S<n>" selection: the interface font
+// ("Gtk/FontName", a font description such as "Cantarell 11") and the
+// text resolution ("Xft/DPI", in 1024ths of a dot per inch).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+typedef struct _XDisplay Display;
+
+namespace harvel::platform::x11 {
+
+struct DesktopTextSettings {
+    std::optional<std::string> font_name;
+    std::optional<double> dpi;
+
+    bool operator==(const DesktopTextSettings&) const = default;
+};
+
+// The two settings read from the selection window's "_XSETTINGS_SETTINGS"
+// bytes; a setting missing, of another type or cut short stays none, and
+// nothing is read past the bytes given.
+DesktopTextSettings parse_xsettings(std::string_view bytes);
+
+// The settings of the default screen's manager; none when no manager owns
+// the selection (or its window went while it was read). Window thread.
+std::optional<DesktopTextSettings> read_xsettings(Display* display);
+
+}  // namespace harvel::platform::x11

@@ -1,0 +1,30 @@
+#include "ui/host/window/desktop_text.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "app/watch/system_look_watch.h"
+#include "platform/look/desktop_text.h"
+#include "platform/x11/xsettings.h"
+#include "ui/host/window/x11_window.h"
+
+namespace harvel::ui::host {
+
+float desktop_text_size() {
+    platform::DesktopTextReadings readings;
+    if (const auto settings = platform::x11::read_xsettings(static_cast<Display*>(x11_display()))) {
+        readings.xsettings_font = settings->font_name;
+        readings.xsettings_dpi = settings->dpi;
+    }
+    if (const auto look = app::lookwatch::system_look_watch()->read()) {
+        readings.portal_font = look->font_name;
+        readings.portal_text_scale = look->text_scale;
+    }
+    float x = 1;
+    float y = 1;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    readings.content_dpi = 96.0 * (x > 0 ? x : 1);
+    return static_cast<float>(platform::desktop_text_size(readings));
+}
+
+}  // namespace harvel::ui::host
