@@ -1,0 +1,77 @@
+"""The window's text follows the desktop's font size, on an Xvfb of the
+test's own with openbox and a real XSETTINGS manager (xsettingsd): the
+share of dark pixels in the main window below its toolbar (the tree's
+names, the empty list's message, the status bar) grows when the manager's
+Gtk/FontName goes from "Sans 8" to "Sans 16" while the program runs, and
+falls back between the two, to GTK's own Sans 10, once the manager has
+gone. Screenshots desktop-text-small.png, desktop-text-large.png and
+desktop-text-none.png are left in $THEME_SHOTS (default: the working
+folder).
+
+Usage: desktop_text_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
+xdotool, import, convert or xsettingsd)"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+import x_display
+from checks import check, end_process, finish, holds_within
+from window_session import Session
+
+HARVEL = os.path.realpath(sys.argv[1])
+SHOTS = os.environ.get("THEME_SHOTS", os.getcwd())
+# The main window's client area below the toolbar, as placed.
+PLACE = (0, 0, 1000, 600)
+BELOW_TOOLBAR = (0, 95, 1000, 500)
+
+
+def ink(session, name):
+    """The share of the area's pixels darker than middle grey, from a
+    screenshot kept as `name`."""
+    shot = session.shot(name)
+    left, top, _, _ = session.display.geometry(session.main)
+    x, y, width, height = BELOW_TOOLBAR
+    out = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{left + x}+{top + y}", "+repage",
+                          "-colorspace", "Gray", "-threshold", "50%", "-format", "%[fx:1-mean]", "info:"],
+                         capture_output=True, text=True, timeout=60).stdout
+    return float(out)
+
+
+def manager_with(config, font):
+    with open(config, "w") as settings:
+        settings.write(f'Gtk/FontName "{font}"\nXft/DPI 98304\n')
+
+
+def main():
+    x_display.skip_without("xdotool", "import", "convert", "xsettingsd")
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        config = os.path.join(folder, "xsettingsd.conf")
+        manager_with(config, "Sans 8")
+        log = open(os.path.join(folder, "xsettingsd.log"), "w")
+        manager = subprocess.Popen(["xsettingsd", "-c", config], env=display.env, stdout=log, stderr=log)
+        session = Session(display, HARVEL, os.path.join(folder, "data"), shots=SHOTS, place=PLACE)
+        try:
+            if not session.started():
+                return
+            small = ink(session, "desktop-text-small.png")
+            # xsettingsd reads its file again on SIGHUP and tells its clients.
+            manager_with(config, "Sans 16")
+            manager.send_signal(signal.SIGHUP)
+            grew = holds_within(lambda: ink(session, "desktop-text-large.png") > 1.6 * small, 30)
+            check("a larger desktop font is followed while the window runs", grew, True)
+            large = ink(session, "desktop-text-large.png")
+            end_process(manager)
+            between = holds_within(lambda: small < ink(session, "desktop-text-none.png") < large, 30)
+            check("without a manager the text is GTK's default size", between, True)
+            print(f"ink: Sans 8 {small:.4f}, Sans 16 {large:.4f}, none {ink(session, 'desktop-text-none.png'):.4f}")
+        finally:
+            session.kill(signal.SIGTERM)
+            end_process(manager)
+            log.close()
+
+
+main()
+finish()
+print("all passed")
