@@ -31,7 +31,7 @@ std::optional<FontSize> font_size_of(std::string_view description) {
     return size;
 }
 
-double desktop_text_size(const DesktopTextReadings& readings) {
+std::optional<double> desktop_text_size(const DesktopTextReadings& readings) {
     const double content_dpi = usable(readings.content_dpi) ? readings.content_dpi : 96;
     double dpi = content_dpi;
     std::optional<FontSize> font;
@@ -43,7 +43,7 @@ double desktop_text_size(const DesktopTextReadings& readings) {
         if (font && readings.portal_text_scale && usable(*readings.portal_text_scale))
             dpi *= *readings.portal_text_scale;
     }
-    if (!font) font = FontSize{.value = gtk_default_points, .pixels = false};
+    if (!font) return std::nullopt;
     // The screen's pixels, at `dpi` for a size in points.
     const double pixels = font->pixels ? font->value : font->value * dpi / points_per_inch;
     return std::clamp(pixels * 96 / content_dpi, least_size, largest_size);

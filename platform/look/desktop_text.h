@@ -2,8 +2,8 @@
 // The size of the desktop's interface text, from what the desktop says of
 // it: its XSETTINGS manager's font and resolution first (what X programs
 // of the desktop follow), else the portal's font and text scaling factor
-// (GNOME's own keys, which the portal passes on), else GTK's own default
-// font, "Sans 10" at 96 dots per inch.
+// (GNOME's own keys, which the portal passes on). Where neither names a
+// font the windows keep the text size they were laid out for.
 
 #include <optional>
 #include <string>
@@ -35,10 +35,8 @@ struct DesktopTextReadings {
     double content_dpi = 96;
 };
 
-inline constexpr double gtk_default_points = 10;
-
 // The interface text's size in the window's points (pixels at a content
-// scale of 1), kept between 6 and 48.
-double desktop_text_size(const DesktopTextReadings& readings);
+// scale of 1), kept between 6 and 48; none when no source names a font.
+std::optional<double> desktop_text_size(const DesktopTextReadings& readings);
 
 }  // namespace harvel::platform

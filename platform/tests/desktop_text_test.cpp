@@ -43,14 +43,15 @@ TEST(DesktopText, AFontDescriptionsSizeIsItsLastWord) {
     for (const Case& c : cases) EXPECT_EQ(font_size_of(c.description), c.size) << c.description;
 }
 
-TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalThenGtksDefault) {
+TEST(DesktopText, TheSizeComesFromXSettingsThenThePortal) {
     struct Case {
         std::string_view what;
         DesktopTextReadings readings;
-        double size;
+        std::optional<double> size;
     };
     const Case cases[] = {
-        {"nothing: GTK's Sans 10 at 96 dpi", {}, 10 * 96.0 / 72},
+        {"nothing names a font", {}, std::nullopt},
+        {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, std::nullopt},
         {"XSETTINGS' font at its resolution",
          {.xsettings_font = "Cantarell 11", .xsettings_dpi = 120.0, .portal_font = "Sans 20"}, 11 * 120.0 / 72},
         {"XSETTINGS' font at the screen's resolution", {.xsettings_font = "Cantarell 11"}, 11 * 96.0 / 72},
@@ -65,7 +66,13 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalThenGtksDefault) {
         {"far too large", {.xsettings_font = "Sans 400"}, 48},
         {"far too small", {.portal_font = "Sans 1"}, 6},
     };
-    for (const Case& c : cases) EXPECT_NEAR(desktop_text_size(c.readings), c.size, 1e-9) << c.what;
+    for (const Case& c : cases) {
+        const auto size = desktop_text_size(c.readings);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
+        if (size) {
+            EXPECT_NEAR(*size, *c.size, 1e-9) << c.what;
+        }
+    }
 }
 
 // An XSETTINGS blob: a colour and a number before the two settings read.

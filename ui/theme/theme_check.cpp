@@ -17,8 +17,8 @@ std::optional<ThemeCheck>& window_check() {
     return check;
 }
 
-std::function<float()>& desktop_text_reader() {
-    static std::function<float()> reader;
+std::function<std::optional<float>()>& desktop_text_reader() {
+    static std::function<std::optional<float>()> reader;
     return reader;
 }
 
@@ -46,8 +46,9 @@ bool ThemeCheck::run(const DarkModeSettings& settings, Clock::time_point now, co
     set_dark_mode(dark_mode_from(settings, follow && sources_.desktop_dark && sources_.desktop_dark()));
     const bool flag_changed = dark_mode() != was_dark;
 
-    const auto text_size = sources_.desktop_text_size ? sources_.desktop_text_size() : std::nullopt;
-    const bool text_changed = text_size && set_desktop_text_size(*text_size);
+    const bool text_changed =
+        sources_.desktop_text_size &&
+        set_desktop_text_size(sources_.desktop_text_size().value_or(classic_theme().sizes.font_dialog));
     const bool published = refresh_native() || refresh_pywal(snapshot) || text_changed;
     if (published) call(hooks.restyle);
 
@@ -81,14 +82,11 @@ CheckSources watch_sources(const app::WakeFunction& wake) {
         .watchers_changed = [] { return watchers_changed(); },
         .desktop_dark = [wake] { return app::lookwatch::read_system_look(wake).apps_dark; },
         .pywal_snapshot = [wake] { return app::lookwatch::read_theme_files(wake); },
-        .desktop_text_size = []() -> std::optional<float> {
-            if (!desktop_text_reader()) return std::nullopt;
-            return desktop_text_reader()();
-        },
+        .desktop_text_size = desktop_text_reader(),
     };
 }
 
-void set_desktop_text_reader(std::function<float()> reader) { desktop_text_reader() = std::move(reader); }
+void set_desktop_text_reader(std::function<std::optional<float>()> reader) { desktop_text_reader() = std::move(reader); }
 
 void evaluate_dark_mode(const DarkModeSettings& settings, const app::WakeFunction& wake) {
     set_dark_mode(dark_mode_from(settings, app::lookwatch::read_system_look(wake).apps_dark));

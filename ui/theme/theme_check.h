@@ -24,8 +24,8 @@ struct CheckSources {
     // The desktop asks applications for a dark look.
     std::function<bool()> desktop_dark;
     std::function<std::optional<app::lookwatch::ThemeFileSnapshot>()> pywal_snapshot;
-    // The desktop's interface text size in points; none leaves the text
-    // sizes as the theme gives them.
+    // The desktop's interface text size in points; none puts the text
+    // sizes back as the theme gives them. Not set: they are left alone.
     std::function<std::optional<float>()> desktop_text_size = nullptr;
 };
 
@@ -77,7 +77,7 @@ CheckSources watch_sources(const app::WakeFunction& wake);
 
 // How the window's host reads the desktop's text size (it knows the
 // display); set before the first frame.
-void set_desktop_text_reader(std::function<float()> reader);
+void set_desktop_text_reader(std::function<std::optional<float>()> reader);
 
 // The window's creation: the flag from the settings and the desktop (the
 // first reading of the desktop's look waits up to 500 ms).

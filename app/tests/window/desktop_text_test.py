@@ -3,8 +3,7 @@ test's own with openbox and a real XSETTINGS manager (xsettingsd): the
 share of dark pixels in the main window below its toolbar (the tree's
 names, the empty list's message, the status bar) grows when the manager's
 Gtk/FontName goes from "Sans 8" to "Sans 16" while the program runs, and
-falls back between the two, to GTK's own Sans 10, once the manager has
-gone. Screenshots desktop-text-small.png, desktop-text-large.png and
+falls back to the theme's own size once the manager has gone. Screenshots desktop-text-small.png, desktop-text-large.png and
 desktop-text-none.png are left in $THEME_SHOTS (default: the working
 folder).
 
@@ -63,8 +62,8 @@ def main():
             check("a larger desktop font is followed while the window runs", grew, True)
             large = ink(session, "desktop-text-large.png")
             end_process(manager)
-            between = holds_within(lambda: small < ink(session, "desktop-text-none.png") < large, 30)
-            check("without a manager the text is GTK's default size", between, True)
+            back = holds_within(lambda: ink(session, "desktop-text-none.png") < 0.7 * large, 30)
+            check("without a manager the text is the theme's own size", back, True)
             print(f"ink: Sans 8 {small:.4f}, Sans 16 {large:.4f}, none {ink(session, 'desktop-text-none.png'):.4f}")
         finally:
             session.kill(signal.SIGTERM)

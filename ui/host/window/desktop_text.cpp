@@ -10,7 +10,7 @@
 
 namespace harvel::ui::host {
 
-float desktop_text_size() {
+std::optional<float> desktop_text_size() {
     platform::DesktopTextReadings readings;
     if (const auto settings = platform::x11::read_xsettings(static_cast<Display*>(x11_display()))) {
         readings.xsettings_font = settings->font_name;
@@ -24,7 +24,9 @@ float desktop_text_size() {
     float y = 1;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
     readings.content_dpi = 96.0 * (x > 0 ? x : 1);
-    return static_cast<float>(platform::desktop_text_size(readings));
+    const auto size = platform::desktop_text_size(readings);
+    if (!size) return std::nullopt;
+    return static_cast<float>(*size);
 }
 
 }  // namespace harvel::ui::host

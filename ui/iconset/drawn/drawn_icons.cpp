@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "ui/theme/color_hex.h"
+#include "ui/theme/colour_math.h"
+#include "ui/theme/files/colour_text.h"
 
 namespace harvel::ui::icons {
 namespace {
@@ -66,6 +68,14 @@ const std::array<Row, drawn_icon_count> rows{{
 
 const Row& row(DrawnIcon id) { return rows[static_cast<std::size_t>(id)]; }
 
+// The contrast with the face that an enabled grey icon keeps: above the
+// disabled icons' own, so that it never looks the paler of the two.
+constexpr float grey_contrast = 4.5F;
+
+bool grey(theme::Colour colour) {
+    return theme::red_of(colour) == theme::green_of(colour) && theme::green_of(colour) == theme::blue_of(colour);
+}
+
 // "#rrggbb" of a palette colour, its alpha left out.
 std::string colour_text(theme::Colour colour) { return theme::color_hex(colour).substr(0, 7); }
 
@@ -96,6 +106,18 @@ std::optional<std::string_view> set_icon_name(DrawnIcon id) {
 
 DrawnKey drawn_key(DrawnIcon id, bool enabled, theme::IconMode style, const theme::Palette& palette) {
     DrawnKey key{enabled, style, id, 0, 0};
+    if (enabled && style == theme::IconMode::colour) {
+        // A grey pair made for a dark face is paler than the disabled
+        // icons on a light one: it is darkened there until it reads.
+        const auto first = theme::palette::parse_color(row(id).first);
+        const auto second = theme::palette::parse_color(row(id).second);
+        if (first && second && grey(*first) && grey(*second) &&
+            theme::contrast_ratio(*first, palette.window) < grey_contrast) {
+            key.first = theme::ensure_contrast(*first, palette.window, grey_contrast);
+            key.second = theme::ensure_contrast(*second, palette.window, grey_contrast);
+        }
+        return key;
+    }
     if (!enabled) {
         key.first = palette.icon_disabled;
         key.second = palette.icon_disabled_end;
@@ -108,7 +130,7 @@ DrawnKey drawn_key(DrawnIcon id, bool enabled, theme::IconMode style, const them
 }
 
 StopColours stop_colors(const DrawnKey& key) {
-    if (key.enabled && key.style == theme::IconMode::colour)
+    if (key.enabled && key.style == theme::IconMode::colour && key.first == 0 && key.second == 0)
         return {std::string(row(key.id).first), std::string(row(key.id).second)};
     return {colour_text(key.first), colour_text(key.second)};
 }

@@ -49,8 +49,10 @@ struct DrawnKey {
     bool operator==(const DrawnKey&) const = default;
 };
 
-// Enabled: colour style 0 and 0, mono `text` twice, accent `accent` twice;
-// disabled in any style `icon.disabled` and `icon.disabled.end`.
+// Enabled: colour style 0 and 0 (the grey pair of Resume to Delete, where
+// it reads below 4.5:1 on the palette's `window`, darkened to that), mono
+// `text` twice, accent `accent` twice; disabled in any style
+// `icon.disabled` and `icon.disabled.end`.
 DrawnKey drawn_key(DrawnIcon id, bool enabled, theme::IconMode style, const theme::Palette& palette);
 
 // The stop colours of a key: the id's own pair for an enabled icon in the

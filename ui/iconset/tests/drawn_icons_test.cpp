@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "ui/iconset/drawn/drawn_icons.h"
+#include "ui/theme/color_hex.h"
+#include "ui/theme/colour_math.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/images/decode_image.h"
 
@@ -39,6 +41,7 @@ TEST(DrawnIcons, ColoursFollowStateAndStyleTheTablesPairsNever) {
     light.icon_disabled = theme::rgb(0x90, 0x90, 0x90);
     light.icon_disabled_end = theme::rgb(0xa0, 0xa0, 0xa0);
     theme::Palette dark = light;
+    dark.window = theme::rgb(0x39, 0x39, 0x39);
     dark.text = theme::rgb(0xf0, 0xf0, 0xf0);
     dark.icon_disabled = theme::rgb(0x50, 0x50, 0x50);
 
@@ -48,7 +51,6 @@ TEST(DrawnIcons, ColoursFollowStateAndStyleTheTablesPairsNever) {
         const theme::Palette* palette;
         StopColours expected;
     } cases[] = {
-        {true, IconMode::colour, &light, {"#e2e2e2", "#b4b4b4"}},
         {true, IconMode::colour, &dark, {"#e2e2e2", "#b4b4b4"}},
         {true, IconMode::mono, &light, {"#202020", "#202020"}},
         {true, IconMode::mono, &dark, {"#f0f0f0", "#f0f0f0"}},
@@ -60,8 +62,17 @@ TEST(DrawnIcons, ColoursFollowStateAndStyleTheTablesPairsNever) {
         const DrawnKey key = drawn_key(DrawnIcon::resume, c.enabled, c.style, *c.palette);
         EXPECT_EQ(stop_colors(key), c.expected) << c.enabled << int(c.style);
     }
-    // In the colour style the key holds no palette colour: every theme
-    // shares one image per enabled id.
+    // On a light face the grey pair is darkened until it reads, so that an
+    // enabled Resume is darker than a disabled one, never paler.
+    for (const DrawnIcon id : {DrawnIcon::resume, DrawnIcon::stop, DrawnIcon::stop_all, DrawnIcon::delete_one}) {
+        const DrawnKey key = drawn_key(id, true, IconMode::colour, light);
+        EXPECT_GE(theme::contrast_ratio(key.first, light.window), 4.5F) << int(id);
+        EXPECT_GE(theme::contrast_ratio(key.second, light.window), 4.5F) << int(id);
+        EXPECT_LT(theme::relative_luminance(key.first), theme::relative_luminance(light.icon_disabled)) << int(id);
+        EXPECT_EQ(stop_colors(key).first, theme::color_hex(key.first).substr(0, 7)) << int(id);
+    }
+    // Otherwise in the colour style the key holds no palette colour: every
+    // theme shares one image per enabled id.
     EXPECT_EQ(drawn_key(DrawnIcon::options, true, IconMode::colour, light),
               drawn_key(DrawnIcon::options, true, IconMode::colour, dark));
 }

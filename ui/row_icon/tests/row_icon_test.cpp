@@ -22,6 +22,7 @@ namespace {
 
 constexpr std::string_view set_name = "row-icon-test";
 constexpr std::string_view silk = "bytes://../assets/icons/silk/";
+constexpr std::string_view tango = "bytes://qrv/file-icon/tango/";
 
 std::vector<std::uint8_t> adwaita(std::string_view file) {
     std::ifstream in("/usr/share/icons/Adwaita/scalable/" + std::string(file), std::ios::binary);
@@ -88,8 +89,9 @@ TEST_F(themeicons_row_icon, EachKindDrawsItsIconInItsSquare) {
         {"a small zip file", FileSmall{"zip"}, "ft-archive", 16},
         {"a large zip file", FileLarge{"zip"}, "ft-archive", 32},
         {"no extension asks for \"file\"", FileSmall{""}, "ft-generic", 16},
-        {"a type the set lacks: the own file picture", FileSmall{"mp4"}, std::string(silk) + "page_white.png", 16},
-        {"a large file the set lacks", FileLarge{"pdf"}, std::string(silk) + "page_white.png", 32},
+        // Before (or without) the desktop's icon, the built-in one of the type.
+        {"a type the set lacks: its built-in icon", FileSmall{"mp4"}, std::string(tango) + "16/video-x-generic.png", 16},
+        {"a large file the set lacks", FileLarge{"pdf"}, std::string(tango) + "32/x-office-document.png", 32},
         {"a static picture", StaticIcon{"tick"}, std::string(silk) + "tick.png", 16},
         {"a static name the table lacks", StaticIcon{"no_such_picture"}, "", 16},
         {"a themed icon of the set", ThemedIcon{"cat-folder", "folder"}, "cat-folder", 16},
