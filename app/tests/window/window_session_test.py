@@ -335,7 +335,13 @@ def user(display, folder, tray, nginx, served):
         through_the_tray(session, tray)
         persian(session)
         check("harvel /exit ends the restart", session.exit(), 0)
-        check("the restart keeps the rows, sort order, column widths and place", kept_things(session), kept)
+        after = kept_things(session)
+        widths = after.pop("widths")
+        check("the restart keeps the rows, sort order and place", after, {k: v for k, v in kept.items() if k != "widths"})
+        # Persian widens the columns at their default width to its texts.
+        check("the restart keeps the column widths, or widens them for Persian",
+              [got >= had for got, had in zip(widths, kept["widths"])], [True] * len(kept["widths"]))
+        check("the widened name column keeps its width", widths[0], kept["widths"][0])
         check("the restart keeps the setting", session.list_file()["settings"]["confirm_delete"], False)
     finally:
         session.kill()

@@ -22,6 +22,9 @@ namespace harvel::ui::list {
 
 inline constexpr std::size_t column_count = model::column_count;
 inline constexpr std::uint64_t queue_column = 1;
+inline constexpr std::uint64_t size_column = 2;
+inline constexpr std::uint64_t transfer_rate_column = 5;
+inline constexpr std::uint64_t upload_speed_column = 12;
 inline constexpr std::uint64_t status_column = model::status_column;
 inline constexpr std::uint64_t description_column = 7;
 inline constexpr std::uint64_t source_column = 9;

@@ -120,15 +120,17 @@ float fitted_width(std::uint64_t column, float title_width, std::span<const floa
 }
 
 void widen_for_language(ListView& view, std::string_view language,
-                        const std::function<float(std::uint64_t column)>& title_width) {
-    if (!is_cjk(language)) return;
+                        const std::function<float(std::uint64_t column)>& title_width,
+                        const std::function<float(std::uint64_t column)>& cell_width) {
+    if (language == "en" && !is_cjk(language)) return;
     for (const std::uint64_t column : view.layout.order) {
         if (column >= column_count || !view.layout.visible[column]) continue;
         if (column == queue_column || column == source_column) continue;
         float& width = view.layout.widths[column];
         if (std::abs(width - default_width(column)) >= 0.5f) continue;
         const bool sorted = view.layout.sort && std::get<0>(*view.layout.sort) == column;
-        const float wanted = std::ceil(title_width(column) + 11 + (sorted ? 28 : 14));
+        const float cell = cell_width ? cell_width(column) : 0;
+        const float wanted = std::ceil(std::max(title_width(column) + 11 + (sorted ? 28 : 14), cell > 0 ? cell + 14 : 0));
         if (wanted > width) width = wanted;
     }
 }

@@ -70,10 +70,13 @@ std::vector<std::uint64_t> dropped_order(const ListView& view, std::span<const C
 // others), never below 16.
 float fitted_width(std::uint64_t column, float title_width, std::span<const float> cell_widths);
 
-// Chinese, Japanese and Korean titles widen the columns still at their
-// default width (never Q and Source) to fit the title and its marks.
+// In any language but English the columns still at their default width
+// (never Q and Source) widen to fit the translated title and its marks,
+// and the widest cell `cell_width` tells of (none: 0) and its margins:
+// the English widths were fitted to the English texts.
 void widen_for_language(ListView& view, std::string_view language,
-                        const std::function<float(std::uint64_t column)>& title_width);
+                        const std::function<float(std::uint64_t column)>& title_width,
+                        const std::function<float(std::uint64_t column)>& cell_width = {});
 // The Status width that holds its progress texts at their widest.
 float status_fit_width(float widest_text);
 

@@ -6,6 +6,7 @@
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "i18n/ui_numbers.h"
+#include "model/display_texts.h"
 #include "ui/buttons/focus/focus_rules.h"
 #include "ui/main/list/cells.h"
 #include "ui/memory/input/key_queries.h"
@@ -262,11 +263,41 @@ void paint_header(memory::WidgetUi& ui, const ListGeometry& geometry, const List
     if (!tip.empty()) memory::hover_tip(ui, response, tip);
 }
 
+// The widest size and speed texts a row shows ("1023.99 MB", "1023.990
+// KB/sec" in the language's digits and unit names), measured once for each
+// language and theme.
+struct WidestTexts {
+    float size = 0;
+    float speed = 0;
+};
+const WidestTexts& widest_texts(memory::WidgetUi& ui) {
+    static std::string language;
+    static std::uint64_t theme = 0;
+    static WidestTexts widest;
+    if (widest.size > 0 && language == i18n::ui_language() && theme == theme::generation()) return widest;
+    language = std::string(i18n::ui_language());
+    theme = theme::generation();
+    constexpr std::uint64_t largest_of_a_unit = 1023 * 1024 + 1013;
+    widest = {};
+    for (const std::uint64_t bytes : {largest_of_a_unit, largest_of_a_unit << 10, largest_of_a_unit << 20}) {
+        widest.size = std::max(widest.size, text_width(ui, model::size_text(bytes)));
+        widest.speed = std::max(widest.speed, text_width(ui, model::speed_text(static_cast<double>(bytes))));
+    }
+    return widest;
+}
+
+float widest_cell(memory::WidgetUi& ui, std::uint64_t column) {
+    if (column == size_column) return widest_texts(ui).size;
+    if (column == transfer_rate_column || column == upload_speed_column) return widest_texts(ui).speed;
+    return 0;
+}
+
 }  // namespace
 
 void keep_widths(memory::WidgetUi& ui, ListView& view) {
-    widen_for_language(view, i18n::ui_language(),
-                       [&ui](std::uint64_t column) { return text_width(ui, column_title(column)); });
+    widen_for_language(
+        view, i18n::ui_language(), [&ui](std::uint64_t column) { return text_width(ui, column_title(column)); },
+        [&ui](std::uint64_t column) { return widest_cell(ui, column); });
     if (!view.status_fits()) return;
     // Measured again only when the language or the theme (its font sizes)
     // changed: the percent's format is costly to look up every frame.

@@ -195,6 +195,15 @@ TEST_F(Header, JapaneseTitlesWidenOnlyColumnsAtTheirDefaultWidth) {
     EXPECT_EQ(view.layout.widths[1], 20);   // Q keeps its width
     EXPECT_EQ(view.layout.widths[0], 150);  // its title fits already
 
+    // Persian widens as well, for its titles and for its widest size text.
+    ListView persian;
+    widen_for_language(
+        persian, "fa", [](std::uint64_t c) { return c == 8 ? 200.0f : 10.0f; },
+        [](std::uint64_t c) { return c == size_column ? 120.0f : 0.0f; });
+    EXPECT_EQ(persian.layout.widths[size_column], 134) << "the size text and its margins";
+    EXPECT_EQ(persian.layout.widths[8], 225);
+    EXPECT_EQ(persian.layout.widths[0], 150) << "what fits keeps its width";
+
     ListView english;
     widen_for_language(english, "en", [](std::uint64_t) { return 500.0f; });
     EXPECT_EQ(english.layout.widths, model::default_layout().widths);
