@@ -16,7 +16,7 @@ std::uint64_t App::add_item(engine::Url address, std::filesystem::path dest, mod
     item.own_login = std::move(login);
     // Kept as File Properties keeps a login: the save stores the password
     // in the secrets store, never in the list file.
-    model::store::keep_own_login(item);
+    if (item.own_login) model::store::keep_own_login(item);
     item.direct = request.size.has_value() || request.mime.has_value();
     item.referer = request.referer;
     item.page = request.page_url;

@@ -46,11 +46,18 @@ std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::
 }
 
 engine::Url address_with_login(const engine::Url& address, const std::optional<RowLogin>& login) {
-    if (login && !login->password.empty()) return address.with_login(login->user, login->password);
+    if (!login) return address;
+    if (!login->password.empty()) return address.with_login(login->user, login->password);
     return address.password() ? address.without_password() : address;
 }
 
-void keep_own_login(Item& row) { row.url = address_with_login(row.url, row.own_login); }
+void keep_own_login(Item& row) {
+    if (row.own_login) {
+        row.url = address_with_login(row.url, row.own_login);
+    } else if (row.url.password()) {
+        row.url = row.url.without_password();
+    }
+}
 
 void restore_address_password(Item& row) {
     const std::optional<std::string> stored = std::exchange(row.address_password, std::nullopt);

@@ -31,7 +31,8 @@ std::expected<std::optional<std::vector<Item>>, std::string> rows_for_file(std::
 // password as it keeps a password typed into an added address; a login
 // without a password, or none, leaves no password there.
 void keep_own_login(Item& row);
-// The address a row with this own login keeps.
+// The address a row with this own login keeps; without one, the address
+// as it is.
 engine::Url address_with_login(const engine::Url& address, const std::optional<RowLogin>& login);
 
 // Puts a read row's password back into its address, and makes that login
