@@ -3,7 +3,10 @@
 // kept aside as rss.json.bad for the user to look at, and the feeds start
 // empty; a missing file is simply the empty store.
 
+#include <expected>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "json/located_json.h"
@@ -15,6 +18,16 @@ namespace harvel::model::rss {
 // any other stray text.
 json::JsonRead<Store> read_store(std::string_view text);
 
+// The store as the file holds it, then repaired: a feed fetched with
+// something to show for it is good, the id counter stands above every id,
+// and the interval is at least `least_fetch_minutes`.
 Store load(const std::filesystem::path& file);
+
+// The data folder's rss.json; none without a data folder.
+std::optional<std::filesystem::path> rss_path();
+
+// The file's whole content: two blanks a level, each key and each element
+// on its own line, no final line break.
+std::expected<std::string, std::string> store_to_json(const Store& store);
 
 }  // namespace harvel::model::rss

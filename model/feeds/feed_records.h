@@ -4,7 +4,9 @@
 // of every stored record. Which keys a file may leave out is fixed here;
 // the feeds' own logic lives with the feed window.
 
+#include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +56,9 @@ struct Rule {
     std::vector<std::string> done;
     bool feeds_gone = false;
 
+    // On, every text and list empty; the id comes from the store's counter.
+    static Rule create(std::uint64_t id, std::string name);
+
     bool operator==(const Rule&) const = default;
 };
 
@@ -62,6 +67,14 @@ using LogEntry = std::tuple<std::int64_t, std::string>;
 
 // Feeds are fetched this often unless the file says otherwise.
 inline constexpr std::uint32_t default_fetch_minutes = 30;
+// No interval, however the file was edited, is shorter: feed servers
+// throttle or ban clients that ask more often.
+inline constexpr std::uint32_t least_fetch_minutes = 5;
+// The log keeps the latest lines only.
+inline constexpr std::size_t log_entries_kept = 50;
+// What a feed keeps of its articles and of the ids it has seen.
+inline constexpr std::size_t feed_articles_kept = 200;
+inline constexpr std::size_t feed_seen_kept = 1000;
 
 struct Store {
     std::vector<Feed> feeds;
@@ -77,6 +90,21 @@ struct Store {
     // a rule left reading no feed is switched off and marked, so the user
     // sees why it stopped. A rule that read none to begin with is left alone.
     void remove_feed(std::uint64_t id);
+
+    // The feed the typed address names, added when no feed has exactly
+    // that text (trimmed); "not a web address: …" for anything but an
+    // absolute http(s) address.
+    std::expected<std::uint64_t, std::string> add_feed(std::string_view typed);
+    // The next id of the one counter feeds and rules draw from.
+    std::uint64_t take_id();
+    // The failed fetch's time and text on the feed; its articles stay.
+    // Nothing for a feed that is gone.
+    void fetch_failed(std::uint64_t feed_id, std::string error, std::int64_t now);
+    // The line at the end, the oldest dropped beyond `log_entries_kept`.
+    void add_log(std::int64_t time, std::string text);
+
+    Feed* find_feed(std::uint64_t id);
+    const Rule* find_rule(std::uint64_t id) const;
 
     bool operator==(const Store&) const = default;
 };
@@ -118,7 +146,7 @@ struct RecordFields<model::rss::Rule> {
         required_field<&R::id>("id"),     required_field<&R::name>("name"), required_field<&R::enabled>("enabled"),
         field<&R::must>("must"),          field<&R::must_not>("must_not"),  field<&R::regex>("regex"),
         field<&R::episodes>("episodes"),  field<&R::feeds>("feeds"),        field<&R::folder>("folder"),
-        field<&R::later>("later"),        field<&R::done>("done"),          field<&R::feeds_gone>("feeds_gone")};
+        field<&R::later>("later"),        field<&R::done>("done"),          omitted_when_empty<&R::feeds_gone>("feeds_gone")};
 };
 
 template <>

@@ -3,7 +3,8 @@
 // expression when the rule asks for one. RE2 runs in linear time and the
 // compiled program is held to 1 MiB, so no pattern a user types can hang
 // the feed reader or take its memory; a pattern that does not compile gives
-// RE2's own words, which the rule shows as its error.
+// RE2's own words, which the rule shows as its error, save one too large
+// for the bound, which names the bound.
 
 #include <re2/re2.h>
 

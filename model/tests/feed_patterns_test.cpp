@@ -43,7 +43,7 @@ TEST(rss_rule_regex, MatchesWithoutCaseAndWithTheUsualAnchors) {
     }
 }
 
-TEST(rss_rule_regex, ABadPatternGivesRe2sWordsAndTheNextOneStillCompiles) {
+TEST(rss_rule_regex, ABadPatternGivesRe2sWordsSaveTheSizeBoundAndTheNextOneStillCompiles) {
     struct Case {
         const char* pattern;
         const char* error;
@@ -52,8 +52,9 @@ TEST(rss_rule_regex, ABadPatternGivesRe2sWordsAndTheNextOneStillCompiles) {
         {"(abc", "missing ): (abc"},
         {"((a{1000}){1000}){1000}", "invalid repetition size: {1000}"},
         // Well within RE2's own default of 8 MiB, but over the rule's 1 MiB.
-        {"\\pL{100}", "pattern too large - compile failed"},
-        {"\\pL{1000}", "pattern too large - compile failed"},
+        {"\\pL{100}", "Compiled regex exceeds size limit of 1048576 bytes."},
+        {"\\pL{1000}", "Compiled regex exceeds size limit of 1048576 bytes."},
+        {"(\\pL{20}){20}", "Compiled regex exceeds size limit of 1048576 bytes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);

@@ -98,7 +98,7 @@ TEST(FeedStoreWrite, MakesAMissingFolderAndReplacesTheFile) {
     const fs::path path = folder.path() / "not" / "yet" / "rss.json";
     ASSERT_TRUE(rss::write_feed_store(path, rss::testing::numbered_text(1)));
     ASSERT_TRUE(rss::write_feed_store(path, rss::testing::numbered_text(2)));
-    EXPECT_EQ(rss::load(path), rss::testing::numbered_store(2));
+    EXPECT_EQ(rss::read_store(testing::read_file(path)), rss::testing::numbered_store(2));
     struct stat info{};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);  // the feeds are the user's own
@@ -106,7 +106,7 @@ TEST(FeedStoreWrite, MakesAMissingFolderAndReplacesTheFile) {
     // no obstacle.
     folder.write("not/yet/rss.json.tmp", "stale");
     ASSERT_TRUE(rss::write_feed_store(path, rss::testing::numbered_text(3)));
-    EXPECT_EQ(rss::load(path), rss::testing::numbered_store(3));
+    EXPECT_EQ(rss::read_store(testing::read_file(path)), rss::testing::numbered_store(3));
     for (const auto& entry : fs::directory_iterator(path.parent_path())) {
         EXPECT_FALSE(entry.path().string().ends_with(".weft_tmp")) << entry.path();
     }
