@@ -43,6 +43,8 @@
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/extension/offer_step.h"
+#include "app/feeds/feed_results.h"
+#include "app/feeds/feed_rules.h"
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
@@ -64,6 +66,7 @@
 #include "ipc/answers/answers.h"
 #include "ipc/request_channel.h"
 #include "model/categories/category_edit.h"
+#include "model/feeds/feed_records.h"
 #include "model/records/item.h"
 #include "model/records/layout.h"
 #include "model/records/queue.h"
@@ -99,6 +102,10 @@ struct AppLinks {
     std::optional<std::filesystem::path> list_path{};
     // None: the store's "list saver" thread.
     std::shared_ptr<model::store::Saver> list_saver{};
+    // None: the data folder's rss.json (no feed file without a data folder).
+    std::optional<std::filesystem::path> rss_path{};
+    // None: the feed file's own "rss saver" thread.
+    std::shared_ptr<model::store::Saver> rss_saver{};
     RequestHandler on_request{};
     // Wakes the window thread from any thread; none: the next frame notices.
     std::function<void()> wake{};
@@ -565,6 +572,23 @@ public:
     // Where torrent sources go until the torrent session joins; none: they
     // are logged and dropped.
     std::function<void(App&, TorrentAdd)> torrent_sink;
+    // Feeds (feeds/): the store, loaded at start and handed to the "rss
+    // saver" after each change; the feeds whose fetch runs; what the fetch
+    // jobs and the rules' torrent look-ups left for the next frame.
+    model::rss::Store rss_store = model::rss::Store::empty();
+    std::set<std::uint64_t> feeds_fetching;
+    std::shared_ptr<feeds::FeedResults> feed_results = std::make_shared<feeds::FeedResults>();
+    // Where a rule's match goes to be looked up and added as a torrent
+    // download; the road appends its outcome to `feed_results`. None: each
+    // match is logged as not added.
+    std::function<void(App&, feeds::FeedTorrent)> feed_torrent_sink;
+    // The store as it is now, to the saver; nothing without a feed file.
+    void save_rss();
+    // The frame's feed step: the results that came, then the due feeds.
+    void feed_tick();
+    // Fetches the feed unless it is gone or its fetch runs already.
+    void fetch_feed(std::uint64_t id);
+    std::shared_ptr<model::store::Saver> rss_saver() const { return rss_saver_; }
     // Where links for the grabber go until its window joins; none: a
     // message says so and the log names the label and the count.
     std::function<void(App&, GrabberHandOver)> link_grabber_sink;
@@ -652,6 +676,11 @@ private:
     const model::AddressIndex* batch_index();
     std::size_t wait_for_stopped(const std::vector<std::uint64_t>& stopped, Instant until);
     std::expected<void, ListNotSaved> save_last_list(std::optional<Instant> deadline, Instant start);
+    // The last feed store's write awaited until `deadline`, if any.
+    void wait_for_rss_saver(std::optional<Instant> deadline);
+    void apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now);
+    void apply_rule_lookup(const feeds::RuleLookupResult& result, std::int64_t now);
+    void hand_feed_match(std::uint64_t feed_id, const feeds::FeedMatch& match, std::int64_t now);
     ListNotSaved keep_unsaved_rows(std::string error);
 
     asio::any_io_executor runtime_;
@@ -662,6 +691,8 @@ private:
     const std::function<void()> wake_;
     std::optional<std::filesystem::path> list_path_;
     std::shared_ptr<model::store::Saver> list_saver_;
+    std::optional<std::filesystem::path> rss_path_;
+    std::shared_ptr<model::store::Saver> rss_saver_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;
     struct FailedChange {

@@ -16,6 +16,8 @@
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
+#include "model/feeds/feed_file.h"
+#include "model/feeds/feed_writer.h"
 #include "model/records/layout.h"
 #include "model/settings/interface_steps.h"
 #include "model/settings/torrent_handler.h"
@@ -73,7 +75,9 @@ App::App(AppLinks links)
       on_request_(std::move(links.on_request)),
       wake_(std::move(links.wake)),
       list_path_(std::move(links.list_path)),
-      list_saver_(std::move(links.list_saver)) {}
+      list_saver_(std::move(links.list_saver)),
+      rss_path_(links.rss_path ? std::move(links.rss_path) : model::rss::rss_path()),
+      rss_saver_(std::move(links.rss_saver)) {}
 
 App::~App() = default;
 
@@ -130,6 +134,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
         app->hide_deadline = app->clock->now() + std::chrono::seconds(2);
     }
     if (!app->list_saver_) app->list_saver_ = model::store::spawn_list_saver();
+    if (app->rss_path_) app->rss_store = model::rss::load(*app->rss_path_);
+    if (!app->rss_saver_) app->rss_saver_ = model::rss::spawn_rss_saver();
     app->last_save_ = app->clock->now();
 
     const model::TorrentHandlerRun run{offscreen(), ipc::portable_data_dir().has_value()};

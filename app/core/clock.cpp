@@ -2,7 +2,16 @@
 
 #include "platform/clock/local_clock.h"
 
+#include <algorithm>
+
 namespace harvel::app {
+
+std::int64_t Clock::unix_now_secs() const {
+    const auto utc =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::max<std::int64_t>(utc, 0);
+}
+
 namespace {
 
 class SystemClock final : public Clock {

@@ -17,6 +17,9 @@ public:
     virtual Instant now() const = 0;
     // Seconds counted from 1970-01-01 00:00 local time.
     virtual std::int64_t local_now_secs() const = 0;
+    // Seconds since 1970-01-01 00:00 UTC, 0 for a clock set earlier: the
+    // times the feed file keeps.
+    virtual std::int64_t unix_now_secs() const;
 };
 
 // The process's clocks: the steady clock and the platform's local clock.

@@ -63,6 +63,8 @@ void App::run_command() {
     take_job_messages();
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
+    crash::set_frame_stage(FrameStage::Torrents);
+    feed_tick();
     if (has_window && !windowless) window_stages();
     periodic_stages();
     // The loop never sleeps longer than this, woken or not.

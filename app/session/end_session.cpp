@@ -117,6 +117,7 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
     // Rows of adds taken back while they were running go once they stopped.
     remove_undone_rows();
     auto saved = save_last_list(deadline, start);
+    wait_for_rss_saver(deadline);
     // The askers of changes the last save did not hold hear it now.
     undo_failed_changes();
     return saved;

@@ -75,6 +75,7 @@ public:
     explicit ManualClock(std::int64_t local_secs = 0) : local_(local_secs) {}
     Instant now() const override { return now_; }
     std::int64_t local_now_secs() const override { return local_; }
+    std::int64_t unix_now_secs() const override { return std::max<std::int64_t>(local_, 0); }
     void advance(std::chrono::seconds by) {
         now_ += by;
         local_ += by.count();
@@ -97,6 +98,7 @@ protected:
         links.clock = std::move(clock);
         links.has_window = with_window;
         links.list_path = folder.path() / "downloads.json";
+        links.rss_path = folder.path() / "rss.json";
         auto app = App::create(std::move(links), std::move(list));
         app->windowless = !with_window;
         return app;

@@ -14,4 +14,19 @@ i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string
     return i18n::atomic_write_with(i18n::FileAccess::Private, path, bytes);
 }
 
+std::shared_ptr<store::Saver> spawn_rss_saver() {
+    return store::Saver::spawn("rss saver", [](const std::filesystem::path& path, const i18n::SaveContent& content) {
+        // The store is small: its text is put together whole, then written.
+        std::string bytes;
+        if (auto gathered = content([&](std::string_view part) -> i18n::SaveResult {
+                bytes += part;
+                return {};
+            });
+            !gathered) {
+            return gathered;
+        }
+        return write_feed_store(path, bytes);
+    });
+}
+
 }  // namespace harvel::model::rss

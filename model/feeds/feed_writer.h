@@ -7,12 +7,17 @@
 // first.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "i18n/atomic_save.h"
+#include "model/store/saver.h"
 
 namespace harvel::model::rss {
 
 i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string_view bytes);
+
+// The "rss saver" thread, writing each store it is handed with the above.
+std::shared_ptr<store::Saver> spawn_rss_saver();
 
 }  // namespace harvel::model::rss

@@ -1,0 +1,141 @@
+// The application's feed step: the store's saves, the due feeds' fetches,
+// their results folded into the store, and each rule's match handed to
+// the torrent road and logged as it ends.
+
+#include <variant>
+
+#include "app/core/app.h"
+#include "app/feeds/feed_due.h"
+#include "app/feeds/feed_fetch_job.h"
+#include "engine/naming/unicode_text.h"
+#include "i18n/bidi.h"
+#include "ipc/answers/answers.h"
+#include "logging/logger.h"
+#include "model/categories/category_folders.h"
+#include "model/feeds/feed_file.h"
+#include "model/network/shared_network.h"
+
+namespace harvel::app {
+namespace {
+
+auto log() { return logging::logger("harvel::app"); }
+
+using Kind = feeds::FeedTorrentOutcome::Kind;
+
+}  // namespace
+
+void App::save_rss() {
+    if (!rss_path_) return;
+    auto bytes = model::rss::store_to_json(rss_store);
+    if (!bytes) {
+        log()->warn("rss: {} not saved: {}", rss_path_->string(), bytes.error());
+        return;
+    }
+    rss_saver_->submit(*rss_path_, std::move(*bytes));
+}
+
+void App::fetch_feed(std::uint64_t id) {
+    const model::rss::Feed* feed = rss_store.find_feed(id);
+    if (!feed || !feeds_fetching.insert(id).second) return;
+    std::optional<std::filesystem::path> folder;
+    if (rss_path_) folder = rss_path_->parent_path() / "torrents";
+    feeds::start_feed_fetch(runtime_, {id, feed->url, model::net_config_snapshot(), std::move(folder)}, feed_results,
+                            window_wake());
+}
+
+void App::feed_tick() {
+    const std::int64_t now = clock->unix_now_secs();
+    bool fetched = false;
+    for (feeds::FeedResult& result : feed_results->take()) {
+        if (auto* fetch = std::get_if<feeds::FeedFetchResult>(&result)) {
+            apply_feed_fetch(std::move(*fetch), now);
+            fetched = true;
+        } else {
+            apply_rule_lookup(std::get<feeds::RuleLookupResult>(result), now);
+        }
+    }
+    const std::int64_t interval = feeds::fetch_interval_secs(rss_store.minutes);
+    std::vector<std::uint64_t> due;
+    for (const model::rss::Feed& feed : rss_store.feeds) {
+        if (feeds::feed_is_due(feed, interval, now)) due.push_back(feed.id);
+    }
+    for (const std::uint64_t id : due) fetch_feed(id);
+    if (fetched) save_rss();
+    if (auto outcome = rss_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+        log()->warn("rss: not saved: {}", outcome.error);
+    }
+}
+
+void App::apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now) {
+    feeds_fetching.erase(result.feed_id);
+    // A feed removed while its fetch ran is not brought back.
+    if (!rss_store.find_feed(result.feed_id)) return;
+    if (!result.outcome) {
+        log()->warn("rss: feed {}: {}", result.feed_id, result.outcome.error());
+        rss_store.fetch_failed(result.feed_id, std::move(result.outcome.error()), now);
+        return;
+    }
+    for (const feeds::FeedMatch& match : feeds::apply_fetch(rss_store, result.feed_id, *result.outcome, now)) {
+        hand_feed_match(result.feed_id, match, now);
+    }
+}
+
+void App::hand_feed_match(std::uint64_t feed_id, const feeds::FeedMatch& match, std::int64_t now) {
+    const model::rss::Rule* rule = rss_store.find_rule(match.rule_id);
+    const model::rss::Feed* feed = rss_store.find_feed(feed_id);
+    if (!rule || !feed) return;
+    feeds::FeedTorrent torrent;
+    torrent.link = std::string(engine::trim_white_space(match.article.torrent));
+    const std::string_view folder = engine::trim_white_space(rule->folder);
+    torrent.folder = folder.empty() ? model::category_folder(model::Category{model::CategoryKind::Torrents},
+                                                             downloads_folder, settings.category_dirs)
+                                    : std::filesystem::path(folder);
+    torrent.later = rule->later;
+    torrent.rule_id = rule->id;
+    torrent.rule = rule->name;
+    torrent.feed = std::string(model::rss::display_name(*feed));
+    torrent.title = match.article.title;
+    // The link is the feed server's: only what names a download is looked
+    // up, never a path on this computer.
+    if (!feeds::is_lookup_link(torrent.link)) {
+        apply_rule_lookup({std::move(torrent), {Kind::Failed, "not a torrent link"}}, now);
+        return;
+    }
+    if (!feed_torrent_sink) {
+        apply_rule_lookup({std::move(torrent), {Kind::Failed, std::string(ipc::answer_text::no_torrents)}}, now);
+        return;
+    }
+    feed_torrent_sink(*this, std::move(torrent));
+}
+
+void App::apply_rule_lookup(const feeds::RuleLookupResult& result, std::int64_t now) {
+    const feeds::FeedTorrent& torrent = result.torrent;
+    if (!rss_store.find_rule(torrent.rule_id)) return;
+    const std::string title = i18n::isolate_auto(torrent.title);
+    switch (result.outcome.kind) {
+    case Kind::Failed:
+        log()->warn("rss: rule {}: {}: {}", torrent.rule, torrent.title, result.outcome.error);
+        rss_store.add_log(now, title + ": not added: " + result.outcome.error);
+        break;
+    case Kind::AlreadyListed:
+        rss_store.add_log(now, title + ": already in the list");
+        break;
+    case Kind::FilesThere:
+        log()->warn("rss: rule {}: {}: its files are already in {}", torrent.rule, torrent.title,
+                    torrent.folder.string());
+        rss_store.add_log(now, title + ": not added: files of its names are already in " + torrent.folder.string());
+        break;
+    case Kind::Added:
+        rss_store.add_log(now, title + ": added by " + torrent.rule);
+        break;
+    }
+    save_rss();
+}
+
+void App::wait_for_rss_saver(std::optional<Instant> deadline) {
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (deadline) until = std::chrono::steady_clock::now() + (*deadline - clock->now());
+    if (!rss_saver_->wait_idle(until)) log()->warn("rss: the feeds weren't written in time");
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,54 @@
+#include "app/feeds/feed_fetch_job.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <fmt/format.h>
+
+#include <exception>
+
+#include "engine/naming/unicode_text.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+
+namespace harvel::app::feeds {
+namespace {
+
+asio::awaitable<void> fetch_job(FeedFetch fetch, engine::Url address, std::shared_ptr<FeedResults> results,
+                                WakeFunction wake) {
+    FeedFetchResult result{fetch.feed_id, std::unexpected(std::string())};
+    try {
+        CappedFetch fetched = co_await fetch_capped_in(std::move(fetch.folder), std::move(fetch.options), {},
+                                                       std::move(address), feed_size_cap);
+        result.outcome = read_fetched(std::move(fetched));
+    } catch (const std::exception& thrown) {
+        logging::logger("harvel::app")->warn("rss: the fetch of {} stopped: {}", fetch.url, thrown.what());
+        result.outcome = std::unexpected(i18n::tr("Harvel hit an internal error"));
+    }
+    results->add(std::move(result));
+    wake();
+}
+
+}  // namespace
+
+std::expected<ParsedFeed, std::string> read_fetched(CappedFetch fetched) {
+    if (std::holds_alternative<TooLarge>(fetched)) return std::unexpected(i18n::tr("larger than a feed can be"));
+    if (auto* error = std::get_if<std::string>(&fetched)) return std::unexpected(std::move(*error));
+    const auto& bytes = std::get<std::vector<std::uint8_t>>(fetched);
+    const std::string text =
+        engine::utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return parse_feed(text);
+}
+
+void start_feed_fetch(const asio::any_io_executor& runtime, FeedFetch fetch, std::shared_ptr<FeedResults> results,
+                      WakeFunction wake) {
+    auto address = engine::Url::parse(fetch.url);
+    if (!address || (address->scheme() != "http" && address->scheme() != "https")) {
+        results->add(FeedFetchResult{fetch.feed_id, std::unexpected(fmt::format("not a web address: {}", fetch.url))});
+        wake();
+        return;
+    }
+    asio::co_spawn(runtime, fetch_job(std::move(fetch), std::move(*address), std::move(results), std::move(wake)),
+                   asio::detached);
+}
+
+}  // namespace harvel::app::feeds
