@@ -90,6 +90,8 @@ private:
 
 class AppRig : public engine::test::DownloadRig {
 protected:
+    // Changes what the next `make_app` builds its App with.
+    std::function<void(AppLinks&)> adjust_links;
     std::unique_ptr<App> make_app(model::store::LoadedList list = {}, std::shared_ptr<Clock> clock = system_clock(),
                                   bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
         auto [sender, receiver] = ipc::make_request_channel();
@@ -99,6 +101,7 @@ protected:
         links.has_window = with_window;
         links.list_path = folder.path() / "downloads.json";
         links.rss_path = folder.path() / "rss.json";
+        if (adjust_links) adjust_links(links);
         auto app = App::create(std::move(links), std::move(list));
         app->windowless = !with_window;
         return app;

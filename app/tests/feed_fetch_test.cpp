@@ -1,0 +1,292 @@
+// The application's feed step against the loopback server: due feeds
+// fetched off the window thread, first fetches that only prime, matches
+// handed to the torrent road and logged once it answers, failures kept on
+// the feed, and the feed file written by the "rss saver".
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "app/feeds/feed_due.h"
+#include "app/feeds/feed_fetch_job.h"
+#include "app/tests/app_rig.h"
+#include "i18n/bidi.h"
+#include "model/categories/category_folders.h"
+#include "model/feeds/feed_file.h"
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+
+namespace harvel::app {
+namespace {
+
+using harvel::testing::Body;
+using model::rss::Rule;
+
+constexpr std::int64_t start_time = 1'700'000'000;
+
+std::string feed_document(const std::vector<std::string>& titles) {
+    std::string text = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Shows</title>";
+    for (const std::string& title : titles) {
+        std::string slug = title;
+        std::replace(slug.begin(), slug.end(), ' ', '.');
+        text += "<item><title>" + title + "</title><guid>" + title +
+                "</guid><enclosure type=\"application/x-bittorrent\" url=\"https://tracker.test/" + slug +
+                ".torrent\"/></item>";
+    }
+    return text + "</channel></rss>";
+}
+
+class feed_fetch : public test::AppRig {
+protected:
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>(start_time);
+    std::vector<feeds::FeedTorrent> handed;
+
+    std::unique_ptr<App> feed_app() {
+        auto app = make_app({}, clock);
+        // The road answers as a torrent layer would, through the results.
+        app->feed_torrent_sink = [this](App& a, feeds::FeedTorrent torrent) {
+            handed.push_back(torrent);
+            a.feed_results->add(feeds::RuleLookupResult{std::move(torrent), {feeds::FeedTorrentOutcome::Kind::Added, {}}});
+        };
+        return app;
+    }
+    std::uint64_t follow(App& app, const std::string& target) {
+        return app.rss_store.add_feed(server->url(target)).value();
+    }
+    void add_rule(App& app, std::string must) {
+        Rule rule = Rule::create(app.rss_store.take_id(), "shows");
+        rule.must = std::move(must);
+        app.rss_store.rules.push_back(rule);
+    }
+    // Frames until every fetch under way has been handled.
+    void tick_until_fetched(App& app) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        app.run_command();
+        while (!app.feeds_fetching.empty() && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app.run_command();
+        }
+        ASSERT_TRUE(app.feeds_fetching.empty());
+        app.run_command();  // the rule look-ups' answers
+    }
+    std::size_t requests_for(std::string_view path) const { return heads_for(path).size(); }
+    std::string written_file(App& app) {
+        EXPECT_TRUE(app.rss_saver()->wait_idle());
+        return harvel::testing::read_file(folder.path() / "rss.json");
+    }
+};
+
+TEST_F(feed_fetch, TheFirstFetchPrimesAndALaterMatchGoesToTheTorrentRoadOnce) {
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    follow(*app, "/shows.xml");
+    add_rule(*app, "show");
+    tick_until_fetched(*app);
+    EXPECT_TRUE(app->rss_store.feeds[0].good);
+    EXPECT_EQ(app->rss_store.feeds[0].fetched, start_time);
+    EXPECT_TRUE(handed.empty());
+    // Not due again until the interval has passed.
+    clock->advance(std::chrono::minutes(29));
+    app->run_command();
+    EXPECT_TRUE(app->feeds_fetching.empty());
+    EXPECT_EQ(requests_for("/shows.xml"), 1u);
+
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E02", "Show S01E01"})));
+    clock->advance(std::chrono::minutes(1));
+    tick_until_fetched(*app);
+    ASSERT_EQ(handed.size(), 1u);
+    const feeds::FeedTorrent& torrent = handed[0];
+    EXPECT_EQ(torrent.link, "https://tracker.test/Show.S01E02.torrent");
+    EXPECT_EQ(torrent.title, "Show S01E02");
+    EXPECT_EQ(torrent.rule, "shows");
+    EXPECT_EQ(torrent.feed, "Shows");
+    EXPECT_FALSE(torrent.later);
+    EXPECT_EQ(torrent.folder, model::category_folder(model::Category{model::CategoryKind::Torrents},
+                                                     app->downloads_folder, app->settings.category_dirs));
+    EXPECT_EQ(feeds::added_by_rule_text(torrent), "Added by the RSS rule shows from Shows");
+    ASSERT_FALSE(app->rss_store.log.empty());
+    EXPECT_EQ(std::get<1>(app->rss_store.log.back()), i18n::isolate_auto("Show S01E02") + ": added by shows");
+
+    // The file holds the store as it is, in its layout, and jq reads it.
+    const std::string written = written_file(*app);
+    EXPECT_EQ(written, model::rss::store_to_json(app->rss_store).value());
+    const testing::TempFolder scratch;
+    const auto file = scratch.write("rss.json", written);
+    const auto jq = harvel::testing::program_output({"jq", "-r", ".log[-1][1]", file.string()});
+    ASSERT_TRUE(jq) << jq.error();
+    EXPECT_EQ(jq->output, i18n::isolate_auto("Show S01E02") + ": added by shows\n");
+
+    // The same document again adds nothing more.
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    EXPECT_EQ(handed.size(), 1u);
+    EXPECT_EQ(requests_for("/shows.xml"), 3u);
+}
+
+TEST_F(feed_fetch, AFailedFetchIsKeptOnTheFeedUntilTheNextGoodOne) {
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    follow(*app, "/shows.xml");
+    tick_until_fetched(*app);
+    const auto articles = app->rss_store.feeds[0].articles;
+
+    server->set_route("/shows.xml", {.status = 404});
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    const model::rss::Feed& feed = app->rss_store.feeds[0];
+    ASSERT_TRUE(feed.error);
+    EXPECT_NE(feed.error->find("404"), std::string::npos) << *feed.error;
+    EXPECT_EQ(feed.articles, articles);
+    EXPECT_EQ(feed.fetched, clock->unix_now_secs());
+    EXPECT_NE(written_file(*app).find("\"error\": \"" + *feed.error + "\""), std::string::npos);
+
+    server->set_route("/shows.xml", {});
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    EXPECT_FALSE(app->rss_store.feeds[0].error);
+    EXPECT_NE(written_file(*app).find("\"error\": null"), std::string::npos);
+}
+
+TEST_F(feed_fetch, WhatAFetchEndsWith) {
+    std::string at_cap = feed_document({"Show S01E01"});
+    const std::string tail = "<!--" + std::string(feeds::feed_size_cap, 'x');
+    at_cap.insert(at_cap.size(), tail.substr(0, feeds::feed_size_cap - at_cap.size() - 3) + "-->");
+    ASSERT_EQ(at_cap.size(), feeds::feed_size_cap);
+    server->put("/at-cap.xml", Body::bytes(at_cap));
+    server->put("/over-cap.xml", Body::bytes(at_cap + " "));
+    server->set_route("/moved.xml", {.redirect = testing::Redirect{.status = 301, .target = "/at-cap.xml"}});
+    server->put("/page.html", Body::bytes("<html><body>moved</body></html>"));
+    struct Case {
+        std::string url;
+        std::string error;  // empty: fetched
+    };
+    const Case cases[] = {
+        {server->url("/at-cap.xml"), ""},
+        {server->url("/over-cap.xml"), "larger than a feed can be"},
+        {server->url("/moved.xml"), ""},
+        {server->url("/page.html"), "not an RSS or Atom feed (<html>)"},
+        {"ftp://127.0.0.1:9/feed.xml", "not a web address: ftp://127.0.0.1:9/feed.xml"},
+    };
+    auto app = feed_app();
+    for (const Case& c : cases) {
+        // As a hand-edited file may hold it: not checked as typed ones are.
+        model::rss::Feed feed;
+        feed.id = app->rss_store.take_id();
+        feed.url = c.url;
+        app->rss_store.feeds.push_back(feed);
+    }
+    tick_until_fetched(*app);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        const model::rss::Feed& feed = app->rss_store.feeds[i];
+        EXPECT_EQ(feed.error.value_or(""), cases[i].error);
+        EXPECT_EQ(feed.good, cases[i].error.empty());
+    }
+    EXPECT_EQ(app->rss_store.feeds[0].articles.size(), 1u);
+}
+
+TEST_F(feed_fetch, AClosedPortFails) {
+    auto app = feed_app();
+    app->rss_store.add_feed("http://127.0.0.1:9/feed.xml").value();
+    tick_until_fetched(*app);
+    EXPECT_TRUE(app->rss_store.feeds[0].error);
+    EXPECT_FALSE(app->rss_store.feeds[0].good);
+}
+
+TEST_F(feed_fetch, ALinkThatIsNoDownloadIsNeverLookedUp) {
+    const auto document = [](const std::string& title, const std::string& link) {
+        return "<rss><channel><item><title>" + title + "</title><enclosure type='application/x-bittorrent' url='" +
+               link + "'/></item></channel></rss>";
+    };
+    server->put("/shows.xml", Body::bytes(document("Show S01E01", "https://tracker.test/1.torrent")));
+    auto app = feed_app();
+    follow(*app, "/shows.xml");
+    add_rule(*app, "show");
+    tick_until_fetched(*app);
+    server->put("/shows.xml", Body::bytes(document("Show S01E02", "file:///etc/hostname")));
+    clock->advance(std::chrono::minutes(30));
+    test::LogLines lines;
+    tick_until_fetched(*app);
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(std::get<1>(app->rss_store.log.back()), i18n::isolate_auto("Show S01E02") + ": not added: not a torrent link");
+    EXPECT_TRUE(lines.has("rss: rule shows: Show S01E02: not a torrent link"));
+}
+
+TEST_F(feed_fetch, AFeedRemovedWhileItsFetchRanStaysGone) {
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    const std::uint64_t id = follow(*app, "/shows.xml");
+    app->fetch_feed(id);
+    app->fetch_feed(id);  // one fetch per feed at a time
+    app->rss_store.remove_feed(id);
+    tick_until_fetched(*app);
+    EXPECT_TRUE(app->rss_store.feeds.empty());
+    EXPECT_EQ(requests_for("/shows.xml"), 1u);
+}
+
+TEST_F(feed_fetch, WithoutATorrentRoadAMatchIsLoggedAsNotAdded) {
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    app->feed_torrent_sink = nullptr;
+    follow(*app, "/shows.xml");
+    add_rule(*app, "");
+    tick_until_fetched(*app);
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E02"})));
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    EXPECT_EQ(std::get<1>(app->rss_store.log.back()),
+              i18n::isolate_auto("Show S01E02") + ": not added: torrents are not available in this build yet");
+}
+
+TEST(feed_fetch_due, WhenAFeedIsDue) {
+    const std::int64_t interval = feeds::fetch_interval_secs(2);
+    EXPECT_EQ(interval, 300);  // never under five minutes
+    EXPECT_EQ(feeds::fetch_interval_secs(30), 1800);
+    struct Case {
+        std::optional<std::int64_t> fetched;
+        std::int64_t now;
+        bool due;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, true}, {1000, 1000 + 299, false}, {1000, 1000 + 300, true},
+        {1000, 999, true},  // the clock was put back
+    };
+    for (const Case& c : cases) {
+        model::rss::Feed feed;
+        feed.fetched = c.fetched;
+        EXPECT_EQ(feeds::feed_is_due(feed, interval, c.now), c.due) << c.now;
+    }
+}
+
+TEST_F(feed_fetch, ASaveHandedToTheSaverReachesTheFileAndASlowOneIsLoggedAtTheEnd) {
+    auto app = feed_app();
+    app->rss_store.add_feed("https://feeds.test/a.xml").value();
+    app->save_rss();
+    EXPECT_EQ(written_file(*app), model::rss::store_to_json(app->rss_store).value());
+
+    // A write the disk holds up: the session's end does not wait past its
+    // deadline for it.
+    auto release = std::make_shared<std::promise<void>>();
+    auto released = release->get_future().share();
+    adjust_links = [released](AppLinks& links) {
+        links.rss_saver = model::store::Saver::spawn(
+            "rss saver", [released](const std::filesystem::path&, const i18n::SaveContent&) -> i18n::SaveResult {
+                released.wait();
+                return {};
+            });
+    };
+    auto held = make_app({}, clock);
+    held->save_rss();
+    test::LogLines lines;
+    (void)held->end_session(clock->now() + std::chrono::seconds(2));
+    EXPECT_TRUE(lines.has("rss: the feeds weren't written in time"));
+    release->set_value();
+    EXPECT_TRUE(held->rss_saver()->wait_idle());
+}
+
+}  // namespace
+}  // namespace harvel::app
