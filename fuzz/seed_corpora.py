@@ -239,6 +239,8 @@ TARGETS = {
                          literals=["model/tests/transfer_test.cpp", "app/tests/imports_test.cpp"]),
     "page_links": Seeds(files=["engine/tests/data/*.html"], literals=["model/tests/transfer_test.cpp"],
                         keep=matching(r"<")),
+    "feed_document": Seeds(files=["app/tests/data/feeds/*.xml"], literals=["app/tests/feeds_reading_test.cpp"],
+                           keep=matching(r"<")),
     "video_info": Seeds(files=["tools/tests/data/ytdlp/*.json"],
                         literals=["tools/tests/video_*_test.cpp", "tools/tests/info_extensions_test.cpp"],
                         keep=json_like),
