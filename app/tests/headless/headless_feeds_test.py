@@ -9,11 +9,12 @@ import json
 import os
 import signal
 import stat
+import subprocess
 import sys
 import tempfile
 
 import harvel_instance
-from checks import check, finish, wait_for
+from checks import check, environment, finish, wait_for
 from proxies import Nginx
 
 HARVEL = sys.argv[1]
@@ -123,11 +124,14 @@ def a_file_link_is_never_opened(folder):
         wait_for("the link's line", lambda: store(data)["log"] != [], seconds=30)
         check("the line says why", store(data)["log"][-1][1], "\u2068Show S01E02\u2069: not added: not a torrent link")
     finally:
-        instance.end(signal.SIGTERM)
+        # strace keeps a signal for itself: the instance is asked to exit.
+        subprocess.run([HARVEL, "/exit"], env=environment(data), capture_output=True, timeout=60)
+        instance.end()
         server.stop()
     with open(trace) as file:
-        opened = [line for line in file if "/etc/hostname" in line]
-    check("no open of the linked file", opened, [])
+        lines = file.readlines()
+    check("the trace sees the program's own opens", any("rss.json" in line for line in lines), True)
+    check("no open of the linked file", [line for line in lines if "/etc/hostname" in line], [])
 
 
 def main():
