@@ -18,6 +18,7 @@
 #include "model/categories/category_folders.h"
 #include "model/feeds/feed_file.h"
 #include "testing/program_output.h"
+#include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app {
@@ -240,6 +241,23 @@ TEST_F(feed_fetch, WithoutATorrentRoadAMatchIsLoggedAsNotAdded) {
     tick_until_fetched(*app);
     EXPECT_EQ(std::get<1>(app->rss_store.log.back()),
               i18n::isolate_auto("Show S01E02") + ": not added: torrents are not available in this build yet");
+}
+
+TEST_F(feed_fetch, TheFetchGoesThroughTheUsersProxy) {
+    auto proxy = harvel::testing::TinyProxy::start();
+    ASSERT_TRUE(proxy) << proxy.error();
+    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+    auto app = feed_app();
+    app->settings.proxy_mode = 3;  // manual
+    app->settings.proxy_host = "127.0.0.1";
+    app->settings.proxy_port = std::to_string((*proxy)->port());
+    app->settings.proxy_http = true;
+    follow(*app, "/shows.xml");
+    tick_until_fetched(*app);
+    EXPECT_TRUE(app->rss_store.feeds[0].good);
+    const auto heads = heads_for("/shows.xml");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_NE(heads[0].find("(tinyproxy/"), std::string::npos) << heads[0];
 }
 
 TEST(feed_fetch_due, WhenAFeedIsDue) {
