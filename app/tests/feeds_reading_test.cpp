@@ -27,7 +27,8 @@ std::string fixture(const std::string& name) {
 
 const std::vector<std::string>& fixture_names() {
     static const std::vector<std::string> names{"rss2_tracker.xml", "torznab.xml",      "rdf.xml",
-                                                "atom.xml",         "capital_root.xml", "html_page.xml"};
+                                                "atom.xml",         "capital_root.xml", "html_page.xml",
+                                                "rss2_bom_crlf.xml"};
     return names;
 }
 
@@ -70,6 +71,10 @@ TEST(feeds_reading, TheShapesFeedGeneratorsEmit) {
                    "https://releases.test/album", "2023-01-05T12:00:00Z", 5),
            article("https://releases.test/notes", "Notes", "", "https://releases.test/notes",
                    "2023-01-01T00:00:00Z")}}},
+        // A byte-order mark, CR LF line ends, a style sheet and Persian text.
+        {"rss2_bom_crlf.xml",
+         {"\u0641\u06cc\u062f",
+          {article("ab", "\u0642\u0633\u0645\u062a S01E02", "", "https://x.test/a?b=1&c=2")}}},
         {"capital_root.xml",
          {"Caps", {article("HTTPS://CAPS.TEST/X.TORRENT", "Loud", "HTTPS://CAPS.TEST/X.TORRENT", "")}}},
     };
@@ -265,7 +270,7 @@ bool is_namespace_refusal(const std::string& error) {
 // reader's to apply, so mutating it says nothing.
 std::vector<std::string> mutations(const std::string& text, std::size_t count, unsigned seed) {
     std::size_t first = 0;
-    if (text.starts_with("<?xml")) first = text.find("?>") + 2;
+    if (text.starts_with("<?xml") || text.starts_with("\xEF\xBB\xBF<?xml")) first = text.find("?>") + 2;
     std::mt19937 random(seed);
     const std::string alphabet = "<>&;\"'=/!?[]-:#x \n\tA0\x01";
     std::vector<std::string> made;
