@@ -1,16 +1,17 @@
-// Random bytes from getrandom, which ends the process rather than hand out a
-// guessable token, and OpenSSL's CRYPTO_memcmp for the secret comparison.
+// Random bytes from the kernel's source, ending the process rather than
+// handing out a guessable token, and OpenSSL's CRYPTO_memcmp for the secret
+// comparison.
 
 #include "ipc/token.h"
 
 #include <openssl/crypto.h>
-#include <sys/random.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#include "i18n/random_bytes.h"
 
 namespace harvel::ipc {
 
@@ -22,15 +23,9 @@ constexpr std::size_t token_words = 4;
 // getrandom never fails on a kernel that has it, short of a signal; a token
 // that could be guessed is worse than not starting.
 void fill_random(unsigned char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = ::getrandom(bytes, count, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            std::perror("ipc: the system's random source failed");
-            std::abort();
-        }
-        bytes += got;
-        count -= static_cast<std::size_t>(got);
+    if (auto filled = i18n::random_bytes(bytes, count); !filled) {
+        std::fprintf(stderr, "ipc: the system's random source failed: %s\n", filled.error().c_str());
+        std::abort();
     }
 }
 

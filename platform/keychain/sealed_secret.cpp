@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "i18n/random_bytes.h"
 #include "i18n/text_pieces.h"
 #include "platform/keychain/sign_in_log.h"
 
@@ -54,7 +55,7 @@ std::expected<std::string, std::string> seal_secret(std::string_view secret, con
     auto* out = reinterpret_cast<unsigned char*>(blob.data());
     out[0] = sealed_version;
     unsigned char* nonce = out + 1;
-    if (auto random = random_bytes(nonce, sealed_nonce_size); !random) {
+    if (auto random = i18n::random_bytes(nonce, sealed_nonce_size); !random) {
         return std::unexpected(std::move(random.error()));
     }
     unsigned char* cipher_text = nonce + sealed_nonce_size;

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <openssl/crypto.h>
 
 #include "i18n/atomic_save.h"
+#include "i18n/random_bytes.h"
 
 namespace harvel::platform::secrets {
 
@@ -56,19 +56,6 @@ int place_without_replacing(const std::filesystem::path& from, const std::filesy
 }
 
 }  // namespace
-
-std::expected<void, std::string> random_bytes(unsigned char* out, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = ::getrandom(out, count, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(std::string("no random bytes: ") + std::strerror(errno));
-        }
-        out += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return {};
-}
 
 std::expected<SecretKeyFile, std::string> SecretKeyFile::of_user() {
     std::filesystem::path config;
@@ -120,7 +107,7 @@ std::expected<void, std::string> SecretKeyFile::create() const {
         return std::unexpected(system_failure(path_, "has no folder", errno));
     }
     SecretKey key{};
-    if (auto random = random_bytes(key.data(), key.size()); !random) return random;
+    if (auto random = i18n::random_bytes(key.data(), key.size()); !random) return random;
 
     const std::filesystem::path temporary = folder / i18n::temp_file_name(path_.filename().native());
     const Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

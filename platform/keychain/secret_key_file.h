@@ -36,7 +36,4 @@ private:
     std::filesystem::path path_;
 };
 
-// Bytes from the kernel's random source (getrandom).
-std::expected<void, std::string> random_bytes(unsigned char* out, std::size_t count);
-
 }  // namespace harvel::platform::secrets
