@@ -1,0 +1,194 @@
+#include "remote/lib/remote_control.h"
+
+#include <algorithm>
+
+#include "engine/naming/unicode_text.h"
+#include "logging/named_logger.h"
+#include "remote/http/https_server.h"
+#include "remote/tls/certificate.h"
+
+namespace harvel::remote {
+
+namespace {
+
+void log_line(bool warning, const std::string& line) {
+    if (const auto logger = logging::registered_or_stderr_logger("qrv_remote")) {
+        if (warning) {
+            logger->warn("{}", line);
+        } else {
+            logger->info("{}", line);
+        }
+    }
+}
+
+std::string bracketed(const std::vector<asio::ip::tcp::endpoint>& sockets) {
+    std::string text = "[";
+    for (const auto& socket : sockets) {
+        if (text.size() > 1) text += ", ";
+        text += socket_text(socket);
+    }
+    return text + "]";
+}
+
+}  // namespace
+
+std::shared_ptr<RemoteControl> RemoteControl::create(std::filesystem::path folder, RemoteLinks links) {
+    return std::shared_ptr<RemoteControl>(new RemoteControl(std::move(folder), std::move(links)));
+}
+
+RemoteControl::RemoteControl(std::filesystem::path folder, RemoteLinks links)
+    : folder_(std::move(folder)),
+      links_(std::move(links)),
+      devices_(DeviceStore::load(folder_ / "devices.json", links_.clocks)),
+      pairing_(links_.clocks, pairing_life_of_process()) {}
+
+RemoteControl::~RemoteControl() { stop_servers(); }
+
+void RemoteControl::apply_settings(RemoteSettings settings) {
+    std::lock_guard lock(server_lock_);
+    if (status_ && settings == settings_) return;
+    settings_ = std::move(settings);
+    restart_server();
+}
+
+void RemoteControl::stop_servers() {
+    for (const auto& server : servers_) server->stop();
+    servers_.clear();
+}
+
+void RemoteControl::restart_server() {
+    stop_servers();
+    addresses_.clear();
+    ++generation_;
+    if (!settings_.on) {
+        status_ = StatusOff{};
+        return;
+    }
+    const std::vector<asio::ip::address> chosen = listen_addresses(settings_.listen, links_.adapters());
+    if (chosen.empty()) {
+        status_ = NoAddress{};
+        return;
+    }
+    std::vector<std::string> names{"localhost"};
+    if (auto name = computer_name()) names.push_back(std::move(*name));
+    for (const auto& address : chosen) names.push_back(address.to_string());
+    auto certificate = load_certificate(folder_, names);
+    if (!certificate) {
+        log_line(true, "remote control: no certificate: " + certificate.error());
+        status_ = Failed{certificate.error()};
+        return;
+    }
+    fingerprint_ = certificate->fingerprint;
+
+    auto state = std::make_shared<ServerState>(ServerState{settings_.hosts, weak_from_this(), generation_});
+    std::optional<RemoteStatus> failure;
+    std::vector<asio::ip::tcp::endpoint> bound;
+    for (const auto& address : chosen) {
+        auto server = HttpsServer::start(address, settings_.port, certificate->tls, state,
+                                         [weak = weak_from_this(), generation = generation_](const std::string& where) {
+                                             if (auto control = weak.lock()) control->server_ended(generation, where);
+                                         });
+        if (!server) {
+            if (server.error().in_use) {
+                failure = PortInUse{settings_.port};
+            } else if (!failure) {
+                failure = Failed{server.error().text};
+            }
+            continue;
+        }
+        bound.push_back((*server)->local());
+        servers_.push_back(std::move(*server));
+    }
+    log_line(false, "remote control: listening on " + bracketed(bound));
+    addresses_ = chosen;
+    if (!bound.empty()) {
+        status_ = Listening{std::move(bound)};
+    } else {
+        status_ = failure.value_or(NoAddress{});
+    }
+}
+
+void RemoteControl::server_ended(std::uint64_t generation, const std::string& where) {
+    std::lock_guard lock(server_lock_);
+    if (generation != generation_) return;
+    const std::string why = "the listening socket failed";
+    log_line(true, "remote control: stopped serving " + where + ": " + why);
+    status_ = Failed{why};
+}
+
+RemoteStatus RemoteControl::status() const {
+    std::lock_guard lock(server_lock_);
+    return status_.value_or(StatusOff{});
+}
+
+std::vector<std::string> RemoteControl::status_sorted() const {
+    const RemoteStatus now = status();
+    const auto* listening = std::get_if<Listening>(&now);
+    if (listening == nullptr) return {};
+    std::vector<asio::ip::tcp::endpoint> sockets = listening->sockets;
+    std::ranges::stable_sort(sockets, {}, [](const auto& socket) { return address_rank(socket.address()); });
+    std::vector<std::string> pages;
+    for (const auto& socket : sockets) pages.push_back(page_address(socket));
+    return pages;
+}
+
+std::optional<std::string> RemoteControl::fingerprint() const {
+    std::lock_guard lock(server_lock_);
+    return fingerprint_;
+}
+
+std::uint64_t RemoteControl::generation() const {
+    std::lock_guard lock(server_lock_);
+    return generation_;
+}
+
+std::expected<std::string, std::string> RemoteControl::new_pairing_code() {
+    std::lock_guard lock(pairing_lock_);
+    return pairing_.new_code();
+}
+
+PairingStatus RemoteControl::pairing_status() const {
+    std::lock_guard lock(pairing_lock_);
+    return {pairing_.current(), pairing_.paired()};
+}
+
+void RemoteControl::cancel_pairing() {
+    std::lock_guard lock(pairing_lock_);
+    pairing_.cancel();
+}
+
+PairOutcome RemoteControl::check_pairing_code(std::string_view typed, const std::string& address) {
+    std::lock_guard lock(pairing_lock_);
+    return pairing_.check(typed, address);
+}
+
+void RemoteControl::note_paired(std::string name) {
+    std::lock_guard lock(pairing_lock_);
+    pairing_.note_paired(std::move(name));
+}
+
+std::vector<Device> RemoteControl::devices() const {
+    std::lock_guard lock(devices_lock_);
+    return devices_.list();
+}
+
+void RemoteControl::forget_device(const std::string& id) {
+    std::lock_guard lock(devices_lock_);
+    (void)devices_.forget(id);
+}
+
+std::optional<Device> RemoteControl::check_token(std::string_view token) {
+    std::lock_guard lock(devices_lock_);
+    return devices_.check_token(token);
+}
+
+std::expected<std::pair<Device, std::string>, std::string> RemoteControl::add_device(std::string_view name) {
+    std::lock_guard lock(devices_lock_);
+    return devices_.add(name);
+}
+
+TextsAnswer RemoteControl::texts(const std::string& languages) const {
+    return links_.texts ? links_.texts(languages) : TextsAnswer{};
+}
+
+}  // namespace harvel::remote

@@ -1,0 +1,131 @@
+#pragma once
+// The phone remote's owner: its settings, the HTTPS servers of the current
+// start, the paired devices and the pairing code, each behind a lock of
+// its own and never two held at once. The application makes one when it
+// has a data folder and hands it the settings; the servers' guard and API
+// reach it through their ServerState.
+
+#include <asio/ip/tcp.hpp>
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/net/net_adapter.h"
+#include "ipc/inbox.h"
+#include "remote/devices/device_store.h"
+#include "remote/devices/pairing.h"
+#include "remote/lib/addresses.h"
+#include "remote/wire/records.h"
+
+namespace harvel::remote {
+
+struct RemoteSettings {
+    bool on = false;
+    std::uint16_t port = default_port;
+    std::string listen;
+    std::vector<std::string> hosts;  // extra host names the server answers to
+    bool operator==(const RemoteSettings&) const = default;
+};
+
+struct StatusOff {
+    bool operator==(const StatusOff&) const = default;
+};
+struct Listening {
+    std::vector<asio::ip::tcp::endpoint> sockets;  // in binding order
+    bool operator==(const Listening&) const = default;
+};
+struct NoAddress {
+    bool operator==(const NoAddress&) const = default;
+};
+struct PortInUse {
+    std::uint16_t port = 0;
+    bool operator==(const PortInUse&) const = default;
+};
+struct Failed {
+    std::string text;
+    bool operator==(const Failed&) const = default;
+};
+using RemoteStatus = std::variant<StatusOff, Listening, NoAddress, PortInUse, Failed>;
+
+struct PairingStatus {
+    std::optional<CodeOnOffer> code;
+    std::optional<std::string> paired;
+};
+
+using TextsFunction = std::function<TextsAnswer(const std::string& languages)>;
+
+// What the remote needs of the program around it.
+struct RemoteLinks {
+    ipc::AppInbox inbox;
+    TextsFunction texts;
+    std::function<std::vector<engine::NetAdapter>()> adapters = engine::list_adapters;
+    Clocks clocks{};
+};
+
+class HttpsServer;
+
+class RemoteControl : public std::enable_shared_from_this<RemoteControl> {
+public:
+    // `folder` is the data folder's "remote"; nothing starts yet.
+    static std::shared_ptr<RemoteControl> create(std::filesystem::path folder, RemoteLinks links);
+    ~RemoteControl();
+
+    // Restarts the servers unless the settings are the ones applied last;
+    // blocks for the whole start (certificate, binds).
+    void apply_settings(RemoteSettings settings);
+    RemoteStatus status() const;
+    // The page addresses of the bound sockets, 192.x first and loopback
+    // last; empty unless listening.
+    std::vector<std::string> status_sorted() const;
+    std::optional<std::string> fingerprint() const;
+
+    std::expected<std::string, std::string> new_pairing_code();
+    PairingStatus pairing_status() const;
+    void cancel_pairing();
+    std::vector<Device> devices() const;
+    void forget_device(const std::string& id);
+
+    // For the servers' guard and API.
+    std::uint64_t generation() const;
+    std::optional<Device> check_token(std::string_view token);
+    PairOutcome check_pairing_code(std::string_view typed, const std::string& address);
+    std::expected<std::pair<Device, std::string>, std::string> add_device(std::string_view name);
+    void note_paired(std::string name);
+    const ipc::AppInbox& inbox() const { return links_.inbox; }
+    TextsAnswer texts(const std::string& languages) const;
+
+private:
+    RemoteControl(std::filesystem::path folder, RemoteLinks links);
+    // With the server lock held.
+    void restart_server();
+    void stop_servers();
+    // A server of `generation` stopped serving on its own.
+    void server_ended(std::uint64_t generation, const std::string& where);
+
+    std::filesystem::path folder_;
+    RemoteLinks links_;
+
+    mutable std::mutex server_lock_;
+    RemoteSettings settings_;
+    std::vector<asio::ip::address> addresses_;
+    std::vector<std::shared_ptr<HttpsServer>> servers_;
+    std::optional<std::string> fingerprint_;
+    std::optional<RemoteStatus> status_;
+    std::uint64_t generation_ = 0;
+
+    mutable std::mutex devices_lock_;
+    DeviceStore devices_;
+
+    mutable std::mutex pairing_lock_;
+    PairingState pairing_;
+};
+
+}  // namespace harvel::remote
