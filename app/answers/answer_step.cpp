@@ -58,11 +58,6 @@ bool answered_once_saved(const App& app, const ipc::IpcRequest& request) {
     return request.api.has_value() || ((request.action.has_value() || client_add) && app.settings.automation_api);
 }
 
-// Until the phone remote exists nothing listens for a pairing.
-std::string pair_answer() {
-    return text_of(ipc::error_answer(ipc::answer_text::remote_not_listening, ipc::answer_code::remote_off));
-}
-
 std::string api_off_answer() {
     return text_of(ipc::error_answer(ipc::answer_text::api_off, ipc::answer_code::api_off));
 }
@@ -77,7 +72,7 @@ std::optional<std::string> answer_text(App& app, const ipc::IpcRequest& request,
     if (request.video_lookup || request.video_poll || request.video_pick) {
         return text_of(video_answer(app, request, *desk.videos));
     }
-    if (request.pair) return pair_answer();
+    if (request.pair) return app.answer_pairing();
     if (request.api) {
         app.settings.automation_api = *request.api;
         app.list_changed = true;

@@ -78,6 +78,10 @@
 #include "model/transfer/found_link.h"
 #include "platform/x11/idle_seconds.h"
 
+namespace harvel::remote {
+class RemoteControl;
+}  // namespace harvel::remote
+
 namespace harvel::app {
 
 struct Notice {
@@ -109,6 +113,8 @@ struct AppLinks {
     RequestHandler on_request{};
     // Wakes the window thread from any thread; none: the next frame notices.
     std::function<void()> wake{};
+    // The phone remote's way to the window thread; none: no phone remote.
+    std::optional<ipc::RequestSender> remote_requests{};
 };
 
 // Why the last list of a session did not reach the disk, and where its
@@ -271,6 +277,9 @@ public:
     std::optional<ipc::ErrorAnswer> apply_request(ipc::IpcRequest request);
     void apply_queued(ipc::QueuedRequest queued);
     std::string add_remote_download(ipc::IpcRequest request);
+    // A new pairing code with the addresses to open (remote/), or the
+    // refusal when the phone remote does not listen.
+    std::string answer_pairing();
     // An automation client's add or queue start, answered once applied.
     std::string add_for_automation_client(ipc::IpcRequest request);
     std::uint64_t add_item(engine::Url address, std::filesystem::path dest, model::Category category,
@@ -425,6 +434,9 @@ public:
 
     // Services handed to downloads.
     std::shared_ptr<engine::Limiter> limiter;
+    // The phone remote, when there is a data folder and a way to this
+    // thread for it.
+    std::shared_ptr<remote::RemoteControl> remote;
     std::shared_ptr<engine::HostTable> download_shared;
 
     // Working state.
@@ -693,6 +705,7 @@ private:
     std::shared_ptr<model::store::Saver> list_saver_;
     std::optional<std::filesystem::path> rss_path_;
     std::shared_ptr<model::store::Saver> rss_saver_;
+    std::optional<ipc::RequestSender> remote_requests_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;
     struct FailedChange {

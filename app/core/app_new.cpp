@@ -1,4 +1,5 @@
 #include "app/core/app.h"
+#include "app/remote/remote_link.h"
 
 #include <algorithm>
 
@@ -77,7 +78,8 @@ App::App(AppLinks links)
       list_path_(std::move(links.list_path)),
       list_saver_(std::move(links.list_saver)),
       rss_path_(links.rss_path ? std::move(links.rss_path) : model::rss::rss_path()),
-      rss_saver_(std::move(links.rss_saver)) {}
+      rss_saver_(std::move(links.rss_saver)),
+      remote_requests_(std::move(links.remote_requests)) {}
 
 App::~App() = default;
 
@@ -136,6 +138,10 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     if (!app->list_saver_) app->list_saver_ = model::store::spawn_list_saver();
     if (app->rss_path_) app->rss_store = model::rss::load(*app->rss_path_);
     if (!app->rss_saver_) app->rss_saver_ = model::rss::spawn_rss_saver();
+    if (app->remote_requests_) {
+        ipc::Wake wake = app->wake_ ? app->wake_ : ipc::Wake([] {});
+        app->remote = start_remote_control({*app->remote_requests_, std::move(wake)}, app->settings);
+    }
     app->last_save_ = app->clock->now();
 
     const model::TorrentHandlerRun run{offscreen(), ipc::portable_data_dir().has_value()};

@@ -95,7 +95,7 @@ std::string program_help() {
                "  --port N, --listen ADDR, --hosts H,...\n"
                "                   the phone remote's port, listening address and extra host names\n"
                "                   ($QRV_REMOTE_PORT, $QRV_REMOTE_LISTEN, $QRV_REMOTE_HOSTS); the phone\n"
-               "                   remote is not in this build, so nothing listens on them yet\n"
+               "                   remote serves HTTPS there unless $QRV_REMOTE is off\n"
                "\n"
                "  -h, --help       print this help\n"
                "  -V, --version    print the version") +

@@ -24,6 +24,7 @@
 #include "app/headless/wake_channel.h"
 #include "app/helpers/update_leftovers.h"
 #include "app/made/process_values.h"
+#include "app/remote/remote_link.h"
 #include "app/session/list_not_saved.h"
 #include "app/start/instance_start.h"
 #include "app/wake/wake.h"
@@ -32,6 +33,8 @@
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
+#include "ipc/answers/answer_fields.h"
+#include "json/record_sink.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
 
@@ -94,11 +97,46 @@ RequestHandler stopping_on_exit(std::shared_ptr<StopState> state, RequestHandler
     };
 }
 
-// The phone remote is not part of this build, so only a switch the user set
-// is confirmed; nothing is said of a remote that was never asked for.
-void print_remote_state() {
-    if (!remote_switched_off()) return;
-    std::fputs((i18n::tr("The remote control is off (QRV_REMOTE=off).") + "\n").c_str(), stdout);
+void say(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
+
+// A new code with its QR picture while no device is paired; later codes
+// come from `harvel-cli pair`.
+void print_pairing_text(App& app) {
+    const auto answer = json::read_record<ipc::PairAnswer>(app.answer_pairing());
+    if (!answer || answer->code.size() < 4) return;
+    say(i18n::format_named(
+        i18n::tr("No device is paired yet. Open the address (or scan this) and enter the code {first} {rest} (it "
+                 "works for {minutes} minutes; `harvel-cli pair` shows a new one):"),
+        {{"first", answer->code.substr(0, 4)},
+         {"rest", answer->code.substr(4)},
+         {"minutes", std::to_string(answer->minutes)}}));
+    say(answer->qr);
+}
+
+void print_remote_state(App& app) {
+    const auto status = app.remote ? app.remote->status() : remote::RemoteStatus(remote::StatusOff{});
+    if (std::holds_alternative<remote::StatusOff>(status)) {
+        say(i18n::tr("The remote control is off (QRV_REMOTE=off)."));
+    } else if (std::holds_alternative<remote::Listening>(status)) {
+        std::string addresses;
+        for (const std::string& address : remote_page_addresses(app.remote.get())) {
+            addresses += (addresses.empty() ? "" : "  ") + address;
+        }
+        say(i18n::format_named(i18n::tr("The remote control listens at: {addresses}"), {{"addresses", addresses}}));
+        if (auto fingerprint = app.remote->fingerprint()) {
+            say(i18n::format_named(i18n::tr("Its certificate's SHA-256 fingerprint: {fingerprint}"),
+                                   {{"fingerprint", *fingerprint}}));
+        }
+        if (app.remote->devices().empty()) print_pairing_text(app);
+    } else if (std::holds_alternative<remote::NoAddress>(status)) {
+        say(i18n::tr("The remote control has no local network address to listen on yet; it starts when one comes "
+                     "(--listen chooses one)."));
+    } else if (const auto* in_use = std::get_if<remote::PortInUse>(&status)) {
+        say(i18n::format_named(i18n::tr("The port {port} is used by another program: choose another with --port."),
+                               {{"port", std::to_string(in_use->port)}}));
+    } else if (const auto* failed = std::get_if<remote::Failed>(&status)) {
+        say(i18n::format_named(i18n::tr("The remote control could not start: {error}"), {{"error", failed->text}}));
+    }
     std::fflush(stdout);
 }
 
@@ -124,7 +162,7 @@ void run_loop(App& app, HeadlessContext& ctx, WakeChannel& wake, const StopState
     for (bool first = true;; first = false) {
         app.run_command();
         const auto delay = ctx.take_shortest().value_or(longest_wait);
-        if (first) print_remote_state();
+        if (first) print_remote_state(app);
         if (state.stop || app.quitting) return;
         wake.wait_for(std::clamp(delay, shortest_wait, longest_wait));
     }
@@ -208,6 +246,7 @@ int run(std::span<const std::string> arguments) {
     AppLinks links{.runtime = runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
     links.has_window = false;
     links.wake = wake.as_callable();
+    links.remote_requests = started.requests;
     // Requests that wait for a reply get their answers; the others become
     // downloads as the window-less mode adds them.
     auto desk = std::make_shared<AnswerDesk>(runtime->executor());

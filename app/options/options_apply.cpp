@@ -1,5 +1,7 @@
 #include "app/options/options_apply.h"
 
+#include "app/remote/remote_link.h"
+
 #include "app/options/category_answers.h"
 #include "app/core/app.h"
 #include "engine/web/host_table.h"
@@ -99,6 +101,8 @@ void apply_options_answer(App& app, OptionsAnswer answer) {
     } else {
         publish_categories(app.settings);
     }
+    // The remote restarts only when its part of the settings changed.
+    if (app.remote) app.remote->apply_settings(remote_settings_of(app.settings));
     app.ctx->request_repaint();
 }
 

@@ -83,7 +83,7 @@ def lines_that_end_before_any_file(folder):
         check(f"{name}: nothing made in a fresh HOME", everything_under(home), [])
     _, out, _ = run(["--help"])
     for said in ("-d URL", "-p FOLDER", "-f NAME", "--data DIR", "$QRV_DATA_DIR", "--downloads DIR",
-                 "the phone\n                   remote is not in this build"):
+                 "the phone\n                   remote serves HTTPS there"):
         check(f"the help names {said!r}", said in out, True)
 
 

@@ -229,6 +229,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     std::shared_ptr<app::FrameContext> ctx(std::shared_ptr<void>(), &host.context());
     app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
     links.wake = started.wake.as_callable();
+    links.remote_requests = started.requests;
     links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
     // Building the App is our own code: the watch does not count it.
     first_frame_watch().enter_own_code();
