@@ -28,13 +28,13 @@
 #include "app/session/list_not_saved.h"
 #include "app/start/instance_start.h"
 #include "app/wake/wake.h"
+#include "cli/automation_commands.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
 #include "ipc/data_files.h"
 #include "ipc/instance_lock.h"
-#include "ipc/answers/answer_fields.h"
-#include "json/record_sink.h"
+#include "ipc/answers/answer_reading.h"
 #include "logging/logger.h"
 #include "model/store/store.h"
 
@@ -102,14 +102,13 @@ void say(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
 // A new code with its QR picture while no device is paired; later codes
 // come from `harvel-cli pair`.
 void print_pairing_text(App& app) {
-    const auto answer = json::read_record<ipc::PairAnswer>(app.answer_pairing());
-    if (!answer || answer->code.size() < 4) return;
+    const auto answer = ipc::read_pair_answer(app.answer_pairing());
+    if (!answer) return;
+    const auto [first, rest] = cli::code_groups(answer->code);
     say(i18n::format_named(
         i18n::tr("No device is paired yet. Open the address (or scan this) and enter the code {first} {rest} (it "
                  "works for {minutes} minutes; `harvel-cli pair` shows a new one):"),
-        {{"first", answer->code.substr(0, 4)},
-         {"rest", answer->code.substr(4)},
-         {"minutes", std::to_string(answer->minutes)}}));
+        {{"first", std::string(first)}, {"rest", std::string(rest)}, {"minutes", std::to_string(answer->minutes)}}));
     say(answer->qr);
 }
 

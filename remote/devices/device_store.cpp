@@ -1,10 +1,9 @@
 #include "remote/devices/device_store.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "i18n/atomic_save.h"
+#include "i18n/regular_file.h"
 #include "ipc/token.h"
 #include "logging/named_logger.h"
 #include "remote/devices/secrets.h"
@@ -19,13 +18,8 @@ constexpr std::size_t id_bytes = 4;
 // The name of a device that gave none.
 constexpr char unnamed_device = '?';
 
-std::optional<std::string> read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
+// Far more devices than anyone pairs; a larger file is not ours.
+constexpr std::uint64_t largest_devices_file = 64ULL << 20;
 
 void warn_unsaved(const std::string& why) {
     if (const auto logger = logging::registered_or_stderr_logger("qrv_remote::devices")) {
@@ -37,7 +31,7 @@ void warn_unsaved(const std::string& why) {
 
 DeviceStore DeviceStore::load(std::filesystem::path path, Clocks clocks) {
     DeviceStore store(std::move(path), std::move(clocks));
-    if (auto text = read_whole(store.path_)) {
+    if (auto text = i18n::read_regular(store.path_, largest_devices_file)) {
         if (auto devices = read_devices_file(*text)) store.devices_ = std::move(*devices);
     }
     store.saved_at_ = store.clocks_.wall();

@@ -10,11 +10,10 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "i18n/atomic_save.h"
+#include "i18n/regular_file.h"
 #include "json/record_sink.h"
 #include "logging/named_logger.h"
 #include "remote/devices/secrets.h"
@@ -58,12 +57,13 @@ std::string openssl_error(std::string_view doing) {
     return text;
 }
 
+// cert.der, key.der and cert.json are a few hundred bytes each.
+constexpr std::uint64_t largest_stored_file = 1ULL << 20;
+
 std::optional<std::string> read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    auto bytes = i18n::read_regular(path, largest_stored_file);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 bool is_ascii(const std::string& name) {

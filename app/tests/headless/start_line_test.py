@@ -9,6 +9,7 @@ Usage: start_line_test.py HARVEL_PROGRAM"""
 import json
 import os
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -201,10 +202,14 @@ def the_desktop_entry_passes_nothing_the_program_refuses(folder):
 
 def the_remote_line_shows_only_when_asked(folder):
     data = os.path.join(folder, "remote-on")
-    instance = Instance(data, QRV_REMOTE="on")
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    instance = Instance(data, "--listen", "127.0.0.1", "--port", str(port), QRV_REMOTE="on")
     check("a request handed over", run(["/exit"], data)[0], 0)
     code, out, _ = instance.end()
-    check("nothing is said of the remote unless QRV_REMOTE=off", (code, "remote control" in out), (0, False))
+    check("a remote that is on says where it listens",
+          (code, out.startswith(f"The remote control listens at: https://127.0.0.1:{port}/\n")), (0, True))
 
 
 def main():
