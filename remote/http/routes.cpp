@@ -374,7 +374,15 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
         // A body arrives through the reader; an empty one was read already.
         server.Post(path, [api, route](const Request& request, Response& response,
                                        const httplib::ContentReader& reader) {
-            ((*api).*route)(request, response, read_from(reader));
+            bool read = false;
+            const BodySource source = read_from(reader);
+            ((*api).*route)(request, response, [&](std::size_t limit, Response& answer) {
+                read = true;
+                return source(limit, answer);
+            });
+            // A body left unread would be taken for the next request on the
+            // connection: it is passed over unseen.
+            if (!read) (void)reader([](const char*, std::size_t) { return true; });
         });
         server.Post(path, [api, route](const Request& request, Response& response) {
             ((*api).*route)(request, response, already_read(request));
@@ -382,8 +390,9 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
     }
     server.Post("/api/forget", [api](const Request& request, Response& response) { api->forget(request, response); });
     server.Post("/api/forget",
-                [api](const Request& request, Response& response, const httplib::ContentReader&) {
+                [api](const Request& request, Response& response, const httplib::ContentReader& reader) {
                     api->forget(request, response);
+                    (void)reader([](const char*, std::size_t) { return true; });
                 });
 }
 

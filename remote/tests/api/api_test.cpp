@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "remote_rig.h"
+#include "testing/program_output.h"
 
 namespace harvel::remote {
 namespace {
@@ -70,6 +71,23 @@ TEST_F(ApiTest, TheBearerCheckComesBeforeTheBody) {
     const Reply bad_body = rig.request("/api/add", post("not json"));
     EXPECT_EQ(bad_body.status, 401);
     EXPECT_EQ(bad_body.body, not_paired);
+}
+
+// The unread body of a refused request must not be taken for the next
+// request on the same connection.
+TEST_F(ApiTest, ARefusedBodyLeavesTheConnectionUsable) {
+    const std::string address = "localhost:" + std::to_string(rig.port());
+    const std::vector<std::string> common{"--http1.1", "--cacert", rig.pem(), "--resolve", address + ":127.0.0.1"};
+    std::vector<std::string> arguments{"curl", "-sS", "-o", "/dev/null", "-w", "%{http_code} %{num_connects}\n"};
+    arguments.insert(arguments.end(), common.begin(), common.end());
+    arguments.insert(arguments.end(), {"-H", "Content-Type: application/json", "--data-binary", R"({"url":"u"})",
+                                       "https://" + address + "/api/add", "--next", "-sS", "-o", "/dev/null", "-w",
+                                       "%{http_code} %{num_connects}\n"});
+    arguments.insert(arguments.end(), common.begin(), common.end());
+    arguments.push_back("https://" + address + "/api/texts");
+    const auto ran = testing::program_output(arguments);
+    ASSERT_TRUE(ran) << ran.error();
+    EXPECT_EQ(ran->output, "401 1\n200 0\n");
 }
 
 TEST_F(ApiTest, EachRouteChecksItsInputBeforeAskingTheWindow) {
