@@ -89,9 +89,22 @@ void too_long(Response& response) {
 // The body, or none when it passed `limit` (the answer is then set).
 using BodySource = std::function<std::optional<std::string>(std::size_t limit, Response& response)>;
 
-BodySource read_from(const httplib::ContentReader& reader) {
-    return [&reader](std::size_t limit, Response& response) -> std::optional<std::string> {
+// A POST without a length and without chunks has no body: the reader
+// would fail on it.
+bool has_body(const Request& request) {
+    return request.has_header("Content-Length") ||
+           engine::equals_ascii_nocase(request.get_header_value("Transfer-Encoding"), "chunked");
+}
+
+// Passed over unseen, so that it is not taken for the next request.
+void skip_body(const Request& request, const httplib::ContentReader& reader) {
+    if (has_body(request)) (void)reader([](const char*, std::size_t) { return true; });
+}
+
+BodySource read_from(const Request& request, const httplib::ContentReader& reader) {
+    return [&request, &reader](std::size_t limit, Response& response) -> std::optional<std::string> {
         std::string body;
+        if (!has_body(request)) return body;
         bool over = false;
         const bool read = reader([&](const char* data, std::size_t size) {
             if (body.size() + size > limit) {
@@ -375,14 +388,12 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
         server.Post(path, [api, route](const Request& request, Response& response,
                                        const httplib::ContentReader& reader) {
             bool read = false;
-            const BodySource source = read_from(reader);
+            const BodySource source = read_from(request, reader);
             ((*api).*route)(request, response, [&](std::size_t limit, Response& answer) {
                 read = true;
                 return source(limit, answer);
             });
-            // A body left unread would be taken for the next request on the
-            // connection: it is passed over unseen.
-            if (!read) (void)reader([](const char*, std::size_t) { return true; });
+            if (!read) skip_body(request, reader);
         });
         server.Post(path, [api, route](const Request& request, Response& response) {
             ((*api).*route)(request, response, already_read(request));
@@ -392,7 +403,7 @@ void install_routes(httplib::Server& server, std::shared_ptr<const ServerState> 
     server.Post("/api/forget",
                 [api](const Request& request, Response& response, const httplib::ContentReader& reader) {
                     api->forget(request, response);
-                    (void)reader([](const char*, std::size_t) { return true; });
+                    skip_body(request, reader);
                 });
 }
 
