@@ -140,7 +140,9 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     if (!app->rss_saver_) app->rss_saver_ = model::rss::spawn_rss_saver();
     if (app->remote_requests_) {
         ipc::Wake wake = app->wake_ ? app->wake_ : ipc::Wake([] {});
-        app->remote = start_remote_control({*app->remote_requests_, std::move(wake)}, app->settings);
+        // A window must not wait for the remote's ports and certificate.
+        app->remote = start_remote_control({*app->remote_requests_, std::move(wake)}, app->settings,
+                                           !app->has_window);
     }
     app->last_save_ = app->clock->now();
 

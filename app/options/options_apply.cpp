@@ -102,7 +102,7 @@ void apply_options_answer(App& app, OptionsAnswer answer) {
         publish_categories(app.settings);
     }
     // The remote restarts only when its part of the settings changed.
-    if (app.remote) app.remote->apply_settings(remote_settings_of(app.settings));
+    if (app.remote) apply_remote_settings_later(app.remote, app.settings);
     app.ctx->request_repaint();
 }
 

@@ -1,5 +1,6 @@
 #include "app/remote/remote_link.h"
 
+#include "app/launch/spawn.h"
 #include "ipc/data_dir.h"
 #include "model/remote/remote_page_texts.h"
 #include "model/remote/remote_public_url.h"
@@ -12,7 +13,8 @@ remote::RemoteSettings remote_settings_of(const model::Settings& settings) {
     return {config.on, config.port, config.listen, config.extra_hosts};
 }
 
-std::shared_ptr<remote::RemoteControl> start_remote_control(ipc::AppInbox inbox, const model::Settings& settings) {
+std::shared_ptr<remote::RemoteControl> start_remote_control(ipc::AppInbox inbox, const model::Settings& settings,
+                                                            bool wait) {
     const auto data = ipc::data_dir();
     if (!data) return nullptr;
     remote::RemoteLinks links{std::move(inbox), [](const std::string& languages) {
@@ -21,8 +23,18 @@ std::shared_ptr<remote::RemoteControl> start_remote_control(ipc::AppInbox inbox,
                                                              {page.texts.begin(), page.texts.end()}};
                               }};
     auto control = remote::RemoteControl::create(*data / "remote", std::move(links));
-    control->apply_settings(remote_settings_of(settings));
+    if (wait) {
+        control->apply_settings(remote_settings_of(settings));
+    } else {
+        apply_remote_settings_later(control, settings);
+    }
     return control;
+}
+
+void apply_remote_settings_later(const std::shared_ptr<remote::RemoteControl>& control,
+                                 const model::Settings& settings) {
+    control->want_settings(remote_settings_of(settings));
+    launch::spawn_named("remote settings", [control] { control->apply_wanted(); });
 }
 
 std::vector<std::string> remote_page_addresses(const remote::RemoteControl* control) {

@@ -16,9 +16,16 @@ namespace harvel::app {
 
 remote::RemoteSettings remote_settings_of(const model::Settings& settings);
 
-// Made over the data folder's "remote" and started once with the
-// settings; none without a data folder.
-std::shared_ptr<remote::RemoteControl> start_remote_control(ipc::AppInbox inbox, const model::Settings& settings);
+// Made over the data folder's "remote" and started with the settings;
+// none without a data folder. A start binds ports and may write a new
+// certificate, so with `wait` false it runs on a thread of its own and the
+// remote answers "off" until it has.
+std::shared_ptr<remote::RemoteControl> start_remote_control(ipc::AppInbox inbox, const model::Settings& settings,
+                                                            bool wait);
+
+// The settings applied on a thread of their own, for the window thread.
+void apply_remote_settings_later(const std::shared_ptr<remote::RemoteControl>& control,
+                                 const model::Settings& settings);
 
 // The page addresses, QRV_REMOTE_URL first when set; empty unless the
 // remote listens.

@@ -54,12 +54,13 @@ TEST(LogFilter, TextsThatAreNoFilter) {
 
 TEST(LogFilter, BuiltInFilterShowsOurInfoAndOthersWarnings) {
     const LogFilter filter = builtin_log_filter();
-    EXPECT_EQ(filter.targets.size(), 12u);
+    EXPECT_EQ(filter.targets.size(), 13u);
     const Expect expected[] = {
         {"qrv_remote", Level::info},
         {"qrv_crash::client", Level::info},
         {"harvel::crashui", Level::info},
         {"qrv_ipc", Level::info},
+        {"qrv_extract::zip", Level::info},
         {"other", Level::warn},
         {"weft_i18n", Level::warn},
         {"minidump_processor", Level::err},

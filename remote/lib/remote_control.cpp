@@ -45,9 +45,24 @@ RemoteControl::RemoteControl(std::filesystem::path folder, RemoteLinks links)
 RemoteControl::~RemoteControl() { stop_servers(); }
 
 void RemoteControl::apply_settings(RemoteSettings settings) {
+    want_settings(std::move(settings));
+    apply_wanted();
+}
+
+void RemoteControl::want_settings(RemoteSettings settings) {
+    std::lock_guard lock(wanted_lock_);
+    wanted_ = std::move(settings);
+}
+
+void RemoteControl::apply_wanted() {
     std::lock_guard lock(server_lock_);
-    if (status_ && settings == settings_) return;
-    settings_ = std::move(settings);
+    std::optional<RemoteSettings> settings;
+    {
+        std::lock_guard wanted(wanted_lock_);
+        settings = wanted_;
+    }
+    if (!settings || (started_ && *settings == settings_)) return;
+    settings_ = std::move(*settings);
     restart_server();
 }
 
@@ -57,16 +72,17 @@ void RemoteControl::stop_servers() {
 }
 
 void RemoteControl::restart_server() {
+    started_ = true;
     stop_servers();
     addresses_.clear();
     ++generation_;
     if (!settings_.on) {
-        status_ = StatusOff{};
+        set_status(StatusOff{});
         return;
     }
     const std::vector<asio::ip::address> chosen = listen_addresses(settings_.listen, links_.adapters());
     if (chosen.empty()) {
-        status_ = NoAddress{};
+        set_status(NoAddress{});
         return;
     }
     std::vector<std::string> names{"localhost"};
@@ -75,10 +91,13 @@ void RemoteControl::restart_server() {
     auto certificate = load_certificate(folder_, names);
     if (!certificate) {
         log_line(true, "remote control: no certificate: " + certificate.error());
-        status_ = Failed{certificate.error()};
+        set_status(Failed{certificate.error()});
         return;
     }
-    fingerprint_ = certificate->fingerprint;
+    {
+        std::lock_guard status_lock(status_lock_);
+        fingerprint_ = certificate->fingerprint;
+    }
 
     auto state = std::make_shared<ServerState>(ServerState{settings_.hosts, weak_from_this(), generation_});
     std::optional<RemoteStatus> failure;
@@ -102,9 +121,9 @@ void RemoteControl::restart_server() {
     log_line(false, "remote control: listening on " + bracketed(bound));
     addresses_ = chosen;
     if (!bound.empty()) {
-        status_ = Listening{std::move(bound)};
+        set_status(Listening{std::move(bound)});
     } else {
-        status_ = failure.value_or(NoAddress{});
+        set_status(failure.value_or(NoAddress{}));
     }
 }
 
@@ -113,11 +132,16 @@ void RemoteControl::server_ended(std::uint64_t generation, const std::string& wh
     if (generation != generation_) return;
     const std::string why = "the listening socket failed";
     log_line(true, "remote control: stopped serving " + where + ": " + why);
-    status_ = Failed{why};
+    set_status(Failed{why});
+}
+
+void RemoteControl::set_status(RemoteStatus status) {
+    std::lock_guard lock(status_lock_);
+    status_ = std::move(status);
 }
 
 RemoteStatus RemoteControl::status() const {
-    std::lock_guard lock(server_lock_);
+    std::lock_guard lock(status_lock_);
     return status_.value_or(StatusOff{});
 }
 
@@ -133,7 +157,7 @@ std::vector<std::string> RemoteControl::status_sorted() const {
 }
 
 std::optional<std::string> RemoteControl::fingerprint() const {
-    std::lock_guard lock(server_lock_);
+    std::lock_guard lock(status_lock_);
     return fingerprint_;
 }
 

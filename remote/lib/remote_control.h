@@ -81,6 +81,12 @@ public:
     // Restarts the servers unless the settings are the ones applied last;
     // blocks for the whole start (certificate, binds).
     void apply_settings(RemoteSettings settings);
+    // The same in two halves, for a caller that must not wait: `want`
+    // returns at once, and `apply_wanted`, on a thread of the caller's,
+    // applies the newest settings wanted, so starts that overtake each
+    // other still end on the last ones.
+    void want_settings(RemoteSettings settings);
+    void apply_wanted();
     RemoteStatus status() const;
     // The page addresses of the bound sockets, 192.x first and loopback
     // last; empty unless listening.
@@ -106,6 +112,7 @@ private:
     RemoteControl(std::filesystem::path folder, RemoteLinks links);
     // With the server lock held.
     void restart_server();
+    void set_status(RemoteStatus status);
     void stop_servers();
     // A server of `generation` stopped serving on its own.
     void server_ended(std::uint64_t generation, const std::string& where);
@@ -113,10 +120,15 @@ private:
     std::filesystem::path folder_;
     RemoteLinks links_;
 
+    std::mutex wanted_lock_;
+    std::optional<RemoteSettings> wanted_;
     mutable std::mutex server_lock_;
     RemoteSettings settings_;
     std::vector<asio::ip::address> addresses_;
     std::vector<std::shared_ptr<HttpsServer>> servers_;
+    bool started_ = false;
+    // Read by the window thread while a start holds the server lock.
+    mutable std::mutex status_lock_;
     std::optional<std::string> fingerprint_;
     std::optional<RemoteStatus> status_;
     std::uint64_t generation_ = 0;

@@ -21,7 +21,6 @@ import time
 
 HARVEL = sys.argv[1]
 CHILD = "ADAPTER_WATCH_TEST_IN_NAMESPACE"
-SKIPPED = 77
 ADAPTER = "qrv0"
 PEER = ADAPTER + "-peer"
 ADDRESS = "10.213.0.1"
@@ -29,26 +28,13 @@ SIZE = 4 * 1024 * 1024
 GONE = f"Stopped: {ADAPTER} is not connected; it goes on when it is back"
 CHANGED = "Stopped: the network adapter changed; starting again"
 
+from network_namespace import in_namespace, ip  # noqa: E402
 
-def in_namespace():
-    """Runs this script again inside a network namespace of its own."""
-    unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
-    if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
-        print("no private network namespace here: skipped")
-        sys.exit(SKIPPED)
-    sys.exit(subprocess.run(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{CHILD: "1"})).returncode)
-
-
-if os.environ.get(CHILD) != "1":
-    in_namespace()
+in_namespace(CHILD)
 
 from checks import check, fail, finish, wait_for  # noqa: E402
 from harvel_instance import Instance, prepared_list, log_text  # noqa: E402
 from range_server import RangeServer  # noqa: E402
-
-
-def ip(*words):
-    subprocess.run(["ip", *words], check=True)
 
 
 def the_row(data):

@@ -19,29 +19,14 @@ import threading
 
 HARVEL = sys.argv[1]
 CHILD = "REMOTE_ADDRESSES_TEST_IN_NAMESPACE"
-SKIPPED = 77
 ADAPTER = "qrv1"
 PORT = 8463
+from network_namespace import in_namespace, ip  # noqa: E402
 
-
-def in_namespace():
-    """Runs this script again inside a network namespace of its own."""
-    unshare = ["unshare", "-n"] if os.geteuid() == 0 else ["unshare", "-rn"]
-    if subprocess.run(unshare + ["true"], capture_output=True).returncode != 0:
-        print("no private network namespace here: skipped")
-        sys.exit(SKIPPED)
-    sys.exit(subprocess.run(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{CHILD: "1"})).returncode)
-
-
-if os.environ.get(CHILD) != "1":
-    in_namespace()
+in_namespace(CHILD)
 
 from checks import check, finish  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
-
-
-def ip(*words):
-    subprocess.run(["ip", *words], check=True)
 
 
 def first_line(data, *more):

@@ -120,6 +120,20 @@ TEST_F(ServiceTest, ReportsEachKindOfStart) {
     EXPECT_EQ(control->generation(), generation + 1);
 }
 
+// The window's starts run on threads of their own, which may run in any
+// order: each applies the newest settings wanted, so the last ones win.
+TEST_F(ServiceTest, StartsThatOvertakeEachOtherEndOnTheLastSettings) {
+    auto control = make({adapter("eth0", {"198.51.100.7"}, {})});
+    control->want_settings({true, 0, "127.0.0.1", {}});
+    control->want_settings({false, 0, "127.0.0.1", {}});
+    control->apply_wanted();
+    EXPECT_EQ(control->status(), RemoteStatus(StatusOff{}));
+    const std::uint64_t generation = control->generation();
+    control->apply_wanted();  // the first start, come late
+    EXPECT_EQ(control->generation(), generation) << "nothing restarts for settings already applied";
+    EXPECT_EQ(control->status(), RemoteStatus(StatusOff{}));
+}
+
 TEST_F(ServiceTest, APortHeldElsewhereIsInUse) {
     const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
