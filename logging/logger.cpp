@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -69,8 +70,18 @@ struct Routing {
     std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
 };
 
+// Set by an exit handler that runs before spdlog's registry, a static of
+// its own, is destroyed: a worker thread that logs while the process exits
+// then makes its logger without that registry.
+std::atomic<bool> exiting{false};
+
 Routing& routing() {
-    static Routing* const instance = new Routing;  // used by loggers until the process ends
+    static Routing* const instance = [] {
+        auto* made = new Routing;  // used by loggers until the process ends
+        spdlog::details::registry::instance();  // made first, so it goes after the handler runs
+        std::atexit([] { exiting.store(true, std::memory_order_release); });
+        return made;
+    }();
     return *instance;
 }
 
@@ -78,6 +89,7 @@ Routing& routing() {
 // gains our sink beside its own.
 std::shared_ptr<spdlog::logger> made_logger(const std::string& name,
                                             const std::shared_ptr<LineSink>& sink) {
+    if (exiting.load(std::memory_order_acquire)) return std::make_shared<spdlog::logger>(name, sink);
     if (auto existing = spdlog::get(name)) {
         existing->sinks().push_back(sink);
         return existing;
