@@ -35,8 +35,11 @@ def main():
         before = r.session.list_file()["columns"]
         second = shown_columns(before)[1]
         r.click_at(300, row_y(0))
-        session.press("shift+Tab", "Right", "Return")
-        session.press("ctrl+Right", "ctrl+Right", "ctrl+Right", settle=0.8)
+        # One key a frame or more, as a person types: keys that reach a
+        # slow (sanitizer) build within one frame all act on the focus
+        # that frame began with.
+        for key in ("shift+Tab", "Right", "Return", "ctrl+Right", "ctrl+Right", "ctrl+Right"):
+            session.press(key)
         r.shot("keyboard-header.png")
         session.press("Tab", "F1", settle=1)
         check("F1 hands the opener the main window's guide beside the program",
