@@ -9,11 +9,13 @@ Usage: seed_corpora.py OUT_FOLDER    writes OUT_FOLDER/<target>/<digest>"""
 import ast
 import glob
 import hashlib
+import io
 import json
 import os
 import re
 import struct
 import sys
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -177,6 +179,19 @@ def torrent_fixtures():
     return [value if isinstance(value, bytes) else made.bencode(value) for value in made.hostile().values()]
 
 
+def small_zips():
+    """A stored and a deflated zip, one with a folder and a name that
+    climbs out, as the extraction's tests make them."""
+    made = []
+    for method, names in ((zipfile.ZIP_STORED, ["a.txt"]), (zipfile.ZIP_DEFLATED, ["dir/", "dir/b.txt", "../up.txt"])):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w", method) as archive:
+            for name in names:
+                archive.writestr(name, b"" if name.endswith("/") else b"hello " * 20)
+        made.append(buffer.getvalue())
+    return made
+
+
 def joined(separator):
     return lambda texts: separator.join(texts)
 
@@ -251,6 +266,9 @@ TARGETS = {
                         form=lambda text: as_bytes(text) if as_bytes(text).startswith(b"#EXTM3U") else
                         b"#EXTM3U\n#EXT-X-STREAM-INF:" + as_bytes(text) + b"\n720.m3u8\n"),
     "vimeo_playlist": Seeds(files=["tools/tests/data/vimeo/*.json"]),
+    # Entry names as archives give them, and whole small zips.
+    "entry_names": Seeds(literals=["extract/tests/safe/entry_names_test.cpp"]),
+    "zip_archive": Seeds(made=small_zips),
     # The media lists and fragment lists of the pieces' own tables.
     "stream_pieces": Seeds(literals=["tools/pieces/tests/media_pieces_test.cpp",
                                      "tools/pieces/tests/fragments_test.cpp"],
