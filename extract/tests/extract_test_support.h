@@ -115,9 +115,9 @@ protected:
     fs::path at(const std::string& name) const { return folder.path() / name; }
     void shell(const std::string& line) { run_tool({"sh", "-c", "cd '" + folder.path().string() + "' && " + line}); }
     // One of testing/python's byte-level writers ("zip_writer.py",
-    // "rar_writer.py") run over a JSON spec; `out` as the writer takes it.
-    void run_writer(const std::string& writer, const std::string& spec, const std::string& out) {
-        folder.write(out + ".json", spec);
+    // "rar_writer.py") run over a JSON layout; `out` as the writer takes it.
+    void run_writer(const std::string& writer, const std::string& layout, const std::string& out) {
+        folder.write(out + ".json", layout);
         run_tool({"python3", std::string(HARVEL_TEST_WRITERS) + "/" + writer, at(out + ".json").string(),
                   at(out).string()});
     }

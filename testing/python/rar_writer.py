@@ -4,9 +4,9 @@ from RAR 4's published format description: a marker block, the archive
 header, one file header per entry followed by its bytes, and the end
 block. No RAR writer is packaged; unar and unrar-free read these back.
 
-Usage: rar_writer.py SPEC.json OUT_STEM
+Usage: rar_writer.py LAYOUT.json OUT_STEM
 
-SPEC: {"entries": [...], "split": [index, offset]}. Each entry has
+LAYOUT: {"entries": [...], "split": [index, offset]}. Each entry has
 "name" (ASCII; "/" separates folders), and either "data" (text, latin-1)
 or "dir": true; "mode" (a Unix mode, default 0o100644 or 0o40755) and
 "encrypted" (marks the entry encrypted; its bytes are not encrypted) are
@@ -52,10 +52,10 @@ def file_header(entry, part, flags, crc, size):
 
 
 def main():
-    spec = json.load(open(sys.argv[1]))
+    layout = json.load(open(sys.argv[1]))
     stem = sys.argv[2]
-    entries = spec["entries"]
-    split = spec.get("split")
+    entries = layout["entries"]
+    split = layout.get("split")
     volumes = [[]] if not split else [[], []]
     for index, entry in enumerate(entries):
         data = entry.get("data", "").encode("latin-1")

@@ -4,9 +4,9 @@ zipfile would not: raw name bytes with or without the UTF-8 flag, chosen
 extra fields, host systems and external attributes, several directory
 records at one local header, and entries whose data overlaps.
 
-Usage: zip_writer.py SPEC.json OUT.zip
+Usage: zip_writer.py LAYOUT.json OUT.zip
 
-SPEC is a list of entries, each an object with:
+LAYOUT is a list of entries, each an object with:
   name      the name's bytes, as latin-1 text ("\\u0081" is byte 0x81)
   data      the entry's bytes, as latin-1 text (default empty)
   method    0 stored or 8 deflate (default 0)
@@ -52,11 +52,11 @@ def end_record(count, directory_size, directory_offset):
                        directory_offset, 0)
 
 
-def write_entries(spec):
+def write_entries(layout):
     body = b""
     offsets = []
     records = []
-    for item in spec:
+    for item in layout:
         name = raw(item["name"])
         data = raw(item.get("data", ""))
         method = item.get("method", 0)
@@ -105,11 +105,11 @@ def write_bomb(count, size):
 
 
 def main():
-    spec = json.load(open(sys.argv[1]))
-    if isinstance(spec, dict):
-        body, offsets, records = write_bomb(spec["bomb"], spec["size"])
+    layout = json.load(open(sys.argv[1]))
+    if isinstance(layout, dict):
+        body, offsets, records = write_bomb(layout["bomb"], layout["size"])
     else:
-        body, offsets, records = write_entries(spec)
+        body, offsets, records = write_entries(layout)
     directory = b"".join(central_record(r, o) for r, o in zip(records, offsets))
     with open(sys.argv[2], "wb") as out:
         out.write(body + directory + end_record(len(records), len(directory), len(body)))

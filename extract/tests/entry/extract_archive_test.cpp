@@ -35,7 +35,7 @@ protected:
             if (entry.path().filename().string().starts_with(".qrv-extract-")) return true;
         return false;
     }
-    void write_rar(const std::string& stem, const nlohmann::json& spec) { run_writer("rar_writer.py", spec.dump(), stem); }
+    void write_rar(const std::string& stem, const nlohmann::json& layout) { run_writer("rar_writer.py", layout.dump(), stem); }
     fs::path destination = folder.path() / "dest";
     ExtractOptions options;
     std::vector<fs::path> placed;

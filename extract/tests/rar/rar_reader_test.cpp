@@ -23,7 +23,7 @@ using test::tree_of;
 
 class RarArchives : public test::ArchiveTest {
 protected:
-    void write_rar(const std::string& stem, const nlohmann::json& spec) { run_writer("rar_writer.py", spec.dump(), stem); }
+    void write_rar(const std::string& stem, const nlohmann::json& layout) { run_writer("rar_writer.py", layout.dump(), stem); }
     std::map<std::string, std::string> unar_tree(const fs::path& archive) {
         const fs::path out = at("unar-" + archive.filename().string());
         run_tool({"unar", "-q", "-no-directory", "-o", out.string(), archive.string()});

@@ -21,8 +21,8 @@ class ZipArchives : public test::ArchiveTest {
 protected:
     void SetUp() override { make_source_tree(300000); }
     // Our writer's zip from a list of entries (see zip_writer.py).
-    fs::path written_zip(const std::string& name, const nlohmann::json& spec) {
-        run_writer("zip_writer.py", spec.dump(), name);
+    fs::path written_zip(const std::string& name, const nlohmann::json& layout) {
+        run_writer("zip_writer.py", layout.dump(), name);
         return at(name);
     }
     test::Extracted extract(const fs::path& archive, std::optional<std::string> password = std::nullopt,
@@ -58,7 +58,7 @@ TEST_F(ZipArchives, BenignZipsExtractLike7Zip) {
 }
 
 TEST_F(ZipArchives, NamesAreUnicodeRecordsUtf8OrCodePage437) {
-    const nlohmann::json spec = nlohmann::json::array({
+    const nlohmann::json layout = nlohmann::json::array({
         {{"name", "utf8-no-flag-\xC3\xA4.txt"}, {"data", "1"}},
         {{"name", "cp437-\x81.txt"}, {"data", "2"}},
         {{"name", "cp437-flagged-\x81.txt"}, {"data", "3"}, {"flags", 0x800}},
@@ -69,9 +69,9 @@ TEST_F(ZipArchives, NamesAreUnicodeRecordsUtf8OrCodePage437) {
         {{"name", "folder-attribute"}, {"data", "6"}, {"made_by", 0}, {"external", 0x10}},
         {{"name", "with-data/"}, {"data", "ignored"}},
     });
-    // Names of the spec are latin-1 bytes: UTF-8 text goes in byte by byte.
-    nlohmann::json bytes_spec = spec;
-    for (auto& entry : bytes_spec) {
+    // Names in the layout are latin-1 bytes: UTF-8 text goes in byte by byte.
+    nlohmann::json bytes_layout = layout;
+    for (auto& entry : bytes_layout) {
         std::string name = entry["name"];
         std::string latin;
         for (unsigned char c : name) latin += c < 0x80 ? std::string(1, static_cast<char>(c))
@@ -79,7 +79,7 @@ TEST_F(ZipArchives, NamesAreUnicodeRecordsUtf8OrCodePage437) {
                                                                      static_cast<char>(0x80 | (c & 0x3F))};
         entry["name"] = latin;
     }
-    const auto extracted = extract(written_zip("names.zip", bytes_spec));
+    const auto extracted = extract(written_zip("names.zip", bytes_layout));
     ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{
                                   {"utf8-no-flag-\xC3\xA4.txt", "1"},
@@ -95,13 +95,13 @@ TEST_F(ZipArchives, NamesAreUnicodeRecordsUtf8OrCodePage437) {
 }
 
 TEST_F(ZipArchives, LinkEntriesAreLeftOutByTheirMode) {
-    const nlohmann::json spec = nlohmann::json::array({
+    const nlohmann::json layout = nlohmann::json::array({
         {{"name", "unix-link"}, {"data", "/etc/passwd"}, {"made_by", 3}, {"external", 0120777u << 16}},
         {{"name", "link-folder/"}, {"made_by", 3}, {"external", 0120777u << 16}},
         {{"name", "dos-file"}, {"data", "/etc/passwd"}, {"made_by", 0}, {"external", 0120777u << 16}},
         {{"name", "program"}, {"data", "#!/bin/sh\n"}, {"made_by", 3}, {"external", 0104755u << 16}},
     });
-    const auto extracted = extract(written_zip("links.zip", spec));
+    const auto extracted = extract(written_zip("links.zip", layout));
     ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"unix-link", "link"}, {"link-folder/", "link"}}));
     EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{{"dos-file", "/etc/passwd"},
