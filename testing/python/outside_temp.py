@@ -7,6 +7,8 @@ import os
 import shutil
 import tempfile
 
+from program_copy import place_program
+
 TEMPORARY_ROOTS = [tempfile.gettempdir(), "/tmp", "/var/tmp"] + [
     os.environ[name] for name in ("TMPDIR", "TMP", "TEMP") if os.environ.get(name)]
 
@@ -33,5 +35,5 @@ def copy_outside_temporary_folders(program):
     if not in_temporary_folder(program):
         return program
     copy = os.path.join(folder_outside_temporary_folders(), os.path.basename(program))
-    shutil.copy2(program, copy)
+    place_program(program, copy)
     return copy

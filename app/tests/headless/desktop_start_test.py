@@ -16,6 +16,7 @@ import tempfile
 
 import harvel_instance
 from checks import check, finish, wait_for
+from program_copy import place_program
 
 HARVEL = sys.argv[1]
 
@@ -30,7 +31,7 @@ def copy_of_harvel(parent, name):
     folder = os.path.join(parent, name)
     os.makedirs(folder)
     program = os.path.join(folder, "harvel")
-    shutil.copy2(os.path.realpath(HARVEL), program)
+    place_program(HARVEL, program)
     host = os.path.join(folder, "harvel-nmhost")
     with open(host, "w") as file:
         file.write(STAND_IN)

@@ -18,6 +18,7 @@ import tempfile
 
 from checks import check, environment, fail, finish
 from ipc_stand_in import Endpoint
+from program_copy import place_program
 
 HOST, ENDPOINT = sys.argv[1:3]
 MIB = 1024 * 1024
@@ -226,7 +227,7 @@ def started_harvel_outlives_the_host(folder):
     beside = tempfile.mkdtemp(prefix="started-", dir=os.path.dirname(os.path.realpath(HOST)))
     try:
         host = os.path.join(beside, "harvel-nmhost")
-        shutil.copy2(HOST, host)
+        place_program(HOST, host)
         pid_file = os.path.join(folder, "stub.pid")
         stub = os.path.join(beside, "stub-harvel")
         with open(stub, "w") as file:

@@ -14,6 +14,7 @@ import tempfile
 
 from checks import check, environment, finish
 from outside_temp import copy_outside_temporary_folders
+from program_copy import place_program
 
 HOST = copy_outside_temporary_folders(sys.argv[1])
 # A safety net for a host that hangs, not a measure of speed.
@@ -73,7 +74,7 @@ def expected_contents(program):
 def copy_of_host(folder):
     os.makedirs(folder, exist_ok=True)
     copy = os.path.join(folder, "harvel-nmhost")
-    shutil.copy2(HOST, copy)
+    place_program(HOST, copy)
     return copy
 
 

@@ -27,6 +27,7 @@ import time
 from checks import check, environment, fail, finish, holds_within, wait_for
 from harvel_instance import log_text
 from outside_temp import folder_outside_temporary_folders
+from program_copy import place_program
 from x_display import display_or_skip
 
 HARVEL, NMHOST, EXTENSION = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -52,10 +53,7 @@ def copy_of_program(folder):
         if not os.path.exists(program):
             continue
         target = os.path.join(folder, os.path.basename(program))
-        try:
-            os.link(os.path.realpath(program), target)
-        except OSError:
-            shutil.copy2(program, target)
+        place_program(program, target)
     return os.path.join(folder, "harvel")
 
 

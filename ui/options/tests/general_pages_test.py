@@ -31,6 +31,7 @@ import time
 import x_display
 from checks import check, fail, finish, wait_for
 from outside_temp import folder_outside_temporary_folders
+from program_copy import place_program
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_window_test import HARVEL, HOLDER, prepared
@@ -205,7 +206,7 @@ def integration(display, folder):
     # where a build tree may lie.
     copy = folder_outside_temporary_folders("harvel-general-")
     for program in (sys.argv[2], NMHOST):
-        shutil.copy2(program, copy)
+        place_program(program, os.path.join(copy, os.path.basename(program)))
     home = os.path.join(folder, "home")
     shutil.rmtree(home, ignore_errors=True)
     os.makedirs(os.path.join(home, ".config", "chromium"))
