@@ -3,16 +3,35 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <utility>
 
 namespace harvel::platform::x11 {
 namespace {
 
 std::atomic<bool> lost{false};
 
+struct RunEnd {
+    Display* display = nullptr;
+    std::function<void()> end;
+};
+
+RunEnd& run_end() {
+    static RunEnd kept;
+    return kept;
+}
+
 int return_from_io_error(Display*) { return 0; }
 
 // Returning from here, Xlib marks the connection dead instead of exiting.
-void mark_lost(Display*, void*) { lost.store(true); }
+void mark_lost(Display* display, void*) {
+    lost.store(true);
+    const RunEnd& kept = run_end();
+    if (display != nullptr && display == kept.display && kept.end) {
+        kept.end();
+        std::_Exit(1);  // `end` may not return: nothing may touch the connection again
+    }
+}
 
 }  // namespace
 
@@ -23,5 +42,9 @@ void watch_display(Display* display) {
 }
 
 bool display_lost() { return lost.load(); }
+
+void end_run_on_loss(Display* display, std::function<void()> end) {
+    run_end() = RunEnd{display, std::move(end)};
+}
 
 }  // namespace harvel::platform::x11

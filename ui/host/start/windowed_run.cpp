@@ -40,6 +40,7 @@
 #include "ui/host/renderer/relaunch.h"
 #include "ui/host/renderer/test_switches.h"
 #include "ui/host/start/renderer_attempts.h"
+#include "ui/host/window/x11_window.h"
 #include "ui/host/window/desktop_text.h"
 #include "ui/host/window/main_window.h"
 #include "ui/host/window/monitors.h"
@@ -244,6 +245,10 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
         if (std::this_thread::get_id() == window_thread && app) app->save_list_now();
         if (saver) saver->wait_idle(std::chrono::steady_clock::now() + relaunch_save_limit);
     });
+    // The server gone, the window's connection fails in the middle of a
+    // frame or an event poll; the run ends right there, its list saved.
+    platform::x11::end_run_on_loss(static_cast<Display*>(x11_display()),
+                                   [&app] { app::end_with_lost_display(app.get()); });
     Ending ending;
     if (started.channel_failure) tell_and_end(*app, ending, *started.channel_failure);
     ends.slot.set([&app](app::SessionEndReason reason) { app::end_with_session(app.get(), reason); });
@@ -300,6 +305,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
         }
     }
     set_save_before_relaunch({});
+    platform::x11::end_run_on_loss(nullptr, {});
     app.reset();
     if (!outcome) {
         log()->error("the window ended: {}", outcome.error().user_text());
