@@ -1,24 +1,14 @@
 #include "extract/external/seven_zip.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <chrono>
 #include <limits>
 
 #include "engine/naming/unicode_text.h"
+#include "extract/external/program_run.h"
 #include "extract/safe/unsafe_entries.h"
 #include "i18n/atomic_save.h"
-#include "i18n/owned_fd.h"
 #include "i18n/text_pieces.h"
 #include "logging/logger.h"
-#include "platform/programs/child_group.h"
 #include "platform/programs/program_search.h"
-
-extern char** environ;
 
 namespace harvel::extract {
 namespace fs = std::filesystem;
@@ -28,101 +18,13 @@ namespace {
 // 7-Zip's output is checked against the readers' rules at this depth,
 // whatever the extraction's own.
 constexpr std::uint64_t external_depth = 64;
-constexpr auto cancel_poll = std::chrono::milliseconds(100);
 constexpr std::string_view fallback_message = "7-Zip failed";
 constexpr std::string_view password_prompt = "enter password (will not be echoed):";
-
-struct Finished {
-    int exit_code = 0;
-    std::string output;
-    std::string errors;
-};
-
-std::vector<std::string> inherited_environment() {
-    std::vector<std::string> variables;
-    for (char** at = environ; at != nullptr && *at != nullptr; ++at) variables.emplace_back(*at);
-    return variables;
-}
-
-// The password and a line feed, the answer to 7-Zip's prompt; a program
-// that ended before reading it must not end us with SIGPIPE.
-void hand_password(int input, const std::string& password) {
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
-    const std::string line = password + "\n";
-    const ssize_t ignored = ::write(input, line.data(), line.size());
-    (void)ignored;
-    const timespec now{0, 0};
-    while (sigtimedwait(&pipe_signal, nullptr, &now) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-}
-
-bool cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
-
-// Runs 7-Zip to its end, reading both of its outputs as they come, and
-// kills its whole group once the cancel flag is seen set.
-std::expected<Finished, ExtractError> run_program(std::vector<std::string> arguments,
-                                                  const std::optional<fs::path>& folder,
-                                                  const std::optional<std::string>& password,
-                                                  const std::atomic<bool>* cancel) {
-    platform::GroupedStart start{std::move(arguments), inherited_environment(), folder, password.has_value(), true};
-    auto child = platform::ChildGroup::start(start);
-    if (!child) return std::unexpected(ExtractError{ExtractError::Io{child.error()}});
-    if (password) {
-        i18n::OwnedFd input(child->take_input());
-        hand_password(input.get(), *password);
-    }
-    i18n::OwnedFd output(child->take_output());
-    i18n::OwnedFd errors(child->take_errors());
-    Finished finished;
-    std::array<pollfd, 2> ends{pollfd{output.get(), POLLIN, 0}, pollfd{errors.get(), POLLIN, 0}};
-    std::array<std::string*, 2> into{&finished.output, &finished.errors};
-    int open_ends = 2;
-    while (open_ends > 0) {
-        if (cancelled(cancel)) {
-            child->kill();
-            return std::unexpected(ExtractError{ExtractError::Cancelled{}});
-        }
-        const int ready = ::poll(ends.data(), ends.size(), static_cast<int>(cancel_poll.count()));
-        if (ready < 0 && errno != EINTR) return std::unexpected(ExtractError::io(errno));
-        for (std::size_t i = 0; i < ends.size(); ++i) {
-            if (ends[i].fd < 0 || (ends[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
-            char block[16384];
-            const ssize_t got = ::read(ends[i].fd, block, sizeof block);
-            if (got > 0) {
-                into[i]->append(block, static_cast<std::size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                ends[i].fd = -1;
-                --open_ends;
-            }
-        }
-    }
-    for (;;) {
-        if (auto code = child->wait_for_exit(cancel_poll)) {
-            finished.exit_code = *code;
-            return finished;
-        }
-        if (cancelled(cancel)) {
-            child->kill();
-            return std::unexpected(ExtractError{ExtractError::Cancelled{}});
-        }
-    }
-}
 
 // Without a password, "-p" alone, so 7-Zip never asks; with one, nothing,
 // so it asks and reads the answer from its standard input.
 void add_password_switch(std::vector<std::string>& arguments, const std::optional<std::string>& password) {
     if (!password) arguments.emplace_back("-p");
-}
-
-fs::path absolute_or_given(const fs::path& path) {
-    std::error_code error;
-    fs::path made = fs::absolute(path, error);
-    return error ? path : made;
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -193,7 +95,7 @@ std::expected<void, ExtractError> run_7zip(const fs::path& program, const fs::pa
     std::vector<std::string> listing{program.string(), "l", "-slt", "-ba"};
     add_password_switch(listing, password);
     listing.insert(listing.end(), {"--", source.string()});
-    auto listed = run_program(std::move(listing), std::nullopt, password, context.cancel_flag());
+    auto listed = run_to_end({std::move(listing), inherited_environment(), std::nullopt, password, context.cancel_flag()});
     if (!listed) return std::unexpected(listed.error());
     if (listed->exit_code != 0) return std::unexpected(seven_zip_outcome(listed->errors, password.has_value()));
     const SevenZipListing counted = parse_7zip_listing(listed->output);
@@ -206,7 +108,7 @@ std::expected<void, ExtractError> run_7zip(const fs::path& program, const fs::pa
     extraction.insert(extraction.end(), {"-o" + staging.string(), "--", source.string()});
     logging::logger("qrv_extract::external")
         ->info("extract: {} x {}", i18n::display_path(program), i18n::display_path(source));
-    auto ran = run_program(std::move(extraction), staging, password, context.cancel_flag());
+    auto ran = run_to_end({std::move(extraction), inherited_environment(), staging, password, context.cancel_flag()});
     if (!ran) return std::unexpected(ran.error());
     if (ran->exit_code != 0) return std::unexpected(seven_zip_outcome(ran->errors, password.has_value()));
     auto left = remove_unsafe_entries(context.root(), external_depth);

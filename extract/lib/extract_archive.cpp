@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "extract/brennix/brennix.h"
+#include "extract/brennix/run_record.h"
 #include "extract/external/seven_zip.h"
 #include "extract/lib/archive_kind.h"
 #include "extract/safe/context.h"
@@ -11,7 +13,6 @@
 #include "extract/single/tar_reader.h"
 #include "extract/single/zip_reader.h"
 #include "extract/volumes/volume_chain.h"
-#include "extract/volumes/volume_name.h"
 #include "i18n/atomic_save.h"
 #include "logging/logger.h"
 
@@ -24,16 +25,6 @@ std::expected<void, ExtractError> with_seven_zip(const fs::path& archive, const 
                                                  ExtractContext& context) {
     if (!options.seven_zip) return std::unexpected(ExtractError{ExtractError::NeedsSevenZip{}});
     return run_7zip(*options.seven_zip, archive, context, options.password);
-}
-
-// A numbered 7z set is checked whole before 7-Zip sees it, so a missing
-// volume is named by its number.
-std::expected<void, ExtractError> check_numbered_set(const fs::path& archive) {
-    const auto volume = parse_volume_name(file_name_text(archive));
-    if (!volume || volume->style != VolumeStyle::Numbered) return {};
-    auto chain = open_volume_chain(archive);
-    if (!chain) return std::unexpected(chain.error());
-    return {};
 }
 
 std::expected<void, ExtractError> read_by_kind(const fs::path& archive, ArchiveKind kind,
@@ -67,12 +58,57 @@ std::expected<std::unique_ptr<Staged>, ExtractError> stage(const ExtractOptions&
     return std::unique_ptr<Staged>(new Staged{std::move(*staging), std::move(context)});
 }
 
+bool may_go_in_place(ArchiveKind kind) { return kind <= ArchiveKind::TarXz; }
+
+std::optional<std::uint64_t> size_of(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error) return std::nullopt;
+    return size;
+}
+
+// What the in-place road decided: its result, or none to go the usual way.
+using InPlace = std::optional<std::expected<ExtractOutcome, ExtractError>>;
+
+InPlace try_in_place(const fs::path& archive, const ExtractOptions& options) {
+    const auto log = logging::logger("qrv_extract");
+    std::error_code error;
+    const fs::path absolute = fs::absolute(archive, error);
+    if (error) return std::unexpected(ExtractError{ExtractError::Io{error}});
+    const bool marked = has_brennix_marker(absolute);
+    std::optional<fs::path> recorded;
+    if (marked) {
+        recorded = read_run_record(*options.brennix_runs, absolute);
+        if (!recorded) {
+            log->warn("extract: {} has a Brennix progress file Harvel didn't write: extracted as usual",
+                      i18n::display_path(archive));
+            return std::nullopt;
+        }
+    } else if (!options.in_place) {
+        return std::nullopt;
+    }
+    const auto size_before = size_of(absolute);
+    auto result = brennix_in_place(*options.brennix, absolute, *options.brennix_runs, recorded, options);
+    if (result || marked || !result.error().is<ExtractError::Damaged>()) return result;
+    // Brennix declines some archives in place without touching them; those
+    // are still extracted, the usual way.
+    const std::string& message = result.error().as<ExtractError::Damaged>().message;
+    if (!brennix_refused_in_place(message) || !size_before || size_of(absolute) != size_before ||
+        has_brennix_marker(absolute))
+        return result;
+    log->info("extract: {} can't be extracted in place ({}): extracted as usual", i18n::display_path(archive), message);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::expected<ExtractOutcome, ExtractError> extract_archive(const fs::path& archive, const ExtractOptions& options) {
     const auto kind = archive_kind(archive);
     if (!kind) return std::unexpected(ExtractError{ExtractError::Io{kind.error()}});
     if (!*kind) return std::unexpected(ExtractError{ExtractError::NotAnArchive{}});
+    if (options.brennix && options.brennix_runs && may_go_in_place(**kind)) {
+        if (auto in_place = try_in_place(archive, options)) return std::move(*in_place);
+    }
 
     auto staged = stage(options);
     if (!staged) return std::unexpected(staged.error());

@@ -1,8 +1,9 @@
 #pragma once
 // The one way into the extraction: a finished archive's kind decides the
-// road (the in-process readers, or 7-Zip for 7z and for what the readers
-// hand on), every road writes into a private staging folder, and the
-// result is moved into place without replacing a file.
+// road (Brennix in place when asked or when an in-place run stopped
+// partway, the in-process readers, or 7-Zip for 7z and for what the
+// readers hand on), every road writes into a folder of its own beside the
+// files, and the result is moved into place without replacing a file.
 
 #include <expected>
 #include <filesystem>

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "extract/lib/archive_kind.h"
+#include "extract/volumes/volume_name.h"
+
 namespace harvel::extract {
 namespace fs = std::filesystem;
 
@@ -84,6 +87,14 @@ std::expected<VolumeChain, ExtractError> open_volume_chain(const fs::path& volum
         parts.push_back({std::move(file), static_cast<std::uint64_t>(own.st_size)});
     }
     return VolumeChain(std::move(parts));
+}
+
+std::expected<void, ExtractError> check_numbered_set(const fs::path& archive) {
+    const auto volume = parse_volume_name(file_name_text(archive));
+    if (!volume || volume->style != VolumeStyle::Numbered) return {};
+    auto chain = open_volume_chain(archive);
+    if (!chain) return std::unexpected(chain.error());
+    return {};
 }
 
 }  // namespace harvel::extract

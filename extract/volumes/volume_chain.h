@@ -48,4 +48,9 @@ private:
 // `MissingVolume` with the first volume that does not exist, else `Io`.
 std::expected<VolumeChain, ExtractError> open_volume_chain(const std::filesystem::path& volume);
 
+// A numbered volume's set opened whole and closed again, so that a missing
+// volume is named by its number before an outside program sees the set;
+// any other archive passes.
+std::expected<void, ExtractError> check_numbered_set(const std::filesystem::path& archive);
+
 }  // namespace harvel::extract
