@@ -108,6 +108,32 @@ TEST_F(ExtractionJob, TheByteCapStaysBelowTheFreeSpace) {
     EXPECT_GT(roomy_options.limits.max_bytes, 0u);
 }
 
+TEST_F(ExtractionJob, A7ZipBombIsRefusedFromItsListingBeforeAnythingIsWritten) {
+    auto disk = testing::TinyDisk::mount(256ULL << 20);
+    if (!disk) GTEST_SKIP() << "no small disk here: " << disk.error();
+    if (!extract::find_7zip()) GTEST_SKIP() << "7-Zip is not installed (scripts/setup installs 7zip)";
+    environment.set("QRV_TEST_7ZIP", "");  // the search's own answer
+    // 4 GiB of zeros from a sparse file, a few MB packed.
+    const auto packed = testing::program_output(
+        {"sh", "-c", "cd '" + disk->path().string() +
+                         "' && truncate -s 4G zeros.bin && 7zz a -bd -mx1 -mmt=on bomb.7z zeros.bin > /dev/null && "
+                         "rm zeros.bin"});
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(packed->exit_code, 0) << packed->output;
+    ExtractJob job;
+    job.archive = disk->path() / "bomb.7z";
+    job.volumes = {job.archive};
+    const auto outcome = run_extraction_job(job, nullptr, extract::extract_archive);
+    ASSERT_FALSE(outcome.result);
+    ASSERT_TRUE(outcome.result.error().is<ExtractError::TooLarge>()) << error_name(outcome.result.error());
+    const auto too_large = outcome.result.error().as<ExtractError::TooLarge>();
+    EXPECT_EQ(too_large.size, 4ULL << 30);
+    EXPECT_LT(too_large.limit, 128ULL << 20);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(disk->path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"bomb.7z"});
+}
+
 TEST_F(ExtractionJob, AnInternalFaultIsADamagedArchive) {
     const ExtractJob job = zipped_job(folder.path() / "dl", "any.zip");
     const Extractor faulty = [](const fs::path&, const extract::ExtractOptions&)

@@ -11,6 +11,7 @@
 
 #include "extract/external/seven_zip.h"
 #include "extract_test_support.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::extract {
 namespace {
@@ -143,6 +144,61 @@ TEST_F(SevenZipRuns, LinksItWroteAreTakenOutAgain) {
     ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{{"readme.txt", "read me\n"}}));
     EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"etc-link", "link"}}));
+}
+
+TEST_F(SevenZipRuns, AnEntryNamedUpwardsStaysInside) {
+    folder.write("x", "up here");
+    fs::create_directories(at("inner"));
+    shell("cd inner && 7zz a -bd -spf ../upward.7z ../x > /dev/null");
+    fs::remove(at("x"));
+    const auto extracted = extract(at("upward.7z"));
+    ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
+    EXPECT_FALSE(fs::exists(at("x")));
+    EXPECT_FALSE(fs::exists(at("dest-1") / "x"));
+    // 7-Zip itself takes the ".." away.
+    EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{{"x", "up here"}}));
+}
+
+TEST_F(SevenZipRuns, ARealRunIsCancelledWithItsPasswordNeverShown) {
+    // 2 GiB of zeros from a sparse file, a few MB packed.
+    shell("truncate -s 2G zeros.bin && 7zz a -bd -mx1 -mmt=on -pkept-secret zeros.7z zeros.bin > /dev/null && "
+          "rm zeros.bin");
+    const std::string archive = at("zeros.7z").string();
+    std::atomic<bool> cancel{false};
+    auto staging = make_staging_folder(at("dest"));
+    ASSERT_TRUE(staging);
+    const fs::path written = staging->path() / "zeros.bin";
+    ExtractContext context(*staging, test::roomy_limits, &cancel);
+    std::string cmdline;
+    std::thread canceller([&] {
+        // Once the extraction (not the listing) writes, read its command
+        // line and cancel it.
+        for (int i = 0; i < 6000 && !cancel.load(); ++i) {
+            std::error_code error;
+            if (fs::exists(written, error)) {
+                const auto found = testing::program_output({"pgrep", "-f", "^" + program->string() + " x "});
+                if (found && found->exit_code == 0) {
+                    const std::string pid(i18n::trim_blanks(found->output.substr(0, found->output.find('\n'))));
+                    cmdline = testing::read_file("/proc/" + pid + "/cmdline");
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        cancel.store(true);
+    });
+    const auto result = run_7zip(*program, at("zeros.7z"), context, "kept-secret");
+    canceller.join();
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().is<ExtractError::Cancelled>()) << test::error_text(result.error());
+    EXPECT_NE(cmdline.find(archive), std::string::npos) << "the run was not seen: " << cmdline;
+    EXPECT_EQ(cmdline.find("secret"), std::string::npos) << cmdline;
+    for (int i = 0; i < 200; ++i) {
+        const auto left = testing::program_output({"pgrep", "-f", archive});
+        if (left && left->exit_code == 1) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "7-Zip still runs after the cancel";
 }
 
 TEST_F(SevenZipRuns, ACancelKillsTheWholeRun) {
