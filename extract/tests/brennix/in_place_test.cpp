@@ -53,6 +53,20 @@ protected:
     platform::test::ScopedEnvironment environment;
 };
 
+TEST_F(InPlace, OnlyArchivesGoInPlaceAndNeverASingleCompressedFile) {
+    environment.set("HARVEL_FAKE_BRENNIX_EXIT", "2:error: must not run");
+    testing::write_file(destination / "letter.zip", "just a letter, not a zip");
+    const auto letter = extract_archive(destination / "letter.zip", options);
+    ASSERT_FALSE(letter);
+    EXPECT_TRUE(letter.error().is<ExtractError::NotAnArchive>()) << test::error_text(letter.error());
+    shell("gzip -c src/readme.txt > '" + (destination / "notes.txt.gz").string() + "'");
+    const auto notes = extract_archive(destination / "notes.txt.gz", options);
+    ASSERT_TRUE(notes) << test::error_text(notes.error());
+    EXPECT_FALSE(notes->archive_gone);
+    EXPECT_EQ(testing::read_file(notes->folder / "notes.txt"), "read me\n");
+    EXPECT_FALSE(fs::exists(runs));
+}
+
 TEST_F(InPlace, ANewRunEndsWithTheFilesInPlaceAndTheArchiveGone) {
     const fs::path archive = zipped("photos.zip");
     const auto outcome = extract_archive(archive, options);
