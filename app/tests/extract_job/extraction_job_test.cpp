@@ -4,6 +4,7 @@
 // volumes moved to the Trash, or into the test folder that stands for it.
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <future>
 #include <stdexcept>
@@ -218,8 +219,19 @@ TEST_F(ExtractionJob, AnInPlaceRunLeavesNothingToTrash) {
     EXPECT_FALSE(fs::exists(folder.path() / "trash"));
 }
 
-TEST_F(ExtractionJob, RunsOnItsOwnThreadAndFillsTheSlot) {
-    const ExtractJob job = zipped_job(folder.path() / "dl", "photos.zip");
+// The attribute's text, none when the file has none.
+std::optional<std::string> attribute(const fs::path& file, const char* name) {
+    char value[512];
+    const ssize_t got = ::getxattr(file.c_str(), name, value, sizeof value);
+    if (got < 0) return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(got));
+}
+
+TEST_F(ExtractionJob, RunsOnItsOwnThreadAndMarksThePlacedFiles) {
+    ExtractJob job = zipped_job(folder.path() / "dl", "photos.zip");
+    job.address = "https://user:pw@files.example/photos.zip";
+    job.referrer = "https://files.example/page";
+    job.subfolder = 1;
     auto slot = ExtractJobSlot::make_empty();
     auto woken = std::make_shared<std::promise<std::string>>();
     auto wake_seen = woken->get_future();
@@ -234,6 +246,12 @@ TEST_F(ExtractionJob, RunsOnItsOwnThreadAndFillsTheSlot) {
     ASSERT_TRUE(outcome);
     ASSERT_TRUE(outcome->result) << error_name(outcome->result.error());
     EXPECT_EQ(outcome->result->files, 2u);
+    const fs::path placed = folder.path() / "dl" / "photos" / "a.txt";
+    ASSERT_TRUE(fs::exists(placed));
+    if (::setxattr(job.archive.c_str(), "user.probe", "1", 1, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no attributes";
+    EXPECT_EQ(attribute(placed, "user.xdg.origin.url"), "https://files.example/photos.zip");
+    EXPECT_EQ(attribute(placed, "user.xdg.referrer.url"), "https://files.example/page");
 }
 
 }  // namespace
