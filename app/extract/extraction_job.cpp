@@ -51,6 +51,11 @@ bool rename_into(const fs::path& into, const std::vector<fs::path>& volumes) {
     return true;
 }
 
+// A job that names no volumes is the archive alone.
+std::vector<fs::path> volumes_of(const ExtractJob& job) {
+    return job.volumes.empty() ? std::vector<fs::path>{job.archive} : job.volumes;
+}
+
 extract::ExtractError decoder_failed() { return extract::ExtractError::damaged("the decoder failed"); }
 
 }  // namespace
@@ -62,7 +67,7 @@ extract::ExtractOptions extraction_options(const ExtractJob& job, const std::ato
     options.seven_zip = seven_zip_for_ui();
     options.brennix = brennix_for_ui();
     if (const auto data = ipc::data_dir()) options.brennix_runs = *data / "brennix-runs";
-    options.limits = extract::limits_for_archive(archive_total_size(job.volumes, 0));
+    options.limits = extract::limits_for_archive(archive_total_size(volumes_of(job), 0));
     if (const auto space = engine::disk_space_info(options.destination)) {
         const std::uint64_t room = space->free > free_space_margin ? space->free - free_space_margin : 0;
         options.limits.max_bytes = std::min(options.limits.max_bytes, room);
@@ -95,7 +100,8 @@ ExtractJobOutcome run_extraction_job(const ExtractJob& job, const std::atomic<bo
     } catch (...) {
         log()->error("extract: {} stopped on an internal fault", i18n::display_path(job.archive));
     }
-    if (outcome.result && job.delete_after && !outcome.result->archive_gone) outcome.trash = trash_volumes(job.volumes);
+    if (outcome.result && job.delete_after && !outcome.result->archive_gone)
+        outcome.trash = trash_volumes(volumes_of(job));
     return outcome;
 }
 

@@ -24,7 +24,8 @@ namespace harvel::app::extractq {
 
 struct ExtractJob {
     std::filesystem::path archive;  // the file extraction starts from
-    std::vector<std::filesystem::path> volumes;  // every file of the archive, `archive` too
+    // Every file of the archive, `archive` too; empty stands for `archive` alone.
+    std::vector<std::filesystem::path> volumes;
     std::optional<std::string> password;
     bool delete_after = false;
     bool in_place = false;

@@ -190,6 +190,7 @@ TEST_F(ExtractionJob, TheVolumesGoToTheDesktopTrash) {
     environment.set("QRV_TEST_TRASH_DIR", "");
     ExtractJob job = zipped_job(folder.path() / "dl", "photos.zip");
     job.delete_after = true;
+    job.volumes.clear();  // the archive alone
     const auto outcome = run_extraction_job(job, nullptr, extract::extract_archive);
     ASSERT_TRUE(outcome.result) << error_name(outcome.result.error());
     EXPECT_EQ(outcome.trash, TrashOutcome::Moved);
