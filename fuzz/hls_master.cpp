@@ -2,12 +2,15 @@
 // each line is also resolved as a reference against it, and the whole read
 // as a media list too. What the reader
 // answers must hold what it promises: streams on the master's origin,
-// within the bound, a title, a height for every picture.
+// within the bound, a title, a height for every picture; and the video
+// information made of it one format a stream, each with its own id.
 
 #include "fuzz/fuzz_input.h"
 #include <cmath>
+#include <set>
 
 #include "tools/hls/master_playlist.h"
+#include "tools/hls/media_info.h"
 #include "tools/hls/media_playlist.h"
 #include "tools/hls/playlist_url.h"
 
@@ -35,5 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = engine::parse_whatwg_url(stream.url.href());
         if (!again || again->href() != stream.url.href()) __builtin_trap();
     }
+    // The accepted master made video information: one format a stream, no id twice.
+    const auto details = tools::hls::read_hls_media_info(*master, "#EXTINF:10,\na.ts\n#EXT-X-ENDLIST\n");
+    if (!details) return 0;
+    if (details->formats.size() != master->streams.size() || details->duration != 10.0) __builtin_trap();
+    std::set<std::string> ids;
+    for (const auto& format : details->formats)
+        if (!ids.insert(format.format_id).second) __builtin_trap();
     return 0;
 }

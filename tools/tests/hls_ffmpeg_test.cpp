@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,7 +19,9 @@
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/hls/master_playlist.h"
+#include "tools/hls/media_info.h"
 #include "tools/hls/media_playlist.h"
+#include "tools/video/choices.h"
 
 namespace harvel::tools::hls {
 namespace {
@@ -100,6 +104,16 @@ protected:
                              "[v0]", "-map", "[v1]", "-map", "[v2]", "-map", "1:a", "-b:v:0", "400k", "-b:v:1",
                              "1000k", "-b:v:2", "1500k"},
                             "v:0,agroup:aud v:1,agroup:aud v:2,agroup:aud a:0,agroup:aud");
+        // ffmpeg writes no FRAME-RATE; the rates the ladder was made with
+        // are added, as a packager would write them.
+        if (failure_.empty()) {
+            std::string ladder = testing::read_file(root / "ladder/master.m3u8");
+            for (const auto& [uri, rate] : {std::pair{"out_0", "30.000"}, {"out_1", "30.000"}, {"out_2", "60.000"}}) {
+                const std::size_t uri_line = ladder.find(std::string("\n") + uri + ".m3u8");
+                ladder.insert(ladder.rfind(",AUDIO=", uri_line), std::string(",FRAME-RATE=") + rate);
+            }
+            www_->write("ladder/master.m3u8", ladder);
+        }
         if (failure_.empty()) {
             fs::create_directories(root / "aes");
             www_->write("aes/video.key", std::string(16, '\x2a'));
@@ -192,6 +206,46 @@ TEST_F(HlsFromFfmpeg, TheFirstStreamsListIsCheckedAndTimed) {
     const auto live = read_hls_master(text_of("/live/master.m3u8"), address("/live/master.m3u8"));
     ASSERT_TRUE(live);
     EXPECT_FALSE(hls_media_duration(text_of("/live/out_0.m3u8")));
+}
+
+TEST_F(HlsFromFfmpeg, EachMasterBecomesVideoInformationWithItsHeights) {
+    for (const std::string folder : {"/ladder/", "/aes/", "/fmp4/"}) {
+        SCOPED_TRACE(folder);
+        const auto master = read_hls_master(text_of(folder + "master.m3u8"), address(folder + "master.m3u8"));
+        ASSERT_TRUE(master);
+        const std::string media = text_of(master->streams.front().url.href().substr(nginx_->http_url("").size()));
+        const auto details = read_hls_media_info(*master, media);
+        ASSERT_TRUE(details) << media;
+        EXPECT_EQ(details->duration, extinf_total(media));
+        std::set<std::uint32_t> heights;
+        for (const HlsStream& stream : master->streams)
+            if (stream.height) heights.insert(*stream.height);
+        std::set<std::uint32_t> offered;
+        for (const QualityChoice& choice : video_choices(*details, true))
+            if (choice.height) offered.insert(*choice.height);
+        EXPECT_EQ(offered, heights);
+    }
+}
+
+TEST_F(HlsFromFfmpeg, TheLaddersFormatsRiseAndOneHeightMayNotBeOfferedTwice) {
+    const std::string text = text_of("/ladder/master.m3u8");
+    const auto media = [](const std::string& ladder) {
+        const auto master = read_hls_master(ladder, address("/ladder/master.m3u8"));
+        return master ? read_hls_media_info(*master, text_of("/ladder/out_3.m3u8")) : std::nullopt;
+    };
+    const auto details = media(text);
+    ASSERT_TRUE(details) << text;
+    std::vector<std::pair<std::optional<std::uint32_t>, std::optional<double>>> seen;
+    for (const VideoFormat& format : details->formats)
+        if (format.has_video) seen.emplace_back(format.height, format.fps);
+    const decltype(seen) rising{{360, 30.0}, {720, 30.0}, {720, 60.0}};
+    EXPECT_EQ(seen, rising);
+    ASSERT_EQ(details->formats.size(), 5u);
+    EXPECT_FALSE(details->formats[0].has_video);
+    EXPECT_FALSE(details->formats[1].has_video);
+    // Equal sizes at 30 and 60 frames leave the 720 choice ambiguous.
+    const std::regex bandwidth("(BANDWIDTH=)[0-9]+(,RESOLUTION=1280x720)");
+    EXPECT_FALSE(media(std::regex_replace(text, bandwidth, "$012000000$2")));
 }
 
 TEST_F(HlsFromFfmpeg, AVariantOnAnotherPortIsRefused) {
