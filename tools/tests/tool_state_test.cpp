@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/tests/scoped_environment.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/find_tool.h"
 #include "tools/own_copy.h"
 #include "tools/program_file.h"
 #include "tools/programs.h"
+#include "tools/tests/proc_test_support.h"
 #include "tools/tools_folder.h"
 
 namespace harvel::tools {
@@ -119,6 +121,24 @@ TEST_F(ToolStateTest, OwnCopyNeedsAStrictCurrentJsonAndAnExistingProgram) {
     const auto left = find_ytdlp(tools());
     EXPECT_TRUE(!left || is_system_setting(*left));
     EXPECT_FALSE(has_non_system_ytdlp(tools()));
+}
+
+TEST_F(ToolStateTest, OnlyAYtDlpTheProgramKnowsByVersionIsItsToUpdate) {
+    // A search that sees only this test's folders.
+    platform::test::ScopedEnvironment environment;
+    environment.set("HOME", (data.path() / "home").string());
+    environment.set("PATH", (data.path() / "bin").string());
+    EXPECT_FALSE(find_ytdlp(tools()));
+    EXPECT_FALSE(has_non_system_ytdlp(tools()));
+    test::script(data.path() / "bin" / "yt-dlp", "exit 0");
+    ASSERT_TRUE(find_ytdlp(tools()));
+    EXPECT_FALSE(has_non_system_ytdlp(tools()));
+    const auto folder = tool_folder(tools(), Tool::YtDlp);
+    fs::create_directories(folder / "2.0");
+    write_file(folder / "2.0" / "yt-dlp", "x");
+    write_file(folder / "current.json",
+               R"({"version": "2.0", "exe": ")" + (folder / "2.0" / "yt-dlp").string() + R"("})");
+    EXPECT_TRUE(has_non_system_ytdlp(tools()));
 }
 
 TEST_F(ToolStateTest, RecordingKeepsTheNewAndThePreviousFolderOnly) {
