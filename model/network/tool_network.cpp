@@ -1,5 +1,8 @@
 #include "model/network/tool_network.h"
 
+#include <mutex>
+#include <vector>
+
 #include "model/network/network_values.h"
 
 namespace harvel::model {
@@ -11,13 +14,39 @@ NetworkValues& tools() {
     return values;
 }
 
+struct Listeners {
+    std::mutex mutex;
+    std::vector<std::function<void()>> calls;
+};
+
+Listeners& network_listeners() {
+    static Listeners listeners;
+    return listeners;
+}
+
 }  // namespace
+
+void listen_tool_network(std::function<void()> listener) {
+    Listeners& listeners = network_listeners();
+    std::lock_guard lock(listeners.mutex);
+    listeners.calls.push_back(std::move(listener));
+}
 
 bool set_tool_proxy(const engine::ProxyChoice& proxy) { return tools().store(proxy); }
 
 bool set_tool_dns(const engine::DnsConfig& dns) { return tools().store(dns); }
 
-bool set_tool_network(const engine::AdapterBinding& binding) { return tools().store(binding); }
+bool set_tool_network(const engine::AdapterBinding& binding) {
+    if (!tools().store(binding)) return false;
+    std::vector<std::function<void()>> calls;
+    {
+        Listeners& listeners = network_listeners();
+        std::lock_guard lock(listeners.mutex);
+        calls = listeners.calls;
+    }
+    for (const auto& call : calls) call();
+    return true;
+}
 
 std::optional<engine::ProxyChoice> tool_proxy() { return tools().proxy.copy(); }
 std::optional<engine::DnsConfig> tool_dns() { return tools().dns.copy(); }

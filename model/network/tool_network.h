@@ -3,6 +3,7 @@
 // for the tool processes and their relay, which read them when they start.
 // Also the options of the program's own fetches for the tools.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,11 @@ inline constexpr std::string_view program_user_agent = "Harvel/0.5.3";
 bool set_tool_proxy(const engine::ProxyChoice& proxy);
 bool set_tool_dns(const engine::DnsConfig& dns);
 bool set_tool_network(const engine::AdapterBinding& binding);
+
+// Called on the setter's thread each time set_tool_network stores a new
+// binding, for the rest of the process: the tools' relay listens, so that
+// no open tunnel outlives the binding it was opened under.
+void listen_tool_network(std::function<void()> listener);
 
 // Nothing before the first call of the setter.
 std::optional<engine::ProxyChoice> tool_proxy();

@@ -88,5 +88,18 @@ TEST(SharedNetwork, TheToolsFollowEverySetter) {
     EXPECT_EQ(tool_network(), AdapterBinding::missing("wlan0"));
 }
 
+TEST(SharedNetwork, TheToolsAreToldOfEveryNewBindingOnly) {
+    // The listener stays for the process, so it owns its count.
+    const auto told = std::make_shared<int>(0);
+    listen_tool_network([told] { ++*told; });
+    set_adapter_binding(AdapterBinding::missing("told0"));
+    EXPECT_EQ(*told, 1);
+    set_adapter_binding(AdapterBinding::missing("told0"));
+    set_shared_dns(plain("Told (plain DNS)"));
+    EXPECT_EQ(*told, 1);
+    set_tool_network(AdapterBinding::none());
+    EXPECT_EQ(*told, 2);
+}
+
 }  // namespace
 }  // namespace harvel::model
