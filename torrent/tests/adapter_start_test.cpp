@@ -13,7 +13,7 @@
 
 #include "engine/async/runtime.h"
 #include "engine/net/net_adapter.h"
-#include "testing/program_output.h"
+#include "testing/namespace_rerun.h"
 #include "testing/temp_folder.h"
 #include "torrent/session/torrent_session.h"
 #include "torrent/tests/own_sockets.h"
@@ -74,28 +74,17 @@ TEST(AdapterStart, TheBindingReadAtTheStartDecidesWhetherItRuns) {
     EXPECT_EQ(nowhere.error(), "no data folder for torrents");
 }
 
-bool ip(const std::string& words) { return std::system(("ip " + words + " >/dev/null 2>&1").c_str()) == 0; }
-
 TEST(AdapterStart, AnAdapterThatLosesItsAddressIsNotConnected) {
-    if (const char* inside = std::getenv(in_namespace); !inside || std::string(inside) != "1") {
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-        if (const auto probe = testing::program_output({"unshare", "-rn", "true"}); !probe || probe->exit_code != 0) {
-            GTEST_SKIP() << "no private network namespace here (unshare -rn fails)";
-        }
-        ::setenv(in_namespace, "1", 1);
-        const auto run = testing::program_output(
-            {"unshare", "-rn", self, "--gtest_filter=AdapterStart.AnAdapterThatLosesItsAddressIsNotConnected"},
-            std::chrono::seconds(60));
-        ::unsetenv(in_namespace);
-        ASSERT_TRUE(run) << run.error();
-        EXPECT_EQ(run->exit_code, 0) << run->output;
-        EXPECT_NE(run->output.find("[  PASSED  ] 1 test"), std::string::npos) << run->output;
+    if (!testing::inside_namespace_rerun(in_namespace)) {
+        const auto run = testing::rerun_in_network_namespace(in_namespace, "AdapterStart.AnAdapterThatLosesItsAddressIsNotConnected");
+        if (!run.available) GTEST_SKIP() << run.output;
+        EXPECT_TRUE(run.passed) << run.output;
         return;
     }
-    ASSERT_TRUE(ip("link add qrv0 type veth peer name qrv0-peer"));
-    ASSERT_TRUE(ip("addr add 10.213.0.1/24 dev qrv0"));
-    ASSERT_TRUE(ip("link set qrv0-peer up"));
-    ASSERT_TRUE(ip("link set qrv0 up"));
+    ASSERT_TRUE(testing::ip_command("link add qrv0 type veth peer name qrv0-peer"));
+    ASSERT_TRUE(testing::ip_command("addr add 10.213.0.1/24 dev qrv0"));
+    ASSERT_TRUE(testing::ip_command("link set qrv0-peer up"));
+    ASSERT_TRUE(testing::ip_command("link set qrv0 up"));
     const auto binding = [] { return engine::find_adapter("qrv0", engine::list_adapters()); };
     {
         engine::Runtime runtime(2);
@@ -106,7 +95,7 @@ TEST(AdapterStart, AnAdapterThatLosesItsAddressIsNotConnected) {
         const auto sockets = rig::own_socket_addresses();  // on the adapter's address only
         EXPECT_FALSE(sockets.empty());
         for (const auto& address : sockets) EXPECT_TRUE(address.starts_with("10.213.0.1:")) << address;
-        ASSERT_TRUE(ip("addr flush dev qrv0"));
+        ASSERT_TRUE(testing::ip_command("addr flush dev qrv0"));
         const Answer again = start(runtime, handles);  // the running session is handed back
         EXPECT_TRUE(again);
     }

@@ -5,12 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/net/net_adapter.h"
 #include "i18n/base64.h"
-#include "testing/program_output.h"
+#include "testing/namespace_rerun.h"
 #include "tools/relay/relay_head.h"
 #include "tools/relay/tests/relay_test_sockets.h"
 #include "tools/relay/tool_relay.h"
@@ -20,8 +18,6 @@ namespace {
 
 constexpr const char* in_namespace = "HARVEL_RELAY_ADAPTER_NAMESPACE";
 constexpr const char* adapter_address = "10.214.0.1";
-
-bool ip(const std::string& words) { return std::system(("ip " + words + " >/dev/null 2>&1").c_str()) == 0; }
 
 // What a tunnel to a server on the adapter's address answers, and where
 // the server saw the relay come from.
@@ -45,26 +41,17 @@ std::pair<std::string, std::string> tunnel_through(const engine::AdapterBinding&
 }
 
 TEST(RelayAdapter, TheUpstreamLeavesFromTheChosenAdapter) {
-    if (const char* inside = std::getenv(in_namespace); !inside || std::string(inside) != "1") {
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-        if (const auto probe = testing::program_output({"unshare", "-rn", "true"}); !probe || probe->exit_code != 0) {
-            GTEST_SKIP() << "no private network namespace here (unshare -rn fails)";
-        }
-        ::setenv(in_namespace, "1", 1);
-        const auto run = testing::program_output(
-            {"unshare", "-rn", self, "--gtest_filter=RelayAdapter.TheUpstreamLeavesFromTheChosenAdapter"},
-            std::chrono::seconds(120));
-        ::unsetenv(in_namespace);
-        ASSERT_TRUE(run) << run.error();
-        EXPECT_EQ(run->exit_code, 0) << run->output;
-        EXPECT_NE(run->output.find("[  PASSED  ] 1 test"), std::string::npos) << run->output;
+    if (!testing::inside_namespace_rerun(in_namespace)) {
+        const auto run = testing::rerun_in_network_namespace(in_namespace, "RelayAdapter.TheUpstreamLeavesFromTheChosenAdapter");
+        if (!run.available) GTEST_SKIP() << run.output;
+        EXPECT_TRUE(run.passed) << run.output;
         return;
     }
-    ASSERT_TRUE(ip("link set lo up"));
-    ASSERT_TRUE(ip("link add qrv0 type veth peer name qrv0-peer"));
-    ASSERT_TRUE(ip(std::string("addr add ") + adapter_address + "/24 dev qrv0"));
-    ASSERT_TRUE(ip("link set qrv0-peer up"));
-    ASSERT_TRUE(ip("link set qrv0 up"));
+    ASSERT_TRUE(testing::ip_command("link set lo up"));
+    ASSERT_TRUE(testing::ip_command("link add qrv0 type veth peer name qrv0-peer"));
+    ASSERT_TRUE(testing::ip_command(std::string("addr add ") + adapter_address + "/24 dev qrv0"));
+    ASSERT_TRUE(testing::ip_command("link set qrv0-peer up"));
+    ASSERT_TRUE(testing::ip_command("link set qrv0 up"));
     const auto bound = tunnel_through(engine::find_adapter("qrv0", engine::list_adapters()));
     EXPECT_EQ(bound.first, std::string(tunnel_reply) + "hello");
     EXPECT_EQ(bound.second, adapter_address);

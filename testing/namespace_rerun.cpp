@@ -1,0 +1,29 @@
+#include "testing/namespace_rerun.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/program_output.h"
+
+namespace harvel::testing {
+
+bool inside_namespace_rerun(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && std::string(value) == "1";
+}
+
+bool ip_command(const std::string& words) { return std::system(("ip " + words + " >/dev/null 2>&1").c_str()) == 0; }
+
+NamespaceRun rerun_in_network_namespace(const char* variable, const std::string& filter, std::chrono::seconds limit) {
+    if (const auto probe = program_output({"unshare", "-rn", "true"}); !probe || probe->exit_code != 0)
+        return {false, false, "no private network namespace here (unshare -rn fails)"};
+    const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
+    ::setenv(variable, "1", 1);
+    const auto run = program_output({"unshare", "-rn", self, "--gtest_filter=" + filter}, limit);
+    ::unsetenv(variable);
+    if (!run) return {true, false, run.error()};
+    const bool passed = run->exit_code == 0 && run->output.find("[  PASSED  ] 1 test") != std::string::npos;
+    return {true, passed, run->output};
+}
+
+}  // namespace harvel::testing
