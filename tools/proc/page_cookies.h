@@ -13,19 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "ipc/request.h"
 #include "tools/proc/proc_error.h"
 
 namespace harvel::tools {
 
-struct BrowserCookie {
-    std::string name;
-    std::string value;
-    std::string domain;
-    bool host_only = false;
-    std::string path;
-    bool secure = false;
-    std::optional<double> expires;  // seconds since 1970
-};
+// As the browser extension sends them (expiry in seconds since 1970).
+using BrowserCookie = ipc::BrowserCookie;
 
 struct PageContext {
     std::vector<BrowserCookie> cookies{};
