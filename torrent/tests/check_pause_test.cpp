@@ -24,12 +24,16 @@ TEST(CheckPause, ATorrentPausedByOtherMeansDuringItsCheckIsLeftAsItIs) {
     const OnDisk disk({192u << 20});
     OpsRig rig;
     ASSERT_TRUE(rig.session());
+    // On a busy machine a check could end between two steps: it is held
+    // (the whole engine paused) until they are done.
+    peek::pause_engine(*rig.session(), true);
     const std::string key = add(rig, disk);
     EXPECT_EQ(rig.run(pause_torrent(rig.session(), key)), std::nullopt);
     peek::pause_directly(*rig.session(), key);
     EXPECT_EQ(rig.run(pause_torrent(rig.session(), key)), std::nullopt);
     EXPECT_EQ(state(rig, key), EngineState::CheckingThenPaused);
     EXPECT_TRUE(peek::flags(*rig.session(), key).paused);
+    peek::pause_engine(*rig.session(), false);
     // A resume lets the check go on and end with the torrent running.
     EXPECT_EQ(rig.run(resume_torrent(rig.session(), key)), std::nullopt);
     ASSERT_TRUE(becomes(rig, key, EngineState::Live)) << int(state(rig, key));
@@ -43,10 +47,14 @@ TEST(CheckPause, ACheckEndingInAnErrorLeavesNoPauseWaiting) {
     fs::create_directories(second / "in the way");
     OpsRig rig;
     ASSERT_TRUE(rig.session());
+    // The engine hashes several pieces at once, so the last file's error
+    // may come first: the check is held until the pause is asked.
+    peek::pause_engine(*rig.session(), true);
     const std::string key = add(rig, disk);
     EXPECT_EQ(state(rig, key), EngineState::Checking);
     EXPECT_EQ(rig.run(pause_torrent(rig.session(), key)), std::nullopt);
     EXPECT_TRUE(pause_pending(*rig.session(), key));
+    peek::pause_engine(*rig.session(), false);
     ASSERT_TRUE(becomes(rig, key, EngineState::Failed)) << int(state(rig, key));
     // The engine holds a torrent in error still on its own; no pause of
     // ours waits to come after a later check.
@@ -62,9 +70,10 @@ TEST(CheckPause, AResumeOfAStalledCheckIsAtOnceAndOfAMovingOneWaitsForItsEnd) {
     for (const bool stalled : {true, false}) {
         OpsRig rig;
         ASSERT_TRUE(rig.session());
+        // Held from the start, so that the check cannot end before the pause.
+        peek::pause_engine(*rig.session(), true);
         const std::string key = add(rig, disk);
         EXPECT_EQ(rig.run(pause_torrent(rig.session(), key)), std::nullopt);
-        peek::pause_engine(*rig.session(), true);
         const auto progress = [&] { return torrent_stats_now(*rig.session(), key)->progress; };
         ASSERT_TRUE(eventually([&] {
             const auto before = progress();
