@@ -4,6 +4,7 @@
 #include "cli/automation_commands.h"
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
+#include "cli/torrent_commands.h"
 
 namespace harvel::cli {
 
@@ -19,7 +20,10 @@ CommandTable built_commands() {
         .on<CliCommand::Remove>(run_remove)
         .on<CliCommand::Delete>(run_delete)
         .on<CliCommand::Pair>(run_pair_command)
-        .on<CliCommand::Api>(run_api);
+        .on<CliCommand::Api>(run_api)
+        .on<CliCommand::TorrentCreate>(run_torrent_create)
+        .on<CliCommand::TorrentInfo>(run_torrent_info)
+        .on<CliCommand::TorrentGet>(run_torrent_get);
     return table;
 }
 

@@ -1,0 +1,258 @@
+#include "cli/torrent_commands.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/experimental/deferred.hpp>
+#include <asio/experimental/parallel_group.hpp>
+#include <asio/signal_set.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "cli/download_inputs.h"
+#include "cli/output.h"
+#include "cli/private_torrent_session.h"
+#include "cli/stop_signals.h"
+#include "cli/torrent_json.h"
+#include "cli/torrent_progress.h"
+#include "logging/console_log.h"
+#include "torrent/create/torrent_file_job.h"
+#include "torrent/intake/file_choice.h"
+#include "torrent/intake/list_limit.h"
+#include "torrent/intake/torrent_targets.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/engine_calls.h"
+#include "torrent/session/listed_start.h"
+#include "torrent/session/torrent_ops.h"
+
+namespace harvel::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using SessionSlot = std::unique_ptr<PrivateTorrentSession>;
+using Body = std::function<asio::awaitable<CommandOutcome>(std::shared_ptr<SessionSlot>)>;
+
+void print(std::string text) { write_console({Stream::Out, std::move(text)}); }
+void print_err(std::string text) { write_console({Stream::Err, std::move(text)}); }
+
+CommandOutcome fail(std::string message) { return std::unexpected(CommandError(std::move(message))); }
+CommandOutcome fail(const torrent::TorrentError& error) { return fail(torrent::torrent_error_display(error)); }
+
+// The session's records go to the log; the console shows none of them, and
+// under --json nothing but JSON.
+void start_torrent_log(bool json) {
+    logging::LineDestination console = &write_log_line;
+    if (json) console = [](std::string_view) {};
+    (void)logging::init_console_logging(std::move(console), std::nullopt);
+}
+
+// The body, or a stop signal first: then the session stops in order and
+// its folder goes before the signal ends the process as it would have.
+asio::awaitable<CommandOutcome> with_private_session(Body body) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto slot = std::make_shared<SessionSlot>();
+    auto watch = watch_stop_signals(executor);
+    auto group = asio::experimental::make_parallel_group(asio::co_spawn(executor, body(slot), asio::experimental::deferred),
+                                                         watch->async_wait(asio::experimental::deferred));
+    auto waiting = group.async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
+    auto [order, failure, outcome, signal_error, signal_number] = co_await std::move(waiting);
+    if (order[0] == 0 || signal_error) {
+        slot->reset();
+        if (failure) std::rethrow_exception(failure);
+        co_return outcome;
+    }
+    if (*slot) co_await (*slot)->close();
+    slot->reset();
+    watch.reset();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    co_return fail("stopped by a signal");
+}
+
+torrent::TorrentSource engine_source(const TorrentSource& source) {
+    if (const auto* magnet = std::get_if<TorrentMagnet>(&source)) return {magnet->link, true};
+    return {std::get<TorrentBytes>(source).bytes, false};
+}
+
+std::optional<CommandOutcome> refuse_unknown_files(const torrent::TorrentInfo& info,
+                                                   const std::optional<std::vector<std::uint64_t>>& files) {
+    if (!files) return std::nullopt;
+    const auto unknown = torrent::unknown_file_number(info, *files);
+    if (!unknown) return std::nullopt;
+    return fail("there is no file " + std::to_string(*unknown) + " in this torrent: `torrent-info` lists its numbers");
+}
+
+struct Listed {
+    SessionSlot* slot = nullptr;
+    torrent::TorrentInfo info;
+};
+
+// The session started and the torrent listed, within the look-up limit.
+asio::awaitable<std::expected<Listed, CommandOutcome>> start_and_list(const TorrentSource& source,
+                                                                      const std::shared_ptr<SessionSlot>& slot) {
+    auto started = co_await PrivateTorrentSession::start();
+    if (!started) co_return std::unexpected(CommandOutcome(std::unexpected(std::move(started.error()))));
+    *slot = std::move(*started);
+    auto listing = co_await torrent::list_torrent(torrent::torrent_list_limit(), (*slot)->session(),
+                                                  engine_source(source));
+    if (!listing) co_return std::unexpected(fail(listing.error()));
+    co_return Listed{slot.get(), std::move(*listing)};
+}
+
+std::string padded(std::uint64_t value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%*llu", width, static_cast<unsigned long long>(value));
+    return text;
+}
+
+void print_listing(const torrent::TorrentInfo& info, bool json) {
+    const std::uint64_t size = torrent::payload_size(info);
+    if (json) {
+        print_json({{"files", torrent_files_json(info.files)},
+                    {"info_hash", info.info_hash},
+                    {"name", info.name},
+                    {"size", size}});
+        return;
+    }
+    std::string text = info.name + "  " + info.info_hash + "  " + std::to_string(size) + " bytes\n";
+    for (std::size_t index = 0; index < info.files.size(); ++index) {
+        const torrent::TorrentFile& file = info.files[index];
+        if (file.padding) continue;
+        text += padded(index, 4) + "  " + padded(file.size, 14) + "  " + file.path.string() + "\n";
+    }
+    print(std::move(text));
+}
+
+std::uint64_t whole_seconds_since(Clock::time_point start) {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count());
+}
+
+// Once a second until the torrent is complete, fails, or the time is up.
+asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const std::string& key,
+                                               const std::filesystem::path& target,
+                                               std::optional<std::uint64_t> seconds, bool json) {
+    const Clock::time_point start = Clock::now();
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (;;) {
+        timer.expires_after(std::chrono::seconds(1));
+        co_await timer.async_wait(asio::use_awaitable);
+        const auto snapshot = torrent::torrent_stats_now(*own.session(), key);
+        if (!snapshot) co_return fail(snapshot.error());
+        if (json) {
+            print_json(torrent_progress_event(*snapshot));
+        } else {
+            print_err(torrent_progress_line(*snapshot));
+        }
+        if (snapshot->phase == 2) {
+            if (json) {
+                print_json({{"event", "done"}, {"path", target.string()}, {"size", snapshot->total_bytes}});
+            } else {
+                print_err("\n");
+                print("saved in " + target.string() + "\n");
+            }
+            co_return CommandOutcome{};
+        }
+        if (snapshot->error) co_return fail(*snapshot->error);
+        if (seconds && whole_seconds_since(start) >= *seconds) {
+            if (auto refused = co_await torrent::pause_torrent(own.session(), key)) co_return fail(*refused);
+            const std::uint64_t elapsed = whole_seconds_since(start);
+            if (json) {
+                print_json({{"event", "stopped"}, {"downloaded", snapshot->have_bytes}, {"seconds", elapsed}});
+            } else {
+                print_err("\n");
+                print("stopped after " + std::to_string(elapsed) + " s; " + std::to_string(snapshot->have_bytes) +
+                      " bytes there\n");
+            }
+            co_return CommandOutcome{};
+        }
+    }
+}
+
+asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool json, std::shared_ptr<SessionSlot> slot) {
+    auto source = torrent_source(get.source);
+    if (!source) co_return fail(std::move(source.error()));
+    // A .torrent's numbers are known before any session starts.
+    if (const auto* bytes = std::get_if<TorrentBytes>(&*source)) {
+        if (const auto info = torrent::read_torrent_info(bytes->bytes)) {
+            if (auto refused = refuse_unknown_files(*info, get.files)) co_return std::move(*refused);
+        }
+    }
+    auto listed = co_await start_and_list(*source, slot);
+    if (!listed) co_return std::move(listed.error());
+    PrivateTorrentSession& own = **listed->slot;
+    const torrent::TorrentInfo& info = listed->info;
+    if (auto refused = refuse_unknown_files(info, get.files)) co_return std::move(*refused);
+    std::error_code error;
+    const std::filesystem::path output = std::filesystem::absolute(get.output, error);
+    if (error) co_return fail(error.message());
+    const auto existing = torrent::torrent_file_targets(info, output);
+    if (!existing.empty() && !get.use_existing) {
+        co_await own.close();
+        co_return fail("files of the torrent are already there (" + std::to_string(existing.size()) +
+                       ", first: " + existing.front().string() +
+                       "); add --use-existing to use them, or choose another folder with -o");
+    }
+    const std::filesystem::path target = torrent::torrent_target_folder(info, output);
+    const auto key = co_await torrent::start_torrent_from_listing(own.session(), info, output, get.files);
+    if (!key) co_return fail(key.error());
+    auto followed = co_await follow_torrent(own, *key, target, get.seconds, json);
+    if (!followed) co_return followed;
+    co_await own.close();
+    co_return CommandOutcome{};
+}
+
+asio::awaitable<CommandOutcome> show_torrent(CliCommand::TorrentInfo info, bool json,
+                                             std::shared_ptr<SessionSlot> slot) {
+    auto source = torrent_source(info.source);
+    if (!source) co_return fail(std::move(source.error()));
+    auto listed = co_await start_and_list(*source, slot);
+    if (!listed) co_return std::move(listed.error());
+    print_listing(listed->info, json);
+    co_await (*listed->slot)->close();
+    co_return CommandOutcome{};
+}
+
+}  // namespace
+
+asio::awaitable<CommandOutcome> run_torrent_create(CliCommand::TorrentCreate create, CommandContext context) {
+    auto made = co_await torrent::create_torrent_file(create.path, create.output);
+    if (!made) {
+        std::vector<std::string> causes;
+        if (made.error().cause) causes.push_back(*made.error().cause);
+        co_return std::unexpected(CommandError(made.error().message, std::move(causes)));
+    }
+    if (context.json) {
+        print_json({{"info_hash", *made}, {"path", create.output.string()}});
+    } else {
+        print(*made + "  " + create.output.string() + "\n");
+    }
+    co_return CommandOutcome{};
+}
+
+asio::awaitable<CommandOutcome> run_torrent_info(CliCommand::TorrentInfo info, CommandContext context) {
+    start_torrent_log(context.json);
+    const bool json = context.json;
+    // Named first: g++ 12 destroys a lambda written inside co_await twice.
+    Body body = [info = std::move(info), json](std::shared_ptr<SessionSlot> slot) {
+        return show_torrent(info, json, std::move(slot));
+    };
+    co_return co_await with_private_session(std::move(body));
+}
+
+asio::awaitable<CommandOutcome> run_torrent_get(CliCommand::TorrentGet get, CommandContext context) {
+    start_torrent_log(context.json);
+    const bool json = context.json;
+    Body body = [get = std::move(get), json](std::shared_ptr<SessionSlot> slot) {
+        return get_torrent(get, json, std::move(slot));
+    };
+    co_return co_await with_private_session(std::move(body));
+}
+
+}  // namespace harvel::cli
