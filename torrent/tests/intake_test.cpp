@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "testing/temp_folder.h"
+#include "torrent/create/torrent_making.h"
+#include "torrent/intake/file_choice.h"
+#include "torrent/intake/list_limit.h"
 #include "torrent/intake/lookup_progress.h"
 #include "torrent/intake/magnet_text.h"
 #include "torrent/intake/torrent_file_read.h"
@@ -72,6 +75,54 @@ TEST(Intake, TheLookUpsProgressIsCopiedFieldByField) {
     EXPECT_EQ(lookup_progress(lookup), (MetadataLookupProgress{3, 0, 11, 10, 12, 13, 14, 15, true}));
     lookup.has_dht = true;
     EXPECT_EQ(lookup_progress(lookup).dht_nodes, 120u);
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(TorrentListLimit, TheTestVariableShortensTheUsualThreeMinutes) {
+    using std::chrono::seconds;
+    EXPECT_EQ(list_limit_of(nullptr), seconds(180));
+    EXPECT_EQ(list_limit_of("2"), seconds(2));
+    for (const char* unusable : {"", "two", "-1", "2s", "99999999999"}) {
+        EXPECT_EQ(list_limit_of(unusable), seconds(180)) << unusable;
+    }
+}
+
+TEST(FileChoice, NamesTheFirstNumberOfNoRealFile) {
+    TorrentInfo info;
+    info.files = {{"a", 1, false}, {".pad/1", 1, true}, {"b", 1, false}};
+    const std::vector<std::uint64_t> real{2, 0}, padding{0, 1}, beyond{2, 3, 1};
+    EXPECT_EQ(unknown_file_number(info, real), std::nullopt);
+    EXPECT_EQ(unknown_file_number(info, padding), 1u);
+    EXPECT_EQ(unknown_file_number(info, beyond), 3u);
+}
+
+}  // namespace
+}  // namespace harvel::torrent
+
+namespace harvel::torrent {
+namespace {
+
+TEST(TorrentMaking, TheTorrentIsNamedAfterTheLastRealComponent) {
+    harvel::testing::TempFolder folder;
+    const auto shared = folder.path() / "shared";
+    std::filesystem::create_directories(shared / "inner");
+    harvel::testing::write_file(shared / "inner" / "one.bin", std::string(5000, 'x'));
+    for (const std::string& form : {shared.string(), shared.string() + "/", shared.string() + "/."}) {
+        const auto made = make_torrent(form);
+        ASSERT_TRUE(made) << form << ": " << made.error().message;
+        const auto info = read_torrent_info(made->metainfo);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->name, "shared") << form;
+        EXPECT_EQ(info->info_hash, made->info_hash);
+        EXPECT_EQ(info->piece_length, made_piece_length);
+    }
+    const auto parent = (shared / "inner" / "..").string();
+    EXPECT_EQ(make_torrent(parent).error(), (MakeFailure{"cannot determine basename of \"" + parent + "\"", {}}));
 }
 
 }  // namespace
