@@ -1,0 +1,220 @@
+#!/usr/bin/python3
+"""One swarm, three clients: harvel's `torrent-get`, qbittorrent-nox (driven
+through its Web API) and aria2c fetch the same torrent, one after the
+other, each into a fresh folder. Prints each client's wall time, CPU
+seconds and peak RSS, and holds harvel to qbittorrent-nox (the same
+engine: our layer must not slow it).
+
+  bench/torrent_bench.py HARVEL [MIB]
+
+HARVEL is the built `harvel` (run as `harvel --cli`, so that its own
+figures are measured). MIB is the payload's size (1024: four files of
+256 MiB). Runs in a private network namespace: four python3-libtorrent
+seeders (testing/torrent_swarm.py) on 198.51.100.11-14 announce to
+opentracker on 198.51.100.7, on a dummy adapter (on lo where the kernel
+has no dummy adapters). Run by hand on an idle machine; never a test.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+import uuid
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "testing", "python"))
+from network_namespace import in_namespace, ip  # noqa: E402
+
+TRACKER = "198.51.100.7"
+SEEDERS = ["198.51.100.%d" % n for n in range(11, 15)]
+MIB = 1024 * 1024
+TARGETS = {"wall": 1.10, "cpu": 1.25, "rss": 1.00}
+
+
+def network():
+    ip("link", "set", "lo", "up")
+    device = "lo"
+    if subprocess.run(["ip", "link", "add", "bench0", "type", "dummy"], capture_output=True).returncode == 0:
+        device = "bench0"
+        ip("link", "set", device, "up")
+    for address in [TRACKER] + SEEDERS:
+        ip("addr", "add", address + "/24", "dev", device)
+    return device
+
+
+def make_payload(folder, total_mib):
+    import libtorrent as lt
+    payload = os.path.join(folder, "payload")
+    os.makedirs(payload)
+    part = total_mib * MIB // 4
+    for n in range(4):
+        with open(os.path.join(payload, "part%d.bin" % n), "wb") as out:
+            for _ in range(part // MIB):
+                out.write(os.urandom(MIB))
+    storage = lt.file_storage()
+    lt.add_files(storage, payload)
+    made = lt.create_torrent(storage, 2 * MIB, flags=lt.create_torrent.v1_only)
+    made.add_tracker("http://%s:6969/announce" % TRACKER)
+    lt.set_piece_hashes(made, folder)
+    torrent = os.path.join(folder, "bench.torrent")
+    with open(torrent, "wb") as out:
+        out.write(lt.bencode(made.generate()))
+    return torrent, str(lt.torrent_info(torrent).info_hashes().v1)
+
+
+def start_swarm(work, torrent, data):
+    folder = os.path.join(work, "swarm")
+    os.makedirs(folder)
+    plan = {"nodes": [], "seeders": [{"address": a, "torrent": torrent, "data": data} for a in SEEDERS]}
+    with open(os.path.join(folder, "swarm.json"), "w") as out:
+        json.dump(plan, out)
+    swarm = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "..", "testing", "torrent_swarm.py"),
+                              "run", folder], stdout=subprocess.DEVNULL)
+    while not os.path.exists(os.path.join(folder, "ready.json")):
+        if swarm.poll() is not None:
+            sys.exit("the seeders did not start")
+        time.sleep(0.1)
+    return swarm
+
+
+def proc_figures(pid):
+    """CPU seconds (user + system) and peak RSS in KiB of a running process."""
+    with open("/proc/%d/stat" % pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    cpu = (int(fields[11]) + int(fields[12])) / ticks
+    with open("/proc/%d/status" % pid) as status:
+        peak = next(int(line.split()[1]) for line in status if line.startswith("VmHWM:"))
+    return cpu, peak
+
+
+def timed(args, **kwargs):
+    """Wall seconds, CPU seconds and peak RSS (KiB) of a program run to its end."""
+    start = time.monotonic()
+    child = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.monotonic() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit("%s failed (%d)" % (args[0], child.returncode))
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def run_harvel(harvel, torrent, out):
+    return timed([harvel, "--cli", "torrent-get", torrent, "-o", out])
+
+
+def run_aria2c(torrent, out):
+    return timed(["aria2c", "--seed-time=0", "--enable-dht=false", "--bt-enable-lpd=false",
+                  "--file-allocation=none", "--summary-interval=0", "--console-log-level=error",
+                  "-d", out, torrent])
+
+
+def qbittorrent_call(port, path, data=None, content_type=None):
+    request = urllib.request.Request("http://127.0.0.1:%d%s" % (port, path), data=data)
+    if content_type:
+        request.add_header("Content-Type", content_type)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        return answer.read()
+
+
+def run_qbittorrent(work, torrent, out):
+    profile = os.path.join(work, "qbt-profile")
+    config = os.path.join(profile, "qBittorrent", "config")
+    os.makedirs(config)
+    port = 18080
+    with open(os.path.join(config, "qBittorrent.conf"), "w") as conf:
+        conf.write("[LegalNotice]\nAccepted=true\n\n[Preferences]\n"
+                   "WebUI\\Port=%d\nWebUI\\Address=127.0.0.1\nWebUI\\LocalHostAuth=false\n"
+                   "WebUI\\CSRFProtection=false\nWebUI\\HostHeaderValidation=false\n" % port)
+    start = time.monotonic()
+    child = subprocess.Popen(["qbittorrent-nox", "--profile=" + profile], stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    try:
+        while True:
+            try:
+                qbittorrent_call(port, "/api/v2/app/version")
+                break
+            except OSError:
+                if child.poll() is not None:
+                    sys.exit("qbittorrent-nox did not start")
+                time.sleep(0.05)
+        boundary = uuid.uuid4().hex
+        with open(torrent, "rb") as source:
+            metainfo = source.read()
+        body = (("--%s\r\nContent-Disposition: form-data; name=\"savepath\"\r\n\r\n%s\r\n"
+                 "--%s\r\nContent-Disposition: form-data; name=\"torrents\"; filename=\"bench.torrent\"\r\n"
+                 "Content-Type: application/x-bittorrent\r\n\r\n") % (boundary, out, boundary)).encode()
+        body += metainfo + ("\r\n--%s--\r\n" % boundary).encode()
+        qbittorrent_call(port, "/api/v2/torrents/add", body, "multipart/form-data; boundary=" + boundary)
+        while True:
+            listed = json.loads(qbittorrent_call(port, "/api/v2/torrents/info"))
+            if listed and listed[0]["progress"] >= 1.0 and listed[0]["state"] not in ("checkingDL", "checkingUP"):
+                break
+            time.sleep(0.1)
+        wall = time.monotonic() - start
+        cpu, peak = proc_figures(child.pid)
+    finally:
+        child.terminate()
+        child.wait(30)
+    return wall, cpu, peak
+
+
+def same_files(a, b):
+    return subprocess.run(["cmp", "-s", a, b]).returncode == 0
+
+
+def main():
+    harvel = os.path.abspath(sys.argv[1])
+    total_mib = int(sys.argv[2]) if len(sys.argv) > 2 else 1024
+    in_namespace("QRV_TORRENT_BENCH_NAMESPACE")
+    signal.alarm(1800)  # a client that never finishes ends the run, not the afternoon
+    device = network()
+    work = tempfile.mkdtemp(prefix="torrent-bench-")
+    tracker = swarm = None
+    try:
+        torrent, info_hash = make_payload(os.path.join(work, "seed"), total_mib)
+        # Debian's opentracker serves only the torrents of its white list.
+        whitelist = os.path.join(work, "whitelist")
+        with open(whitelist, "w") as out:
+            out.write(info_hash + "\n")
+        os.chmod(work, 0o755)
+        tracker = subprocess.Popen(["opentracker", "-i", TRACKER, "-p", "6969", "-P", "6969", "-w", whitelist],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        swarm = start_swarm(work, torrent, os.path.join(work, "seed"))
+        print("torrent of %d MiB in four files, four seeders behind opentracker on %s (%s)"
+              % (total_mib, TRACKER, device))
+        figures = {}
+        clients = [("harvel torrent-get", lambda out: run_harvel(harvel, torrent, out)),
+                   ("qbittorrent-nox", lambda out: run_qbittorrent(work, torrent, out)),
+                   ("aria2c", lambda out: run_aria2c(torrent, out))]
+        for name, fetch in clients:
+            out = os.path.join(work, "out-" + name.split()[0])
+            os.makedirs(out)
+            figures[name] = fetch(out)
+            if not same_files(os.path.join(out, "payload", "part3.bin"),
+                              os.path.join(work, "seed", "payload", "part3.bin")):
+                sys.exit("%s saved other bytes" % name)
+            shutil.rmtree(out)
+        print("%-20s %10s %10s %14s" % ("client", "wall s", "CPU s", "peak RSS MiB"))
+        for name, (wall, cpu, peak) in figures.items():
+            print("%-20s %10.2f %10.2f %14.1f" % (name, wall, cpu, peak / 1024))
+        ours, theirs = figures["harvel torrent-get"], figures["qbittorrent-nox"]
+        for (key, target), mine, other in zip(TARGETS.items(), ours, theirs):
+            ratio = mine / other if other else float("inf")
+            print("%-5s %.2fx qbittorrent-nox (target at most %.2fx): %s"
+                  % (key, ratio, target, "met" if ratio <= target else "NOT met"))
+    finally:
+        for process in (swarm, tracker):
+            if process:
+                process.terminate()
+                process.wait(30)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
