@@ -55,7 +55,8 @@ void start_torrent_log(bool json) {
 
 // The body, or a stop signal first: then the session stops in order and
 // its folder goes before the signal ends the process as it would have.
-asio::awaitable<CommandOutcome> with_private_session(Body body) {
+asio::awaitable<CommandOutcome> with_private_session(Body body, bool json) {
+    start_torrent_log(json);
     const auto executor = co_await asio::this_coro::executor;
     auto slot = std::make_shared<SessionSlot>();
     auto watch = watch_stop_signals(executor);
@@ -219,6 +220,14 @@ asio::awaitable<CommandOutcome> show_torrent(CliCommand::TorrentInfo info, bool 
     co_return CommandOutcome{};
 }
 
+template <typename Command>
+Body session_step(asio::awaitable<CommandOutcome> (*step)(Command, bool, std::shared_ptr<SessionSlot>),
+                  Command command, bool json) {
+    return [step, command = std::move(command), json](std::shared_ptr<SessionSlot> slot) {
+        return step(command, json, std::move(slot));
+    };
+}
+
 }  // namespace
 
 asio::awaitable<CommandOutcome> run_torrent_create(CliCommand::TorrentCreate create, CommandContext context) {
@@ -237,22 +246,14 @@ asio::awaitable<CommandOutcome> run_torrent_create(CliCommand::TorrentCreate cre
 }
 
 asio::awaitable<CommandOutcome> run_torrent_info(CliCommand::TorrentInfo info, CommandContext context) {
-    start_torrent_log(context.json);
-    const bool json = context.json;
     // Named first: g++ 12 destroys a lambda written inside co_await twice.
-    Body body = [info = std::move(info), json](std::shared_ptr<SessionSlot> slot) {
-        return show_torrent(info, json, std::move(slot));
-    };
-    co_return co_await with_private_session(std::move(body));
+    Body body = session_step(show_torrent, std::move(info), context.json);
+    co_return co_await with_private_session(std::move(body), context.json);
 }
 
 asio::awaitable<CommandOutcome> run_torrent_get(CliCommand::TorrentGet get, CommandContext context) {
-    start_torrent_log(context.json);
-    const bool json = context.json;
-    Body body = [get = std::move(get), json](std::shared_ptr<SessionSlot> slot) {
-        return get_torrent(get, json, std::move(slot));
-    };
-    co_return co_await with_private_session(std::move(body));
+    Body body = session_step(get_torrent, std::move(get), context.json);
+    co_return co_await with_private_session(std::move(body), context.json);
 }
 
 }  // namespace harvel::cli
