@@ -183,8 +183,9 @@ def main():
         with open(whitelist, "w") as out:
             out.write(info_hash + "\n")
         os.chmod(work, 0o755)
+        tracker_log = open(os.path.join(work, "tracker.log"), "w")
         tracker = subprocess.Popen(["opentracker", "-i", TRACKER, "-p", "6969", "-P", "6969", "-w", whitelist],
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=tracker_log, stderr=subprocess.STDOUT)
         swarm = start_swarm(work, torrent, os.path.join(work, "seed"))
         print("torrent of %d MiB in four files, four seeders behind opentracker on %s (%s)"
               % (total_mib, TRACKER, device))
@@ -193,6 +194,9 @@ def main():
                    ("qbittorrent-nox", lambda out: run_qbittorrent(work, torrent, out)),
                    ("aria2c", lambda out: run_aria2c(torrent, out))]
         for name, fetch in clients:
+            if tracker.poll() is not None:
+                sys.exit("the tracker ended (%d) before %s: %s"
+                         % (tracker.returncode, name, open(tracker_log.name).read()))
             out = os.path.join(work, "out-" + name.split()[0])
             os.makedirs(out)
             figures[name] = fetch(out)
