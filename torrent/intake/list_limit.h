@@ -4,7 +4,6 @@
 // (read once) so that tests need not wait that long.
 
 #include <chrono>
-#include <optional>
 
 namespace harvel::torrent {
 
