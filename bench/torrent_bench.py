@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 import urllib.request
 import uuid
 
@@ -79,6 +80,22 @@ def start_swarm(work, torrent, data):
             sys.exit("the seeders did not start")
         time.sleep(0.1)
     return swarm
+
+
+def wait_for_seeders(info_hash, count):
+    """Until the tracker lists every seeder: a client that asks before would
+    wait a whole announce interval for them."""
+    quoted = urllib.parse.quote(bytes.fromhex(info_hash), safe="")
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline:
+        try:
+            with urllib.request.urlopen("http://%s:6969/scrape?info_hash=%s" % (TRACKER, quoted), timeout=5) as answer:
+                if (b"8:completei%de" % count) in answer.read():
+                    return
+        except OSError:
+            pass
+        time.sleep(0.2)
+    sys.exit("the tracker never listed the %d seeders" % count)
 
 
 def proc_figures(pid):
@@ -187,6 +204,7 @@ def main():
         tracker = subprocess.Popen(["opentracker", "-i", TRACKER, "-p", "6969", "-P", "6969", "-w", whitelist],
                                    stdout=tracker_log, stderr=subprocess.STDOUT)
         swarm = start_swarm(work, torrent, os.path.join(work, "seed"))
+        wait_for_seeders(info_hash, len(SEEDERS))
         print("torrent of %d MiB in four files, four seeders behind opentracker on %s (%s)"
               % (total_mib, TRACKER, device))
         figures = {}
