@@ -11,8 +11,8 @@ HARVEL is the built `harvel` (run as `harvel --cli`, so that its own
 figures are measured). MIB is the payload's size (1024: four files of
 256 MiB). Runs in a private network namespace: four python3-libtorrent
 seeders (testing/torrent_swarm.py) on 198.51.100.11-14 announce to
-opentracker on 198.51.100.7, on a dummy adapter (on lo where the kernel
-has no dummy adapters). Run by hand on an idle machine; never a test.
+opentracker on 198.51.100.7, across a veth pair: the seeders in a
+namespace of their own, the tracker and the clients in another. Run by hand on an idle machine; never a test.
 """
 import json
 import os
@@ -37,14 +37,14 @@ TARGETS = {"wall": 1.10, "cpu": 1.25, "rss": 1.00}
 
 
 def network():
+    """The clients' side: the tracker's address on one end of a veth pair.
+    The seeders get the other end in a namespace of their own, so that no
+    client listens on, or announces from, a seeder's address."""
     ip("link", "set", "lo", "up")
-    device = "lo"
-    if subprocess.run(["ip", "link", "add", "bench0", "type", "dummy"], capture_output=True).returncode == 0:
-        device = "bench0"
-        ip("link", "set", device, "up")
-    for address in [TRACKER] + SEEDERS:
-        ip("addr", "add", address + "/24", "dev", device)
-    return device
+    ip("link", "add", "bench0", "type", "veth", "peer", "name", "bench1")
+    ip("addr", "add", TRACKER + "/24", "dev", "bench0")
+    ip("link", "set", "bench0", "up")
+    return "veth"
 
 
 def make_payload(folder, total_mib):
@@ -73,8 +73,12 @@ def start_swarm(work, torrent, data):
     plan = {"nodes": [], "seeders": [{"address": a, "torrent": torrent, "data": data} for a in SEEDERS]}
     with open(os.path.join(folder, "swarm.json"), "w") as out:
         json.dump(plan, out)
-    swarm = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "..", "testing", "torrent_swarm.py"),
-                              "run", folder], stdout=subprocess.DEVNULL)
+    setup = ("while ! ip link show bench1 >/dev/null 2>&1; do sleep 0.05; done; ip link set lo up; "
+             "ip link set bench1 up; for a in %s; do ip addr add $a/24 dev bench1; done; exec /usr/bin/python3 %s run %s"
+             % (" ".join(SEEDERS), os.path.join(HERE, "..", "testing", "torrent_swarm.py"), folder))
+    swarm = subprocess.Popen(["unshare", "-n", "sh", "-c", setup], stdout=subprocess.DEVNULL)
+    time.sleep(0.2)
+    ip("link", "set", "bench1", "netns", str(swarm.pid))
     while not os.path.exists(os.path.join(folder, "ready.json")):
         if swarm.poll() is not None:
             sys.exit("the seeders did not start")
