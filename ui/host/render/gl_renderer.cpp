@@ -101,15 +101,37 @@ void point_attributes(std::size_t first_vertex) {
                           reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
 }
 
+// Every window's context shares the main window's objects, programs among
+// them: the shaders are compiled once, as each compile looks them up in the
+// driver's shader cache on the disk, from the window thread.
+struct SharedProgram {
+    GLuint program = 0;
+    bool es = false;
+    unsigned users = 0;
+};
+
+SharedProgram& shared_program() {
+    static SharedProgram shared;
+    return shared;
+}
+
 }  // namespace
 
 std::expected<GlRenderer, std::string> GlRenderer::make(bool es) {
-    auto program = link_program(es);
-    if (!program) return std::unexpected(program.error());
+    SharedProgram& shared = shared_program();
     GlRenderer renderer;
-    renderer.program_ = *program;
-    renderer.projection_ = glGetUniformLocation(*program, "projection");
-    renderer.sampler_ = glGetUniformLocation(*program, "picture");
+    if (shared.users > 0 && shared.es == es) {
+        renderer.program_ = shared.program;
+    } else {
+        auto program = link_program(es);
+        if (!program) return std::unexpected(program.error());
+        renderer.program_ = *program;
+        if (shared.users == 0) shared = SharedProgram{.program = *program, .es = es, .users = 0};
+    }
+    renderer.shares_program_ = renderer.program_ == shared.program;
+    if (renderer.shares_program_) ++shared.users;
+    renderer.projection_ = glGetUniformLocation(renderer.program_, "projection");
+    renderer.sampler_ = glGetUniformLocation(renderer.program_, "picture");
     glGenVertexArrays(1, &renderer.vertex_array_);
     glGenBuffers(1, &renderer.vertices_);
     glGenBuffers(1, &renderer.indices_);
@@ -130,14 +152,22 @@ std::expected<GlRenderer, std::string> GlRenderer::make(bool es) {
 GlRenderer::GlRenderer(GlRenderer&& other) noexcept
     : program_(std::exchange(other.program_, 0)), vertex_array_(std::exchange(other.vertex_array_, 0)),
       vertices_(std::exchange(other.vertices_, 0)), indices_(std::exchange(other.indices_, 0)),
-      projection_(other.projection_), sampler_(other.sampler_) {}
+      projection_(other.projection_), sampler_(other.sampler_), shares_program_(other.shares_program_) {}
 
 GlRenderer::~GlRenderer() {
     if (program_ == 0) return;
     glDeleteBuffers(1, &vertices_);
     glDeleteBuffers(1, &indices_);
     glDeleteVertexArrays(1, &vertex_array_);
-    glDeleteProgram(program_);
+    if (!shares_program_) {
+        glDeleteProgram(program_);
+        return;
+    }
+    SharedProgram& shared = shared_program();
+    if (--shared.users == 0) {
+        glDeleteProgram(shared.program);
+        shared = SharedProgram{};
+    }
 }
 
 void GlRenderer::draw(const ImDrawData* data, int width, int height, const ClearColour& clear) {

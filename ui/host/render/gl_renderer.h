@@ -40,6 +40,7 @@ private:
     std::uint32_t indices_ = 0;
     int projection_ = -1;
     int sampler_ = -1;
+    bool shares_program_ = false;  // the process's one program, counted
 };
 
 }  // namespace harvel::ui::host

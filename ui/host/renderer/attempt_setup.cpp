@@ -41,6 +41,10 @@ bool named(std::string_view entry, std::string_view name) {
 
 ContextRoad set_up_attempt(DrawAttempt attempt) {
     const UserValues& user = user_values();
+    // Mesa's shader cache kept in one file it holds open: a menu's or a
+    // dialog's new context then reads its compiled shaders without opening
+    // a file of the cache on the window thread. A user's own choice stands.
+    setenv(shader_cache_variable, "1", 0);
     if (attempt == DrawAttempt::Software) {
         setenv(software_variable, "1", 1);
         setenv(vendor_variable, "mesa", 1);

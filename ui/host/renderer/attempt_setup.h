@@ -17,6 +17,7 @@ namespace harvel::ui::host {
 
 inline constexpr const char* software_variable = "LIBGL_ALWAYS_SOFTWARE";
 inline constexpr const char* vendor_variable = "__GLX_VENDOR_LIBRARY_NAME";
+inline constexpr const char* shader_cache_variable = "MESA_DISK_CACHE_SINGLE_FILE";
 
 // Window thread, before GLFW is initialised for the attempt.
 ContextRoad set_up_attempt(DrawAttempt attempt);
