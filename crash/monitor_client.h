@@ -60,6 +60,22 @@ private:
 // A socket connected to the monitor listening at `path`, or why not.
 std::expected<int, std::string> connect_monitor_socket(const std::filesystem::path& path);
 
+// The monitor started and where it is to listen.
+struct SpawnedMonitor {
+    pid_t child = -1;
+    std::filesystem::path socket;
+};
+
+// Starts `program` (the running program's own file) as the monitor of this
+// process with the data folder, without waiting for it; none when it did
+// not start (logged under `qrv_crash::client`).
+std::optional<SpawnedMonitor> spawn_crash_monitor(const std::filesystem::path& program,
+                                                  const std::filesystem::path& data_folder);
+
+// Waits up to 5 s until the spawned monitor listens; none, logged, when it
+// exited or did not listen in time (it is then killed and reaped).
+std::shared_ptr<MonitorClient> await_crash_monitor(const SpawnedMonitor& spawned);
+
 // Starts `program` (the running program's own file) as the monitor of this
 // process with the data folder, and waits up to 5 s until it listens. None
 // when it did not start, exited, or did not listen in time (it is then

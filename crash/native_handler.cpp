@@ -93,8 +93,6 @@ bool attach_crash_handler(const std::filesystem::path& socket) {
         return false;
     }
     monitor_socket = *connected;
-    // The attaching thread is the window thread: its stack stays for good.
-    static const SignalStack window_thread_stack;
     struct sigaction action{};
     action.sa_sigaction = on_fatal_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -14,7 +14,8 @@ namespace harvel::crash {
 // Installs the handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT,
 // SIGTRAP and SIGSYS (on the alternate stack) after connecting to the
 // monitor listening at `socket`. False (with a warning) when it could not
-// connect, or when a handler is attached already.
+// connect, or when a handler is attached already. Any thread may attach;
+// a thread that is to survive its own stack overflow keeps a SignalStack.
 bool attach_crash_handler(const std::filesystem::path& socket);
 
 // A dump of the running process asked for on the calling thread with its

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,8 +31,8 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view client_target = "qrv_crash::client";
 constexpr auto listen_deadline = 5s;
-// The monitor listens some 30 ms after it is started, and the window waits
-// for it: a fine retry, a connect to a local socket being cheap.
+// The monitor listens some 30 ms after it is started: a fine retry, a
+// connect to a local socket being cheap.
 constexpr auto connect_retry = 2ms;
 
 std::expected<pid_t, std::string> spawn_monitor(const std::filesystem::path& program,
@@ -77,42 +78,52 @@ std::expected<int, std::string> connect_monitor_socket(const std::filesystem::pa
 }
 
 
-std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
-                                                   const std::filesystem::path& data_folder) {
+std::optional<SpawnedMonitor> spawn_crash_monitor(const std::filesystem::path& program,
+                                                  const std::filesystem::path& data_folder) {
     const auto log = logging::logger(client_target);
     const auto place = choose_crash_socket(static_cast<std::uint32_t>(::getpid()), data_folder);
     if (!place) {
         log->warn("crash monitor didn't start: {}", place.error());
-        return nullptr;
+        return std::nullopt;
     }
     for (const auto& reason : place->passed_over) log->warn("crash monitor: {}: its socket goes elsewhere", reason);
     set_chosen_crash_socket(*place);
-    const auto socket = &place->socket;
-    const auto child = spawn_monitor(program, *socket, data_folder);
+    const auto child = spawn_monitor(program, place->socket, data_folder);
     if (!child) {
         log->warn("crash monitor didn't start: {}", child.error());
-        return nullptr;
+        return std::nullopt;
     }
+    return SpawnedMonitor{.child = *child, .socket = place->socket};
+}
+
+std::shared_ptr<MonitorClient> await_crash_monitor(const SpawnedMonitor& spawned) {
+    const auto log = logging::logger(client_target);
     const auto deadline = std::chrono::steady_clock::now() + listen_deadline;
     while (true) {
-        const auto connected = connect_monitor_socket(*socket);
+        const auto connected = connect_monitor_socket(spawned.socket);
         if (connected) {
-            log->info("crash monitor {} listening", *child);
-            return std::make_shared<MonitorClient>(*connected, *child);
+            log->info("crash monitor {} listening", spawned.child);
+            return std::make_shared<MonitorClient>(*connected, spawned.child);
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             log->warn("crash monitor didn't answer: {}", connected.error());
-            ::kill(*child, SIGKILL);
+            ::kill(spawned.child, SIGKILL);
             int status = 0;
-            ::waitpid(*child, &status, 0);
+            ::waitpid(spawned.child, &status, 0);
             return nullptr;
         }
-        if (has_exited(*child)) {
+        if (has_exited(spawned.child)) {
             log->warn("crash monitor exited before it listened");
             return nullptr;
         }
         std::this_thread::sleep_for(connect_retry);
     }
+}
+
+std::shared_ptr<MonitorClient> start_crash_monitor(const std::filesystem::path& program,
+                                                   const std::filesystem::path& data_folder) {
+    const auto spawned = spawn_crash_monitor(program, data_folder);
+    return spawned ? await_crash_monitor(*spawned) : nullptr;
 }
 
 }  // namespace harvel::crash

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/crash/freeze_watchdog.h"
 #include "app/crash/install_kind.h"
@@ -19,6 +21,7 @@
 #include "app/headless/build_info.h"
 #include "crash/fatal.h"
 #include "crash/frame_watch.h"
+#include "crash/monitor_client.h"
 #include "crash/monitor_link.h"
 #include "crash/native_handler.h"
 #include "crash/socket_name.h"
@@ -32,14 +35,19 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view crash_target = "harvel::crash";
-// Worker threads of the async runtime carry this name.
+// Worker threads of the async runtime and of its blocking pool carry these names.
 constexpr std::string_view runtime_thread_name = "qrv-runtime";
+constexpr std::string_view blocking_thread_name = "qrv-blocking";
 
 std::atomic<bool> closing_sent{false};
 std::atomic<bool> panic_sent{false};
 std::mutex stored_session_mutex;
 std::optional<crash::Session> stored_session;
 std::terminate_handler previous_terminate = nullptr;
+// Last among the statics it uses, so that a link still being made when the
+// process ends is joined before they go.
+std::mutex link_thread_mutex;
+std::jthread link_thread;
 
 std::string program_path() {
     std::error_code error;
@@ -83,6 +91,26 @@ void report_fatal(std::string_view message, std::string_view location) {
     write_crash_log(message, capture_backtrace());
 }
 
+// Once the monitor listens: the Session it is sent first, then the native
+// handler, the crash log and the panic hook, as with a monitor from the start.
+void link_monitor(const crash::SpawnedMonitor& spawned) {
+    auto client = crash::await_crash_monitor(spawned);
+    if (!client) return;
+    {
+        // Held while the link is made, so a renderer reported meanwhile is in
+        // the Session sent here or sent again after it.
+        const std::lock_guard lock(stored_session_mutex);
+        if (stored_session) client->send_session(*stored_session);
+        crash::set_monitor_client(client);
+    }
+    if (!crash::attach_crash_handler(spawned.socket))
+        logging::logger(crash_target)->warn("crash reports: native crashes won't be caught");
+    install_crash_log();
+    previous_terminate = std::set_terminate(on_terminate);
+    crash::set_fatal_reporter(report_fatal);
+    logging::logger(crash_target)->info("crash reports on");
+}
+
 }  // namespace
 
 crash::Session build_session(std::string_view language, bool dark) {
@@ -106,36 +134,47 @@ void start_crash_reports(const std::filesystem::path& data_folder, crash::Sessio
     crash::set_window_thread_id(static_cast<std::uint32_t>(::gettid()));
     const std::string program = program_path();
     if (program.empty()) return;
-    auto client = crash::start_crash_monitor(program, data_folder);
-    if (!client) return;
-    const auto place = crash::chosen_crash_socket();
-    if (place) {
+    auto spawned = crash::spawn_crash_monitor(program, data_folder);
+    if (!spawned) return;
+    // The window thread's stack stays for good, and so does this.
+    static const crash::SignalStack window_thread_stack;
+    if (const auto place = crash::chosen_crash_socket()) {
         for (const auto& reason : place->passed_over) {
             session.socket_note += (session.socket_note.empty() ? "" : "; ") + reason;
         }
     }
-    client->send_session(session);
     {
         const std::lock_guard lock(stored_session_mutex);
         stored_session = std::move(session);
     }
-    if (!place || !crash::attach_crash_handler(place->socket))
-        logging::logger(crash_target)->warn("crash reports: native crashes won't be caught");
-    crash::set_monitor_client(client);
-    install_crash_log();
-    previous_terminate = std::set_terminate(on_terminate);
-    crash::set_fatal_reporter(report_fatal);
+    // Sends nothing until the link is made.
     start_freeze_watchdog(started_with_session);
-    logging::logger(crash_target)->info("crash reports on");
+    // The window does not wait for the monitor to listen; a crash before
+    // the link is made is one without a monitor.
+    const std::lock_guard lock(link_thread_mutex);
+    try {
+        link_thread = std::jthread([spawned = std::move(*spawned)] {
+            ::pthread_setname_np(::pthread_self(), "crash link");
+            link_monitor(spawned);
+        });
+    } catch (const std::system_error& failure) {
+        logging::logger(crash_target)->warn("crash reports off: no thread to link the monitor: {}", failure.what());
+    }
+}
+
+void await_crash_link() {
+    const std::lock_guard lock(link_thread_mutex);
+    if (link_thread.joinable()) link_thread.join();
 }
 
 void report_renderer(std::string_view renderer) {
-    const auto monitor = crash::monitor_client();
-    // Held while sending, so two Session sends never interleave.
+    // Held while sending, so two Session sends never interleave; the link
+    // is made under it too.
     const std::lock_guard lock(stored_session_mutex);
-    if (!monitor || !stored_session) return;
+    const auto monitor = crash::monitor_client();
+    if (!stored_session) return;
     stored_session->renderer = std::string(renderer);
-    monitor->send_session(*stored_session);
+    if (monitor) monitor->send_session(*stored_session);
 }
 
 void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint64_t queues,
@@ -151,6 +190,7 @@ void report_app_state(std::uint64_t downloads, std::uint64_t running, std::uint6
 
 void notify_monitor_closing() {
     if (closing_sent.exchange(true)) return;
+    await_crash_link();
     if (const auto monitor = crash::monitor_client()) {
         logging::logger(crash_target)->info("closing");
         monitor->send_closing();
@@ -162,7 +202,8 @@ void report_panic(std::string_view message, std::string_view location) {
     const std::string thread = thread_text();
     logging::logger(crash_target)->error("panic: {} at {} ({})", message, location, thread);
     logging::flush_log(1s);
-    if (closing_sent.load() && thread.starts_with(runtime_thread_name)) return;
+    if (closing_sent.load() && (thread.starts_with(runtime_thread_name) || thread.starts_with(blocking_thread_name)))
+        return;
     const auto monitor = crash::monitor_client();
     if (!monitor || panic_sent.exchange(true)) return;
     monitor->send_panic(crash::Panic{std::string(message), std::string(location), thread, capture_backtrace()});

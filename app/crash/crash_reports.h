@@ -17,8 +17,14 @@ namespace harvel::app {
 
 crash::Session build_session(std::string_view language, bool dark);
 
+// Starts the monitor and returns without waiting for it to listen: the
+// link is made on a thread of its own, and until then a crash is one
+// without a monitor.
 void start_crash_reports(const std::filesystem::path& data_folder, crash::Session session,
                          bool started_with_session);
+
+// Waits until the monitor's link is made or given up (at most 5 s).
+void await_crash_link();
 
 // What draws the window and why, kept in the Session and sent again.
 void report_renderer(std::string_view renderer);

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     harvel::ipc::set_data_dir(data);
     harvel::logging::init_logging(data, "qrv");
     harvel::app::start_crash_reports(data, harvel::app::build_session("system", false), false);
+    // The crashes it is told to make are ones with a monitor.
+    harvel::app::await_crash_link();
     // As the window's renderer check does once it draws.
     harvel::app::report_renderer("no window \u2014 the crash driver");
     std::puts("ready");
