@@ -1,5 +1,6 @@
 #include "ui/iconset/file_type_names.h"
 
+#include <atomic>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,9 @@ constexpr std::pair<std::string_view, std::string_view> by_generic_name[] = {
     {"application-x-executable", "ft-executable"},
 };
 
+std::atomic<bool> deferred{false};
+std::atomic<bool> loaded{false};
+
 std::string guess_generic_name(const std::string& file_name) {
     gboolean uncertain = FALSE;
     gchar* type = g_content_type_guess(file_name.c_str(), nullptr, 0, &uncertain);
@@ -53,11 +57,21 @@ std::string_view names(std::string_view generic_icon_name, std::string_view exte
 }
 
 const std::string& generic_icon_name(std::string_view file_name) {
+    static const std::string not_yet;
+    if (deferred.load() && !loaded.load()) return not_yet;
     thread_local std::map<std::string, std::string, std::less<>> asked;
     if (const auto at = asked.find(file_name); at != asked.end()) return at->second;
     std::string key(file_name);
     std::string generic = guess_generic_name(key);
     return asked.emplace(std::move(key), std::move(generic)).first->second;
+}
+
+void defer_type_database() { deferred = true; }
+
+void load_type_database() {
+    // GIO reads the whole database at the first guess and keeps it.
+    (void)guess_generic_name("x.zip");
+    loaded = true;
 }
 
 }  // namespace harvel::ui::themeicons

@@ -18,6 +18,16 @@ std::string_view names(std::string_view generic_icon_name, std::string_view exte
 // "x.zip" ("package-x-generic"); empty when the database names none. Reads
 // the type database once a process, then answers from memory; each name
 // is asked once a thread.
+// Until load_type_database has run, once defer_type_database was called,
+// the empty name (the generic icon), kept for no name.
 const std::string& generic_icon_name(std::string_view file_name);
+
+// From now on generic_icon_name waits for load_type_database instead of
+// reading the database itself on the thread that asks (the window's).
+void defer_type_database();
+
+// Reads the type database (a job's thread: it reads the desktop's files);
+// generic_icon_name answers from memory after it.
+void load_type_database();
 
 }  // namespace harvel::ui::themeicons

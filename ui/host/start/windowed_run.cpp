@@ -16,6 +16,7 @@
 #include "app/headless/options.h"
 #include "app/headless/stop_signals.h"
 #include "app/helpers/update_leftovers.h"
+#include "app/launch/spawn.h"
 #include "app/made/process_values.h"
 #include "app/session/list_not_saved.h"
 #include "app/session/session_end.h"
@@ -46,6 +47,7 @@
 #include "ui/host/window/monitors.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
+#include "ui/iconset/file_type_names.h"
 #include "ui/theme/theme_check.h"
 
 namespace harvel::ui::host {
@@ -343,6 +345,10 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
                              app::build_session(read_settings.language.value_or("system"),
                                                 read_settings.dark_mode_support),
                              started_with_session);
+    // The file-type icons' database is read off the window thread; rows
+    // show the generic icon until then.
+    themeicons::defer_type_database();
+    app::launch::spawn_named("type database", [] { themeicons::load_type_database(); });
     const BackendChoice choice = choose_renderer(started.list.settings, arguments);
     const double scale = interface_scale(started.list.settings.interface_size);
     FailureRecords records(ipc::data_dir(), renderer_failures());

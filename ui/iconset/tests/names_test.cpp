@@ -63,5 +63,14 @@ TEST(themeicons_names, FileNamesThroughTheTypeDatabase) {
         EXPECT_EQ(names(generic_icon_name(unknown), ""), "ft-generic") << unknown << ": " << generic_icon_name(unknown);
 }
 
+TEST(themeicons_names, DeferredDatabaseGivesTheGenericIconUntilLoaded) {
+    defer_type_database();
+    EXPECT_EQ(generic_icon_name("x.zip"), "") << "not read on the asking thread";
+    EXPECT_EQ(names(generic_icon_name("x.zip"), "zip"), "ft-generic");
+    load_type_database();
+    // The answer before the load is not the one kept.
+    EXPECT_EQ(names(generic_icon_name("x.zip"), "zip"), "ft-archive");
+}
+
 }  // namespace
 }  // namespace harvel::ui::themeicons
