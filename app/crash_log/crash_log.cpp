@@ -144,11 +144,15 @@ std::optional<std::string> throw_location() {
             name.starts_with("std::terminate") || name.starts_with("__cxxabiv1::__terminate"))
             first = i + 1;
     }
+    std::optional<std::string> unlined;
     for (int i = first; i < count; ++i) {
         if (!functions[static_cast<std::size_t>(i)].starts_with("harvel::")) continue;
-        if (auto place = names.source_at(reinterpret_cast<std::uintptr_t>(frames[i]) - 1)) return place;
+        const auto call = reinterpret_cast<std::uintptr_t>(frames[i]) - 1;
+        if (auto place = names.source_at(call)) return place;
+        // A build without debug information still has its symbol table.
+        if (!unlined) unlined = names.name_of(call) + " (" + std::string(line_unknown) + ")";
     }
-    return std::nullopt;
+    return unlined;
 }
 
 void write_crash_log(std::string_view text, std::string_view backtrace) {

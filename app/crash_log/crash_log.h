@@ -17,9 +17,14 @@ void install_crash_log();
 // The frames of the calling thread, one "#N 0xADDR name+0xOFF" line each.
 std::string capture_backtrace();
 
+// What a throw location says after its function where no line is known.
+inline constexpr std::string_view line_unknown = "line unknown: built without debug information";
+
 // Where the exception being handled was thrown: the first frame of ours
 // (a name under "harvel::") below the runtime's throw and terminate
-// machinery, as "file:line:0" from its line table; none without one.
+// machinery, as "file:line:0" from its line table, or where the program
+// has none as "function+0xOFF (line unknown: ...)" from its symbol table;
+// none when no frame of ours is there.
 std::optional<std::string> throw_location();
 
 // Replaces "crash.log" in the data folder (made when missing) with `text`,

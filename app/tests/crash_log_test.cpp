@@ -54,6 +54,9 @@ TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
 
 TEST(CrashLogDeathTest, TheThrowLocationNamesOurThrowingLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Outside a throw it names this test's own frame, as it can.
+    if (const auto here = throw_location(); here && here->ends_with(std::string(line_unknown) + ")"))
+        GTEST_SKIP() << "no line is known to a build without debug information: " << *here;
     EXPECT_EXIT(
         {
             std::set_terminate([] {

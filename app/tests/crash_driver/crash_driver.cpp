@@ -2,8 +2,9 @@
 // windowed start's crash set-up (the monitor is this program itself, run
 // with the monitor's arguments, as `harvel` runs its own), runs both frame
 // hooks' marks at 60 Hz on its main thread, and takes crash-test words,
-// one a line, from standard input. "ready" on standard output once the
-// set-up is done.
+// one a line, from standard input, and "throw" for an exception that
+// escapes the main thread. "ready" on standard output once the set-up is
+// done.
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +44,13 @@ std::optional<std::string> next_word() {
 
 }  // namespace
 
+namespace harvel::testing {
+
+// Under "harvel::", where the crash log looks for the throwing frame.
+[[gnu::noinline]] void throw_on_purpose() { throw std::runtime_error("crash driver: a throw on purpose"); }
+
+}  // namespace harvel::testing
+
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv, argv + argc);
     if (auto monitor = harvel::crash::parse_monitor_args(arguments)) {
@@ -64,6 +73,7 @@ int main(int argc, char** argv) {
         harvel::crash::start_frame_part(false);
         if (auto word = next_word()) {
             if (*word == "quit") break;
+            if (*word == "throw") harvel::testing::throw_on_purpose();
             harvel::app::crash_test(*word);
         }
         harvel::crash::start_frame_part(true);

@@ -2,7 +2,13 @@
 program), crash-test words sent on its standard input, the dumps it leaves
 read back by lldb and compared with nm and eu-readelf, and read back by our
 own reader, whose frames are compared with lldb's and elfutils', and the
-reports the monitor writes beside them."""
+reports the monitor writes beside them.
+
+With --strip-debug first, the same checks run on a copy of the driver
+without its debugging data, as a build without debug information makes
+it: those that need a line table skip and say so.
+
+Usage: crash_driver_test.py [--strip-debug] DRIVER READER [TESTS...]"""
 
 import glob
 import json
@@ -18,8 +24,28 @@ import unittest
 
 from code_host_stand_in import CodeHostStandIn
 
+STRIP_DEBUG = sys.argv[1] == "--strip-debug"
+if STRIP_DEBUG:
+    sys.argv.pop(1)
 DRIVER = sys.argv.pop(1)
 READER = sys.argv.pop(1)
+if STRIP_DEBUG:
+    # In a bin/ folder of its own: the folder above it is the driver's home.
+    STRIPPED = tempfile.TemporaryDirectory()
+    _copy = os.path.join(STRIPPED.name, "bin", os.path.basename(DRIVER))
+    os.makedirs(os.path.dirname(_copy))
+    subprocess.run(["objcopy", "--strip-debug", DRIVER, _copy], check=True)
+    shutil.copymode(DRIVER, _copy)
+    DRIVER = _copy
+
+
+def has_line_table(path):
+    out = subprocess.run(["readelf", "-S", "-W", path], capture_output=True, text=True, check=True).stdout
+    return ".debug_line" in out
+
+
+LINES_KNOWN = has_line_table(DRIVER)
+NO_LINES = "the driver has no debug information: no frame's file and line can be known"
 
 
 def lldb_read(dump):
@@ -167,13 +193,29 @@ class CrashChain(unittest.TestCase):
         if self.driver.process.poll() is None:
             self.driver.process.kill()
             self.driver.process.wait()
+        # The monitor may still be writing its log into the folder.
+        if self.driver.monitor:
+            wait_until(lambda: process_gone(self.driver.monitor), limit=30)
         self.folder.cleanup()
 
-    def test_crash_leaves_one_dump_lldb_reads(self):
+    def crash_dump(self):
+        """The driver crashed on purpose; its one dump."""
         self.driver.say("crash")
         self.assertEqual(self.driver.wait(), -signal.SIGSEGV)
         dumps = self.driver.dumps()
         self.assertEqual(len(dumps), 1, dumps)
+        return dumps[0]
+
+    @unittest.skipUnless(LINES_KNOWN, NO_LINES)
+    def test_crashed_frames_name_their_files_and_lines(self):
+        read = analysis(self.crash_dump())
+        thread = thread_of(read, self.driver.process.pid)
+        first = next(f for f in thread["frames"] if f["function"])
+        self.assertEqual(first["line"], addr2line(DRIVER, first["offset"])[0][2])
+        self.check_named_frames(thread)
+
+    def test_crash_leaves_one_dump_lldb_reads(self):
+        dumps = [self.crash_dump()]
         self.assertTrue(dumps[0].endswith("-crash.dmp"))
         self.assertEqual(os.stat(dumps[0]).st_mode & 0o777, 0o600)
         text = lldb_read(dumps[0])
@@ -214,8 +256,6 @@ class CrashChain(unittest.TestCase):
         thread = thread_of(read, window)
         first = next(f for f in thread["frames"] if f["function"])
         self.assertTrue(first["function"].startswith("harvel::app::crash_test("), first)
-        self.assertEqual(first["line"], addr2line(DRIVER, first["offset"])[0][2])
-        self.check_named_frames(thread)
         bases = {m["name"]: m["base"] for m in read["modules"]}
         ours = [bases[module] + offset if module else offset for module, offset, _ in address_groups(thread)]
         self.assertEqual(ours, lldb_frames(lldb_text, window))
@@ -252,6 +292,23 @@ class CrashChain(unittest.TestCase):
         self.assertRegex(report, r"\n\ncrash test: a panic on purpose\n  at [^\n]*crash_test\.cpp:\d+:\d+\n  thread: main\n")
         # The thread shown starts at the panic's entry, not in the hooks.
         self.assertRegex(report, r"-- Thread that crashed: [^\n]*\n  0: harvel::crash::fatal\(")
+
+    def test_a_throw_escaping_the_main_thread_names_where_it_was_thrown(self):
+        self.driver.say("throw")
+        self.assertEqual(self.driver.wait(), -signal.SIGABRT)
+        dumps = self.driver.dumps()
+        self.assertEqual(len(dumps), 1, dumps)
+        self.assertTrue(dumps[0].endswith("-panic.dmp"))
+        crash_log = read_text(os.path.join(self.driver.data, "crash.log"))
+        self.assertTrue(crash_log.startswith("std::runtime_error: crash driver: a throw on purpose\n\n"), crash_log)
+        self.assertIn("throw_on_purpose", crash_log)
+        report = self.driver.report(dumps[0])
+        # The line where debug information tells it, else the function and
+        # the offset of its call, and why the line is not told.
+        place = (r"[^\n]*crash_driver\.cpp:\d+:0" if LINES_KNOWN else
+                 r"harvel::testing::throw_on_purpose\(\)\+0x[0-9a-f]+ "
+                 r"\(line unknown: built without debug information\)")
+        self.assertRegex(report, r"\n\ncrash driver: a throw on purpose\n  at " + place + r"\n  thread: main\n")
 
     def test_freeze_is_reported_after_eight_seconds_with_one_dump(self):
         self.driver.say("freeze")
