@@ -137,7 +137,11 @@ TEST(TimeStamps, DatesFollowTheRegionalChoiceAndTheLanguage) {
     harvel::platform::regional::set({.custom = false});
     EXPECT_EQ(date_time_text(night), "Mar 03 00:05:09 2025");
     const InLanguage persian("fa");
-    EXPECT_EQ(date_time_text(night), isolated("03.03.2025 00:05:09"));
+    EXPECT_EQ(date_time_text(night), isolated("۰۳.۰۳.۲۰۲۵ ۰۰:۰۵:۰۹")) << "the language's digits";
+    harvel::platform::regional::set(
+        {.custom = true, .order = harvel::platform::DateOrder::Ymd, .clock24 = true});
+    EXPECT_EQ(date_time_text(night), isolated("۲۰۲۵-۰۳-۰۳ ۰۰:۰۵:۰۹"));
+    harvel::platform::regional::set({.custom = false});
 }
 
 TEST(DownloadLog, KeepsTheNewestFiftyEntries) {

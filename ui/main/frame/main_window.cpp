@@ -45,6 +45,8 @@ namespace ui_input = memory::ui_input;
 
 constexpr float splitter_width = 4;
 constexpr float pane_left_inset = 6;
+constexpr float status_baseline = 15;  // points below the status bar's top
+constexpr float status_inset = 9;     // its texts from the window's sides
 
 // The frame's one command and whom it is about.
 struct Chosen {
@@ -366,12 +368,14 @@ void empty_message(memory::WidgetUi& ui, const widgets::Rect& area, const EmptyS
 
 void status_bar(app::App& app, memory::WidgetUi& ui, float width, float height, std::size_t shown) {
     const theme::Colour colour = theme::active_palette().text;
-    const float y = height - status_bar_height + 4;
+    // The baseline as the list header's, 15 points into the bar: the bar's
+    // top is the list's frame, which a higher line runs through.
+    const float y = height - status_bar_height + status_baseline - 1;
     const std::string left = app::mainlist::status_left(shown, app.selection.selected.size());
-    memory::winui::single_line_label(ui, 6, y, left, colour, width / 2);
+    memory::winui::single_line_label(ui, status_inset, y, left, colour, width / 2);
     const std::string right = app::mainlist::status_right(app::mainlist::reading_file(app.imports),
                                                           app::mainlist::speed_summary(app.items));
-    if (!right.empty()) memory::winui::right_label(ui, width - 6, y, right, colour, width / 2);
+    if (!right.empty()) memory::winui::right_label(ui, width - status_inset, y, right, colour, width / 2);
 }
 
 app_menus::MenuEntries popup_entries(const app_menus::MenuFacts& facts, const OpenPopup& popup) {

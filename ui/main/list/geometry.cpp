@@ -15,10 +15,6 @@ float mark_gap(const ColumnSpan& span, const ListView& view) {
     return view.layout.sort && std::get<0>(*view.layout.sort) == span.column ? 18 : 4;
 }
 
-bool is_cjk(std::string_view language) {
-    return language == "ja" || language == "ko" || language == "zh-hans" || language == "zh-hant";
-}
-
 }  // namespace
 
 ListGeometry list_geometry(const Rect& outer, float header_height, float row_height, bool vertical_bar) {
@@ -122,7 +118,8 @@ float fitted_width(std::uint64_t column, float title_width, std::span<const floa
 void widen_for_language(ListView& view, std::string_view language,
                         const std::function<float(std::uint64_t column)>& title_width,
                         const std::function<float(std::uint64_t column)>& cell_width) {
-    if (language == "en" && !is_cjk(language)) return;
+    // The English widths were fitted to the English titles.
+    const bool titles_fit = language == "en";
     for (const std::uint64_t column : view.layout.order) {
         if (column >= column_count || !view.layout.visible[column]) continue;
         if (column == queue_column || column == source_column) continue;
@@ -130,7 +127,8 @@ void widen_for_language(ListView& view, std::string_view language,
         if (std::abs(width - default_width(column)) >= 0.5f) continue;
         const bool sorted = view.layout.sort && std::get<0>(*view.layout.sort) == column;
         const float cell = cell_width ? cell_width(column) : 0;
-        const float wanted = std::ceil(std::max(title_width(column) + 11 + (sorted ? 28 : 14), cell > 0 ? cell + 14 : 0));
+        const float title = titles_fit ? 0 : title_width(column) + 11 + (sorted ? 28 : 14);
+        const float wanted = std::ceil(std::max(title, cell > 0 ? cell + 14 : 0));
         if (wanted > width) width = wanted;
     }
 }

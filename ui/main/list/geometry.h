@@ -70,10 +70,11 @@ std::vector<std::uint64_t> dropped_order(const ListView& view, std::span<const C
 // others), never below 16.
 float fitted_width(std::uint64_t column, float title_width, std::span<const float> cell_widths);
 
-// In any language but English the columns still at their default width
-// (never Q and Source) widen to fit the translated title and its marks,
-// and the widest cell `cell_width` tells of (none: 0) and its margins:
-// the English widths were fitted to the English texts.
+// The columns still at their default width (never Q and Source) widen to
+// fit the widest cell `cell_width` tells of (none: 0) and its margins, and
+// in any language but English the translated title and its marks: the
+// English widths were fitted to the English titles, not to every date
+// form or number a cell may show.
 void widen_for_language(ListView& view, std::string_view language,
                         const std::function<float(std::uint64_t column)>& title_width,
                         const std::function<float(std::uint64_t column)>& cell_width = {});

@@ -286,9 +286,31 @@ const WidestTexts& widest_texts(memory::WidgetUi& ui) {
     return widest;
 }
 
+// The widest date the Last Try and Added columns show, in the date form
+// of the moment: measured again when a sample date reads otherwise (the
+// language, the regional choice or the locale changed) or the theme did.
+float widest_date(memory::WidgetUi& ui) {
+    const auto late_in = [](int month) {
+        return platform::LocalDateTime{.year = 2026, .month = static_cast<std::uint8_t>(month), .day = 28,
+                                       .hour = 23, .minute = 58, .second = 58};
+    };
+    static std::string sample;
+    static std::uint64_t theme = 0;
+    static float widest = 0;
+    std::string now = model::date_time_text(late_in(12));
+    if (widest > 0 && now == sample && theme == theme::generation()) return widest;
+    sample = std::move(now);
+    theme = theme::generation();
+    widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, text_width(ui, model::date_time_text(late_in(month))));
+    return widest;
+}
+
 float widest_cell(memory::WidgetUi& ui, std::uint64_t column) {
     if (column == size_column) return widest_texts(ui).size;
     if (column == transfer_rate_column || column == upload_speed_column) return widest_texts(ui).speed;
+    if (column == last_try_column || column == added_column) return widest_date(ui);
     return 0;
 }
 

@@ -79,6 +79,7 @@ TEST_F(Header, PointerCases) {
              t.view.layout.visible[7] = false;
              t.view.layout.visible[8] = false;
              t.view.layout.widths[0] = 100;
+             t.view.layout.widths[6] = 64;  // a user's width, which dates do not widen
              t.draw();
              t.drag(middle(t.span_of(2)), 895, t.header_y());
          },
@@ -207,6 +208,12 @@ TEST_F(Header, JapaneseTitlesWidenOnlyColumnsAtTheirDefaultWidth) {
     ListView english;
     widen_for_language(english, "en", [](std::uint64_t) { return 500.0f; });
     EXPECT_EQ(english.layout.widths, model::default_layout().widths);
+    // English titles fit, but a date can be wider than its column.
+    widen_for_language(
+        english, "en", [](std::uint64_t) { return 500.0f; },
+        [](std::uint64_t c) { return c == last_try_column ? 120.0f : 0.0f; });
+    EXPECT_EQ(english.layout.widths[last_try_column], 134);
+    EXPECT_EQ(english.layout.widths[0], 150);
 }
 
 }  // namespace
