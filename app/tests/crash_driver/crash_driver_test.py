@@ -39,13 +39,20 @@ if STRIP_DEBUG:
     DRIVER = _copy
 
 
-def has_line_table(path):
-    out = subprocess.run(["readelf", "-S", "-W", path], capture_output=True, text=True, check=True).stdout
-    return ".debug_line" in out
+def lines_known(path, function):
+    """Whether the program's debug information gives the line of the
+    function's start (a build without it, or with it for some files only,
+    as a distributor's build may be, names no line)."""
+    symbols = subprocess.run(["nm", "-C", "--defined-only", path], capture_output=True, text=True, check=True).stdout
+    address = next(line.split()[0] for line in symbols.splitlines() if f" {function}(" in line)
+    place = subprocess.run(["eu-addr2line", "-e", path, "0x" + address], capture_output=True, text=True,
+                           timeout=60).stdout
+    return not place.startswith("??")
 
 
-LINES_KNOWN = has_line_table(DRIVER)
-NO_LINES = "the driver has no debug information: no frame's file and line can be known"
+LINES_AT_CRASH = lines_known(DRIVER, "harvel::app::crash_test")
+LINES_AT_THROW = lines_known(DRIVER, "harvel::testing::throw_on_purpose")
+NO_LINES = "the program has no debug information where it crashes: no frame's file and line can be known"
 
 
 def lldb_read(dump):
@@ -206,7 +213,7 @@ class CrashChain(unittest.TestCase):
         self.assertEqual(len(dumps), 1, dumps)
         return dumps[0]
 
-    @unittest.skipUnless(LINES_KNOWN, NO_LINES)
+    @unittest.skipUnless(LINES_AT_CRASH, NO_LINES)
     def test_crashed_frames_name_their_files_and_lines(self):
         read = analysis(self.crash_dump())
         thread = thread_of(read, self.driver.process.pid)
@@ -305,7 +312,7 @@ class CrashChain(unittest.TestCase):
         report = self.driver.report(dumps[0])
         # The line where debug information tells it, else the function and
         # the offset of its call, and why the line is not told.
-        place = (r"[^\n]*crash_driver\.cpp:\d+:0" if LINES_KNOWN else
+        place = (r"[^\n]*crash_driver\.cpp:\d+:0" if LINES_AT_THROW else
                  r"harvel::testing::throw_on_purpose\(\)\+0x[0-9a-f]+ "
                  r"\(line unknown: built without debug information\)")
         self.assertRegex(report, r"\n\ncrash driver: a throw on purpose\n  at " + place + r"\n  thread: main\n")
