@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/naming/unicode_text.h"
 #include "i18n/tr.h"
+#include "i18n/ui_locale.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/x11/x11_frames.h"
 #include "ui/host/desktop/lookups.h"
@@ -73,9 +75,51 @@ void follow_pointer(GLFWwindow* window, const memory::WidgetUi& ui, widgets::Poi
                      y + static_cast<int>(std::lround((report.pointer_y - press.y) * ppp)));
 }
 
+constexpr float tip_gap = 4;  // points between the square and its tip
+
+// The bottom of the work area holding the square, in points; none known:
+// no limit.
+float work_area_bottom(const DropTargetState& state, float ppp) {
+    const auto area = host::win32::work_area_at(static_cast<int>(std::lround(state.pos.x * ppp)),
+                                                static_cast<int>(std::lround(state.pos.y * ppp)));
+    return area ? static_cast<float>(area->bottom) / ppp : std::numeric_limits<float>::infinity();
+}
+
 struct BodyRun {
     bool styled_now = false;
+    bool tip = false;  // the pointer rested over the square
 };
+
+// The tip is wider than the 56-point square: it stands in a window of its
+// own under the square (above it near the screen's bottom), its end
+// edge under the square's end edge.
+void tip_window(const DropTargetState& state, memory::WidgetUi& owner, float ppp) {
+    if (owner.engine() == nullptr) return;
+    const std::string text = i18n::tr("Drag links here to download them");
+    const memory::TipBox laid = memory::tip_box(owner, text, memory::tip_wrap_width + 2 * memory::tip_margin);
+    const float width = laid.width + 2 * memory::tip_margin;
+    const float height = laid.height + 2 * memory::tip_margin;
+    const float x = i18n::ui_is_rtl() ? state.pos.x + drop_target_side - width : state.pos.x;
+    const float below = state.pos.y + drop_target_side + tip_gap;
+    const float y = below + height <= work_area_bottom(state, ppp) ? below : state.pos.y - tip_gap - height;
+    host::WindowDescription description = host::app_viewport();
+    description.title = std::string(drop_target_tip_title);
+    description.decorated = false;
+    description.resizable = false;
+    description.taskbar = false;
+    description.floating = true;
+    description.active = false;
+    description.popup = true;
+    description.position = host::Position{std::max(0.0f, x) * ppp, std::max(0.0f, y) * ppp};
+    description.inner_size = host::Size{width * ppp, height * ppp};
+    text::TextEngine* engine = owner.engine();
+    owner.host().show_window(memory::root_id("drop-target-tip"), description, [&](host::Ui& pass) {
+        memory::WidgetUi ui(pass, engine);
+        const widgets::Rect area{0, 0, ui.window().width, ui.window().height};
+        widgets::fill_rect(ui.painter(), area, theme::active_palette().window, 0);
+        ui.memory().tip = memory::TipRequest{.text = text, .area = area};
+    });
+}
 
 void body(DropTargetState& state, memory::WidgetUi& ui, host::NativeWindow* native, bool dragging,
           std::vector<DropTargetEvent>& events, BodyRun& run) {
@@ -97,7 +141,11 @@ void body(DropTargetState& state, memory::WidgetUi& ui, host::NativeWindow* nati
 
     const memory::Response response =
         memory::interact(ui, memory::root_id("drop-target"), area, memory::Sense::click_drag);
-    memory::hover_tip(ui, response, i18n::tr("Drag links here to download them"));
+    if (response.hovered && !response.held && !dragging) {
+        const double rest = ui.now() - ui.memory().pointer.last_move;
+        run.tip = rest >= memory::tip_rest;
+        if (!run.tip) ui.request_frame_after(memory::tip_rest - rest);
+    }
     if (response.pressed && response.pointer) state.press = *response.pointer;
     if (response.dragged && !state.moving && native != nullptr) {
         start_move(*native, state, ui);
@@ -185,6 +233,7 @@ std::vector<DropTargetEvent> drop_target_window(DropTargetState& state, memory::
     if (run.styled_now) {
         if (host::NativeWindow* shown = host.window(id)) shown->apply(app::viewport::Visible{true});
     }
+    if (run.tip && !state.moving) tip_window(state, owner, ppp);
     return events;
 }
 

@@ -26,6 +26,8 @@ class WidgetUi;
 namespace harvel::ui::droptarget {
 
 inline constexpr std::string_view drop_target_title = "Harvel drop target";
+// The window its tip stands in while the pointer rests over it.
+inline constexpr std::string_view drop_target_tip_title = "Harvel drop target tip";
 inline constexpr float drop_target_side = 56;  // points
 
 struct DropTargetState {

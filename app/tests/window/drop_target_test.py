@@ -31,6 +31,7 @@ from proxies import HttpServe
 from window_session import Session
 
 TARGET = "Harvel drop target"
+TIP = "Harvel drop target tip"
 SOURCE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "drag",
                              "gtk_drag_source.py")
 GTK_PYTHON = "/usr/bin/python3"  # the distribution's, with its GTK 3 bindings
@@ -100,6 +101,20 @@ def run(r, drops_port):
     check("the drop target is 56 x 56", (tw, th), (56, 56))
     check("the drop target shows 90 in from the main window's top-right corner", (tx, ty), (mx + mw - 90, my + 90))
     r.shot("drop-target-shown.png")
+
+    # Its tip, wider than the square, in a window of its own under it.
+    x("mousemove", tx + 28, ty + 28)
+    time.sleep(0.2)
+    x("mousemove", tx + 30, ty + 30)
+    tip = poll(lambda: r.display.window(TIP)) and r.display.window(TIP)
+    check("a rest over the drop target shows its tip's window", bool(tip), True)
+    if tip:
+        px, py, pw, ph = r.display.geometry(tip)
+        check("the tip is whole: wider than the square and under it, its start edge with the square's",
+              (pw > tw, py >= ty + th, px), (True, True, tx))
+        r.shot("drop-target-tip.png")
+        x("mousemove", tx - 200, ty + 200)
+        check("the tip goes with the pointer", poll(lambda: r.display.window(TIP) is None), True)
 
     # Dragged by the pointer (screen points: the window moves under it).
     x("mousemove", tx + 28, ty + 28)

@@ -87,30 +87,42 @@ Rect place_tip(float width, float height, Point pointer, float window_width, flo
     return Rect{x, y, x + width, y + height};
 }
 
-void paint_tip(WidgetUi& ui, const TipRequest& tip) {
+TipBox tip_box(WidgetUi& ui, std::string_view text, float window_width) {
     const text::Font font = winui::body_font();
     const auto measure = [&](std::string_view line) { return ui.text_width(font, line); };
-    const float room = ui.window().width - 2 * (tip_margin + tip_padding) - 2;
+    const float room = window_width - 2 * (tip_margin + tip_padding) - 2;
     const float wrap = std::max(1.0f, std::min(tip_wrap_width, room));
-    const std::vector<std::string> lines = wrap_tip_lines(measure, tip.text, wrap);
+    TipBox box;
+    box.lines = wrap_tip_lines(measure, text, wrap);
     // Every line as tall as the tallest laid out (scripts differ in height).
     const bool rtl = i18n::ui_is_rtl();
-    float line_height = 0;
-    float ascent = 0;
     float widest = 0;
-    for (const std::string& line : lines) {
+    for (const std::string& line : box.lines) {
         if (const auto laid = ui.engine()->layout(font, line.empty() ? std::string_view("A") : line, rtl)) {
-            line_height = std::max(line_height, std::ceil(laid->height()));
-            ascent = std::max(ascent, laid->first_baseline());
+            box.line_height = std::max(box.line_height, std::ceil(laid->height()));
+            box.ascent = std::max(box.ascent, laid->first_baseline());
         }
         widest = std::max(widest, std::ceil(measure(line)));
     }
     // A fallback font's script (Persian through a face other than the UI
     // font's) can stand taller than the line's own metrics say.
-    line_height = std::max(line_height, std::ceil(font.size * tip_line_pitch));
-    ascent = std::max(ascent, std::ceil(font.size * tip_line_pitch * 0.8f));
-    const float width = widest + 2 * tip_padding + 2;
-    const float height = line_height * static_cast<float>(lines.size()) + 2 * tip_padding;
+    box.line_height = std::max(box.line_height, std::ceil(font.size * tip_line_pitch));
+    box.ascent = std::max(box.ascent, std::ceil(font.size * tip_line_pitch * 0.8f));
+    box.width = widest + 2 * tip_padding + 2;
+    box.height = box.line_height * static_cast<float>(box.lines.size()) + 2 * tip_padding;
+    return box;
+}
+
+void paint_tip(WidgetUi& ui, const TipRequest& tip) {
+    const text::Font font = winui::body_font();
+    const auto measure = [&](std::string_view line) { return ui.text_width(font, line); };
+    const bool rtl = i18n::ui_is_rtl();
+    const TipBox laid = tip_box(ui, tip.text, ui.window().width);
+    const std::vector<std::string>& lines = laid.lines;
+    const float line_height = laid.line_height;
+    const float ascent = laid.ascent;
+    const float width = laid.width;
+    const float height = laid.height;
     const Point pointer = ui.memory().pointer.position.value_or(Point{tip.area.x0, tip.area.y1 - below_pointer});
     const Rect box = place_tip(width, height, pointer, ui.window().width, ui.window().height);
 

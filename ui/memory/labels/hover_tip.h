@@ -37,6 +37,16 @@ std::vector<std::string> wrap_tip_lines(const text::MeasureText& measure, std::s
 // inside a window of that size.
 Rect place_tip(float width, float height, Point pointer, float window_width, float window_height);
 
+// A tip's lines and box as a window `window_width` wide wraps them.
+struct TipBox {
+    std::vector<std::string> lines;
+    float line_height = 0;
+    float ascent = 0;  // the first baseline below a line's top
+    float width = 0;   // the box's, its frame and padding included
+    float height = 0;
+};
+TipBox tip_box(WidgetUi& ui, std::string_view text, float window_width);
+
 // Paints the tip asked for in this pass; the pass's end calls it.
 void paint_tip(WidgetUi& ui, const TipRequest& tip);
 
