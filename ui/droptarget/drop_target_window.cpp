@@ -102,14 +102,7 @@ void tip_window(const DropTargetState& state, memory::WidgetUi& owner, float ppp
     const float x = i18n::ui_is_rtl() ? state.pos.x + drop_target_side - width : state.pos.x;
     const float below = state.pos.y + drop_target_side + tip_gap;
     const float y = below + height <= work_area_bottom(state, ppp) ? below : state.pos.y - tip_gap - height;
-    host::WindowDescription description = host::app_viewport();
-    description.title = std::string(drop_target_tip_title);
-    description.decorated = false;
-    description.resizable = false;
-    description.taskbar = false;
-    description.floating = true;
-    description.active = false;
-    description.popup = true;
+    host::WindowDescription description = host::popup_viewport(std::string(drop_target_tip_title));
     description.position = host::Position{std::max(0.0f, x) * ppp, std::max(0.0f, y) * ppp};
     description.inner_size = host::Size{width * ppp, height * ppp};
     text::TextEngine* engine = owner.engine();

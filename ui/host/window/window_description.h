@@ -48,5 +48,8 @@ struct WindowDescription {
 
 // The application id "harvel" and nothing else.
 WindowDescription app_viewport();
+// A popup over everything (a menu level, a tip): titled `title`, without
+// frame, taskbar entry or resizing, shown without taking the focus.
+WindowDescription popup_viewport(std::string title);
 
 }  // namespace harvel::ui::host

@@ -29,15 +29,7 @@ host::WindowId menu_window_id(std::string_view name, int level) {
 }
 
 host::WindowDescription menu_window_builder(int level) {
-    host::WindowDescription description = host::app_viewport();
-    description.title = i18n::drop_isolates_for_ltr("harvel menu " + std::to_string(level));
-    description.decorated = false;
-    description.resizable = false;
-    description.taskbar = false;
-    description.floating = true;
-    description.active = false;
-    description.popup = true;
-    return description;
+    return host::popup_viewport(i18n::drop_isolates_for_ltr("harvel menu " + std::to_string(level)));
 }
 
 widgets::Rect top_level_rect(memory::WidgetUi& owner, const MenuLevel& rows, float x, float y) {
