@@ -25,4 +25,20 @@ void ToolCommand::set(std::string name, std::string value) {
     environment.emplace_back(std::move(name), std::move(value));
 }
 
+void ToolCommand::set_exactly(std::string name, std::string value) {
+    std::erase(removed, name);
+    for (auto& variable : environment) {
+        if (variable.first == name) {
+            variable.second = std::move(value);
+            return;
+        }
+    }
+    environment.emplace_back(std::move(name), std::move(value));
+}
+
+void ToolCommand::remove(std::string name) {
+    std::erase_if(environment, [&](const auto& variable) { return variable.first == name; });
+    if (std::ranges::find(removed, name) == removed.end()) removed.push_back(std::move(name));
+}
+
 }  // namespace harvel::tools

@@ -49,7 +49,7 @@ bool set_tool_network(const engine::AdapterBinding& binding) {
 }
 
 std::optional<engine::ProxyChoice> tool_proxy() { return tools().proxy.copy(); }
-std::optional<engine::DnsConfig> tool_dns() { return tools().dns.copy(); }
+engine::DnsConfig tool_dns() { return tools().dns.copy().value_or(engine::DnsConfig{}); }
 std::optional<engine::AdapterBinding> tool_network() { return tools().binding.copy(); }
 
 engine::DownloadOptions tool_fetch_options(const engine::ProxyChoice& proxy) {

@@ -27,9 +27,10 @@ bool set_tool_network(const engine::AdapterBinding& binding);
 // no open tunnel outlives the binding it was opened under.
 void listen_tool_network(std::function<void()> listener);
 
-// Nothing before the first call of the setter.
+// Nothing before the first call of the setter (tool_dns aside).
 std::optional<engine::ProxyChoice> tool_proxy();
-std::optional<engine::DnsConfig> tool_dns();
+// The system's resolver until a choice is stored.
+engine::DnsConfig tool_dns();
 std::optional<engine::AdapterBinding> tool_network();
 
 // The engine's defaults with the program's own agent and this proxy.

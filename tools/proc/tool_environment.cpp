@@ -57,8 +57,10 @@ std::vector<std::string> child_environment(const ToolCommand& command, const std
     std::vector<std::string> result;
     result.reserve(inherited.size() + command.environment.size());
     for (const std::string& variable : inherited) {
-        const bool replaced = std::ranges::any_of(
-            command.environment, [&](const auto& own) { return own.first == name_of(variable); });
+        const std::string_view name = name_of(variable);
+        const bool replaced =
+            std::ranges::any_of(command.environment, [&](const auto& own) { return own.first == name; }) ||
+            std::ranges::find(command.removed, name) != command.removed.end();
         if (!replaced) result.push_back(variable);
     }
     for (const auto& [name, value] : command.environment) result.push_back(name + "=" + value);

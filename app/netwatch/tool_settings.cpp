@@ -1,0 +1,26 @@
+#include "app/netwatch/tool_settings.h"
+
+#include <mutex>
+
+#include "model/network/tool_network.h"
+#include "tools/relay/relay_slot.h"
+
+namespace harvel::app {
+namespace {
+
+tools::relay::ToolNetwork current_network() {
+    return {.binding = model::tool_network().value_or(engine::AdapterBinding::none()), .dns = model::tool_dns()};
+}
+
+}  // namespace
+
+tools::ToolNetworkSettings tool_network_settings() {
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { model::listen_tool_network([] { tools::relay::tool_relay_slot().network_changed(); }); });
+    return {.binding = model::tool_network().value_or(engine::AdapterBinding::none()),
+            .proxy = model::tool_proxy().value_or(engine::ProxyChoice{}),
+            .relay_source = current_network,
+            .pac = {.dns = model::tool_dns()}};
+}
+
+}  // namespace harvel::app

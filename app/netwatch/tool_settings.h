@@ -1,0 +1,12 @@
+#pragma once
+// The tools' network settings as the model holds them now, in the form the
+// tool commands are built from; the first call also lets the tools' relay
+// hear of every new adapter binding.
+
+#include "tools/proc/apply_network.h"
+
+namespace harvel::app {
+
+tools::ToolNetworkSettings tool_network_settings();
+
+}  // namespace harvel::app

@@ -1,0 +1,48 @@
+#include "model/network/cookie_browser.h"
+
+#include <algorithm>
+#include <array>
+
+#include "i18n/text_pieces.h"
+#include "model/network/shared_slot.h"
+
+namespace harvel::model {
+namespace {
+
+// Safari last: every name before it is offered.
+constexpr std::array<std::string_view, 9> browser_table{"firefox", "chrome",   "edge",  "brave", "opera",
+                                                        "vivaldi", "chromium", "whale", "safari"};
+
+using Stored = std::optional<CookieBrowser>;
+
+SharedSlot<Stored>& stored() {
+    static SharedSlot<Stored> slot{std::optional<Stored>(std::in_place)};
+    return slot;
+}
+
+}  // namespace
+
+std::vector<std::string> cookie_browsers() {
+    return {browser_table.begin(), browser_table.end() - 1};
+}
+
+std::optional<CookieBrowser> cookie_browser_choice(std::string_view name, std::string_view profile) {
+    std::string browser = i18n::ascii_lower(i18n::trim_unicode_space(name));
+    if (std::ranges::find(browser_table, browser) == browser_table.end()) return std::nullopt;
+    const std::string_view own = i18n::trim_unicode_space(profile);
+    return CookieBrowser{.name = std::move(browser),
+                         .profile = own.empty() ? std::nullopt : std::optional<std::string>(own)};
+}
+
+bool set_cookie_browser(const std::optional<CookieBrowser>& choice) {
+    return stored().store_if_changed(choice, [](const Stored& a, const Stored& b) { return a == b; });
+}
+
+std::optional<CookieBrowser> cookie_browser() { return stored().copy().value_or(std::nullopt); }
+
+std::string cookie_spec(const CookieBrowser& choice) {
+    if (!choice.profile) return choice.name;
+    return choice.name + ":" + *choice.profile;
+}
+
+}  // namespace harvel::model

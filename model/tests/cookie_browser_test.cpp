@@ -1,0 +1,46 @@
+// The "cookies from browser" setting read as a choice, and the stored
+// choice as yt-dlp is told it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/network/cookie_browser.h"
+
+namespace harvel::model {
+namespace {
+
+TEST(CookieBrowser, TheSettingIsReadAsAKnownBrowser) {
+    struct Case {
+        const char* name;
+        const char* profile;
+        std::optional<CookieBrowser> choice;
+    };
+    const std::vector<Case> cases{
+        {"  Firefox ", "", CookieBrowser{.name = "firefox"}},
+        {"CHROME", "  Work  ", CookieBrowser{.name = "chrome", .profile = "Work"}},
+        {"safari", " ", CookieBrowser{.name = "safari"}},
+        {"netscape", "x", std::nullopt},
+        {"   ", "x", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(cookie_browser_choice(c.name, c.profile), c.choice) << c.name;
+    EXPECT_EQ(cookie_browsers(), (std::vector<std::string>{"firefox", "chrome", "edge", "brave", "opera", "vivaldi",
+                                                           "chromium", "whale"}));
+}
+
+TEST(CookieBrowser, TheStoredChoiceChangesOnlyWhenItDiffers) {
+    const CookieBrowser work{.name = "firefox", .profile = "work"};
+    set_cookie_browser(work);
+    EXPECT_FALSE(set_cookie_browser(work));
+    EXPECT_EQ(cookie_spec(*cookie_browser()), "firefox:work");
+    EXPECT_TRUE(set_cookie_browser(CookieBrowser{.name = "firefox"}));
+    EXPECT_EQ(cookie_spec(*cookie_browser()), "firefox");
+    EXPECT_TRUE(set_cookie_browser(std::nullopt));
+    EXPECT_EQ(cookie_browser(), std::nullopt);
+    EXPECT_FALSE(set_cookie_browser(std::nullopt));
+}
+
+}  // namespace
+}  // namespace harvel::model
