@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/network/cookie_browser.h"
 #include "model/network/tool_network.h"
 #include "tools/relay/relay_slot.h"
 
@@ -21,6 +22,12 @@ tools::ToolNetworkSettings tool_network_settings() {
             .proxy = model::tool_proxy().value_or(engine::ProxyChoice{}),
             .relay_source = current_network,
             .pac = {.dns = model::tool_dns()}};
+}
+
+tools::ToolSettings tool_settings() {
+    const auto browser = model::cookie_browser();
+    return {.network = tool_network_settings(),
+            .cookie_browser = browser ? std::optional(model::cookie_spec(*browser)) : std::nullopt};
 }
 
 }  // namespace harvel::app
