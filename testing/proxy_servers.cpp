@@ -5,8 +5,12 @@
 
 namespace harvel::testing {
 
-std::expected<std::unique_ptr<TinyProxy>, std::string> TinyProxy::start() {
+std::expected<std::unique_ptr<TinyProxy>, std::string> TinyProxy::start() { return start_with_login("", ""); }
+
+std::expected<std::unique_ptr<TinyProxy>, std::string> TinyProxy::start_with_login(const std::string& user,
+                                                                                   const std::string& password) {
     std::unique_ptr<TinyProxy> proxy(new TinyProxy());
+    const std::string login = user.empty() ? "" : "BasicAuth " + user + " " + password + "\n";
     const auto& base = proxy->folder_.path();
     const auto log = base / "output.log";
     auto process = start_on_free_port("tinyproxy", log, proxy->port_, [&](std::uint16_t port) {
@@ -16,7 +20,7 @@ std::expected<std::unique_ptr<TinyProxy>, std::string> TinyProxy::start() {
                              "Port " + std::to_string(port) +
                                  "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 600\nMaxClients 100\n"
                                  "LogLevel Info\nPidFile \"" + (base / "tinyproxy.pid").string() +
-                                 "\"\nLogFile \"" + (base / "tinyproxy.log").string() + "\"\n");
+                                 "\"\nLogFile \"" + (base / "tinyproxy.log").string() + "\"\n" + login);
         return std::vector<std::string>{"-d", "-c", (base / "tinyproxy.conf").string()};
     });
     if (!process) return std::unexpected(process.error() + ": " + read_file(log));

@@ -16,6 +16,9 @@ namespace harvel::testing {
 class TinyProxy {
   public:
     static std::expected<std::unique_ptr<TinyProxy>, std::string> start();
+    // Asks every client for this user name and password (basic login).
+    static std::expected<std::unique_ptr<TinyProxy>, std::string> start_with_login(const std::string& user,
+                                                                                   const std::string& password);
     std::uint16_t port() const { return port_; }
     std::string address() const;  // "http://127.0.0.1:PORT"
     // What tinyproxy logged so far (each CONNECT with its target).
