@@ -17,7 +17,7 @@ struct ToolCommand {
     std::optional<std::filesystem::path> working_folder;
     std::vector<std::pair<std::string, std::string>> environment;
     // Inherited variables the child must not see (names as written).
-    std::vector<std::string> removed;
+    std::vector<std::string> removed{};
 
     // Whether the command sets the variable itself; names compare without
     // ASCII case, as the programs' own platforms may read them.

@@ -54,7 +54,7 @@ TEST(WorkFolder, AnUnwritableTemporaryFolderFallsBackToTheDataFolder) {
     EXPECT_EQ(*work_folder_warning(neither, "/nonexistent"),
               "helpers: neither the temporary folder /nonexistent nor QRV's data folder can be written; the helpers "
               "run where QRV does");
-    ToolCommand command{{"yt-dlp"}, std::nullopt, {}};
+    ToolCommand command{{"yt-dlp"}, std::nullopt, {}, {}};
     set_temp_variables(command, neither.folder);
     EXPECT_FALSE(command.working_folder);
     EXPECT_TRUE(command.environment.empty());
@@ -68,13 +68,13 @@ TEST(WorkFolder, AStaleProbeOrALinkMakesAFolderUnwritable) {
 }
 
 TEST(WorkFolder, ACommandKeepsWhatItSetsItself) {
-    ToolCommand command{{"yt-dlp"}, std::nullopt, {{"temp", "/mine"}}};
+    ToolCommand command{{"yt-dlp"}, std::nullopt, {{"temp", "/mine"}}, {}};
     set_temp_variables(command, fs::path("/work"));
     EXPECT_EQ(command.working_folder, fs::path("/work"));
     const std::vector<std::pair<std::string, std::string>> expected{
         {"temp", "/mine"}, {"TMPDIR", "/work"}, {"TMP", "/work"}};
     EXPECT_EQ(command.environment, expected);
-    ToolCommand placed{{"ffmpeg"}, fs::path("/out"), {}};
+    ToolCommand placed{{"ffmpeg"}, fs::path("/out"), {}, {}};
     set_temp_variables(placed, fs::path("/work"));
     EXPECT_EQ(placed.working_folder, fs::path("/out"));
 }
