@@ -68,17 +68,19 @@ std::vector<VideoGroup> video_groups(const VideoDetails& video, bool can_merge) 
         }
     }
     std::ranges::stable_sort(groups, [](const VideoGroup& a, const VideoGroup& b) { return compare_choices(a, b) < 0; });
+    return groups;
+}
+
+std::set<std::uint32_t> ranged_heights(const std::vector<VideoGroup>& groups) {
     std::set<std::uint32_t> ranged;
     for (const auto& g : groups) {
         if (g.range) ranged.insert(g.height);
     }
-    for (auto& g : groups) {
-        if (!g.range && ranged.contains(g.height)) g.range = "SDR";
-    }
-    return groups;
+    return ranged;
 }
 
-QualityChoice group_choice(const VideoGroup& group, const VideoFormat* best_sound, bool can_merge) {
+QualityChoice group_choice(const VideoGroup& group, const VideoFormat* best_sound, bool can_merge,
+                           const std::set<std::uint32_t>& hdr_heights) {
     const VideoFormat& f = *group.format;
     const std::string h = std::to_string(group.height);
     const bool merges = can_merge && best_sound && !f.has_audio;
@@ -96,16 +98,17 @@ QualityChoice group_choice(const VideoGroup& group, const VideoFormat* best_soun
     choice.ext = can_merge ? "mp4" : f.ext;
     if (f.size) {
         choice.size = *f.size;
-        if (merges && best_sound->size) {
+        if (merges && !exact.empty() && best_sound->size) {
             const std::uint64_t sum = *choice.size + *best_sound->size;
             choice.size = sum < *choice.size ? UINT64_MAX : sum;
         }
     }
     choice.approx = exact.empty() || f.size_is_estimate ||
                     (merges && (!best_sound->size || best_sound->size_is_estimate));
-    choice.label = choice_label(group.height, choice.ext, group.codec, group.fps, group.range);
-    choice.codec = group.codec;
     choice.range = group.range;
+    if (!choice.range && hdr_heights.contains(group.height)) choice.range = "SDR";
+    choice.label = choice_label(group.height, choice.ext, group.codec, group.fps, choice.range);
+    choice.codec = group.codec;
     choice.height = group.height;
     choice.fps = group.fps;
     return choice;
@@ -190,13 +193,21 @@ std::string base_language(std::string_view code) {
 
 }  // namespace
 
+std::vector<QualityChoice> height_choices(const std::vector<VideoGroup>& options, const VideoFormat* best_audio,
+                                          bool can_merge, const std::set<std::uint32_t>& hdr_heights) {
+    std::vector<QualityChoice> choices;
+    choices.reserve(options.size());
+    for (const auto& option : options) choices.push_back(group_choice(option, best_audio, can_merge, hdr_heights));
+    return choices;
+}
+
 bool QualityChoice::is_audio() const { return selector_is_audio(selector, ext); }
 
 std::vector<QualityChoice> video_choices(const VideoDetails& video, bool can_merge) {
     const auto sound = sound_formats(video, can_merge);
     const VideoFormat* best_sound = sound.empty() ? nullptr : sound.front();
-    std::vector<QualityChoice> choices;
-    for (const auto& group : video_groups(video, can_merge)) choices.push_back(group_choice(group, best_sound, can_merge));
+    const auto groups = video_groups(video, can_merge);
+    std::vector<QualityChoice> choices = height_choices(groups, best_sound, can_merge, ranged_heights(groups));
     add_other_files(video, choices);
     add_original_sound(sound, can_merge, choices);
     const bool any_sound = std::ranges::any_of(video.formats, [](const VideoFormat& f) { return f.has_audio; });

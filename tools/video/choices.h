@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/video/orderings.h"
 #include "tools/video/video_details.h"
 
 namespace harvel::tools {
@@ -39,6 +41,12 @@ struct SubtitleLanguage {
 
 // Without ffmpeg nothing is merged or converted, so fewer choices come.
 std::vector<QualityChoice> video_choices(const VideoDetails& video, bool can_merge);
+
+// One choice per height option, in order. `best_audio` (may be null) is
+// paired with a soundless picture only when `can_merge`; a height in
+// `hdr_heights` without a range of its own is labelled "SDR".
+std::vector<QualityChoice> height_choices(const std::vector<VideoGroup>& options, const VideoFormat* best_audio,
+                                          bool can_merge, const std::set<std::uint32_t>& hdr_heights);
 
 std::string choice_label(std::uint32_t height, std::string_view ext, const std::optional<std::string>& codec,
                          std::optional<std::uint32_t> fps, const std::optional<std::string>& range);
