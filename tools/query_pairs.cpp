@@ -39,4 +39,10 @@ std::optional<std::string> query_value(const engine::Url& url, std::string_view 
     return std::nullopt;
 }
 
+
+bool query_has_value(const engine::Url& url, std::string_view name) {
+    const auto pairs = query_pairs(url);
+    return std::ranges::any_of(pairs, [&](const engine::FormPair& p) { return p.first == name && !p.second.empty(); });
+}
+
 }  // namespace harvel::tools

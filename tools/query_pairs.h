@@ -19,4 +19,9 @@ engine::FormPairs query_pairs(const engine::Url& url);
 // The value of the first pair named `name` exactly.
 std::optional<std::string> query_value(const engine::Url& url, std::string_view name);
 
+
+// A pair named `name` exactly with a non-empty value.
+bool query_has_value(const engine::Url& url, std::string_view name);
+inline bool query_has_tags(const engine::Url& url) { return query_has_value(url, "tags"); }
+
 }  // namespace harvel::tools
