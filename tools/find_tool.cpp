@@ -1,5 +1,6 @@
 #include "tools/find_tool.h"
 
+#include "tools/choose_program.h"
 #include "tools/own_copy.h"
 #include "tools/proc/tool_search.h"
 #include "tools/programs.h"
@@ -15,6 +16,18 @@ std::optional<Installed> find_ytdlp(const std::filesystem::path& tools) {
 bool has_non_system_ytdlp(const std::filesystem::path& tools) {
     const auto found = find_ytdlp(tools);
     return found && !is_system_setting(*found);
+}
+
+std::optional<Installed> find_ffmpeg(const std::filesystem::path& tools) {
+    if (auto chosen = installed_program(tools, Tool::Ffmpeg)) return chosen;
+    if (auto own = installed_ffmpeg(tools)) return own;
+    return find_on_path(tool_name(Tool::Ffmpeg));
+}
+
+std::optional<Installed> outdated_gallery_dl(const std::filesystem::path& tools) {
+    auto chosen = installed_program(tools, Tool::GalleryDl);
+    if (chosen && gallery_dl_too_old(chosen->version)) return chosen;
+    return std::nullopt;
 }
 
 }  // namespace harvel::tools

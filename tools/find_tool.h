@@ -16,4 +16,11 @@ std::optional<Installed> find_ytdlp(const std::filesystem::path& tools);
 // not the system's copy.
 bool has_non_system_ytdlp(const std::filesystem::path& tools);
 
+// The user's choice, else the own copy, else the system's ("system").
+std::optional<Installed> find_ffmpeg(const std::filesystem::path& tools);
+
+// The gallery-dl chosen in programs.json when its version is below the
+// oldest one the program drives, so the console can say it runs another.
+std::optional<Installed> outdated_gallery_dl(const std::filesystem::path& tools);
+
 }  // namespace harvel::tools
