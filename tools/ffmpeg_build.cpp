@@ -1,22 +1,20 @@
 #include "tools/ffmpeg_build.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/versions.h"
+
 namespace harvel::tools {
 namespace {
 
-// Digits only after one optional "+", within 32 bits.
+// A version part within 32 bits.
 std::optional<std::uint32_t> version_number(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    const auto value = version_number_part(text);
+    if (!value || *value > UINT32_MAX) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
 }
 
 std::vector<std::optional<std::uint32_t>> version_parts(std::string_view text) {

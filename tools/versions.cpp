@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 
 namespace harvel::tools {
-namespace {
-
-std::optional<std::uint64_t> number_part(std::string_view part) {
+std::optional<std::uint64_t> version_number_part(std::string_view part) {
     if (part.starts_with('+')) part.remove_prefix(1);
     if (part.empty() || !std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
     std::uint64_t value = 0;
@@ -16,13 +13,11 @@ std::optional<std::uint64_t> number_part(std::string_view part) {
     return value;
 }
 
-}  // namespace
-
 std::vector<std::uint64_t> version_numbers(std::string_view version) {
     std::vector<std::uint64_t> numbers;
     for (;;) {
         const auto dot = version.find('.');
-        if (auto number = number_part(version.substr(0, dot))) numbers.push_back(*number);
+        if (auto number = version_number_part(version.substr(0, dot))) numbers.push_back(*number);
         if (dot == std::string_view::npos) return numbers;
         version.remove_prefix(dot + 1);
     }
