@@ -1,14 +1,12 @@
 #include "tools/hls/media_info.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
 #include <set>
 
 #include "tools/hls/media_playlist.h"
 #include "tools/video/codec_labels.h"
-#include "tools/video/saturating.h"
+#include "tools/video/variant_formats.h"
 
 namespace harvel::tools::hls {
 namespace {
@@ -26,48 +24,15 @@ std::uint32_t short_side(const HlsStream& stream) {
     return side;
 }
 
-// Ids that yt-dlp would take for a file extension rather than a format.
-bool is_extension_word(std::string_view id) {
-    constexpr std::array<std::string_view, 16> words{"avi",  "flv",  "mkv", "mov", "webm", "3gp", "aiff",  "alac",
-                                                     "flac", "m4a",  "mka", "mp3", "ogg",  "opus", "wav", "mhtml"};
-    return std::ranges::find(words, id) != words.end();
-}
-
 // The suffixes and the prefix can meet an id the master wrote itself ("a"
 // twice beside "a-0", "webm" beside "fwebm"); such a master is refused
 // rather than offer one id for two streams.
 std::optional<std::vector<std::string>> unique_format_ids(const std::vector<HlsStream>& streams) {
-    std::map<std::string_view, std::size_t> uses;
-    for (const HlsStream& stream : streams) ++uses[stream.format_id];
-    std::map<std::string_view, std::size_t> counters;
-    std::vector<std::string> ids;
-    for (const HlsStream& stream : streams) {
-        std::string id = stream.format_id;
-        if (uses[stream.format_id] > 1) id += "-" + std::to_string(counters[stream.format_id]++);
-        if (is_extension_word(id)) id.insert(0, "f");
-        ids.push_back(std::move(id));
-    }
+    std::vector<std::string> ids = variant_format_ids(streams);
     std::set<std::string_view> seen;
     for (const std::string& id : ids)
         if (!seen.insert(id).second) return std::nullopt;
     return ids;
-}
-
-VideoFormat stream_format(const HlsStream& stream, std::string id, double duration) {
-    VideoFormat format;
-    format.fps = stream.fps;
-    if (stream.tbr && *stream.tbr > 0 && std::isfinite(*stream.tbr)) format.size = bytes_of_rate(*stream.tbr, duration);
-    format.tbr = stream.tbr;
-    format.format_id = std::move(id);
-    format.ext = "mp4";
-    format.vcodec = stream.vcodec;
-    format.acodec = stream.acodec;
-    format.height = stream.height;
-    format.has_video = stream.has_video();
-    format.has_audio = stream.has_audio();
-    format.size_is_estimate = true;
-    format.is_hls = true;
-    return format;
 }
 
 // Neighbours the quality list would offer as one choice must be one thing.
@@ -147,8 +112,8 @@ std::optional<VideoDetails> read_hls_media_info(const HlsMaster& master, std::st
     VideoDetails details;
     details.duration = *duration;
     details.title = master.title;
-    for (std::size_t i = 0; i < streams.size(); ++i)
-        details.formats.push_back(stream_format(streams[i], std::move((*ids)[i]), *duration));
+    details.formats = variant_formats(streams, *ids, *duration);
+    for (VideoFormat& format : details.formats) format.is_hls = true;
     if (!is_unambiguous(details.formats)) return std::nullopt;
     details.subtitles = hls_subtitles(master.subtitle_langs);
     return details;
