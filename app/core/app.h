@@ -77,12 +77,15 @@
 #include "model/store/store.h"
 #include "model/transfer/found_link.h"
 #include "platform/x11/idle_seconds.h"
+#include "torrent/session/session_config.h"
 
 namespace harvel::remote {
 class RemoteControl;
 }  // namespace harvel::remote
 
 namespace harvel::app {
+
+class TorrentControl;
 
 struct Notice {
     std::string title;
@@ -226,6 +229,14 @@ public:
     // its next members, in queue order.
     void start_next_in_queues();
     void stop_queue(std::size_t index);
+    // Torrents (torrents/): the controller, made on first use (none without
+    // a runtime), the keys of the list's torrents, the frame's torrent step
+    // and the session's stop at the end.
+    TorrentControl* torrent_control();
+    torrent::ListedKeys listed_keys() const;
+    void torrent_tick();
+    void stop_torrents(std::chrono::milliseconds limit);
+
     // Marks the program as ending: the loop that draws its frames closes
     // after this frame, and the end of the session follows.
     void quit();
@@ -258,6 +269,9 @@ public:
     // applied without showing anything; the lists are left empty.
     void finish_pending_moves(std::optional<Instant> deadline);
     bool apply_deferred_rename(std::uint64_t id);
+    // A finished torrent row's rename handed to the torrent controller.
+    bool relist_torrent_row(model::Item& row);
+    void finish_torrent_rename(std::uint64_t id, TorrentRenamed renamed, bool show);
     std::optional<std::string_view> rename_blocker(const model::Item& row) const;
 
     // The end of the session (session/): stops the engine downloads, keeps
@@ -696,6 +710,7 @@ private:
     ListNotSaved keep_unsaved_rows(std::string error);
 
     asio::any_io_executor runtime_;
+    std::unique_ptr<TorrentControl> torrents_;
     bool proxy_script_due_ = false;
     BlocklistKeeper blocklist_keeper_;
     std::optional<ipc::RequestReceiver> requests_;  // none once the session ended

@@ -9,6 +9,7 @@
 #include "app/extension/setup.h"
 #include "app/helpers/stray_sidecars.h"
 #include "app/launch/spawn.h"
+#include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/categories/category_folders.h"
 #include "app/made/process_values.h"

@@ -64,6 +64,7 @@ void App::run_command() {
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);
+    torrent_tick();
     feed_tick();
     if (has_window && !windowless) window_stages();
     periodic_stages();

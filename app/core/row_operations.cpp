@@ -5,6 +5,7 @@
 #include "app/core/app.h"
 #include "app/core/row_run.h"
 #include "app/queues/event_sounds.h"
+#include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
@@ -95,7 +96,11 @@ void App::delete_row_files(const model::Item& item) {
 void App::remove_download(std::uint64_t id, bool with_files) {
     model::Item* item = find_item(id);
     if (!item || item->job) return;
-    if (with_files && !item->torrent) delete_row_files(*item);
+    if (item->torrent) {
+        if (TorrentControl* control = torrent_control()) control->forget(item->torrent->hash, with_files, item->torrent->folder);
+    } else if (with_files) {
+        delete_row_files(*item);
+    }
     std::erase_if(items, [id](const model::Item& row) { return row.id == id; });
     index_.reset();
     for (auto& queue : queues) std::erase(queue.items, id);

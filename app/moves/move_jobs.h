@@ -16,6 +16,7 @@
 
 #include "app/launch/spawn.h"
 #include "app/tasks/result_slot.h"
+#include "app/torrents/torrent_rename.h"
 #include "model/records/item.h"
 
 namespace harvel::app {
@@ -31,11 +32,18 @@ struct RunningJob {
     std::uint64_t id = 0;
 };
 
+// A finished torrent row's rename, which the torrent controller runs.
+struct TorrentRenameJob {
+    std::shared_ptr<ResultSlot<TorrentRenamed>> slot;
+    std::uint64_t id = 0;
+};
+
 struct MoveJobs {
     std::optional<std::uint64_t> target;  // the one-download picker's download
     std::vector<std::uint64_t> many;      // the several-download picker's downloads
     std::vector<RunningJob> moves;
     std::vector<RunningJob> renames;
+    std::vector<TorrentRenameJob> torrent_renames;
 };
 
 // Runs `body` as a named job; it answers in its slot, where the window

@@ -10,6 +10,7 @@
 #include "app/moves/move_file.h"
 #include "app/moves/move_jobs.h"
 #include "app/moves/rename_blocker.h"
+#include "app/torrents/torrent_control.h"
 #include "engine/naming/destination.h"
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
@@ -199,11 +200,7 @@ bool App::apply_deferred_rename(std::uint64_t id) {
         list_changed = true;
         return false;
     }
-    if (row->torrent) {
-        // Torrent renames belong to the torrent session, which this build
-        // has not: the name waits for it.
-        return false;
-    }
+    if (row->torrent) return relist_torrent_row(*row);
     // The wish stays until the rename answers (`finish_move`): a list saved
     // meanwhile keeps it, so a stop before the answer loses nothing.
     const std::string wanted = *row->rename_on_complete;
@@ -218,6 +215,36 @@ bool App::apply_deferred_rename(std::uint64_t id) {
     moves.renames.push_back({std::move(slot), id});
     list_changed = true;
     return true;
+}
+
+bool App::relist_torrent_row(model::Item& row) {
+    TorrentControl* control = torrent_control();
+    if (!control) return false;
+    const bool is_folder = owns_folder(row);
+    auto plan = plan_rename(row.dest, *row.rename_on_complete, is_folder);
+    if (!plan) {
+        // Nothing to rename: the wish is done.
+        finish_move(row.id, row.dest, std::nullopt, true);
+        return false;
+    }
+    auto slot = ResultSlot<TorrentRenamed>::make_empty();
+    if (control->relist(listed_keys(), *row.torrent, row.dest, std::move(*plan), is_folder,
+                        settings.torrent_keep_sharing, slot)) {
+        // A task works on the torrent: asked again once it is done.
+        deferred_renames.push_back(row.id);
+        return false;
+    }
+    moves.torrent_renames.push_back({std::move(slot), row.id});
+    list_changed = true;
+    return true;
+}
+
+void App::finish_torrent_rename(std::uint64_t id, TorrentRenamed renamed, bool show) {
+    if (renamed.path) {
+        finish_move(id, *renamed.path, std::move(renamed.error), show);
+    } else {
+        finish_move(id, std::unexpected(renamed.error.value_or(std::string())), std::nullopt, show);
+    }
 }
 
 void App::apply_move_answer(std::uint64_t id, MoveResult result, bool show) {
@@ -243,6 +270,9 @@ void App::finish_pending_moves(std::optional<Instant> deadline) {
     for (RunningJob& job : std::exchange(moves.renames, {})) {
         if (auto done = job.slot->take_within(patience())) finish_move(job.id, std::move(*done), std::nullopt, false);
     }
+    for (TorrentRenameJob& job : std::exchange(moves.torrent_renames, {})) {
+        if (auto done = job.slot->take_within(patience())) finish_torrent_rename(job.id, std::move(*done), false);
+    }
 }
 
 void App::apply_finished_jobs() {
@@ -255,7 +285,9 @@ void App::apply_finished_jobs() {
     const std::vector<std::uint64_t> deferred = std::exchange(deferred_renames, {});
     for (std::uint64_t id : deferred) {
         const bool running = std::any_of(moves.renames.begin(), moves.renames.end(),
-                                         [id](const RunningJob& job) { return job.id == id; });
+                                         [id](const RunningJob& job) { return job.id == id; }) ||
+                             std::any_of(moves.torrent_renames.begin(), moves.torrent_renames.end(),
+                                         [id](const TorrentRenameJob& job) { return job.id == id; });
         if (!running) apply_deferred_rename(id);
     }
     std::erase_if(moves.renames, [&](RunningJob& job) {
@@ -264,7 +296,13 @@ void App::apply_finished_jobs() {
         finish_move(job.id, std::move(*done), std::nullopt, true);
         return true;
     });
-    if (!moves.moves.empty() || !moves.renames.empty() || !deferred_renames.empty()) {
+    std::erase_if(moves.torrent_renames, [&](TorrentRenameJob& job) {
+        auto done = job.slot->take();
+        if (!done) return false;
+        finish_torrent_rename(job.id, std::move(*done), true);
+        return true;
+    });
+    if (!moves.moves.empty() || !moves.renames.empty() || !moves.torrent_renames.empty() || !deferred_renames.empty()) {
         ctx->request_repaint_after(jobs_repaint);
     }
 }

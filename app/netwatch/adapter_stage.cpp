@@ -7,6 +7,7 @@
 
 #include "app/core/app.h"
 #include "app/netwatch/default_routes.h"
+#include "app/torrents/torrent_control.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -84,6 +85,8 @@ void App::watch_adapter() {
         }
         net.last = std::move(now);
         list_changed = true;
+        // The next torrent start builds its session on the binding as it is now.
+        if (TorrentControl* control = torrent_control()) control->drop_session();
     }
 
     if (std::holds_alternative<engine::AdapterBinding::Missing>(net.last.binding.state) ||

@@ -27,6 +27,8 @@ constexpr auto savers_share = 1200ms;
 // Without a deadline the stopped downloads get this long to save.
 constexpr auto download_patience = 10s;
 constexpr auto saving_poll = 10ms;
+// The torrent session's ordered stop ends within this.
+constexpr std::chrono::milliseconds torrent_stop_patience = 5s;
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
 
@@ -114,6 +116,10 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             log()->info("{} download(s) stopped, each saved where it was ({} ms)", stopped.size(), ms);
         }
     }
+    // The torrent session saves its torrents' state and its DHT nodes.
+    stop_torrents(deadline ? std::clamp(std::chrono::ceil<std::chrono::milliseconds>(*deadline - savers_share - clock->now()), 0ms,
+                                        torrent_stop_patience)
+                           : torrent_stop_patience);
     // Rows of adds taken back while they were running go once they stopped.
     remove_undone_rows();
     auto saved = save_last_list(deadline, start);

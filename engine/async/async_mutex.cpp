@@ -12,6 +12,11 @@ asio::awaitable<AsyncMutex::Guard> AsyncMutex::lock() {
     co_return Guard(this);
 }
 
+std::optional<AsyncMutex::Guard> AsyncMutex::try_lock() {
+    if (!slot_.try_send(std::error_code{}, 0)) return std::nullopt;
+    return Guard(this);
+}
+
 void AsyncMutex::unlock() {
     slot_.try_receive([](std::error_code, int) {});
 }

@@ -4,6 +4,7 @@
 
 #include <asio/awaitable.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
+#include <optional>
 #include <system_error>
 
 namespace harvel::engine {
@@ -27,6 +28,8 @@ public:
 
     // Waits until the mutex is free, then holds it until the guard is dropped.
     asio::awaitable<Guard> lock();
+    // Holds the mutex only when it is free now; never waits.
+    std::optional<Guard> try_lock();
 
 private:
     void unlock();

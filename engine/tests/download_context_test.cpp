@@ -75,3 +75,25 @@ TEST(AsyncMutex, SerialisesTasksAcrossSuspensions) {
     EXPECT_EQ(finished, 5);
     EXPECT_EQ(most_inside, 1);
 }
+
+TEST(AsyncMutex, TryLockTakesOnlyAFreeMutexAndHoldsOffTheWaiters) {
+    asio::io_context io;
+    AsyncMutex mutex(io.get_executor());
+    std::optional<AsyncMutex::Guard> held = mutex.try_lock();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(mutex.try_lock());
+    bool entered = false;
+    asio::co_spawn(
+        io,
+        [&]() -> asio::awaitable<void> {
+            auto guard = co_await mutex.lock();
+            entered = true;
+        },
+        asio::detached);
+    io.poll();
+    EXPECT_FALSE(entered);
+    held.reset();
+    io.run();
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(mutex.try_lock());
+}

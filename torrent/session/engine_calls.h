@@ -42,6 +42,12 @@ struct AddRequest {
     std::optional<std::vector<std::size_t>> files;  // none: every file
     std::vector<std::string> peers;                 // "a.b.c.d:p" or "[v6]:p"
     bool paused = false;
+    // The torrent's own folder under `folder` when it no longer has the
+    // torrent's name (renamed after it finished); none: the name's.
+    std::optional<std::filesystem::path> root = std::nullopt;
+    // The engine's resume data of an earlier run: its pieces are trusted,
+    // none is checked again.
+    std::string resume = {};
 };
 
 struct EngineAdd;  // what the engine is handed
@@ -58,6 +64,25 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
 
 // The resume data of every managed torrent that changed since its last save.
 void save_changed_resume_data(TorrentSession& session);
+
+// A live torrent announced again to its trackers (their minimum interval
+// ignored) and the DHT; any other is left alone.
+std::optional<TorrentError> reannounce_in_engine(TorrentSession& session, const std::string& key);
+// The chosen files (none: every file) handed to the engine; whether the
+// torrent then has every piece they need.
+std::expected<bool, TorrentError> choose_files_in_engine(TorrentSession& session, const std::string& key,
+                                                         const std::optional<std::vector<std::uint64_t>>& files);
+
+// What a torrent taken out of the engine comes back with.
+struct TakenOut {
+    std::string resume;                              // the engine's resume data
+    std::optional<std::vector<std::size_t>> files;  // chosen; none: every file
+    bool paused = false;
+};
+// Asks for the torrent's resume data, noting its files and paused state;
+// `done` runs on the session's strand with them. The error is at once.
+std::optional<TorrentError> begin_take_out(TorrentSession& session, const std::string& key,
+                                           std::function<void(std::expected<TakenOut, TorrentError>)> done);
 
 struct SessionRuntime;
 // The engine's session stopped in order (blocking; see session_making.h).

@@ -280,9 +280,21 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
             params.file_priorities[index] = lt::default_priority;
         }
     }
+    if (!request.resume.empty()) {
+        lt::error_code unreadable;
+        lt::add_torrent_params saved = lt::read_resume_data(span_of(request.resume), unreadable);
+        // Unreadable: the engine's check of the files finds what is there.
+        if (!unreadable) {
+            params.have_pieces = std::move(saved.have_pieces);
+            params.verified_pieces = std::move(saved.verified_pieces);
+            params.unfinished_pieces = std::move(saved.unfinished_pieces);
+            params.total_uploaded = saved.total_uploaded;
+            params.total_downloaded = saved.total_downloaded;
+        }
+    }
     params.ti = std::move(parsed);
     params.save_path = request.folder.string();
-    lay_out_files(params, *info, request.folder);
+    lay_out_files(params, *info, request.folder, request.root);
     for (const auto& peer : request.peers) {
         if (const auto endpoint = peer_of(peer)) params.peers.push_back(*endpoint);
     }

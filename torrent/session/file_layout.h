@@ -6,6 +6,7 @@
 #include <libtorrent/add_torrent_params.hpp>
 
 #include <filesystem>
+#include <optional>
 
 #include "torrent/metainfo/torrent_info.h"
 
@@ -13,7 +14,9 @@ namespace harvel::torrent {
 
 // Every real file at `torrent_target_folder` joined with its path inside
 // the torrent (the user's rename of a one-file torrent included), as the
-// engine's renamed files against a save path of `chosen`.
-void lay_out_files(lt::add_torrent_params& params, const TorrentInfo& info, const std::filesystem::path& chosen);
+// engine's renamed files against a save path of `chosen`; under `root`
+// instead of the torrent's own folder when given.
+void lay_out_files(lt::add_torrent_params& params, const TorrentInfo& info, const std::filesystem::path& chosen,
+                   const std::optional<std::filesystem::path>& root = std::nullopt);
 
 }  // namespace harvel::torrent

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <system_error>
 
 #include "logging/logger.h"
@@ -28,6 +29,19 @@ lt::span<const char> span_of(const std::string& bytes) {
 
 // The resume data when it reads; else only the metainfo, and the data
 // check finds what is on disk.
+// A torrent of several files whose folder was renamed after it finished:
+// the folder its resume data's layout names.
+std::optional<std::filesystem::path> renamed_root(const lt::add_torrent_params& params, const TorrentInfo& info) {
+    if (std::ranges::count(info.files, false, &TorrentFile::padding) <= 1 || params.renamed_files.empty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path first(params.renamed_files.begin()->second);
+    if (first.empty() || first.is_absolute()) return std::nullopt;
+    const std::filesystem::path top = *first.begin();
+    if (top == ".." || top == "." || top == first) return std::nullopt;
+    return std::filesystem::path(params.save_path) / top;
+}
+
 lt::add_torrent_params params_of(const std::filesystem::path& folder, const std::string& key,
                                  const std::string& metainfo, const std::filesystem::path& save_path,
                                  bool refuse_udp) {
@@ -52,7 +66,9 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
     if (params.save_path.empty()) params.save_path = save_path.string();
-    if (const auto info = read_torrent_info(metainfo)) lay_out_files(params, *info, params.save_path);
+    if (const auto info = read_torrent_info(metainfo)) {
+        lay_out_files(params, *info, params.save_path, resumed ? renamed_root(params, *info) : std::nullopt);
+    }
     params.flags |= lt::torrent_flags::paused;
     // The resume data's trackers, already filtered, replace the metainfo's.
     if (resumed) params.flags |= lt::torrent_flags::override_trackers;

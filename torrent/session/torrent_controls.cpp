@@ -5,6 +5,7 @@
 
 #include <libtorrent/alert_types.hpp>
 #include <libtorrent/announce_entry.hpp>
+#include <libtorrent/torrent_info.hpp>
 #include <libtorrent/torrent_status.hpp>
 
 #include <mutex>
@@ -200,6 +201,50 @@ std::optional<TorrentError> relist_in_engine(TorrentSession& session, const std:
     }
     refresh(session, key);
     return std::nullopt;
+}
+
+std::optional<TorrentError> reannounce_in_engine(TorrentSession& session, const std::string& key) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return not_in_list;
+    const lt::torrent_status status = handle->status({});
+    // Only a live torrent announces; a pause would tell every tracker "stopped".
+    if (state_of(status) != EngineState::Live) return std::nullopt;
+    handle->force_reannounce(0, -1, lt::torrent_handle::ignore_min_interval);
+    handle->force_dht_announce();
+    refresh(session, key);
+    return std::nullopt;
+}
+
+std::expected<bool, TorrentError> choose_files_in_engine(TorrentSession& session, const std::string& key,
+                                                         const std::optional<std::vector<std::uint64_t>>& files) {
+    const auto handle = torrent_by_key(session, key);
+    if (!handle) return std::unexpected(not_in_list);
+    const auto info = handle->torrent_file();
+    if (!info) return std::unexpected(engine_error("the torrent is still initialising"));
+    const auto count = static_cast<std::size_t>(info->num_files());
+    std::vector<lt::download_priority_t> priorities(count, files ? lt::dont_download : lt::default_priority);
+    for (const std::uint64_t index : files.value_or(std::vector<std::uint64_t>{})) {
+        if (index >= count) return std::unexpected(engine_error("there is no file " + std::to_string(index) + " in this torrent"));
+        priorities[static_cast<std::size_t>(index)] = lt::default_priority;
+    }
+    handle->prioritize_files(priorities);
+    refresh(session, key);
+    // The choice is applied on the engine's thread: the finished state is
+    // read from the pieces the chosen files need.
+    const lt::torrent_status status = handle->status(lt::torrent_handle::query_pieces);
+    const lt::file_storage& storage = info->files();
+    for (lt::file_index_t index : storage.file_range()) {
+        if (priorities[static_cast<std::size_t>(static_cast<int>(index))] == lt::dont_download || storage.pad_file_at(index) ||
+            storage.file_size(index) == 0) {
+            continue;
+        }
+        const lt::peer_request first = storage.map_file(index, 0, 1);
+        const lt::peer_request last = storage.map_file(index, storage.file_size(index) - 1, 1);
+        for (lt::piece_index_t piece = first.piece; piece <= last.piece; ++piece) {
+            if (!status.pieces.get_bit(piece)) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace harvel::torrent

@@ -15,6 +15,10 @@
 namespace harvel::torrent {
 namespace {
 
+// The engine writes resume data from what it holds: it answers at once
+// unless its disk thread is stuck.
+constexpr std::chrono::seconds resume_data_patience{10};
+
 // One answer from the engine's side, or none when the limit passed first.
 template <typename T>
 class EngineAnswer {
@@ -92,6 +96,18 @@ asio::awaitable<std::optional<TorrentError>> forget_torrent(SharedSession sessio
     co_return got ? *got : std::nullopt;
 }
 
+asio::awaitable<std::expected<TakenTorrent, TorrentError>> take_torrent_out(SharedSession session, std::string key) {
+    using Noted = std::expected<TakenOut, TorrentError>;
+    EngineAnswer<Noted> answer(co_await asio::this_coro::executor);
+    if (auto refused = begin_take_out(*session, key, answer.sender())) co_return std::unexpected(*refused);
+    auto noted = co_await answer.wait(resume_data_patience);
+    if (!noted) co_return std::unexpected(engine_error("the engine gave no resume data in time"));
+    if (!*noted) co_return std::unexpected(noted->error());
+    TakenTorrent taken{std::move(**noted), torrent_limits(*session, key), torrent_mode(*session, key)};
+    if (auto failed = co_await forget_torrent(session, key, false)) co_return std::unexpected(*failed);
+    co_return taken;
+}
+
 asio::awaitable<std::optional<TorrentError>> pause_torrent(SharedSession session, std::string key) {
     co_return pause_in_engine(*session, key);
 }
@@ -120,7 +136,10 @@ asio::awaitable<void> stop_torrent_session(SessionHandles& handles) {
         const std::scoped_lock lock(handles.lock);
         handles.started.reset();
     }
-    if (!session) co_return;
+    if (session) co_await stop_taken_session(std::move(session));
+}
+
+asio::awaitable<void> stop_taken_session(SharedSession session) {
     session_runtime(*session).resume_timer.cancel();
     // The engine's end waits for its thread: never on the runtime's workers.
     auto stopping = [session = std::move(session)]() mutable {

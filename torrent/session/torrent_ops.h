@@ -49,7 +49,19 @@ asio::awaitable<std::optional<TorrentError>> resume_torrent(
 asio::awaitable<std::optional<TorrentError>> relist_torrent(SharedSession session, std::string key, std::string bytes,
                                                            bool recheck);
 
+// A torrent out of the engine with what it is to come back with: its
+// resume data, files and paused state, its own limits and download mode.
+struct TakenTorrent {
+    TakenOut noted;
+    std::optional<TorrentLimits> limits;
+    std::optional<std::uint8_t> mode;
+};
+// Its files stay where they are.
+asio::awaitable<std::expected<TakenTorrent, TorrentError>> take_torrent_out(SharedSession session, std::string key);
+
 // Empties the slot and stops the session on the blocking pool.
 asio::awaitable<void> stop_torrent_session(SessionHandles& handles);
+// A session already taken out of the slot, stopped on the blocking pool.
+asio::awaitable<void> stop_taken_session(SharedSession session);
 
 }  // namespace harvel::torrent

@@ -11,11 +11,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/async/async_mutex.h"
 #include "engine/net/adapter_binding.h"
 #include "torrent/session/session_config.h"
+#include "torrent/session/torrent_events.h"
 
 namespace harvel::torrent {
 
@@ -34,6 +37,10 @@ struct SessionHandles {
     // The adapter downloads are bound to, read at each start (the program's
     // current binding); none: not bound.
     std::function<engine::AdapterBinding()> adapter_binding;
+    std::mutex flight_lock;
+    std::set<std::string> in_flight;  // keys a task renames or acts on
+    std::mutex events_lock;
+    std::vector<TorrentEvent> events;  // in arrival order
     // How often the resume data of changed torrents is saved (a test seam).
     std::chrono::milliseconds resume_every{std::chrono::seconds(30)};
 };

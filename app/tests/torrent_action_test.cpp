@@ -1,0 +1,125 @@
+// The actions on a torrent row against real loopback sessions: each ends
+// with its key out of the in-flight set and exactly one event.
+
+#include "app/torrents/torrent_action.h"
+
+#include "app/tests/torrent_control_rig.h"
+#include "torrent/tests/engine_peek.h"
+#include "torrent/trackers/tracker_lists.h"
+
+namespace harvel::app {
+namespace {
+
+using namespace control_rig;  // with fs, the time literals, EngineState and eventually
+
+// The action run through the controller, and the one event it leaves.
+torrent::TorrentEvent act(ControlRig& rig, const std::string& key, const fs::path& folder, torrent::TorrentAction action,
+                          torrent::ListedKeys listed = {}) {
+    model::TorrentSpec spec;
+    spec.hash = key;
+    spec.folder = folder;
+    rig.control.run_action(std::move(listed), spec, action);
+    std::vector<torrent::TorrentEvent> events;
+    EXPECT_TRUE(eventually([&] {
+        auto taken = rig.control.take_events();
+        events.insert(events.end(), taken.begin(), taken.end());
+        return !events.empty();
+    }, 30s));
+    EXPECT_FALSE(rig.control.is_busy(key));
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_TRUE(rig.control.take_events().empty());
+    return events.empty() ? torrent::TorrentEvent{} : events.front();
+}
+
+torrent::TorrentEvent done(const std::string& key, torrent::TorrentAction action, std::uint64_t count = 0) {
+    return {key, std::move(action), torrent::ActionDone{count}};
+}
+
+TEST(TorrentAction, AddedTrackersReachTheKeptFileAndTheSessionOnlyWhenNew) {
+    ControlRig rig;
+    const torrent::ops_rig::OnDisk disk({40000});
+    const fs::path kept = kept_torrent_path(rig.torrents, disk.key);
+    write_file(kept, disk.metainfo);
+    const torrent::AddTrackers first{{"https://one.example.org/announce"}};
+    EXPECT_EQ(act(rig, disk.key, disk.folder.path(), first), done(disk.key, first, 1));  // no session: the file only
+    EXPECT_EQ(torrent::torrent_trackers(testing::read_file(kept)), first.trackers);
+    EXPECT_EQ(rig.control.handles()->slot, nullptr);
+
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(rig.run(torrent::add_torrent_to_session(session, {testing::read_file(kept), disk.folder.path(), {}, {}, false})));
+    const std::string bytes = testing::read_file(kept);
+    const auto written = fs::last_write_time(kept);
+    EXPECT_EQ(act(rig, disk.key, disk.folder.path(), first), done(disk.key, first, 0));
+    EXPECT_EQ(testing::read_file(kept), bytes);
+    EXPECT_EQ(fs::last_write_time(kept), written);
+
+    const torrent::AddTrackers second{{"https://one.example.org/announce", "https://two.example.org/announce"}};
+    EXPECT_EQ(act(rig, disk.key, disk.folder.path(), second), done(disk.key, second, 1));
+    EXPECT_EQ(torrent::torrent_trackers(testing::read_file(kept)), second.trackers);
+    EXPECT_EQ(torrent::peek::trackers(*session, disk.key), second.trackers);
+}
+
+TEST(TorrentAction, ReannounceWithNoSessionIsDoneAndStartsNone) {
+    ControlRig rig;
+    const std::string key(40, 'f');
+    EXPECT_EQ(act(rig, key, rig.folder.path(), torrent::Reannounce{}), done(key, torrent::Reannounce{}));
+    EXPECT_EQ(rig.control.handles()->slot, nullptr);
+}
+
+TEST(TorrentAction, RecheckFindsAFlippedByteAndAddsAForgottenTorrentPaused) {
+    ControlRig rig;
+    const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 20});
+    const fs::path folder = disk.folder.path();
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    const std::string key = rig.add_on_disk(disk, session);
+    ASSERT_TRUE(eventually([&] { return torrent::peek::have_pieces(*session, key) == std::vector<bool>{true, true}; }, 20s));
+    {
+        std::fstream file(folder / "disk.bin" / "part1.bin", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(1000);
+        const int byte = file.get();
+        file.seekp(1000);
+        file.put(static_cast<char>(byte ^ 0xff));
+    }
+    EXPECT_EQ(act(rig, key, folder, torrent::Recheck{}), done(key, torrent::Recheck{}));
+    EXPECT_TRUE(eventually([&] { return torrent::peek::have_pieces(*session, key) == std::vector<bool>{true, false}; }, 20s));
+
+    ASSERT_FALSE(rig.run(torrent::forget_torrent(session, key, false)));
+    EXPECT_EQ(act(rig, key, folder, torrent::Recheck{}), done(key, torrent::Recheck{}));
+    EXPECT_TRUE(torrent::has_torrent(*session, key));
+    EXPECT_TRUE(torrent::peek::flags(*session, key).paused);
+}
+
+TEST(TorrentAction, ChosenFilesKeepAPausedRowOutOfTheWayAndARunningOneRunning) {
+    ControlRig rig;
+    // Pieces of 1 MiB: each file has its own; the second's data is missing.
+    const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 20});
+    const fs::path folder = disk.folder.path();
+    fs::remove(folder / "disk.bin" / "part1.bin");
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    const std::string key = rig.add_on_disk(disk, session);
+    ASSERT_TRUE(eventually([&] { return torrent::engine_state(*session, key) == EngineState::Live; }, 20s));
+
+    const torrent::ChooseFiles first_only{std::vector<std::uint64_t>{0}, false};
+    EXPECT_EQ(act(rig, key, folder, first_only), done(key, first_only));
+    EXPECT_EQ(torrent::engine_state(*session, key), EngineState::Live);  // only dropped a file
+
+    const torrent::ChooseFiles both_paused{std::vector<std::uint64_t>{0, 1}, true};
+    EXPECT_EQ(act(rig, key, folder, both_paused), done(key, both_paused));
+    EXPECT_TRUE(eventually([&] { return torrent::engine_state(*session, key) == EngineState::Paused; }, 10s));
+
+    const torrent::ChooseFiles first_paused{std::vector<std::uint64_t>{0}, true};
+    EXPECT_EQ(act(rig, key, folder, first_paused), done(key, first_paused));
+    EXPECT_FALSE(torrent::has_torrent(*session, key));  // finished with it: it left
+    EXPECT_TRUE(fs::exists(folder / "disk.bin" / "part0.bin"));
+
+    const torrent::ChooseFiles unknown{std::vector<std::uint64_t>{7}, false};
+    ASSERT_TRUE(rig.run(torrent::add_torrent_to_session(session, {disk.metainfo, folder, {}, {}, false})));
+    const auto refused = act(rig, key, folder, unknown);
+    EXPECT_TRUE(std::holds_alternative<torrent::ActionFailed>(refused.outcome));
+}
+
+}  // namespace
+}  // namespace harvel::app

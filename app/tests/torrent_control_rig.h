@@ -1,0 +1,68 @@
+#pragma once
+// A torrent controller on a runtime of its own, its session on 127.0.0.1,
+// for the controller's tests.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/torrents/torrent_control.h"
+#include "torrent/session/torrent_ops.h"
+#include "torrent/tests/ops_rig.h"
+
+namespace harvel::app::control_rig {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using torrent::EngineState;
+using torrent::ops_rig::eventually;
+
+inline torrent::SessionConfig loopback(const fs::path& torrents) {
+    torrent::SessionConfig config;
+    config.folder = torrents;
+    config.local_only = true;
+    config.dht = false;
+    return config;
+}
+
+inline void write_file(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A controller on a runtime of its own, its session on 127.0.0.1.
+struct ControlRig {
+    engine::Runtime runtime{2};
+    testing::TempFolder folder;
+    fs::path torrents = folder.path() / "torrents";
+    TorrentControl control{runtime.executor(), torrents};
+
+    ControlRig() { control.set_wanted_config(loopback(torrents)); }
+    ~ControlRig() { run(torrent::stop_torrent_session(*control.handles())); }
+
+    template <typename T>
+    T run(asio::awaitable<T> task) {
+        return asio::co_spawn(runtime.context(), std::move(task), asio::use_future).get();
+    }
+    // What a task that needs the session does.
+    torrent::SharedSession need(torrent::ListedKeys listed = {}) {
+        auto started = run(torrent::start_torrent_session(*control.handles(), std::move(listed)));
+        EXPECT_TRUE(started) << (started ? "" : started.error());
+        return started ? *started : nullptr;
+    }
+    // A torrent whose data lies in the downloads folder, in the session and
+    // kept as the application keeps it.
+    std::string add_on_disk(const torrent::ops_rig::OnDisk& disk, const torrent::SharedSession& session) {
+        auto key = run(torrent::add_torrent_to_session(session, {disk.metainfo, disk.folder.path(), {}, {}, false}));
+        EXPECT_TRUE(key) << (key ? "" : torrent::torrent_error_display(key.error()));
+        if (!key) return {};
+        write_file(kept_torrent_path(torrents, *key), disk.metainfo);
+        return *key;
+    }
+    bool session_ends(const torrent::SharedSession& session) {
+        const std::weak_ptr<torrent::TorrentSession> weak = session;
+        return eventually([&] { return weak.expired(); }, 10s);
+    }
+};
+
+}  // namespace harvel::app::control_rig

@@ -1,0 +1,52 @@
+#include "app/torrents/kept_torrents.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/whatwg/form_urlencode.h"
+#include "i18n/atomic_save.h"
+#include "i18n/tr.h"
+#include "torrent/intake/torrent_targets.h"
+#include "torrent/metainfo/metainfo.h"
+#include "torrent/session/session_files.h"
+
+namespace harvel::app {
+namespace fs = std::filesystem;
+
+fs::path kept_torrent_path(const fs::path& torrents_folder, const std::string& key) {
+    return torrents_folder / "files" / (key + ".torrent");
+}
+
+std::expected<void, i18n::IoError> save_kept_torrent(const std::optional<fs::path>& torrents_folder,
+                                                     const std::string& key, std::string_view bytes) {
+    if (!torrents_folder) return std::unexpected(i18n::IoError{std::make_error_code(std::errc::no_such_file_or_directory),
+                                                               i18n::tr("no data folder")});
+    const fs::path path = kept_torrent_path(*torrents_folder, key);
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    if (error) return std::unexpected(i18n::IoError::from_code(error));
+    return i18n::atomic_write(path, bytes);
+}
+
+std::optional<std::string> kept_torrent_magnet(const std::optional<fs::path>& torrents_folder, const std::string& key) {
+    if (!torrents_folder) return std::nullopt;
+    const auto bytes = torrent::read_whole_file(kept_torrent_path(*torrents_folder, key));
+    if (!bytes) return std::nullopt;
+    return torrent::magnet_from_torrent(*bytes);
+}
+
+std::string magnet_link_for(std::string_view key, std::string_view name) {
+    return "magnet:?xt=urn:btih:" + std::string(key) + "&dn=" + engine::form_urlencode(name);
+}
+
+fs::path torrent_destination(const torrent::TorrentInfo& info, const fs::path& folder,
+                             const std::optional<std::vector<std::uint64_t>>& selection) {
+    const fs::path target = torrent::torrent_target_folder(info, folder);
+    if (std::ranges::count(info.files, false, &torrent::TorrentFile::padding) != 1) return target;
+    const auto real = std::ranges::find(info.files, false, &torrent::TorrentFile::padding);
+    const auto index = static_cast<std::uint64_t>(real - info.files.begin());
+    if (selection && std::ranges::find(*selection, index) == selection->end()) return target;
+    return target / real->path;
+}
+
+}  // namespace harvel::app

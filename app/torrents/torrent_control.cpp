@@ -1,0 +1,159 @@
+#include "app/torrents/torrent_control.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
+#include <asio/use_future.hpp>
+
+#include <future>
+#include <utility>
+
+#include "app/torrents/torrent_action.h"
+#include "app/torrents/torrent_tasks.h"
+#include "logging/logger.h"
+#include "torrent/session/engine_calls.h"
+#include "torrent/session/torrent_ops.h"
+
+namespace harvel::app {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The handles outlive the controller while the stop runs.
+asio::awaitable<void> stop_held_session(std::shared_ptr<torrent::SessionHandles> handles) {
+    co_await torrent::stop_torrent_session(*handles);
+}
+
+}  // namespace
+
+TorrentControl::TorrentControl(const asio::any_io_executor& runtime, std::optional<fs::path> torrents_folder)
+    : handles_(std::make_shared<torrent::SessionHandles>(runtime)), torrents_folder_(std::move(torrents_folder)) {
+    if (torrents_folder_) {
+        torrent::SessionConfig config;
+        config.folder = *torrents_folder_;
+        handles_->wanted = config;
+    }
+}
+
+torrent::SharedSession TorrentControl::session() {
+    const auto guard = handles_->slot_lock.try_lock();
+    if (!guard) return nullptr;
+    return handles_->slot;
+}
+
+void TorrentControl::set_wanted_config(std::optional<torrent::SessionConfig> wanted) {
+    const std::scoped_lock lock(handles_->lock);
+    handles_->wanted = std::move(wanted);
+}
+
+void TorrentControl::set_upload_limit(bool on, std::uint64_t rate) { set_limit(upload_, on, rate, false); }
+
+void TorrentControl::set_download_limit(bool on, std::uint64_t rate) { set_limit(download_, on, rate, true); }
+
+// Handed over when the pair or the session changed: the frame tick sets both
+// every frame, and reading the engine's settings waits for its thread, so
+// the hand-over runs on the runtime.
+void TorrentControl::set_limit(AppliedLimit& applied, bool on, std::uint64_t rate, bool download) {
+    {
+        const std::scoped_lock lock(handles_->lock);
+        (download ? handles_->download : handles_->upload) = {on, rate};
+    }
+    const auto running = session();
+    if (!running) return;
+    if (applied.session.lock() == running && applied.on == on && applied.rate == rate) return;
+    applied = {running, on, rate};
+    asio::post(handles_->executor, [running, on, rate, download] {
+        if (download) {
+            torrent::set_session_download_limit(*running, on, rate);
+        } else {
+            torrent::set_session_upload_limit(*running, on, rate);
+        }
+    });
+}
+
+std::vector<torrent::TorrentEvent> TorrentControl::take_events() {
+    const std::scoped_lock lock(handles_->events_lock);
+    return std::exchange(handles_->events, {});
+}
+
+bool TorrentControl::is_busy(const std::string& key) const {
+    const std::scoped_lock lock(handles_->flight_lock);
+    return handles_->in_flight.contains(key);
+}
+
+void TorrentControl::stop_if_idle(bool stop_idle) {
+    if (!stop_idle) {
+        if (!session()) return;
+        const std::scoped_lock lock(handles_->lock);
+        if (handles_->started == handles_->wanted) return;
+    }
+    stop_taken();
+}
+
+void TorrentControl::drop_session() { stop_taken(); }
+
+void TorrentControl::stop_taken() {
+    torrent::SharedSession taken;
+    {
+        const auto guard = handles_->slot_lock.try_lock();
+        if (!guard) return;  // a task holds the slot: asked again later
+        taken = std::move(handles_->slot);
+        handles_->slot.reset();
+    }
+    if (!taken) return;
+    {
+        const std::scoped_lock lock(handles_->lock);
+        handles_->started.reset();
+    }
+    asio::co_spawn(handles_->executor, torrent::stop_taken_session(std::move(taken)), asio::detached);
+}
+
+void TorrentControl::apply_keep_sharing(torrent::ListedKeys listed, std::vector<std::string> keys, bool on) {
+    if (keys.empty()) return;
+    if (!on && !session()) return;  // nothing runs that could forget them
+    asio::co_spawn(handles_->executor, keep_sharing_task(handles_, std::move(listed), std::move(keys), on),
+                   asio::detached);
+}
+
+void TorrentControl::forget(const std::string& key, bool delete_files, const fs::path& folder) {
+    asio::co_spawn(handles_->executor, forget_task(session(), key, delete_files, folder, torrents_folder_),
+                   asio::detached);
+}
+
+void TorrentControl::stop_session(std::chrono::milliseconds limit) {
+    auto stopping = asio::co_spawn(handles_->executor, stop_held_session(handles_), asio::use_future);
+    if (stopping.wait_for(limit) != std::future_status::ready) {
+        logging::logger("qrv_torrent")->warn("the torrent session did not stop within {} ms", limit.count());
+    }
+}
+
+void TorrentControl::run_action(torrent::ListedKeys listed, const model::TorrentSpec& spec, torrent::TorrentAction action) {
+    {
+        const std::scoped_lock lock(handles_->flight_lock);
+        handles_->in_flight.insert(spec.hash);
+    }
+    asio::co_spawn(handles_->executor, action_task(handles_, std::move(listed), spec, std::move(action), torrents_folder_),
+                   asio::detached);
+}
+
+std::optional<PlannedRename> TorrentControl::relist(torrent::ListedKeys listed, const model::TorrentSpec& spec,
+                                                   fs::path source, PlannedRename plan, bool is_folder, bool keep_sharing,
+                                                   std::shared_ptr<ResultSlot<TorrentRenamed>> reply) {
+    {
+        const std::scoped_lock lock(handles_->flight_lock);
+        if (!handles_->in_flight.insert(spec.hash).second) return plan;
+    }
+    TorrentRename rename{spec,     std::move(source), std::move(plan), is_folder, keep_sharing, torrents_folder_,
+                         rename_step, std::move(reply)};
+    asio::co_spawn(handles_->executor, rename_task(handles_, std::move(listed), std::move(rename)), asio::detached);
+    return std::nullopt;
+}
+
+std::uint64_t TorrentControl::counter_increase(const std::string& key, std::uint64_t value) {
+    const auto stored = counters_.find(key);
+    const std::uint64_t increase = stored == counters_.end() || value < stored->second ? value : value - stored->second;
+    counters_[key] = value;
+    return increase;
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,60 @@
+#pragma once
+// A torrent row's start: the torrent found in the session (restored paused)
+// and resumed, or added again from the .torrent kept for it, then given the
+// row's limits and piece order. Its outcome is the task state the row
+// reads every frame.
+
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "torrent/session/torrent_session.h"
+
+namespace harvel::app {
+
+struct TorrentWaiting {};
+struct TorrentRunning {
+    torrent::SharedSession session;
+};
+struct TorrentFailed {
+    std::string error;  // for the user
+};
+using TorrentTaskState = std::variant<TorrentWaiting, TorrentRunning, TorrentFailed>;
+
+// A torrent's own limits, bytes per second.
+struct OwnLimits {
+    bool download_on = false;
+    std::uint64_t download = 0;
+    bool upload_on = false;
+    std::uint64_t upload = 0;
+};
+
+// What the row's transfer and its tasks share, each under its own lock,
+// taken limits before piece order and never across a suspension.
+struct TorrentCells {
+    std::mutex limits_lock;
+    OwnLimits limits;
+    std::mutex order_lock;
+    std::uint8_t piece_order = 2;  // 0 in order, 1 with the file ends first, 2 normal
+    std::mutex state_lock;
+    TorrentTaskState state;  // written by the start task only
+};
+
+struct TorrentStart {
+    std::string key;
+    std::filesystem::path folder;
+    std::optional<std::vector<std::uint64_t>> files;  // none: every file
+    std::optional<std::filesystem::path> torrents_folder;
+};
+
+asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
+                                 TorrentStart start, std::shared_ptr<TorrentCells> cells);
+
+}  // namespace harvel::app
