@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/torrents/torrent_control.h"
@@ -59,8 +60,9 @@ struct ControlRig {
         write_file(kept_torrent_path(torrents, *key), disk.metainfo);
         return *key;
     }
-    bool session_ends(const torrent::SharedSession& session) {
-        const std::weak_ptr<torrent::TorrentSession> weak = session;
+    // Given the test's last reference.
+    bool session_ends(torrent::SharedSession session) {
+        const std::weak_ptr<torrent::TorrentSession> weak = std::exchange(session, nullptr);
         return eventually([&] { return weak.expired(); }, 10s);
     }
 };

@@ -52,6 +52,7 @@ TEST(TorrentRename, ASharingFolderComesBackAtItsNewNameAndALeecherGetsItFromUsAl
     ASSERT_FALSE(torrent::set_torrent_mode(*session, key, 0));
     write_file(kept_torrent_path(rig.torrents, key), metainfo);
     shared.reset();  // from here on only we have the data
+    const auto checks = torrent::peek::count_data_checks(*session, key);
 
     const auto renamed = rename_row(rig, key, downloads, downloads / "pack", "Renamed", true, true);
     ASSERT_TRUE(renamed);
@@ -59,8 +60,9 @@ TEST(TorrentRename, ASharingFolderComesBackAtItsNewNameAndALeecherGetsItFromUsAl
     EXPECT_EQ(renamed->path, downloads / "Renamed");
     EXPECT_FALSE(fs::exists(downloads / "pack"));
     EXPECT_TRUE(fs::exists(downloads / "Renamed" / "part0.bin"));
-    // Back with every piece at once: none was checked again.
+    // Back with every piece, none checked again.
     EXPECT_TRUE(all_pieces(*session, key));
+    EXPECT_EQ(checks->load(), 0);
     const auto state = torrent::engine_state(*session, key);
     ASSERT_TRUE(state);
     EXPECT_NE(*state, EngineState::Checking);
@@ -79,6 +81,7 @@ TEST(TorrentRename, ASharingFolderComesBackAtItsNewNameAndALeecherGetsItFromUsAl
         const auto got = (*leecher)->downloaded();
         return !got.empty() && got[0] >= 100000;
     }, 60s));
+    EXPECT_EQ(checks->load(), 0);
 }
 
 TEST(TorrentRename, ARenameTakesTheTorrentOutAndPutsItBackOnlyWhereItIsToShare) {
@@ -105,6 +108,7 @@ TEST(TorrentRename, ARenameTakesTheTorrentOutAndPutsItBackOnlyWhereItIsToShare) 
         ASSERT_TRUE(session);
         const std::string key = rig.add_on_disk(disk, session);
         ASSERT_TRUE(eventually([&] { return all_pieces(*session, key); }, 30s));
+        const auto checks = torrent::peek::count_data_checks(*session, key);
         const bool single = c.sizes.size() == 1;
         int tries = 0;
         if (c.busy_for_good) {
@@ -135,6 +139,7 @@ TEST(TorrentRename, ARenameTakesTheTorrentOutAndPutsItBackOnlyWhereItIsToShare) 
         if (c.back_in_session) {
             EXPECT_TRUE(all_pieces(*session, key));
             EXPECT_TRUE(eventually([&] { return torrent::engine_state(*session, key) == EngineState::Live; }, 10s));
+            EXPECT_EQ(checks->load(), 0);
         }
     }
 }

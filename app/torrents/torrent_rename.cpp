@@ -124,7 +124,11 @@ asio::awaitable<void> rename_task(std::shared_ptr<torrent::SessionHandles> handl
     }
     if (rename.keep_sharing && session && place) {
         // A single file goes back where the torrent's own layout puts it.
-        auto failed = co_await put_back(session, rename, taken, rename.is_folder ? place : std::nullopt);
+        // Named before the await: g++ 12 destroys a temporary argument twice.
+        std::optional<fs::path> root;
+        if (rename.is_folder) root = place;
+        auto putting = put_back(session, rename, taken, std::move(root));
+        auto failed = co_await std::move(putting);
         if (failed) outcome.error = std::move(failed);
     }
     {

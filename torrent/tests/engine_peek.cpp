@@ -1,5 +1,6 @@
 #include "torrent/tests/engine_peek.h"
 
+#include <libtorrent/alert_types.hpp>
 #include <libtorrent/announce_entry.hpp>
 #include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/session.hpp>
@@ -62,6 +63,19 @@ std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {
     const lt::torrent_status status = handle->status(lt::torrent_handle::query_pieces);
     for (int i = 0; i < status.pieces.size(); ++i) have.push_back(status.pieces.get_bit(lt::piece_index_t(i)));
     return have;
+}
+
+std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, const std::string& key) {
+    auto checks = std::make_shared<std::atomic<int>>(0);
+    session.alerts->add([checks, key](const lt::alert& alert) {
+        const auto* changed = lt::alert_cast<lt::state_changed_alert>(&alert);
+        if (changed && changed->state == lt::torrent_status::checking_files &&
+            key_of(changed->handle.info_hashes()) == key) {
+            ++*checks;
+        }
+        return false;
+    });
+    return checks;
 }
 
 }  // namespace harvel::torrent::peek

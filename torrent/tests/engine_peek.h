@@ -3,7 +3,9 @@
 // operations, in plain types: the engine's headers and the async
 // runtime's asio can't meet in one file.
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -33,5 +35,9 @@ std::pair<int, int> session_limits(TorrentSession& session);
 std::vector<std::string> trackers(TorrentSession& session, const std::string& key);
 // The pieces the torrent has, by index.
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
+
+// How often the torrent's data check begins from now on, counted from the
+// engine's alerts as long as the session runs.
+std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, const std::string& key);
 
 }  // namespace harvel::torrent::peek
