@@ -48,7 +48,7 @@ protected:
         do {
             app.run_command();
             std::this_thread::sleep_for(5ms);
-        } while ((!app.moves.moves.empty() || !app.moves.renames.empty()) &&
+        } while ((!app.moves.moves.empty() || !app.moves.renames.empty() || !app.moves.torrent_renames.empty()) &&
                  std::chrono::steady_clock::now() < give_up);
     }
     std::shared_ptr<Pickers> pickers = std::make_shared<Pickers>();
@@ -185,6 +185,27 @@ TEST_F(MovesTest, AFinishedDownloadTakesTheNameItWaitedFor) {
     EXPECT_EQ(row->file_name, "wanted.bin");
     EXPECT_FALSE(row->rename_on_complete);
     EXPECT_EQ(test::file_sha256(row->dest), engine::test::source_sha256());
+}
+
+TEST_F(MovesTest, AFinishedTorrentsFolderTakesTheNameItWaitedForThroughTheTorrentController) {
+    auto app = moves_app();
+    app->settings.torrent_keep_sharing = false;  // nothing to put back: no session is needed
+    model::Item& row = finished(*app, "pack");
+    fs::remove(row.dest);
+    fs::create_directories(row.dest);
+    write_file(row.dest / "inside.bin", "part of the torrent");
+    row.torrent = model::TorrentSpec{};
+    row.torrent->hash = std::string(40, 'a');
+    row.torrent->folder = folder.path();
+    row.rename_on_complete = "Renamed";
+    const std::uint64_t id = row.id;
+    EXPECT_TRUE(app->apply_deferred_rename(id));
+    tick_until_moved(*app);
+    const model::Item* renamed = app->find_item(id);
+    EXPECT_EQ(renamed->dest, folder.path() / "Renamed");
+    EXPECT_FALSE(renamed->rename_on_complete);
+    EXPECT_TRUE(fs::exists(folder.path() / "Renamed" / "inside.bin"));
+    EXPECT_FALSE(fs::exists(folder.path() / "pack"));
 }
 
 TEST_F(MovesTest, ARenameTheRulesRefuseLeavesTheNameAndSaysWhy) {
