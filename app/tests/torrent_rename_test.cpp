@@ -60,8 +60,8 @@ TEST(TorrentRename, ASharingFolderComesBackAtItsNewNameAndALeecherGetsItFromUsAl
     EXPECT_EQ(renamed->path, downloads / "Renamed");
     EXPECT_FALSE(fs::exists(downloads / "pack"));
     EXPECT_TRUE(fs::exists(downloads / "Renamed" / "part0.bin"));
-    // Back with every piece, none checked again.
-    EXPECT_TRUE(all_pieces(*session, key));
+    // Back with every piece (once the engine has read the resume data), none checked again.
+    EXPECT_TRUE(eventually([&] { return all_pieces(*session, key); }, 10s));
     EXPECT_EQ(checks->load(), 0);
     const auto state = torrent::engine_state(*session, key);
     ASSERT_TRUE(state);
@@ -137,7 +137,7 @@ TEST(TorrentRename, ARenameTakesTheTorrentOutAndPutsItBackOnlyWhereItIsToShare) 
             EXPECT_TRUE(fs::exists(folder / "disk.bin" / "part0.bin"));
         }
         if (c.back_in_session) {
-            EXPECT_TRUE(all_pieces(*session, key));
+            EXPECT_TRUE(eventually([&] { return all_pieces(*session, key); }, 10s));
             EXPECT_TRUE(eventually([&] { return torrent::engine_state(*session, key) == EngineState::Live; }, 10s));
             EXPECT_EQ(checks->load(), 0);
         }
