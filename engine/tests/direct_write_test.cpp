@@ -172,6 +172,38 @@ TEST(DirectWrite, ASlowWriteSendsTheDownloadsBytesToTheQueueForAWhile) {
     EXPECT_EQ(pattern_mismatch(file->path(), 4000, 2000), std::nullopt);
 }
 
+// The queue takes the bytes only while the disk is slower than the
+// network: once the write line writes a batch quickly again, the transfer
+// thread writes again, before the lag's time is up.
+TEST(DirectWrite, AQuickBatchOfTheWriteLineEndsTheLag) {
+    TempFolder folder;
+    auto file = open_part(folder.path() / "p");
+    auto shared = shared_with_rows(1 << 20, 1 << 20);
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+    DirectWriter writer(shared, file, 0, 0, false, confirmed, [now] { return *now; });
+    WriteSpeed& speed = shared->write_line.speed();
+    speed.note_direct(WriteSpeed::slow_write, *now);
+
+    struct Batch {
+        std::uint64_t bytes;
+        std::chrono::steady_clock::duration took;
+        DirectSink::Taken next;
+    };
+    const Batch batches[] = {
+        {1 << 20, WriteSpeed::slow_write, DirectSink::Taken::Queued},  // the disk still lags
+        {4096, 1ms, DirectSink::Taken::Queued},                         // too small to tell
+        {1 << 20, 1ms, DirectSink::Taken::Written},
+    };
+    std::uint64_t offset = 0;
+    for (const Batch& batch : batches) {
+        speed.note_batch(batch.bytes, batch.took);
+        EXPECT_EQ(writer.write(offset, pattern(offset, 1000)), batch.next) << batch.bytes;
+        offset += 1000;
+    }
+    EXPECT_EQ(pattern_mismatch(file->path(), 2000, 1000), std::nullopt);
+    EXPECT_EQ(writer.settle(0, offset).received.accepted, offset);
+}
+
 TEST(DirectWrite, AFailedWriteIsReportedToTheWorker) {
     // Every write to /dev/full fails for want of space.
     auto full = PartFile::open("/dev/full", PartFile::Open::Existing);

@@ -47,7 +47,7 @@ void WriteLine::run(const std::shared_ptr<State>& state) {
             for (const Block& block : batch->blocks) bytes += block.size();
             const auto started = std::chrono::steady_clock::now();
             written.emplace(batch->file->write_chunks_at(batch->offset, batch->blocks));
-            state->speed.note(bytes, std::chrono::steady_clock::now() - started);
+            state->speed.note_batch(bytes, std::chrono::steady_clock::now() - started);
         } catch (...) {
             failure = std::current_exception();
         }

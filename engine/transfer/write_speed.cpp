@@ -45,6 +45,13 @@ void WriteSpeed::note_direct(std::chrono::steady_clock::duration took,
     lag_until_.store((now + span).time_since_epoch().count(), std::memory_order_relaxed);
 }
 
+void WriteSpeed::note_batch(std::uint64_t bytes, std::chrono::steady_clock::duration took) {
+    note(bytes, took);
+    // The lag's end stored as the clock's zero: the write line and the
+    // transfer thread need not read one clock.
+    if (bytes >= least_sample && took < slow_write) lag_until_.store(0, std::memory_order_relaxed);
+}
+
 std::uint64_t WriteSpeed::bound() const {
     const double speed = bytes_per_second();
     if (speed <= 0) return ceiling;

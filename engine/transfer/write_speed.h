@@ -37,6 +37,11 @@ class WriteSpeed {
     bool lagging(std::chrono::steady_clock::time_point now) const;
     void note_direct(std::chrono::steady_clock::duration took,
                      std::chrono::steady_clock::time_point now);
+    // Any thread: the write line wrote a batch of `bytes` in `took`. A quick
+    // one ends the lag at once: the disk keeps up again, and every moment
+    // longer in the queue costs a copy of each byte and the memory of its
+    // block. A wait seen afterwards still lags twice as long as the last.
+    void note_batch(std::uint64_t bytes, std::chrono::steady_clock::duration took);
     // A direct write this slow waited on the disk; after one, the queue
     // takes the writes for at least `lag_least`, at most `lag_most`.
     static constexpr std::chrono::milliseconds slow_write{20};
