@@ -6,6 +6,7 @@
 #include "app/core/app.h"
 #include "app/crash/crash_test.h"
 #include "engine/naming/destination.h"
+#include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
 #include "ipc/answers/answers.h"
 #include "ipc/answers/answer_fields.h"
@@ -98,8 +99,19 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
         return std::nullopt;
     }
     if (request.links_part || !request.links.empty()) {
-        if (!request.links.empty()) bring_forward();
-        log()->debug("browser integration: the link grabber comes with the window");
+        if (request.links_part) {
+            auto outcome = accept_links_part(pending_links, std::move(request), clock->now());
+            if (const auto* waiting = std::get_if<link_parts::Waiting>(&outcome)) {
+                logging::logger("harvel::linkparts")
+                    ->debug("browser integration: {} of {} parts of a page's links", waiting->filled, waiting->count);
+            }
+            auto* complete = std::get_if<link_parts::Complete>(&outcome);
+            if (!complete) return std::nullopt;
+            request = std::move(complete->request);
+            if (request.links.empty()) return std::nullopt;
+        }
+        bring_forward();
+        grab_links(browser_entries(request.links, request), i18n::tr("Links from the browser"));
         return std::nullopt;
     }
     if (request.start_queue) start_queue(0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/categories/category.h"
+#include "model/records/row_parts.h"
 
 namespace harvel::app {
 
@@ -21,6 +22,11 @@ struct TorrentAdd {
     std::size_t queue = 0;
     std::optional<model::Category> category;
     std::optional<std::filesystem::path> folder;
+    // From the link grabber: the package it was chosen in and the group of
+    // the rows chosen with it.
+    bool from_grabber = false;
+    std::optional<model::PackageTag> package{};
+    std::optional<std::uint64_t> group{};
 };
 
 }  // namespace harvel::app

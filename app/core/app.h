@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +49,8 @@
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
-#include "app/imports/grabber_hand_over.h"
+#include "app/grabber/grabber.h"
+#include "app/grabber/link_parts.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
 #include "app/netwatch/net_watch_state.h"
@@ -364,7 +366,17 @@ public:
     // The drop target's menu at (x, y) screen points, made relative to the
     // main window's content corner ((0, 0) when unknown).
     void open_drop_target_menu(double x, double y, std::optional<ViewportState::Point> main_inner);
-    void open_link_grabber(const std::vector<model::transfer::FoundLink>& links, std::string label);
+    // Links in bulk (a page's from the browser, a paste, an import, a drop,
+    // a page read, a Click'n'Load post) into the grabber, which opens when
+    // closed; the list's addresses mark those it holds already.
+    void grab_links(std::span<const GrabberEntry> links, std::string_view source);
+    // Each frame while the grabber is open: the links its page reads found,
+    // then, with `grabber_check` on, the page reads and look-ups it names.
+    void grabber_lookups();
+    // The grabber closed: with Queue or Start its choice becomes rows of
+    // the first queue (magnets go to the torrent road), Start starts it.
+    enum class GrabberEnd : std::uint8_t { Cancel, Queue, Start };
+    void close_grabber(GrabberEnd end);
 
     // The options and extra headers of a download of `address`.
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
@@ -615,9 +627,12 @@ public:
     // Fetches the feed unless it is gone or its fetch runs already.
     void fetch_feed(std::uint64_t id);
     std::shared_ptr<model::store::Saver> rss_saver() const { return rss_saver_; }
-    // Where links for the grabber go until its window joins; none: a
-    // message says so and the log names the label and the count.
-    std::function<void(App&, GrabberHandOver)> link_grabber_sink;
+    // The link grabber while it is open; a page's links still arriving in
+    // parts; the archive passwords of the packages it added, by package
+    // number, kept in memory only for the extraction to try first.
+    std::optional<Grabber> grabber;
+    std::vector<PendingLinks> pending_links;
+    std::unordered_map<std::uint64_t, std::string> package_passwords;
     ListImports imports;
 
     const bool has_window;

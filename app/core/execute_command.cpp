@@ -280,7 +280,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             break;
         }
         case K::AddMagnet: offer_torrent({}); break;
-        case K::LinkGrabber: open_link_grabber({}, {}); break;
+        case K::LinkGrabber: grab_links({}, {}); break;
         case K::Shortcuts: shortcuts_open = true; break;
         case K::BatchClipboard: batch_clipboard_read = clipboard::ask(); break;
         case K::Find: open_find(*this); break;

@@ -1,5 +1,5 @@
 // The clipboard batch answer: a notice for nothing to download, a log line
-// for what the batch dialog or the link grabber would take.
+// for the batch dialog's pattern, the links to the link grabber.
 
 #include "app/dialogs/batch_clipboard_answer.h"
 
@@ -41,8 +41,9 @@ void apply_batch_clipboard_text(App& app, const std::optional<std::string>& text
         log->info("add batch download from clipboard: the pattern {}", pattern->pattern);
         log->info("the batch dialog is not part of this build: the pattern is dropped");
     } else {
-        log->info("add batch download from clipboard: {} links", std::get<Links>(proposal).links.size());
-        log->info("the link grabber does not take clipboard batches in this build: the links are dropped");
+        const auto& links = std::get<Links>(proposal).links;
+        log->info("add batch download from clipboard: {} links", links.size());
+        app.grab_links(typed_entries(links, std::nullopt), i18n::tr("Clipboard"));
     }
 }
 

@@ -81,6 +81,32 @@ std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links) {
     return entries(links, [](GrabberEntry&) {});
 }
 
+std::vector<GrabberEntry> found_entries(std::span<const model::transfer::FoundLink> links) {
+    std::vector<GrabberEntry> made;
+    made.reserve(links.size());
+    for (const model::transfer::FoundLink& link : links) {
+        GrabberEntry entry;
+        entry.address = link.url;
+        entry.page = link.referer;
+        entry.cookies = link.cookies;
+        entry.user_agent = link.user_agent;
+        entry.package = link.package;
+        entry.private_window = link.private_window;
+        entry.from_click_and_load = link.from_click_and_load;
+        made.push_back(std::move(entry));
+    }
+    return made;
+}
+
+ipc::IpcRequest entry_request(const GrabberEntry& entry) {
+    ipc::IpcRequest request;
+    request.referer = entry.page;
+    request.cookies = entry.cookies;
+    request.user_agent = entry.user_agent;
+    request.private_window = entry.private_window;
+    return request;
+}
+
 std::vector<GrabberEntry> click_and_load_entries(const ClickAndLoadPost& post) {
     const std::string_view trimmed = post.package ? engine::trim_white_space(*post.package) : std::string_view();
     const std::string package(trimmed.empty() ? click_and_load_package : trimmed);

@@ -13,6 +13,7 @@
 
 #include "app/helpers/click_and_load_post.h"
 #include "ipc/request.h"
+#include "model/transfer/found_link.h"
 
 namespace harvel::app {
 
@@ -25,6 +26,7 @@ struct GrabberEntry {
     std::optional<std::string> further_text;
     bool private_window = false;
     bool from_click_and_load = false;
+    bool no_lookup = false;  // never looked up nor read as a page
 
     bool operator==(const GrabberEntry&) const = default;
 };
@@ -39,6 +41,11 @@ std::vector<GrabberEntry> typed_entries(std::span<const std::string> links, cons
 std::vector<GrabberEntry> page_entries(std::span<const std::string> links, std::string_view final_address,
                                        const std::optional<std::string>& user_agent, bool private_window);
 std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links);
+// A text's, a list file's or an export's links with what they carried.
+std::vector<GrabberEntry> found_entries(std::span<const model::transfer::FoundLink> links);
+// What a download of the entry's link sends: its referer, cookies, agent
+// and private flag.
+ipc::IpcRequest entry_request(const GrabberEntry& entry);
 // The package is the post's, trimmed, or "Click'n'Load" when that is empty.
 std::vector<GrabberEntry> click_and_load_entries(const ClickAndLoadPost& post);
 

@@ -20,15 +20,6 @@ ipc::IpcRequest request_for(const std::string& text) {
     return request;
 }
 
-std::vector<model::transfer::FoundLink> bare_links(const std::vector<std::string>& texts) {
-    std::vector<model::transfer::FoundLink> links;
-    for (const std::string& text : texts) {
-        model::transfer::FoundLink link;
-        link.url = text;
-        links.push_back(std::move(link));
-    }
-    return links;
-}
 
 }  // namespace
 
@@ -41,7 +32,7 @@ void App::take_dropped(const std::vector<std::string>& texts) {
     const auto [links, words] = partition_supported_links(rest, engine::is_supported_url);
     if (links.size() >= 2) {
         show_window();
-        open_link_grabber(bare_links(links), i18n::tr("Dropped links"));
+        grab_links(dropped_entries(links), i18n::tr("Dropped links"));
     } else if (links.size() == 1) {
         apply_request(request_for(links.front()));
     }

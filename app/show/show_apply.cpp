@@ -71,8 +71,8 @@ void App::apply_show(std::string_view text) {
             } else if constexpr (std::is_same_v<Step, show::CrashTest>) {
                 crash_test(step.kind);
             } else if constexpr (std::is_same_v<Step, show::Grabber>) {
-                // Its sample links come with the grabber's window.
-                open_link_grabber({}, {});
+                grab_links({}, {});
+                grabber->fill_example();
             } else if constexpr (std::is_same_v<Step, show::Progress>) {
                 add_progress_window(step.row);
                 if (progress::ProgressWindow* window = find_progress_window(step.row)) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/categories/category.h"
+
 namespace harvel::model::grabber {
 
 enum class LinkCheckKind : std::uint8_t { NotLookedUp, Checking, Online, Offline, NeedsLogin, Busy, Failed };
@@ -30,11 +32,19 @@ struct GrabberLink {
     bool magnet = false;
     bool web_page = false;    // its online check found a page
     std::size_t package = 0;  // index into the packages
+    model::Category category;
+    bool in_list = false;     // the download list holds its address already
 };
 
 struct GrabberPackage {
     std::string name;
     bool expanded = false;
+    std::string folder;        // empty: each file in its category's folder
+    std::string password;      // empty: none
+    bool folder_set = false;   // the user chose the folder
+    bool extract = false;
+    bool extract_set = false;  // the user changed `extract`
+    bool delete_after = false;
 };
 
 // Counted over a package's visible links.

@@ -64,7 +64,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {9, "tell-a-friend", &show_tell_friend},
     {10, "duplicate, pending_duplicates", &show_duplicate},
     {11, "queue-pick", &show_queue_pick},
-    {12, "link grabber look-ups", nullptr},
+    {12, "link grabber look-ups", &grabber_lookups},
     {13, "grabber", nullptr},
     {14, "cnl-site", nullptr},
     {15, "needs-7zip", nullptr},
@@ -186,6 +186,8 @@ void show_file_info(app::App& app, DialogOwner& owner) {
 }
 
 void restart_after_stop(app::App& app, DialogOwner&) { app::restart_stopped_downloads(app); }
+
+void grabber_lookups(app::App& app, DialogOwner&) { app.grabber_lookups(); }
 
 // Each open "File Properties" window, in opening order; a row that went
 // takes its window with it. OK hands the change set to the results map,

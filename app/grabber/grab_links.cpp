@@ -1,0 +1,115 @@
+// The App's side of the link grabber: links into it, the look-ups it asks
+// for started on the runtime, and its choice turned into rows.
+
+#include <algorithm>
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <unordered_set>
+
+#include "app/core/app.h"
+#include "app/dialogs/add_url_outcomes.h"
+#include "engine/naming/destination.h"
+#include "i18n/tr.h"
+#include "model/categories/category_folders.h"
+#include "model/categories/category_tables.h"
+#include "model/transfer/link_keys.h"
+#include "torrent/intake/magnet_text.h"
+
+namespace harvel::app {
+
+void App::grab_links(std::span<const GrabberEntry> links, std::string_view source) {
+    if (!grabber) {
+        grabber.emplace(GrabberSettings{settings.category_dirs, downloads_folder, settings.grabber_hide_pages,
+                                        settings.extract_delete});
+    }
+    std::unordered_set<std::string> listed;
+    if (!links.empty()) {
+        listed.reserve(items.size());
+        for (const model::Item& row : items) listed.insert(model::transfer::seen_key(row.url.text()));
+    }
+    grabber->add_links(links, source, &listed);
+    ctx->request_repaint();
+}
+
+void App::grabber_lookups() {
+    if (!grabber) return;
+    for (const std::vector<GrabberEntry>& found : grabber->take_page_links()) {
+        grab_links(found, {});
+        if (!grabber) return;
+    }
+    if (!settings.grabber_check) return;
+    for (GrabberJob& job : grabber->page_read_jobs()) {
+        auto options = download_options(job.address, std::nullopt, entry_request(job.link), false).first;
+        auto slot = ResultSlot<PageEntries>::make_empty();
+        PageReadRequest read{job.address, std::move(options), job.link.user_agent, job.link.private_window};
+        asio::co_spawn(runtime_, grabber_page_task(std::move(read), slot, window_wake()), asio::detached);
+        grabber->start_page_read(job.index, std::move(slot));
+    }
+    for (GrabberJob& job : grabber->probe_jobs()) {
+        auto [options, headers] = download_options(job.address, std::nullopt, entry_request(job.link), false);
+        auto slot = ResultSlot<ProbeOutcome>::make_empty();
+        engine::DownloadRequest asked{job.address, engine::Destination{engine::Destination::Folder{downloads_folder}},
+                                      std::move(headers)};
+        asio::co_spawn(runtime_, probe_task(std::move(asked), std::move(options), slot, window_wake()),
+                       asio::detached);
+        grabber->start_probe(job.index, std::move(slot));
+    }
+}
+
+void App::close_grabber(GrabberEnd end) {
+    if (!grabber) return;
+    const std::vector<ChosenPackage> choice = end == GrabberEnd::Cancel ? std::vector<ChosenPackage>{} : grabber->choice();
+    grabber.reset();
+    if (choice.empty()) return;
+    std::uint64_t package_id = 0;
+    for (const model::Item& row : items) {
+        if (row.package) package_id = std::max(package_id, row.package->id);
+    }
+    std::vector<std::uint64_t> ids;
+    std::vector<TorrentAdd> torrents;
+    std::size_t taken = 0;
+    for (const ChosenPackage& chosen : choice) {
+        const model::grabber::GrabberPackage& package = chosen.package;
+        const model::PackageTag tag{++package_id, package.name, package.extract, package.delete_after};
+        if (!package.password.empty()) package_passwords[tag.id] = package.password;
+        for (const ChosenLink& link : chosen.links) {
+            if (auto magnet = torrent::magnet_from_text(link.link.address)) {
+                TorrentAdd add;
+                add.source = std::move(*magnet);
+                add.later = end != GrabberEnd::Start;
+                add.category = model::Category{model::CategoryKind::Torrents, 0};
+                if (!package.folder.empty()) add.folder = std::filesystem::path(package.folder);
+                add.package = tag;
+                add.from_grabber = true;
+                torrents.push_back(std::move(add));
+                ++taken;
+                continue;
+            }
+            auto address = engine::Url::parse(link.link.address);
+            if (!address) continue;
+            const model::Category category = model::category_for_file_name(link.name);
+            const std::filesystem::path folder =
+                package.folder.empty() ? model::category_folder(category, downloads_folder, settings.category_dirs)
+                                       : std::filesystem::path(package.folder);
+            const std::uint64_t id =
+                add_item(std::move(*address), engine::free_destination(folder, link.name), category, {}, link.size,
+                         std::nullopt, entry_request(link.link), i18n::tr("by Link grabber"));
+            model::Item& row = items.back();
+            row.package = tag;
+            row.name_from_url = !link.size;
+            ids.push_back(id);
+            ++taken;
+        }
+    }
+    // A group's number is its first row's id.
+    if (taken > 1 && ids.size() > 1) {
+        group_items(ids);
+        for (TorrentAdd& add : torrents) add.group = ids.front();
+    }
+    for (TorrentAdd& add : torrents) add_torrent(std::move(add));
+    open_queue_pick(*this, ids, false);
+    list_changed = true;
+    if (end == GrabberEnd::Start && !ids.empty()) start_queue(0);
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,291 @@
+#include "app/grabber/grabber.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include "app/extract/archive_name.h"
+#include "engine/naming/file_name.h"
+#include "engine/naming/sanitize.h"
+#include "engine/naming/unicode_text.h"
+#include "extract/volumes/volume_name.h"
+#include "i18n/tr.h"
+#include "model/categories/category_tables.h"
+#include "model/grabber/link_status.h"
+#include "model/transfer/link_keys.h"
+
+namespace harvel::app {
+namespace {
+
+using model::grabber::GrabberLink;
+using model::grabber::LinkCheckKind;
+
+std::string link_name(const engine::Url& address, bool magnet) {
+    const std::string name = magnet ? model::grabber::magnet_display_name(address.text())
+                                    : engine::choose_file_name_for_url(address.text(), std::nullopt);
+    return engine::sanitize_file_name(name);
+}
+
+std::string key_name(const PackageKey& key) {
+    switch (key.kind) {
+        case PackageKey::Kind::Archive:
+        case PackageKey::Kind::Page:
+        case PackageKey::Kind::Named: return key.text;
+        case PackageKey::Kind::Various: return i18n::tr("Various files");
+        case PackageKey::Kind::InList: return i18n::tr("Already in the list");
+    }
+    return key.text;
+}
+
+// Each part of `source` split at ", ".
+bool names_source(std::string_view source, std::string_view text) {
+    constexpr std::string_view gap = ", ";
+    while (true) {
+        const std::size_t at = source.find(gap);
+        if (source.substr(0, at) == text) return true;
+        if (at == std::string_view::npos) return false;
+        source.remove_prefix(at + gap.size());
+    }
+}
+
+}  // namespace
+
+std::size_t PackageKeyHash::operator()(const PackageKey& key) const {
+    const std::hash<std::string> text;
+    return text(key.host) * 31 + text(key.text) * 7 + static_cast<std::size_t>(key.kind);
+}
+
+PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<std::string>& referer) {
+    if (auto volume = extract::parse_volume_name(name))
+        return {PackageKey::Kind::Archive, address.host(), std::move(volume->base)};
+    if (referer) {
+        auto page = engine::Url::parse(*referer);
+        if (page && !page->host().empty()) {
+            std::string_view path = page->path();
+            while (path.ends_with('/')) path.remove_suffix(1);
+            return {PackageKey::Kind::Page, {}, page->host() + std::string(path)};
+        }
+    }
+    return {PackageKey::Kind::Various, {}, {}};
+}
+
+Grabber::Grabber(GrabberSettings settings)
+    : hide_pages(settings.hide_pages), settings_(std::move(settings)), generation_(model::category_change_count()) {}
+
+void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view source_text,
+                        const std::unordered_set<std::string>* listed) {
+    std::unordered_set<std::string> held;
+    held.reserve(work_.size() + offered.size());
+    for (const LinkWork& work : work_) held.insert(link_key(work.address.text()));
+    std::vector<std::size_t> touched;
+    for (const GrabberEntry& entry : offered) {
+        auto address = engine::Url::parse(entry.address);
+        if (!address) continue;
+        if (!held.insert(link_key(address->text())).second) continue;
+        GrabberLink link;
+        link.magnet = address->scheme() == "magnet";
+        link.name = link_name(*address, link.magnet);
+        link.in_list = listed && listed->contains(model::transfer::seen_key(entry.address));
+        link.no_look_up = entry.no_lookup;
+        link.checked = !link.in_list;
+        const std::string_view proposed = entry.package ? engine::trim_white_space(*entry.package) : std::string_view();
+        PackageKey key;
+        if (link.in_list) {
+            key.kind = PackageKey::Kind::InList;
+        } else if (!proposed.empty()) {
+            key = {PackageKey::Kind::Named, {}, std::string(proposed)};
+        } else {
+            key = package_key(*address, link.name, entry.page);
+        }
+        link.package = package_for(key, key_name(key));
+        model::grabber::GrabberPackage& package = packages[link.package];
+        if (entry.further_text && !entry.further_text->empty() && package.password.empty())
+            package.password = *entry.further_text;
+        link.category = link.magnet ? model::Category{model::CategoryKind::Torrents, 0}
+                                    : model::category_for_file_name(link.name);
+        touched.push_back(link.package);
+        links_.push_back(std::move(link));
+        work_.push_back(LinkWork{entry, std::move(*address), nullptr, nullptr, false});
+    }
+    refresh_packages(std::move(touched));
+    add_source(source_text);
+}
+
+std::size_t Grabber::package_for(const PackageKey& key, std::string name) {
+    const auto [at, made] = keys_.try_emplace(key, packages.size());
+    if (made) {
+        model::grabber::GrabberPackage package;
+        package.name = std::move(name);
+        package.expanded = true;
+        package.delete_after = settings_.delete_default;
+        packages.push_back(std::move(package));
+    }
+    return at->second;
+}
+
+void Grabber::add_source(std::string_view text) {
+    if (text.empty() || names_source(source, text)) return;
+    if (!source.empty()) source += ", ";
+    source += text;
+}
+
+std::vector<model::grabber::PackageCounts> Grabber::summaries() const {
+    return model::grabber::package_counts(links_, packages.size(), hide_pages);
+}
+
+void Grabber::refresh_packages(std::vector<std::size_t> indices) {
+    std::ranges::sort(indices);
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::erase_if(indices, [&](std::size_t index) { return index >= packages.size(); });
+    if (indices.empty()) return;
+    struct Seen {
+        std::optional<model::Category> category;
+        bool mixed = false;
+        bool archive = false;
+    };
+    std::unordered_map<std::size_t, Seen> seen;
+    for (std::size_t index : indices) seen.emplace(index, Seen{});
+    for (const GrabberLink& link : links_) {
+        const auto at = seen.find(link.package);
+        if (at == seen.end()) continue;
+        Seen& package = at->second;
+        if (!package.category) package.category = link.category;
+        else if (!(*package.category == link.category)) package.mixed = true;
+        if (!link.magnet && looks_like_archive(link.name)) package.archive = true;
+    }
+    for (const auto& [index, package_seen] : seen) {
+        model::grabber::GrabberPackage& package = packages[index];
+        if (!package.folder_set) {
+            package.folder = package_seen.category && !package_seen.mixed
+                                 ? model::category_folder(*package_seen.category, settings_.default_folder,
+                                                          settings_.category_dirs)
+                                       .string()
+                                 : std::string();
+        }
+        if (!package.extract_set) package.extract = package_seen.archive;
+    }
+}
+
+model::Category Grabber::category_of(std::size_t index) const {
+    const GrabberLink& link = links_[index];
+    return link.magnet ? model::Category{model::CategoryKind::Torrents, 0} : model::category_for_file_name(link.name);
+}
+
+bool Grabber::frame_update() {
+    std::vector<std::size_t> touched;
+    if (const std::uint64_t now = model::category_change_count(); now != generation_) {
+        generation_ = now;
+        for (std::size_t i = 0; i < links_.size(); ++i) links_[i].category = category_of(i);
+        for (std::size_t p = 0; p < packages.size(); ++p) touched.push_back(p);
+    }
+    bool checking = false;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        GrabberLink& link = links_[i];
+        LinkWork& work = work_[i];
+        if (work.probe) {
+            if (auto outcome = work.probe->take()) {
+                work.probe.reset();
+                if (!*outcome) {
+                    link.check = model::grabber::link_status_for_error(outcome->error());
+                    if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
+                } else {
+                    link.check = {LinkCheckKind::Online, 0, {}};
+                    link.web_page = (*outcome)->is_web_page;
+                    link.size = (*outcome)->size;
+                    std::string name = engine::sanitize_file_name((*outcome)->file_name);
+                    if (!name.empty() && name != link.name) {
+                        link.name = std::move(name);
+                        link.category = category_of(i);
+                        touched.push_back(link.package);
+                    }
+                }
+            }
+        }
+        if (link.check.kind == LinkCheckKind::Checking) checking = true;
+    }
+    refresh_packages(std::move(touched));
+    return checking;
+}
+
+std::vector<GrabberJob> Grabber::page_read_jobs() const {
+    std::size_t running = 0;
+    for (const LinkWork& work : work_) {
+        if (work.page_read && !work.page_delivered) ++running;
+    }
+    std::vector<GrabberJob> jobs;
+    for (std::size_t i = 0; i < links_.size() && running + jobs.size() < grabber_page_reads; ++i) {
+        const GrabberLink& link = links_[i];
+        const LinkWork& work = work_[i];
+        if (link.web_page && link.check.kind == LinkCheckKind::Online && !work.link.page && !link.no_look_up &&
+            !work.page_read && !link.in_list)
+            jobs.push_back({i, work.address, work.link});
+    }
+    return jobs;
+}
+
+std::vector<GrabberJob> Grabber::probe_jobs() const {
+    std::unordered_map<std::string, std::size_t> per_host;
+    std::size_t running = 0;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        if (links_[i].check.kind != LinkCheckKind::Checking) continue;
+        ++running;
+        ++per_host[work_[i].address.host()];
+    }
+    std::vector<GrabberJob> jobs;
+    for (std::size_t i = 0; i < links_.size() && running + jobs.size() < grabber_lookups; ++i) {
+        const GrabberLink& link = links_[i];
+        if (link.check.kind != LinkCheckKind::NotLookedUp || link.in_list || link.no_look_up || link.magnet) continue;
+        std::size_t& on_host = per_host[work_[i].address.host()];
+        if (on_host >= grabber_lookups_per_host) continue;
+        ++on_host;
+        jobs.push_back({i, work_[i].address, work_[i].link});
+    }
+    return jobs;
+}
+
+void Grabber::start_page_read(std::size_t index, std::shared_ptr<ResultSlot<PageEntries>> slot) {
+    if (index >= work_.size()) return;
+    work_[index].page_read = std::move(slot);
+    work_[index].page_delivered = false;
+}
+
+void Grabber::start_probe(std::size_t index, std::shared_ptr<ResultSlot<ProbeOutcome>> slot) {
+    if (index >= work_.size()) return;
+    work_[index].probe = std::move(slot);
+    links_[index].check = {LinkCheckKind::Checking, 0, {}};
+}
+
+std::vector<std::vector<GrabberEntry>> Grabber::take_page_links() {
+    std::vector<std::vector<GrabberEntry>> found;
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+        LinkWork& work = work_[i];
+        if (!work.page_read || work.page_delivered) continue;
+        auto entries = work.page_read->take();
+        if (!entries) continue;
+        work.page_delivered = true;
+        if (entries->empty()) continue;
+        links_[i].checked = false;
+        // The page's cookies go only where its own link's would.
+        for (GrabberEntry& entry : *entries) {
+            entry.cookies = cookies_for_link(entry.address, entry.page, work.link.cookies);
+            entry.private_window = work.link.private_window;
+        }
+        found.push_back(std::move(*entries));
+    }
+    return found;
+}
+
+std::vector<ChosenPackage> Grabber::choice() const {
+    std::vector<ChosenPackage> chosen(packages.size());
+    for (std::size_t p = 0; p < packages.size(); ++p) chosen[p].package = packages[p];
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        const GrabberLink& link = links_[i];
+        if (!link.checked || link.package >= packages.size() || !model::grabber::link_visible(link, hide_pages))
+            continue;
+        chosen[link.package].links.push_back({work_[i].link, link.name, link.size});
+    }
+    std::erase_if(chosen, [](const ChosenPackage& package) { return package.links.empty(); });
+    return chosen;
+}
+
+}  // namespace harvel::app

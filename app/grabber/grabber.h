@@ -1,0 +1,134 @@
+#pragma once
+// The link grabber's state while it is open: the links it admitted (each
+// address once), the packages they were sorted into, the look-ups and page
+// reads running for them, and the choice handed back once the user
+// confirms. It lives on the window thread; the only things shared with the
+// tasks are the result slots, which a closed grabber simply drops.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/helpers/grabber_entries.h"
+#include "app/tasks/link_probe_tasks.h"
+#include "app/tasks/page_read_task.h"
+#include "app/tasks/result_slot.h"
+#include "engine/url.h"
+#include "model/categories/category_folders.h"
+#include "model/grabber/grabber_links.h"
+
+namespace harvel::app {
+
+// What decides the package a link joins.
+struct PackageKey {
+    enum class Kind : std::uint8_t { Archive, Page, Various, InList, Named };
+    Kind kind = Kind::Various;
+    std::string host;  // Archive: the link's host
+    std::string text;  // Archive: the set's name; Page: host and path; Named: the name
+
+    bool operator==(const PackageKey&) const = default;
+};
+
+struct PackageKeyHash {
+    std::size_t operator()(const PackageKey& key) const;
+};
+
+// For a link that names no package: the volume set on its host, else its
+// referer's page, else the various files.
+PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<std::string>& referer);
+
+struct GrabberSettings {
+    std::vector<model::CategoryDir> category_dirs;
+    std::filesystem::path default_folder;
+    bool hide_pages = true;
+    bool delete_default = false;
+};
+
+// A look-up or page read to start: the link's index, address and entry.
+struct GrabberJob {
+    std::size_t index = 0;
+    engine::Url address;
+    GrabberEntry link;
+};
+
+struct ChosenLink {
+    GrabberEntry link;
+    std::string name;
+    std::optional<std::uint64_t> size;
+};
+
+struct ChosenPackage {
+    model::grabber::GrabberPackage package;
+    std::vector<ChosenLink> links;
+};
+
+inline constexpr std::size_t grabber_page_reads = 2;
+inline constexpr std::size_t grabber_lookups = 8;
+inline constexpr std::size_t grabber_lookups_per_host = 4;
+
+class Grabber {
+public:
+    explicit Grabber(GrabberSettings settings);
+
+    // Admits each link whose identity is new; `listed`, when given, holds
+    // the download list's addresses under `model::transfer::seen_key`.
+    void add_links(std::span<const GrabberEntry> offered, std::string_view source,
+                   const std::unordered_set<std::string>* listed);
+    std::vector<model::grabber::PackageCounts> summaries() const;
+    // The folder and the extract choice of those packages, unless the user set them.
+    void refresh_packages(std::vector<std::size_t> indices);
+    // Takes the look-ups' results; true while a link is still being checked,
+    // so that the window comes back without input.
+    bool frame_update();
+    std::vector<GrabberJob> page_read_jobs() const;
+    std::vector<GrabberJob> probe_jobs() const;
+    // An index beyond the list only lets the slot go.
+    void start_page_read(std::size_t index, std::shared_ptr<ResultSlot<PageEntries>> slot);
+    void start_probe(std::size_t index, std::shared_ptr<ResultSlot<ProbeOutcome>> slot);
+    // The links found by the page reads that delivered since the last call.
+    std::vector<std::vector<GrabberEntry>> take_page_links();
+    // Per package in order, its checked and visible links.
+    std::vector<ChosenPackage> choice() const;
+    // An empty grabber filled with two example packages.
+    void fill_example();
+
+    const std::vector<model::grabber::GrabberLink>& links() const { return links_; }
+    const GrabberEntry& entry(std::size_t index) const { return work_[index].link; }
+    const engine::Url& address(std::size_t index) const { return work_[index].address; }
+    std::vector<model::grabber::GrabberLink>& links() { return links_; }
+    std::vector<model::grabber::GrabberPackage> packages;
+    std::string source;
+    std::size_t current = 0;
+    bool hide_pages = true;
+    bool typing = false;
+
+private:
+    // The part of a link the table does not read.
+    struct LinkWork {
+        GrabberEntry link;
+        engine::Url address;
+        std::shared_ptr<ResultSlot<ProbeOutcome>> probe;
+        std::shared_ptr<ResultSlot<PageEntries>> page_read;
+        bool page_delivered = false;
+    };
+
+    std::size_t package_for(const PackageKey& key, std::string name);
+    model::Category category_of(std::size_t index) const;
+    void add_source(std::string_view text);
+
+    GrabberSettings settings_;
+    std::vector<model::grabber::GrabberLink> links_;
+    std::vector<LinkWork> work_;  // one per link
+    std::unordered_map<PackageKey, std::size_t, PackageKeyHash> keys_;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace harvel::app
