@@ -79,7 +79,7 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
     for (const LinkWork& work : work_) held.insert(link_key(work.address.text()));
     std::vector<std::size_t> touched;
     for (const GrabberEntry& entry : offered) {
-        auto address = engine::Url::parse(entry.address);
+        auto address = engine::Url::parse(engine::trim_white_space(entry.address));
         if (!address) continue;
         if (!held.insert(link_key(address->text())).second) continue;
         GrabberLink link;
@@ -192,7 +192,9 @@ bool Grabber::frame_update() {
                     link.check = {LinkCheckKind::Online, 0, {}};
                     link.web_page = (*outcome)->is_web_page;
                     link.size = (*outcome)->size;
-                    std::string name = engine::sanitize_file_name((*outcome)->file_name);
+                    // The name made safe is never empty: a server that named nothing renames nothing.
+                    const std::string& reported = (*outcome)->file_name;
+                    std::string name = reported.empty() ? std::string() : engine::sanitize_file_name(reported);
                     if (!name.empty() && name != link.name) {
                         link.name = std::move(name);
                         link.category = category_of(i);

@@ -36,7 +36,6 @@ std::string file_text(const fs::path& path) {
 // in one order.
 struct Recorded {
     std::vector<std::string> events;
-    std::vector<GrabberHandOver> grabbed;
     std::vector<TorrentAdd> torrents;
     std::vector<PickerRequest> pickers;
 };
@@ -57,10 +56,6 @@ protected:
     std::unique_ptr<App> recording_app(bool with_sinks = true) {
         auto app = make_app({}, system_clock(), false, std::make_shared<RecordingContext>(recorded));
         if (!with_sinks) return app;
-        app->link_grabber_sink = [recorded = recorded](App&, GrabberHandOver hand_over) {
-            recorded->events.push_back("grabber: " + hand_over.label);
-            recorded->grabbed.push_back(std::move(hand_over));
-        };
         app->torrent_sink = [recorded = recorded](App&, TorrentAdd add) { recorded->torrents.push_back(add); };
         return app;
     }
@@ -76,6 +71,34 @@ protected:
         app.start_list_import(path);
         wait_for_imports(app);
         app.report_imports();
+    }
+    // What reached the grabber: its sources, each as "grabber: " and its
+    // name, after what the frame context was asked.
+    std::vector<std::string> events_of(const App& app) const {
+        std::vector<std::string> events = recorded->events;
+        if (!app.grabber || app.grabber->source.empty()) return events;
+        std::string_view source = app.grabber->source;
+        for (std::size_t gap = source.find(", "); ; gap = source.find(", ")) {
+            events.push_back("grabber: " + std::string(source.substr(0, gap)));
+            if (gap == std::string_view::npos) break;
+            source.remove_prefix(gap + 2);
+        }
+        return events;
+    }
+    // The grabber's links with the list marks they were admitted with.
+    struct Grabbed {
+        std::string label;
+        std::vector<GrabberEntry> entries;
+        std::vector<bool> in_list;
+    };
+    static std::vector<Grabbed> grabbed_of(const App& app) {
+        if (!app.grabber) return {};
+        Grabbed grabbed{app.grabber->source, {}, {}};
+        for (std::size_t i = 0; i < app.grabber->links().size(); ++i) {
+            grabbed.entries.push_back(app.grabber->entry(i));
+            grabbed.in_list.push_back(app.grabber->links()[i].in_list);
+        }
+        return {grabbed};
     }
     std::string message_text(const App& app) const {
         return app.message ? app.message->title + ": " + app.message->text.value_or("") : "(none)";
@@ -124,8 +147,9 @@ TEST_F(list_export, TheEf2FileIsTheGoldenOnePrivateAndImportsBack) {
     EXPECT_EQ(mode->output, "600\n");
 
     import_now(*app, path);
-    ASSERT_EQ(recorded->grabbed.size(), 1u) << message_text(*app);
-    const GrabberHandOver& back = recorded->grabbed.front();
+    const auto grabbed = grabbed_of(*app);
+    ASSERT_EQ(grabbed.size(), 1u) << message_text(*app);
+    const Grabbed& back = grabbed.front();
     EXPECT_EQ(back.label, "downloads.ef2");
     ASSERT_EQ(back.entries.size(), 2u);
     EXPECT_EQ(back.entries[0].address, "http://a.example/one.zip");
@@ -226,20 +250,21 @@ TEST_F(list_import, EachFileEndsInItsLinksOrOneMessage) {
     auto app = recording_app();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());
-        recorded->grabbed.clear();
+        app->grabber.reset();
         app->message.reset();
         import_now(*app, c.file);
         EXPECT_TRUE(app->imports.running.empty());
         if (c.links.empty()) {
-            EXPECT_TRUE(recorded->grabbed.empty());
+            EXPECT_TRUE(grabbed_of(*app).empty());
             EXPECT_EQ(message_text(*app), c.message);
             continue;
         }
         EXPECT_FALSE(app->message) << message_text(*app);
-        ASSERT_EQ(recorded->grabbed.size(), 1u);
-        EXPECT_EQ(recorded->grabbed[0].label, c.file.filename().string());
+        const auto grabbed = grabbed_of(*app);
+        ASSERT_EQ(grabbed.size(), 1u);
+        EXPECT_EQ(grabbed[0].label, c.file.filename().string());
         std::vector<std::string> addresses;
-        for (const GrabberEntry& entry : recorded->grabbed[0].entries) addresses.push_back(entry.address);
+        for (const GrabberEntry& entry : grabbed[0].entries) addresses.push_back(entry.address);
         EXPECT_EQ(addresses, c.links);
     }
     EXPECT_NE(message_text(*app).find("bigger.txt"), std::string::npos);
@@ -257,7 +282,7 @@ TEST_F(list_import, ImportsAreReportedInTheOrderTheyStarted) {
     EXPECT_EQ(app->imports.running.size(), 2u);
     wait_for_imports(*app);
     app->report_imports();
-    EXPECT_EQ(recorded->events, (std::vector<std::string>{"grabber: first.txt", "grabber: second.txt"}));
+    EXPECT_EQ(events_of(*app), (std::vector<std::string>{"grabber: first.txt", "grabber: second.txt"}));
     EXPECT_TRUE(app->imports.running.empty());
 }
 
@@ -316,25 +341,26 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
         auto app = recording_app();
         recorded->events.clear();
         recorded->torrents.clear();
-        recorded->grabbed.clear();
         app->take_dropped(c.dropped);
         EXPECT_EQ(app->imports.running.size(), c.imports);
         wait_for_imports(*app);
         app->report_imports();
         EXPECT_EQ(app->items.size(), c.rows);
         EXPECT_EQ(recorded->torrents.size(), c.torrents);
-        EXPECT_EQ(recorded->events, c.events);
+        EXPECT_EQ(events_of(*app), c.events);
         EXPECT_EQ(message_text(*app), c.message);
     }
 }
 
-TEST_F(drops, TwoLinksWithoutAGrabberLeaveTheMessageAndALogLine) {
-    test::LogLines log;
+TEST_F(drops, LaterDropsJoinTheOpenGrabber) {
     auto app = recording_app(false);
     app->take_dropped({"https://a.example/1", "https://a.example/2"});
-    EXPECT_EQ(message_text(*app), "Link grabber: This is not available in this build yet");
-    EXPECT_TRUE(log.has("2 links under \"Dropped links\""));
-    EXPECT_EQ(recorded->events, (std::vector<std::string>{"show window"}));
+    app->take_dropped({"https://a.example/2", "https://a.example/3"});
+    EXPECT_EQ(message_text(*app), "(none)");
+    const auto grabbed = grabbed_of(*app);
+    ASSERT_EQ(grabbed.size(), 1u);
+    EXPECT_EQ(grabbed[0].entries.size(), 3u);
+    EXPECT_EQ(events_of(*app), (std::vector<std::string>{"show window", "show window", "grabber: Dropped links"}));
 }
 
 TEST_F(drops, DroppedLinksKeepTheirTextAndAreMarkedWhenListed) {
@@ -342,8 +368,9 @@ TEST_F(drops, DroppedLinksKeepTheirTextAndAreMarkedWhenListed) {
     app->items.push_back(model::Item::create(app->next_id++, *engine::Url::parse("https://a.example/1"),
                                              folder.path() / "1", {}));
     app->take_dropped({"  HTTPS://A.EXAMPLE/1#x ", "https://a.example/2"});
-    ASSERT_EQ(recorded->grabbed.size(), 1u);
-    const GrabberHandOver& hand_over = recorded->grabbed.front();
+    const auto grabbed = grabbed_of(*app);
+    ASSERT_EQ(grabbed.size(), 1u);
+    const Grabbed& hand_over = grabbed.front();
     EXPECT_EQ(hand_over.entries.size(), 2u);
     EXPECT_EQ(hand_over.entries[0].address, "  HTTPS://A.EXAMPLE/1#x ");
     EXPECT_EQ(hand_over.in_list, (std::vector<bool>{true, false}));
