@@ -2,7 +2,9 @@
 // them repeats, from 1,000 pages, a few split archives among them) beside
 // `sort -u` of the same lines in the same run: the grabber's time, the
 // ratio to sort's, and the ratio of the two sizes (linear work gives
-// about 2). Prints figures; asserts nothing.
+// about 2); then, in a process of its own, the peak memory that holding
+// 1,000,000 admitted links adds, beside the bytes of their addresses.
+// Prints figures; asserts nothing.
 //
 //   grabber_admit_bench [folder for the generated files]   (default: the current folder)
 
@@ -12,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/grabber/grabber.h"
+#include "bench/support/peak_memory.h"
 
 using namespace harvel;
 namespace fs = std::filesystem;
@@ -57,9 +61,24 @@ double sort_ms(const std::vector<app::GrabberEntry>& links, const fs::path& file
     return ms;
 }
 
+int held_memory() {
+    std::vector<app::GrabberEntry> links = offered(1'250'000);
+    links.resize(1'000'000);  // the repeats cut off: a million different links
+    std::size_t bytes = 0;
+    for (const app::GrabberEntry& entry : links) bytes += entry.address.size();
+    const long before = bench::own_peak_kib();
+    app::Grabber grabber(app::GrabberSettings{{}, "/downloads", true, false});
+    grabber.add_links(links, "Import", nullptr);
+    const long after = bench::own_peak_kib();
+    std::printf("1,000,000 links (%zu MiB of addresses): the grabber adds %ld MiB at its peak, %.1f times their bytes\n",
+                bytes >> 20, (after - before) / 1024, bytes > 0 ? (after - before) * 1024.0 / static_cast<double>(bytes) : 0.0);
+    return grabber.links().size() == links.size() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--memory") return held_memory();
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
     double first_ms = 0;
     for (std::size_t count : {100'000, 200'000}) {
@@ -74,5 +93,6 @@ int main(int argc, char** argv) {
         if (count == 100'000) first_ms = ours;
         else std::printf("time for twice the links: %.2f times\n", first_ms > 0 ? ours / first_ms : 0.0);
     }
-    return 0;
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    return std::system((self.string() + " --memory").c_str()) == 0 ? 0 : 1;
 }

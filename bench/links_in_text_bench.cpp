@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "model/transfer/links_in_text.h"
+#include "bench/support/peak_memory.h"
 
 using namespace harvel;
 namespace fs = std::filesystem;
@@ -27,17 +28,6 @@ constexpr std::size_t mebibyte = 1 << 20;
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long own_peak_kib() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    char line[256];
-    long peak = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr)
-        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
-    std::fclose(status);
-    return peak;
 }
 
 std::string generated_text(std::size_t size) {
@@ -100,7 +90,7 @@ int main(int argc, char** argv) {
         const auto start = Clock::now();
         const auto links = model::transfer::links_in_text(text);
         const double ms = ms_since(start);
-        std::printf("%f %ld %zu\n", ms, own_peak_kib(), links.size());
+        std::printf("%f %ld %zu\n", ms, bench::own_peak_kib(), links.size());
         return links.empty() || links.back().url.rfind("magnet:", 0) != 0 ? 1 : 0;
     }
     const fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();

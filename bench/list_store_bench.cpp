@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "bench/support/generated_rows.h"
+#include "bench/support/peak_memory.h"
 #include "model/store/list_writer.h"
 #include "model/store/store.h"
 
@@ -50,19 +51,6 @@ long loader_peak_kib(const fs::path& path) {
     return peak;
 }
 
-// The high-water mark of this process's resident memory, in KiB.
-long own_peak_kib() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    char line[256];
-    long peak = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
-    }
-    std::fclose(status);
-    return peak;
-}
-
 double run_ms(const std::string& command) {
     const auto start = Clock::now();
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
@@ -74,7 +62,7 @@ double run_ms(const std::string& command) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--load") {
         model::store::load_from(argv[2]);
-        std::printf("%ld\n", own_peak_kib());
+        std::printf("%ld\n", bench::own_peak_kib());
         return 0;
     }
     const fs::path folder = fs::path(argc > 1 ? argv[1] : ".") / ("list-store-bench-" + std::to_string(::getpid()));

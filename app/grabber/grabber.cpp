@@ -55,17 +55,19 @@ std::size_t PackageKeyHash::operator()(const PackageKey& key) const {
     return text(key.host) * 31 + text(key.text) * 7 + static_cast<std::size_t>(key.kind);
 }
 
-PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<std::string>& referer) {
+std::optional<PackageKey> page_package_key(const std::optional<std::string>& referer) {
+    if (!referer) return std::nullopt;
+    auto page = engine::Url::parse(*referer);
+    if (!page || page->host().empty()) return std::nullopt;
+    std::string_view path = page->path();
+    while (path.ends_with('/')) path.remove_suffix(1);
+    return PackageKey{PackageKey::Kind::Page, {}, page->host() + std::string(path)};
+}
+
+PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<PackageKey>& page) {
     if (auto volume = extract::parse_volume_name(name))
         return {PackageKey::Kind::Archive, address.host(), std::move(volume->base)};
-    if (referer) {
-        auto page = engine::Url::parse(*referer);
-        if (page && !page->host().empty()) {
-            std::string_view path = page->path();
-            while (path.ends_with('/')) path.remove_suffix(1);
-            return {PackageKey::Kind::Page, {}, page->host() + std::string(path)};
-        }
-    }
+    if (page) return *page;
     return {PackageKey::Kind::Various, {}, {}};
 }
 
@@ -78,6 +80,15 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
     held.reserve(work_.size() + offered.size());
     for (const LinkWork& work : work_) held.insert(link_key(work.address.text()));
     std::vector<std::size_t> touched;
+    // A page sends many links: its address is parsed once.
+    std::unordered_map<std::string, std::optional<PackageKey>> pages;
+    const auto page_of = [&](const std::optional<std::string>& referer) -> const std::optional<PackageKey>& {
+        static const std::optional<PackageKey> none;
+        if (!referer) return none;
+        auto at = pages.find(*referer);
+        if (at == pages.end()) at = pages.emplace(*referer, page_package_key(referer)).first;
+        return at->second;
+    };
     for (const GrabberEntry& entry : offered) {
         auto address = engine::Url::parse(engine::trim_white_space(entry.address));
         if (!address) continue;
@@ -95,9 +106,9 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
         } else if (!proposed.empty()) {
             key = {PackageKey::Kind::Named, {}, std::string(proposed)};
         } else {
-            key = package_key(*address, link.name, entry.page);
+            key = package_key(*address, link.name, page_of(entry.page));
         }
-        link.package = package_for(key, key_name(key));
+        link.package = package_for(key);
         model::grabber::GrabberPackage& package = packages[link.package];
         if (entry.further_text && !entry.further_text->empty() && package.password.empty())
             package.password = *entry.further_text;
@@ -111,11 +122,11 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
     add_source(source_text);
 }
 
-std::size_t Grabber::package_for(const PackageKey& key, std::string name) {
+std::size_t Grabber::package_for(const PackageKey& key) {
     const auto [at, made] = keys_.try_emplace(key, packages.size());
     if (made) {
         model::grabber::GrabberPackage package;
-        package.name = std::move(name);
+        package.name = key_name(key);
         package.expanded = true;
         package.delete_after = settings_.delete_default;
         packages.push_back(std::move(package));
@@ -151,7 +162,7 @@ void Grabber::refresh_packages(std::vector<std::size_t> indices) {
         Seen& package = at->second;
         if (!package.category) package.category = link.category;
         else if (!(*package.category == link.category)) package.mixed = true;
-        if (!link.magnet && looks_like_archive(link.name)) package.archive = true;
+        if (!package.archive && !link.magnet && looks_like_archive(link.name)) package.archive = true;
     }
     for (const auto& [index, package_seen] : seen) {
         model::grabber::GrabberPackage& package = packages[index];

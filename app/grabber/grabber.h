@@ -41,9 +41,12 @@ struct PackageKeyHash {
     std::size_t operator()(const PackageKey& key) const;
 };
 
+// The package of a referer's page: its host and path without trailing "/";
+// none when it does not parse or has no host.
+std::optional<PackageKey> page_package_key(const std::optional<std::string>& referer);
 // For a link that names no package: the volume set on its host, else its
 // referer's page, else the various files.
-PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<std::string>& referer);
+PackageKey package_key(const engine::Url& address, std::string_view name, const std::optional<PackageKey>& page);
 
 struct GrabberSettings {
     std::vector<model::CategoryDir> category_dirs;
@@ -120,7 +123,7 @@ private:
         bool page_delivered = false;
     };
 
-    std::size_t package_for(const PackageKey& key, std::string name);
+    std::size_t package_for(const PackageKey& key);
     model::Category category_of(std::size_t index) const;
     void add_source(std::string_view text);
 

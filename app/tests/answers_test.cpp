@@ -18,6 +18,7 @@
 
 #include "app/answers/answer_step.h"
 #include "app/answers/list_answer.h"
+#include "app/tests/loopback_channel.h"
 #include "app/core/app.h"
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/download.h"
@@ -33,38 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// The channel's accept loop on a listener of the test's own, announced in
-// an ipc.json of the test's folder; it ends when the listener is shut.
-class LoopbackChannel {
-public:
-    LoopbackChannel(ipc::RequestSender requests, const fs::path& folder) : endpoint_file_(folder / "ipc.json") {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-            ADD_FAILURE() << "no loopback listener";
-        }
-        const std::string token = ipc::new_token();
-        harvel::testing::write_file(
-            endpoint_file_,
-            *ipc::endpoint_json({ntohs(address.sin_port), token, static_cast<std::uint32_t>(::getpid())}));
-        loop_ = std::thread([this, token, requests] { ipc::automation_accept_loop(listener_, token, requests, [] {}); });
-    }
-    ~LoopbackChannel() {
-        ::shutdown(listener_, SHUT_RDWR);
-        loop_.join();
-    }
-    const fs::path& endpoint_file() const { return endpoint_file_; }
-
-private:
-    fs::path endpoint_file_;
-    int listener_ = -1;
-    std::thread loop_;
-};
 
 // Each case's scripted look-up side says what it was asked.
 class ScriptedVideos final : public VideoSide {
@@ -183,7 +152,7 @@ protected:
 
 private:
     std::optional<ipc::AppInbox> inbox_;
-    std::optional<LoopbackChannel> channel_;
+    std::optional<test::LoopbackChannel> channel_;
 };
 
 std::string without_live_figures(std::string text) {

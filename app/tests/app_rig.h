@@ -92,9 +92,12 @@ class AppRig : public engine::test::DownloadRig {
 protected:
     // Changes what the next `make_app` builds its App with.
     std::function<void(AppLinks&)> adjust_links;
+    // The last App's end of its request channel, for a channel server.
+    std::optional<ipc::RequestSender> request_sender;
     std::unique_ptr<App> make_app(model::store::LoadedList list = {}, std::shared_ptr<Clock> clock = system_clock(),
                                   bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
         auto [sender, receiver] = ipc::make_request_channel();
+        request_sender = sender;
         if (!ctx) ctx = std::make_shared<HeadlessContext>();
         AppLinks links{runtime->executor(), std::move(ctx), std::move(receiver)};
         links.clock = std::move(clock);

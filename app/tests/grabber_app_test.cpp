@@ -6,10 +6,13 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 
 #include "app/tests/app_rig.h"
+#include "app/tests/loopback_channel.h"
+#include "ipc/client.h"
 #include "model/grabber/link_status.h"
 
 namespace harvel::app {
@@ -161,6 +164,59 @@ TEST_F(grabber_app, BrowserPartsOpenOneGrabberAndExpiredOnesAreLogged) {
     app->apply_request(part("other", 0, 2, {"https://a.example/other.zip"}));
     EXPECT_TRUE(log.has("a page's links dropped, 1 of 2 parts came"));
     EXPECT_EQ(app->grabber->links().size(), 4u);
+}
+
+TEST_F(grabber_app, PartsThroughTheChannelJoinExpireAndMakeRoom) {
+    test::LogLines log("harvel::linkparts");
+    auto clock = std::make_shared<test::ManualClock>();
+    auto app = lookups_off_app(clock);
+    test::LoopbackChannel channel(*request_sender, folder.path());
+    const ipc::Client client(channel.endpoint_file());
+    // The channel answers a request without a reply at once; the frames
+    // then take it from the queue.
+    const auto send = [&](ipc::IpcRequest request) {
+        auto asked = std::async(std::launch::async, [&client, request] {
+            auto answer = client.exchange(request, ipc::answer_wait);
+            return answer ? *answer : "(send failed)";
+        });
+        while (asked.wait_for(5ms) != std::future_status::ready) app->run_command();
+        EXPECT_EQ(asked.get(), "ok");
+    };
+    const auto frames_until = [&](const std::function<bool()>& done) {
+        const auto give_up = std::chrono::steady_clock::now() + 30s;
+        while (!done() && std::chrono::steady_clock::now() < give_up) {
+            app->run_command();
+            std::this_thread::sleep_for(5ms);
+        }
+        return done();
+    };
+    const auto pending = [&](std::size_t count) { return [&, count] { return app->pending_links.size() == count; }; };
+    send(part("three", 2, 3, {"https://a.example/3"}));
+    send(part("three", 0, 3, {"https://a.example/1"}));
+    ASSERT_TRUE(frames_until(pending(1)));
+    send(part("three", 1, 3, {"https://a.example/2"}));
+    ASSERT_TRUE(frames_until([&] { return app->grabber.has_value(); }));
+    EXPECT_EQ(grabbed(*app),
+              (std::vector<std::string>{"https://a.example/1", "https://a.example/2", "https://a.example/3"}));
+    EXPECT_TRUE(app->pending_links.empty());
+
+    send(part("twice", 1, 2, {"https://b.example/old"}));
+    send(part("twice", 1, 2, {"https://b.example/new"}));
+    send(part("twice", 0, 2, {"https://b.example/0"}));
+    ASSERT_TRUE(frames_until([&] { return app->grabber->links().size() == 5; }));
+    EXPECT_EQ(grabbed(*app).back(), "https://b.example/new");
+
+    send(part("late", 0, 2, {"https://c.example/late"}));
+    ASSERT_TRUE(frames_until(pending(1)));
+    clock->advance(60s);
+    for (int page = 1; page <= 5; ++page) send(part("page-" + std::to_string(page), 0, 3, {"https://d.example/x"}));
+    ASSERT_TRUE(frames_until([&] {
+        return log.has("a page's links dropped, 1 of 3 parts in (more pages' links came meanwhile)");
+    }));
+    EXPECT_EQ(log.count("a page's links dropped, 1 of 2 parts came"), 1u);
+    EXPECT_EQ(log.count("a page's links dropped, 1 of 3 parts in (more pages' links came meanwhile)"), 1u);
+    EXPECT_EQ(app->pending_links.size(), 4u);
+    EXPECT_EQ(app->pending_links.front().batch, "page-2");
 }
 
 TEST_F(grabber_app, ListedLinksAndTheShowWord) {
