@@ -32,15 +32,15 @@ struct GrabberLink {
     bool magnet = false;
     bool web_page = false;    // its online check found a page
     std::size_t package = 0;  // index into the packages
-    model::Category category;
+    model::Category category{};
     bool in_list = false;     // the download list holds its address already
 };
 
 struct GrabberPackage {
     std::string name;
     bool expanded = false;
-    std::string folder;        // empty: each file in its category's folder
-    std::string password;      // empty: none
+    std::string folder{};      // empty: each file in its category's folder
+    std::string password{};    // empty: none
     bool folder_set = false;   // the user chose the folder
     bool extract = false;
     bool extract_set = false;  // the user changed `extract`
