@@ -10,6 +10,7 @@
 #include "app/dialogs/add_url_outcomes.h"
 #include "engine/naming/destination.h"
 #include "i18n/tr.h"
+#include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/transfer/link_keys.h"
@@ -17,24 +18,38 @@
 
 namespace harvel::app {
 
-void App::grab_links(std::span<const GrabberEntry> links, std::string_view source) {
-    if (!grabber) {
-        grabber.emplace(GrabberSettings{settings.category_dirs, downloads_folder, settings.grabber_hide_pages,
-                                        settings.extract_delete});
+namespace {
+
+// Links into the grabber's packages, each address once.
+void admit(App& app, std::span<const GrabberEntry> links, std::string_view source) {
+    if (!app.grabber) {
+        app.grabber.emplace(GrabberSettings{app.settings.category_dirs, app.downloads_folder,
+                                            app.settings.grabber_hide_pages, app.settings.extract_delete});
     }
     std::unordered_set<std::string> listed;
     if (!links.empty()) {
-        listed.reserve(items.size());
-        for (const model::Item& row : items) listed.insert(model::transfer::seen_key(row.url.text()));
+        listed.reserve(app.items.size());
+        for (const model::Item& row : app.items) listed.insert(model::transfer::seen_key(row.url.text()));
     }
-    grabber->add_links(links, source, &listed);
-    ctx->request_repaint();
+    app.grabber->add_links(links, source, &listed);
+    app.ctx->request_repaint();
+}
+
+}  // namespace
+
+// The grabber's window is not in this build: its links are held, and the
+// user is told, as for every other window still missing.
+void App::grab_links(std::span<const GrabberEntry> links, std::string_view source) {
+    admit(*this, links, source);
+    logging::logger("harvel::app")
+        ->warn("link grabber: its window is not in this build: {} links under \"{}\" held", links.size(), source);
+    push_notice(i18n::tr("Link grabber"), i18n::tr("This is not available in this build yet"));
 }
 
 void App::grabber_lookups() {
     if (!grabber) return;
     for (const std::vector<GrabberEntry>& found : grabber->take_page_links()) {
-        grab_links(found, {});
+        admit(*this, found, {});
         if (!grabber) return;
     }
     if (!settings.grabber_check) return;

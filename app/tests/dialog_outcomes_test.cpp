@@ -124,6 +124,7 @@ TEST_F(BatchClipboardAnswer, NothingToDownloadIsANoticeAndWhatWouldBeAddedIsLogg
         std::optional<std::string> text;
         std::optional<std::string> notice;  // its start
         std::string log;
+        bool grabbed = false;  // the links go to the grabber, whose window is not in this build
     };
     const Case cases[] = {
         {std::nullopt, "The clipboard holds no text.", "info add batch download from clipboard: nothing to download"},
@@ -133,7 +134,7 @@ TEST_F(BatchClipboardAnswer, NothingToDownloadIsANoticeAndWhatWouldBeAddedIsLogg
         {"http://h.example/a07.zip", std::nullopt,
          "info add batch download from clipboard: the pattern http://h.example/a*.zip"},
         {"http://h.example/a.zip ftp://h.example/b.zip", std::nullopt,
-         "info add batch download from clipboard: 2 links"},
+         "info add batch download from clipboard: 2 links", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or("(no text)"));
@@ -145,6 +146,9 @@ TEST_F(BatchClipboardAnswer, NothingToDownloadIsANoticeAndWhatWouldBeAddedIsLogg
             ASSERT_TRUE(app->message);
             EXPECT_EQ(app->message->title, "Add batch download from clipboard");
             EXPECT_EQ(app->message->text.value_or("").rfind(*c.notice, 0), 0u);
+        } else if (c.grabbed) {
+            ASSERT_TRUE(app->message);
+            EXPECT_EQ(app->message->title, "Link grabber");
         } else {
             EXPECT_FALSE(app->message);
         }

@@ -259,7 +259,7 @@ TEST_F(list_import, EachFileEndsInItsLinksOrOneMessage) {
             EXPECT_EQ(message_text(*app), c.message);
             continue;
         }
-        EXPECT_FALSE(app->message) << message_text(*app);
+        EXPECT_EQ(message_text(*app), "Link grabber: This is not available in this build yet");
         const auto grabbed = grabbed_of(*app);
         ASSERT_EQ(grabbed.size(), 1u);
         EXPECT_EQ(grabbed[0].label, c.file.filename().string());
@@ -300,6 +300,9 @@ TEST_F(list_import, AnImportWithoutAThreadFailsInsteadOfWaiting) {
 
 using drops = ImportsRig;
 
+// Links held by the grabber, whose window is not in this build yet.
+constexpr const char* grabber_missing = "Link grabber: This is not available in this build yet";
+
 TEST_F(drops, EachDroppedTextTakesItsRoad) {
     const fs::path list = folder.write("LINKS.TXT", "http://listed.example/a http://listed.example/b");
     fs::create_directory(folder.path() / "x.txt");
@@ -324,7 +327,7 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
         std::string message = "(none)";
     };
     const std::vector<Case> cases{
-        {"a list file in capitals starts an import", {list.string()}, 1, 0, 0, {"grabber: LINKS.TXT"}},
+        {"a list file in capitals starts an import", {list.string()}, 1, 0, 0, {"grabber: LINKS.TXT"}, grabber_missing},
         {"a folder named x.txt is nothing", {(folder.path() / "x.txt").string()}, 0, 0, 0, {},
          nothing_in((folder.path() / "x.txt").string())},
         {"an existing quoted .TORRENT goes on as a torrent", {quoted_torrent}, 0, 0, 1},
@@ -332,8 +335,8 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
         {"a magnet in capitals goes on as a torrent", {magnet}, 0, 0, 1},
         {"one link becomes a row", {" " + one_link + "\n"}, 0, 1, 0},
         {"two links go to the grabber after the window shows",
-         {"https://a.example/1", "ftp://b.example/2"}, 0, 0, 0, {"show window", "grabber: Dropped links"}},
-        {"a link and a list file", {one_link, list.string()}, 1, 1, 0, {"grabber: LINKS.TXT"}},
+         {"https://a.example/1", "ftp://b.example/2"}, 0, 0, 0, {"show window", "grabber: Dropped links"}, grabber_missing},
+        {"a link and a list file", {one_link, list.string()}, 1, 1, 0, {"grabber: LINKS.TXT"}, grabber_missing},
         {"plain words are nothing", {"just some words"}, 0, 0, 0, {}, nothing_in("just some words")},
     };
     for (const Case& c : cases) {
@@ -356,7 +359,7 @@ TEST_F(drops, LaterDropsJoinTheOpenGrabber) {
     auto app = recording_app(false);
     app->take_dropped({"https://a.example/1", "https://a.example/2"});
     app->take_dropped({"https://a.example/2", "https://a.example/3"});
-    EXPECT_EQ(message_text(*app), "(none)");
+    EXPECT_EQ(message_text(*app), grabber_missing);
     const auto grabbed = grabbed_of(*app);
     ASSERT_EQ(grabbed.size(), 1u);
     EXPECT_EQ(grabbed[0].entries.size(), 3u);
