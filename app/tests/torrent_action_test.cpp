@@ -15,10 +15,10 @@ using namespace control_rig;  // with fs, the time literals, EngineState and eve
 // The action run through the controller, and the one event it leaves.
 torrent::TorrentEvent act(ControlRig& rig, const std::string& key, const fs::path& folder, torrent::TorrentAction action,
                           torrent::ListedKeys listed = {}) {
-    model::TorrentSpec spec;
-    spec.hash = key;
-    spec.folder = folder;
-    rig.control.run_action(std::move(listed), spec, action);
+    model::TorrentSpec row_torrent;
+    row_torrent.hash = key;
+    row_torrent.folder = folder;
+    rig.control.run_action(std::move(listed), row_torrent, action);
     std::vector<torrent::TorrentEvent> events;
     EXPECT_TRUE(eventually([&] {
         auto taken = rig.control.take_events();

@@ -25,11 +25,11 @@ std::optional<TorrentRenamed> rename_row(ControlRig& rig, const std::string& key
     EXPECT_TRUE(plan);
     if (!plan) return std::nullopt;
     if (after_plan) after_plan();
-    model::TorrentSpec spec;
-    spec.hash = key;
-    spec.folder = folder;
+    model::TorrentSpec row_torrent;
+    row_torrent.hash = key;
+    row_torrent.folder = folder;
     auto reply = ResultSlot<TorrentRenamed>::make_empty();
-    EXPECT_EQ(rig.control.relist({key}, spec, source, std::move(*plan), is_folder, keep_sharing, reply), std::nullopt);
+    EXPECT_EQ(rig.control.relist({key}, row_torrent, source, std::move(*plan), is_folder, keep_sharing, reply), std::nullopt);
     auto answer = reply->take_within(30s);
     EXPECT_FALSE(rig.control.is_busy(key));
     return answer;
@@ -155,13 +155,13 @@ TEST(TorrentRename, ARenameAskedWhileATaskWorksOnTheTorrentIsHandedBackAndHappen
         const std::scoped_lock lock(rig.control.handles()->flight_lock);
         rig.control.handles()->in_flight.insert(key);  // an action runs on it
     }
-    model::TorrentSpec spec;
-    spec.hash = key;
-    spec.folder = folder;
+    model::TorrentSpec row_torrent;
+    row_torrent.hash = key;
+    row_torrent.folder = folder;
     auto plan = plan_rename(folder / "disk.bin", "Later", true);
     ASSERT_TRUE(plan);
     auto reply = ResultSlot<TorrentRenamed>::make_empty();
-    auto handed = rig.control.relist({key}, spec, folder / "disk.bin", std::move(*plan), true, true, reply);
+    auto handed = rig.control.relist({key}, row_torrent, folder / "disk.bin", std::move(*plan), true, true, reply);
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->target, folder / "Later");
     EXPECT_TRUE(fs::exists(folder / "disk.bin"));
@@ -170,7 +170,7 @@ TEST(TorrentRename, ARenameAskedWhileATaskWorksOnTheTorrentIsHandedBackAndHappen
         rig.control.handles()->in_flight.erase(key);
     }
     // Asked again with the record it got back.
-    EXPECT_EQ(rig.control.relist({key}, spec, folder / "disk.bin", std::move(*handed), true, true, reply), std::nullopt);
+    EXPECT_EQ(rig.control.relist({key}, row_torrent, folder / "disk.bin", std::move(*handed), true, true, reply), std::nullopt);
     const auto renamed = reply->take_within(30s);
     ASSERT_TRUE(renamed);
     EXPECT_EQ(renamed->path, folder / "Later");

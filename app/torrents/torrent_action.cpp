@@ -19,7 +19,7 @@ using Outcome = std::variant<ActionDone, ActionFailed>;
 struct ActionRun {
     std::shared_ptr<torrent::SessionHandles> handles;
     torrent::ListedKeys listed;
-    model::TorrentSpec spec;
+    model::TorrentSpec row_torrent;
     std::optional<std::filesystem::path> torrents_folder;
 };
 
@@ -33,7 +33,7 @@ asio::awaitable<torrent::SharedSession> running_session(torrent::SessionHandles&
 
 asio::awaitable<std::expected<std::string, std::string>> kept_bytes(const ActionRun& run) {
     if (!run.torrents_folder) co_return std::unexpected(i18n::tr("no data folder"));
-    auto reading = [kept = kept_torrent_path(*run.torrents_folder, run.spec.hash)] { return torrent::read_whole_file(kept); };
+    auto reading = [kept = kept_torrent_path(*run.torrents_folder, run.row_torrent.hash)] { return torrent::read_whole_file(kept); };
     auto bytes = co_await engine::run_blocking(std::move(reading));
     if (!bytes) co_return std::unexpected(i18n::tr("the .torrent file kept for it is gone"));
     co_return std::move(*bytes);
@@ -41,7 +41,7 @@ asio::awaitable<std::expected<std::string, std::string>> kept_bytes(const Action
 
 torrent::AddRequest add_request(const ActionRun& run, std::string metainfo,
                                 const std::optional<std::vector<std::uint64_t>>& files, bool paused) {
-    torrent::AddRequest request{std::move(metainfo), run.spec.folder, std::nullopt, {}, paused};
+    torrent::AddRequest request{std::move(metainfo), run.row_torrent.folder, std::nullopt, {}, paused};
     if (files) request.files.emplace(files->begin(), files->end());
     return request;
 }
@@ -51,21 +51,21 @@ asio::awaitable<Outcome> recheck(ActionRun& run) {
     if (!session) co_return failed(session.error());
     auto bytes = co_await kept_bytes(run);
     if (!bytes) co_return failed(bytes.error());
-    if (torrent::has_torrent(**session, run.spec.hash)) {
-        auto refused = co_await torrent::relist_torrent(*session, run.spec.hash, std::move(*bytes), true);
+    if (torrent::has_torrent(**session, run.row_torrent.hash)) {
+        auto refused = co_await torrent::relist_torrent(*session, run.row_torrent.hash, std::move(*bytes), true);
         if (refused) co_return failed(*refused);
         co_return ActionDone{};
     }
     // Added paused: the engine's check of what is on disk is the recheck.
-    auto added = co_await torrent::add_torrent_to_session(*session, add_request(run, std::move(*bytes), run.spec.files, true));
+    auto added = co_await torrent::add_torrent_to_session(*session, add_request(run, std::move(*bytes), run.row_torrent.files, true));
     if (!added) co_return failed(added.error());
     co_return ActionDone{};
 }
 
 asio::awaitable<Outcome> reannounce(ActionRun& run) {
     const auto session = co_await running_session(*run.handles);
-    if (!session || !torrent::has_torrent(*session, run.spec.hash)) co_return ActionDone{};
-    if (auto refused = torrent::reannounce_in_engine(*session, run.spec.hash)) co_return failed(*refused);
+    if (!session || !torrent::has_torrent(*session, run.row_torrent.hash)) co_return ActionDone{};
+    if (auto refused = torrent::reannounce_in_engine(*session, run.row_torrent.hash)) co_return failed(*refused);
     co_return ActionDone{};
 }
 
@@ -77,14 +77,14 @@ asio::awaitable<Outcome> add_trackers(ActionRun& run, const torrent::AddTrackers
     const std::size_t before = torrent::torrent_trackers(*bytes).size();
     const std::size_t after = torrent::torrent_trackers(*merged).size();
     if (*merged == *bytes) co_return ActionDone{0};
-    auto saving = [folder = run.torrents_folder, key = run.spec.hash, merged = *merged] {
+    auto saving = [folder = run.torrents_folder, key = run.row_torrent.hash, merged = *merged] {
         return save_kept_torrent(folder, key, merged);
     };
     const auto saved = co_await engine::run_blocking(std::move(saving));
     if (!saved) co_return failed(saved.error().text);
     const auto session = co_await running_session(*run.handles);
-    if (session && torrent::has_torrent(*session, run.spec.hash)) {
-        if (auto refused = co_await torrent::relist_torrent(session, run.spec.hash, *merged, false)) co_return failed(*refused);
+    if (session && torrent::has_torrent(*session, run.row_torrent.hash)) {
+        if (auto refused = co_await torrent::relist_torrent(session, run.row_torrent.hash, *merged, false)) co_return failed(*refused);
     }
     co_return ActionDone{after > before ? after - before : 0};
 }
@@ -92,16 +92,16 @@ asio::awaitable<Outcome> add_trackers(ActionRun& run, const torrent::AddTrackers
 asio::awaitable<Outcome> choose_files(ActionRun& run, const torrent::ChooseFiles& choice) {
     const auto session = co_await running_session(*run.handles);
     if (!session) co_return ActionDone{};  // the row's new choice is used when it starts
-    if (torrent::has_torrent(*session, run.spec.hash)) {
-        const auto finished = torrent::choose_files_in_engine(*session, run.spec.hash, choice.files);
+    if (torrent::has_torrent(*session, run.row_torrent.hash)) {
+        const auto finished = torrent::choose_files_in_engine(*session, run.row_torrent.hash, choice.files);
         if (!finished) co_return failed(finished.error());
         if (choice.keep_paused) {
             // Finished with the new choice, it has nothing to fetch: it leaves.
             std::optional<torrent::TorrentError> refused;
             if (*finished) {
-                refused = co_await torrent::forget_torrent(session, run.spec.hash, false);
+                refused = co_await torrent::forget_torrent(session, run.row_torrent.hash, false);
             } else {
-                refused = co_await torrent::pause_torrent(session, run.spec.hash);
+                refused = co_await torrent::pause_torrent(session, run.row_torrent.hash);
             }
             if (refused) co_return failed(*refused);
         }
@@ -125,16 +125,16 @@ asio::awaitable<Outcome> carry_out(ActionRun& run, const torrent::TorrentAction&
 }  // namespace
 
 asio::awaitable<void> action_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
-                                  model::TorrentSpec spec, torrent::TorrentAction action,
+                                  model::TorrentSpec row_torrent, torrent::TorrentAction action,
                                   std::optional<std::filesystem::path> torrents_folder) {
-    ActionRun run{handles, std::move(listed), std::move(spec), std::move(torrents_folder)};
+    ActionRun run{handles, std::move(listed), std::move(row_torrent), std::move(torrents_folder)};
     Outcome outcome = co_await carry_out(run, action);
     {
         const std::scoped_lock lock(handles->flight_lock);
-        handles->in_flight.erase(run.spec.hash);
+        handles->in_flight.erase(run.row_torrent.hash);
     }
     const std::scoped_lock lock(handles->events_lock);
-    handles->events.push_back({run.spec.hash, std::move(action), std::move(outcome)});
+    handles->events.push_back({run.row_torrent.hash, std::move(action), std::move(outcome)});
 }
 
 }  // namespace harvel::app

@@ -15,7 +15,7 @@
 namespace harvel::app {
 
 asio::awaitable<void> action_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
-                                  model::TorrentSpec spec, torrent::TorrentAction action,
+                                  model::TorrentSpec row_torrent, torrent::TorrentAction action,
                                   std::optional<std::filesystem::path> torrents_folder);
 
 }  // namespace harvel::app

@@ -127,23 +127,23 @@ void TorrentControl::stop_session(std::chrono::milliseconds limit) {
     }
 }
 
-void TorrentControl::run_action(torrent::ListedKeys listed, const model::TorrentSpec& spec, torrent::TorrentAction action) {
+void TorrentControl::run_action(torrent::ListedKeys listed, const model::TorrentSpec& row_torrent, torrent::TorrentAction action) {
     {
         const std::scoped_lock lock(handles_->flight_lock);
-        handles_->in_flight.insert(spec.hash);
+        handles_->in_flight.insert(row_torrent.hash);
     }
-    asio::co_spawn(handles_->executor, action_task(handles_, std::move(listed), spec, std::move(action), torrents_folder_),
+    asio::co_spawn(handles_->executor, action_task(handles_, std::move(listed), row_torrent, std::move(action), torrents_folder_),
                    asio::detached);
 }
 
-std::optional<PlannedRename> TorrentControl::relist(torrent::ListedKeys listed, const model::TorrentSpec& spec,
+std::optional<PlannedRename> TorrentControl::relist(torrent::ListedKeys listed, const model::TorrentSpec& row_torrent,
                                                    fs::path source, PlannedRename plan, bool is_folder, bool keep_sharing,
                                                    std::shared_ptr<ResultSlot<TorrentRenamed>> reply) {
     {
         const std::scoped_lock lock(handles_->flight_lock);
-        if (!handles_->in_flight.insert(spec.hash).second) return plan;
+        if (!handles_->in_flight.insert(row_torrent.hash).second) return plan;
     }
-    TorrentRename rename{spec,     std::move(source), std::move(plan), is_folder, keep_sharing, torrents_folder_,
+    TorrentRename rename{row_torrent,     std::move(source), std::move(plan), is_folder, keep_sharing, torrents_folder_,
                          rename_step, std::move(reply)};
     asio::co_spawn(handles_->executor, rename_task(handles_, std::move(listed), std::move(rename)), asio::detached);
     return std::nullopt;

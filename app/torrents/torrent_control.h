@@ -58,10 +58,10 @@ public:
 
     // The action task started on the row's torrent; the caller has asked
     // `is_busy` first.
-    void run_action(torrent::ListedKeys listed, const model::TorrentSpec& spec, torrent::TorrentAction action);
+    void run_action(torrent::ListedKeys listed, const model::TorrentSpec& row_torrent, torrent::TorrentAction action);
     // The rename task started for a finished torrent row; while a task works
     // on the key the plan is handed back, for the caller to ask again later.
-    std::optional<PlannedRename> relist(torrent::ListedKeys listed, const model::TorrentSpec& spec,
+    std::optional<PlannedRename> relist(torrent::ListedKeys listed, const model::TorrentSpec& row_torrent,
                                         std::filesystem::path source, PlannedRename plan, bool is_folder,
                                         bool keep_sharing, std::shared_ptr<ResultSlot<TorrentRenamed>> reply);
     // Each try of a rename on disk (a test seam).

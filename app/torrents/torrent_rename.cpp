@@ -49,18 +49,18 @@ asio::awaitable<std::optional<std::string>> put_back(const torrent::SharedSessio
                                                      const std::optional<torrent::TakenTorrent>& taken,
                                                      std::optional<fs::path> root) {
     if (!rename.torrents_folder) co_return i18n::tr("no data folder");
-    auto reading = [kept = kept_torrent_path(*rename.torrents_folder, rename.spec.hash)] {
+    auto reading = [kept = kept_torrent_path(*rename.torrents_folder, rename.row_torrent.hash)] {
         return torrent::read_whole_file(kept);
     };
     const auto metainfo = co_await engine::run_blocking(std::move(reading));
     if (!metainfo) co_return i18n::tr("the .torrent file kept for it is gone");
-    torrent::AddRequest request{*metainfo, rename.spec.folder, {}, {}, false, root, {}};
+    torrent::AddRequest request{*metainfo, rename.row_torrent.folder, {}, {}, false, root, {}};
     if (taken) {
         request.files = taken->noted.files;
         request.paused = taken->noted.paused;
         request.resume = taken->noted.resume;
-    } else if (rename.spec.files) {
-        request.files.emplace(rename.spec.files->begin(), rename.spec.files->end());
+    } else if (rename.row_torrent.files) {
+        request.files.emplace(rename.row_torrent.files->begin(), rename.row_torrent.files->end());
     }
     const auto added = co_await torrent::add_torrent_to_session(session, std::move(request));
     if (!added) co_return errors::torrent_error_text(added.error());
@@ -78,7 +78,7 @@ asio::awaitable<std::optional<std::string>> put_back(const torrent::SharedSessio
 asio::awaitable<void> rename_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
                                   TorrentRename rename) {
     TorrentRenamed outcome;
-    const std::string& key = rename.spec.hash;
+    const std::string& key = rename.row_torrent.hash;
     torrent::SharedSession session;
     if (rename.keep_sharing && rename.is_folder) {
         auto started = co_await torrent::start_torrent_session(*handles, std::move(listed));

@@ -31,7 +31,7 @@ using RenameStep =
     std::function<std::expected<std::filesystem::path, i18n::IoError>(const std::filesystem::path&, PlannedRename, bool)>;
 
 struct TorrentRename {
-    model::TorrentSpec spec;
+    model::TorrentSpec row_torrent;
     std::filesystem::path source;
     PlannedRename plan;
     bool is_folder = false;
