@@ -24,9 +24,9 @@ import libtorrent as lt
 CLI, SWARM, FIXTURES = sys.argv[1:4]
 del sys.argv[1:4]
 
-spec = importlib.util.spec_from_file_location("torrent_fixtures", FIXTURES)
-fixtures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(fixtures)
+found = importlib.util.spec_from_file_location("torrent_fixtures", FIXTURES)
+fixtures = importlib.util.module_from_spec(found)
+found.loader.exec_module(fixtures)
 
 # A safety net for a program that hangs, not a measure of speed.
 RUN_LIMIT = 120
