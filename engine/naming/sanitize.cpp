@@ -76,7 +76,9 @@ std::string sanitize_file_name(std::string_view name) {
     const std::string replaced = replace_unsafe_chars(name);
     std::string safe = shorten_name(trim_end_dots_spaces(trim_white_space(replaced)), name_max);
     if (safe.empty()) safe = fallback_name;
-    if (is_reserved_device_name(safe)) safe.insert(0, "_");
+    // The mark is cut along with the name, so that a device name at the
+    // budget stays within it and the name sanitizes to itself.
+    if (is_reserved_device_name(safe)) safe = shorten_name("_" + safe, name_max);
     return safe;
 }
 

@@ -220,9 +220,12 @@ TEST(Sanitize, LongNamesKeepTheirExtension) {
         {stem + ".abcdefghijklmnop", std::string(230, 'a')},
         {stem + ".ab cd", std::string(230, 'a')},
         {stem + ".abcdefghijklmno", std::string(214, 'a') + ".abcdefghijklmno"},
+        // A device name's mark counts within the budget.
+        {"aux." + stem, "_aux." + std::string(225, 'a')},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sanitize_file_name(c.name), c.safe) << c.name.substr(0, 40);
+        EXPECT_EQ(sanitize_file_name(c.safe), c.safe) << c.name.substr(0, 40);
     }
     EXPECT_EQ(cut_to_graphemes("\U0001F600", 3), "");
     EXPECT_EQ(shorten_name("short.txt. .", 100), "short.txt");
