@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/whatwg/form_urlencode.h"
 #include "engine/verify/hash_text.h"
 #include "testing/program_output.h"
@@ -80,6 +82,37 @@ TEST(form_urldecode, SplitsBeforeDecoding) {
 TEST(form_urldecode, ReadsBackWhatTheSerialiserWrites) {
     const std::string value("a b+c~&=/\xFF\x00", 11);
     EXPECT_EQ(form_urldecode("k=" + form_urlencode(value)), (std::vector<FormPair>{{"k", value}}));
+}
+
+// The pairs as URLSearchParams reads them (names and values as UTF-8,
+// U+FFFD for each invalid sequence), written as JSON.
+std::string node_pairs(const std::string& text) {
+    const char* script =
+        "process.stdout.write(JSON.stringify([...new URLSearchParams(process.argv[1])]));";
+    const auto run = harvel::testing::program_output({"node", "-e", script, text});
+    EXPECT_TRUE(run) << (run ? "" : run.error());
+    if (!run) return {};
+    EXPECT_EQ(run->exit_code, 0) << run->output;
+    return run->output;
+}
+
+std::string json_pairs(const harvel::engine::FormPairs& pairs) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, value] : pairs) list.push_back({name, value});
+    return list.dump();
+}
+
+TEST(form_urlencoded_pairs, AgreesWithUrlSearchParams) {
+    const std::string texts[] = {
+        "urls=http%3A%2F%2Fa.example%2F%0D%0Ahttps%3A%2F%2Fb.example&urls=second",
+        "a+b=c+d&%FF=%C3&cut=%E2%82&ok=%E2%82%AC&mixed=x%80y%F0%9F%98%80",
+        "%ED%A0%80=surrogate&over=%C0%AF&plain=caf\xC3\xA9",
+        "&&=&novalue&%zz=%4",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(json_pairs(harvel::engine::form_urlencoded_pairs(text)), node_pairs(text));
+    }
 }
 
 }  // namespace

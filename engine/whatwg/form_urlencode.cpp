@@ -62,6 +62,15 @@ FormPairs form_urldecode(std::string_view text) {
     return pairs;
 }
 
+FormPairs form_urlencoded_pairs(std::string_view text) {
+    FormPairs pairs = form_urldecode(text);
+    for (auto& [name, value] : pairs) {
+        if (!is_valid_utf8(name)) name = utf8_lossy(name);
+        if (!is_valid_utf8(value)) value = utf8_lossy(value);
+    }
+    return pairs;
+}
+
 std::string form_pairs_text(const FormPairs& pairs) {
     std::string text;
     for (const auto& [key, value] : pairs) {

@@ -26,6 +26,10 @@ using FormPair = std::pair<std::string, std::string>;
 // sent; a key may repeat.
 using FormPairs = std::vector<FormPair>;
 FormPairs form_urldecode(std::string_view text);
+// The Standard's parser with its last step: every name and value read as
+// UTF-8, each invalid sequence becoming U+FFFD. The form records of pages
+// and phones are read with it.
+FormPairs form_urlencoded_pairs(std::string_view text);
 // One name or value of a pair, decoded as above.
 std::string form_urldecode_part(std::string_view text);
 

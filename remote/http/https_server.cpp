@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/net/listen_socket.h"
 #include "remote/http/routes.h"
 #include "remote/lib/addresses.h"
 
@@ -19,25 +20,11 @@ namespace harvel::remote {
 
 namespace {
 
-// SO_REUSEADDR only: SO_REUSEPORT would let a second program of the same
-// user share the port unnoticed.
-void reuse_address_only(int socket) {
-    int yes = 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
 // cpp-httplib tells only that a bind failed; a bind of our own on the same
 // address and port tells why.
 BindFailure why_not_bound(const asio::ip::address& address, std::uint16_t port) {
-    const asio::ip::tcp::endpoint endpoint(address, port);
-    const int socket = ::socket(address.is_v4() ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) return {false, std::strerror(errno)};
-    reuse_address_only(socket);
-    int error = 0;
-    if (::bind(socket, endpoint.data(), static_cast<socklen_t>(endpoint.size())) != 0) error = errno;
-    ::close(socket);
-    if (error == EADDRINUSE) return {true, std::strerror(error)};
-    return {false, error != 0 ? std::strerror(error) : "the address could not be bound"};
+    const std::error_code error = engine::bind_error({address, port});
+    return {error == std::errc::address_in_use, error.message()};
 }
 
 }  // namespace
@@ -52,12 +39,8 @@ public:
                      SSL_CTX_use_PrivateKey(&context, SSL_CTX_get0_privatekey(tls.get())) == 1;
           }) {}
 
-    std::optional<asio::ip::tcp::endpoint> bound_endpoint() const {
-        asio::ip::tcp::endpoint endpoint;
-        socklen_t size = static_cast<socklen_t>(endpoint.capacity());
-        if (::getsockname(svr_sock_, endpoint.data(), &size) != 0) return std::nullopt;
-        endpoint.resize(size);
-        return endpoint;
+    std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint() const {
+        return engine::bound_endpoint(svr_sock_);
     }
 
     std::thread thread;
@@ -70,7 +53,7 @@ std::expected<std::shared_ptr<HttpsServer>, BindFailure> HttpsServer::start(
     std::shared_ptr<const ServerState> state, Ended ended) {
     auto impl = std::make_shared<Impl>(std::move(tls));
     if (!impl->is_valid()) return std::unexpected(BindFailure{false, "TLS could not be set up"});
-    impl->set_socket_options(reuse_address_only);
+    impl->set_socket_options(engine::reuse_address_only);
     install_routes(*impl, std::move(state));
     const std::string host = address.to_string();
     const bool bound = port == 0 ? impl->bind_to_any_port(host) > 0 : impl->bind_to_port(host, port);
@@ -78,7 +61,7 @@ std::expected<std::shared_ptr<HttpsServer>, BindFailure> HttpsServer::start(
     const auto local = impl->bound_endpoint();
     if (!local) {
         impl->stop();
-        return std::unexpected(BindFailure{false, std::strerror(errno)});
+        return std::unexpected(BindFailure{false, local.error().message()});
     }
     std::shared_ptr<HttpsServer> server(new HttpsServer());
     server->impl_ = impl;

@@ -50,12 +50,11 @@ struct QueryField {
 
 std::optional<std::string> read_query(std::string_view query, std::span<const QueryField> fields) {
     std::set<std::string_view> given;
-    for (auto& [raw_name, raw_value] : engine::form_urldecode(query)) {
-        const std::string name = engine::utf8_lossy(raw_name);
+    for (auto& [name, value] : engine::form_urlencoded_pairs(query)) {
         for (const QueryField& field : fields) {
             if (field.name != name) continue;
             if (!given.insert(field.name).second) return "duplicate field `" + name + "`";
-            if (auto fault = field.set(engine::utf8_lossy(raw_value))) return fault;
+            if (auto fault = field.set(std::move(value))) return fault;
         }
     }
     return std::nullopt;

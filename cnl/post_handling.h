@@ -1,0 +1,26 @@
+#pragma once
+// One post's form read, cleaned, limited and handed to the callback; the
+// answer is what the page reads.
+
+#include <string>
+#include <string_view>
+
+#include "cnl/post.h"
+#include "cnl/post_limiter.h"
+#include "cnl/site.h"
+
+namespace harvel::cnl {
+
+enum class PostKind { add, addcrypted2 };
+
+struct Answer {
+    int status = 200;
+    std::string text;  // without the line end
+};
+
+// `body` is a form, whatever its declared type, and already known to be
+// UTF-8. Refusals before the limiter do not count against the site.
+Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& headers, PostLimiter& limiter,
+                   const PostCallback& callback);
+
+}  // namespace harvel::cnl

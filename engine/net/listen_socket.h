@@ -1,0 +1,23 @@
+#pragma once
+// For servers whose library binds the listening socket itself and says no
+// more than that the bind failed.
+
+#include <asio/ip/tcp.hpp>
+
+#include <expected>
+#include <system_error>
+
+namespace harvel::engine {
+
+// SO_REUSEADDR only: with SO_REUSEPORT a second program of the same user
+// would bind the port too and take a share of its connections unnoticed.
+void reuse_address_only(int socket);
+
+// Why the address cannot be listened on: one bind and listen of our own,
+// with the same option; io_error when this one works.
+std::error_code bind_error(const asio::ip::tcp::endpoint& address);
+
+// The address a bound socket reports.
+std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint(int socket);
+
+}  // namespace harvel::engine
