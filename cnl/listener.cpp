@@ -71,6 +71,14 @@ std::expected<Listener, std::error_code> start(const asio::ip::tcp::endpoint& ad
     server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         set_cors_headers(response);
     });
+    // The library parses form bodies itself, refusing those over 8 KiB,
+    // and splits multipart ones; without the type every body arrives whole
+    // and only the payload limit applies. The request is the library's own
+    // object, handed over as const.
+    server->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        const_cast<httplib::Request&>(request).headers.erase("Content-Type");
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     auto limiter = std::make_shared<PostLimiter>(std::move(clock));
     auto shared_callback = std::make_shared<const PostCallback>(std::move(callback));
     for (const auto& [path, kind] : {std::pair{"/flash/add", PostKind::add},
