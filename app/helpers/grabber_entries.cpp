@@ -114,6 +114,8 @@ std::vector<GrabberEntry> click_and_load_entries(const ClickAndLoadPost& post) {
         entry.package = package;
         entry.further_text = post.further_text;
         entry.from_click_and_load = true;
+        // A page's post is not looked up before the user adds it.
+        entry.no_lookup = true;
     });
 }
 

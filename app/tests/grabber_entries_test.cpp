@@ -60,7 +60,7 @@ TEST(GrabberEntries, EachSourceFillsItsFields) {
     for (const Case& c : cases) {
         const auto made = click_and_load_entries(ClickAndLoadPost{links, c.package, "pw hint", "site", 2});
         ASSERT_EQ(made.size(), 2u);
-        EXPECT_EQ(made[1], (GrabberEntry{links[1], {}, {}, {}, c.expected, "pw hint", false, true}));
+        EXPECT_EQ(made[1], (GrabberEntry{links[1], {}, {}, {}, c.expected, "pw hint", false, true, true}));
     }
 }
 
