@@ -75,6 +75,13 @@ std::string server_block(std::uint16_t port, const std::filesystem::path& root,
     return block + "  }\n";
 }
 
+std::string types_block(const std::vector<std::pair<std::string, std::string>>& types) {
+    if (types.empty()) return {};
+    std::string block = "  types {\n";
+    for (const auto& [extension, type] : types) block += "    " + type + " " + extension + ";\n";
+    return block + "  }\n";
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<NginxServer>, std::string> NginxServer::start(
@@ -134,6 +141,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
         "error_log " + (base / "error.log").string() + " warn;\n"
         "events { worker_connections 1024; }\n"
         "http {\n" + access_log_lines(options_.access_log, base) +
+        types_block(options_.types) +
         "  default_type application/octet-stream;\n"
         "  sendfile on;\n"
         "  keepalive_requests 100000;\n"

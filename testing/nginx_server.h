@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/child_process.h"
@@ -33,6 +34,9 @@ struct NginxOptions {
     std::uint64_t limit_rate = 0;
     // Every request written to access.log as it is answered (`access_log()`).
     bool access_log = false;
+    // Media types by file extension ("php" → "video/mp4"); every other file
+    // is application/octet-stream.
+    std::vector<std::pair<std::string, std::string>> types{};
 };
 
 // One line of the access log; a header the request did not send is empty.
