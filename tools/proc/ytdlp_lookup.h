@@ -1,7 +1,11 @@
 #pragma once
-// A yt-dlp look-up: one run for a JSON answer within a time limit, whose
-// output is tidied (formats served by a script get their media's
-// extension) before anyone reads it.
+// A yt-dlp look-up that survives the usual failures: every run starts with
+// short network time-outs and is repeated once without them after a
+// network failure; a certificate yt-dlp's own store does not trust switches
+// every later yt-dlp run to the system's store; and a failure the browser's
+// cookies may have caused is repeated without them. Every JSON answer is
+// tidied (formats served by a script get their media's extension) before
+// anyone reads it.
 
 #include <chrono>
 #include <expected>
@@ -11,6 +15,7 @@
 #include <vector>
 
 #include "tools/proc/proc_error.h"
+#include "tools/proc/run_tool.h"
 #include "tools/proc/tool_commands.h"
 
 namespace harvel::tools {
@@ -24,5 +29,18 @@ struct Lookup {
 std::expected<Lookup, ProcError> run_ytdlp_lookup(const std::filesystem::path& program, const ArgumentList& arguments,
                                                   std::string_view address, std::chrono::milliseconds limit,
                                                   const ToolSettings& settings);
+
+// One look-up run, first with short network time-outs (unless the caller
+// set its own), then once without them after a network failure.
+std::expected<ToolOutput, ProcError> run_ytdlp_with_retry(const std::filesystem::path& program,
+                                                          const ArgumentList& arguments, std::string_view address,
+                                                          std::chrono::milliseconds limit,
+                                                          const ToolSettings& settings);
+
+// The arguments without "--cookies FILE", "--cookies-from-browser NAME" and
+// "--no-cookies-from-browser", then "--no-cookies-from-browser".
+ArgumentList without_browser_cookies(const ArgumentList& arguments);
+
+bool is_format_unavailable(std::string_view text);
 
 }  // namespace harvel::tools

@@ -1,0 +1,172 @@
+// The look-up's second runs, against a stand-in yt-dlp that fails as the
+// real one does and keeps every command line it was given.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/temp_folder.h"
+#include "tools/proc/ytdlp_lookup.h"
+
+namespace harvel::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using Runs = std::vector<ArgumentList>;
+
+ToolSettings settings_with(std::optional<std::string> browser = std::nullopt) {
+    return {.network = {.binding = engine::AdapterBinding::none(),
+                        .proxy = {},
+                        .relay_source = [] { return relay::ToolNetwork{.binding = engine::AdapterBinding::none(), .dns = {}}; }},
+            .cookie_browser = std::move(browser)};
+}
+
+bool holds(const ArgumentList& run, std::string_view item) { return std::ranges::find(run, item) != run.end(); }
+
+const char* const certificate_failure =
+    "[generic] Unable to download webpage: <urlopen error [SSL: CERTIFICATE_VERIFY_FAILED] certificate verify "
+    "failed: unable to get local issuer certificate (_ssl.c:992)> (caused by timed out)";
+
+// `rule` is Python run with `args` (the arguments) and `fail(message)`.
+class StandIn {
+public:
+    explicit StandIn(const std::string& rule) {
+        program_ = folder_.write("yt-dlp", "#!/usr/bin/env python3\nimport sys\nargs = sys.argv[1:]\n"
+                                           "if '--version' in args:\n    print('2023.03.04'); sys.exit(0)\n"
+                                           "open('" + (folder_.path() / "runs").string() +
+                                               "', 'a').write('\\x1f'.join(args) + '\\n')\n"
+                                           "def fail(message):\n    print('ERROR: ' + message, file=sys.stderr); "
+                                           "sys.exit(1)\n" + rule +
+                                           "\nprint('{\"_type\":\"video\",\"formats\":[{\"format_id\":\"a\"}]}')\n");
+        ::chmod(program_.c_str(), 0755);
+    }
+
+    std::expected<Lookup, ProcError> look_up(const ArgumentList& arguments, const ToolSettings& settings = settings_with(),
+                                             std::string_view address = "https://a.example/v") const {
+        return run_ytdlp_lookup(program_, arguments, address, std::chrono::seconds(30), settings);
+    }
+
+    // The caller's part of each command line: what comes before yt-dlp's
+    // fixed options.
+    Runs runs() const {
+        Runs runs;
+        std::istringstream lines(testing::read_file(folder_.path() / "runs"));
+        for (std::string line; std::getline(lines, line);) {
+            ArgumentList run;
+            std::istringstream items(line);
+            for (std::string item; std::getline(items, item, '\x1f');) run.push_back(item);
+            runs.push_back(std::move(run));
+        }
+        return runs;
+    }
+
+private:
+    testing::TempFolder folder_;
+    fs::path program_;
+};
+
+class YtDlpLookupRetries : public ::testing::Test {
+protected:
+    ~YtDlpLookupRetries() override { set_use_system_certificates(false); }
+};
+
+TEST_F(YtDlpLookupRetries, ANetworkFailureIsAskedAgainWithoutTheShortTimeOuts) {
+    const StandIn tool("if '--socket-timeout' in args: fail('Unable to download webpage: The read operation Timed Out')");
+    const auto looked = tool.look_up({"-J"});
+    ASSERT_TRUE(looked) << looked.error().text();
+    const Runs runs = tool.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(holds(runs[0], "--socket-timeout") && holds(runs[0], "--extractor-retries"));
+    EXPECT_FALSE(holds(runs[1], "--socket-timeout") || holds(runs[1], "--extractor-retries"));
+    EXPECT_FALSE(looked->cookies_dropped);
+}
+
+TEST_F(YtDlpLookupRetries, OneRunOnlyWhenTheCallerSetsItsOwnTimeOuts) {
+    const StandIn tool("fail('Unable to download webpage: timed out')");
+    const auto looked = tool.look_up({"-J", "--socket-timeout", "30"});
+    ASSERT_FALSE(looked);
+    EXPECT_EQ(looked.error().text(), "yt-dlp failed: Unable to download webpage: timed out");
+    ASSERT_EQ(tool.runs().size(), 1u);
+    EXPECT_EQ(std::ranges::count(tool.runs()[0], "--socket-timeout"), 1);
+}
+
+TEST_F(YtDlpLookupRetries, ACertificateFailureSwitchesToTheSystemsStore) {
+    const StandIn tool(std::string("if 'no-certifi' not in args: fail('") + certificate_failure + "')");
+    const auto looked = tool.look_up({"-J"});
+    ASSERT_TRUE(looked) << looked.error().text();
+    const Runs runs = tool.runs();
+    // No network retry for a certificate failure, though it says "timed out".
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_FALSE(holds(runs[0], "no-certifi"));
+    EXPECT_TRUE(holds(runs[1], "no-certifi"));
+    EXPECT_TRUE(use_system_certificates());
+    ASSERT_TRUE(tool.look_up({"-J"}));
+    EXPECT_TRUE(holds(tool.runs().back(), "no-certifi"));
+}
+
+TEST_F(YtDlpLookupRetries, ACertificateFailureBothWaysKeepsTheFirstAndTheSwitchOff) {
+    const StandIn tool(std::string("fail('") + certificate_failure + (" ' + str(len(args)))"));
+    const auto looked = tool.look_up({"-J"});
+    ASSERT_FALSE(looked);
+    const Runs runs = tool.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(looked.error().text().ends_with(" " + std::to_string(runs[0].size())));
+    EXPECT_FALSE(use_system_certificates());
+    // A later look-up tries the system's store again.
+    EXPECT_FALSE(tool.look_up({"-J"}));
+    EXPECT_EQ(tool.runs().size(), 4u);
+}
+
+TEST_F(YtDlpLookupRetries, CookiesThatMadeTheSiteRefuseAreLeftOut) {
+    const StandIn tool("if '--no-cookies-from-browser' not in args: fail('[generic] a: Requested format is not available')");
+    const auto looked = tool.look_up({"-J"}, settings_with("firefox"));
+    ASSERT_TRUE(looked) << looked.error().text();
+    EXPECT_TRUE(looked->cookies_dropped);
+    const Runs runs = tool.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(holds(runs[0], "--cookies-from-browser"));
+    EXPECT_FALSE(holds(runs[1], "--cookies-from-browser"));
+    EXPECT_TRUE(holds(runs[1], "--no-cookies-from-browser"));
+
+    // Without the browser's cookies in the first place there is nothing to leave out.
+    const StandIn refusing("fail('[generic] a: Requested format is not available')");
+    EXPECT_FALSE(refusing.look_up({"-J", "--no-cookies-from-browser"}, settings_with("firefox")));
+    EXPECT_EQ(refusing.runs().size(), 1u);
+    EXPECT_FALSE(refusing.look_up({"-J"}));
+    EXPECT_EQ(refusing.runs().size(), 2u);
+}
+
+TEST_F(YtDlpLookupRetries, ABotCheckCountsOnlyForYouTube) {
+    const StandIn tool("if '--no-cookies-from-browser' not in args: fail(\"Sign in to confirm you're not a bot\")");
+    const auto elsewhere = tool.look_up({"-J", "--cookies", "/tmp/none.txt"}, settings_with(), "https://a.example/v");
+    ASSERT_FALSE(elsewhere);
+    EXPECT_EQ(tool.runs().size(), 1u);
+    const auto youtube = tool.look_up({"-J", "--cookies", "/tmp/none.txt"}, settings_with(),
+                                      "https://www.youtube.com/watch?v=abc");
+    ASSERT_TRUE(youtube) << youtube.error().text();
+    EXPECT_TRUE(youtube->cookies_dropped);
+    EXPECT_FALSE(holds(tool.runs().back(), "--cookies"));
+}
+
+TEST(YtDlpLookupArguments, WithoutBrowserCookies) {
+    struct Case {
+        ArgumentList given;
+        ArgumentList expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--cookies-from-browser", "firefox", "-J"}, {"-J", "--no-cookies-from-browser"}},
+             {{"-J", "--cookies", "f.txt", "--no-cookies-from-browser", "-v"}, {"-J", "-v", "--no-cookies-from-browser"}},
+             {{"-J", "--cookies"}, {"-J", "--no-cookies-from-browser"}},
+             {{}, {"--no-cookies-from-browser"}},
+         }) {
+        EXPECT_EQ(without_browser_cookies(c.given), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace harvel::tools
