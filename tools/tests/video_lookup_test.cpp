@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -15,6 +13,7 @@
 #include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
+#include "tools/tests/proc_test_support.h"
 #include "tools/proc/js_runtime.h"
 #include "tools/video/video_lookup.h"
 
@@ -23,18 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ToolSettings plain_settings() {
-    return {.network = {.binding = engine::AdapterBinding::none(),
-                        .proxy = {},
-                        .relay_source = [] { return relay::ToolNetwork{.binding = engine::AdapterBinding::none(), .dns = {}}; }},
-            .cookie_browser = std::nullopt};
-}
-
-fs::path executable(const testing::TempFolder& folder, const std::string& name, const std::string& script) {
-    const fs::path path = folder.write(name, script);
-    ::chmod(path.c_str(), 0755);
-    return path;
-}
+using test::plain_tool_settings;
+using test::script;
 
 const PlaylistSummary* playlist_of(const LookupResult& result) { return std::get_if<PlaylistSummary>(&result); }
 const VideoDetails* video_of(const LookupResult& result) { return std::get_if<VideoDetails>(&result); }
@@ -106,9 +95,9 @@ TEST(VideoLookupReading, JavaScriptTroubleFromTheRunsMessages) {
              {"WARNING: [generic] Falling back on generic information extractor", false},
          }) {
         SCOPED_TRACE(c.warning);
-        const fs::path fake = executable(folder, "yt-dlp", std::string("#!/bin/sh\necho '") + c.warning +
-                                                               "' >&2\necho '" + info + "'\n");
-        const auto looked = lookup_video(fake, "https://a.example/page", {}, plain_settings(), folder.path());
+        const fs::path fake =
+            script(folder.path() / "yt-dlp", std::string("echo '") + c.warning + "' >&2\necho '" + info + "'");
+        const auto looked = lookup_video(fake, "https://a.example/page", {}, plain_tool_settings(), folder.path());
         ASSERT_TRUE(looked) << looked.error().text();
         const auto* video = video_of(looked->result);
         ASSERT_TRUE(video);
@@ -120,11 +109,11 @@ TEST(VideoLookupReading, JavaScriptTroubleFromTheRunsMessages) {
 
 TEST(VideoLookupReading, AnAnswerThatIsNoVideoIsAnError) {
     testing::TempFolder folder;
-    const fs::path fake = executable(folder, "yt-dlp", "#!/bin/sh\necho 'null'\n");
-    const auto looked = lookup_video(fake, "https://a.example/page", {}, plain_settings(), folder.path());
+    const fs::path fake = script(folder.path() / "yt-dlp", "echo 'null'");
+    const auto looked = lookup_video(fake, "https://a.example/page", {}, plain_tool_settings(), folder.path());
     ASSERT_FALSE(looked);
     EXPECT_EQ(looked.error().text(), "yt-dlp failed: it gave no video information");
-    const auto broken = lookup_video(fake, "https://a.example/page", {.referer = "a\nb"}, plain_settings(), folder.path());
+    const auto broken = lookup_video(fake, "https://a.example/page", {.referer = "a\nb"}, plain_tool_settings(), folder.path());
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error().text(), "an argument contains a line break or NUL");
 }
@@ -162,7 +151,7 @@ protected:
     }
 
     static std::expected<PageLookup, ProcError> look_up(const std::string& path, const PageContext& page = {}) {
-        return lookup_video(ytdlp(), server_->http_url(path), page, plain_settings(), work_.path());
+        return lookup_video(ytdlp(), server_->http_url(path), page, plain_tool_settings(), work_.path());
     }
 
     static fs::path ytdlp() { return testing::find_program("yt-dlp").value_or("yt-dlp"); }
@@ -217,15 +206,15 @@ TEST_F(YtDlpLookup, ThePagesContextReachesTheServerButNotTheCommandLine) {
     // A program that keeps its own command line, then becomes yt-dlp.
     testing::TempFolder tools;
     const fs::path argv = tools.path() / "argv";
-    const fs::path wrapper = executable(tools, "yt-dlp", "#!/bin/sh\ncat /proc/$$/cmdline > '" + argv.string() +
-                                                             "'\nexec '" + ytdlp().string() + "' \"$@\"\n");
+    const fs::path wrapper = script(tools.path() / "yt-dlp", "cat /proc/$$/cmdline > '" + argv.string() + "'\nexec '" +
+                                                                 ytdlp().string() + "' \"$@\"");
     const std::string address = server_->http_url("/page.html");
     const PageContext page{.cookies = {{.name = "session", .value = "s3cret-value", .domain = "127.0.0.1", .host_only = true,
                                         .path = "/", .secure = false, .expires = std::nullopt}},
                            .referer = "http://127.0.0.1/from",
                            .origin = "http://127.0.0.1",
                            .user_agent = "HarvelTest/1.0"};
-    const auto looked = lookup_video(wrapper, address, page, plain_settings(), work_.path());
+    const auto looked = lookup_video(wrapper, address, page, plain_tool_settings(), work_.path());
     ASSERT_TRUE(looked) << looked.error().text();
     const auto log = server_->access_log();
     const auto asked = std::ranges::find_if(log, [](const testing::AccessEntry& entry) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "testing/temp_folder.h"
+#include "tools/tests/proc_test_support.h"
 #include "tools/proc/ytdlp_lookup.h"
 
 namespace harvel::tools {
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 using Runs = std::vector<ArgumentList>;
 
 ToolSettings settings_with(std::optional<std::string> browser = std::nullopt) {
-    return {.network = {.binding = engine::AdapterBinding::none(),
-                        .proxy = {},
-                        .relay_source = [] { return relay::ToolNetwork{.binding = engine::AdapterBinding::none(), .dns = {}}; }},
-            .cookie_browser = std::move(browser)};
+    return test::plain_tool_settings(std::move(browser));
 }
 
 bool holds(const ArgumentList& run, std::string_view item) { return std::ranges::find(run, item) != run.end(); }
