@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_process.h"
+#include "testing/http_server.h"
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
 #include "tools/proc/ytdlp_lookup.h"
@@ -149,6 +151,33 @@ TEST_F(YtDlpLookupRetries, ABotCheckCountsOnlyForYouTube) {
     ASSERT_TRUE(youtube) << youtube.error().text();
     EXPECT_TRUE(youtube->cookies_dropped);
     EXPECT_FALSE(holds(tool.runs().back(), "--cookies"));
+}
+
+// Debian's yt-dlp against a loopback server that answers only after six
+// seconds: the short time-out gives up, the run without it waits.
+TEST_F(YtDlpLookupRetries, RealYtDlpWaitsForASlowServerTheSecondTime) {
+    auto server = testing::HttpServer::start();
+    ASSERT_TRUE(server);
+    (*server)->put("/slow.mp4", testing::Body::bytes(std::string(4096, 'v')));
+    (*server)->set_route("/slow.mp4", {.content_type = "video/mp4", .stall_head = std::chrono::seconds(6)});
+    testing::TempFolder folder;
+    const fs::path runs = folder.path() / "runs";
+    const auto ytdlp = testing::find_program("yt-dlp");
+    ASSERT_TRUE(ytdlp);
+    const fs::path wrapper = test::script(folder.path() / "yt-dlp", "tr '\\0' ' ' < /proc/$$/cmdline >> '" +
+                                                                        runs.string() + "'\necho >> '" + runs.string() +
+                                                                        "'\nexec '" + ytdlp->string() + "' \"$@\"");
+    const auto looked = run_ytdlp_lookup(wrapper, {"-J", "--no-playlist"}, (*server)->url("/slow.mp4"),
+                                         std::chrono::seconds(60), settings_with());
+    ASSERT_TRUE(looked) << looked.error().text();
+    std::vector<std::string> lines;
+    std::istringstream in(testing::read_file(runs));
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(" -J ") != std::string::npos) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(" --socket-timeout 5 "), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].find("--socket-timeout"), std::string::npos) << lines[1];
 }
 
 TEST(YtDlpLookupArguments, WithoutBrowserCookies) {
