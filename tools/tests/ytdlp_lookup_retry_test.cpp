@@ -12,8 +12,10 @@
 
 #include "testing/child_process.h"
 #include "testing/http_server.h"
+#include "testing/nginx_server.h"
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
+#include "tools/proc/tool_signs.h"
 #include "tools/proc/ytdlp_lookup.h"
 
 namespace harvel::tools {
@@ -178,6 +180,36 @@ TEST_F(YtDlpLookupRetries, RealYtDlpWaitsForASlowServerTheSecondTime) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(" --socket-timeout 5 "), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1].find("--socket-timeout"), std::string::npos) << lines[1];
+}
+
+// Debian's yt-dlp against nginx over TLS with a test CA that only the
+// system's store (OpenSSL's, here named by SSL_CERT_FILE) holds.
+TEST_F(YtDlpLookupRetries, RealYtDlpTrustsTheSystemsStoreAfterACertificateFailure) {
+    testing::TempFolder media;
+    media.write("clip.mp4", std::string(4096, 'v'));
+    auto server = testing::NginxServer::start(media.path(), {.types = {{"mp4", "video/mp4"}}});
+    ASSERT_TRUE(server) << server.error();
+    const std::string address = (*server)->https_url("/clip.mp4", testing::CertificateFault::None, "127.0.0.1");
+    const auto ytdlp = testing::find_program("yt-dlp");
+    ASSERT_TRUE(ytdlp);
+    const fs::path ca = media.write("ca.pem", (*server)->ca_pem());
+    struct Case {
+        bool ca_named;
+        bool answered;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.ca_named ? "CA named" : "CA named nowhere");
+        const fs::path wrapper = test::script(media.path() / "yt-dlp",
+                                              (c.ca_named ? "export SSL_CERT_FILE='" + ca.string() + "'\n" : "") +
+                                                  "exec '" + ytdlp->string() + "' \"$@\"");
+        const auto looked = run_ytdlp_lookup(wrapper, {"-J", "--no-playlist"}, address, std::chrono::seconds(60),
+                                             settings_with());
+        EXPECT_EQ(looked.has_value(), c.answered) << (looked ? "" : looked.error().text());
+        if (!looked) {
+            EXPECT_TRUE(is_certificate_error(looked.error().text())) << looked.error().text();
+        }
+        EXPECT_EQ(use_system_certificates(), c.answered);
+    }
 }
 
 TEST(YtDlpLookupArguments, WithoutBrowserCookies) {
