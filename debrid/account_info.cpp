@@ -4,7 +4,6 @@
 
 #include "debrid/account_info.h"
 
-#include <fmt/format.h>
 
 #include <utility>
 #include <variant>
@@ -98,22 +97,6 @@ asio::awaitable<Outcome<AccountInfo>> alldebrid_info(std::shared_ptr<ServiceClie
                           .premium = user.isPremium};
 }
 
-// A number in decimal, a text as it is, anything else empty.
-std::string customer_text(const JsonValue& id) {
-    switch (id.kind) {
-        case JsonValue::Kind::Integer:
-            return std::to_string(id.integer);
-        case JsonValue::Kind::Unsigned:
-            return std::to_string(id.unsigned_number);
-        case JsonValue::Kind::Float:
-            return fmt::format("{}", id.floating);
-        case JsonValue::Kind::String:
-            return id.text;
-        default:
-            return {};
-    }
-}
-
 asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceClient> client) {
     auto asking =
         signed_get(client, service_url(client->context()->endpoints().premiumize, "account/info"));
@@ -122,7 +105,7 @@ asio::awaitable<Outcome<AccountInfo>> premiumize_info(std::shared_ptr<ServiceCli
     auto account = premiumize::premiumize_answer_check<premiumize::Account>(
         answer->status, answer->body, answer->wait());
     if (!account) co_return std::unexpected(std::move(account.error()));
-    AccountInfo info{.user = customer_text(account->customer_id),
+    AccountInfo info{.user = premiumize::premiumize_id_text(account->customer_id).value_or(""),
                      .premium_left = std::nullopt,
                      .premium = false};
     if (account->premium_until) {

@@ -15,6 +15,7 @@
 
 #include "debrid/outcome.h"
 #include "debrid/read_answer.h"
+#include "debrid/remote_file.h"
 
 namespace harvel::debrid::alldebrid {
 
@@ -111,12 +112,7 @@ struct Files {
     std::vector<FilesOf> magnets;
 };
 
-struct FlatFile {
-    std::string path;
-    std::string link;
-    std::uint64_t size = 0;
-    bool operator==(const FlatFile&) const = default;
-};
+using FlatFile = RemoteFile;
 
 // The file tree as files in walking order, depth first; a folder's path
 // leads its entries' names ("A/B/c.mkv"), an empty folder name adds none.

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "debrid/code_table.h"
 
 namespace harvel::debrid::premiumize {
@@ -47,6 +49,16 @@ std::vector<std::string> premiumize_host_list(const Services& services) {
         }
     }
     return hosts;
+}
+
+std::optional<std::string> premiumize_id_text(const JsonValue& id) {
+    switch (id.kind) {
+        case JsonValue::Kind::Integer: return std::to_string(id.integer);
+        case JsonValue::Kind::Unsigned: return std::to_string(id.unsigned_number);
+        case JsonValue::Kind::Float: return fmt::format("{}", id.floating);
+        case JsonValue::Kind::String: return id.text;
+        default: return std::nullopt;
+    }
 }
 
 }  // namespace harvel::debrid::premiumize

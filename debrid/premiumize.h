@@ -94,6 +94,10 @@ Outcome<T> premiumize_answer_check(std::uint16_t status, std::string_view body, 
 // The first transfer whose id is `id`, byte for byte.
 std::optional<PmTransfer> premiumize_find_transfer(std::vector<PmTransfer> transfers, std::string_view id);
 
+// An id Premiumize gives as a number (in decimal) or a text (as it is);
+// none for any other value.
+std::optional<std::string> premiumize_id_text(const JsonValue& id);
+
 // Each direct-download host that has a dot, followed by its aliases, in
 // order; names are kept exactly as given.
 std::vector<std::string> premiumize_host_list(const Services& services);

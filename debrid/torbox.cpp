@@ -60,6 +60,15 @@ Outcome<JsonValue> torbox_answer_check(std::uint16_t status, std::string_view bo
     return fail(other_error(std::move(envelope->detail)));
 }
 
+Outcome<Item> torbox_listed_item(const JsonValue& data) {
+    if (data.kind == json::JsonNode::Kind::Array) {
+        if (data.items.empty()) return fail(ErrorKind::FileUnavailable);
+        return torbox_read_data<Item>(data.items.front());
+    }
+    if (data.kind == json::JsonNode::Kind::Object) return torbox_read_data<Item>(data);
+    return fail(ErrorKind::FileUnavailable);
+}
+
 TransferState torbox_item_state(const Item& item) {
     if (item.error && !trim_white_space(*item.error).empty()) return TransferFailed{other_error(*item.error)};
     const std::string state = i18n::unicode_lower(item.download_state);

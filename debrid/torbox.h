@@ -83,6 +83,10 @@ Outcome<T> torbox_read_data(const JsonValue& data) {
     return *std::move(read);
 }
 
+// A list answer's one item: an object, or an array's first element;
+// FileUnavailable for an empty array or any other value.
+Outcome<Item> torbox_listed_item(const JsonValue& data);
+
 TransferState torbox_item_state(const Item& item);
 
 // Whole seconds since 1970 (UTC) of a complete RFC 3339 date-time, its

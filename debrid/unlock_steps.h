@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
+#include "debrid/sign_in.h"
 #include "debrid/unlock.h"
 
 namespace harvel::debrid {
@@ -33,6 +36,31 @@ struct UnlockCall {
     UnlockProgress progress;
     engine::CancellationToken stop;
 };
+
+inline bool refused_token(const Failure& failure) {
+    const auto* error = std::get_if<DebridError>(&failure);
+    return error && error->kind == ErrorKind::SignIn;
+}
+
+template <class T>
+using Ask = asio::awaitable<Outcome<T>> (*)(const UnlockCall&);
+
+// One request, and once more with a new token when the first was refused
+// and the credential can buy another.
+template <class T>
+asio::awaitable<Outcome<T>> with_token_renewal(UnlockCall call, Ask<T> ask) {
+    auto asking = ask(call);
+    Outcome<T> first = co_await std::move(asking);
+    if (first || !refused_token(first.error()) ||
+        std::holds_alternative<model::TokenCredential>(call.client->account().credential))
+        co_return first;
+    auto renewing = service_sign_in(call.client, call.token, call.stop);
+    Outcome<std::string> token = co_await std::move(renewing);
+    if (!token) co_return std::unexpected(std::move(token.error()));
+    call.token = *std::move(token);
+    auto again = ask(call);
+    co_return co_await std::move(again);
+}
 
 asio::awaitable<UnlockOutcome> unlock_alldebrid(UnlockCall call);
 asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call);

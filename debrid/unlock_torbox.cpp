@@ -33,16 +33,6 @@ std::optional<std::uint64_t> webdownload_id(const JsonValue& data) {
     return std::nullopt;
 }
 
-// The list answer's one item: an object, or an array's first element.
-Outcome<torbox::Item> listed_item(const JsonValue& data) {
-    if (data.kind == JsonNode::Kind::Array) {
-        if (data.items.empty()) return fail(ErrorKind::FileUnavailable);
-        return torbox::torbox_read_data<torbox::Item>(data.items.front());
-    }
-    if (data.kind == JsonNode::Kind::Object) return torbox::torbox_read_data<torbox::Item>(data);
-    return fail(ErrorKind::FileUnavailable);
-}
-
 std::string fetching_text(const InProgress& state) {
     const float fraction = state.fraction.value_or(0.0F);
     const int percent = static_cast<int>(std::floor(fraction * 100.0F)) / 10 * 10;
@@ -78,7 +68,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
         auto listing = torbox_call(std::move(list), context, call.stop);
         Outcome<JsonValue> data = co_await std::move(listing);
         if (!data) co_return none_or(std::move(data.error()));
-        auto read = listed_item(*data);
+        auto read = torbox::torbox_listed_item(*data);
         if (!read) co_return none_or(std::move(read.error()));
         item = *std::move(read);
         const TransferState state = torbox::torbox_item_state(item);
