@@ -39,6 +39,8 @@ std::optional<TransferStep> unless_ready(const TransferState& state) {
     return std::nullopt;
 }
 
+// The query and form pairs are taken by value: an awaitable runs after the
+// statement that made it, when a braced list of pairs is gone.
 template <class T>
 asio::awaitable<Outcome<T>> alldebrid_ask(const Asking& asking, std::string_view path,
                                           FormPairs pairs) {
@@ -53,7 +55,7 @@ asio::awaitable<Outcome<T>> alldebrid_ask(const Asking& asking, std::string_view
 
 template <class T>
 asio::awaitable<Outcome<T>> premiumize_ask(const Asking& asking, std::string_view path,
-                                           const FormPairs& query) {
+                                           FormPairs query) {
     engine::Request request = service_get(service_url(asking.endpoints().premiumize, path, query));
     bearer_auth(request, asking.token);
     auto calling = service_call(std::move(request), asking.client->context(),
@@ -64,7 +66,7 @@ asio::awaitable<Outcome<T>> premiumize_ask(const Asking& asking, std::string_vie
 }
 
 asio::awaitable<Outcome<JsonValue>> torbox_ask(const Asking& asking, std::string_view path,
-                                               const FormPairs& query, bool authorized) {
+                                               FormPairs query, bool authorized) {
     engine::Request request =
         service_get(engine::with_query_pairs(torbox::torbox_url(asking.endpoints(), path), query));
     if (authorized) bearer_auth(request, asking.token);
@@ -204,16 +206,11 @@ asio::awaitable<Outcome<TransferStep>> poll_service_torrent(std::shared_ptr<Serv
     Outcome<std::string> token = co_await std::move(signing_in);
     if (!token) co_return std::unexpected(std::move(token.error()));
     Asking asking{std::move(client), *std::move(token), std::move(stop)};
-    switch (kind) {
-        case ServiceKind::AllDebrid:
-            co_return co_await alldebrid_poll(std::move(asking), std::move(id));
-        case ServiceKind::Premiumize:
-            co_return co_await premiumize_poll(std::move(asking), std::move(id));
-        case ServiceKind::TorBox:
-            co_return co_await torbox_poll(std::move(asking), *torbox_id);
-        default:
-            co_return not_supported();
-    }
+    // One awaitable, chosen first: g++ 12 mishandles co_await under case labels.
+    auto pending = kind == ServiceKind::AllDebrid    ? alldebrid_poll(std::move(asking), std::move(id))
+                   : kind == ServiceKind::Premiumize ? premiumize_poll(std::move(asking), std::move(id))
+                                                     : torbox_poll(std::move(asking), *torbox_id);
+    co_return co_await std::move(pending);
 }
 
 }  // namespace harvel::debrid

@@ -151,14 +151,12 @@ asio::awaitable<Outcome<std::string>> submit_torrent(std::shared_ptr<ServiceClie
     auto token_call = signed_in_token(client, stop);
     auto token = co_await std::move(token_call);
     if (!token) co_return std::unexpected(std::move(token.error()));
-    switch (kind) {
-        case ServiceKind::AllDebrid:
-            co_return co_await alldebrid_upload_magnet(client, *token, std::move(link), stop);
-        case ServiceKind::Premiumize:
-            co_return co_await premiumize_create_transfer(client, *token, std::move(link), stop);
-        default:
-            co_return co_await torbox_create_torrent(client, *token, std::move(link), stop);
-    }
+    // One awaitable, chosen first: g++ 12 mishandles co_await under case labels.
+    auto pending = kind == ServiceKind::AllDebrid ? alldebrid_upload_magnet(client, *token, std::move(link), stop)
+                   : kind == ServiceKind::Premiumize
+                       ? premiumize_create_transfer(client, *token, std::move(link), stop)
+                       : torbox_create_torrent(client, *token, std::move(link), stop);
+    co_return co_await std::move(pending);
 }
 
 asio::awaitable<Outcome<void>> remove_torrent(std::shared_ptr<ServiceClient> client, std::string id,
@@ -177,14 +175,11 @@ asio::awaitable<Outcome<void>> remove_torrent(std::shared_ptr<ServiceClient> cli
     auto token_call = signed_in_token(client, stop);
     auto token = co_await std::move(token_call);
     if (!token) co_return std::unexpected(std::move(token.error()));
-    switch (kind) {
-        case ServiceKind::AllDebrid:
-            co_return co_await alldebrid_delete_magnet(client, *token, std::move(id), stop);
-        case ServiceKind::Premiumize:
-            co_return co_await premiumize_delete_transfer(client, *token, std::move(id), stop);
-        default:
-            co_return co_await torbox_delete_torrent(client, *token, std::move(id), stop);
-    }
+    auto pending = kind == ServiceKind::AllDebrid ? alldebrid_delete_magnet(client, *token, std::move(id), stop)
+                   : kind == ServiceKind::Premiumize
+                       ? premiumize_delete_transfer(client, *token, std::move(id), stop)
+                       : torbox_delete_torrent(client, *token, std::move(id), stop);
+    co_return co_await std::move(pending);
 }
 
 }  // namespace harvel::debrid
