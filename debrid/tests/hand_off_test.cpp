@@ -317,6 +317,17 @@ TEST_F(HandOffTest, AStopDuringTheRemovalDoesNotStopIt) {
     EXPECT_EQ(torrent.snapshot().path, folder.path() / "Big");
 }
 
+TEST_F(HandOffTest, ALinkThatIsNotHttpEndsTheHandOffBeforeAnyDownload) {
+    standin->queue(tb_create, StandinAnswer::json(tb(R"({"torrent_id":42})")));
+    standin->fallback(tb_list, StandinAnswer::json(tb_item(true, R"([{"id":1,"name":"a.bin","size":3}])")));
+    standin->fallback(tb_link, StandinAnswer::json(tb(quoted("ftp://127.0.0.1/a.bin"))));
+    const RemoteTorrent torrent = start(ServiceKind::TorBox, request());
+    EXPECT_EQ(finish(torrent), DownloadStatus::Failed);
+    EXPECT_EQ(error_text(torrent), "the service gave a link Harvel can't read");
+    EXPECT_EQ(standin->count(tb_control), 0U);
+    EXPECT_EQ(torrent.transfer_id(), "42");
+}
+
 TEST_F(HandOffTest, AnAccountNotInTheRegistryFailsAtOnceWithoutAServiceName) {
     HandOffRequest made = request();
     made.account = 99;
