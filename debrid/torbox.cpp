@@ -60,6 +60,16 @@ Outcome<JsonValue> torbox_answer_check(std::uint16_t status, std::string_view bo
     return fail(other_error(std::move(envelope->detail)));
 }
 
+std::optional<std::uint64_t> unsigned_member(const JsonValue& data, std::string_view key) {
+    if (data.kind != json::JsonNode::Kind::Object) return std::nullopt;
+    for (std::size_t i = 0; i < data.members.size(); ++i) {
+        if (data.members[i].key != key) continue;
+        if (data.items[i].kind == json::JsonNode::Kind::Unsigned) return data.items[i].unsigned_number;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Outcome<Item> torbox_listed_item(const JsonValue& data) {
     if (data.kind == json::JsonNode::Kind::Array) {
         if (data.items.empty()) return fail(ErrorKind::FileUnavailable);

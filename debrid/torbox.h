@@ -83,6 +83,10 @@ Outcome<T> torbox_read_data(const JsonValue& data) {
     return *std::move(read);
 }
 
+// The whole number from 0 up under `key` of an object; none when the
+// value is not an object, lacks the key or holds anything else there.
+std::optional<std::uint64_t> unsigned_member(const JsonValue& data, std::string_view key);
+
 // A list answer's one item: an object, or an array's first element;
 // FileUnavailable for an empty array or any other value.
 Outcome<Item> torbox_listed_item(const JsonValue& data);

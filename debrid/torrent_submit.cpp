@@ -17,7 +17,6 @@ namespace harvel::debrid {
 
 namespace {
 
-using json::JsonNode;
 
 template <class T>
 asio::awaitable<Outcome<T>> post_checked(const std::shared_ptr<ServiceClient>& client,
@@ -35,16 +34,6 @@ asio::awaitable<Outcome<T>> post_checked(const std::shared_ptr<ServiceClient>& c
 
 const Endpoints& endpoints_of(const std::shared_ptr<ServiceClient>& client) {
     return client->context()->endpoints();
-}
-
-std::optional<std::uint64_t> torrent_id_of(const JsonValue& data) {
-    if (data.kind != JsonNode::Kind::Object) return std::nullopt;
-    for (std::size_t i = 0; i < data.members.size(); ++i) {
-        if (data.members[i].key != "torrent_id") continue;
-        if (data.items[i].kind == JsonNode::Kind::Unsigned) return data.items[i].unsigned_number;
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 asio::awaitable<Outcome<std::string>> signed_in_token(const std::shared_ptr<ServiceClient>& client,
@@ -98,7 +87,7 @@ asio::awaitable<Outcome<std::string>> torbox_create_torrent(std::shared_ptr<Serv
                                              &torbox::torbox_answer_check);
     auto data = co_await std::move(data_call);
     if (!data) co_return std::unexpected(std::move(data.error()));
-    const auto id = torrent_id_of(*data);
+    const auto id = torbox::unsigned_member(*data, "torrent_id");
     if (!id) co_return fail(ErrorKind::ServiceDown);
     co_return std::to_string(*id);
 }

@@ -23,16 +23,6 @@ inline constexpr std::chrono::seconds fetch_poll{5};
 
 using json::JsonNode;
 
-std::optional<std::uint64_t> webdownload_id(const JsonValue& data) {
-    if (data.kind != JsonNode::Kind::Object) return std::nullopt;
-    for (std::size_t i = 0; i < data.members.size(); ++i) {
-        if (data.members[i].key != "webdownload_id") continue;
-        if (data.items[i].kind == JsonNode::Kind::Unsigned) return data.items[i].unsigned_number;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::string fetching_text(const InProgress& state) {
     const float fraction = state.fraction.value_or(0.0F);
     const int percent = static_cast<int>(std::floor(fraction * 100.0F)) / 10 * 10;
@@ -56,7 +46,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
     auto creating = torbox_call(std::move(create), context, call.stop);
     Outcome<JsonValue> created = co_await std::move(creating);
     if (!created) co_return none_or(std::move(created.error()));
-    const auto id = webdownload_id(*created);
+    const auto id = torbox::unsigned_member(*created, "webdownload_id");
     if (!id) co_return fail(ErrorKind::ServiceDown);
 
     engine::JobClock& clock = *context->clock();
