@@ -277,7 +277,7 @@ std::string service_progress_line(std::string_view service, const InProgress& st
     return fmt::format("{} is downloading the torrent: {}, {}%", service, step.status, percent);
 }
 
-asio::awaitable<Outcome<void>> hand_torrent_to_service(const HandOffRequest& request,
+asio::awaitable<Outcome<void>> hand_torrent_to_service(HandOffRequest request,
                                                        std::shared_ptr<SharedRemoteState> state,
                                                        CancellationToken cancel,
                                                        std::shared_ptr<ServiceClient> client) {
@@ -314,7 +314,7 @@ asio::awaitable<void> remote_torrent_task(HandOffRequest request,
         if (!client) {
             result = fail(ErrorKind::SignIn);
         } else {
-            auto handing = hand_torrent_to_service(request, state, cancel, client);
+            auto handing = hand_torrent_to_service(std::move(request), state, cancel, client);
             result = co_await std::move(handing);
         }
     } catch (const std::exception& thrown) {

@@ -18,7 +18,7 @@
 
 namespace harvel::debrid {
 
-asio::awaitable<Outcome<void>> hand_torrent_to_service(const HandOffRequest& request,
+asio::awaitable<Outcome<void>> hand_torrent_to_service(HandOffRequest request,
                                                        std::shared_ptr<SharedRemoteState> state,
                                                        engine::CancellationToken cancel,
                                                        std::shared_ptr<ServiceClient> client);
