@@ -351,6 +351,8 @@ struct HostilePath {
     std::string name;
 };
 
+void PrintTo(const HostilePath& path, std::ostream* out) { *out << path.name; }
+
 class HostilePathTest : public HandOffTest, public ::testing::WithParamInterface<HostilePath> {};
 
 TEST_P(HostilePathTest, StaysInsideTheFolderOrIsRefused) {
@@ -389,6 +391,8 @@ struct FoundFile {
     bool complete;
     std::string name;
 };
+
+void PrintTo(const FoundFile& found, std::ostream* out) { *out << found.name; }
 
 class FoundFileTest : public HandOffTest, public ::testing::WithParamInterface<FoundFile> {};
 
