@@ -7,6 +7,11 @@
 # most of a build folder. Objects carry theirs compressed too (-gz); a
 # link reads them whole and writes a program's uncompressed.
 #
+# The benchmarks, run by hand for their figures, are linked without debug
+# sections at all: each would hold another copy of the libraries' (a fifth
+# of a build folder), and a profile of one needs only its symbols, which
+# stay.
+#
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
 # lldb's unwinding of a dump stops early in lld's output.
@@ -51,6 +56,8 @@ function(harvel_targets_below directory out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
+set(harvel_bench_folder ${PROJECT_SOURCE_DIR}/bench)
+
 function(harvel_lean_debug)
   harvel_link_closure(kept ${harvel_programs})
   harvel_targets_below(${PROJECT_SOURCE_DIR} targets)
@@ -61,7 +68,13 @@ function(harvel_lean_debug)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_compile_options(${target} PRIVATE -g1)
-      target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+      get_target_property(folder ${target} SOURCE_DIR)
+      cmake_path(IS_PREFIX harvel_bench_folder "${folder}" benchmark)
+      if(benchmark)
+        target_link_options(${target} PRIVATE -Wl,--strip-debug)
+      else()
+        target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+      endif()
       if(HARVEL_LLD AND NOT target IN_LIST harvel_gnu_ld_programs)
         target_link_options(${target} PRIVATE -fuse-ld=lld)
       endif()
