@@ -10,13 +10,19 @@
 # The benchmarks, run by hand for their figures, are linked without debug
 # sections at all: each would hold another copy of the libraries' (a fifth
 # of a build folder), and a profile of one needs only its symbols, which
-# stay.
+# stay. So are, in the normal build, the rigs, demos and peers that tests
+# start (another fifth): what they did wrong shows in the test's own
+# output, and the sanitizer build, which keeps their line tables, names
+# the lines. The crash driver keeps its information: the crash tests read
+# it.
 #
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
 # lldb's unwinding of a dump stops early in lld's output.
 
 set(harvel_gnu_ld_programs app_crash_driver)
+
+set(harvel_read_debug_programs app_crash_driver)
 
 set(harvel_programs harvel harvel-cli harvel-mcp harvel-nmhost harvel-pac)
 
@@ -70,7 +76,13 @@ function(harvel_lean_debug)
       target_compile_options(${target} PRIVATE -g1)
       get_target_property(folder ${target} SOURCE_DIR)
       cmake_path(IS_PREFIX harvel_bench_folder "${folder}" benchmark)
-      if(benchmark)
+      get_target_property(links ${target} LINK_LIBRARIES)
+      set(helper OFF)
+      if(NOT links MATCHES "GTest::" AND NOT target IN_LIST harvel_read_debug_programs
+         AND NOT (HARVEL_SANITIZE OR HARVEL_SANITIZE_THREAD OR HARVEL_FUZZ))
+        set(helper ON)
+      endif()
+      if(benchmark OR helper)
         target_link_options(${target} PRIVATE -Wl,--strip-debug)
       else()
         target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
