@@ -14,6 +14,7 @@
 #include "ui/droptarget/drag_frame.h"
 #include "ui/main/app_menus/bar_menus.h"
 #include "ui/main/app_menus/context_menus.h"
+#include "ui/main/app_menus/toolbar_entries.h"
 #include "ui/main/categories/categories_pane.h"
 #include "ui/main/chrome/menubar.h"
 #include "ui/main/frame/list_rows.h"
@@ -186,16 +187,19 @@ std::array<bool, chrome::toolbar_button_count> toolbar_flags(const app::App& app
             first_queue && !first_runs, first_queue && first_runs};
 }
 
-constexpr std::array<K, chrome::toolbar_button_count> toolbar_commands{
-    K::AddUrl, K::OpenTorrentFile, K::Resume, K::Stop, K::StopAll, K::Remove, K::DeleteCompleted,
-    K::Options, K::Scheduler, K::StartQueue, K::StopQueue};
-
 void toolbar(app::App& app, memory::WidgetUi& ui, MainWindowState& state, float width, float top,
              std::optional<Chosen>& chosen) {
     const auto flags = toolbar_flags(app);
     const auto buttons = chrome::toolbar_buttons(flags);
     const chrome::ToolbarClick click = chrome::toolbar(ui, 0, top, width, buttons);
     if (click.kind == chrome::ToolbarClickKind::nothing || click.index >= buttons.size()) return;
+    if (click.kind == chrome::ToolbarClickKind::overflow) {
+        state.popup = OpenPopup{.kind = PopupKind::toolbar_overflow, .row = std::nullopt, .node = std::nullopt,
+                                .start = false, .left_out = click.index, .x = click.x, .y = click.y,
+                                .seq = ++state.popup_seq};
+        state.menu_open = false;
+        return;
+    }
     const std::uint8_t number = buttons[click.index].number;
     if (click.kind == chrome::ToolbarClickKind::drop_down) {
         const PopupKind kind = number == 1 ? PopupKind::torrent_button : PopupKind::queue_button;
@@ -205,9 +209,7 @@ void toolbar(app::App& app, memory::WidgetUi& ui, MainWindowState& state, float 
         return;
     }
     if (!buttons[click.index].enabled) return;
-    Command command = app::command_of(toolbar_commands[number]);
-    command.queue = 0;
-    chosen = Chosen{.command = command, .from_row = false, .row = 0};
+    chosen = Chosen{.command = app_menus::toolbar_command(number), .from_row = false, .row = 0};
 }
 
 chrome::TreeRow tree_row_of(const app::mainlist::TreeNode& node) {
@@ -378,7 +380,9 @@ void status_bar(app::App& app, memory::WidgetUi& ui, float width, float height, 
     if (!right.empty()) memory::winui::right_label(ui, width - status_inset, y, right, colour, width / 2);
 }
 
-app_menus::MenuEntries popup_entries(const app_menus::MenuFacts& facts, const OpenPopup& popup) {
+// `toolbar`: the toolbar's buttons as they stand now.
+app_menus::MenuEntries popup_entries(const app_menus::MenuFacts& facts, const OpenPopup& popup,
+                                     std::span<const chrome::ToolbarButton> toolbar) {
     switch (popup.kind) {
         case PopupKind::columns: return app_menus::column_menu(facts);
         case PopupKind::rows:
@@ -387,16 +391,18 @@ app_menus::MenuEntries popup_entries(const app_menus::MenuFacts& facts, const Op
         case PopupKind::torrent_button: return app_menus::torrent_button_menu();
         case PopupKind::drop_target: return app_menus::drop_target_menu();
         case PopupKind::tree_node: return app_menus::tree_node_menu(facts, popup.node);
+        case PopupKind::toolbar_overflow:
+            return app_menus::toolbar_overflow_menu(facts, toolbar.subspan(std::min(popup.left_out, toolbar.size())));
     }
     return {};
 }
 
 void context_menu(memory::WidgetUi& ui, MainWindowState& state, const app_menus::MenuFacts& facts,
-                  std::optional<Chosen>& chosen) {
+                  std::span<const chrome::ToolbarButton> toolbar, std::optional<Chosen>& chosen) {
     if (!state.popup) return;
     const OpenPopup popup = *state.popup;
     const auto outcome = chrome::popup_menu(ui, "popup-" + std::to_string(popup.seq), popup.x, popup.y,
-                                            popup_entries(facts, popup), shortcut_hints());
+                                            popup_entries(facts, popup, toolbar), shortcut_hints());
     if (outcome.kind == chrome::MenuEnd::open) return;
     state.popup.reset();
     if (outcome.kind != chrome::MenuEnd::chosen || !outcome.value) return;
@@ -450,7 +456,7 @@ void take_show_menu(app::App& app, memory::WidgetUi& ui, MainWindowState& state,
     state.popup = OpenPopup{.kind = PopupKind::rows, .row = row, .node = std::nullopt, .start = false,
                             .x = static_cast<float>(list.x), .y = static_cast<float>(list.y), .seq = ++state.popup_seq};
     if (!list.submenu || !row) return;
-    if (const auto entry = app_menus::submenu_index(popup_entries(facts(), *state.popup), *list.submenu)) {
+    if (const auto entry = app_menus::submenu_index(popup_entries(facts(), *state.popup, {}), *list.submenu)) {
         chrome::open_popup_at_entry(ui, "popup-" + std::to_string(state.popup->seq), *entry);
     }
 }
@@ -556,7 +562,7 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
     }
     status_bar(app, ui, width, height, shown.rows.size());
     follow_layout(app, state);
-    if (state.popup) context_menu(ui, state, facts(), chosen);
+    if (state.popup) context_menu(ui, state, facts(), chrome::toolbar_buttons(toolbar_flags(app)), chosen);
     if (!chosen && !state.popup && !state.menu_open) chosen = shortcuts(ui);
 
     if (!chosen) return;

@@ -24,13 +24,14 @@ class WidgetUi;
 
 namespace harvel::ui::mainframe {
 
-enum class PopupKind : std::uint8_t { columns, rows, queue_button, torrent_button, drop_target, tree_node };
+enum class PopupKind : std::uint8_t { columns, rows, queue_button, torrent_button, drop_target, tree_node, toolbar_overflow };
 
 struct OpenPopup {
     PopupKind kind = PopupKind::rows;
     std::optional<std::uint64_t> row;  // rows: the row right-clicked
     std::optional<model::View> node;   // tree node: its view, none for "Queues"
     bool start = false;                // queue button: "Start Queue"
+    std::size_t left_out = 0;          // toolbar overflow: the first button it holds
     float x = 0, y = 0;
     std::uint64_t seq = 0;
 };

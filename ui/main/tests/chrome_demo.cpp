@@ -143,10 +143,10 @@ void print_probes(memory::WidgetUi& ui, float width, const std::vector<chrome::T
     print_colour("tree.expander", palette.tree_expander);
     print_colour("text.muted", palette.text_muted);
     print_colour("selection.inactive", palette.selection_inactive);
-    const auto places = chrome::toolbar_places(ui, 0, width, buttons);
-    for (std::size_t i = 0; i < places.size(); ++i)
-        std::printf("place button %zu %g %g %g %d\n", i, places[i].left, places[i].slot, places[i].extra,
-                    places[i].cut ? 1 : 0);
+    const auto row = chrome::toolbar_places(ui, 0, width, buttons);
+    for (std::size_t i = 0; i < row.places.size(); ++i)
+        std::printf("place button %zu %g %g %g\n", i, row.places[i].left, row.places[i].slot, row.places[i].extra);
+    if (row.overflow_left) std::printf("place overflow %g %zu\n", *row.overflow_left, row.places.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const float label_width = memory::winui::body_text_width(ui, harvel::i18n::tr(rows[i].label));
         std::printf("place row %zu %d %g %d\n", i, rows[i].level, label_width,
@@ -177,8 +177,10 @@ host::FrameBody demo_body(text::TextEngine& engine, const DemoOptions& options) 
         chrome::menubar(ui, 0, 0, width, false, 0);
         const chrome::ToolbarClick click = chrome::toolbar(ui, 0, 0, width, buttons);
         if (click.kind != chrome::ToolbarClickKind::nothing) {
-            std::printf("toolbar %s %zu %g %g\n", click.kind == chrome::ToolbarClickKind::main ? "main" : "drop-down",
-                        click.index, click.x, click.y);
+            const char* kind = click.kind == chrome::ToolbarClickKind::main        ? "main"
+                               : click.kind == chrome::ToolbarClickKind::drop_down ? "drop-down"
+                                                                                   : "overflow";
+            std::printf("toolbar %s %zu %g %g\n", kind, click.index, click.x, click.y);
             std::fflush(stdout);
         }
         const chrome::TreeEvent event = chrome::categories_pane(ui, 0, 0, window_height - 22, pane_right, rows, true);

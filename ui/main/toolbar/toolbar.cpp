@@ -1,6 +1,7 @@
 #include "ui/main/toolbar/toolbar.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,35 @@ void paint_drop_arrow(const widgets::Painter& painter, float centre, float y, th
     }
 }
 
+// The button at the row's end that opens the menu of the buttons left out:
+// two chevrons pointing along the row, hot like the others under the pointer.
+bool overflow_button(memory::WidgetUi& ui, float left, float y) {
+    const theme::Palette& palette = theme::active_palette();
+    const widgets::Painter& painter = ui.painter();
+    const Rect whole{left, y + 22, left + toolbar_overflow_width, y + 87};
+    const memory::Response response =
+        memory::interact(ui, memory::pair_id("tb", "overflow"), mirrored(whole), memory::Sense::click);
+    if (response.hovered) {
+        paint_part(painter, whole, response.held ? palette.toolbar_pressed : palette.toolbar_hot,
+                   palette.toolbar_hot_border);
+    }
+    // Drawn in screen terms, so that right to left they point left.
+    const float centre = widgets::mirrored_point(left + toolbar_overflow_width / 2);
+    const float turn = widgets::mirror_span() ? -1.0f : 1.0f;
+    for (const float shift : {-4.0f, 0.0f}) {
+        for (int step = 0; step < 7; ++step) {
+            const float along = shift + static_cast<float>(3 - std::abs(step - 3));
+            const float dx = std::floor(centre + turn * along);
+            const float row = y + 47 + static_cast<float>(step);
+            widgets::paint_box(painter, Rect{dx, row, dx + 2, row + 1}, palette.toolbar_arrow);
+        }
+    }
+    return response.clicked;
+}
+
 }  // namespace
 
-std::vector<ToolbarPlace> toolbar_places(memory::WidgetUi& ui, float x, float width,
+ToolbarRow toolbar_places(memory::WidgetUi& ui, float x, float width,
                                          std::span<const ToolbarButton> buttons) {
     std::vector<std::string> translated;
     translated.reserve(buttons.size());
@@ -63,8 +90,9 @@ ToolbarClick toolbar(memory::WidgetUi& ui, float x, float y, float width, std::s
     widgets::paint_box(painter, Rect{x, y + 22, x + width, y + 90}, palette.window);
 
     ToolbarClick answer;
-    const std::vector<ToolbarPlace> places = toolbar_places(ui, x, width, buttons);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const ToolbarRow row = toolbar_places(ui, x, width, buttons);
+    const std::vector<ToolbarPlace>& places = row.places;
+    for (std::size_t i = 0; i < places.size(); ++i) {
         const ToolbarButton& button = buttons[i];
         const ToolbarPlace& place = places[i];
         const bool split = toolbar_is_split(button.number);
@@ -74,7 +102,6 @@ ToolbarClick toolbar(memory::WidgetUi& ui, float x, float y, float width, std::s
         const Rect whole{left, y + 22, left + slot + place.extra, y + 90};
         const memory::Response response =
             memory::interact(ui, memory::pair_id("tb", i), mirrored(whole), memory::Sense::click);
-        if (place.cut) memory::hover_tip(ui, response, place.caption);
 
         const bool hot = button.enabled && response.hovered;
         if (hot) {
@@ -94,8 +121,8 @@ ToolbarClick toolbar(memory::WidgetUi& ui, float x, float y, float width, std::s
         paint_toolbar_picture(ui, button.number, button.enabled,
                               mirrored(Rect{centre - 16, y + 29.5f, centre + 16, y + 61.5f}));
 
-        const float caption_x = left + std::floor((slot - place.shown_width) / 2) + (split ? 1.0f : 0.0f);
-        memory::winui::label(ui, caption_x, y + 78, place.shown,
+        const float caption_x = left + std::floor((slot - place.caption_width) / 2) + (split ? 1.0f : 0.0f);
+        memory::winui::label(ui, caption_x, y + 78, place.caption,
                              button.enabled ? palette.menu_text : palette.toolbar_text_disabled);
 
         if (split) {
@@ -120,6 +147,10 @@ ToolbarClick toolbar(memory::WidgetUi& ui, float x, float y, float width, std::s
         } else {
             answer = {.kind = ToolbarClickKind::main, .index = i, .x = 0, .y = 0};
         }
+    }
+    if (row.overflow_left && overflow_button(ui, *row.overflow_left, y)) {
+        answer = {.kind = ToolbarClickKind::overflow, .index = places.size(),
+                  .x = widgets::mirrored_point(*row.overflow_left), .y = y + 85};
     }
     return answer;
 }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "i18n/tr.h"
-#include "ui/memory/labels/elide.h"
 
 namespace harvel::ui::chrome {
 
@@ -42,62 +40,40 @@ std::vector<LabelWidth> toolbar_label_widths(std::span<const std::string> captio
     return widths;
 }
 
-float toolbar_slot(float width, float cap) {
-    return std::max(std::min(width + toolbar_caption_pad, cap), toolbar_min_slot);
-}
+float toolbar_slot(float width) { return std::max(width + toolbar_caption_pad, toolbar_min_slot); }
 
-namespace {
-
-double row_width(std::span<const LabelWidth> widths, double cap) {
-    double sum = 0;
-    for (const LabelWidth& w : widths)
-        sum += std::max(std::min(static_cast<double>(w.width) + toolbar_caption_pad, cap),
-                        static_cast<double>(toolbar_min_slot)) +
-               w.extra;
-    return sum;
-}
-
-}  // namespace
-
-std::optional<float> toolbar_cap(std::span<const LabelWidth> widths, float width) {
-    constexpr double none = std::numeric_limits<double>::infinity();
-    if (width >= row_width(widths, none)) return std::nullopt;
-    double lo = toolbar_min_slot;
-    double hi = toolbar_min_slot;
-    for (const LabelWidth& w : widths) hi = std::max(hi, static_cast<double>(w.width) + toolbar_caption_pad);
-    for (int round = 0; round < 30; ++round) {
-        const double mid = (lo + hi) / 2;
-        if (width >= row_width(widths, mid)) {
-            lo = mid;
-        } else {
-            hi = mid;
-        }
+std::size_t toolbar_fit(std::span<const LabelWidth> widths, float width) {
+    float whole = 0;
+    for (const LabelWidth& w : widths) whole += toolbar_slot(w.width) + w.extra;
+    if (whole <= width) return widths.size();
+    const float room = width - toolbar_overflow_width;
+    float used = 0;
+    std::size_t shown = 0;
+    for (const LabelWidth& w : widths) {
+        used += toolbar_slot(w.width) + w.extra;
+        if (used > room) break;
+        ++shown;
     }
-    return static_cast<float>(std::floor(lo));
+    return shown;
 }
 
-std::vector<ToolbarPlace> toolbar_layout(std::span<const ToolbarButton> buttons, float x, float width,
-                                         const text::MeasureText& measure,
-                                         std::span<const std::string> translated) {
+ToolbarRow toolbar_layout(std::span<const ToolbarButton> buttons, float x, float width,
+                          const text::MeasureText& measure, std::span<const std::string> translated) {
     const std::vector<LabelWidth> widths = toolbar_label_widths(translated, buttons, measure);
-    const float cap = toolbar_cap(widths, width).value_or(std::numeric_limits<float>::infinity());
-    std::vector<ToolbarPlace> places;
-    places.reserve(buttons.size());
+    const std::size_t shown = toolbar_fit(widths, width);
+    ToolbarRow row;
+    row.places.reserve(shown);
     float left = x;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        ToolbarPlace place;
-        place.left = left;
-        place.slot = toolbar_slot(widths[i].width, cap);
-        place.extra = widths[i].extra;
-        place.caption = translated[i];
-        place.cut = widths[i].width + toolbar_caption_pad > place.slot;
-        place.shown = place.cut ? memory::winui::elide(measure, place.caption, place.slot - toolbar_caption_pad)
-                                : place.caption;
-        place.shown_width = std::round(place.cut ? measure(place.shown) : widths[i].width);
-        left += place.slot + place.extra;
-        places.push_back(std::move(place));
+    for (std::size_t i = 0; i < shown; ++i) {
+        row.places.push_back({.left = left,
+                              .slot = toolbar_slot(widths[i].width),
+                              .extra = widths[i].extra,
+                              .caption = translated[i],
+                              .caption_width = widths[i].width});
+        left += row.places.back().slot + row.places.back().extra;
     }
-    return places;
+    if (shown < buttons.size()) row.overflow_left = x + width - toolbar_overflow_width;
+    return row;
 }
 
 }  // namespace harvel::ui::chrome

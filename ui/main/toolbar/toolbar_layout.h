@@ -1,9 +1,9 @@
 #pragma once
 // Where the toolbar's eleven buttons stand: the fixed button table
 // (captions and picture numbers), each caption's width in the toolbar's
-// font, the cap that squeezes the row into the window's width, and each
-// button's slot and shown caption. Pure: a caption measure comes in, so the
-// fit is checked without a window.
+// font, how many buttons fit the window's width whole, and each shown
+// button's slot; the rest wait behind the overflow button at the row's end.
+// Pure: a caption measure comes in, so the fit is checked without a window.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +22,7 @@ inline constexpr float toolbar_min_slot = 66;     // points, whatever the captio
 inline constexpr float toolbar_caption_pad = 12;  // a slot's width past its caption
 inline constexpr float toolbar_drop_width = 15;   // the drop-down part of a split button
 inline constexpr float toolbar_height = 70;       // from the menu bar's bottom (y + 20) to y + 90
+inline constexpr float toolbar_overflow_width = 22;  // the overflow button at the row's end
 
 // One button as the main window hands it in each frame: the English
 // caption (translated here), its row of the table and whether it works now.
@@ -50,26 +51,30 @@ std::vector<LabelWidth> toolbar_label_widths(std::span<const std::string> captio
                                              std::span<const ToolbarButton> buttons,
                                              const text::MeasureText& measure);
 
-// A button's main part for a cap: its caption plus padding, cut to the
-// cap, never under 66 points.
-float toolbar_slot(float width, float cap);
-// The cap that fits the row into `width` (none: every button at its natural
-// width): 30 rounds of halving between 66 and the widest caption's need.
-std::optional<float> toolbar_cap(std::span<const LabelWidth> widths, float width);
+// A button's main part: its caption plus padding, never under 66 points.
+float toolbar_slot(float width);
+// How many of the buttons, from the first, stand in a row `width` wide:
+// all when their natural widths fit; otherwise as many as fit whole beside
+// the overflow button, which holds the rest.
+std::size_t toolbar_fit(std::span<const LabelWidth> widths, float width);
 
 struct ToolbarPlace {
     float left = 0;      // from the row's left edge, unmirrored
     float slot = 0;      // the main part's width
     float extra = 0;     // the drop-down part's width
-    std::string caption;  // translated, whole
-    std::string shown;    // what is drawn: the caption or its cut form ending in "..."
-    float shown_width = 0;
-    bool cut = false;
+    std::string caption;  // translated, always whole
+    float caption_width = 0;
 };
-// The row laid out from `x`, buttons side by side with no gap; it may run
-// past x + width when even 66-point slots don't fit.
-std::vector<ToolbarPlace> toolbar_layout(std::span<const ToolbarButton> buttons, float x, float width,
-                                         const text::MeasureText& measure,
-                                         std::span<const std::string> translated);
+
+struct ToolbarRow {
+    // The buttons shown: the first places.size() of those handed in,
+    // side by side from `x` with no gap.
+    std::vector<ToolbarPlace> places;
+    // The overflow button's left edge (unmirrored), at the row's right end;
+    // none when every button is shown.
+    std::optional<float> overflow_left;
+};
+ToolbarRow toolbar_layout(std::span<const ToolbarButton> buttons, float x, float width,
+                          const text::MeasureText& measure, std::span<const std::string> translated);
 
 }  // namespace harvel::ui::chrome

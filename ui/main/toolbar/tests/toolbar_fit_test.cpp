@@ -1,7 +1,8 @@
-// The toolbar's row fitted to the window's width without a display: the
-// cap the halving search finds, slots never under 66 points (81 with a
-// drop-down part), cut captions, and the row running past a window too
-// narrow for eleven minimum buttons; in English and with long translations.
+// The toolbar's row fitted to the window's width without a display: every
+// button at its natural width when the row fits, otherwise the buttons
+// that fit whole beside the overflow button and the rest behind it;
+// slots never under 66 points (81 with a drop-down part), captions never
+// cut; in English and with long translations.
 
 #include <gtest/gtest.h>
 
@@ -34,27 +35,37 @@ std::vector<std::string> long_pseudo() {
     return texts;
 }
 
-float row_end(const std::vector<ToolbarPlace>& places) {
-    return places.back().left + places.back().slot + places.back().extra;
+float row_end(const std::vector<ToolbarPlace>& places, float x) {
+    return places.empty() ? x : places.back().left + places.back().slot + places.back().extra;
 }
 
-TEST(ChromeToolbarFit, SixPointsACharacterGivesTheHandWorkedCap) {
+TEST(ChromeToolbarFit, SixPointsACharacterGivesTheHandWorkedRows) {
     const auto measure = [](std::string_view text) { return 6.0f * static_cast<float>(text.size()); };
     const auto buttons = all_buttons();
     const auto captions = english();
-    // Natural widths: 798 points of slots and 45 of drop-down parts.
-    EXPECT_FALSE(toolbar_cap(toolbar_label_widths(captions, buttons, measure), 843));
-    // At 822 only "Delete Completed" (108) shrinks: 735 + cap ≤ 822, and the
-    // first halving lands on 87 exactly.
-    const auto places = toolbar_layout(buttons, 0, 822, measure, captions);
-    EXPECT_EQ(places[6].slot, 87);
-    EXPECT_TRUE(places[6].cut);
-    EXPECT_EQ(places[6].shown, "Delete Co...");
-    EXPECT_EQ(row_end(places), 822);
-    // At 821 the search stays just under 86.
-    EXPECT_EQ(toolbar_layout(buttons, 0, 821, measure, captions)[6].slot, 85);
-    EXPECT_EQ(places[1].slot + places[1].extra, 93) << "Add Torrent keeps its natural width";
-    EXPECT_EQ(places[1].left, 66);
+    // Natural widths: 798 points of slots and 45 of drop-down parts; the
+    // row's ends after each button: 66 159 225 291 357 423 531 597 663 756 843.
+    struct Case {
+        float width;
+        std::size_t shown;
+    };
+    const Case cases[] = {{843, 11}, {842, 10}, {778, 10}, {777, 9}, {500, 6}, {88, 1}, {87, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        const ToolbarRow row = toolbar_layout(buttons, 0, c.width, measure, captions);
+        ASSERT_EQ(row.places.size(), c.shown) << c.width;
+        EXPECT_EQ(toolbar_fit(toolbar_label_widths(captions, buttons, measure), c.width), c.shown) << c.width;
+        if (c.shown == buttons.size()) {
+            EXPECT_FALSE(row.overflow_left) << c.width;
+        } else {
+            ASSERT_TRUE(row.overflow_left) << c.width;
+            EXPECT_EQ(*row.overflow_left, c.width - 22) << c.width;
+        }
+    }
+    const ToolbarRow row = toolbar_layout(buttons, 0, 842, measure, captions);
+    EXPECT_EQ(row.places[6].slot, 108) << "Delete Completed keeps its whole caption";
+    EXPECT_EQ(row.places[6].caption, "Delete Completed");
+    EXPECT_EQ(row.places[1].slot + row.places[1].extra, 93) << "Add Torrent keeps its natural width";
+    EXPECT_EQ(row.places[1].left, 66);
 }
 
 struct FitCase {
@@ -69,7 +80,7 @@ TEST_F(ToolbarFit, EveryWidthInEnglishAndLongTranslations) {
     const FitCase cases[] = {
         {"English at 1200", false, 1200}, {"English at 900", false, 900}, {"English at 700", false, 700},
         {"English at 500", false, 500},   {"long at 1200", true, 1200},   {"long at 900", true, 900},
-        {"long at 700", true, 700},       {"long at 500", true, 500},
+        {"long at 700", true, 700},       {"long at 500", true, 500},     {"long at 120", true, 120},
     };
     ui::testing::HeadlessWindow window(1200, 200);
     engine();
@@ -78,52 +89,37 @@ TEST_F(ToolbarFit, EveryWidthInEnglishAndLongTranslations) {
             return memory::winui::body_text_width(ui, text);
         };
         const auto buttons = all_buttons();
+        bool some_overflow = false, some_whole = false;
         for (const FitCase& c : cases) {
             const std::vector<std::string> captions = c.translated ? long_pseudo() : english();
             const auto widths = toolbar_label_widths(captions, buttons, measure);
-            const auto cap = toolbar_cap(widths, c.width);
-            const auto places = toolbar_layout(buttons, 10, c.width, measure, captions);
-            bool all_minimal = true;
+            const ToolbarRow row = toolbar_layout(buttons, 10, c.width, measure, captions);
+            const auto& places = row.places;
             for (std::size_t i = 0; i < places.size(); ++i) {
                 const ToolbarPlace& place = places[i];
                 const float least = toolbar_is_split(buttons[i].number) ? 81 : 66;
                 EXPECT_GE(place.slot + place.extra, least) << c.what << " button " << i;
-                EXPECT_EQ(place.slot, toolbar_slot(widths[i].width, cap.value_or(1e9f))) << c.what << " " << i;
-                all_minimal = all_minimal && place.slot == toolbar_min_slot;
-                EXPECT_EQ(place.cut, widths[i].width + 12 > place.slot) << c.what << " " << i;
-                if (place.cut) {
-                    EXPECT_TRUE(place.shown.ends_with("...")) << c.what << " " << place.shown;
-                    EXPECT_LE(measure(place.shown), place.slot - 12) << c.what << " " << place.shown;
-                    EXPECT_NE(place.shown, place.caption);
-                } else {
-                    EXPECT_EQ(place.shown, place.caption) << c.what;
-                }
-                if (i > 0) {
-                    EXPECT_EQ(place.left, places[i - 1].left + places[i - 1].slot + places[i - 1].extra);
-                }
+                EXPECT_GE(place.slot, widths[i].width + 12) << c.what << " " << i << ": the caption is whole";
+                EXPECT_EQ(place.caption, captions[i]) << c.what;
+                EXPECT_EQ(place.left, i == 0 ? 10 : places[i - 1].left + places[i - 1].slot + places[i - 1].extra)
+                    << c.what;
             }
-            const float end = row_end(places);
-            if (!cap) {
+            const float end = row_end(places, 10);
+            if (places.size() == buttons.size()) {
+                some_whole = true;
+                EXPECT_FALSE(row.overflow_left) << c.what;
                 EXPECT_LE(end, 10 + c.width) << c.what << ": natural widths fit";
-            } else if (all_minimal) {
-                EXPECT_GT(end, 10 + c.width) << c.what << ": the row runs past the edge";
-                EXPECT_EQ(*cap, 66) << c.what;
-            } else {
-                EXPECT_LE(end, 10 + c.width) << c.what;
-                // One point more and the row would no longer fit.
-                float wider = 0;
-                for (const LabelWidth& w : widths) wider += toolbar_slot(w.width, *cap + 1) + w.extra;
-                EXPECT_GT(wider, c.width) << c.what << ": the cap is the largest that fits";
+                continue;
             }
+            some_overflow = true;
+            ASSERT_TRUE(row.overflow_left) << c.what;
+            EXPECT_EQ(*row.overflow_left, 10 + c.width - toolbar_overflow_width) << c.what;
+            EXPECT_LE(end, *row.overflow_left) << c.what << ": the shown buttons end before the overflow button";
+            const std::size_t next = places.size();
+            EXPECT_GT(end + toolbar_slot(widths[next].width) + widths[next].extra, *row.overflow_left)
+                << c.what << ": the first button left out would not fit";
         }
-        // The cases reach every outcome: natural, squeezed and overflowing.
-        const auto english_widths = toolbar_label_widths(english(), buttons, measure);
-        EXPECT_FALSE(toolbar_cap(english_widths, 1200));
-        const auto narrow = toolbar_layout(buttons, 0, 500, measure, long_pseudo());
-        EXPECT_GT(row_end(narrow), 500);
-        const auto squeezed = toolbar_layout(buttons, 0, 1200, measure, long_pseudo());
-        EXPECT_TRUE(std::any_of(squeezed.begin(), squeezed.end(), [](const ToolbarPlace& p) { return p.cut; }));
-        EXPECT_LE(row_end(squeezed), 1200);
+        EXPECT_TRUE(some_whole && some_overflow) << "the cases reach both outcomes";
     });
 }
 

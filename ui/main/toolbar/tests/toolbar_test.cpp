@@ -1,10 +1,11 @@
 // The toolbar's frames without a display: the hot, pressed and faint looks
 // of a split button as the pointer moves between its parts, what a click
 // on either part of an enabled or disabled button answers (mirrored too),
-// and the whole caption as the tip of a cut one.
+// and the overflow button of a row too narrow for every button.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "i18n/ui_locale.h"
@@ -26,6 +27,7 @@ class ToolbarFrames : public MemoryTest {
 protected:
     std::vector<ToolbarButton> buttons;
     std::vector<ToolbarPlace> places;
+    std::optional<float> overflow_left;
     ToolbarClick answer;
     widgets::PaintRecord record;
     std::optional<memory::TipRequest> tip;
@@ -44,7 +46,9 @@ protected:
             memory::WidgetUi ui(host, &engine(), &record);
             record.clear();
             widgets::MirrorScope scope(0, width);
-            places = toolbar_places(ui, row_x, width, buttons);
+            const ToolbarRow row = toolbar_places(ui, row_x, width, buttons);
+            places = row.places;
+            overflow_left = row.overflow_left;
             answer = toolbar(ui, row_x, row_y, width, buttons);
             ui.finish();
             tip = ui.memory().tip;
@@ -139,21 +143,38 @@ TEST_F(ToolbarFrames, ClicksOnEitherPart) {
     }
 }
 
-TEST_F(ToolbarFrames, ACutCaptionShowsItsWholeTextAsTip) {
+TEST_F(ToolbarFrames, ANarrowRowOpensItsOverflowButton) {
     width = 500;
-    ui::testing::HeadlessWindow window(width, 200);
-    draw(window);
-    constexpr std::size_t delete_completed = 6;
-    ASSERT_TRUE(places[delete_completed].cut);
-    window.push(move_to(main_x(delete_completed), row_y + 50));
-    draw(window);
-    window.advance(600ms);
-    draw(window);
-    ASSERT_TRUE(tip);
-    EXPECT_EQ(tip->text, "Delete Completed");
-    bool shown_cut = false;
-    for (const auto& item : record) shown_cut = shown_cut || (item.kind == "text" && item.text == places[6].shown);
-    EXPECT_TRUE(shown_cut) << places[6].shown;
+    for (const bool rtl : {false, true}) {
+        SetUp();
+        mirror = rtl;
+        i18n::set_ui_language(rtl ? "fa" : "en");
+        ui::testing::HeadlessWindow window(width, 200);
+        draw(window);
+        ASSERT_TRUE(overflow_left) << rtl;
+        ASSERT_LT(places.size(), buttons.size()) << rtl;
+        EXPECT_EQ(*overflow_left, width - toolbar_overflow_width);
+        std::vector<std::string> drawn;
+        for (const auto& item : record)
+            if (item.kind == "text") drawn.push_back(item.text);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const std::string caption = toolbar_caption_text(buttons[i].caption);
+            const bool shown = std::find(drawn.begin(), drawn.end(), caption) != drawn.end();
+            EXPECT_EQ(shown, i < places.size()) << caption << ": only the buttons that fit are drawn";
+        }
+        click_at(window, *overflow_left + toolbar_overflow_width / 2);
+        EXPECT_EQ(answer.kind, ToolbarClickKind::overflow) << rtl;
+        EXPECT_EQ(answer.index, places.size()) << "the first button it holds";
+        EXPECT_EQ(answer.x, rtl ? width - *overflow_left : *overflow_left);
+        EXPECT_EQ(answer.y, row_y + 85);
+    }
+    width = 1200;
+    SetUp();
+    i18n::set_ui_language("en");
+    ui::testing::HeadlessWindow wide(width, 200);
+    draw(wide);
+    EXPECT_FALSE(overflow_left) << "every button fits: no overflow button";
+    EXPECT_EQ(places.size(), buttons.size());
 }
 
 }  // namespace
