@@ -1,12 +1,13 @@
 // The context menus over small lists: the row menu for the right-clicked
 // row or the selection, its queue submenu and Torrent submenu, the
-// background and arrange menus, the column header's, and the tree's
-// queue and category menus.
+// background and arrange menus, the column header's, the tree's queue and
+// category menus, and the toolbar's overflow menu.
 
 #include <gtest/gtest.h>
 
 #include "ui/main/app_menus/context_menus.h"
 #include "ui/main/app_menus/tests/menu_fixture.h"
+#include "ui/main/app_menus/toolbar_entries.h"
 
 namespace harvel::ui::app_menus {
 namespace {
@@ -226,6 +227,47 @@ TEST(SmallMenus, DropTargetAndToolbarDropDowns) {
     list.queues = {queue("Main download queue", {}, false, true), queue("Night")};
     EXPECT_EQ(enabled_labels(queue_button_menu(list.facts(), true)), (Labels{"Start Night"}));
     EXPECT_EQ(enabled_labels(queue_button_menu(list.facts(), false)), (Labels{"Stop Main download queue"}));
+}
+
+TEST(SmallMenus, TheToolbarsOverflowHoldsTheButtonsLeftOut) {
+    List list;
+    list.queues = {queue("Main download queue", {}, false, true), queue("Night")};
+    std::array<bool, chrome::toolbar_button_count> enabled{};
+    enabled.fill(true);
+    enabled[3] = false;  // Stop: nothing selected runs
+    enabled[9] = false;  // Start Queue: the first queue runs
+    const auto buttons = chrome::toolbar_buttons(enabled);
+    const struct {
+        std::size_t first;
+        Labels labels;
+        Labels enabled;
+    } cases[] = {
+        {10, {"Stop Queue"}, {"Stop Queue"}},
+        {6, {"Delete Completed", "Options", "Scheduler", "Start Queue", "Stop Queue"},
+         {"Delete Completed", "Options", "Scheduler", "Start Queue", "Stop Queue"}},
+        {0, {"Add URL", "Add Torrent", "Resume", "Stop", "Stop All", "Delete", "Delete Completed", "Options",
+             "Scheduler", "Start Queue", "Stop Queue"},
+         {"Add URL", "Add Torrent", "Resume", "Stop All", "Delete", "Delete Completed", "Options", "Scheduler",
+          "Start Queue", "Stop Queue"}},
+    };
+    for (const auto& c : cases) {
+        const MenuEntries menu =
+            toolbar_overflow_menu(list.facts(), std::span(buttons).subspan(c.first));
+        EXPECT_EQ(labels(menu), c.labels) << c.first;
+        // Stop stays off; a split button's submenu opens whatever its main part's state.
+        EXPECT_EQ(enabled_labels(menu), c.enabled) << c.first;
+    }
+    const MenuEntries all = toolbar_overflow_menu(list.facts(), buttons);
+    EXPECT_EQ(at(all, {"Options"}).command, command(K::Options));
+    EXPECT_EQ(at(all, {"Delete"}).command, command(K::Remove));
+    EXPECT_EQ(labels(at(all, {"Add Torrent"}).items), labels(torrent_button_menu()));
+    EXPECT_TRUE(at(all, {"Start Queue"}).enabled);
+    EXPECT_EQ(enabled_labels(at(all, {"Start Queue"}).items), (Labels{"Start Night"}));
+    EXPECT_EQ(enabled_labels(at(all, {"Stop Queue"}).items), (Labels{"Stop Main download queue"}));
+    // The main parts send what the buttons send.
+    EXPECT_EQ(toolbar_command(9).kind, K::StartQueue);
+    EXPECT_EQ(toolbar_command(9).queue, 0u);
+    EXPECT_EQ(toolbar_command(0), command(K::AddUrl));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/main/app_menus/context_menus.h"
 #include "ui/main/app_menus/queue_entries.h"
 #include "ui/main/app_menus/tests/menu_fixture.h"
+#include "ui/main/app_menus/toolbar_entries.h"
 
 namespace harvel::ui::app_menus {
 namespace {
@@ -45,6 +46,8 @@ TEST_F(InPersian, EveryFixedLabelIsTranslated) {
     collect(download_menu(list.facts(), true, 2), labels);
     collect(background_menu(list.facts()), labels);
     collect(torrent_button_menu(), labels);
+    std::array<bool, chrome::toolbar_button_count> enabled{};
+    collect(toolbar_overflow_menu(list.facts(), chrome::toolbar_buttons(enabled)), labels);
     collect(drop_target_menu(), labels);
     collect(tree_node_menu(list.facts(), model::View::of_queue(0)), labels);
     collect(tree_node_menu(list.facts(), model::View{}), labels);
