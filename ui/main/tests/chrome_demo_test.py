@@ -6,8 +6,9 @@ to y + 90 under its two edge lines; the split lines of "Start Queue" in
 rows 7, 5, 3 and 1 points wide; the built-in pictures; the "(12)" count in
 "text.muted"; the selected row's block in "selection.inactive"; the
 triangle expander's pixels equal to the intensity table's blend (dark
-palette). A cut "Delete Completed" shows its whole caption as a tip; the
-disabled "Start Queue" still opens its drop-down; a click on the
+palette). At 800 points the buttons that do not fit wait behind the
+overflow button, whose click answers with the first of them; the
+disabled "Start Queue" still opens its drop-down (at 900 points); a click on the
 expander of "Queues" collapses it. In Persian both are mirrored. The
 window's places and colours come from the lines the demo prints. Leaves
 `chrome-*.png`.
@@ -52,6 +53,7 @@ class Demo(ProgramWindow):
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
         self.colours, self.buttons, self.rows = {}, [], []
+        self.overflow = None
         self.ready = False
         while True:
             line = self.next_line(60)
@@ -63,6 +65,8 @@ class Demo(ProgramWindow):
                 self.colours[words[1]] = tuple(int(v) for v in words[2:5])
             elif words[:2] == ["place", "button"]:
                 self.buttons.append(tuple(float(v) for v in words[3:6]))
+            elif words[:2] == ["place", "overflow"]:
+                self.overflow = (float(words[2]), int(words[3]))
             elif words[:2] == ["place", "row"]:
                 self.rows.append((int(words[3]), float(words[4]), int(words[5])))
             elif words[:2] == ["place", "pane"]:
@@ -160,20 +164,22 @@ def interaction(display):
     demo = Demo(display, 800, 1.0)
     if not demo.ready:
         return demo
-    left, slot, _ = demo.buttons[6]
-    # Under the toolbar, right of the tree, the window is one grey until
-    # the tip's box comes over it.
-    def under(pixels):
-        return {pixels[r][x] for r in range(92, 140) for x in range(int(left), int(left + 120))}
-    check("nothing under the toolbar before the pointer rests", len(under(demo.settled("chrome-no-tip.png"))), 1)
-    demo.move(int(left + slot / 2), 50)
-    deadline = time.monotonic() + 20
-    p = demo.settled("chrome-tip.png")
-    while len(under(p)) == 1 and time.monotonic() < deadline:
-        time.sleep(0.3)
-        p = demo.shot("chrome-tip.png")
-    check("the cut Delete Completed shows a tip", len(under(p)) > 2, True)
+    check("at 800 points some buttons wait behind the overflow button", demo.overflow is not None, True)
+    if demo.overflow:
+        left, first = demo.overflow
+        check("the shown buttons end before it", demo.buttons[-1][0] + demo.buttons[-1][1] + demo.buttons[-1][2] <= left,
+              True)
+        demo.settled("chrome-overflow.png")
+        demo.move(int(left + 11), 50)
+        demo.display.tool("xdotool", "click", "1")
+        check("a click on the overflow button answers with the first button it holds", demo.next_line(30),
+              f"toolbar overflow {first} {left:g} 85")
+    demo.end()
 
+    demo = Demo(display, 900, 1.0)
+    if not demo.ready:
+        return demo
+    check("at 900 points every button is shown", (demo.overflow, len(demo.buttons)), (None, 11))
     left, slot, _ = demo.buttons[9]
     demo.move(int(left + slot + 7), 50)
     demo.display.tool("xdotool", "click", "1")
