@@ -62,6 +62,27 @@ std::expected<std::string, RegularFileError> read_within(int fd, std::uint64_t l
     return bytes;
 }
 
+std::expected<void, RegularFileError> read_chunks(int fd, std::uint64_t limit, std::size_t chunk,
+                                                  const std::function<void(std::string_view)>& take) {
+    std::string bytes(chunk, '\0');
+    std::uint64_t total = 0;
+    while (true) {
+        const ssize_t got = ::read(fd, bytes.data(), bytes.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(RegularFileError{.refusal = FileRefusal::Io, .error = errno});
+        }
+        if (got == 0) return {};
+        const auto size = static_cast<std::uint64_t>(got);
+        if (total + size > limit) {
+            return std::unexpected(
+                RegularFileError{.refusal = FileRefusal::TooLarge, .size = total + size, .limit = limit});
+        }
+        total += size;
+        take(std::string_view(bytes.data(), static_cast<std::size_t>(got)));
+    }
+}
+
 std::expected<std::string, RegularFileError> read_regular(const std::filesystem::path& path, std::uint64_t limit) {
     auto file = open_regular(path, limit);
     if (!file) return std::unexpected(file.error());

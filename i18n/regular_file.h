@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "i18n/owned_fd.h"
 
@@ -41,6 +43,12 @@ std::expected<RegularFile, RegularFileError> open_regular(const std::filesystem:
 
 // At most `limit` bytes of an opened descriptor; TooLarge when there were more.
 std::expected<std::string, RegularFileError> read_within(int fd, std::uint64_t limit, std::uint64_t size_hint);
+
+// An opened descriptor handed to `take` a chunk of at most `chunk` bytes at
+// a time, so that a large file is never held whole; TooLarge as soon as
+// more than `limit` bytes came.
+std::expected<void, RegularFileError> read_chunks(int fd, std::uint64_t limit, std::size_t chunk,
+                                                  const std::function<void(std::string_view)>& take);
 
 // The whole file when it is regular and at most `limit` bytes long.
 std::expected<std::string, RegularFileError> read_regular(const std::filesystem::path& path, std::uint64_t limit);

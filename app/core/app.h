@@ -370,6 +370,9 @@ public:
     // a page read, a Click'n'Load post) into the grabber, which opens when
     // closed; the list's addresses mark those it holds already.
     void grab_links(std::span<const GrabberEntry> links, std::string_view source);
+    // An import's links the same way, a batch at a time, each batch let go
+    // once the grabber holds its links.
+    void grab_imported(model::transfer::FoundLinks links, std::string_view source);
     // Each frame while the grabber is open: the links its page reads found,
     // then, with `grabber_check` on, the page reads and look-ups it names.
     void grabber_lookups();

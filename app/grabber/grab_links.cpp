@@ -20,36 +20,52 @@ namespace harvel::app {
 
 namespace {
 
-// Links into the grabber's packages, each address once.
-void admit(App& app, std::span<const GrabberEntry> links, std::string_view source) {
+std::unordered_set<std::string> list_keys(const App& app) {
+    std::unordered_set<std::string> listed;
+    listed.reserve(app.items.size());
+    for (const model::Item& row : app.items) listed.insert(model::transfer::seen_key(row.url.text()));
+    return listed;
+}
+
+Grabber& open_grabber(App& app) {
     if (!app.grabber) {
         app.grabber.emplace(GrabberSettings{app.settings.category_dirs, app.downloads_folder,
                                             app.settings.grabber_hide_pages, app.settings.extract_delete});
     }
-    std::unordered_set<std::string> listed;
-    if (!links.empty()) {
-        listed.reserve(app.items.size());
-        for (const model::Item& row : app.items) listed.insert(model::transfer::seen_key(row.url.text()));
-    }
-    app.grabber->add_links(links, source, &listed);
     app.ctx->request_repaint();
+    return *app.grabber;
+}
+
+// Links into the grabber's packages, each address once.
+void admit(App& app, std::span<const GrabberEntry> links, std::string_view source,
+           const std::unordered_set<std::string>& listed) {
+    open_grabber(app).add_links(links, source, &listed);
+}
+
+// The grabber's window is not in this build: its links are held, and the
+// user is told, as for every other window still missing.
+void tell_held(App& app, std::size_t count, std::string_view source) {
+    logging::logger("harvel::app")
+        ->warn("link grabber: its window is not in this build: {} links under \"{}\" held", count, source);
+    app.push_notice(i18n::tr("Link grabber"), i18n::tr("This is not available in this build yet"));
 }
 
 }  // namespace
 
-// The grabber's window is not in this build: its links are held, and the
-// user is told, as for every other window still missing.
 void App::grab_links(std::span<const GrabberEntry> links, std::string_view source) {
-    admit(*this, links, source);
-    logging::logger("harvel::app")
-        ->warn("link grabber: its window is not in this build: {} links under \"{}\" held", links.size(), source);
-    push_notice(i18n::tr("Link grabber"), i18n::tr("This is not available in this build yet"));
+    admit(*this, links, source, links.empty() ? std::unordered_set<std::string>{} : list_keys(*this));
+    tell_held(*this, links.size(), source);
+}
+
+void App::grab_imported(model::transfer::FoundLinks links, std::string_view source) {
+    const std::unordered_set<std::string> listed = list_keys(*this);
+    tell_held(*this, add_found_links(open_grabber(*this), std::move(links), source, &listed), source);
 }
 
 void App::grabber_lookups() {
     if (!grabber) return;
     for (const std::vector<GrabberEntry>& found : grabber->take_page_links()) {
-        admit(*this, found, {});
+        admit(*this, found, {}, list_keys(*this));
         if (!grabber) return;
     }
     if (!settings.grabber_check) return;

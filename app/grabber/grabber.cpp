@@ -1,5 +1,7 @@
 #include "app/grabber/grabber.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
@@ -74,11 +76,68 @@ PackageKey package_key(const engine::Url& address, std::string_view name, const 
 Grabber::Grabber(GrabberSettings settings)
     : hide_pages(settings.hide_pages), settings_(std::move(settings)), generation_(model::category_change_count()) {}
 
+std::string_view Grabber::offered_address(std::size_t index) const {
+    const std::uint64_t start = index == 0 ? 0 : address_ends_[index - 1];
+    return std::string_view(addresses_).substr(start, address_ends_[index] - start);
+}
+
+// The identity of a held link, as it was taken when the link came in.
+std::string Grabber::held_key(std::size_t index) const {
+    auto address = engine::Url::parse(engine::trim_white_space(offered_address(index)));
+    return address ? link_key(address->text()) : std::string();
+}
+
+GrabberEntry Grabber::entry(std::size_t index) const {
+    GrabberEntry made = contexts_[work_[index].context];
+    made.address = std::string(offered_address(index));
+    return made;
+}
+
+namespace {
+
+// What came with a link, as one text: two links share a context when
+// their texts are equal.
+std::string context_key(const GrabberEntry& entry) {
+    std::string key;
+    for (const std::optional<std::string>* field :
+         {&entry.page, &entry.cookies, &entry.user_agent, &entry.package, &entry.further_text}) {
+        if (!*field) {
+            key += '-';
+            continue;
+        }
+        key += std::to_string((*field)->size());
+        key += ':';
+        key += **field;
+    }
+    key += entry.private_window ? 'p' : '-';
+    key += entry.from_click_and_load ? 'c' : '-';
+    key += entry.no_lookup ? 'n' : '-';
+    return key;
+}
+
+}  // namespace
+
+std::uint32_t Grabber::context_for(const GrabberEntry& entry) {
+    const auto next = static_cast<std::uint32_t>(contexts_.size());
+    const model::transfer::KeyIndex::KeyOf key_of = [this](std::uint32_t index) { return context_key(contexts_[index]); };
+    if (auto held = context_index_.insert(context_key(entry), next, key_of)) return *held;
+    GrabberEntry context = entry;
+    context.address.clear();
+    contexts_.push_back(std::move(context));
+    return next;
+}
+
+std::uint32_t Grabber::host_for(const std::string& host) {
+    return hosts_.try_emplace(host, static_cast<std::uint32_t>(hosts_.size())).first->second;
+}
+
+GrabberJob Grabber::job(std::size_t index) const {
+    auto address = engine::Url::parse(engine::trim_white_space(offered_address(index)));
+    return {index, std::move(*address), entry(index)};
+}
+
 void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view source_text,
                         const std::unordered_set<std::string>* listed) {
-    std::unordered_set<std::string> held;
-    held.reserve(work_.size() + offered.size());
-    for (const LinkWork& work : work_) held.insert(link_key(work.address.text()));
     std::vector<std::size_t> touched;
     // A page sends many links: its address is parsed once.
     std::unordered_map<std::string, std::optional<PackageKey>> pages;
@@ -89,10 +148,12 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
         if (at == pages.end()) at = pages.emplace(*referer, page_package_key(referer)).first;
         return at->second;
     };
+    held_.reserve(links_.size() + offered.size());
+    const model::transfer::KeyIndex::KeyOf key_of = [this](std::uint32_t index) { return held_key(index); };
     for (const GrabberEntry& entry : offered) {
         auto address = engine::Url::parse(engine::trim_white_space(entry.address));
         if (!address) continue;
-        if (!held.insert(link_key(address->text())).second) continue;
+        if (held_.insert(link_key(address->text()), static_cast<std::uint32_t>(links_.size()), key_of)) continue;
         GrabberLink link;
         link.magnet = address->scheme() == "magnet";
         link.name = link_name(*address, link.magnet);
@@ -108,7 +169,7 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
         } else {
             key = package_key(*address, link.name, page_of(entry.page));
         }
-        link.package = package_for(key);
+        link.package = static_cast<std::uint32_t>(package_for(key));
         model::grabber::GrabberPackage& package = packages[link.package];
         if (entry.further_text && !entry.further_text->empty() && package.password.empty())
             package.password = *entry.further_text;
@@ -116,7 +177,9 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
                                     : model::category_for_file_name(link.name);
         touched.push_back(link.package);
         links_.push_back(std::move(link));
-        work_.push_back(LinkWork{entry, std::move(*address), nullptr, nullptr, false});
+        addresses_ += entry.address;
+        address_ends_.push_back(addresses_.size());
+        work_.push_back(LinkWork{context_for(entry), host_for(address->host()), false});
     }
     refresh_packages(std::move(touched));
     add_source(source_text);
@@ -189,99 +252,96 @@ bool Grabber::frame_update() {
         for (std::size_t i = 0; i < links_.size(); ++i) links_[i].category = category_of(i);
         for (std::size_t p = 0; p < packages.size(); ++p) touched.push_back(p);
     }
-    bool checking = false;
-    for (std::size_t i = 0; i < links_.size(); ++i) {
+    std::erase_if(probes_, [&](auto& running) {
+        auto& [i, probe] = running;
+        auto outcome = probe->take();
+        if (!outcome) return false;
         GrabberLink& link = links_[i];
-        LinkWork& work = work_[i];
-        if (work.probe) {
-            if (auto outcome = work.probe->take()) {
-                work.probe.reset();
-                if (!*outcome) {
-                    link.check = model::grabber::link_status_for_error(outcome->error());
-                    if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
-                } else {
-                    link.check = {LinkCheckKind::Online, 0, {}};
-                    link.web_page = (*outcome)->is_web_page;
-                    link.size = (*outcome)->size;
-                    // The name made safe is never empty: a server that named nothing renames nothing.
-                    const std::string& reported = (*outcome)->file_name;
-                    std::string name = reported.empty() ? std::string() : engine::sanitize_file_name(reported);
-                    if (!name.empty() && name != link.name) {
-                        link.name = std::move(name);
-                        link.category = category_of(i);
-                        touched.push_back(link.package);
-                    }
-                }
+        if (!*outcome) {
+            link.check = model::grabber::link_status_for_error(outcome->error());
+            if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
+        } else {
+            link.check = {LinkCheckKind::Online, 0, {}};
+            link.web_page = (*outcome)->is_web_page;
+            link.size = (*outcome)->size;
+            // The name made safe is never empty: a server that named nothing renames nothing.
+            const std::string& reported = (*outcome)->file_name;
+            std::string name = reported.empty() ? std::string() : engine::sanitize_file_name(reported);
+            if (!name.empty() && name != link.name) {
+                link.name = std::move(name);
+                link.category = category_of(i);
+                touched.push_back(link.package);
             }
         }
-        if (link.check.kind == LinkCheckKind::Checking) checking = true;
-    }
+        return true;
+    });
+    const bool checking = std::ranges::any_of(
+        links_, [](const GrabberLink& link) { return link.check.kind == LinkCheckKind::Checking; });
     refresh_packages(std::move(touched));
     return checking;
 }
 
 std::vector<GrabberJob> Grabber::page_read_jobs() const {
-    std::size_t running = 0;
-    for (const LinkWork& work : work_) {
-        if (work.page_read && !work.page_delivered) ++running;
-    }
     std::vector<GrabberJob> jobs;
-    for (std::size_t i = 0; i < links_.size() && running + jobs.size() < grabber_page_reads; ++i) {
+    for (std::size_t i = 0; i < links_.size() && page_reads_.size() + jobs.size() < grabber_page_reads; ++i) {
         const GrabberLink& link = links_[i];
         const LinkWork& work = work_[i];
-        if (link.web_page && link.check.kind == LinkCheckKind::Online && !work.link.page && !link.no_look_up &&
-            !work.page_read && !link.in_list)
-            jobs.push_back({i, work.address, work.link});
+        if (link.web_page && link.check.kind == LinkCheckKind::Online && !contexts_[work.context].page &&
+            !link.no_look_up && !work.page_read && !link.in_list)
+            jobs.push_back(job(i));
     }
     return jobs;
 }
 
 std::vector<GrabberJob> Grabber::probe_jobs() const {
-    std::unordered_map<std::string, std::size_t> per_host;
+    std::unordered_map<std::uint32_t, std::size_t> per_host;
     std::size_t running = 0;
     for (std::size_t i = 0; i < links_.size(); ++i) {
         if (links_[i].check.kind != LinkCheckKind::Checking) continue;
         ++running;
-        ++per_host[work_[i].address.host()];
+        ++per_host[work_[i].host];
     }
     std::vector<GrabberJob> jobs;
     for (std::size_t i = 0; i < links_.size() && running + jobs.size() < grabber_lookups; ++i) {
         const GrabberLink& link = links_[i];
         if (link.check.kind != LinkCheckKind::NotLookedUp || link.in_list || link.no_look_up || link.magnet) continue;
-        std::size_t& on_host = per_host[work_[i].address.host()];
+        std::size_t& on_host = per_host[work_[i].host];
         if (on_host >= grabber_lookups_per_host) continue;
         ++on_host;
-        jobs.push_back({i, work_[i].address, work_[i].link});
+        jobs.push_back(job(i));
     }
     return jobs;
 }
 
 void Grabber::start_page_read(std::size_t index, std::shared_ptr<ResultSlot<PageEntries>> slot) {
     if (index >= work_.size()) return;
-    work_[index].page_read = std::move(slot);
-    work_[index].page_delivered = false;
+    work_[index].page_read = true;
+    page_reads_[index] = std::move(slot);
 }
 
 void Grabber::start_probe(std::size_t index, std::shared_ptr<ResultSlot<ProbeOutcome>> slot) {
     if (index >= work_.size()) return;
-    work_[index].probe = std::move(slot);
+    probes_[index] = std::move(slot);
     links_[index].check = {LinkCheckKind::Checking, 0, {}};
 }
 
 std::vector<std::vector<GrabberEntry>> Grabber::take_page_links() {
+    // In link order, as the pages were listed.
+    std::vector<std::size_t> delivered;
+    for (const auto& [i, slot] : page_reads_) delivered.push_back(i);
+    std::ranges::sort(delivered);
     std::vector<std::vector<GrabberEntry>> found;
-    for (std::size_t i = 0; i < work_.size(); ++i) {
-        LinkWork& work = work_[i];
-        if (!work.page_read || work.page_delivered) continue;
-        auto entries = work.page_read->take();
+    for (std::size_t i : delivered) {
+        auto entries = page_reads_.at(i)->take();
         if (!entries) continue;
-        work.page_delivered = true;
+        page_reads_.erase(i);
         if (entries->empty()) continue;
         links_[i].checked = false;
+        const GrabberEntry& own = contexts_[work_[i].context];
         // The page's cookies go only where its own link's would.
         for (GrabberEntry& entry : *entries) {
-            entry.cookies = cookies_for_link(entry.address, entry.page, work.link.cookies);
-            entry.private_window = work.link.private_window;
+            entry.cookies = cookies_for_link(entry.address, entry.page, own.cookies);
+            entry.private_window = own.private_window;
         }
         found.push_back(std::move(*entries));
     }
@@ -295,10 +355,25 @@ std::vector<ChosenPackage> Grabber::choice() const {
         const GrabberLink& link = links_[i];
         if (!link.checked || link.package >= packages.size() || !model::grabber::link_visible(link, hide_pages))
             continue;
-        chosen[link.package].links.push_back({work_[i].link, link.name, link.size});
+        chosen[link.package].links.push_back({entry(i), link.name, link.size});
     }
     std::erase_if(chosen, [](const ChosenPackage& package) { return package.links.empty(); });
     return chosen;
+}
+
+std::size_t add_found_links(Grabber& grabber, model::transfer::FoundLinks links, std::string_view source,
+                            const std::unordered_set<std::string>* listed) {
+    std::size_t count = 0;
+    for (std::size_t taken = 1; !links.batches.empty(); ++taken) {
+        const std::vector<GrabberEntry> entries = found_entries(links.batches.front());
+        links.batches.pop_front();
+        grabber.add_links(entries, source, listed);
+        count += entries.size();
+        // The grabber's records are few large blocks, which never reuse the
+        // heap pages the batches leave: those go back to the system.
+        if (taken % 16 == 0 || links.batches.empty()) ::malloc_trim(0);
+    }
+    return count;
 }
 
 }  // namespace harvel::app

@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/transfer/key_index.h"
 #include "app/helpers/grabber_entries.h"
 #include "app/tasks/link_probe_tasks.h"
 #include "app/tasks/page_read_task.h"
@@ -24,6 +25,7 @@
 #include "engine/url.h"
 #include "model/categories/category_folders.h"
 #include "model/grabber/grabber_links.h"
+#include "model/transfer/found_batch.h"
 
 namespace harvel::app {
 
@@ -104,8 +106,8 @@ public:
     void fill_example();
 
     const std::vector<model::grabber::GrabberLink>& links() const { return links_; }
-    const GrabberEntry& entry(std::size_t index) const { return work_[index].link; }
-    const engine::Url& address(std::size_t index) const { return work_[index].address; }
+    // The link as it was offered.
+    GrabberEntry entry(std::size_t index) const;
     std::vector<model::grabber::GrabberLink>& links() { return links_; }
     std::vector<model::grabber::GrabberPackage> packages;
     std::string source;
@@ -114,24 +116,44 @@ public:
     bool typing = false;
 
 private:
-    // The part of a link the table does not read.
+    // The part of a link the table does not read. A million links are held
+    // at once: the addresses stand one after another in one text, and what
+    // came with them (page, cookies, agent, package) once for all the
+    // links that share it.
     struct LinkWork {
-        GrabberEntry link;
-        engine::Url address;
-        std::shared_ptr<ResultSlot<ProbeOutcome>> probe;
-        std::shared_ptr<ResultSlot<PageEntries>> page_read;
-        bool page_delivered = false;
+        std::uint32_t context = 0;  // into `contexts_`
+        std::uint32_t host = 0;     // into the hosts, for the look-ups per host
+        bool page_read = false;     // a page read was started
     };
 
     std::size_t package_for(const PackageKey& key);
     model::Category category_of(std::size_t index) const;
     void add_source(std::string_view text);
+    std::string_view offered_address(std::size_t index) const;
+    std::string held_key(std::size_t index) const;
+    std::uint32_t context_for(const GrabberEntry& entry);
+    std::uint32_t host_for(const std::string& host);
+    GrabberJob job(std::size_t index) const;
 
     GrabberSettings settings_;
     std::vector<model::grabber::GrabberLink> links_;
     std::vector<LinkWork> work_;  // one per link
+    std::string addresses_;       // each link's address as offered
+    std::vector<std::uint64_t> address_ends_;
+    std::vector<GrabberEntry> contexts_;  // without their addresses, each once
+    model::transfer::KeyIndex context_index_;
+    std::unordered_map<std::string, std::uint32_t> hosts_;
+    model::transfer::KeyIndex held_;
+    std::unordered_map<std::size_t, std::shared_ptr<ResultSlot<ProbeOutcome>>> probes_;
+    std::unordered_map<std::size_t, std::shared_ptr<ResultSlot<PageEntries>>> page_reads_;  // not delivered yet
     std::unordered_map<PackageKey, std::size_t, PackageKeyHash> keys_;
     std::uint64_t generation_ = 0;
 };
+
+// An import's links into the grabber a batch at a time, each batch let go
+// once its links are held, so that the import and the grabber never hold
+// all of them twice; gives the count of links offered.
+std::size_t add_found_links(Grabber& grabber, model::transfer::FoundLinks links, std::string_view source,
+                            const std::unordered_set<std::string>* listed);
 
 }  // namespace harvel::app

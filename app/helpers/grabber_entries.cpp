@@ -81,10 +81,11 @@ std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links) {
     return entries(links, [](GrabberEntry&) {});
 }
 
-std::vector<GrabberEntry> found_entries(std::span<const model::transfer::FoundLink> links) {
+std::vector<GrabberEntry> found_entries(const model::transfer::FoundBatch& links) {
     std::vector<GrabberEntry> made;
     made.reserve(links.size());
-    for (const model::transfer::FoundLink& link : links) {
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const model::transfer::FoundLink link = links[i];
         GrabberEntry entry;
         entry.address = link.url;
         entry.page = link.referer;

@@ -13,7 +13,7 @@
 
 #include "app/helpers/click_and_load_post.h"
 #include "ipc/request.h"
-#include "model/transfer/found_link.h"
+#include "model/transfer/found_batch.h"
 
 namespace harvel::app {
 
@@ -42,7 +42,7 @@ std::vector<GrabberEntry> page_entries(std::span<const std::string> links, std::
                                        const std::optional<std::string>& user_agent, bool private_window);
 std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links);
 // A text's, a list file's or an export's links with what they carried.
-std::vector<GrabberEntry> found_entries(std::span<const model::transfer::FoundLink> links);
+std::vector<GrabberEntry> found_entries(const model::transfer::FoundBatch& links);
 // What a download of the entry's link sends: its referer, cookies, agent
 // and private flag.
 ipc::IpcRequest entry_request(const GrabberEntry& entry);

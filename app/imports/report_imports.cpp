@@ -44,7 +44,7 @@ void App::report_imports() {
             push_notice(i18n::tr("Import"),
                         i18n::format_named(i18n::tr("No web addresses were found in {file}."), {{"file", label}}));
         } else {
-            grab_links(found_entries(*done.result), label);
+            grab_imported(std::move(*done.result), label);
         }
     }
 }

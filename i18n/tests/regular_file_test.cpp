@@ -10,6 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "testing/temp_folder.h"
 
 namespace harvel::i18n {
@@ -59,6 +63,35 @@ TEST(regular_file, BytesPastTheBoundAreRefusedWhateverTheSizeSaid) {
     const auto read = read_within(opened->fd.get(), 8, opened->size);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), (RegularFileError{.refusal = FileRefusal::TooLarge, .size = 9, .limit = 8}));
+}
+
+TEST(regular_file, ChunksComeInOrderUntilTheBoundIsPassed) {
+    testing::TempFolder folder;
+    const auto grown = folder.write("grown.txt", "");
+    struct Case {
+        std::uint64_t limit;
+        std::vector<std::string> pieces;
+        std::optional<RegularFileError> error;
+    };
+    const std::vector<Case> cases{
+        {10, {"0123", "4567", "89"}, std::nullopt},
+        {8, {"0123", "4567"}, RegularFileError{.refusal = FileRefusal::TooLarge, .size = 10, .limit = 8}},
+        {3, {}, RegularFileError{.refusal = FileRefusal::TooLarge, .size = 4, .limit = 3}},
+    };
+    for (const Case& c : cases) {
+        folder.write("grown.txt", "");
+        auto opened = open_regular(grown, c.limit);
+        ASSERT_TRUE(opened);
+        folder.write("grown.txt", "0123456789");  // past the size the open saw
+        std::vector<std::string> pieces;
+        const auto read =
+            read_chunks(opened->fd.get(), c.limit, 4, [&](std::string_view piece) { pieces.emplace_back(piece); });
+        EXPECT_EQ(pieces, c.pieces) << c.limit;
+        EXPECT_EQ(read ? std::nullopt : std::optional(read.error()), c.error) << c.limit;
+    }
+    const auto bad = read_chunks(-1, 8, 4, [](std::string_view) {});
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().refusal, FileRefusal::Io);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ std::string link_check_text(const GrabberLink& link) {
     }
     case LinkCheckKind::NeedsLogin: return i18n::tr("Needs a login");
     case LinkCheckKind::Busy: return i18n::tr("Busy, try later");
-    case LinkCheckKind::Failed: return link.check.failure;
+    case LinkCheckKind::Failed: return link.check.failure ? *link.check.failure : std::string();
     }
     return {};
 }

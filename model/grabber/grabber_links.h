@@ -6,6 +6,7 @@
 // slots. Later work on the grabber adds its own fields.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,24 +17,26 @@ namespace harvel::model::grabber {
 
 enum class LinkCheckKind : std::uint8_t { NotLookedUp, Checking, Online, Offline, NeedsLogin, Busy, Failed };
 
-// The state of a link's online check.
+// The state of a link's online check. Few checks fail, and a million
+// links are held at once, so the failure's text stands apart.
 struct LinkCheck {
     LinkCheckKind kind = LinkCheckKind::NotLookedUp;
-    std::uint32_t status = 0;  // the server's status number, when offline
-    std::string failure;       // the failure's text, when failed
+    std::uint32_t status = 0;                       // the server's status number, when offline
+    std::shared_ptr<const std::string> failure{};   // the failure's text, when failed
 };
 
+// Laid out without gaps: the grabber holds one per link.
 struct GrabberLink {
     std::string name;
     std::optional<std::uint64_t> size;
-    bool checked = true;
     LinkCheck check;
-    bool no_look_up = false;  // the link is never checked online
-    bool magnet = false;
-    bool web_page = false;    // its online check found a page
-    std::size_t package = 0;  // index into the packages
     model::Category category{};
-    bool in_list = false;     // the download list holds its address already
+    std::uint32_t package = 0;  // index into the packages
+    bool checked = true;
+    bool no_look_up = false;    // the link is never checked online
+    bool magnet = false;
+    bool web_page = false;      // its online check found a page
+    bool in_list = false;       // the download list holds its address already
 };
 
 struct GrabberPackage {

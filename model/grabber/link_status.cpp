@@ -28,7 +28,7 @@ LinkCheck link_status_for_error(const engine::ProbeFailure& failure) {
         case Kind::Busy: return {LinkCheckKind::Busy, 0, {}};
         case Kind::Other: break;
     }
-    return {LinkCheckKind::Failed, 0, failure.text};
+    return {LinkCheckKind::Failed, 0, std::make_shared<const std::string>(failure.text)};
 }
 
 }  // namespace harvel::model::grabber

@@ -77,25 +77,27 @@ TEST(GrabberRows, WebPagesAndSizesAtTheirEdges) {
 TEST(GrabberRows, StatusTexts) {
     i18n::set_ui_language("en");
     struct Case {
-        LinkCheck check;
+        LinkCheckKind kind;
+        std::uint32_t status;
+        std::string failure;
         bool no_look_up;
         bool magnet;
         std::string text;
     };
     const Case cases[] = {
-        {{}, false, false, ""},
-        {{}, false, true, "Magnet link"},
-        {{}, true, true, "Not looked up"},
-        {{LinkCheckKind::Checking, 0, ""}, false, false, "Checking..."},
-        {{LinkCheckKind::Online, 0, ""}, false, true, "Online"},
-        {{LinkCheckKind::Offline, 404, ""}, false, false, "Offline (404)"},
-        {{LinkCheckKind::NeedsLogin, 0, ""}, false, false, "Needs a login"},
-        {{LinkCheckKind::Busy, 0, ""}, false, false, "Busy, try later"},
-        {{LinkCheckKind::Failed, 0, "connection refused"}, false, false, "connection refused"},
+        {LinkCheckKind::NotLookedUp, 0, "", false, false, ""},
+        {LinkCheckKind::NotLookedUp, 0, "", false, true, "Magnet link"},
+        {LinkCheckKind::NotLookedUp, 0, "", true, true, "Not looked up"},
+        {LinkCheckKind::Checking, 0, "", false, false, "Checking..."},
+        {LinkCheckKind::Online, 0, "", false, true, "Online"},
+        {LinkCheckKind::Offline, 404, "", false, false, "Offline (404)"},
+        {LinkCheckKind::NeedsLogin, 0, "", false, false, "Needs a login"},
+        {LinkCheckKind::Busy, 0, "", false, false, "Busy, try later"},
+        {LinkCheckKind::Failed, 0, "connection refused", false, false, "connection refused"},
     };
     for (const Case& c : cases) {
         GrabberLink l = link("x", 0);
-        l.check = c.check;
+        l.check = {c.kind, c.status, c.failure.empty() ? nullptr : std::make_shared<const std::string>(c.failure)};
         l.no_look_up = c.no_look_up;
         l.magnet = c.magnet;
         EXPECT_EQ(grabber::link_check_text(l), c.text);

@@ -48,8 +48,8 @@ struct TextCase {
     std::vector<FoundLink> found;
 };
 
-TEST(transfer_text, EachCaseFindsItsLinks) {
-    const std::vector<TextCase> cases{
+std::vector<TextCase> text_cases() {
+    return {
         {"a balanced pair stays, the outer parenthesis and the full stop go", "see (http://a.example/x_(y)) now.",
          links({"http://a.example/x_(y)"})},
         {"a link in chat markup loses its closing mark", "*http://a.example/p* and **http://a.example/b**",
@@ -103,7 +103,55 @@ TEST(transfer_text, EachCaseFindsItsLinks) {
         {"an address without a host is dropped", "http:// and ftps:///x", {}},
         {"a text without links gives nothing", "plain words, nothing more", {}},
     };
-    for (const TextCase& c : cases) EXPECT_EQ(links_in_text(c.text), c.found) << c.what;
+}
+
+TEST(transfer_text, EachCaseFindsItsLinks) {
+    for (const TextCase& c : text_cases()) EXPECT_EQ(links_in_text(c.text), c.found) << c.what;
+}
+
+std::vector<FoundLink> streamed(std::string_view text, std::size_t piece) {
+    StreamedLinks reader;
+    for (std::size_t at = 0; at < text.size(); at += piece) reader.feed(text.substr(at, piece));
+    return reader.finish().all();
+}
+
+// Whatever the pieces, the links are those of the whole text: a link, a
+// line break, a byte-order mark or a UTF-8 sequence cut in two reads as
+// whole, and a record or a repeat far away counts as in one text.
+TEST(transfer_stream, PiecesOfAnySizeReadAsTheWholeText) {
+    std::vector<TextCase> cases = text_cases();
+    cases.push_back({"CR LF lines, a link at the very end without a line break",
+                     "http://a.example/1\r\n\r\nsee ftp://b.example/2.\r\nhttp://a.example/1#again\r\nhttps://c.example/3",
+                     links({"http://a.example/1", "ftp://b.example/2", "https://c.example/3"})});
+    cases.push_back({"invalid bytes beside a line break", "http://a.example/\xc3\nhttp://b.example/\xe2\x82\r\n",
+                     links({"http://a.example/%EF%BF%BD", "http://b.example/%EF%BF%BD"})});
+    cases.push_back({"a record after many loose links wins, its empty field kept as empty",
+                     "http://loose.example/1\nhttp://loose.example/2\r\n<\r\nhttp://r.example/x\r\nuser-agent:\r\n>\r\n",
+                     {record("http://r.example/x", std::nullopt, std::nullopt, "")}});
+    cases.push_back({"a byte-order mark alone", "\xEF\xBB\xBF", {}});
+    for (const TextCase& c : cases)
+        for (std::size_t piece : {1, 2, 3, 7, 64, 1 << 20})
+            EXPECT_EQ(streamed(c.text, piece), c.found) << c.what << " in pieces of " << piece;
+}
+
+TEST(transfer_stream, ManyLinksAndOneLongerThanABatchKeepTheirOrder) {
+    std::string text;
+    for (int n = 0; n < 30'000; ++n) text += "get http://h" + std::to_string(n % 7) + ".example/f/" + std::to_string(n) + "\r\n";
+    const std::string long_link = "https://long.example/" + std::string(FoundBatch::text_bytes + 10, 'x');
+    text += long_link + "\n";
+    for (int n = 0; n < 30'000; n += 1000) text += "http://h" + std::to_string(n % 7) + ".example/f/" + std::to_string(n) + "#again\n";
+    text += "magnet:?xt=urn:btih:abc&dn=1 http://last.example/\n";
+
+    StreamedLinks reader;
+    for (std::size_t at = 0; at < text.size(); at += 4096) reader.feed(std::string_view(text).substr(at, 4096));
+    const FoundLinks found = reader.finish();
+    EXPECT_GT(found.batches.size(), 2u);
+    EXPECT_EQ(found.size(), 30'003u);
+    const std::vector<FoundLink> all = found.all();
+    EXPECT_EQ(all, links_in_text(text));
+    ASSERT_EQ(all.size(), 30'003u);
+    EXPECT_EQ(all[30'000].url, long_link);
+    EXPECT_EQ(all.back().url, "http://last.example/");
 }
 
 // Chat, Markdown, HTML and e-mail as people paste them.
@@ -162,27 +210,33 @@ TEST(transfer_text, KeysAndWordTests) {
         EXPECT_FALSE(looks_like_link(word)) << word;
 }
 
+std::expected<std::vector<FoundLink>, LinksFileError> read_links(const std::filesystem::path& path) {
+    auto found = links_in_file(path);
+    if (!found) return std::unexpected(found.error());
+    return found->all();
+}
+
 TEST(transfer_files, ListFilesAreReadOrRefusedWithTheirReason) {
+    using Read = std::expected<std::vector<FoundLink>, LinksFileError>;
     harvel::testing::TempFolder folder;
     const auto page = folder.write("page.html", "<p><a href=\"http://a.example/1\">1</a></p>");
-    EXPECT_EQ(links_in_file(page), (std::vector<FoundLink>{link("http://a.example/1")}));
+    EXPECT_EQ(read_links(page), Read(std::vector<FoundLink>{link("http://a.example/1")}));
 
     // An invalid byte becomes U+FFFD, which ends no address.
     const auto broken = folder.write("broken.txt", "x \xff\xfe http://a.example/\xc3 y");
-    EXPECT_EQ(links_in_file(broken), (std::vector<FoundLink>{link("http://a.example/%EF%BF%BD")}));
+    EXPECT_EQ(read_links(broken), Read(std::vector<FoundLink>{link("http://a.example/%EF%BF%BD")}));
 
     const auto empty = folder.write("empty.txt", "");
-    EXPECT_EQ(links_in_file(empty), std::vector<FoundLink>{});
+    EXPECT_EQ(read_links(empty), Read(std::vector<FoundLink>{}));
 
     // Only a regular file is read: a FIFO would hold the reader until a
     // writer came, and /dev/zero never ends.
     const auto fifo = folder.path() / "fifo.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::filesystem::path& odd : {folder.path(), fifo, std::filesystem::path("/dev/zero")}) {
-        EXPECT_EQ(links_in_file(odd), LinksFileResult(std::unexpected(Io{"not a regular file"}))) << odd;
+        EXPECT_EQ(read_links(odd), Read(std::unexpected(Io{"not a regular file"}))) << odd;
     }
-    EXPECT_EQ(links_in_file(folder.path() / "gone.txt"),
-              LinksFileResult(std::unexpected(Io{"No such file or directory"})));
+    EXPECT_EQ(read_links(folder.path() / "gone.txt"), Read(std::unexpected(Io{"No such file or directory"})));
 }
 
 TEST(transfer_export, RowsAreWrittenInOrderWithTheirRequestsDetails) {

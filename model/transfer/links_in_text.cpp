@@ -12,6 +12,7 @@
 #include "engine/http/retry_rules.h"
 #include "engine/naming/unicode_text.h"
 #include "engine/whatwg/whatwg_url.h"
+#include "model/transfer/detail/ef2_lines.h"
 #include "model/transfer/detail/scan_candidates.h"
 #include "model/transfer/detail/stop_chars.h"
 #include "model/transfer/link_keys.h"
@@ -21,7 +22,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF"sv;
 constexpr std::string_view scheme_mark = "://"sv;
 constexpr std::string_view magnet_mark = "magnet:?"sv;
 // Tried in this order against letters glued in front of a scheme.
@@ -36,35 +36,11 @@ bool is_record_address(const std::string& address) {
 
 std::vector<FoundLink> ef2_records(std::string_view text) {
     std::vector<FoundLink> records;
-    std::optional<FoundLink> open;
-    bool has_address = false;
+    detail::Ef2Lines lines;
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = engine::trim_white_space(text.substr(start, end - start));
+        if (auto record = lines.line(text.substr(start, end - start))) records.push_back(std::move(*record));
         start = end + 1;
-        if (line == "<") {
-            open.emplace();
-            has_address = false;
-            continue;
-        }
-        if (!open) continue;
-        if (line == ">") {
-            if (has_address && is_record_address(open->url)) records.push_back(std::move(*open));
-            open.reset();
-            continue;
-        }
-        if (!has_address) {
-            open->url = std::string(line);
-            has_address = !line.empty();
-            continue;
-        }
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::string key = engine::ascii_lower(engine::trim_white_space(line.substr(0, colon)));
-        std::string value(engine::trim_white_space(line.substr(colon + 1)));
-        if (key == "referer") open->referer = std::move(value);
-        else if (key == "cookie") open->cookies = std::move(value);
-        else if (key == "user-agent") open->user_agent = std::move(value);
     }
     return records;
 }
@@ -108,24 +84,19 @@ std::string without_amp_entities(std::string_view text) {
     }
 }
 
-struct Accepted {
-    std::string text;
-    std::string key;  // what `seen_key` gives for the text
-};
-
-std::optional<Accepted> accepted_magnet(std::string text) {
+std::optional<detail::Accepted> accepted_magnet(std::string text) {
     if (!engine::equals_ascii_nocase(engine::trim_white_space(text).substr(0, magnet_mark.size()), magnet_mark))
         return std::nullopt;
     auto hash = magnet_hash(text);
     if (!hash) return std::nullopt;
-    return Accepted{std::move(text), "magnet:" + *hash};
+    return detail::Accepted{std::move(text), "magnet:" + *hash};
 }
 
-std::optional<Accepted> accepted_address(const std::string& text) {
+std::optional<detail::Accepted> accepted_address(const std::string& text) {
     auto address = engine::parse_whatwg_url(text);
     if (!address || !engine::is_supported_scheme(address->scheme) || !address->host || address->host->empty())
         return std::nullopt;
-    return Accepted{address->href(), address->href_without_fragment()};
+    return detail::Accepted{address->href(), address->href_without_fragment()};
 }
 
 // The next match of `mark` at or after a position, remembered: an answer
@@ -149,6 +120,44 @@ private:
 };
 
 }  // namespace
+
+std::string_view detail::without_byte_order_mark(std::string_view text) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF"sv;
+    return text.starts_with(byte_order_mark) ? text.substr(byte_order_mark.size()) : text;
+}
+
+std::optional<FoundLink> detail::Ef2Lines::line(std::string_view text) {
+    const std::string_view line = engine::trim_white_space(text);
+    if (line == "<") {
+        open_.emplace();
+        has_address_ = false;
+        return std::nullopt;
+    }
+    if (!open_) return std::nullopt;
+    if (line == ">") {
+        std::optional<FoundLink> record;
+        if (has_address_ && is_record_address(open_->url)) record = std::move(*open_);
+        open_.reset();
+        return record;
+    }
+    if (!has_address_) {
+        open_->url = std::string(line);
+        has_address_ = !line.empty();
+        return std::nullopt;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    const std::string key = engine::ascii_lower(engine::trim_white_space(line.substr(0, colon)));
+    std::string value(engine::trim_white_space(line.substr(colon + 1)));
+    if (key == "referer") open_->referer = std::move(value);
+    else if (key == "cookie") open_->cookies = std::move(value);
+    else if (key == "user-agent") open_->user_agent = std::move(value);
+    return std::nullopt;
+}
+
+std::optional<detail::Accepted> detail::accepted_candidate(std::string candidate, bool magnet) {
+    return magnet ? accepted_magnet(std::move(candidate)) : accepted_address(candidate);
+}
 
 void detail::scan_candidates(std::string_view text, const CandidateSink& take) {
     const std::string lower = engine::ascii_lower(text);
@@ -175,7 +184,7 @@ std::vector<FoundLink> scanned_links(std::string_view text) {
     std::vector<FoundLink> links;
     std::unordered_set<std::string> seen;
     detail::scan_candidates(text, [&](std::string candidate, bool magnet) {
-        auto accepted = magnet ? accepted_magnet(std::move(candidate)) : accepted_address(candidate);
+        auto accepted = detail::accepted_candidate(std::move(candidate), magnet);
         if (!accepted || !seen.insert(std::move(accepted->key)).second) return;
         FoundLink found;
         found.url = std::move(accepted->text);
@@ -187,7 +196,7 @@ std::vector<FoundLink> scanned_links(std::string_view text) {
 }  // namespace
 
 std::vector<FoundLink> links_in_text(std::string_view text) {
-    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    text = detail::without_byte_order_mark(text);
     if (auto records = ef2_records(text); !records.empty()) return records;
     return scanned_links(text);
 }
