@@ -107,8 +107,10 @@ std::expected<void, ClientError> CurlTransfer::set_method_and_headers(CURL* easy
         if (!is_header_name(name) || !is_header_value(value)) {
             return std::unexpected(build_error("invalid header " + name));
         }
-        // "Name;" is curl's way to send a header with an empty value.
-        if (!append(header_list_, value.empty() ? name + ";" : name + ": " + value)) {
+        // "Name;" is curl's way to send a header with an empty value; curl
+        // would drop a header whose value is only blanks.
+        const bool blank = value.find_first_not_of(" \t") == std::string::npos;
+        if (!append(header_list_, blank ? name + ";" : name + ": " + value)) {
             return std::unexpected(build_error("out of memory"));
         }
     }
