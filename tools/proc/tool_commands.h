@@ -16,12 +16,15 @@
 #include "tools/proc/cookie_args.h"
 #include "tools/proc/proc_error.h"
 #include "tools/tool_command.h"
+#include "tools/vimeo/vimeo_playlist.h"
 
 namespace harvel::tools {
 
 struct ToolSettings {
     ToolNetworkSettings network;
     std::optional<std::string> cookie_browser;  // as "--cookies-from-browser" takes it
+    // Playlists on this domain's player addresses are read without yt-dlp.
+    std::string vimeo_domain{vimeo::cdn_domain};
 };
 
 // Set by the look-up's certificate retry; read by every yt-dlp command

@@ -7,6 +7,7 @@
 #include "logging/logger.h"
 #include "tools/proc/cookie_args.h"
 #include "tools/proc/tool_signs.h"
+#include "tools/proc/vimeo_lookup.h"
 #include "tools/video/info_extensions.h"
 
 namespace harvel::tools {
@@ -99,6 +100,11 @@ std::expected<ToolOutput, ProcError> run_ytdlp_with_retry(const std::filesystem:
 std::expected<Lookup, ProcError> run_ytdlp_lookup(const std::filesystem::path& program, const ArgumentList& arguments,
                                                   std::string_view address, std::chrono::milliseconds limit,
                                                   const ToolSettings& settings) {
+    if (vimeo::is_vimeo_playlist_url(address, settings.vimeo_domain)) {
+        auto info = vimeo_lookup(arguments, address, settings);
+        if (!info) return std::unexpected(std::move(info.error()));
+        return Lookup{.output = std::move(*info), .messages = {}};
+    }
     auto result = with_certificate_retry(program, arguments, address, limit, settings);
     if (result) return Lookup{.output = std::move(result->stdout_bytes), .messages = std::move(result->warnings)};
     const std::string text = result.error().text();
