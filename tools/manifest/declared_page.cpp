@@ -1,0 +1,36 @@
+#include "tools/manifest/declared_page.h"
+
+#include "engine/http/web_page.h"
+#include "engine/naming/unicode_text.h"
+#include "engine/request/page_body.h"
+#include "engine/request/page_fetch.h"
+
+namespace harvel::tools::manifest {
+
+asio::awaitable<std::expected<DeclaredPage, engine::DownloadError>> read_declared_page(std::string address,
+                                                                                     engine::DownloadOptions options) {
+    auto url = engine::Url::parse(address);
+    if (!url) {
+        engine::ClientError failure;
+        failure.category = engine::ClientError::Category::Build;
+        failure.causes.push_back(url.error());
+        co_return std::unexpected(engine::DownloadError::from_client(std::move(failure)));
+    }
+    const engine::CancellationToken cancel;
+    auto building = engine::page_client(options, *url, cancel);
+    auto client = co_await std::move(building);
+    if (!client) co_return std::unexpected(std::move(client.error()));
+    auto asking = engine::page_request(std::move(options), std::move(*url), std::move(*client), cancel);
+    auto answer = co_await std::move(asking);
+    if (!answer) co_return std::unexpected(std::move(answer.error()));
+    DeclaredPage page{answer->response.head.url.text(), {}};
+    if (!engine::is_html_response(answer->response.head.headers)) co_return page;
+    auto reading = engine::read_page_body(std::move(answer->response), cancel, engine::web::max_scanned_page);
+    auto body = co_await std::move(reading);
+    if (!body) co_return std::unexpected(std::move(body.error()));
+    const std::string text = engine::utf8_lossy(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
+    page.media = engine::web::scan_page_media(text, page.final_address);
+    co_return page;
+}
+
+}  // namespace harvel::tools::manifest
