@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/tests/rig/dns.h"
 #include "testing/http_server.h"
@@ -15,8 +13,8 @@
 #include "testing/temp_folder.h"
 #include "tools/manifest/manifest_probe.h"
 #include "tools/manifest/playlist_fetch.h"
+#include "tools/manifest/tests/fetch_options.h"
 #include "tools/manifest/time_limit.h"
-#include "tools/tests/release_test_support.h"
 
 namespace harvel::tools::manifest {
 namespace {
@@ -26,11 +24,7 @@ using harvel::testing::Body;
 using harvel::testing::HttpServer;
 using harvel::testing::RouteOptions;
 
-engine::DownloadOptions options() {
-    auto made = test::one_connection_options();
-    made.set_user_agent("OptionsAgent/1");
-    return made;
-}
+engine::DownloadOptions options() { return test::fetch_options(); }
 
 PageContext page() {
     PageContext context;
@@ -38,13 +32,6 @@ PageContext page() {
     context.referer = "http://site.test/watch";
     context.origin = "http://site.test";
     return context;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A master with two variants as ffmpeg writes it; only the playlists are
@@ -65,8 +52,8 @@ const FfmpegMaster& ffmpeg_master() {
              "-hls_playlist_type", "vod", "-master_pl_name", "master.m3u8", "-var_stream_map", "v:0 v:1",
              (folder.path() / "out_%v.m3u8").string()});
         EXPECT_TRUE(run && run->exit_code == 0) << (run ? run->output : run.error());
-        return FfmpegMaster{read_file(folder.path() / "master.m3u8"), read_file(folder.path() / "out_0.m3u8"),
-                            read_file(folder.path() / "out_1.m3u8")};
+        const auto file = [&](const char* name) { return harvel::testing::read_file(folder.path() / name); };
+        return FfmpegMaster{file("master.m3u8"), file("out_0.m3u8"), file("out_1.m3u8")};
     }();
     return made;
 }

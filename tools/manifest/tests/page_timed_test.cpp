@@ -8,7 +8,7 @@
 #include "engine/tests/rig/dns.h"
 #include "testing/http_server.h"
 #include "tools/manifest/page_timed.h"
-#include "tools/tests/release_test_support.h"
+#include "tools/manifest/tests/fetch_options.h"
 
 namespace harvel::tools::manifest {
 namespace {
@@ -16,11 +16,7 @@ namespace {
 using harvel::testing::Body;
 using harvel::testing::HttpServer;
 
-engine::DownloadOptions options() {
-    auto made = test::one_connection_options();
-    made.set_user_agent("OptionsAgent/1");
-    return made;
-}
+engine::DownloadOptions options() { return test::fetch_options(); }
 
 std::optional<FetchedText> read(const std::string& address, PageContext request = {},
                                 std::chrono::steady_clock::duration limit = page_limit) {
