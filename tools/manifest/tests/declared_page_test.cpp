@@ -68,7 +68,10 @@ TEST_F(DeclaredPageRead, AnAnswerThatIsNoPageIsNeverRead) {
     ASSERT_TRUE(image) << image.error().text();
     EXPECT_EQ(image->final_address, nginx->http_url("/image.png"));
     EXPECT_TRUE(image->media.json_ld.empty());
-    const auto log = nginx->access_log();
+    // nginx logs a request it was cut off from once its next write fails,
+    // which may come after the log's own mark: ask until it is there.
+    std::vector<harvel::testing::AccessEntry> log;
+    for (int asked = 0; asked < 200 && log.empty(); ++asked) log = nginx->access_log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_LT(log.front().bytes_sent, 16u * 1024 * 1024);
 }
