@@ -13,6 +13,7 @@
 #include "testing/child_process.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
+#include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
 #include "tools/proc/tool_signs.h"
@@ -210,6 +211,70 @@ TEST_F(YtDlpLookupRetries, RealYtDlpTrustsTheSystemsStoreAfterACertificateFailur
         }
         EXPECT_EQ(use_system_certificates(), c.answered);
     }
+}
+
+// Debian's yt-dlp reading a real Firefox profile under a test HOME: the
+// profile's cookie makes the loopback server offer a WebM file where its
+// cookie-less answer is MP4, so "-f fmp4" (the generic extractor's id for
+// an MP4 answer) fails only with the cookies.
+TEST_F(YtDlpLookupRetries, RealYtDlpLeavesOutTheFirefoxCookiesThatMadeTheSiteRefuse) {
+    const auto ytdlp = testing::find_program("yt-dlp");
+    const auto firefox = testing::find_program("firefox-esr");
+    ASSERT_TRUE(ytdlp && firefox);
+    auto server = testing::HttpServer::start();
+    ASSERT_TRUE(server);
+    (*server)->put("/visit", testing::Body::bytes("<html><body>set</body></html>"));
+    (*server)->set_route("/visit", {.content_type = "text/html",
+                                    .extra_headers = {{"Set-Cookie", "gate=open; Max-Age=86400; Path=/"}}});
+    (*server)->put("/clip", testing::Body::bytes(std::string(4096, 'v')));
+    (*server)->set_request_hook([](const testing::RequestContext& request, testing::RouteOptions& options) {
+        if (request.head.path() != "/clip") return;
+        const auto cookie = request.head.header("Cookie");
+        options.content_type = cookie && cookie->find("gate=open") != std::string_view::npos ? "video/webm" : "video/mp4";
+    });
+
+    testing::TempFolder home;
+    const auto visited = testing::program_output({"env", "HOME=" + home.path().string(), firefox->string(),
+                                                  "--headless", "--screenshot",
+                                                  (home.path() / "shot.png").string(), (*server)->url("/visit")});
+    ASSERT_TRUE(visited && visited->exit_code == 0) << (visited ? visited->output : visited.error());
+    // This Firefox keeps its profiles under XDG's folder; Debian's yt-dlp
+    // looks in the older one.
+    const fs::path profiles = home.path() / ".config/mozilla/firefox";
+    if (fs::exists(profiles) && !fs::exists(home.path() / ".mozilla/firefox")) {
+        fs::create_directories(home.path() / ".mozilla");
+        fs::create_directory_symlink(profiles, home.path() / ".mozilla/firefox");
+    }
+
+    const fs::path runs = home.path() / "runs";
+    const fs::path wrapper = test::script(home.path() / "yt-dlp",
+                                          "export HOME='" + home.path().string() + "'\n" +
+                                              "tr '\\0' '\\37' < /proc/$$/cmdline >> '" + runs.string() +
+                                              "'\necho >> '" + runs.string() + "'\nexec '" + ytdlp->string() +
+                                              "' \"$@\"");
+    const auto looked = run_ytdlp_lookup(wrapper, {"-J", "-f", "fmp4", "--no-playlist"}, (*server)->url("/clip"),
+                                         std::chrono::seconds(60), settings_with("firefox"));
+    ASSERT_TRUE(looked) << looked.error().text();
+    EXPECT_TRUE(looked->cookies_dropped);
+    std::vector<ArgumentList> lookups;
+    std::istringstream lines(testing::read_file(runs));
+    for (std::string line; std::getline(lines, line);) {
+        ArgumentList run;
+        std::istringstream items(line);
+        for (std::string item; std::getline(items, item, '\x1f');) run.push_back(item);
+        if (holds(run, "-J")) lookups.push_back(std::move(run));
+    }
+    ASSERT_EQ(lookups.size(), 2u);
+    EXPECT_TRUE(holds(lookups[0], "--cookies-from-browser"));
+    EXPECT_FALSE(holds(lookups[1], "--cookies-from-browser"));
+    // The caller's arguments end with the switch, before yt-dlp's fixed options.
+    const auto off = std::ranges::find(lookups[1], "--no-cookies-from-browser");
+    ASSERT_NE(off, lookups[1].end());
+    EXPECT_EQ(*(off - 1), "--no-playlist");
+    const auto cookie_requests = std::ranges::count_if((*server)->requests(), [](const auto& request) {
+        return request.head.path() == "/clip" && request.head.header("Cookie");
+    });
+    EXPECT_GE(cookie_requests, 1);
 }
 
 TEST(YtDlpLookupArguments, WithoutBrowserCookies) {
