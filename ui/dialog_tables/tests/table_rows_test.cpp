@@ -129,7 +129,7 @@ TEST_F(TableRows, GrabberMixedBoxesAndStatusColours) {
         data.links.push_back(link);
     }
     data.links[1].magnet = true;
-    data.links[2].check = {model::grabber::LinkCheckKind::Offline, 404, ""};
+    data.links[2].check = {model::grabber::LinkCheckKind::Offline, 404};
     grabber::GrabberSlots slots;
     const Body body = [&](memory::WidgetUi& ui) {
         const auto shown = model::grabber::grabber_rows(data.links, data.packages, false);

@@ -110,13 +110,13 @@ void fill(DemoData& d, bool persian) {
         return l;
     };
     using model::grabber::LinkCheckKind;
-    d.grabber.links = {link("sintel-4k.mkv", 0, 4'000'000'000, true, {LinkCheckKind::Online, 0, ""}),
-                       link("sintel-1080p.mkv", 0, 1'200'000'000, false, {LinkCheckKind::Offline, 404, ""}),
+    d.grabber.links = {link("sintel-4k.mkv", 0, 4'000'000'000, true, {LinkCheckKind::Online, 0}),
+                       link("sintel-1080p.mkv", 0, 1'200'000'000, false, {LinkCheckKind::Offline, 404}),
                        link("sintel.torrent", 0, std::nullopt, false, {}),
-                       link("tears.mkv", 1, 700'000'000, true, {LinkCheckKind::Checking, 0, ""})};
+                       link("tears.mkv", 1, 700'000'000, true, {LinkCheckKind::Checking, 0})};
     d.grabber.links[2].magnet = true;
     for (int i = 0; i < 6; ++i) {
-        d.grabber.links.push_back(link("extra-" + std::to_string(i) + ".zip", 0, 1000, true, {LinkCheckKind::Busy, 0, ""}));
+        d.grabber.links.push_back(link("extra-" + std::to_string(i) + ".zip", 0, 1000, true, {LinkCheckKind::Busy, 0}));
     }
 
     d.formats = {{"1080p", "mp4", 500'000'000, true},
