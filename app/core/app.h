@@ -49,6 +49,7 @@
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
+#include "app/clicknload/click_n_load.h"
 #include "app/grabber/grabber.h"
 #include "app/grabber/link_parts.h"
 #include "app/imports/list_imports.h"
@@ -641,6 +642,14 @@ public:
     const bool has_window;
     const std::shared_ptr<Clock> clock;
     const std::shared_ptr<FrameContext> ctx;
+    ClickNLoad click_n_load;
+    // The listener brought to `on`, a failed start in the notice; a stop
+    // joins the listener's thread, so it runs on a job.
+    void follow_click_n_load(bool on);
+    // Each frame: posts of allowed sites into the grabber, the others kept
+    // for the prompt.
+    void take_click_n_load();
+    void answer_click_n_load(PromptAnswer answer);
 
 private:
     explicit App(AppLinks links);

@@ -72,6 +72,7 @@ App::App(AppLinks links)
     : has_window(links.has_window),
       clock(std::move(links.clock)),
       ctx(std::move(links.ctx)),
+      click_n_load(links.wake),
       runtime_(std::move(links.runtime)),
       requests_(std::move(links.requests)),
       on_request_(std::move(links.on_request)),
@@ -157,6 +158,8 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->unsaved_files = std::move(list.unsaved);
     if (app->has_window) app->offer_unsaved_rows();
     app->fetch_proxy_script();
+    // The window-less mode never listens, not even for a moment.
+    if (app->has_window) app->follow_click_n_load(app->settings.cnl_on);
     return app;
 }
 
@@ -167,7 +170,7 @@ std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optiona
     // No X connection without a window, even where DISPLAY is set: the
     // server's end must not end the downloads.
     app->input_age = {};
-    // Click'n'Load is not part of this build, so no listener runs to stop.
+    app->follow_click_n_load(false);
     app->tell_stray_sidecars();
     return app;
 }

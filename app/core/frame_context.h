@@ -68,6 +68,10 @@ struct Focus {
 struct Close {
     bool operator==(const Close&) const = default;
 };
+// The window manager marks the window as wanting the user (urgency).
+struct Attention {
+    bool operator==(const Attention&) const = default;
+};
 // In points.
 struct SmallestInnerSize {
     double width = 0;
@@ -85,7 +89,8 @@ struct OuterPosition {
     double y = 0;
     bool operator==(const OuterPosition&) const = default;
 };
-using Command = std::variant<Visible, Minimized, Maximized, Focus, Close, SmallestInnerSize, InnerSize, OuterPosition>;
+using Command =
+    std::variant<Visible, Minimized, Maximized, Focus, Close, Attention, SmallestInnerSize, InnerSize, OuterPosition>;
 }  // namespace viewport
 
 class FrameContext {

@@ -45,6 +45,7 @@ void apply_settings(App& app, const model::Settings& edited, const model::Settin
     platform::regional::set(app.settings.regional);
     set_mark_downloads(app.settings.mark_downloads);
     if (!app.settings.cnl_on) app.settings.cnl_sites.clear();
+    if (!app.windowless) app.follow_click_n_load(app.settings.cnl_on);
     // The script is fetched again on every OK, also under an unchanged
     // address: the server's copy may have changed since.
     if (app.settings.proxy_mode == model::proxy_mode_script) app.fetch_proxy_script();

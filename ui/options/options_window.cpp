@@ -9,6 +9,7 @@
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/archives_page.h"
 #include "ui/options/connection_page.h"
 #include "ui/options/dates_page.h"
 #include "ui/options/downloads_page.h"
@@ -49,6 +50,7 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
         case 5: return proxy_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);
         case 8: return sounds_page(ui, state, origin.x, origin.y);
+        case 10: return archives_page(ui, state, origin);
         default: break;
     }
     if (state.page == 9 || state.page >= 12) return dates_page(ui, state, origin.x, origin.y);

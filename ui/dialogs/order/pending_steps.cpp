@@ -21,6 +21,7 @@
 #include "ui/dialogs/add_url/add_url_dialog.h"
 #include "ui/dialogs/categories/category_windows.h"
 #include "ui/dialogs/checksum/checksum_window.h"
+#include "ui/dialogs/cnl_site/cnl_site_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/complete/complete_window.h"
@@ -66,7 +67,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {11, "queue-pick", &show_queue_pick},
     {12, "link grabber look-ups", &grabber_lookups},
     {13, "grabber", nullptr},
-    {14, "cnl-site", nullptr},
+    {14, "cnl-site", &show_cnl_site},
     {15, "needs-7zip", nullptr},
     {16, "archive-password", nullptr},
     {17, "category-edit", &show_category_editor},

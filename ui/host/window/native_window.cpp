@@ -378,6 +378,8 @@ void NativeWindow::apply(const app::viewport::Command& command) {
                 glfwFocusWindow(window_);
             } else if constexpr (std::is_same_v<Asked, vp::Close>) {
                 close_asked_ = true;
+            } else if constexpr (std::is_same_v<Asked, vp::Attention>) {
+                glfwRequestWindowAttention(window_);
             } else if constexpr (std::is_same_v<Asked, vp::InnerSize>) {
                 glfwSetWindowSize(window_, std::max(1, static_cast<int>(std::lround(asked.width * ppp))),
                                   std::max(1, static_cast<int>(std::lround(asked.height * ppp))));
