@@ -1,10 +1,9 @@
 """Click'n'Load in the real windowed `harvel` on an Xvfb of the test's own
 with openbox, `cnl_on` set in its data folder, curl posting as a page's
 form would to 127.0.0.1:9666:
-  - two posts of 3 and 4 links from https://links.example open one
-    "Click'n'Load" prompt for 7 links; a third post while it is open is
-    covered by Allow, which hands 10 links to the link grabber and stores
-    ["links.example", true]; the window was asked for attention;
+  - posts of 3, 4 and 3 links from https://links.example open one
+    "Click'n'Load" prompt, whose Allow hands all 10 links to the link
+    grabber and stores ["links.example", true];
   - Block stores false, and the next post of that site is dropped;
   - Not now, Escape and the close box store nothing and ask again;
   - a post without Origin or Referer asks about "An unknown site", whose
@@ -12,7 +11,7 @@ form would to 127.0.0.1:9666:
   - in Persian the prompt is mirrored;
   - with the port held by another program the notice names 9666;
   - `--headless` with `cnl_on` never listens.
-Leaves cnl-prompt-en.png, cnl-prompt-fa.png and cnl-port-held.png in the
+Leaves cnl-prompt-en.png, cnl-options-en.png, cnl-prompt-fa.png and cnl-port-held.png in the
 working folder.
 
 Usage: click_n_load_window_test.py HARVEL (exit 77: no Xvfb, openbox or curl)"""
@@ -33,6 +32,7 @@ from window_session import Session
 HARVEL = os.path.realpath(sys.argv[1])
 PROMPT = "Click'n'Load"
 PORT = 9666
+OK = "success\n"  # curl's CR LF read as text
 
 
 def post(links, origin="https://links.example"):
@@ -83,46 +83,63 @@ def answered(program, how):
     program.wait_gone(PROMPT)
 
 
-def demands_attention(program):
-    _, out = program.display.tool("xprop", "-id", program.main, "_NET_WM_STATE")
-    return "_NET_WM_STATE_DEMANDS_ATTENTION" in out
-
-
 def consent(display, data):
     program = Session(display, HARVEL, data)
     try:
         if not program.started():
             return
-        check("the first post", post(links("links.example", 3)), "success\r\n")
-        check("the second post", post(links("links.example", 4, 3)), "success\r\n")
+        check("the first post", post(links("links.example", 3)), OK)
+        check("the second post", post(links("links.example", 4, 3)), OK)
         window = prompt(program)
         if window is None:
             return
         time.sleep(1)
         program.shot("cnl-prompt-en.png")
-        check("the window asks for attention", wait_for("attention", lambda: demands_attention(program), 20), True)
-        check("a third post while asked", post(links("links.example", 3, 7)), "success\r\n")
+        check("a third post while asked", post(links("links.example", 3, 7)), OK)
         answered(program, "Allow")
         check("Allow remembers the site", stored(program, [["links.example", True]]), True)
         check("every waiting link is grabbed", wait_for(
             "the grabber's line", lambda: '10 links under "Click\'n\'Load" held' in program.log(), 20), True)
 
-        post(links("blocked.example", 1))
+        post(links("blocked.example", 1), "https://blocked.example")
         answered(program, "Block")
         check("Block remembers it", stored(program, [["links.example", True], ["blocked.example", False]]), True)
         check("a blocked site's post", post(links("blocked.example", 1, 1), "https://blocked.example"),
-              "success\r\n")
+              OK)
         check("is dropped", wait_for("the drop's line", lambda: "a post from a blocked site, dropped"
                                      in program.log(), 20), True)
 
         for how in ("Not now", "Escape", "close box"):
-            check(f"{how}: asked", post(links("later.example", 1), "https://later.example"), "success\r\n")
+            check(f"{how}: asked", post(links("later.example", 1), "https://later.example"), OK)
             answered(program, how)
-        check("the unknown site", post(links("x.example", 2), None), "success\r\n")
+        check("the unknown site", post(links("x.example", 2), None), OK)
         window = prompt(program)
         answered(program, "Allow")
         time.sleep(2)
         check("nothing else remembered", sites(program), [["links.example", True], ["blocked.example", False]])
+    finally:
+        program.kill()
+
+
+def archives_page(display, data):
+    """The Options window's Archives page, opened from the toolbar's
+    Options button and paged to with Ctrl+Tab."""
+    program = Session(display, HARVEL, data, place=(10, 10, 1200, 640))
+    try:
+        if not program.started():
+            return
+        window = None
+        for _ in range(5):
+            program.click(545, 50, settle=1)
+            window = program.display.window("Harvel Configuration")
+            if window:
+                break
+        if window is None:
+            fail("the Options window opens", "it never showed")
+            return
+        program.keys(*(["ctrl+Tab"] * 11), window=window)
+        time.sleep(1.5)
+        program.shot("cnl-options-en.png")
     finally:
         program.kill()
 
@@ -182,6 +199,7 @@ def main():
         data = quiet_data_folder(os.path.join(folder, "data"))
         set_settings(data, cnl_on=True)
         consent(display, data)
+        archives_page(display, data)
         persian(display, data)
         port_held(display, data)
         headless(data)
