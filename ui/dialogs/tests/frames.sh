@@ -47,14 +47,20 @@ start_rig() {  # log, environment and arguments...
     dialog=$polled
     xdotool windowactivate --sync "$dialog" 2>/dev/null
 }
+alt_f4_answered() {  # log
+    xdotool key --window "$dialog" alt+F4 2>/dev/null
+    sleep 2
+    grep -q "answer Closed" "$1"
+}
 mkfifo "$work/stdin"
 exec 3<>"$work/stdin"
 
 for caption in 0 1; do
     log=$work/notice-$caption.log
     start_rig "$log" "$rig" notice --text "a notice to close" --caption "$caption"
-    xdotool key --window "$dialog" alt+F4
-    poll grep -q "answer Closed" "$log"
+    # A key that comes before the notice takes input is lost on a loaded
+    # machine: it is sent again until the answer is there.
+    poll alt_f4_answered "$log"
     check "Alt+F4 on a notice (drawn caption $caption) gives the closed answer" "$(grep -c 'answer' "$log")" 1
     kill "$rig_pid" 2>/dev/null
 done
