@@ -133,8 +133,17 @@ BuiltFonts build_font_set(std::string_view language, const FontSources& sources,
             }
         }
     }
-    if (auto symbols = load_font_file("seguisym.ttf", language, sources)) {
-        fallbacks.push_back({"symbols-0", std::move(symbols)});
+    // Every symbol font found joins the chain, as none has every symbol:
+    // Noto Sans Symbols2 has no arrows, which Symbola has.
+    std::vector<std::filesystem::path> symbol_paths;
+    for (const auto& request : requests_for_file("seguisym.ttf", language, std::nullopt)) {
+        if (!sources.finder) break;
+        auto symbols = open_location(sources.finder->find(request, language), sources);
+        if (!symbols || std::find(symbol_paths.begin(), symbol_paths.end(), symbols->path()) != symbol_paths.end()) {
+            continue;
+        }
+        symbol_paths.push_back(symbols->path());
+        fallbacks.push_back({"symbols-" + std::to_string(symbol_paths.size() - 1), std::move(symbols)});
     }
     append_fallbacks(set, fallbacks);
     return built;

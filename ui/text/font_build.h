@@ -4,8 +4,8 @@
 // in its place) leading both, the widget kit's named families "tahoma",
 // "tahoma-bold" and "arial-bold", then behind every family the fallback
 // list: "segoe-ui-fallback", the language's own families and the symbol
-// font "symbols-0". Building reads font files: do it before the first
-// frame or on a job, and hand the set to the engine.
+// fonts "symbols-0", "symbols-1" and on. Building reads font files: do it
+// before the first frame or on a job, and hand the set to the engine.
 
 #include <optional>
 #include <string>

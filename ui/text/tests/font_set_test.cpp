@@ -172,7 +172,7 @@ TEST(SystemFontSet, NamedFamiliesBindToTheirFonts) {
     ASSERT_GE(tahoma.size(), 3u);
     EXPECT_EQ(tahoma[0], "tahoma");
     EXPECT_EQ(tahoma[1], "segoe-ui-fallback");
-    EXPECT_EQ(tahoma.back(), "symbols-0");
+    EXPECT_TRUE(tahoma.back().starts_with("symbols-"));
     EXPECT_EQ(built.set.font("tahoma-bold")->family(), "Tahoma");
     if (const auto* arial = built.set.font("arial-bold")) {
         EXPECT_EQ(arial->family(), "Liberation Sans");
@@ -184,6 +184,21 @@ TEST(SystemFontSet, NamedFamiliesBindToTheirFonts) {
     EXPECT_GT(width, 10u);
     EXPECT_EQ(classic_text_width(built.set, "File"), width);
     EXPECT_EQ(measure_classic_text(built.set, ""), 0u);
+}
+
+TEST(PrivateSymbolFonts, EverySymbolFontFoundJoinsTheChain) {
+    // Noto Sans Symbols2 has no arrows; Symbola, behind it, has them.
+    const auto symbola = testing::system_font("Symbola_hint.ttf");
+    if (symbola.empty()) GTEST_SKIP() << "Symbola (fonts-symbola) is not installed";
+    auto files = fixture_files();
+    files.push_back(symbola);
+    testing::PrivateFonts fonts{files};
+    FaceCache cache;
+    const BuiltFonts built = build_font_set("en", {.finder = fonts.finder().get(), .opener = {}, .cache = &cache});
+    const Names& proportional = built.set.family(proportional_family);
+    EXPECT_TRUE(ends_with(proportional, {"symbols-0", "symbols-1"}));
+    EXPECT_FALSE(built.set.font("symbols-0")->has_char(U'\u2192'));
+    EXPECT_TRUE(built.set.font("symbols-1")->has_char(U'\u2192'));
 }
 
 }  // namespace
