@@ -197,6 +197,14 @@ public:
     // Every running engine download gets its own limit, else the global
     // one while the limiter is on.
     void apply_speed_limits();
+    // The row's "Download in order" (or, `ends_first`, "First and last
+    // pieces first") switched, and the running torrent told.
+    void toggle_piece_order(std::uint64_t id, bool ends_first);
+    // The keys an action or a rename works on now.
+    std::set<std::string> torrents_in_flight() const;
+    // The session's state code of the torrent (0 checking to 4 failed);
+    // none without a session or a listing.
+    std::optional<std::uint8_t> torrent_phase(const std::string& key) const;
     // The next row after the one selected (wrapping, then among all
     // downloads when the view hides every match) that the request finds,
     // also kept in `found_row`; none: the "Cannot find" message.
@@ -716,6 +724,7 @@ private:
     // Added rows given back while they were still running: removed once stopped.
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
+    void start_torrent_download(model::Item& item, bool want_window);
     // Set while the queues start their rows: nothing is asked of the user then.
     bool starting_for_queue_ = false;
     // The limit ticked and typed in the row's progress window, if open.

@@ -105,7 +105,7 @@ void App::apply_speed_limits() {
         const bool on = settings.speed_limit_on || item.own_limit.has_value();
         const std::uint64_t limit = item.own_limit.value_or(std::max<std::uint64_t>(settings.speed_limit_kb, 1) *
                                                             bytes_per_kb);
-        engine::Download::set_speed_limit(run->handle, on ? std::optional(limit) : std::nullopt);
+        set_transfer_speed_limit(*run, on, limit);
     }
 }
 
@@ -222,6 +222,8 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::TorrentReannounce:
         case K::TorrentInOrder:
         case K::TorrentEndsFirst:
+            if (current && current->torrent) toggle_piece_order(current->id, command.kind == K::TorrentEndsFirst);
+            break;
         case K::TorrentAddTrackers:
         case K::TorrentFiles:
             if (current && current->torrent) not_in_this_build();

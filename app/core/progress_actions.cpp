@@ -9,6 +9,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"
+#include "app/torrents/torrent_transfer.h"
 #include "app/moves/rename_blocker.h"
 #include "app/netwatch/sip_hash.h"
 #include "app/progress/rename_field.h"
@@ -145,12 +146,13 @@ void App::apply_progress_action(std::uint64_t id, const progress::ProgressAction
                 row->own_limit = taken.remember && taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
                 if (RowRun* run = row_run(*row)) {
                     run->own_limit = taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
-                    engine::Download::set_speed_limit(run->handle, run->own_limit);
+                    set_transfer_speed_limit(*run, run->own_limit.has_value(), run->own_limit.value_or(0));
                 }
                 list_changed = true;
             } else if constexpr (std::is_same_v<A, progress::SetUploadLimit>) {
                 if (row->torrent) {
                     row->torrent->upload_limit = taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
+                    if (TorrentTransfer* transfer = torrent_transfer(*row)) transfer->set_upload_limit(row->torrent->upload_limit);
                     list_changed = true;
                 }
             } else if constexpr (std::is_same_v<A, progress::SelectFiles>) {

@@ -61,7 +61,7 @@ void App::start_stopped_of(std::vector<std::uint64_t>& waiting) {
 void App::stop_download(std::uint64_t id) {
     model::Item* item = find_item(id);
     if (!item) return;
-    if (RowRun* run = row_run(*item)) engine::Download::cancel(run->handle);
+    if (RowRun* run = row_run(*item)) stop_transfer(*run);
 }
 
 void App::start_queue(std::size_t index) {

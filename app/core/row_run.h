@@ -1,20 +1,26 @@
 #pragma once
-// What runs a row, as the row's opaque job holds it: the engine download's
-// handle and the live figures the frame tick keeps beside it (the speed
-// sample, the last log line copied, the last snapshot).
+// What runs a row, as the row's opaque job holds it: its transfer (an
+// engine download or a torrent) and the live figures the frame tick keeps
+// beside it (the speed sample, the last log line copied, the last
+// snapshot), with the operations every kind of transfer answers.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include "engine/download.h"
 #include "model/records/item.h"
 
 namespace harvel::app {
 
+class TorrentTransfer;
+using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>>;
+
 struct RowRun {
-    engine::DownloadHandle handle;
+    Transfer transfer;
     std::optional<engine::DownloadSnapshot> live;
     std::chrono::steady_clock::time_point sampled_at;
     std::uint64_t sampled_bytes = 0;
@@ -29,7 +35,24 @@ inline RowRun* row_run(const model::Item& item) {
     return item.job ? static_cast<RowRun*>(item.job->job.get()) : nullptr;
 }
 
-// Gives the row a job for an engine download that has just started.
-void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::chrono::steady_clock::time_point now);
+inline TorrentTransfer* torrent_transfer(const model::Item& item) {
+    const RowRun* run = row_run(item);
+    const auto* held = run ? std::get_if<std::shared_ptr<TorrentTransfer>>(&run->transfer) : nullptr;
+    return held ? held->get() : nullptr;
+}
+
+// Gives the row a job for a transfer that has just started.
+void attach_run(model::Item& item, Transfer transfer, std::chrono::steady_clock::time_point now);
+
+// The transfer's snapshot for this frame.
+engine::DownloadSnapshot update_item_live_state(RowRun& run);
+// An engine download is cancelled; a torrent paused, or let go when it had finished.
+void stop_transfer(RowRun& run);
+// The transfer's own download limit, bytes per second.
+void set_transfer_speed_limit(RowRun& run, bool on, std::uint64_t rate);
+std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run);
+// The limit the progress window shows as the run's: an engine download's
+// own one from the window, a torrent's stored download limit.
+std::optional<std::uint64_t> live_limit_of(const RowRun& run);
 
 }  // namespace harvel::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/row_run.h"
+#include "app/torrents/torrent_transfer.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_locale.h"
@@ -42,7 +43,13 @@ std::string extension_of(const std::string& name) {
 RowLive row_live(const model::Item& item) {
     const RowRun* run = row_run(item);
     if (!run) return {};
-    return {.snapshot = run->live ? &*run->live : nullptr, .transfer = true, .speed = run->speed};
+    RowLive live{.snapshot = run->live ? &*run->live : nullptr, .transfer = true, .speed = run->speed};
+    if (const TorrentTransfer* torrent = torrent_transfer(item)) {
+        const TorrentCounts counts = torrent->counts();
+        live.peers = counts.peers;
+        live.upload_speed = counts.upload_speed;
+    }
+    return live;
 }
 
 std::optional<std::string> service_progress_text(const model::Item&, const RowLive& live) {
@@ -132,13 +139,12 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     const bool torrent_kind = item.torrent || item.remote;
     texts.kind = torrent_kind ? i18n::tr("Torrent") : i18n::tr("Web");
     if (item.torrent) {
-        // No peers or upload without the torrent session.
-        texts.peers = i18n::format_integer(0);
+        texts.peers = i18n::format_integer(live.peers);
         const double ratio = item.downloaded == 0 ? 0.0
                                                   : static_cast<double>(item.torrent->uploaded) /
                                                         static_cast<double>(item.downloaded);
         texts.ratio = i18n::format_decimal(ratio, 2);
-        texts.upload_speed = model::speed_text(0);
+        texts.upload_speed = model::speed_text(live.upload_speed);
     }
     texts.postprocess = item_postprocess_text(item, live, true);
     return texts;

@@ -23,6 +23,9 @@ struct RowLive {
     const engine::DownloadSnapshot* snapshot = nullptr;
     bool transfer = false;
     double speed = 0;
+    // A running torrent's, as the session last counted them.
+    std::uint64_t peers = 0;
+    double upload_speed = 0;  // bytes per second
 };
 RowLive row_live(const model::Item& item);
 

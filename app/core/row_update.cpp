@@ -42,8 +42,9 @@ bool transfer_settled(const engine::DownloadSnapshot& snapshot, std::uint64_t do
 }
 
 void sample_speed(RowRun& run, const engine::DownloadSnapshot& snapshot, std::uint64_t downloaded,
-                  std::chrono::steady_clock::time_point now) {
-    if (transfer_settled(snapshot, downloaded)) {
+                  std::chrono::steady_clock::time_point now, bool torrent) {
+    // A torrent's speed is always sampled: it keeps moving while its files are checked.
+    if (!torrent && transfer_settled(snapshot, downloaded)) {
         run.speed = 0;
         run.sampled_at = now;
         run.sampled_bytes = downloaded;
@@ -93,9 +94,9 @@ model::Seen seen_of(const engine::ServerSnapshot& server) {
     return model::Seen::from_measurement(measurement);
 }
 
-void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::chrono::steady_clock::time_point now) {
+void attach_run(model::Item& item, Transfer transfer, std::chrono::steady_clock::time_point now) {
     auto run = std::make_shared<RowRun>();
-    run->handle = std::move(handle);
+    run->transfer = std::move(transfer);
     run->sampled_at = now;
     run->sampled_bytes = item.downloaded;
     item.job = model::ItemJob{run, now, item.downloaded};
@@ -105,7 +106,8 @@ void attach_engine_run(model::Item& item, engine::DownloadHandle handle, std::ch
 RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_point now) {
     RowRun* run = row_run(item);
     if (!run) return {};
-    engine::DownloadSnapshot snapshot = engine::Download::snapshot(run->handle);
+    engine::DownloadSnapshot snapshot = update_item_live_state(*run);
+    const bool torrent = std::holds_alternative<std::shared_ptr<TorrentTransfer>>(run->transfer);
     const auto saved = std::make_tuple(item.status, item.error, item.size, item.file_name, item.dest);
     const auto now_fields = [&item] { return std::tie(item.status, item.error, item.size, item.file_name, item.dest); };
 
@@ -118,7 +120,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     }
     if (snapshot.resumable != 2) item.resumable = snapshot.resumable == 1;
     if (snapshot.path) follow_destination(item, *snapshot.path);
-    sample_speed(*run, snapshot, item.downloaded, now);
+    sample_speed(*run, snapshot, item.downloaded, now, torrent);
     copy_log(*run, item, snapshot);
     const DownloadStatus status = snapshot.status;
     std::optional<std::string> error_text =

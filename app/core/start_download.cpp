@@ -91,7 +91,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
     } else if (item->gallery) {
         fail_start(*item, i18n::tr("gallery-dl is not installed (Add URL with a gallery's address installs it)"));
     } else if (item->torrent) {
-        fail_start(*item, i18n::tr("torrents are not available in this build yet"));
+        start_torrent_download(*item, want_window);
     } else if (item->remote) {
         fail_start(*item, i18n::tr("premium links are not available in this build yet"));
     } else if (cannot_resume(*item) && has_window && !windowless && !starting_for_queue_) {
@@ -160,7 +160,7 @@ void App::start_engine_download(model::Item& item, bool want_window) {
                                                      std::move(answer));
     }
     item.log_line(started);
-    attach_engine_run(item, std::move(handle), clock->now());
+    attach_run(item, std::move(handle), clock->now());
     if (boxed) row_run(item)->own_limit = boxed;
     item.status = model::Status::Downloading;
     item.error.reset();

@@ -30,8 +30,7 @@ void apply_changes(App& app, model::Item& row, const PropertyChanges& changes) {
     } else {
         row.own_login.reset();
     }
-    row.referer = changes.referer.empty() ? std::nullopt : std::optional(changes.referer);
-    row.origin.edit().referer = changes.referer;
+    row.set_referer(changes.referer);
 
     if (changes.route != RouteChoice::unchanged) {
         row.direct = changes.route == RouteChoice::direct;

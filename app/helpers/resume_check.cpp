@@ -10,10 +10,14 @@ namespace harvel::app {
 
 bool item_can_resume(const model::Item& item) {
     if (item.job) return true;
-    if (item.torrent || item.video) {
+    if (item.status == model::Status::Complete) {
         std::error_code error;
-        if (std::filesystem::exists(item.dest, error)) return true;
+        return std::filesystem::exists(item.dest, error);
     }
+    return item.downloaded > 0 || item_sidecar_matches(item);
+}
+
+bool item_sidecar_matches(const model::Item& item) {
     auto sidecar = engine::ResumeState::load(engine::state_path(item.dest));
     // A sidecar left by another address belongs to a different download
     // that once had this name.

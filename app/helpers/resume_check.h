@@ -7,9 +7,12 @@
 
 namespace harvel::app {
 
-// A live job; a torrent or video download whose destination is on disk
-// (their tools continue from what they wrote); or a resume sidecar beside
-// the destination that names this download's own address.
+// A live job; a Complete row exactly while its file or folder is on disk;
+// any other row once it has downloaded bytes, else when its sidecar is its own.
 bool item_can_resume(const model::Item& item);
+
+// The resume sidecar beside the destination names this row's own address
+// (as sidecars keep it: without a password), byte for byte.
+bool item_sidecar_matches(const model::Item& item);
 
 }  // namespace harvel::app

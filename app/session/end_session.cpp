@@ -59,7 +59,7 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
     std::vector<std::uint64_t> stopped;
     for (auto& item : items) {
         if (RowRun* run = row_run(item)) {
-            engine::Download::cancel(run->handle);
+            stop_transfer(*run);
             stopped.push_back(item.id);
         }
     }

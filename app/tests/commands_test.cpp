@@ -333,7 +333,7 @@ TEST_F(CommandsWithWindow, TheLimiterThrottlesRunningDownloadsAndLetsThemGo) {
     EXPECT_TRUE(app->settings.speed_limit_on);
     for (const std::uint64_t id : {one, two}) {
         ASSERT_TRUE(row_run(*app->find_item(id)));
-        EXPECT_TRUE(engine::Download::has_speed_limit(row_run(*app->find_item(id))->handle));
+        EXPECT_TRUE(transfer_speed_limit(*row_run(*app->find_item(id))).first);
     }
     // Let the limit take hold, then measure over a few seconds: a limit is
     // an upper bound, so a loaded machine only makes the rate lower.
@@ -352,7 +352,7 @@ TEST_F(CommandsWithWindow, TheLimiterThrottlesRunningDownloadsAndLetsThemGo) {
     EXPECT_FALSE(app->settings.speed_limit_on);
     for (const std::uint64_t id : {one, two}) {
         if (const RowRun* run = row_run(*app->find_item(id))) {
-            EXPECT_FALSE(engine::Download::has_speed_limit(run->handle));
+            EXPECT_FALSE(transfer_speed_limit(*run).first);
         }
     }
     for (const std::uint64_t id : {one, two}) app->stop_download(id);

@@ -9,6 +9,8 @@
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
 #include "app/tests/torrent_control_rig.h"
+#include "app/torrents/torrent_transfer.h"
+#include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
 namespace {
@@ -33,6 +35,91 @@ TEST_F(TorrentAppTest, TheEndOfTheProgramsSessionStopsTheTorrentSessionInOrder) 
     EXPECT_EQ(control->session(), nullptr);
     EXPECT_EQ(control->handles()->started, std::nullopt);
     EXPECT_TRUE(session.expired());
+}
+
+TEST_F(TorrentAppTest, ATorrentRowRunsLikeAnyDownloadAndSharesOnlyWhenStartedWhole) {
+    // Every session this test process starts stays on this computer.
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    auto app = make_app();
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->torrents_folder());
+    const torrent::ops_rig::OnDisk disk({1 << 20});  // its data on disk: complete once checked
+    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), disk.key), disk.metainfo);
+    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
+                                          disk.folder.path() / "disk.bin", {});
+    row.torrent = model::TorrentSpec{};
+    row.torrent->hash = disk.key;
+    row.torrent->folder = disk.folder.path();
+    const std::uint64_t id = row.id;
+    app->items.push_back(std::move(row));
+
+    app->start_download(id, false);
+    const model::Item* item = app->find_item(id);
+    EXPECT_EQ(item->status, model::Status::Downloading) << item->error.value_or("");
+    EXPECT_TRUE(test::log_has(*item, "Started"));
+    EXPECT_TRUE(item->last_try);
+    ASSERT_TRUE(torrent_transfer(*item));
+    EXPECT_FALSE(torrent_transfer(*item)->keeps_sharing());
+    tick_until_idle(*app, id);
+    item = app->find_item(id);
+    EXPECT_EQ(item->status, model::Status::Complete) << item->error.value_or("");
+    EXPECT_EQ(item->size, 1u << 20);
+    EXPECT_EQ(item->downloaded, 1u << 20);
+    auto session = control->session();
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(control_rig::eventually([&] { return !torrent::has_torrent(*session, disk.key); }, 10s));
+
+    // Started again with every byte there: it goes on sharing after its end.
+    app->find_item(id)->status = model::Status::Stopped;
+    app->start_download(id, false);
+    ASSERT_TRUE(torrent_transfer(*app->find_item(id)));
+    EXPECT_TRUE(torrent_transfer(*app->find_item(id))->keeps_sharing());
+    EXPECT_TRUE(test::log_has(*app->find_item(id), "Resumed"));
+    tick_until_idle(*app, id);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+    EXPECT_TRUE(torrent::has_torrent(*session, disk.key));
+}
+
+TEST_F(TorrentAppTest, PieceOrderSwitchesReachTheRunningTorrent) {
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    auto app = make_app();
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control && control->torrents_folder());
+    const torrent::ops_rig::OnDisk disk({1 << 20});
+    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), disk.key), disk.metainfo);
+    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
+                                          disk.folder.path() / "disk.bin", {});
+    row.torrent = model::TorrentSpec{};
+    row.torrent->hash = disk.key;
+    row.torrent->folder = disk.folder.path();
+    const std::uint64_t id = row.id;
+    app->items.push_back(std::move(row));
+    app->settings.torrent_keep_sharing = true;
+    app->start_download(id, false);
+    const TorrentTransfer* transfer = torrent_transfer(*app->find_item(id));
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(control_rig::eventually([&] { return transfer->session() != nullptr; }, 20s));
+    const auto session = transfer->session();
+    struct Step {
+        bool ends_first;  // else "Download in order"
+        bool in_order;
+        bool ends;
+        std::uint8_t mode;
+    };
+    const Step steps[] = {{false, true, false, 0}, {true, true, true, 1}, {false, false, true, 2}, {true, false, false, 2},
+                          {false, true, false, 0}};
+    for (const Step& step : steps) {
+        app->toggle_piece_order(id, step.ends_first);
+        EXPECT_EQ(app->find_item(id)->torrent->in_order, step.in_order);
+        EXPECT_EQ(app->find_item(id)->torrent->ends_first, step.ends);
+        EXPECT_TRUE(control_rig::eventually([&] { return torrent::torrent_mode(*session, disk.key) == step.mode; }, 10s))
+            << int(step.mode);
+    }
+    app->stop_download(id);
+    tick_until_idle(*app, id);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/torrents/kept_torrents.h"
 #include "engine/async/blocking_pool.h"
 #include "i18n/tr.h"
+#include "torrent/intake/torrent_targets.h"
+#include "torrent/metainfo/metainfo.h"
 #include "torrent/session/lab_peers.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/torrent_ops.h"
@@ -24,6 +26,10 @@ asio::awaitable<std::optional<std::string>> add_from_kept(const torrent::SharedS
     if (!metainfo) co_return i18n::tr("the .torrent file kept for it is gone");
     torrent::AddRequest request{std::move(*metainfo), start.folder, std::nullopt, torrent::lab_peers(), false};
     if (start.files) request.files.emplace(start.files->begin(), start.files->end());
+    if (start.destination) {
+        const auto info = torrent::read_torrent_info(request.metainfo);
+        if (info && torrent::torrent_target_folder(*info, start.folder) != start.folder) request.root = start.destination;
+    }
     const auto added = co_await torrent::add_torrent_to_session(session, std::move(request));
     if (!added) co_return errors::torrent_error_text(added.error());
     co_return std::nullopt;
@@ -51,6 +57,11 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
     if (failed) {
         set_state(*cells, TorrentFailed{std::move(*failed)});
         co_return;
+    }
+    {
+        auto files = torrent::torrent_files(**session, start.key);
+        const std::scoped_lock files_held(cells->files_lock);
+        cells->files = std::move(files);
     }
     // Under both cells: a setter of the row either ran before and is applied
     // here, or sees Running and applies its own value.

@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "torrent/session/engine_calls.h"
 #include "torrent/session/torrent_session.h"
 
 namespace harvel::app {
@@ -45,6 +46,10 @@ struct TorrentCells {
     std::uint8_t piece_order = 2;  // 0 in order, 1 with the file ends first, 2 normal
     std::mutex state_lock;
     TorrentTaskState state;  // written by the start task only
+    // The torrent's file list as the start found it, so that the window
+    // never asks the engine for it.
+    std::mutex files_lock;
+    std::optional<torrent::TorrentFiles> files;
 };
 
 struct TorrentStart {
@@ -52,6 +57,9 @@ struct TorrentStart {
     std::filesystem::path folder;
     std::optional<std::vector<std::uint64_t>> files;  // none: every file
     std::optional<std::filesystem::path> torrents_folder;
+    // Where the row's download lies: a torrent of several files whose
+    // folder was renamed comes back in it, not under the torrent's name.
+    std::optional<std::filesystem::path> destination = std::nullopt;
 };
 
 asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,

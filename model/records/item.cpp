@@ -27,6 +27,17 @@ Item Item::create(std::uint64_t id, engine::Url url, std::filesystem::path dest,
     return item;
 }
 
+Item Item::clone() const {
+    Item copy = *this;
+    copy.job.reset();
+    return copy;
+}
+
+void Item::set_referer(const std::string& text) {
+    referer = text.empty() ? std::nullopt : std::optional(text);
+    origin.edit().referer = text;
+}
+
 void Item::log_line(std::string text) { push_log(log, log_time_now(), std::move(text)); }
 
 }  // namespace harvel::model

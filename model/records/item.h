@@ -91,6 +91,14 @@ struct Item {
     // field absent and every flag false.
     static Item create(std::uint64_t id, engine::Url url, std::filesystem::path dest, Category category);
 
+    // A copy without what runs it: a plain copy shares the running job, so
+    // a copied list would hold the same live transfer.
+    Item clone() const;
+
+    // None for an empty text; the request the row came from keeps the text
+    // as given, empty or not.
+    void set_referer(const std::string& text);
+
     // Appends to the bounded log with the current time.
     void log_line(std::string text);
 

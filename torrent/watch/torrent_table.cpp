@@ -11,6 +11,8 @@ SharedEntry entry_of(TorrentTable& table, const std::string& key) {
 
 }  // namespace
 
+SharedEntry torrent_entry(TorrentTable& table, const std::string& key) { return entry_of(table, key); }
+
 std::optional<TorrentSnapshot> torrent_snapshot(TorrentTable& table, const std::string& key) {
     const SharedEntry entry = entry_of(table, key);
     if (!entry) return std::nullopt;

@@ -34,6 +34,8 @@ struct TorrentTable {
 };
 
 std::optional<TorrentSnapshot> torrent_snapshot(TorrentTable& table, const std::string& key);
+// The whole entry, shared read-only; none when the table has no such torrent.
+SharedEntry torrent_entry(TorrentTable& table, const std::string& key);
 // Watches the key, then copies its details (empty while it has none).
 TorrentDetails torrent_details(TorrentTable& table, const std::string& key,
                                TorrentTable::Clock::time_point now = TorrentTable::Clock::now());

@@ -32,11 +32,11 @@ MenuEntries queue_submenu(const MenuFacts& facts, std::span<const model::Item* c
     return entries;
 }
 
-// The torrent's own actions. Until the torrent session runs in this
-// build no action of it is busy and no snapshot of it is live.
-MenuEntry torrent_submenu(const model::Item& row) {
-    const bool busy = false;
-    const bool live = false;
+// The torrent's own actions: none starts while another works on it, and
+// only a torrent the session has live can be announced again.
+MenuEntry torrent_submenu(const MenuFacts& facts, const model::Item& row) {
+    const bool busy = facts.torrents_busy.contains(row.torrent->hash);
+    const bool live = facts.torrents_live.contains(row.torrent->hash);
     const bool in_order = row.torrent->in_order;
     const bool ends_first = in_order && row.torrent->ends_first;
     return submenu("Torrent", {
@@ -133,7 +133,7 @@ MenuEntries download_menu(const MenuFacts& facts, bool from_row, std::uint64_t i
     if (t.single_torrent) {
         const auto verify = std::find_if(entries.begin(), entries.end(),
                                          [](const MenuEntry& entry) { return entry.command.kind == K::VerifyChecksum; });
-        entries.insert(std::next(verify), torrent_submenu(*targets.front()));
+        entries.insert(std::next(verify), torrent_submenu(facts, *targets.front()));
     }
     return entries;
 }

@@ -6,6 +6,12 @@
 namespace harvel::ui::app_menus {
 
 MenuFacts menu_facts(const app::App& app, const WindowFacts& window) {
+    std::set<std::string> live;
+    for (const model::Item& row : app.items) {
+        if (!row.torrent) continue;
+        const auto phase = app.torrent_phase(row.torrent->hash);
+        if (phase == 1 || phase == 2) live.insert(row.torrent->hash);
+    }
     return MenuFacts{.items = app.items,
                      .selected = app.selection.selected,
                      .queues = app.queues,
@@ -19,7 +25,9 @@ MenuFacts menu_facts(const app::App& app, const WindowFacts& window) {
                      .theme_files = window.theme_files,
                      .ui_language = i18n::ui_language(),
                      .zoom = window.zoom,
-                     .drawing = window.drawing};
+                     .drawing = window.drawing,
+                     .torrents_busy = app.torrents_in_flight(),
+                     .torrents_live = std::move(live)};
 }
 
 std::vector<ThemeChoice> builtin_theme_choices() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct MenuFacts {
     double zoom = 1;
     // The renderer drawing now; none while it is not known.
     std::optional<model::Backend> drawing;
+    // Torrent keys an action or a rename works on, and those the session
+    // has live (downloading or finished).
+    std::set<std::string> torrents_busy = {};
+    std::set<std::string> torrents_live = {};
 };
 
 // What the window holds beside the App.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "app/torrents/torrent_transfer.h"
 #include "app/launch/spawn.h"
 #include "ui/memory/state/ui_id.h"
 #include "ui/progress/window/progress_window.h"
@@ -29,10 +31,11 @@ void show_progress_windows(app::App& app, dialogs::DialogOwner& owner) {
             }
             app.progress_to_front.erase(front);
         }
-        // The torrent session does not run yet, so a torrent row has no
-        // view and its pages say so.
+        // A torrent row shows its pages only while its torrent runs.
+        const app::TorrentTransfer* torrent = app::torrent_transfer(*row);
+        const std::optional<torrent::TorrentView> view = torrent ? torrent->details() : std::nullopt;
         ProgressFrameResult result = progress_window(
-            owner, window, {.row = *row, .main_visible = window.main_visible, .torrent_view = nullptr});
+            owner, window, {.row = *row, .main_visible = window.main_visible, .torrent_view = view ? &*view : nullptr});
         if (result.open_in_browser) app::launch::open_stored_address(row->url.without_password().text());
         if (!std::holds_alternative<std::monostate>(result.action)) {
             actions.emplace_back(window.id, std::move(result.action));

@@ -137,7 +137,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                     .rename_block_reason = window.rename_block_reason
                                                                ? std::optional(i18n::tr(*window.rename_block_reason))
                                                                : std::nullopt,
-                                    .live_limit = run ? run->own_limit : std::nullopt,
+                                    .live_limit = run ? app::live_limit_of(*run) : std::nullopt,
                                     .segments = segments,
                                     .torrent_view = inputs.torrent_view};
         const ProgressPaneInputs pane{.content_width = fitted.width,

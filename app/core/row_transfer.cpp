@@ -1,0 +1,50 @@
+// The operations every kind of transfer answers, each kind by its own means.
+
+#include "app/core/row_run.h"
+#include "app/torrents/torrent_transfer.h"
+
+namespace harvel::app {
+namespace {
+
+template <typename... Arms>
+struct Arms_ : Arms... {
+    using Arms::operator()...;
+};
+
+}  // namespace
+
+engine::DownloadSnapshot update_item_live_state(RowRun& run) {
+    return std::visit(Arms_{[](const engine::DownloadHandle& handle) { return engine::Download::snapshot(handle); },
+                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->live_state(); }},
+                      run.transfer);
+}
+
+void stop_transfer(RowRun& run) {
+    std::visit(Arms_{[](const engine::DownloadHandle& handle) { engine::Download::cancel(handle); },
+                     [](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->stop(); }},
+               run.transfer);
+}
+
+void set_transfer_speed_limit(RowRun& run, bool on, std::uint64_t rate) {
+    std::visit(Arms_{[&](const engine::DownloadHandle& handle) {
+                         engine::Download::set_speed_limit(handle, on ? std::optional(rate) : std::nullopt);
+                     },
+                     [&](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->set_speed_limit(on, rate); }},
+               run.transfer);
+}
+
+std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run) {
+    return std::visit(Arms_{[&](const engine::DownloadHandle& handle) {
+                                return std::pair{engine::Download::has_speed_limit(handle), run.own_limit.value_or(0)};
+                            },
+                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->speed_limit(); }},
+                      run.transfer);
+}
+
+std::optional<std::uint64_t> live_limit_of(const RowRun& run) {
+    if (!std::holds_alternative<std::shared_ptr<TorrentTransfer>>(run.transfer)) return run.own_limit;
+    const auto [on, rate] = transfer_speed_limit(run);
+    return on ? std::optional(rate) : std::nullopt;
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,80 @@
+// The App's side of a torrent row's run: started like any download through
+// the controller, its piece order switched, what the menus read of it.
+
+#include <algorithm>
+
+#include "app/core/app.h"
+#include "app/core/row_run.h"
+#include "app/torrents/torrent_control.h"
+#include "app/torrents/torrent_transfer.h"
+#include "i18n/tr.h"
+#include "model/display_texts.h"
+#include "torrent/watch/torrent_table.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr std::uint64_t bytes_per_kb = 1024;
+
+bool has_every_byte(const model::Item& item) {
+    return item.size && *item.size > 0 && item.downloaded >= *item.size;
+}
+
+}  // namespace
+
+void App::start_torrent_download(model::Item& item, bool want_window) {
+    TorrentControl* control = torrent_control();
+    if (!control) {
+        fail_start(item, i18n::tr("the torrent session could not start"));
+        return;
+    }
+    TorrentTransfer::Start start{*item.torrent, item.url, item.dest};
+    start.keep_sharing = settings.torrent_keep_sharing || has_every_byte(item);
+    const std::optional<std::uint64_t> boxed = limit_in_box(item.id);
+    if (boxed || item.own_limit) {
+        start.download_on = true;
+        start.download_rate = boxed ? *boxed : *item.own_limit;
+    } else {
+        start.download_on = settings.speed_limit_on;
+        start.download_rate = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
+    }
+    auto transfer = TorrentTransfer::start(*control, listed_keys(), std::move(start), mark_torrent_files(item.url));
+    item.log_line(item.downloaded > 0 ? i18n::tr("Resumed") : i18n::tr("Started"));
+    attach_run(item, std::move(transfer), clock->now());
+    if (boxed) row_run(item)->own_limit = boxed;
+    item.status = model::Status::Downloading;
+    item.error.reset();
+    item.last_try = model::log_timestamp_now();
+    list_changed = true;
+    if (want_window && settings.show_progress && !windowless) add_progress_window(item.id);
+}
+
+void App::toggle_piece_order(std::uint64_t id, bool ends_first) {
+    model::Item* item = find_item(id);
+    if (!item || !item->torrent) return;
+    model::TorrentSpec& spec = *item->torrent;
+    if (ends_first) {
+        spec.ends_first = !spec.ends_first;
+    } else {
+        spec.in_order = !spec.in_order;
+    }
+    if (TorrentTransfer* transfer = torrent_transfer(*item)) transfer->set_piece_order(piece_order_of(spec));
+    list_changed = true;
+}
+
+std::set<std::string> App::torrents_in_flight() const {
+    if (!torrents_) return {};
+    auto& handles = *torrents_->handles();
+    const std::scoped_lock lock(handles.flight_lock);
+    return handles.in_flight;
+}
+
+std::optional<std::uint8_t> App::torrent_phase(const std::string& key) const {
+    if (!torrents_) return std::nullopt;
+    const torrent::SharedSession session = torrents_->session();
+    if (!session) return std::nullopt;
+    const auto snapshot = torrent::torrent_snapshot(torrent::session_table(*session), key);
+    return snapshot ? std::optional(snapshot->phase) : std::nullopt;
+}
+
+}  // namespace harvel::app

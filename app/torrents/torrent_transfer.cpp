@@ -1,0 +1,260 @@
+#include "app/torrents/torrent_transfer.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <asio/post.hpp>
+
+#include <system_error>
+
+#include "app/core/origin_mark.h"
+#include "app/torrents/torrent_control.h"
+#include "app/torrents/torrent_details.h"
+#include "engine/async/blocking_pool.h"
+#include "i18n/tr.h"
+#include "torrent/session/torrent_ops.h"
+#include "torrent/watch/torrent_table.h"
+
+namespace harvel::app {
+namespace {
+
+using engine::DownloadStatus;
+
+engine::DownloadSnapshot empty_snapshot(const engine::Url& address) {
+    engine::DownloadSnapshot snapshot;
+    snapshot.url = address;
+    snapshot.resumable = 1;
+    return snapshot;
+}
+
+DownloadStatus status_of(std::uint8_t phase) {
+    switch (phase) {
+    case 0: return DownloadStatus::Verifying;
+    case 1: return DownloadStatus::Downloading;
+    case 2: return DownloadStatus::Complete;
+    case 3: return DownloadStatus::Stopped;
+    default: return DownloadStatus::Failed;
+    }
+}
+
+}  // namespace
+
+std::uint8_t piece_order_of(const model::TorrentSpec& spec) {
+    if (!spec.in_order) return 2;
+    return spec.ends_first ? 1 : 0;
+}
+
+MarkFiles mark_torrent_files(const engine::Url& address) {
+    return [hook = origin_mark_hook(address, std::nullopt)](torrent::SharedSession session, std::string key,
+                                                           std::filesystem::path folder) {
+        asio::post(engine::blocking_pool(), [hook, session = std::move(session), key = std::move(key),
+                                             folder = std::move(folder)] {
+            const auto files = torrent::torrent_files(*session, key);
+            if (!files) return;
+            for (const torrent::TorrentFile& file : files->files) {
+                if (file.padding) continue;
+                const auto path = folder / file.path;
+                std::error_code error;
+                if (std::filesystem::is_regular_file(path, error)) (*hook)(path);
+            }
+        });
+    };
+}
+
+engine::DownloadSnapshot listed_snapshot(const engine::Url& address, const std::optional<torrent::TorrentSnapshot>& listed,
+                                         LastProgress& last) {
+    engine::DownloadSnapshot snapshot = empty_snapshot(address);
+    if (!listed) {
+        if (last.known && last.size > 0 && last.downloaded >= last.size) {
+            snapshot.status = DownloadStatus::Complete;
+            snapshot.size = last.size;
+            snapshot.downloaded = last.downloaded;
+        } else {
+            snapshot.status = DownloadStatus::Failed;
+            snapshot.error_text = i18n::tr("the torrent is no longer there");
+        }
+        return snapshot;
+    }
+    last = {listed->progress, true, listed->total_bytes};
+    snapshot.size = listed->total_bytes;
+    snapshot.downloaded = listed->progress;
+    snapshot.status = status_of(listed->phase);
+    snapshot.error_text = listed->error;
+    return snapshot;
+}
+
+std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control, torrent::ListedKeys listed,
+                                                        Start start, MarkFiles mark) {
+    std::shared_ptr<TorrentTransfer> transfer(new TorrentTransfer());
+    transfer->handles_ = control.handles();
+    transfer->runtime_ = transfer->handles_->executor;
+    transfer->key_ = start.spec.hash;
+    transfer->address_ = start.address;
+    transfer->folder_ = start.spec.folder;
+    transfer->keep_sharing_ = start.keep_sharing;
+    transfer->mark_ = std::move(mark);
+    transfer->cells_ = std::make_shared<TorrentCells>();
+    transfer->cells_->limits = {start.download_on, start.download_rate, start.spec.upload_limit.has_value(),
+                                start.spec.upload_limit.value_or(0)};
+    transfer->cells_->piece_order = piece_order_of(start.spec);
+    TorrentStart task{start.spec.hash, start.spec.folder, start.spec.files, control.torrents_folder(), start.destination};
+    asio::co_spawn(transfer->runtime_,
+                   start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
+                   asio::detached);
+    return transfer;
+}
+
+torrent::SharedSession TorrentTransfer::session() const {
+    const std::scoped_lock lock(cells_->state_lock);
+    const auto* running = std::get_if<TorrentRunning>(&cells_->state);
+    return running ? running->session : nullptr;
+}
+
+bool TorrentTransfer::is_listed() const {
+    const auto running = session();
+    return running && torrent::torrent_snapshot(torrent::session_table(*running), key_).has_value();
+}
+
+std::optional<torrent::TorrentView> TorrentTransfer::details() const {
+    const auto running = session();
+    if (!running) return std::nullopt;
+    torrent::TorrentTable& table = torrent::session_table(*running);
+    // Watched from its first look on, so the statistics thread keeps its
+    // peers and pieces.
+    auto extra = torrent::torrent_details(table, key_);
+    const auto entry = torrent::torrent_entry(table, key_);
+    if (!entry) return std::nullopt;
+    std::optional<torrent::TorrentFiles> files;
+    {
+        const std::scoped_lock lock(cells_->files_lock);
+        files = cells_->files;
+    }
+    return torrent_view_of(details_from(entry->snapshot, files, entry->selected, std::move(extra)));
+}
+
+void TorrentTransfer::apply_limits() const {
+    const auto running = session();
+    if (!running) return;
+    OwnLimits limits;
+    {
+        const std::scoped_lock lock(cells_->limits_lock);
+        limits = cells_->limits;
+    }
+    asio::post(runtime_, [running, key = key_, limits] {
+        (void)torrent::set_torrent_limits(*running, key, limits.download_on, limits.download, limits.upload_on,
+                                          limits.upload);
+    });
+}
+
+void TorrentTransfer::set_piece_order(std::uint8_t order) {
+    {
+        const std::scoped_lock lock(cells_->order_lock);
+        cells_->piece_order = order;
+    }
+    const auto running = session();
+    if (!running) return;
+    asio::post(runtime_, [running, key = key_, order] { (void)torrent::set_torrent_mode(*running, key, order); });
+}
+
+void TorrentTransfer::set_upload_limit(std::optional<std::uint64_t> rate) {
+    {
+        const std::scoped_lock lock(cells_->limits_lock);
+        cells_->limits.upload_on = rate.has_value();
+        cells_->limits.upload = rate.value_or(0);
+    }
+    apply_limits();
+}
+
+void TorrentTransfer::set_speed_limit(bool on, std::uint64_t rate) {
+    {
+        const std::scoped_lock lock(cells_->limits_lock);
+        cells_->limits.download_on = on;
+        cells_->limits.download = rate;
+    }
+    apply_limits();
+}
+
+std::pair<bool, std::uint64_t> TorrentTransfer::speed_limit() const {
+    const std::scoped_lock lock(cells_->limits_lock);
+    return {cells_->limits.download_on, cells_->limits.download};
+}
+
+void TorrentTransfer::forget(const torrent::SharedSession& session) const {
+    asio::co_spawn(runtime_, torrent::forget_torrent(session, key_, false), asio::detached);
+}
+
+void TorrentTransfer::raise_highest(std::uint8_t phase, const torrent::SharedSession& session) {
+    if (phase != 1 && phase != 2) return;
+    std::uint8_t seen = highest_.load();
+    while (seen < phase) {
+        if (highest_.compare_exchange_weak(seen, phase)) {
+            if (mark_) mark_(session, key_, folder_);
+            return;
+        }
+    }
+}
+
+engine::DownloadSnapshot TorrentTransfer::live_state() {
+    const auto running = session();
+    if (stopped_.load()) {
+        engine::DownloadSnapshot snapshot = empty_snapshot(address_);
+        snapshot.status = DownloadStatus::Stopped;
+        if (running) {
+            if (const auto listed = torrent::torrent_snapshot(torrent::session_table(*running), key_)) {
+                snapshot.size = listed->total_bytes;
+                snapshot.downloaded = listed->progress;
+            }
+        }
+        return snapshot;
+    }
+    bool busy = false;
+    {
+        const std::scoped_lock lock(handles_->flight_lock);
+        busy = handles_->in_flight.contains(key_);
+    }
+    if (busy) {
+        engine::DownloadSnapshot snapshot = empty_snapshot(address_);
+        snapshot.status = DownloadStatus::Verifying;
+        const std::scoped_lock lock(last_lock_);
+        if (last_.known) snapshot.size = last_.size;
+        snapshot.downloaded = last_.downloaded;
+        return snapshot;
+    }
+    if (!running) {
+        engine::DownloadSnapshot snapshot = empty_snapshot(address_);
+        const std::scoped_lock lock(cells_->state_lock);
+        if (const auto* failed = std::get_if<TorrentFailed>(&cells_->state)) {
+            snapshot.status = DownloadStatus::Failed;
+            snapshot.error_text = failed->error;
+        }
+        return snapshot;
+    }
+    const auto listed = torrent::torrent_snapshot(torrent::session_table(*running), key_);
+    engine::DownloadSnapshot snapshot;
+    {
+        const std::scoped_lock lock(last_lock_);
+        snapshot = listed_snapshot(address_, listed, last_);
+        counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed} : TorrentCounts{};
+    }
+    if (listed) raise_highest(listed->phase, running);
+    if (snapshot.status == DownloadStatus::Complete && listed && !keep_sharing_) forget(running);
+    return snapshot;
+}
+
+TorrentCounts TorrentTransfer::counts() const {
+    const std::scoped_lock lock(last_lock_);
+    return counts_;
+}
+
+void TorrentTransfer::stop() {
+    stopped_.store(true);
+    const auto running = session();
+    if (!running) return;
+    const auto listed = torrent::torrent_snapshot(torrent::session_table(*running), key_);
+    if (listed && listed->phase == 2) {
+        forget(running);
+        return;
+    }
+    asio::co_spawn(runtime_, torrent::pause_torrent(running, key_), asio::detached);
+}
+
+}  // namespace harvel::app
