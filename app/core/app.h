@@ -28,6 +28,7 @@
 #include "app/adds/torrent_add.h"
 #include "app/core/change_flag.h"
 #include "app/core/clock.h"
+#include "app/core/row_run.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/delete_confirmation.h"
 #include "app/dialogs/drag_out_job.h"
@@ -725,6 +726,10 @@ private:
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
     void start_torrent_download(model::Item& item, bool want_window);
+    // A run just started: logged ("Started" or "Resumed"), attached with the
+    // window's limit, the row Downloading, its progress window when asked.
+    void run_started(model::Item& item, Transfer transfer, std::string started, std::optional<std::uint64_t> boxed,
+                     bool want_window);
     // Set while the queues start their rows: nothing is asked of the user then.
     bool starting_for_queue_ = false;
     // The limit ticked and typed in the row's progress window, if open.

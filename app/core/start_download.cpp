@@ -159,8 +159,13 @@ void App::start_engine_download(model::Item& item, bool want_window) {
         handle = engine::Download::start_with_answer(runtime_, std::move(request), std::move(options),
                                                      std::move(answer));
     }
-    item.log_line(started);
-    attach_run(item, std::move(handle), clock->now());
+    run_started(item, std::move(handle), started, boxed, want_window);
+}
+
+void App::run_started(model::Item& item, Transfer transfer, std::string started, std::optional<std::uint64_t> boxed,
+                      bool want_window) {
+    item.log_line(std::move(started));
+    attach_run(item, std::move(transfer), clock->now());
     if (boxed) row_run(item)->own_limit = boxed;
     item.status = model::Status::Downloading;
     item.error.reset();

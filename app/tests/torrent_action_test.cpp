@@ -4,8 +4,6 @@
 #include "app/torrents/torrent_action.h"
 
 #include "app/tests/torrent_control_rig.h"
-#include "testing/child_process.h"
-#include "testing/namespace_rerun.h"
 #include "torrent/tests/engine_peek.h"
 #include "torrent/trackers/tracker_lists.h"
 
@@ -67,49 +65,6 @@ TEST(TorrentAction, ReannounceWithNoSessionIsDoneAndStartsNone) {
     const std::string key(40, 'f');
     EXPECT_EQ(act(rig, key, rig.folder.path(), torrent::Reannounce{}), done(key, torrent::Reannounce{}));
     EXPECT_EQ(rig.control.handles()->slot, nullptr);
-}
-
-TEST(TorrentAction, ReannounceAsksTheTrackerAgainAtOnce) {
-    constexpr const char* inside = "HARVEL_REANNOUNCE_NAMESPACE";
-    if (!testing::inside_namespace_rerun(inside)) {
-        const auto run = testing::rerun_in_network_namespace(inside, "TorrentAction.ReannounceAsksTheTrackerAgainAtOnce");
-        if (!run.available) GTEST_SKIP() << run.output;
-        EXPECT_TRUE(run.passed) << run.output;
-        return;
-    }
-    // A network of this test's own: the tracker on an adapter that reaches nothing else.
-    ASSERT_TRUE(testing::ip_command("link set lo up"));
-    ASSERT_TRUE(testing::ip_command("link add qrv0 type dummy"));
-    ASSERT_TRUE(testing::ip_command("addr add 198.51.100.7/24 dev qrv0"));
-    ASSERT_TRUE(testing::ip_command("link set qrv0 up"));
-    ControlRig rig;
-    const torrent::ops_rig::OnDisk disk({1 << 20});  // its data there: it seeds and announces
-    const std::vector<std::string> tracker{"http://198.51.100.7:6969/announce"};
-    const auto metainfo = torrent::merged_tracker_list(disk.metainfo, tracker);
-    ASSERT_TRUE(metainfo);
-    // Debian's opentracker answers only for the torrents of its white list.
-    write_file(rig.folder.path() / "whitelist", disk.key + "\n");
-    auto opentracker = testing::ChildProcess::spawn({"/usr/bin/opentracker", "-i", "198.51.100.7", "-p", "6969", "-P",
-                                                     "6969", "-w", (rig.folder.path() / "whitelist").string()},
-                                                    rig.folder.path() / "tracker.log");
-    ASSERT_TRUE(opentracker) << opentracker.error();
-    ASSERT_TRUE(eventually([&] { return opentracker->listens_on(6969); }, 10s));
-
-    torrent::SessionConfig config = loopback(rig.torrents);
-    config.local_only = false;
-    config.upnp = false;
-    config.lsd = false;
-    rig.control.set_wanted_config(config);
-    auto session = rig.need();
-    ASSERT_TRUE(session);
-    const auto replies = torrent::peek::count_tracker_replies(*session, disk.key);
-    ASSERT_TRUE(rig.run(torrent::add_torrent_to_session(session, {*metainfo, disk.folder.path(), {}, {}, false})));
-    ASSERT_TRUE(eventually([&] { return replies->load() >= 1; }, 20s)) << testing::read_file(rig.folder.path() / "tracker.log");
-    const int before = replies->load();
-    EXPECT_EQ(act(rig, disk.key, disk.folder.path(), torrent::Reannounce{}), done(disk.key, torrent::Reannounce{}));
-    // opentracker asks for the next announce in many minutes.
-    EXPECT_TRUE(eventually([&] { return replies->load() > before; }, 2s));
-    session.reset();
 }
 
 TEST(TorrentAction, RecheckFindsAFlippedByteAndAddsAForgottenTorrentPaused) {

@@ -15,7 +15,22 @@
 namespace harvel::app {
 namespace {
 
-class TorrentAppTest : public test::AppRig {};
+using namespace std::chrono_literals;
+
+class TorrentAppTest : public test::AppRig {
+protected:
+    // A row of the torrent whose data lies on disk, its .torrent kept.
+    static std::uint64_t add_torrent_row(App& app, const torrent::ops_rig::OnDisk& disk) {
+        control_rig::write_file(kept_torrent_path(*app.torrent_control()->torrents_folder(), disk.key), disk.metainfo);
+        model::Item row = model::Item::create(app.next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
+                                              disk.folder.path() / "disk.bin", {});
+        row.torrent = model::TorrentSpec{};
+        row.torrent->hash = disk.key;
+        row.torrent->folder = disk.folder.path();
+        app.items.push_back(std::move(row));
+        return app.items.back().id;
+    }
+};
 
 TEST_F(TorrentAppTest, TheEndOfTheProgramsSessionStopsTheTorrentSessionInOrder) {
     auto app = make_app();
@@ -46,14 +61,7 @@ TEST_F(TorrentAppTest, ATorrentRowRunsLikeAnyDownloadAndSharesOnlyWhenStartedWho
     ASSERT_TRUE(control);
     ASSERT_TRUE(control->torrents_folder());
     const torrent::ops_rig::OnDisk disk({1 << 20});  // its data on disk: complete once checked
-    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), disk.key), disk.metainfo);
-    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
-                                          disk.folder.path() / "disk.bin", {});
-    row.torrent = model::TorrentSpec{};
-    row.torrent->hash = disk.key;
-    row.torrent->folder = disk.folder.path();
-    const std::uint64_t id = row.id;
-    app->items.push_back(std::move(row));
+    const std::uint64_t id = add_torrent_row(*app, disk);
 
     app->start_download(id, false);
     const model::Item* item = app->find_item(id);
@@ -89,14 +97,7 @@ TEST_F(TorrentAppTest, PieceOrderSwitchesReachTheRunningTorrent) {
     TorrentControl* control = app->torrent_control();
     ASSERT_TRUE(control && control->torrents_folder());
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), disk.key), disk.metainfo);
-    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
-                                          disk.folder.path() / "disk.bin", {});
-    row.torrent = model::TorrentSpec{};
-    row.torrent->hash = disk.key;
-    row.torrent->folder = disk.folder.path();
-    const std::uint64_t id = row.id;
-    app->items.push_back(std::move(row));
+    const std::uint64_t id = add_torrent_row(*app, disk);
     app->settings.torrent_keep_sharing = true;
     app->start_download(id, false);
     const TorrentTransfer* transfer = torrent_transfer(*app->find_item(id));

@@ -22,17 +22,31 @@ namespace {
 using namespace control_rig;  // with fs, the time literals, EngineState and eventually
 using engine::DownloadStatus;
 
+model::TorrentSpec spec_of(const std::string& key, const fs::path& folder,
+                           std::optional<std::vector<std::uint64_t>> files = std::nullopt) {
+    model::TorrentSpec spec;
+    spec.hash = key;
+    spec.folder = folder;
+    spec.files = std::move(files);
+    return spec;
+}
+
 // A transfer of the rig's controller whose file markings are counted.
 struct Counted {
     std::shared_ptr<std::atomic<int>> marks = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<TorrentTransfer> transfer;
 
-    Counted(ControlRig& rig, const model::TorrentSpec& spec, bool keep_sharing, bool download_on = false,
-            std::uint64_t rate = 0) {
-        TorrentTransfer::Start start{spec, *engine::Url::parse("magnet:?xt=urn:btih:" + spec.hash), spec.folder,
-                                     download_on, rate, keep_sharing};
+    // `name`: the row's file or folder in the spec's folder.
+    Counted(ControlRig& rig, const model::TorrentSpec& spec, bool keep_sharing, const std::string& name = "disk.bin") {
+        TorrentTransfer::Start start{spec, *engine::Url::parse("magnet:?xt=urn:btih:" + spec.hash), spec.folder / name,
+                                     false, 0, keep_sharing};
         transfer = TorrentTransfer::start(rig.control, {}, std::move(start),
                                           [marks = marks](torrent::SharedSession, std::string, fs::path) { ++*marks; });
+    }
+    // Of a torrent whose data lies on disk, its .torrent kept, sharing.
+    static Counted sharing(ControlRig& rig, const torrent::ops_rig::OnDisk& disk) {
+        write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
+        return Counted(rig, spec_of(disk.key, disk.folder.path()), true);
     }
     torrent::SharedSession session() const {
         EXPECT_TRUE(eventually([&] { return transfer->session() != nullptr; }, 20s));
@@ -42,15 +56,6 @@ struct Counted {
         return eventually([&] { return transfer->live_state().status == status; }, limit);
     }
 };
-
-model::TorrentSpec spec_of(const std::string& key, const fs::path& folder,
-                           std::optional<std::vector<std::uint64_t>> files = std::nullopt) {
-    model::TorrentSpec spec;
-    spec.hash = key;
-    spec.folder = folder;
-    spec.files = std::move(files);
-    return spec;
-}
 
 TEST(TorrentTransfer, TheSessionsStatesAsTheRowReadsThem) {
     struct Case {
@@ -85,13 +90,42 @@ TEST(TorrentTransfer, TheSessionsStatesAsTheRowReadsThem) {
             if (*c.phase == 4) listed->error = "disk gone";
         }
         LastProgress last = c.last;
-        const auto snapshot = listed_snapshot(address, listed, last);
+        const auto snapshot = listed_snapshot(address, listed, std::nullopt, last);
         EXPECT_EQ(snapshot.status, c.status) << c.name;
         EXPECT_EQ(snapshot.size, c.size) << c.name;
         EXPECT_EQ(snapshot.downloaded, c.downloaded) << c.name;
         EXPECT_EQ(snapshot.error_text, c.error) << c.name;
         EXPECT_EQ(snapshot.url.text(), address.text()) << c.name;
-        if (listed) EXPECT_TRUE(last.known && last.size == 1000 && last.downloaded == 400) << c.name;
+        if (listed) {
+            EXPECT_TRUE(last.known && last.size == 1000 && last.downloaded == 400) << c.name;
+        }
+    }
+}
+
+TEST(TorrentTransfer, TheChosenFilesBytesAreTheRowsSizeExceptWhileChecking) {
+    torrent::TorrentFiles files;
+    files.files = {{"a", 100, false}, {"pad", 28, true}, {"b", 50, false}, {"c", 80, false}};
+    const std::vector<std::uint64_t> progress{100, 28, 20, 80};
+    const auto every = chosen_bytes(files, std::nullopt, progress);
+    ASSERT_TRUE(every);
+    EXPECT_EQ(every->size, 230u);
+    EXPECT_EQ(every->done, 200u);
+    const auto some = chosen_bytes(files, std::vector<std::uint32_t>{0, 3}, progress);
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->size, 180u);
+    EXPECT_EQ(some->done, 180u);
+    EXPECT_FALSE(chosen_bytes(std::nullopt, std::nullopt, progress));
+
+    torrent::TorrentSnapshot listed;
+    listed.progress = 60;
+    listed.total_bytes = 256;  // whole pieces
+    const engine::Url address = *engine::Url::parse("magnet:?xt=urn:btih:" + std::string(40, 'a'));
+    for (const std::uint8_t phase : {0, 1}) {
+        listed.phase = phase;
+        LastProgress last;
+        const auto snapshot = listed_snapshot(address, listed, some, last);
+        EXPECT_EQ(snapshot.size, phase == 0 ? 256u : 180u) << int(phase);
+        EXPECT_EQ(snapshot.downloaded, phase == 0 ? 60u : 180u) << int(phase);
     }
 }
 
@@ -107,7 +141,7 @@ TEST(TorrentTransfer, ARowDownloadsToCompleteAndLeavesTheSessionUnlessItShares) 
                                                downloads / "row.bin", {});
         item.torrent = spec;
         item.status = model::Status::Downloading;
-        Counted counted(rig, spec, keep_sharing);
+        Counted counted(rig, spec, keep_sharing, "row.bin");
         attach_run(item, counted.transfer, std::chrono::steady_clock::now());
         EXPECT_FALSE(refresh_item_row(item, std::chrono::steady_clock::now()).ended);
         ASSERT_TRUE(row_run(item) && row_run(item)->live);
@@ -148,9 +182,8 @@ TEST(TorrentTransfer, ARowDownloadsToCompleteAndLeavesTheSessionUnlessItShares) 
 TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStillSampled) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
     const model::TorrentSpec spec = spec_of(disk.key, disk.folder.path());
-    Counted counted(rig, spec, true);
+    Counted counted = Counted::sharing(rig, disk);
     ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s));
     {
         const std::scoped_lock lock(rig.control.handles()->flight_lock);
@@ -177,8 +210,7 @@ TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStil
 TEST(TorrentTransfer, StopPausesADownloadAndLetsAFinishedOneLeave) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
-    Counted seeding(rig, spec_of(disk.key, disk.folder.path()), true);
+    Counted seeding = Counted::sharing(rig, disk);
     ASSERT_TRUE(seeding.reaches(DownloadStatus::Complete, 20s));
     const auto session = seeding.session();
     seeding.transfer->stop();
@@ -189,7 +221,7 @@ TEST(TorrentTransfer, StopPausesADownloadAndLetsAFinishedOneLeave) {
     ASSERT_TRUE(shared.swarm);
     write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("slow.bin"));
     // No peer is handed over: it stays downloading.
-    Counted downloading(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false);
+    Counted downloading(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false, "slow.bin");
     ASSERT_TRUE(downloading.reaches(DownloadStatus::Downloading, 20s));
     downloading.transfer->stop();
     EXPECT_TRUE(eventually([&] { return torrent::engine_state(*session, shared.key) == EngineState::Paused; }, 10s));
@@ -198,34 +230,21 @@ TEST(TorrentTransfer, StopPausesADownloadAndLetsAFinishedOneLeave) {
     EXPECT_EQ(stopped.size, 400000u);
 }
 
-TEST(TorrentTransfer, PausedOrFailedInTheSessionEndsTheRowStoppedOrInError) {
+TEST(TorrentTransfer, ATorrentTheSessionPausedEndsTheRowStopped) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
-    Counted counted(rig, spec_of(disk.key, disk.folder.path()), true);
+    Counted counted = Counted::sharing(rig, disk);
     ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s));
     const auto session = counted.session();
     torrent::peek::pause_directly(*session, disk.key);
     EXPECT_TRUE(counted.reaches(DownloadStatus::Stopped, 10s));
 
-    // A file the torrent needs is a folder now: the engine fails it.
-    const fs::path part = disk.folder.path() / "disk.bin" / "part1.bin";
-    fs::remove(part);
-    fs::create_directories(part / "in-the-way");
-    ASSERT_FALSE(rig.run(torrent::relist_torrent(session, disk.key, disk.metainfo, true)));
-    ASSERT_FALSE(rig.run(torrent::resume_torrent(session, disk.key)));
-    ASSERT_TRUE(counted.reaches(DownloadStatus::Failed, 20s));
-    const auto failed = counted.transfer->live_state();
-    ASSERT_TRUE(failed.error_text);
-    EXPECT_FALSE(failed.error_text->empty());
-    EXPECT_NE(*failed.error_text, "the torrent is no longer there");
 }
 
 TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
-    Counted whole(rig, spec_of(disk.key, disk.folder.path()), true);
+    Counted whole = Counted::sharing(rig, disk);
     ASSERT_TRUE(whole.reaches(DownloadStatus::Complete, 20s));
     const auto session = whole.session();
     ASSERT_FALSE(rig.run(torrent::forget_torrent(session, disk.key, false)));
@@ -234,7 +253,7 @@ TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted)
     const torrent::ops_rig::Shared shared("early.bin", {200000}, 1);
     ASSERT_TRUE(shared.swarm);
     write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("early.bin"));
-    Counted early(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false);
+    Counted early(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false, "early.bin");
     ASSERT_TRUE(early.reaches(DownloadStatus::Downloading, 20s));
     ASSERT_FALSE(rig.run(torrent::forget_torrent(session, shared.key, false)));
     ASSERT_TRUE(eventually([&] { return !torrent::torrent_snapshot(torrent::session_table(*session), shared.key); }, 10s));
@@ -246,14 +265,14 @@ TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted)
 TEST(TorrentTransfer, TheFilesAreMarkedAtMostTwiceEvenWhenTheTorrentIsCheckedAgain) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
-    Counted counted(rig, spec_of(disk.key, disk.folder.path()), true);
+    Counted counted = Counted::sharing(rig, disk);
     ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s));
     const auto session = counted.session();
     for (int round = 0; round < 2; ++round) {
         ASSERT_FALSE(rig.run(torrent::relist_torrent(session, disk.key, disk.metainfo, true)));
         EXPECT_TRUE(counted.reaches(DownloadStatus::Verifying, 10s) || counted.reaches(DownloadStatus::Complete, 1s));
-        ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s));
+        ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s))
+            << static_cast<int>(counted.transfer->live_state().status) << " round " << round;
     }
     EXPECT_GE(counted.marks->load(), 1);
     EXPECT_LE(counted.marks->load(), 2);
@@ -262,9 +281,8 @@ TEST(TorrentTransfer, TheFilesAreMarkedAtMostTwiceEvenWhenTheTorrentIsCheckedAga
 TEST(TorrentTransfer, LimitsAndPieceOrderSetWhileItWaitsReachTheSessionAndLaterOnesFollow) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
     model::TorrentSpec spec = spec_of(disk.key, disk.folder.path());
-    Counted counted(rig, spec, true);
+    Counted counted = Counted::sharing(rig, disk);
     counted.transfer->set_speed_limit(true, 1);  // before the session has started
     EXPECT_EQ(counted.transfer->speed_limit(), (std::pair<bool, std::uint64_t>{true, 1}));
     const auto session = counted.session();

@@ -8,7 +8,6 @@
 #include "app/torrents/torrent_control.h"
 #include "app/torrents/torrent_transfer.h"
 #include "i18n/tr.h"
-#include "model/display_texts.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
@@ -39,14 +38,8 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
         start.download_rate = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
     }
     auto transfer = TorrentTransfer::start(*control, listed_keys(), std::move(start), mark_torrent_files(item.url));
-    item.log_line(item.downloaded > 0 ? i18n::tr("Resumed") : i18n::tr("Started"));
-    attach_run(item, std::move(transfer), clock->now());
-    if (boxed) row_run(item)->own_limit = boxed;
-    item.status = model::Status::Downloading;
-    item.error.reset();
-    item.last_try = model::log_timestamp_now();
-    list_changed = true;
-    if (want_window && settings.show_progress && !windowless) add_progress_window(item.id);
+    run_started(item, std::move(transfer), item.downloaded > 0 ? i18n::tr("Resumed") : i18n::tr("Started"), boxed,
+                want_window);
 }
 
 void App::toggle_piece_order(std::uint64_t id, bool ends_first) {

@@ -4,6 +4,7 @@
 #include <asio/detached.hpp>
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <system_error>
 
 #include "app/core/origin_mark.h"
@@ -60,8 +61,22 @@ MarkFiles mark_torrent_files(const engine::Url& address) {
     };
 }
 
+std::optional<ChosenBytes> chosen_bytes(const std::optional<torrent::TorrentFiles>& files,
+                                        const std::optional<std::vector<std::uint32_t>>& selected,
+                                        const std::vector<std::uint64_t>& file_progress) {
+    if (!files) return std::nullopt;
+    ChosenBytes chosen;
+    for (std::size_t index = 0; index < files->files.size(); ++index) {
+        const torrent::TorrentFile& file = files->files[index];
+        if (file.padding || (selected && std::ranges::find(*selected, index) == selected->end())) continue;
+        chosen.size += file.size;
+        chosen.done += index < file_progress.size() ? std::min(file_progress[index], file.size) : 0;
+    }
+    return chosen;
+}
+
 engine::DownloadSnapshot listed_snapshot(const engine::Url& address, const std::optional<torrent::TorrentSnapshot>& listed,
-                                         LastProgress& last) {
+                                         const std::optional<ChosenBytes>& chosen, LastProgress& last) {
     engine::DownloadSnapshot snapshot = empty_snapshot(address);
     if (!listed) {
         if (last.known && last.size > 0 && last.downloaded >= last.size) {
@@ -74,9 +89,12 @@ engine::DownloadSnapshot listed_snapshot(const engine::Url& address, const std::
         }
         return snapshot;
     }
-    last = {listed->progress, true, listed->total_bytes};
-    snapshot.size = listed->total_bytes;
-    snapshot.downloaded = listed->progress;
+    const bool counted = chosen && listed->phase != 0;
+    const std::uint64_t size = counted ? chosen->size : listed->total_bytes;
+    const std::uint64_t done = counted ? chosen->done : listed->progress;
+    last = {done, true, size};
+    snapshot.size = size;
+    snapshot.downloaded = done;
     snapshot.status = status_of(listed->phase);
     snapshot.error_text = listed->error;
     return snapshot;
@@ -228,11 +246,17 @@ engine::DownloadSnapshot TorrentTransfer::live_state() {
         }
         return snapshot;
     }
-    const auto listed = torrent::torrent_snapshot(torrent::session_table(*running), key_);
+    const auto entry = torrent::torrent_entry(torrent::session_table(*running), key_);
+    const auto listed = entry ? std::optional(entry->snapshot) : std::nullopt;
+    std::optional<ChosenBytes> chosen;
+    if (entry) {
+        const std::scoped_lock lock(cells_->files_lock);
+        chosen = chosen_bytes(cells_->files, entry->selected, entry->snapshot.file_progress);
+    }
     engine::DownloadSnapshot snapshot;
     {
         const std::scoped_lock lock(last_lock_);
-        snapshot = listed_snapshot(address_, listed, last_);
+        snapshot = listed_snapshot(address_, listed, chosen, last_);
         counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed} : TorrentCounts{};
     }
     if (listed) raise_highest(listed->phase, running);

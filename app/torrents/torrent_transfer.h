@@ -51,11 +51,22 @@ using MarkFiles = std::function<void(torrent::SharedSession session, std::string
 // program's origin mark.
 MarkFiles mark_torrent_files(const engine::Url& address);
 
+// The chosen files' bytes and how many of them are done; none while the
+// file list is unknown. The session's own totals count whole pieces, which
+// reach into the files left out.
+struct ChosenBytes {
+    std::uint64_t size = 0;
+    std::uint64_t done = 0;
+};
+std::optional<ChosenBytes> chosen_bytes(const std::optional<torrent::TorrentFiles>& files,
+                                        const std::optional<std::vector<std::uint32_t>>& selected,
+                                        const std::vector<std::uint64_t>& file_progress);
+
 // The snapshot of a running torrent the session lists or not, the last
 // sizes updated from it: none listed is complete when the last sizes had
-// every byte, else failed.
+// every byte, else failed. A check shows how far it got, not the chosen bytes.
 engine::DownloadSnapshot listed_snapshot(const engine::Url& address, const std::optional<torrent::TorrentSnapshot>& listed,
-                                         LastProgress& last);
+                                         const std::optional<ChosenBytes>& chosen, LastProgress& last);
 
 class TorrentTransfer {
 public:

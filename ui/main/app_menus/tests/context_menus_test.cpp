@@ -123,6 +123,18 @@ TEST(RowMenu, TorrentSubmenuReadsTheRowsTorrent) {
     EXPECT_FALSE(at(menu, {"Torrent", "First and last pieces first"}).enabled);
     EXPECT_FALSE(at(menu, {"Torrent", "First and last pieces first"}).checked);
 
+    // Live in the session it can be announced again; while a task works on
+    // it no action starts.
+    MenuFacts session = list.facts();
+    session.torrents_live = {list.items[1].torrent->hash};
+    menu = download_menu(session, true, 2);
+    EXPECT_TRUE(at(menu, {"Torrent", "Reannounce"}).enabled);
+    session.torrents_busy = {list.items[1].torrent->hash};
+    menu = download_menu(session, true, 2);
+    for (const char* label : {"Recheck files", "Reannounce", "Add trackers..."}) {
+        EXPECT_FALSE(at(menu, {"Torrent", label}).enabled) << label;
+    }
+
     list.selected = {1, 2};
     menu = download_menu(list.facts(), true, 1);
     EXPECT_EQ(menu.size(), 24u);
