@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "torrent/session/session_config.h"
 #include "app/core/download_options.h"
 #include "app/tests/app_rig.h"
 #include "engine/state/sidecar_paths.h"
@@ -183,9 +184,13 @@ TEST_F(AppCoreTest, StartFixesUpQueuesCategoriesAndTheView) {
     EXPECT_EQ(app->items[0].category.kind, model::CategoryKind::Torrents);
     EXPECT_EQ(app->items[1].category.kind, model::CategoryKind::General);
 
+    // A torrent row starts through the torrent session, which stays on this computer.
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) return;
     app->start_download(1, false);
-    EXPECT_EQ(app->items[0].status, model::Status::Error);
-    EXPECT_EQ(app->items[0].error, "torrents are not available in this build yet");
+    EXPECT_EQ(app->items[0].status, model::Status::Downloading) << app->items[0].error.value_or("");
+    EXPECT_TRUE(app->items[0].job);
+    app->stop_download(1);
 }
 
 TEST_F(AppCoreTest, AFailedSaveIsToldOncePerDistinctError) {
