@@ -10,6 +10,8 @@
 #include "app/tests/app_rig.h"
 #include "app/tests/torrent_control_rig.h"
 #include "app/torrents/torrent_transfer.h"
+#include "ipc/data_dir.h"
+#include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
 namespace {
@@ -18,6 +20,13 @@ using namespace std::chrono_literals;
 
 class TorrentAppTest : public test::AppRig {
 protected:
+    // The session keeps its torrents' records and resume data in the data
+    // folder: a torrent of the same key from an earlier run would come back
+    // at that run's long-gone folder.
+    bool own_data_folder() {
+        setenv("QRV_DATA_DIR", (folder.path() / "data").c_str(), 1);
+        return ipc::data_dir() == folder.path() / "data";
+    }
     // A row of the torrent whose data lies on disk, its .torrent kept.
     static std::uint64_t add_torrent_row(App& app, const torrent::ops_rig::OnDisk& disk) {
         control_rig::write_file(kept_torrent_path(*app.torrent_control()->torrents_folder(), disk.key), disk.metainfo);
@@ -51,9 +60,49 @@ TEST_F(TorrentAppTest, TheEndOfTheProgramsSessionStopsTheTorrentSessionInOrder) 
     EXPECT_TRUE(session.expired());
 }
 
+TEST_F(TorrentAppTest, ATorrentRowRunsLikeAnyDownloadAndSharesOnlyWhenStartedWhole) {
+    // Every session this test process starts stays on this computer.
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    if (!own_data_folder()) GTEST_SKIP() << "the data folder was chosen before this test";
+    auto app = make_app();
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control);
+    ASSERT_TRUE(control->torrents_folder());
+    const torrent::ops_rig::OnDisk disk({1 << 20});  // its data on disk: complete once checked
+    const std::uint64_t id = add_torrent_row(*app, disk);
+
+    app->start_download(id, false);
+    const model::Item* item = app->find_item(id);
+    EXPECT_EQ(item->status, model::Status::Downloading) << item->error.value_or("");
+    EXPECT_TRUE(test::log_has(*item, "Started"));
+    EXPECT_TRUE(item->last_try);
+    ASSERT_TRUE(torrent_transfer(*item));
+    EXPECT_FALSE(torrent_transfer(*item)->keeps_sharing());
+    tick_until_idle(*app, id);
+    item = app->find_item(id);
+    EXPECT_EQ(item->status, model::Status::Complete) << item->error.value_or("");
+    EXPECT_EQ(item->size, 1u << 20);
+    EXPECT_EQ(item->downloaded, 1u << 20);
+    auto session = control->session();
+    ASSERT_TRUE(session);
+    EXPECT_TRUE(control_rig::eventually([&] { return !torrent::has_torrent(*session, disk.key); }, 10s));
+
+    // Started again with every byte there: it goes on sharing after its end.
+    app->find_item(id)->status = model::Status::Stopped;
+    app->start_download(id, false);
+    ASSERT_TRUE(torrent_transfer(*app->find_item(id)));
+    EXPECT_TRUE(torrent_transfer(*app->find_item(id))->keeps_sharing());
+    EXPECT_TRUE(test::log_has(*app->find_item(id), "Resumed"));
+    tick_until_idle(*app, id);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+    EXPECT_TRUE(torrent::has_torrent(*session, disk.key));
+}
+
 TEST_F(TorrentAppTest, PieceOrderSwitchesReachTheRunningTorrent) {
     setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
     if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    if (!own_data_folder()) GTEST_SKIP() << "the data folder was chosen before this test";
     auto app = make_app();
     TorrentControl* control = app->torrent_control();
     ASSERT_TRUE(control && control->torrents_folder());
