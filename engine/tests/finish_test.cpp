@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "engine/state/sidecar_paths.h"
 #include "engine/tests/rig/basics.h"
 #include "engine/tests/rig/disk.h"
@@ -105,6 +107,20 @@ TEST(FinishPartFile, RefusesWhileAWriterHoldsThePartFile) {
     EXPECT_EQ(finished.error().text(),
               "disk: " + part_path(finishing.destination).string() + ": part file still in use");
     EXPECT_TRUE(std::filesystem::exists(part_path(finishing.destination)));
+}
+
+TEST(FinishPartFile, WaitsForAWriterThatLetsGoAMomentLater) {
+    Finishing finishing(AtDestination::Nothing, 10);
+    Runtime runtime;
+    std::thread writer([held = finishing.file]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held.reset();
+    });
+    auto finished = runtime.run(
+        finish_part_file(finishing.shared, std::move(finishing.file), finishing.destination, 10, {}, false));
+    writer.join();
+    ASSERT_TRUE(finished) << finished.error().text();
+    EXPECT_TRUE(std::filesystem::exists(finishing.destination));
 }
 
 TEST(FinishPartFile, ARenameThatMustNotReplaceLeavesTheTargetAlone) {

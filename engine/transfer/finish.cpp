@@ -33,6 +33,11 @@ constexpr auto longest_retry_wait = std::chrono::milliseconds(200);
 // Each collision means another program took the free name we picked between
 // the look and the rename; this many in a row is no longer a coincidence.
 constexpr int free_name_attempts = 100;
+// A connection told to finish can still hold the file for a moment, its
+// writer released on its own thread after the last write: the finish waits
+// this long for it to let go before it calls the file still in use.
+constexpr auto let_go_wait = std::chrono::seconds(1);
+constexpr auto let_go_step = std::chrono::milliseconds(5);
 
 RenameResult errno_result(int result) {
     if (result == 0) return {};
@@ -162,6 +167,10 @@ std::expected<Finished, DownloadError> finish_part_file_now(
     shared.finish_all_connections();
     shared.set_status(DownloadStatus::Finishing);
 
+    const auto given_up = std::chrono::steady_clock::now() + let_go_wait;
+    while (file && file.use_count() != 1 && std::chrono::steady_clock::now() < given_up) {
+        std::this_thread::sleep_for(let_go_step);
+    }
     if (!file || file.use_count() != 1) return std::unexpected(still_in_use(part_path(destination)));
     if (auto sized = file->set_len(size); !sized)
         return std::unexpected(DownloadError::from_io(sized.error(), file->path()));
