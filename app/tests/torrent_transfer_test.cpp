@@ -22,13 +22,13 @@ namespace {
 using namespace control_rig;  // with fs, the time literals, EngineState and eventually
 using engine::DownloadStatus;
 
-model::TorrentSpec spec_of(const std::string& key, const fs::path& folder,
+model::TorrentSpec row_torrent_of(const std::string& key, const fs::path& folder,
                            std::optional<std::vector<std::uint64_t>> files = std::nullopt) {
-    model::TorrentSpec spec;
-    spec.hash = key;
-    spec.folder = folder;
-    spec.files = std::move(files);
-    return spec;
+    model::TorrentSpec row_torrent;
+    row_torrent.hash = key;
+    row_torrent.folder = folder;
+    row_torrent.files = std::move(files);
+    return row_torrent;
 }
 
 // A transfer of the rig's controller whose file markings are counted.
@@ -36,9 +36,9 @@ struct Counted {
     std::shared_ptr<std::atomic<int>> marks = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<TorrentTransfer> transfer;
 
-    // `name`: the row's file or folder in the spec's folder.
-    Counted(ControlRig& rig, const model::TorrentSpec& spec, bool keep_sharing, const std::string& name = "disk.bin") {
-        TorrentTransfer::Start start{spec, *engine::Url::parse("magnet:?xt=urn:btih:" + spec.hash), spec.folder / name,
+    // `name`: the row's file or folder in the row torrent's folder.
+    Counted(ControlRig& rig, const model::TorrentSpec& row_torrent, bool keep_sharing, const std::string& name = "disk.bin") {
+        TorrentTransfer::Start start{row_torrent, *engine::Url::parse("magnet:?xt=urn:btih:" + row_torrent.hash), row_torrent.folder / name,
                                      false, 0, keep_sharing};
         transfer = TorrentTransfer::start(rig.control, {}, std::move(start),
                                           [marks = marks](torrent::SharedSession, std::string, fs::path) { ++*marks; });
@@ -46,7 +46,7 @@ struct Counted {
     // Of a torrent whose data lies on disk, its .torrent kept, sharing.
     static Counted sharing(ControlRig& rig, const torrent::ops_rig::OnDisk& disk) {
         write_file(kept_torrent_path(rig.torrents, disk.key), disk.metainfo);
-        return Counted(rig, spec_of(disk.key, disk.folder.path()), true);
+        return Counted(rig, row_torrent_of(disk.key, disk.folder.path()), true);
     }
     torrent::SharedSession session() const {
         EXPECT_TRUE(eventually([&] { return transfer->session() != nullptr; }, 20s));
@@ -136,12 +136,12 @@ TEST(TorrentTransfer, ARowDownloadsToCompleteAndLeavesTheSessionUnlessItShares) 
         ControlRig rig;
         const fs::path downloads = rig.folder.path() / "downloads";
         write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("row.bin"));
-        const model::TorrentSpec spec = spec_of(shared.key, downloads, std::vector<std::uint64_t>{0, 2});
+        const model::TorrentSpec row_torrent = row_torrent_of(shared.key, downloads, std::vector<std::uint64_t>{0, 2});
         model::Item item = model::Item::create(1, *engine::Url::parse("magnet:?xt=urn:btih:" + shared.key),
                                                downloads / "row.bin", {});
-        item.torrent = spec;
+        item.torrent = row_torrent;
         item.status = model::Status::Downloading;
-        Counted counted(rig, spec, keep_sharing, "row.bin");
+        Counted counted(rig, row_torrent, keep_sharing, "row.bin");
         attach_run(item, counted.transfer, std::chrono::steady_clock::now());
         EXPECT_FALSE(refresh_item_row(item, std::chrono::steady_clock::now()).ended);
         ASSERT_TRUE(row_run(item) && row_run(item)->live);
@@ -182,7 +182,7 @@ TEST(TorrentTransfer, ARowDownloadsToCompleteAndLeavesTheSessionUnlessItShares) 
 TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStillSampled) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    const model::TorrentSpec spec = spec_of(disk.key, disk.folder.path());
+    const model::TorrentSpec row_torrent = row_torrent_of(disk.key, disk.folder.path());
     Counted counted = Counted::sharing(rig, disk);
     ASSERT_TRUE(counted.reaches(DownloadStatus::Complete, 20s));
     {
@@ -195,7 +195,7 @@ TEST(TorrentTransfer, AKeyInFlightShowsCheckingWithTheLastSizesAndItsSpeedIsStil
     EXPECT_EQ(busy.downloaded, 1u << 20);
 
     model::Item item = model::Item::create(1, busy.url, disk.folder.path() / "disk.bin", {});
-    item.torrent = spec;
+    item.torrent = row_torrent;
     item.status = model::Status::Downloading;
     const auto start = std::chrono::steady_clock::now();
     attach_run(item, counted.transfer, start);
@@ -221,7 +221,7 @@ TEST(TorrentTransfer, StopPausesADownloadAndLetsAFinishedOneLeave) {
     ASSERT_TRUE(shared.swarm);
     write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("slow.bin"));
     // No peer is handed over: it stays downloading.
-    Counted downloading(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false, "slow.bin");
+    Counted downloading(rig, row_torrent_of(shared.key, rig.folder.path() / "downloads"), false, "slow.bin");
     ASSERT_TRUE(downloading.reaches(DownloadStatus::Downloading, 20s));
     downloading.transfer->stop();
     EXPECT_TRUE(eventually([&] { return torrent::engine_state(*session, shared.key) == EngineState::Paused; }, 10s));
@@ -253,7 +253,7 @@ TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted)
     const torrent::ops_rig::Shared shared("early.bin", {200000}, 1);
     ASSERT_TRUE(shared.swarm);
     write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("early.bin"));
-    Counted early(rig, spec_of(shared.key, rig.folder.path() / "downloads"), false, "early.bin");
+    Counted early(rig, row_torrent_of(shared.key, rig.folder.path() / "downloads"), false, "early.bin");
     ASSERT_TRUE(early.reaches(DownloadStatus::Downloading, 20s));
     ASSERT_FALSE(rig.run(torrent::forget_torrent(session, shared.key, false)));
     ASSERT_TRUE(eventually([&] { return !torrent::torrent_snapshot(torrent::session_table(*session), shared.key); }, 10s));
@@ -281,7 +281,7 @@ TEST(TorrentTransfer, TheFilesAreMarkedAtMostTwiceEvenWhenTheTorrentIsCheckedAga
 TEST(TorrentTransfer, LimitsAndPieceOrderSetWhileItWaitsReachTheSessionAndLaterOnesFollow) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
-    model::TorrentSpec spec = spec_of(disk.key, disk.folder.path());
+    model::TorrentSpec row_torrent = row_torrent_of(disk.key, disk.folder.path());
     Counted counted = Counted::sharing(rig, disk);
     counted.transfer->set_speed_limit(true, 1);  // before the session has started
     EXPECT_EQ(counted.transfer->speed_limit(), (std::pair<bool, std::uint64_t>{true, 1}));
@@ -303,10 +303,10 @@ TEST(TorrentTransfer, LimitsAndPieceOrderSetWhileItWaitsReachTheSessionAndLaterO
         std::uint8_t mode;
     };
     for (const Case c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, true, 2}, Case{false, false, 2}}) {
-        spec.in_order = c.in_order;
-        spec.ends_first = c.ends_first;
-        EXPECT_EQ(piece_order_of(spec), c.mode);
-        counted.transfer->set_piece_order(piece_order_of(spec));
+        row_torrent.in_order = c.in_order;
+        row_torrent.ends_first = c.ends_first;
+        EXPECT_EQ(piece_order_of(row_torrent), c.mode);
+        counted.transfer->set_piece_order(piece_order_of(row_torrent));
         EXPECT_TRUE(eventually([&] { return torrent::torrent_mode(*session, disk.key) == c.mode; }, 10s)) << int(c.mode);
     }
 }

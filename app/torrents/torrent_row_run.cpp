@@ -45,13 +45,13 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
 void App::toggle_piece_order(std::uint64_t id, bool ends_first) {
     model::Item* item = find_item(id);
     if (!item || !item->torrent) return;
-    model::TorrentSpec& spec = *item->torrent;
+    model::TorrentSpec& row_torrent = *item->torrent;
     if (ends_first) {
-        spec.ends_first = !spec.ends_first;
+        row_torrent.ends_first = !row_torrent.ends_first;
     } else {
-        spec.in_order = !spec.in_order;
+        row_torrent.in_order = !row_torrent.in_order;
     }
-    if (TorrentTransfer* transfer = torrent_transfer(*item)) transfer->set_piece_order(piece_order_of(spec));
+    if (TorrentTransfer* transfer = torrent_transfer(*item)) transfer->set_piece_order(piece_order_of(row_torrent));
     list_changed = true;
 }
 

@@ -39,9 +39,9 @@ DownloadStatus status_of(std::uint8_t phase) {
 
 }  // namespace
 
-std::uint8_t piece_order_of(const model::TorrentSpec& spec) {
-    if (!spec.in_order) return 2;
-    return spec.ends_first ? 1 : 0;
+std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent) {
+    if (!row_torrent.in_order) return 2;
+    return row_torrent.ends_first ? 1 : 0;
 }
 
 MarkFiles mark_torrent_files(const engine::Url& address) {
@@ -105,16 +105,16 @@ std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control,
     std::shared_ptr<TorrentTransfer> transfer(new TorrentTransfer());
     transfer->handles_ = control.handles();
     transfer->runtime_ = transfer->handles_->executor;
-    transfer->key_ = start.spec.hash;
+    transfer->key_ = start.row_torrent.hash;
     transfer->address_ = start.address;
-    transfer->folder_ = start.spec.folder;
+    transfer->folder_ = start.row_torrent.folder;
     transfer->keep_sharing_ = start.keep_sharing;
     transfer->mark_ = std::move(mark);
     transfer->cells_ = std::make_shared<TorrentCells>();
-    transfer->cells_->limits = {start.download_on, start.download_rate, start.spec.upload_limit.has_value(),
-                                start.spec.upload_limit.value_or(0)};
-    transfer->cells_->piece_order = piece_order_of(start.spec);
-    TorrentStart task{start.spec.hash, start.spec.folder, start.spec.files, control.torrents_folder(), start.destination};
+    transfer->cells_->limits = {start.download_on, start.download_rate, start.row_torrent.upload_limit.has_value(),
+                                start.row_torrent.upload_limit.value_or(0)};
+    transfer->cells_->piece_order = piece_order_of(start.row_torrent);
+    TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files, control.torrents_folder(), start.destination};
     asio::co_spawn(transfer->runtime_,
                    start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
                    asio::detached);

@@ -43,7 +43,7 @@ struct TorrentCounts {
 };
 
 // 0 in order, 1 in order with each file's ends first, 2 normal.
-std::uint8_t piece_order_of(const model::TorrentSpec& spec);
+std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent);
 
 // Marks the torrent's files on disk as downloaded (a test seam counts it).
 using MarkFiles = std::function<void(torrent::SharedSession session, std::string key, std::filesystem::path folder)>;
@@ -71,7 +71,7 @@ engine::DownloadSnapshot listed_snapshot(const engine::Url& address, const std::
 class TorrentTransfer {
 public:
     struct Start {
-        model::TorrentSpec spec;
+        model::TorrentSpec row_torrent;
         engine::Url address;
         std::filesystem::path destination;  // the row's
         bool download_on = false;
