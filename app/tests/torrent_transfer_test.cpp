@@ -238,7 +238,6 @@ TEST(TorrentTransfer, ATorrentTheSessionPausedEndsTheRowStopped) {
     const auto session = counted.session();
     torrent::peek::pause_directly(*session, disk.key);
     EXPECT_TRUE(counted.reaches(DownloadStatus::Stopped, 10s));
-
 }
 
 TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted) {
