@@ -2,7 +2,8 @@
 // read, its links found and handed to the link grabber, which holds them
 // all at the end, as the window does. The peak memory the import adds, in
 // a process of its own, beside the bytes of the links and of the file, and
-// the time it took. Exits 1 when a link went missing; asserts no figure.
+// the time it took, admitted in the window's slices. Exits 1 when a link
+// went missing; asserts no figure.
 //
 //   list_import_bench [folder for the generated file]   (default: the current folder)
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/grabber/grabber.h"
+#include "app/grabber/grabber_import.h"
 #include "bench/support/peak_memory.h"
 #include "model/transfer/links_in_file.h"
 
@@ -55,8 +56,10 @@ int run(const fs::path& file) {
     const double read_ms = ms_since(start);
     const long read_peak = bench::own_peak_kib() - before;
     app::Grabber grabber(app::GrabberSettings{{}, "/downloads", true, false});
-    const std::unordered_set<std::string> listed;
-    const std::size_t offered = app::add_found_links(grabber, std::move(*found), "list.txt", &listed);
+    app::GrabberImport import(std::move(*found), "list.txt", {});
+    while (!import.admit(grabber, app::grabber_import_slice)) {
+    }
+    const std::size_t offered = import.offered();
     const double total_ms = ms_since(start);
     std::printf("%ld %ld %zu %zu %f %f\n", bench::own_peak_kib() - before, read_peak, offered, grabber.links().size(),
                 read_ms, total_ms);

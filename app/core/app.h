@@ -52,6 +52,7 @@
 #include "app/hotkey/hotkey_watch.h"
 #include "app/clicknload/click_n_load.h"
 #include "app/grabber/grabber.h"
+#include "app/grabber/grabber_import.h"
 #include "app/grabber/link_parts.h"
 #include "app/imports/list_imports.h"
 #include "app/moves/move_jobs.h"
@@ -361,7 +362,7 @@ public:
     void export_list(const std::filesystem::path& path, bool ef2);
     void start_list_import(std::filesystem::path path);
     // Each finished import in start order: its links to the grabber, or
-    // one message.
+    // one message; then the frame's share of the links being admitted.
     void report_imports();
     void report_theme_adds();
     void take_dropped(const std::vector<std::string>& texts);
@@ -380,9 +381,14 @@ public:
     // a page read, a Click'n'Load post) into the grabber, which opens when
     // closed; the list's addresses mark those it holds already.
     void grab_links(std::span<const GrabberEntry> links, std::string_view source);
-    // An import's links the same way, a batch at a time, each batch let go
-    // once the grabber holds its links.
+    // An import's links the same way, over as many frames as they take:
+    // held in `grabber_imports` and admitted a few milliseconds a frame,
+    // each batch let go once the grabber holds its links; the user is told
+    // once its last link is in.
     void grab_imported(model::transfer::FoundLinks links, std::string_view source);
+    // The frame's share of the imports being admitted, in start order.
+    void admit_imports();
+    bool importing() const { return !grabber_imports.empty(); }
     // Each frame while the grabber is open: the links its page reads found,
     // then, with `grabber_check` on, the page reads and look-ups it names.
     void grabber_lookups();
@@ -644,6 +650,9 @@ public:
     // parts; the archive passwords of the packages it added, by package
     // number, kept in memory only for the extraction to try first.
     std::optional<Grabber> grabber;
+    // Imports whose links are being admitted; a grabber closed with Queue
+    // or Start meanwhile opens again for the rest, one cancelled drops them.
+    std::deque<GrabberImport> grabber_imports;
     std::vector<PendingLinks> pending_links;
     std::unordered_map<std::uint64_t, std::string> package_passwords;
     ListImports imports;

@@ -2,6 +2,7 @@
 // for started on the runtime, and its choice turned into rows.
 
 #include <algorithm>
+#include <chrono>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <unordered_set>
@@ -19,6 +20,9 @@
 namespace harvel::app {
 
 namespace {
+
+// The window thread's share of a frame that admits imported links.
+constexpr auto import_frame_share = std::chrono::milliseconds(4);
 
 std::unordered_set<std::string> list_keys(const App& app) {
     std::unordered_set<std::string> listed;
@@ -58,8 +62,22 @@ void App::grab_links(std::span<const GrabberEntry> links, std::string_view sourc
 }
 
 void App::grab_imported(model::transfer::FoundLinks links, std::string_view source) {
-    const std::unordered_set<std::string> listed = list_keys(*this);
-    tell_held(*this, add_found_links(open_grabber(*this), std::move(links), source, &listed), source);
+    grabber_imports.emplace_back(std::move(links), std::string(source), list_keys(*this));
+    ctx->request_repaint();
+}
+
+void App::admit_imports() {
+    if (grabber_imports.empty()) return;
+    const auto until = std::chrono::steady_clock::now() + import_frame_share;
+    do {
+        GrabberImport& import = grabber_imports.front();
+        if (import.admit(open_grabber(*this), grabber_import_slice)) {
+            tell_held(*this, import.offered(), import.source());
+            grabber_imports.pop_front();
+        }
+    } while (!grabber_imports.empty() && std::chrono::steady_clock::now() < until);
+    // The next frame comes at once for the rest.
+    if (!grabber_imports.empty()) ctx->request_repaint();
 }
 
 void App::grabber_lookups() {
@@ -89,6 +107,14 @@ void App::grabber_lookups() {
 
 void App::close_grabber(GrabberEnd end) {
     if (!grabber) return;
+    if (end == GrabberEnd::Cancel) {
+        for (const GrabberImport& import : grabber_imports) {
+            logging::logger("harvel::app")
+                ->info("link grabber: cancelled with {} of the {} links of \"{}\" in it", import.offered(),
+                       import.total(), import.source());
+        }
+        grabber_imports.clear();
+    }
     const std::vector<ChosenPackage> choice = end == GrabberEnd::Cancel ? std::vector<ChosenPackage>{} : grabber->choice();
     grabber.reset();
     if (choice.empty()) return;

@@ -1,7 +1,5 @@
 #include "app/grabber/grabber.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
@@ -138,7 +136,30 @@ GrabberJob Grabber::job(std::size_t index) const {
 
 void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view source_text,
                         const std::unordered_set<std::string>* listed) {
+    admit(offered, listed);
+    settle(source_text);
+}
+
+void Grabber::reserve(std::size_t links, std::size_t address_bytes) {
+    const std::size_t count = links_.size() + links;
+    links_.reserve(count);
+    work_.reserve(count);
+    address_ends_.reserve(count);
+    addresses_.reserve(addresses_.size() + address_bytes);
+    held_.reserve(count);
+}
+
+void Grabber::settle(std::string_view source_text) {
     std::vector<std::size_t> touched;
+    for (std::size_t p = 0; p < unsettled_.size(); ++p) {
+        if (unsettled_[p]) touched.push_back(p);
+    }
+    unsettled_.assign(packages.size(), false);
+    refresh_packages(std::move(touched));
+    add_source(source_text);
+}
+
+void Grabber::admit(std::span<const GrabberEntry> offered, const std::unordered_set<std::string>* listed) {
     // A page sends many links: its address is parsed once.
     std::unordered_map<std::string, std::optional<PackageKey>> pages;
     const auto page_of = [&](const std::optional<std::string>& referer) -> const std::optional<PackageKey>& {
@@ -175,14 +196,12 @@ void Grabber::add_links(std::span<const GrabberEntry> offered, std::string_view 
             package.password = *entry.further_text;
         link.category = link.magnet ? model::Category{model::CategoryKind::Torrents, 0}
                                     : model::category_for_file_name(link.name);
-        touched.push_back(link.package);
+        unsettled_[link.package] = true;
         links_.push_back(std::move(link));
         addresses_ += entry.address;
         address_ends_.push_back(addresses_.size());
         work_.push_back(LinkWork{context_for(entry), host_for(address->host()), false});
     }
-    refresh_packages(std::move(touched));
-    add_source(source_text);
 }
 
 std::size_t Grabber::package_for(const PackageKey& key) {
@@ -193,6 +212,7 @@ std::size_t Grabber::package_for(const PackageKey& key) {
         package.expanded = true;
         package.delete_after = settings_.delete_default;
         packages.push_back(std::move(package));
+        unsettled_.resize(packages.size(), false);
     }
     return at->second;
 }
@@ -359,21 +379,6 @@ std::vector<ChosenPackage> Grabber::choice() const {
     }
     std::erase_if(chosen, [](const ChosenPackage& package) { return package.links.empty(); });
     return chosen;
-}
-
-std::size_t add_found_links(Grabber& grabber, model::transfer::FoundLinks links, std::string_view source,
-                            const std::unordered_set<std::string>* listed) {
-    std::size_t count = 0;
-    for (std::size_t taken = 1; !links.batches.empty(); ++taken) {
-        const std::vector<GrabberEntry> entries = found_entries(links.batches.front());
-        links.batches.pop_front();
-        grabber.add_links(entries, source, listed);
-        count += entries.size();
-        // The grabber's records are few large blocks, which never reuse the
-        // heap pages the batches leave: those go back to the system.
-        if (taken % 16 == 0 || links.batches.empty()) ::malloc_trim(0);
-    }
-    return count;
 }
 
 }  // namespace harvel::app

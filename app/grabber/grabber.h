@@ -87,6 +87,15 @@ public:
     // the download list's addresses under `model::transfer::seen_key`.
     void add_links(std::span<const GrabberEntry> offered, std::string_view source,
                    const std::unordered_set<std::string>* listed);
+    // `add_links` in two halves, for an import admitted over many frames:
+    // `admit` holds the new links, `settle` gives the packages they joined
+    // their folder and extract choice (a pass over every link) and names
+    // the source.
+    void admit(std::span<const GrabberEntry> offered, const std::unordered_set<std::string>* listed);
+    void settle(std::string_view source);
+    // Room for this many more links with this many address bytes in all,
+    // so that a large import grows no record by doubling.
+    void reserve(std::size_t links, std::size_t address_bytes);
     std::vector<model::grabber::PackageCounts> summaries() const;
     // The folder and the extract choice of those packages, unless the user set them.
     void refresh_packages(std::vector<std::size_t> indices);
@@ -147,13 +156,8 @@ private:
     std::unordered_map<std::size_t, std::shared_ptr<ResultSlot<ProbeOutcome>>> probes_;
     std::unordered_map<std::size_t, std::shared_ptr<ResultSlot<PageEntries>>> page_reads_;  // not delivered yet
     std::unordered_map<PackageKey, std::size_t, PackageKeyHash> keys_;
+    std::vector<bool> unsettled_;  // per package: it took links since the last `settle`
     std::uint64_t generation_ = 0;
 };
-
-// An import's links into the grabber a batch at a time, each batch let go
-// once its links are held, so that the import and the grabber never hold
-// all of them twice; gives the count of links offered.
-std::size_t add_found_links(Grabber& grabber, model::transfer::FoundLinks links, std::string_view source,
-                            const std::unordered_set<std::string>* listed);
 
 }  // namespace harvel::app

@@ -1,6 +1,6 @@
 // Finished imports reported in the order they were started: links go to
-// the link grabber under the file's name, anything else becomes the one
-// message of the import.
+// the link grabber under the file's name (a frame's share of them at a
+// time), anything else becomes the one message of the import.
 
 #include "app/core/app.h"
 #include "engine/naming/unicode_text.h"
@@ -47,6 +47,7 @@ void App::report_imports() {
             grab_imported(std::move(*done.result), label);
         }
     }
+    admit_imports();
 }
 
 }  // namespace harvel::app

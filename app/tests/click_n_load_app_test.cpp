@@ -44,7 +44,8 @@ TEST_F(click_n_load_app, AFramePutsAllowedPostsInTheGrabberAndAsksOnceForTheWind
     queue(*app, "blocked.example", {"https://blocked.example/c.zip"});
     app->update({});
     ASSERT_EQ(grabbed(*app), 2u);
-    EXPECT_TRUE(std::ranges::all_of(app->grabber->links(), &model::grabber::GrabberLink::no_look_up));
+    EXPECT_TRUE(std::ranges::all_of(app->grabber->links(),
+                                    [](const model::grabber::GrabberLink& link) { return link.no_look_up; }));
     EXPECT_EQ(window->attention_asked(), 1u);
     EXPECT_FALSE(app->click_n_load.prompt);
 

@@ -67,10 +67,16 @@ protected:
                std::ranges::any_of(app.imports.running, [](const RunningImport& running) { return running.slot->busy(); }))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Frames until the imports read so far are in the grabber; how many.
+    static std::size_t frames_until_admitted(App& app) {
+        std::size_t frames = 1;
+        for (app.report_imports(); app.importing(); app.report_imports()) ++frames;
+        return frames;
+    }
     static void import_now(App& app, const fs::path& path) {
         app.start_list_import(path);
         wait_for_imports(app);
-        app.report_imports();
+        frames_until_admitted(app);
     }
     // What reached the grabber: its sources, each as "grabber: " and its
     // name, after what the frame context was asked.
@@ -281,9 +287,91 @@ TEST_F(list_import, ImportsAreReportedInTheOrderTheyStarted) {
     app->start_list_import(second);
     EXPECT_EQ(app->imports.running.size(), 2u);
     wait_for_imports(*app);
-    app->report_imports();
+    frames_until_admitted(*app);
     EXPECT_EQ(events_of(*app), (std::vector<std::string>{"grabber: first.txt", "grabber: second.txt"}));
     EXPECT_TRUE(app->imports.running.empty());
+}
+
+// Links enough to take the window thread many frames: each on a line.
+std::string many_links(std::size_t count) {
+    std::string text;
+    for (std::size_t n = 0; n < count; ++n) text += "https://many.example/" + std::to_string(n) + ".zip\n";
+    return text;
+}
+
+std::vector<std::string> addresses_of(const Grabber& grabber) {
+    std::vector<std::string> addresses;
+    for (std::size_t i = 0; i < grabber.links().size(); ++i) addresses.push_back(grabber.entry(i).address);
+    return addresses;
+}
+
+constexpr std::size_t many = 20'000;
+
+TEST_F(list_import, ALargeImportIsAdmittedOverFramesAndToldOnce) {
+    test::LogLines log;
+    const fs::path file = folder.write("many.txt", many_links(many));
+    auto app = recording_app();
+    app->start_list_import(file);
+    wait_for_imports(*app);
+    app->report_imports();
+    ASSERT_TRUE(app->importing());
+    ASSERT_TRUE(app->grabber);
+    EXPECT_GT(app->grabber->links().size(), 0u);
+    EXPECT_LT(app->grabber->links().size(), many);
+    EXPECT_EQ(message_text(*app), "(none)") << "told once every link is in";
+    EXPECT_EQ(app->grabber->source, "");
+
+    EXPECT_GT(frames_until_admitted(*app), 1u);
+    const std::vector<std::string> addresses = addresses_of(*app->grabber);
+    ASSERT_EQ(addresses.size(), many);
+    EXPECT_EQ(addresses.front(), "https://many.example/0.zip");
+    EXPECT_EQ(addresses.back(), "https://many.example/" + std::to_string(many - 1) + ".zip");
+    EXPECT_EQ(app->grabber->source, "many.txt");
+    EXPECT_EQ(message_text(*app), "Link grabber: This is not available in this build yet");
+    EXPECT_TRUE(app->later_notices.empty());
+    EXPECT_EQ(log.count("links under \"many.txt\" held"), 1u);
+    EXPECT_TRUE(log.has(std::to_string(many) + " links under"));
+}
+
+TEST_F(list_import, AGrabberClosedMidwayLosesNoLinkAndACancelDropsTheRest) {
+    test::LogLines log;
+    const fs::path file = folder.write("many.txt", many_links(many));
+    auto app = recording_app();
+    app->settings.grabber_check = false;
+
+    // Queued midway: the links in so far become rows, the rest fills the grabber again.
+    app->start_list_import(file);
+    wait_for_imports(*app);
+    app->report_imports();
+    ASSERT_TRUE(app->importing());
+    app->close_grabber(App::GrabberEnd::Queue);
+    const std::size_t queued = app->items.size();
+    EXPECT_GT(queued, 0u);
+    EXPECT_FALSE(app->grabber);
+    frames_until_admitted(*app);
+    ASSERT_TRUE(app->grabber);
+    std::vector<std::string> all;
+    for (const model::Item& row : app->items) all.push_back(row.url.text());
+    for (const std::string& address : addresses_of(*app->grabber)) all.push_back(address);
+    std::vector<std::string> expected;
+    for (std::size_t n = 0; n < many; ++n) expected.push_back("https://many.example/" + std::to_string(n) + ".zip");
+    EXPECT_TRUE(all == expected) << all.size() << " links of " << many;
+    EXPECT_EQ(log.count("links under \"many.txt\" held"), 1u);
+
+    // Cancelled midway: the rest is dropped with the grabber, and said so.
+    app->close_grabber(App::GrabberEnd::Cancel);
+    app->start_list_import(file);
+    wait_for_imports(*app);
+    app->report_imports();
+    ASSERT_TRUE(app->importing());
+    app->close_grabber(App::GrabberEnd::Cancel);
+    EXPECT_FALSE(app->importing());
+    app->report_imports();
+    EXPECT_FALSE(app->grabber);
+    EXPECT_EQ(app->items.size(), queued);
+    EXPECT_TRUE(log.has("link grabber: cancelled with "));
+    EXPECT_TRUE(log.has(" of the " + std::to_string(many) + " links of \"many.txt\" in it"));
+    EXPECT_EQ(log.count("links under \"many.txt\" held"), 1u);
 }
 
 TEST_F(list_import, AnImportWithoutAThreadFailsInsteadOfWaiting) {

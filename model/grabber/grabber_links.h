@@ -25,18 +25,19 @@ struct LinkCheck {
     std::shared_ptr<const std::string> failure{};   // the failure's text, when failed
 };
 
-// Laid out without gaps: the grabber holds one per link.
+// Laid out without gaps, its marks in one byte: the grabber holds one per
+// link, and a million links at once.
 struct GrabberLink {
     std::string name;
     std::optional<std::uint64_t> size;
     LinkCheck check;
     model::Category category{};
     std::uint32_t package = 0;  // index into the packages
-    bool checked = true;
-    bool no_look_up = false;    // the link is never checked online
-    bool magnet = false;
-    bool web_page = false;      // its online check found a page
-    bool in_list = false;       // the download list holds its address already
+    bool checked : 1 = true;
+    bool no_look_up : 1 = false;  // the link is never checked online
+    bool magnet : 1 = false;
+    bool web_page : 1 = false;    // its online check found a page
+    bool in_list : 1 = false;     // the download list holds its address already
 };
 
 struct GrabberPackage {

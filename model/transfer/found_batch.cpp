@@ -25,6 +25,7 @@ void FoundBatch::push(const FoundLink& link) {
     text_.reserve(links_.empty() ? std::max(text_bytes, bytes) : text_.size() + bytes);
     Link made{static_cast<std::uint32_t>(ends_.size()), 0};
     text_ += link.url;
+    url_bytes_ += link.url.size();
     ends_.push_back(static_cast<std::uint32_t>(text_.size()));
     for (std::size_t i = 0; i < extra_fields.size(); ++i) {
         const std::optional<std::string>& value = link.*extra_fields[i];

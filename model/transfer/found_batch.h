@@ -26,6 +26,8 @@ public:
     // The address, referer, cookies and user agent are kept.
     void push(const FoundLink& link);
     std::size_t size() const { return links_.size(); }
+    // The bytes of its links' addresses.
+    std::size_t url_bytes() const { return url_bytes_; }
     std::string_view url(std::size_t index) const;
     FoundLink operator[](std::size_t index) const;
     bool operator==(const FoundBatch&) const = default;
@@ -41,6 +43,7 @@ private:
     std::string text_;
     std::vector<std::uint32_t> ends_;
     std::vector<Link> links_;
+    std::size_t url_bytes_ = 0;
 };
 
 // An import's links in order, batch by batch; a taker can let each batch
