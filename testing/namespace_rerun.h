@@ -1,7 +1,8 @@
 #pragma once
 // A test that needs a network of its own runs its test program again inside
-// a private network namespace (`unshare -rn`), where it may add adapters
-// and addresses; the outer run only reports what the inner one found.
+// a private network namespace (`unshare -n` as root, else `unshare -rn`),
+// where it may add adapters and addresses; the outer run only reports what
+// the inner one found.
 
 #include <chrono>
 #include <string>
@@ -16,6 +17,10 @@ struct NamespaceRun {
     bool passed = false;     // the inner run passed its one test
     std::string output;
 };
+
+// True where the namespace keeps the system's users (run as root): a
+// peer in it may switch to another user, as opentracker does.
+bool namespace_keeps_users();
 
 // `ip WORDS` inside the namespace, quietly; true when it succeeded.
 bool ip_command(const std::string& words);

@@ -3,7 +3,11 @@
 
 #include "app/torrents/torrent_action.h"
 
+#include <sys/stat.h>
+
 #include "app/tests/torrent_control_rig.h"
+#include "testing/child_process.h"
+#include "testing/namespace_rerun.h"
 #include "torrent/tests/engine_peek.h"
 #include "torrent/trackers/tracker_lists.h"
 
@@ -65,6 +69,63 @@ TEST(TorrentAction, ReannounceWithNoSessionIsDoneAndStartsNone) {
     const std::string key(40, 'f');
     EXPECT_EQ(act(rig, key, rig.folder.path(), torrent::Reannounce{}), done(key, torrent::Reannounce{}));
     EXPECT_EQ(rig.control.handles()->slot, nullptr);
+}
+
+constexpr const char* tracker_namespace = "HARVEL_REANNOUNCE_TRACKER_NAMESPACE";
+constexpr const char* tracker_address = "198.51.100.7";
+
+// opentracker on an address of its own in this network namespace, serving
+// only `key`. It chroots to `folder` and drops to "nobody", which must be
+// able to read its white list there.
+std::expected<testing::ChildProcess, std::string> start_tracker(const fs::path& folder, const std::string& key) {
+    const auto program = testing::find_program("opentracker");
+    if (!program) return std::unexpected(std::string("opentracker is not installed"));
+    if (!testing::ip_command("link set lo up") || !testing::ip_command(std::string("addr add ") + tracker_address + "/32 dev lo"))
+        return std::unexpected(std::string("the tracker's address could not be added"));
+    write_file(folder / "whitelist", key + "\n");
+    ::chmod(folder.c_str(), 0755);
+    auto tracker = testing::ChildProcess::spawn({program->string(), "-i", tracker_address, "-p", "6969", "-P", "6969",
+                                                 "-d", folder.string(), "-w", "/whitelist"},
+                                                folder / "tracker.log");
+    if (!tracker) return tracker;
+    if (!eventually([&] { return tracker->listens_on(6969) || !tracker->running(); }, 10s) || !tracker->running())
+        return std::unexpected("opentracker did not start: " + testing::read_file(folder / "tracker.log"));
+    return tracker;
+}
+
+TEST(TorrentAction, ReannounceAsksTheTrackerAgainLongBeforeItsInterval) {
+    if (!testing::inside_namespace_rerun(tracker_namespace)) {
+        // opentracker refuses to run as root and drops to "nobody", which a
+        // user's own namespace can't map.
+        if (!testing::namespace_keeps_users()) GTEST_SKIP() << "opentracker needs the system's users: run as root";
+        const auto run = testing::rerun_in_network_namespace(tracker_namespace,
+                                                             "TorrentAction.ReannounceAsksTheTrackerAgainLongBeforeItsInterval");
+        if (!run.available) GTEST_SKIP() << run.output;
+        EXPECT_TRUE(run.passed) << run.output;
+        return;
+    }
+    const torrent::ops_rig::OnDisk disk({40000});
+    const std::string announce = std::string("http://") + tracker_address + ":6969/announce";
+    const auto metainfo = torrent::merged_tracker_list(disk.metainfo, std::vector<std::string>{announce});
+    ASSERT_TRUE(metainfo);
+    testing::TempFolder jail;
+    auto tracker = start_tracker(jail.path(), disk.key);
+    ASSERT_TRUE(tracker) << tracker.error();
+    ControlRig rig;  // its session stops before the tracker does
+
+    torrent::SessionConfig config;  // a session that reaches the tracker's address, nothing else
+    config.folder = rig.torrents;
+    config.dht = config.upnp = config.lsd = false;
+    rig.control.set_wanted_config(config);
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    const auto replies = torrent::peek::count_tracker_replies(*session, disk.key);
+    ASSERT_TRUE(rig.run(torrent::add_torrent_to_session(session, {*metainfo, disk.folder.path(), {}, {}, false})));
+    ASSERT_TRUE(eventually([&] { return replies->load() >= 1; }, 30s)) << testing::read_file(jail.path() / "tracker.log");
+    ASSERT_EQ(replies->load(), 1);  // the tracker asks for the next announce in about half an hour
+
+    EXPECT_EQ(act(rig, disk.key, disk.folder.path(), torrent::Reannounce{}), done(disk.key, torrent::Reannounce{}));
+    EXPECT_TRUE(eventually([&] { return replies->load() >= 2; }, 2s));
 }
 
 TEST(TorrentAction, RecheckFindsAFlippedByteAndAddsAForgottenTorrentPaused) {

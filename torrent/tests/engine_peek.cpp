@@ -78,4 +78,14 @@ std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, con
     return checks;
 }
 
+std::shared_ptr<std::atomic<int>> count_tracker_replies(TorrentSession& session, const std::string& key) {
+    auto replies = std::make_shared<std::atomic<int>>(0);
+    session.alerts->add([replies, key](const lt::alert& alert) {
+        const auto* reply = lt::alert_cast<lt::tracker_reply_alert>(&alert);
+        if (reply && key_of(reply->handle.info_hashes()) == key) ++*replies;
+        return false;
+    });
+    return replies;
+}
+
 }  // namespace harvel::torrent::peek

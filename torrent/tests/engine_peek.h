@@ -39,5 +39,7 @@ std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
 // How often the torrent's data check begins from now on, counted from the
 // engine's alerts as long as the session runs.
 std::shared_ptr<std::atomic<int>> count_data_checks(TorrentSession& session, const std::string& key);
+// How many answers the torrent's trackers give from now on, counted the same way.
+std::shared_ptr<std::atomic<int>> count_tracker_replies(TorrentSession& session, const std::string& key);
 
 }  // namespace harvel::torrent::peek
