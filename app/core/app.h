@@ -118,6 +118,8 @@ struct AppLinks {
     std::optional<std::filesystem::path> rss_path{};
     // None: the feed file's own "rss saver" thread.
     std::shared_ptr<model::store::Saver> rss_saver{};
+    // None: the data folder's "torrents" (no torrent session without a data folder).
+    std::optional<std::filesystem::path> torrents_folder{};
     RequestHandler on_request{};
     // Wakes the window thread from any thread; none: the next frame notices.
     std::function<void()> wake{};
@@ -770,6 +772,7 @@ private:
     std::shared_ptr<model::store::Saver> list_saver_;
     std::optional<std::filesystem::path> rss_path_;
     std::shared_ptr<model::store::Saver> rss_saver_;
+    std::optional<std::filesystem::path> torrents_folder_;
     std::optional<ipc::RequestSender> remote_requests_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;

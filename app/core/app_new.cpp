@@ -8,6 +8,7 @@
 #include "app/desktop/desktop_start.h"
 #include "app/extension/setup.h"
 #include "app/helpers/stray_sidecars.h"
+#include "app/tasks/capped_fetch.h"
 #include "app/launch/spawn.h"
 #include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
@@ -81,6 +82,7 @@ App::App(AppLinks links)
       list_saver_(std::move(links.list_saver)),
       rss_path_(links.rss_path ? std::move(links.rss_path) : model::rss::rss_path()),
       rss_saver_(std::move(links.rss_saver)),
+      torrents_folder_(links.torrents_folder ? std::move(links.torrents_folder) : torrents_folder()),
       remote_requests_(std::move(links.remote_requests)) {}
 
 App::~App() = default;

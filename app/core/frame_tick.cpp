@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/core/app.h"
-#include "app/tasks/capped_fetch.h"
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
@@ -100,7 +99,7 @@ void App::periodic_stages() {
     // window stays asleep); the peer blocklist is kept current for the
     // session's next start.
     crash::set_frame_stage(crash::FrameStage::Torrents);
-    blocklist_keeper_.tick(runtime_, torrents_folder(), settings.torrent_blocklist, now);
+    blocklist_keeper_.tick(runtime_, torrents_folder_, settings.torrent_blocklist, now);
 }
 
 void App::take_job_messages() {

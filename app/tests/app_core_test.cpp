@@ -11,6 +11,7 @@
 #include "torrent/session/session_config.h"
 #include "app/core/download_options.h"
 #include "app/tests/app_rig.h"
+#include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/ui_locale.h"
 #include "model/settings/settings.h"
@@ -190,6 +191,8 @@ TEST_F(AppCoreTest, StartFixesUpQueuesCategoriesAndTheView) {
     app->start_download(1, false);
     EXPECT_EQ(app->items[0].status, model::Status::Downloading) << app->items[0].error.value_or("");
     EXPECT_TRUE(app->items[0].job);
+    ASSERT_TRUE(app->torrent_control());
+    EXPECT_EQ(app->torrent_control()->torrents_folder(), folder.path() / "torrents");
     app->stop_download(1);
 }
 

@@ -104,6 +104,8 @@ protected:
         links.has_window = with_window;
         links.list_path = folder.path() / "downloads.json";
         links.rss_path = folder.path() / "rss.json";
+        // A torrent session keeps its records there: never in the user's data folder.
+        links.torrents_folder = folder.path() / "torrents";
         if (adjust_links) adjust_links(links);
         auto app = App::create(std::move(links), std::move(list));
         app->windowless = !with_window;

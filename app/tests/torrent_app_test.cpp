@@ -9,24 +9,19 @@
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
 #include "app/tests/torrent_control_rig.h"
+#include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_transfer.h"
-#include "ipc/data_dir.h"
+#include "torrent/session/lab_peers.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class TorrentAppTest : public test::AppRig {
 protected:
-    // The session keeps its torrents' records and resume data in the data
-    // folder: a torrent of the same key from an earlier run would come back
-    // at that run's long-gone folder.
-    bool own_data_folder() {
-        setenv("QRV_DATA_DIR", (folder.path() / "data").c_str(), 1);
-        return ipc::data_dir() == folder.path() / "data";
-    }
     // A row of the torrent whose data lies on disk, its .torrent kept.
     static std::uint64_t add_torrent_row(App& app, const torrent::ops_rig::OnDisk& disk) {
         control_rig::write_file(kept_torrent_path(*app.torrent_control()->torrents_folder(), disk.key), disk.metainfo);
@@ -64,7 +59,6 @@ TEST_F(TorrentAppTest, ATorrentRowRunsLikeAnyDownloadAndSharesOnlyWhenStartedWho
     // Every session this test process starts stays on this computer.
     setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
     if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
-    if (!own_data_folder()) GTEST_SKIP() << "the data folder was chosen before this test";
     auto app = make_app();
     TorrentControl* control = app->torrent_control();
     ASSERT_TRUE(control);
@@ -99,10 +93,45 @@ TEST_F(TorrentAppTest, ATorrentRowRunsLikeAnyDownloadAndSharesOnlyWhenStartedWho
     EXPECT_TRUE(torrent::has_torrent(*session, disk.key));
 }
 
+TEST_F(TorrentAppTest, AFreshRowDownloadsFromTheSeederToCompleteByteExact) {
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    const torrent::ops_rig::Shared shared("fresh.bin", {300000, 70000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    // The start task hands the lab's peers to every torrent it adds.
+    setenv("QRV_OFFSCREEN", "1", 1);
+    setenv("QRV_TEST_LAB_PEERS", shared.swarm->seeders().front().c_str(), 1);
+    if (torrent::lab_peers().empty()) GTEST_SKIP() << "the lab peers' switch was read before this test";
+    auto app = make_app();
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control && control->torrents_folder());
+    const fs::path downloads = folder.path() / "downloads";
+    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), shared.key), shared.metainfo("fresh.bin"));
+    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(shared.key, "fresh.bin")),
+                                          downloads / "fresh.bin", {});
+    row.torrent = model::TorrentSpec{};
+    row.torrent->hash = shared.key;
+    row.torrent->folder = downloads;
+    app->items.push_back(std::move(row));
+    const std::uint64_t id = app->items.back().id;
+
+    app->start_download(id, false);
+    EXPECT_TRUE(test::log_has(*app->find_item(id), "Started"));
+    tick_until_idle(*app, id);
+    const model::Item* item = app->find_item(id);
+    EXPECT_EQ(item->status, model::Status::Complete) << item->error.value_or("");
+    EXPECT_EQ(item->size, 370000u);
+    EXPECT_EQ(item->downloaded, 370000u);
+    for (const char* file : {"part0.bin", "part1.bin"}) {
+        EXPECT_EQ(testing::read_file(downloads / "fresh.bin" / file),
+                  testing::read_file(shared.payload.path() / "fresh.bin" / file));
+    }
+    unsetenv("QRV_TEST_LAB_PEERS");
+}
+
 TEST_F(TorrentAppTest, PieceOrderSwitchesReachTheRunningTorrent) {
     setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
     if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
-    if (!own_data_folder()) GTEST_SKIP() << "the data folder was chosen before this test";
     auto app = make_app();
     TorrentControl* control = app->torrent_control();
     ASSERT_TRUE(control && control->torrents_folder());

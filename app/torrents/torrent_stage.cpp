@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/core/app.h"
-#include "app/tasks/capped_fetch.h"
 #include "app/torrents/session_wanted.h"
 #include "app/torrents/torrent_control.h"
 
@@ -17,7 +16,7 @@ constexpr std::uint64_t bytes_per_kb = 1024;
 
 TorrentControl* App::torrent_control() {
     if (!torrents_ && runtime_) {
-        torrents_ = std::make_unique<TorrentControl>(runtime_, torrents_folder());
+        torrents_ = std::make_unique<TorrentControl>(runtime_, torrents_folder_);
         read_adapter_binding_at_start(*torrents_->handles());
     }
     return torrents_.get();
