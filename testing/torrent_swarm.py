@@ -12,13 +12,15 @@ one-DHT-node-per-/24 rules stay on). Loopback only.
         {"nodes": ["127.1.0.1", ...],
          "seeders": [{"address": "127.10.0.1", "torrent": PATH,
                       "data": FOLDER, "upload_rate": BYTES_PER_S, "dht": true}],
-         "leechers": [{"address": "127.30.0.1", "torrent": PATH}]}
+         "leechers": [{"address": "127.30.0.1", "torrent": PATH,
+                       "only_from": "127.0.0.1"}]}
       writes FOLDER/ready.json once every seeder seeds:
         {"nodes": ["127.1.0.1:PORT", ...], "seeders": ["127.10.0.1:PORT", ...],
          "leechers": ["127.30.0.1:PORT", ...]}
       then FOLDER/status.json every 100 ms: {"uploaded": [BYTES, ...],
       "downloaded": [BYTES, ...] (by the leechers, which start empty and
-      wait to be called), "paused": BOOL}. SIGUSR1 pauses the seeders, SIGUSR2 resumes them,
+      wait to be called; one with "only_from" talks to that address alone, so
+      that what it gets comes from that peer only), "paused": BOOL}. SIGUSR1 pauses the seeders, SIGUSR2 resumes them,
       SIGTERM ends the swarm.
 """
 
@@ -118,6 +120,11 @@ def run(folder):
     leechers = []
     for number, leecher in enumerate(plan.get("leechers", [])):
         session = lt.session(quiet_settings(leecher["address"], False, ""))
+        if leecher.get("only_from"):
+            rules = lt.ip_filter()
+            rules.add_rule("0.0.0.0", "255.255.255.255", 1)
+            rules.add_rule(leecher["only_from"], leecher["only_from"], 0)
+            session.set_ip_filter(rules)
         with open(leecher["torrent"], "rb") as source:
             info = lt.torrent_info(lt.bdecode(source.read()))
         params = lt.add_torrent_params()
