@@ -17,7 +17,7 @@ import tempfile
 import time
 
 import x_display
-from checks import check, fail, finish, holds_within, wait_for
+from checks import check, fail, finish, wait_for
 from harvel_instance import prepared_list
 from swarm_run import SYSTEM_PYTHON, Swarm, keep_torrent, make_payload, torrent_row
 from window_session import Session
@@ -135,48 +135,42 @@ class Row:
         return self.session.list_file()["items"][0]
 
 
-def english_run(display, folder, swarm, key, torrent):
-    row = Row(display, folder, "en", swarm, key, torrent, "row-en.bin")
+def with_running_row(display, folder, language, swarm, key, torrent, drive):
+    """`drive(row)` once the row, resumed from its menu, downloads."""
+    row = Row(display, folder, language, swarm, key, torrent, f"row-{language}.bin")
     if not row.session.started():
-        fail("the main window shows", row.session.errors())
+        fail(f"the main window shows ({language})", row.session.errors())
         return
     try:
-        if not row.resumed():
-            return
-        row.limit_upload(UPLOAD_KB)
-        wait_for("the row keeps its upload limit",
-                 lambda: row.row()["torrent"]["upload_limit"] == UPLOAD_KB * 1024, seconds=30)
-        time.sleep(3)  # what the engine had let through before the limit
-        rate = leecher_rate(swarm, 8)
-        check(f"the leecher's rate ({rate:.0f} B/s) is held to 64 KBytes/sec",
-              0 < rate <= UPLOAD_KB * 1024 * 1.25, True)
-        check("the Pieces page shows had pieces", row.pages() > 0, True)
-        check("Download in order starts off", row.row()["torrent"]["in_order"], False)
-        row.download_in_order()
-        wait_for("the list keeps Download in order", lambda: row.row()["torrent"]["in_order"], seconds=30)
-        check("the row still runs", row.row()["status"], "Downloading")
-        row.session.exit()
-        check("the session saved the torrent to download in order", saved_in_order(row.data, key), True)
+        if row.resumed() and wait_for(f"the row downloads ({language})", lambda: 0 < row.row()["downloaded"],
+                                      seconds=60):
+            drive(row)
     finally:
         row.session.kill()
 
 
-def persian_run(display, folder, swarm, key, torrent):
-    row = Row(display, folder, "fa", swarm, key, torrent, "row-fa.bin")
-    if not row.session.started():
-        fail("the main window shows in Persian", row.session.errors())
-        return
-    try:
-        if not row.resumed():
-            return
-        wait_for("the Persian row downloads", lambda: 0 < row.row()["downloaded"], seconds=60)
-        time.sleep(2)
-        check("the Persian Pieces page shows had pieces", row.pages() > 0, True)
-        row.limit_upload(UPLOAD_KB)
-        row.download_in_order()
-        time.sleep(1)
-    finally:
-        row.session.kill()
+def english(row, swarm):
+    row.limit_upload(UPLOAD_KB)
+    wait_for("the row keeps its upload limit",
+             lambda: row.row()["torrent"]["upload_limit"] == UPLOAD_KB * 1024, seconds=30)
+    time.sleep(3)  # what the engine had let through before the limit
+    rate = leecher_rate(swarm, 8)
+    check(f"the leecher's rate ({rate:.0f} B/s) is held to 64 KBytes/sec", 0 < rate <= UPLOAD_KB * 1024 * 1.25, True)
+    check("the Pieces page shows had pieces", row.pages() > 0, True)
+    check("Download in order starts off", row.row()["torrent"]["in_order"], False)
+    row.download_in_order()
+    wait_for("the list keeps Download in order", lambda: row.row()["torrent"]["in_order"], seconds=30)
+    check("the row still runs", row.row()["status"], "Downloading")
+    row.session.exit()
+    check("the session saved the torrent to download in order", saved_in_order(row.data, row.key), True)
+
+
+def persian(row):
+    time.sleep(2)  # a few more pieces for the grid
+    check("the Persian Pieces page shows had pieces", row.pages() > 0, True)
+    row.limit_upload(UPLOAD_KB)
+    row.download_in_order()
+    time.sleep(1)
 
 
 def main():
@@ -189,8 +183,8 @@ def main():
                        "leechers": [{"address": "127.30.0.1", "torrent": torrents["en"], "only_from": "127.0.0.1"}]},
                       folder)
         try:
-            english_run(display, folder, swarm, keys["en"], torrents["en"])
-            persian_run(display, folder, swarm, keys["fa"], torrents["fa"])
+            with_running_row(display, folder, "en", swarm, keys["en"], torrents["en"], lambda row: english(row, swarm))
+            with_running_row(display, folder, "fa", swarm, keys["fa"], torrents["fa"], persian)
         finally:
             swarm.stop()
     finish()
