@@ -240,6 +240,25 @@ TEST(TorrentTransfer, ATorrentTheSessionPausedEndsTheRowStopped) {
     EXPECT_TRUE(counted.reaches(DownloadStatus::Stopped, 10s));
 }
 
+TEST(TorrentTransfer, ATorrentInErrorEndsTheRowWithTheEnginesText) {
+    ControlRig rig;
+    const torrent::ops_rig::Shared shared("blocked.bin", {200000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("blocked.bin"));
+    const fs::path downloads = rig.folder.path() / "downloads";
+    fs::create_directories(downloads / "blocked.bin" / "in-the-way");  // a folder where its file goes
+    Counted blocked(rig, row_torrent_of(shared.key, downloads), false, "blocked.bin");
+    const auto session = blocked.session();
+    ASSERT_TRUE(session);
+    torrent::connect_torrent_peers(*session, shared.key, shared.swarm->seeders());
+    ASSERT_TRUE(blocked.reaches(DownloadStatus::Failed, 60s)) << int(blocked.transfer->live_state().status);
+    const auto failed = blocked.transfer->live_state();
+    ASSERT_TRUE(failed.error_text);
+    EXPECT_FALSE(failed.error_text->empty());
+    EXPECT_NE(*failed.error_text, "the torrent is no longer there");
+    EXPECT_TRUE(fs::is_directory(downloads / "blocked.bin" / "in-the-way"));
+}
+
 TEST(TorrentTransfer, ATorrentThatVanishesIsCompleteOnlyWhenEveryByteWasCounted) {
     ControlRig rig;
     const torrent::ops_rig::OnDisk disk({1 << 20});
