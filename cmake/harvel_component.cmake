@@ -10,6 +10,54 @@ function(harvel_warnings target)
   endif()
 endfunction()
 
+# A unity build compiles a library's sources a batch at a time, each batch
+# one translation unit: the heavy headers (Asio above all) are read and
+# their templates instantiated once per batch instead of once per file.
+# It is for a build made once (scripts/start's); a developer's rebuilds
+# after an edit recompile the whole batch, so it is off by default.
+option(HARVEL_UNITY "Compile each library's sources in batches" OFF)
+set(HARVEL_UNITY_BATCH 16 CACHE STRING "Sources per batch of a unity build")
+
+# A batch includes its sources, so gcc takes each file's own types for a
+# header's and warns of every template instantiated with one; the warning
+# is off in batches.
+function(harvel_unity target)
+  if(HARVEL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${HARVEL_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# Run once all targets exist. Generated sources (embedded pictures and
+# tables, whose arrays share names) and those listed in
+# cmake/unity_apart.txt, whose file-local names meet a neighbour's, are
+# compiled on their own.
+function(harvel_unity_apart)
+  if(NOT HARVEL_UNITY)
+    return()
+  endif()
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unity_apart.txt apart REGEX "^[^#]")
+  harvel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(NOT unity)
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE whole)
+      cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${whole}" generated)
+      cmake_path(RELATIVE_PATH whole BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      if(generated OR relative IN_LIST apart)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 function(harvel_component name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -19,6 +67,7 @@ function(harvel_component name)
   target_include_directories(harvel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(harvel_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
   harvel_warnings(harvel_${name})
+  harvel_unity(harvel_${name})
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(test_sources)
