@@ -1,6 +1,7 @@
 #include "tools/proc/tool_environment.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
