@@ -6,6 +6,7 @@
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
 #include "model/display_texts.h"
+#include "model/settings/credential.h"
 #include "platform/local_time.h"
 
 namespace harvel::app {
@@ -31,6 +32,14 @@ std::string password_cell(std::string_view password) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < password.size(); at += engine::utf8_char_at(password, at).size) ++characters;
     return std::string(characters, '*');
+}
+
+std::string account_state_cell(const model::DebridAccount& account, const KeychainView& keychain) {
+    if (model::credential_from_account(account)) return account.state;
+    const bool locked = keychain.state == platform::secrets::KeychainState::Locked;
+    if (locked && keychain.has_entry && keychain.has_entry("debrid/" + std::to_string(account.id)))
+        return i18n::tr("in the locked keyring");
+    return i18n::tr("signed out: sign in again");
 }
 
 std::string device_time_cell(std::optional<std::int64_t> seconds) {

@@ -36,7 +36,8 @@ std::uint64_t page_of_word(std::string_view word) {
 void open_panels(OptionsState& state) { state.sub_window = open_panels(state.working); }
 
 void open_named(OptionsState& state, std::string_view word) {
-    if (word == "progress") state.sub_window = open_progress(state.working);
+    if (word == "account") state.sub_window = new_account_editor();
+    else if (word == "progress") state.sub_window = open_progress(state.working);
     // The rows are read off the window thread once the window draws it.
     else if (word == "test") state.sub_window = open_test(state.working);
 }

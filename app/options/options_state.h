@@ -65,6 +65,8 @@ struct OptionsState {
     AgentReads agent;
     // The Sites Logins page's table.
     TableView logins_view;
+    // The Accounts page's table.
+    TableView accounts_view;
     // The Sounds page's list: its selected row and its first row in view.
     std::optional<std::uint64_t> sounds_selected;
     std::uint64_t sounds_top = 0;

@@ -72,6 +72,12 @@ struct Applier {
         working.dns_nextdns_id = trimmed(edit.dns_nextdns_id);
         working.dns_fallback = edit.dns_fallback;
     }
+    void operator()(const AccountEditor& editor) const {
+        auto account = signed_in_account(editor, editor.sign_in.snapshot());
+        if (!account) return;
+        account->id = next_account_id(working.debrid_accounts);
+        working.debrid_accounts.push_back(std::move(*account));
+    }
 };
 
 struct FrameOf {
@@ -93,6 +99,9 @@ struct FrameOf {
         return {"opt-test", "Test browser integration", 440, test_window_height(edit.rows)};
     }
     SubWindowFrame operator()(const DnsWindowState&) const { return {"opt-dns", "DNS settings", 400, 312}; }
+    SubWindowFrame operator()(const AccountEditor&) const {
+        return {"opt-account", "Add an account", 420, 300, true};
+    }
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/extension/integration_checks.h"
 #include "app/launch/answer_slot.h"
 #include "app/launch/dns_test_run.h"
+#include "app/options/account_sign_in.h"
 #include "app/options/panel_files.h"
 #include "model/settings/settings.h"
 
@@ -80,14 +81,16 @@ struct DnsWindowState {
 };
 using OptionsSubWindow =
     std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit,
-                 DnsWindowState>;
+                 DnsWindowState, AccountEditor>;
 
-// The window's id, English title and size in points.
+// The window's id, English title and size in points; a window that grows
+// is taller by the extra height its body keeps under its id.
 struct SubWindowFrame {
     std::string_view id;
     std::string_view title;
     float width = 0;
     float height = 0;
+    bool grows = false;
 };
 SubWindowFrame sub_window_frame(const OptionsSubWindow& window);
 
@@ -126,7 +129,9 @@ std::vector<std::string> address_lines(std::string_view text);
 // One more than the largest id, 1 for none.
 std::uint64_t next_account_id(std::span<const model::DebridAccount> accounts);
 
-// OK: the window's edits written into the working copy.
+// OK: the window's edits written into the working copy. An account editor
+// appends its signed-in account with the next free id, and nothing while
+// its sign-in has not succeeded.
 void apply_sub_window(model::Settings& working, const OptionsSubWindow& window);
 
 }  // namespace harvel::app::options

@@ -4,6 +4,8 @@
 
 #include "platform/keychain/keychain_store.h"
 
+#include <algorithm>
+
 #include <pthread.h>
 
 #include <system_error>
@@ -87,6 +89,14 @@ KeychainState KeychainStore::state() {
 bool KeychainStore::is_unreadable(std::string_view name) {
     std::lock_guard lock(mutex_);
     return unreadable_.contains(name);
+}
+
+bool KeychainStore::has_entry(std::string_view name) {
+    const auto named = [name](const KeychainKey& key) { return key.name() == name; };
+    std::lock_guard lock(mutex_);
+    if (unreadable_.contains(name)) return true;
+    if (std::ranges::any_of(stored_, [&](const auto& entry) { return named(entry.first); })) return true;
+    return std::ranges::any_of(in_use_, named);
 }
 
 bool KeychainStore::busy() {

@@ -85,6 +85,9 @@ public:
     // Asking before the first probe starts the worker and answers Checking.
     KeychainState state();
     bool is_unreadable(std::string_view name);
+    // Whether an entry of this name ("debrid/7") is known: read, written,
+    // referred to by the last save, or kept after a read that failed.
+    bool has_entry(std::string_view name);
     // Writes wait or a clean-up is asked for or running.
     bool busy();
     // Successful writes so far: a change means the list should be saved,

@@ -85,6 +85,19 @@ TEST(KeychainStoreReads, RemembersWhatItReadAndWhatFailed) {
     EXPECT_EQ(rig.save_one("bare", ""), std::nullopt);
 }
 
+TEST(KeychainStoreReads, KnowsTheEntriesItReadWroteOrFailedToRead) {
+    StoreRig rig;
+    rig.plant("debrid/1", "read");
+    rig.store->read_reference(reference_of("debrid/1"));
+    rig.keychain.read_error = KeychainError::locked();
+    rig.store->read_reference(reference_of("debrid/2"));
+    rig.keychain.read_error.reset();
+    rig.save_one("debrid/3", "queued");
+    for (const char* known : {"debrid/1", "debrid/2", "debrid/3"}) EXPECT_TRUE(rig.store->has_entry(known)) << known;
+    for (const char* unknown : {"debrid/4", "debrid/", "1a2b3c4d/debrid/1"})
+        EXPECT_FALSE(rig.store->has_entry(unknown)) << unknown;
+}
+
 TEST(KeychainStoreReads, NoKeychainBeforeTheProbeStopsFurtherReads) {
     StoreRig rig;
     rig.keychain.read_error = KeychainError::no_keychain();

@@ -3,12 +3,15 @@
 #include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/made/process_values.h"
+#include "app/options/accounts_choices.h"
+#include "app/options/sub_window_slot.h"
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/options/accounts_page.h"
 #include "ui/options/archives_page.h"
 #include "ui/options/connection_page.h"
 #include "ui/options/dates_page.h"
@@ -49,6 +52,7 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
         case 4: return connection_page(ui, state, origin);
         case 5: return proxy_page(ui, state, origin);
         case 6: return logins_page(ui, state, origin);
+        case 7: return accounts_page(ui, state, origin, app::options::program_keychain_view());
         case 8: return sounds_page(ui, state, origin.x, origin.y);
         case 10: return archives_page(ui, state, origin);
         default: break;
@@ -116,6 +120,7 @@ app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsS
         });
     run_sub_window(owner, state);
     run_category_windows(owner, state);
+    if (dialogs::kind_of(step) != dialogs::StepKind::open) app::options::stop_sub_window_sign_in(state);
     switch (dialogs::kind_of(step)) {
         case dialogs::StepKind::done: return app::options::ApplyOptions{app::options::finish_options(state)};
         case dialogs::StepKind::closed: return app::options::CloseOptions{};

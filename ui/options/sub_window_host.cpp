@@ -6,6 +6,8 @@
 #include "app/options/sub_window_slot.h"
 #include "model/categories/category_edit.h"
 #include "ui/dialogs/categories/category_windows.h"
+#include "ui/memory/state/named_forms.h"
+#include "ui/options/account_editor.h"
 #include "ui/options/dns_window.h"
 #include "ui/options/integration_test_window.h"
 #include "ui/options/panels_editor.h"
@@ -39,6 +41,9 @@ struct Body {
         return answer == TestAnswer::closed ? PairAnswer::cancel : PairAnswer::nothing;
     }
     PairAnswer operator()(opt::DnsWindowState& edit) const { return dns_editor(ui, width, edit, wake, origin); }
+    PairAnswer operator()(opt::AccountEditor& editor) const {
+        return account_editor(ui, width, editor, wake, origin);
+    }
 };
 
 // The rows read again once a set-up attempt ended since they were read.
@@ -60,7 +65,8 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     opt::OptionsSubWindow window = std::move(*state.sub_window);
     state.sub_window.reset();
     refresh_test_rows(owner, state, window);
-    const opt::SubWindowFrame frame = opt::sub_window_frame(window);
+    opt::SubWindowFrame frame = opt::sub_window_frame(window);
+    if (frame.grows) frame.height += memory::ui_state::get_grow(frame.id);
     const dialogs::DialogRequest request{.id = frame.id,
                                          .title = frame.title,
                                          .base_size = {frame.width, frame.height},
