@@ -256,7 +256,7 @@ TEST(AccountEditorStatus, SaysWhatTheJobIsAt) {
         {accounts::Checking{}, "Asking the service...", false},
         {accounts::WaitingForUser{"ABCD", "https://tb.test/device", {}}, "", false},
         {accounts::SignedIn{"anna", "premium, 12 days left", token_secret},
-         "Signed in as \xE2\x81\xA6" "anna\xE2\x81\xA9 (premium, 12 days left)", false},
+         "Signed in as anna (premium, 12 days left)", false},
         {accounts::SignedIn{"", "premium", token_secret}, "Signed in (premium)", false},
         {accounts::Failed{"TorBox refused the token"}, "TorBox refused the token", true},
     };
