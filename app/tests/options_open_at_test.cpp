@@ -90,8 +90,8 @@ TEST(OpenOptionsState, ABlankOrLegacyAgentIsAutomatic) {
     }
 }
 
-TEST(OptionsWords, EachWordOpensItsPageAndThreeOpenASubWindow) {
-    enum class Sub { none, panels, progress, test };
+TEST(OptionsWords, EachWordOpensItsPageAndFourOpenASubWindow) {
+    enum class Sub { none, panels, progress, test, account };
     struct Case {
         std::string_view word;
         std::uint64_t page;
@@ -103,7 +103,7 @@ TEST(OptionsWords, EachWordOpensItsPageAndThreeOpenASubWindow) {
         {"logins", 6, Sub::none},      {"accounts", 7, Sub::none},   {"sounds", 8, Sub::none},
         {"regional", 9, Sub::none},    {"archives", 10, Sub::none},  {"remote", 11, Sub::none},
         {"pair", 11, Sub::none},       {"panels", 0, Sub::panels},   {"test", 0, Sub::test},
-        {"account", 0, Sub::none},     {"general", 0, Sub::none},    {"", 0, Sub::none},
+        {"account", 0, Sub::account},     {"general", 0, Sub::none},    {"", 0, Sub::none},
         {"Connection", 0, Sub::none},  {" proxy", 0, Sub::none},     {"progress:x", 0, Sub::none},
     };
     for (const Case& c : cases) {
@@ -132,6 +132,13 @@ TEST(OptionsWords, EachWordOpensItsPageAndThreeOpenASubWindow) {
             case Sub::test:
                 EXPECT_TRUE(state.sub_window && std::holds_alternative<TestEdit>(*state.sub_window)) << c.word;
                 break;
+            case Sub::account: {
+                ASSERT_TRUE(state.sub_window && std::holds_alternative<AccountEditor>(*state.sub_window)) << c.word;
+                const auto& editor = std::get<AccountEditor>(*state.sub_window);
+                EXPECT_EQ(editor.service, model::ServiceKind::TorBox);
+                EXPECT_EQ(editor.token + editor.user + editor.password, "");
+                break;
+            }
         }
     }
 }
@@ -139,7 +146,7 @@ TEST(OptionsWords, EachWordOpensItsPageAndThreeOpenASubWindow) {
 TEST(OptionsWords, AWordThatNamesNoSubWindowLeavesTheOpenOneAlone) {
     OptionsState state = open_options_state(model::Settings{});
     open_at(state, "progress");
-    for (std::string_view word : {"account", "connection", "unknown"}) {
+    for (std::string_view word : {"connection", "unknown"}) {
         open_at(state, word);
         EXPECT_TRUE(state.sub_window && std::holds_alternative<ProgressEdit>(*state.sub_window)) << word;
     }

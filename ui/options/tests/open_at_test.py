@@ -3,7 +3,7 @@ Xvfb of the test's own with openbox. Every word of the table goes through
 a second start (`harvel --data D /show options:<word>`, handed over to the
 running one) and through the automation channel's client: each opens one
 "Harvel Configuration" with the sub-window the word names ("progress",
-"test", "panels") or none, and leaves a screenshot. The window opens
+"test", "panels", "account") or none, and leaves a screenshot. The window opens
 filled in from the list file: a stored connection count of 0, 50 (many
 connections off) and 200 (on) shows 1, 32 and 128 in the Connection
 page's box; a User-Agent of blanks, or the legacy one with blanks around
@@ -28,12 +28,13 @@ from options_pages_test import Options, list_file
 from window_session import Session
 
 PROGRESS, TEST, PANELS = "Download progress dialog", "Test browser integration", "Download panels"
-SUB_WINDOWS = (PROGRESS, TEST, PANELS)
+ACCOUNT = "Add an account"
+SUB_WINDOWS = (PROGRESS, TEST, PANELS, ACCOUNT)
 # Each word and the sub-window it opens above its page.
 WORDS = [("general", None), ("types", None), ("saveto", None), ("progress", PROGRESS), ("downloads", None),
          ("connection", None), ("proxy", None), ("logins", None), ("accounts", None), ("sounds", None),
          ("regional", None), ("archives", None), ("remote", None), ("pair", None), ("panels", PANELS),
-         ("test", TEST), ("account", None), ("nothing-such", None)]
+         ("test", TEST), ("account", ACCOUNT), ("nothing-such", None)]
 CONNECTIONS_BOX = (300, 122)
 PROGRESS_TICK = (20, 24)  # the progress editor's one tick box
 OPTIONS_OK = (305, 487)
