@@ -85,4 +85,9 @@ std::shared_ptr<ServiceClient> AccountRegistry::client_by_account(std::uint64_t 
     return nullptr;
 }
 
+std::vector<std::shared_ptr<ServiceClient>> AccountRegistry::clients() const {
+    std::shared_lock lock(clients_->mutex);
+    return clients_->list;
+}
+
 }  // namespace harvel::debrid

@@ -41,6 +41,8 @@ class AccountRegistry {
     // The first account whose service takes torrents.
     std::optional<AccountMatch> first_torrent_account() const;
     std::shared_ptr<ServiceClient> client_by_account(std::uint64_t id) const;
+    // A copy of the client list, for a run that must not hold its lock.
+    std::vector<std::shared_ptr<ServiceClient>> clients() const;
 
   private:
     struct Clients {
