@@ -110,8 +110,8 @@ asio::awaitable<CommandOutcome> run_get(CliCommand::Get get, CommandContext cont
     options.dns = std::move(get.dns);
     options.checksum = std::move(get.checksum);
     options.adapter = std::move(adapter);
-    options = unlock_through_account(std::move(options), get.url, context.json, get.direct,
-                                     context.debrid);
+    auto unlocking = unlock_through_account(std::move(options), get.url, context.json, get.direct, context.debrid);
+    options = co_await std::move(unlocking);
     const auto executor = co_await asio::this_coro::executor;
     engine::DownloadRequest request{std::move(get.url), std::move(*destination),
                                     std::move(*headers)};
@@ -129,8 +129,9 @@ asio::awaitable<CommandOutcome> run_resume(CliCommand::Resume resume, CommandCon
     const std::optional<engine::Url> address = sidecar_address(sidecar);
     engine::DownloadOptions options = cli_download_options(resume.connections);
     if (address) {
-        options = unlock_through_account(std::move(options), *address, context.json,
-                                         resume.direct, context.debrid);
+        auto unlocking =
+            unlock_through_account(std::move(options), *address, context.json, resume.direct, context.debrid);
+        options = co_await std::move(unlocking);
     }
     auto headers = parse_headers(resume.headers);
     if (!headers) co_return std::unexpected(CommandError(headers.error()));

@@ -14,6 +14,7 @@
 #include "debrid/service_call.h"
 #include "debrid/sign_in.h"
 #include "debrid/torbox.h"
+#include "i18n/tr.h"
 #include "json/choice_sink.h"
 
 namespace harvel::debrid {
@@ -89,7 +90,7 @@ std::string HostListFailure::debug_text() const {
 }
 
 std::string host_list_failure_text(const Failure& failure) {
-    if (std::holds_alternative<NotSupported>(failure)) return "unsupported";
+    if (std::holds_alternative<NotSupported>(failure)) return i18n::tr("unsupported");
     return std::get<DebridError>(failure).display_text();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/accounts/cli_unlocker.h"
 #include "app/crash_log/crash_log.h"
 #include "app/crashui/monitor_main.h"
 #include "app/headless/command_line.h"
@@ -45,7 +46,8 @@ int run_command_line(harvel::cli::CliArguments cli) {
     signal(SIGPIPE, SIG_IGN);
     if (cli.launcher_pid) harvel::cli::watch_launcher(*cli.launcher_pid);
     harvel::cli::start_default_browser_detection();
-    return harvel::cli::run_cli(std::move(cli.args), nullptr);
+    const harvel::app::accounts::CliAccounts accounts;
+    return harvel::cli::run_cli(std::move(cli.args), &accounts);
 }
 
 // Help, version and refused lines end here, before any file is touched.

@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/accounts/premium_link_view.h"
+#include "app/accounts/premium_links.h"
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
 #include "app/core/change_flag.h"
@@ -547,10 +549,13 @@ public:
     // Of the accounts and network choices the premium-link clients are
     // built from; 0 before the first frame, so that frame builds them.
     std::uint64_t net_fingerprint = 0;
-    // The premium-link clients are not part of this build: when set, this
-    // is told each time they would be built again.
-    std::function<void(const std::vector<model::DebridAccount>&, const engine::DownloadOptions&)>
-        rebuild_premium_links;
+    // The premium-link accounts' clients and host lists, for the whole run.
+    accounts::PremiumLinks premium_links;
+    // Gives the registry the enabled accounts over the network settings
+    // `snapshot`, on the runtime, then fetches their host lists.
+    void rebuild_premium_links(const engine::DownloadOptions& snapshot);
+    // The accounts as the windows and the download start read them now.
+    accounts::PremiumLinkView premium_view() const;
 
     // What the commands left for the window: the questions to ask, the
     // pending clipboard read of a batch, the last find and the row it found.

@@ -89,7 +89,6 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
                                                                             const std::optional<engine::Login>& login,
                                                                             const ipc::IpcRequest& request,
                                                                             bool direct) const {
-    (void)direct;  // no premium-link accounts to unlock an address with yet
     engine::DownloadOptions options = engine::DownloadOptions::defaults();
     options.reported_size = request.size;
     options.reported_type = request.mime;
@@ -105,6 +104,7 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
     options.ignore_modified = settings.ignore_mtime;
     options.server_time = settings.set_creation_date;
     options.passive_ftp = settings.ftp_passive;
+    options.link_resolver = accounts::debrid_account_for_link(premium_view(), address, direct);
 
     engine::HeaderMap headers;
     const auto add = [&headers](const char* name, const std::optional<std::string>& value) {

@@ -127,7 +127,27 @@ void confirm_started(App& app, FileInfoDialog& dialog, std::uint64_t id, FileInf
     restart_stopped_downloads(app);
 }
 
+// The host lists arrive after the window opens, and accounts come and go:
+// a going-direct dialog only shows the new line, one going through a
+// service asks the server again.
+void follow_service_label(App& app, FileInfoDialog& dialog) {
+    auto label = accounts::debrid_service_label(app.premium_view(), dialog.url);
+    if (label == dialog.service_label) return;
+    if (dialog.direct) {
+        dialog.service_label = std::move(label);
+    } else {
+        restart_file_info_probe(app, dialog);
+    }
+}
+
 }  // namespace
+
+void restart_file_info_probe(App& app, FileInfoDialog& dialog) {
+    auto options = app.download_options(dialog.url, dialog.login, dialog.request, dialog.direct).first;
+    dialog.premium_account = options.link_resolver;
+    dialog.service_label = accounts::debrid_service_label(app.premium_view(), dialog.url);
+    dialog.restart_probe(app.runtime(), options);
+}
 
 FileInfoDialog* file_info_frame(App& app) {
     if (!app.file_info && !app.pending_file_infos.empty()) {
@@ -138,13 +158,14 @@ FileInfoDialog* file_info_frame(App& app) {
     if (!app.file_info) return nullptr;
     FileInfoWait& wait = *app.file_info;
     if (!app.file_info_dialog) {
-        auto [options, headers] = app.download_options(wait.address, wait.login, wait.request, true);
+        auto headers = app.download_options(wait.address, wait.login, wait.request, true).second;
         app.file_info_dialog = FileInfoDialog::create(wait.address, wait.login, wait.request, std::move(headers),
                                                       app.settings, app.downloads_folder, app.window_wake());
-        app.file_info_dialog->restart_probe(app.runtime(), options);
+        restart_file_info_probe(app, *app.file_info_dialog);
     }
     FileInfoDialog& dialog = *app.file_info_dialog;
     dialog.take_probe_answer();
+    follow_service_label(app, dialog);
     // An edited address dropped the early download: a new one starts once
     // the new address has been answered.
     if (app.settings.start_immediately && !wait.started_id &&

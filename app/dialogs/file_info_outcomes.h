@@ -24,6 +24,11 @@ FileInfoDialog* file_info_frame(App& app);
 
 void apply_file_info_answer(App& app, FileInfoAnswer answer);
 
+// Asks the server again for the dialog's address, through the account that
+// takes it unless the dialog goes direct (a new address, the service line
+// ticked or unticked, an account taking the address or leaving it).
+void restart_file_info_probe(App& app, FileInfoDialog& dialog);
+
 // The early-started downloads moved or dropped, once they stopped.
 void restart_stopped_downloads(App& app);
 // The windows still waiting to open closed unasked, with the rows made for

@@ -23,6 +23,7 @@
 #include "app/tasks/link_probe_tasks.h"
 #include "app/wake/wake.h"
 #include "engine/http/headers.h"
+#include "engine/request/link_resolver.h"
 #include "engine/url.h"
 #include "ipc/request.h"
 #include "model/categories/category.h"
@@ -124,6 +125,11 @@ struct FileInfoDialog {
     std::vector<std::string> folder_history;
     bool remember_folder = true;
     bool direct = true;
+
+    // The account that would take the address, and the label of the
+    // "Download through {service}" line; none while no account takes it.
+    std::shared_ptr<engine::LinkResolver> premium_account;
+    std::optional<std::string> service_label;
 
     ProbeResult probe_result;
     std::shared_ptr<engine::LinkAnswer> probe_info;  // the answer the download goes on from

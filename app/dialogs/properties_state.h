@@ -26,6 +26,9 @@ struct PropertiesState {
     std::optional<std::filesystem::path> move_folder;  // chosen with "Move"
     std::optional<std::string> error;                  // cleared when the address is edited
     bool direct = false;
+    // The service whose account takes the row's address, as this frame
+    // finds it: the "Through {service}" box shows only with one.
+    std::optional<std::string> service;
     bool shows_other_address = false;  // the box holds an address that is not the row's
     // "Type:", asked of the desktop's type names once when it opened.
     std::string type_name;

@@ -15,7 +15,15 @@ void App::restart_and_rebuild() {
     const std::uint64_t fingerprint = network_fingerprint(settings.debrid_accounts, snapshot);
     if (fingerprint == net_fingerprint) return;
     net_fingerprint = fingerprint;
-    if (rebuild_premium_links) rebuild_premium_links(settings.debrid_accounts, snapshot);
+    rebuild_premium_links(snapshot);
+}
+
+void App::rebuild_premium_links(const engine::DownloadOptions& snapshot) {
+    accounts::rebuild_premium_links(premium_links, runtime_, net_fingerprint, settings.debrid_accounts, snapshot);
+}
+
+accounts::PremiumLinkView App::premium_view() const {
+    return accounts::premium_link_view(premium_links.registry, settings);
 }
 
 }  // namespace harvel::app

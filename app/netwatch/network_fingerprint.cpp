@@ -89,7 +89,7 @@ std::uint64_t network_fingerprint(const std::vector<model::DebridAccount>& accou
         if (!account.enabled) continue;
         hash.write_u64(account.id);
         hash.write_u64(static_cast<std::uint64_t>(account.service));
-        hash.write_text(account.user);
+        hash.write_text(account.secret);
     }
     hash.write_text(proxy_text(snapshot.proxy) + '\n' + snapshot.dns.label + '\n' +
                     snapshot.adapter.name().value_or(""));

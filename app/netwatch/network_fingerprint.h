@@ -1,7 +1,9 @@
 #pragma once
 // One number for everything the premium-link clients are built from: the
-// enabled accounts and the network choices of the program's own
-// connections. The frame tick rebuilds the clients when it changes.
+// enabled accounts (id, service and secret: a new sign-in's credential
+// must reach the clients, a new user or state text alone changes nothing)
+// and the network choices of the program's own connections. The frame
+// tick rebuilds the clients when it changes.
 
 #include <cstdint>
 #include <vector>

@@ -80,33 +80,6 @@ TEST_F(FrameStages, DownloadsStoppedForALimitChangeStartAgainOnceStopped) {
     tick_until_idle(*app, stopped);
 }
 
-TEST_F(FrameStages, PremiumLinkClientsAreRebuiltOnlyWhenTheirAccountsOrNetworkChange) {
-    auto app = make_app();
-    app->settings.debrid_accounts = {{.id = 1, .service = model::ServiceKind::TorBox, .enabled = true, .user = "ann", .state = "", .secret = ""},
-                                     {.id = 2, .service = model::ServiceKind::AllDebrid, .enabled = true, .user = "bo", .state = "", .secret = ""}};
-    std::vector<std::size_t> built;  // enabled accounts at each rebuild
-    app->rebuild_premium_links = [&](const std::vector<model::DebridAccount>& accounts,
-                                     const engine::DownloadOptions&) {
-        built.push_back(static_cast<std::size_t>(
-            std::count_if(accounts.begin(), accounts.end(), [](const auto& account) { return account.enabled; })));
-    };
-
-    app->run_command();  // the first frame always builds them
-    app->settings = model::Settings(app->settings);  // saved again, unchanged
-    app->run_command();
-    EXPECT_EQ(built, std::vector<std::size_t>{2});
-
-    app->settings.debrid_accounts[1].enabled = false;
-    app->run_command();
-    app->settings.debrid_accounts[0].secret = "a renewed token";  // not what clients are made of
-    app->run_command();
-    app->settings.proxy_mode = 3;
-    app->settings.proxy_host = "127.0.0.1";
-    app->settings.proxy_port = "3128";
-    app->run_command();
-    EXPECT_EQ(built, (std::vector<std::size_t>{2, 1, 1}));
-}
-
 // The freeze watchdog watches the stamp the tick leaves: without a window
 // the tick's end clears it, with one the frame's drawing still follows.
 TEST_F(FrameStages, TheFrameStampOutlivesTheTickOnlyWithAWindow) {

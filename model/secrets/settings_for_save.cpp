@@ -6,6 +6,7 @@
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "model/secrets/stored_secret.h"
+#include "model/settings/debrid_account.h"
 #include "platform/keychain/sign_in_log.h"
 #include "platform/keychain/keychain.h"
 #include "platform/keychain/keychain_names.h"
@@ -59,7 +60,8 @@ std::string proxy_label(std::string_view host, std::string_view port) {
 }
 
 std::string account_label(std::size_t service, std::string_view user) {
-    const std::string_view name = service < std::size(service_display_names) ? service_display_names[service] : "";
+    constexpr std::size_t kinds = json::ChoiceNames<ServiceKind>::names.size();
+    const std::string_view name = service < kinds ? service_display_name(static_cast<ServiceKind>(service)) : "";
     return with_user(name, user);
 }
 

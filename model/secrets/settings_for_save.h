@@ -19,13 +19,9 @@
 
 namespace harvel::model::secrets {
 
-// The services' display names, in the order of their kinds.
-inline constexpr std::string_view service_display_names[] = {"Real-Debrid", "AllDebrid", "Premiumize",
-                                                              "TorBox", "Mega-Debrid"};
-
 struct AccountSecret {
     std::uint64_t id = 0;
-    std::size_t service = 0;  // index into service_display_names
+    std::size_t service = 0;  // a ServiceKind's number
     std::string user;
     std::string secret;
 

@@ -12,6 +12,7 @@ struct ProcessStore {
     std::mutex mutex;
     std::filesystem::path data_folder;
     bool enabled = true;
+    bool worker_allowed = true;
     std::function<keychain::StoreChoice()> recipe;
     std::shared_ptr<secrets::KeychainStore> store;
 };
@@ -49,10 +50,16 @@ std::shared_ptr<secrets::KeychainStore> store() {
             process.enabled = choice.enabled;
         }
         process.store = secrets::KeychainStore::create(
-            secrets::service_name(), secrets::folder_id(process.data_folder), process.enabled, true,
+            secrets::service_name(), secrets::folder_id(process.data_folder), process.enabled, process.worker_allowed,
             std::make_unique<secrets::SecretServiceBackend>());
     }
     return process.store;
+}
+
+void read_only_store() {
+    ProcessStore& process = process_store();
+    std::lock_guard lock(process.mutex);
+    process.worker_allowed = false;
 }
 
 void replace_store(std::shared_ptr<secrets::KeychainStore> store) {

@@ -32,6 +32,9 @@ void configure_by(std::function<StoreChoice()> recipe);
 
 // The process's store, made on first use.
 std::shared_ptr<secrets::KeychainStore> store();
+// For a process that only reads secrets (the command line): its store,
+// when made, starts no writer thread.
+void read_only_store();
 
 // Puts a store of the caller's in place of the process's, for a test.
 void replace_store(std::shared_ptr<secrets::KeychainStore> store);

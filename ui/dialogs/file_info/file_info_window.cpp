@@ -75,7 +75,12 @@ bool save_as_usable(app::FileInfoDialog& dialog) {
 struct BodyResult {
     std::uint8_t answer = open;
     bool new_address = false;
+    bool service_toggled = false;
 };
+
+// The "Download through {service}" line's height while an account takes
+// the address.
+float service_row(const app::FileInfoDialog& dialog) { return dialog.service_label ? 26.0F : 0.0F; }
 
 BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, float extra, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + file_info_size.width + extra);
@@ -148,16 +153,28 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     caption(ui, origin, 88, 161, "Description");
     edit::winui::edit_box_padded(ui, design_rect(origin, 96, 148, 462, 171), dialog.description, true, false);
 
-    caption(ui, origin, 89, 193, "Server");
+    if (dialog.service_label) {
+        const std::string through =
+            i18n::format_named(i18n::tr("Download through {service}"), {{"service", *dialog.service_label}});
+        bool ticked = !dialog.direct;
+        if (buttons::winui::check_box(ui, ticked, origin.x + 96, origin.y + 186, through, true, origin.x + 462)
+                .clicked) {
+            dialog.direct = !ticked;
+            result.service_toggled = true;
+        }
+    }
+    const float row = service_row(dialog);
+    caption(ui, origin, 89, 193 + row, "Server");
     using State = app::ProbeResult::State;
     const app::ProbeResult& probe = dialog.probe_result;
     if (probe.state == State::failed) {
-        text_widgets::winui::elided_label(ui, origin.x + 96, origin.y + 193, probe.error, palette.error, origin.x + 462,
+        text_widgets::winui::elided_label(ui, origin.x + 96, origin.y + 193 + row, probe.error, palette.error,
+                                          origin.x + 462,
                                           std::string_view("file-info-failed"));
     } else if (probe.state == State::pending) {
-        whereis::server_line(ui, std::nullopt, origin.x + 96, origin.y + 193, origin.x + 462, "file-info");
+        whereis::server_line(ui, std::nullopt, origin.x + 96, origin.y + 193 + row, origin.x + 462, "file-info");
     } else if (dialog.probe_info && dialog.probe_info->server) {
-        whereis::server_line(ui, app::seen_of(*dialog.probe_info->server), origin.x + 96, origin.y + 193,
+        whereis::server_line(ui, app::seen_of(*dialog.probe_info->server), origin.x + 96, origin.y + 193 + row,
                              origin.x + 462, "file-info");
     }
 
@@ -180,11 +197,11 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     const ButtonKind later_kind = blocked ? ButtonKind::disabled : ButtonKind::normal;
     const ButtonKind start_kind = blocked ? ButtonKind::disabled : ButtonKind::default_button;
     const auto later_button =
-        text_button(ui, design_rect(origin, 97, 206, 206, 227), "Download Later", later_kind, false);
+        text_button(ui, design_rect(origin, 97, 206 + row, 206, 227 + row), "Download Later", later_kind, false);
     const auto start_button =
-        text_button(ui, design_rect(origin, 225, 206, 334, 227), "Start Download", start_kind, false);
+        text_button(ui, design_rect(origin, 225, 206 + row, 334, 227 + row), "Start Download", start_kind, false);
     const bool cancel =
-        text_button(ui, design_rect(origin, 352, 206, 461, 227), "Cancel", ButtonKind::normal, false).clicked;
+        text_button(ui, design_rect(origin, 352, 206 + row, 461, 227 + row), "Cancel", ButtonKind::normal, false).clicked;
     const std::string_view why = dialog.address_invalid ? "Invalid address" : "Type the file's name in Save As";
     memory::tr_hover(ui, later_button, blocked, why);
     memory::tr_hover(ui, start_button, blocked, why);
@@ -262,7 +279,7 @@ FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
     const float extra = std::max(0.0F, std::max(73.0F, preview) - 92);
     const DialogRequest request{.id = "file-info",
                                 .title = "Download File Info",
-                                .base_size = {file_info_size.width + extra, file_info_size.height},
+                                .base_size = {file_info_size.width + extra, file_info_size.height + service_row(dialog)},
                                 .minimize_button = true,
                                 .on_top = std::nullopt,
                                 .take_focus = false,
@@ -273,7 +290,7 @@ FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
         body = file_info_body(ui, dialog, extra, origin);
         return StepKind::open;
     });
-    FileInfoStep step{Answer::open, body.new_address};
+    FileInfoStep step{Answer::open, body.new_address, body.service_toggled};
     std::uint8_t answer = kind == StepKind::closed ? std::uint8_t{Answer::cancel} : body.answer;
     if (answer == Answer::start || answer == Answer::later) {
         if (dialog.folder_check.pending == Answer::open) dialog.folder_check.pending = answer;

@@ -19,6 +19,7 @@ inline constexpr Extent file_info_size{570, 234};
 struct FileInfoStep {
     std::uint8_t answer = 2;
     bool new_address = false;  // the server must be asked about the edited address
+    bool service_toggled = false;  // ... or through the service, or without it
 };
 
 FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog);

@@ -171,10 +171,7 @@ void show_file_info(app::App& app, DialogOwner& owner) {
         app::FileInfoDialog* dialog = app::file_info_frame(app);
         if (!dialog) return;
         const FileInfoStep step = file_info_window(owner, *dialog);
-        if (step.new_address) {
-            auto options = app.download_options(dialog->url, dialog->login, dialog->request, dialog->direct).first;
-            dialog->restart_probe(app.runtime(), options);
-        }
+        if (step.new_address || step.service_toggled) app::restart_file_info_probe(app, *dialog);
         if (std::exchange(dialog->new_category_requested, false) && !app.category_editor) {
             app.category_editor = model::CategoryEditor{};
             app.category_editor_for_file_info = true;
@@ -206,6 +203,7 @@ void take_property_results(app::App& app, DialogOwner& owner) {
             }
             app.properties_to_front.erase(front);
         }
+        state.service = app::accounts::debrid_service_name(app.premium_view(), row->url);
         PropertiesStep step = properties_window(owner, state, *row);
         if (step.files_requested) app.torrent_files_asked.push_back(state.id);
         if (auto* done = std::get_if<Done<app::PropertyChanges>>(&step.step)) {

@@ -11,6 +11,7 @@
 #include "i18n/ui_numbers.h"
 #include "model/rows/row_readings.h"
 #include "model/categories/file_types.h"
+#include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialogs/helpers/design_rect.h"
@@ -153,6 +154,12 @@ PropertiesStep properties_body(memory::WidgetUi& ui, app::PropertiesState& state
     edit::winui::edit_box_padded(ui, design_rect(origin, 120, 321, 309, 342), state.login, !fixed_row, false);
     memory::winui::right_label(ui, origin.x + 110, origin.y + 363, i18n::tr("Password"), palette.text, origin.x + 6);
     edit::winui::edit_box_padded(ui, design_rect(origin, 120, 350, 309, 371), state.password, !fixed_row, true);
+    if (state.service) {
+        const std::string through = i18n::format_named(i18n::tr("Through {service}"), {{"service", *state.service}});
+        bool ticked = !state.direct;
+        buttons::winui::check_box(ui, ticked, origin.x + 322, origin.y + 329, through, !fixed_row, origin.x + 467);
+        state.direct = !ticked;
+    }
     separator(378);
     if (!complete) {
         value_line(ui, origin, 11, 396,
