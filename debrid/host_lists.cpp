@@ -77,12 +77,12 @@ asio::awaitable<Outcome<Hosts>> torbox_hosts(std::shared_ptr<ServiceClient> clie
     co_return read_torbox_hosters(*data);
 }
 
+}  // namespace
+
 std::string failure_debug_text(const Failure& failure) {
     if (std::holds_alternative<NotSupported>(failure)) return "Unsupported";
     return "Service(" + std::get<DebridError>(failure).debug_text() + ")";
 }
-
-}  // namespace
 
 std::string HostListFailure::debug_text() const {
     return "(" + std::string(json::ChoiceNames<ServiceKind>::names[static_cast<std::size_t>(kind)]) + ", " +

@@ -43,6 +43,9 @@ asio::awaitable<Outcome<std::vector<std::string>>> fetch_host_list(std::shared_p
 // Every client the registry holds when the run starts, in order.
 asio::awaitable<std::optional<HostListFailure>> debrid_host_lists(AccountRegistry registry);
 
+// "Unsupported", or "Service(" with the error's debug text and ")".
+std::string failure_debug_text(const Failure& failure);
+
 // "unsupported" for a host list refused as not supported, else the
 // error's display text.
 std::string host_list_failure_text(const Failure& failure);

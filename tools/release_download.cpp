@@ -2,6 +2,7 @@
 
 #include <asio/this_coro.hpp>
 
+#include "engine/download_to_file.h"
 #include "engine/download_start.h"
 #include "engine/state/resume_state.h"
 #include "engine/state/sidecar_paths.h"
@@ -24,8 +25,7 @@ engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, con
     if (auto state = engine::ResumeState::load(sidecar); state && state->url == url.text()) {
         if (auto resumed = engine::Download::resume(runtime, sidecar, {}, options)) return std::move(*resumed);
     }
-    return engine::Download::start(runtime, engine::DownloadRequest{url, {engine::Destination::ExactFile{destination}}, {}},
-                                   options);
+    return engine::Download::start_to_file(runtime, url, destination, options);
 }
 
 }  // namespace

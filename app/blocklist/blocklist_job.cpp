@@ -7,6 +7,7 @@
 
 #include "app/blocklist/blocklist_files.h"
 #include "app/tasks/temporary_download.h"
+#include "engine/download_to_file.h"
 #include "engine/download_start.h"
 #include "engine/state/address_text.h"
 #include "engine/state/resume_state.h"
@@ -33,8 +34,7 @@ engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, con
     }
     std::error_code ignored;
     for (const fs::path& stale : {file, sidecar, engine::part_path(file)}) fs::remove(stale, ignored);
-    return engine::Download::start(runtime, engine::DownloadRequest{url, {engine::Destination::ExactFile{file}}, {}},
-                                   options);
+    return engine::Download::start_to_file(runtime, url, file, options);
 }
 
 std::expected<std::string, std::string> read_whole(const fs::path& path) {

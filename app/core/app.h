@@ -232,6 +232,9 @@ public:
     void separate_destination(std::uint64_t id);
     void stop_download(std::uint64_t id);
     void remove_download(std::uint64_t id, bool with_files);
+    // Asks the service that unlocked the row's link to forget it, in the
+    // background; never waits and never fails.
+    void remove_from_service(std::uint64_t id);
     // Removes the rows and, once the selection emptied, selects the row
     // that took the first removed row's place (else the last one shown).
     void remove_downloads_now(const std::vector<std::uint64_t>& ids, bool with_files);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/core/app.h"
+#include "app/accounts/transfer_control.h"
 #include "app/core/row_run.h"
 #include "app/queues/event_sounds.h"
 #include "app/torrents/torrent_control.h"
@@ -93,9 +94,17 @@ void App::delete_row_files(const model::Item& item) {
     std::filesystem::remove(engine::state_path(item.dest), error);
 }
 
+void App::remove_from_service(std::uint64_t id) {
+    const model::Item* item = find_item(id);
+    if (!item || !settings.debrid_on || item->direct || item->video || item->torrent || item->gallery || item->remote)
+        return;
+    accounts::debrid_transfer_control(runtime_, premium_links.registry, item->url);
+}
+
 void App::remove_download(std::uint64_t id, bool with_files) {
     model::Item* item = find_item(id);
     if (!item || item->job) return;
+    remove_from_service(id);
     if (item->torrent) {
         if (TorrentControl* control = torrent_control()) control->forget(item->torrent->hash, with_files, item->torrent->folder);
     } else if (with_files) {

@@ -1,0 +1,194 @@
+"""Premium-link accounts at work in the real program, against the services'
+stand-in program in a real GNOME keyring (dbus-run-session): a hand-edited
+list whose TorBox account holds its credential in the clear; `harvel
+--headless` downloads a link on a host TorBox lists through TorBox, byte
+for byte, goes to the host itself with premium links off, and the first
+save moves the secret into the keyring; `harvel --cli get` prints
+"through TorBox", or warns and fetches the address itself when the host
+list fails, and asks nothing with --direct. No file of the run and no log
+holds the token.
+
+Usage: premium_links_test.py HARVEL_PROGRAM DEBRID_STANDIN"""
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secrets_peer"))
+
+from checks import check, environment, finish, wait_for  # noqa: E402
+from harvel_instance import Instance  # noqa: E402
+from keyring_scenarios_test import Scenario  # noqa: E402
+from range_server import RangeServer  # noqa: E402
+
+HARVEL, STANDIN = sys.argv[1], sys.argv[2]
+SIZE = 3 * 1024 * 1024
+TOKEN = "tb-token-5d81c07e"
+LINK = "https://files.host.test/f/abc"
+HOSTERS = "GET /v1/api/webdl/hosters"
+
+
+def tb(data):
+    return {"success": True, "error": None, "detail": "ok", "data": data}
+
+
+class Standin:
+    """The stand-in program with its script; its requests on demand."""
+
+    def __init__(self, folder, script):
+        path = os.path.join(folder, "script.json")
+        with open(path, "w") as file:
+            json.dump(script, file)
+        self.process = subprocess.Popen([STANDIN, folder, path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        self.process.stdout.readline()
+        self.switch = self.process.stdout.readline().split(" ", 1)[1].strip()
+
+    def requests(self):
+        self.process.stdin.write("requests\n")
+        self.process.stdin.flush()
+        seen = []
+        for line in iter(self.process.stdout.readline, "end\n"):
+            seen.append(json.loads(line))
+        return seen
+
+    def routes(self):
+        return [request["route"] for request in self.requests()]
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
+def torbox_script(file_url, hosts_fail=False):
+    hosters = [{"status": 502, "body": "<html>", "repeat": True}] if hosts_fail else \
+        [{"body": tb([{"domains": ["files.host.test"]}]), "repeat": True}]
+    item = {"id": 5, "name": "got.bin", "original_url": LINK, "download_state": "completed", "progress": 1,
+            "download_finished": True, "download_present": True,
+            "files": [{"id": 9, "name": "got.bin", "short_name": "got.bin", "size": SIZE}]}
+    return {
+        HOSTERS: hosters,
+        "POST /v1/api/webdl/createwebdownload": [{"body": tb({"webdownload_id": 5}), "repeat": True}],
+        "GET /v1/api/webdl/mylist": [{"body": tb([item]), "repeat": True}],
+        "GET /v1/api/webdl/requestdl": [{"body": tb(file_url), "repeat": True}],
+    }
+
+
+def hand_edited_list(data, debrid_on=True):
+    account = {"id": 1, "service": "TorBox", "enabled": True, "user": "ann", "state": "",
+               "secret": json.dumps({"kind": "token", "token": TOKEN}, separators=(",", ":"))}
+    with open(os.path.join(data, "downloads.json"), "w") as file:
+        json.dump({"settings": {"debrid_accounts": [account], "debrid_on": debrid_on}}, file)
+
+
+def digest(path):
+    with open(path, "rb") as file:
+        return hashlib.sha256(file.read()).hexdigest()
+
+
+def listed(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)
+
+
+def headless_runs(scenario, server):
+    data = str(scenario.data)
+    folder = tempfile.mkdtemp(prefix="qrv-standin-")
+    standin = Standin(folder, torbox_script(server.url))
+    try:
+        hand_edited_list(data)
+        instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
+        wait_for("the host list is asked", lambda: HOSTERS in standin.routes())
+        check("the link is taken", instance.ask(url=LINK, name="got.bin"), "ok\n")
+        final = os.path.join(data, "dl", "got.bin")
+        done = wait_for("the download through TorBox completes", lambda: any(
+            row["status"] == "Complete" for row in listed(data).get("items", [])) and os.path.exists(final))
+        if done:
+            check("the file equals the source", digest(final), server.sha256)
+        routes = standin.routes()
+        check("TorBox was asked to fetch the link", "POST /v1/api/webdl/createwebdownload" in routes, True)
+        sent = [r for r in standin.requests() if r["route"] == "POST /v1/api/webdl/createwebdownload"]
+        check("with the link", sent[0]["form"] if sent else None, [["link", LINK]])
+        wait_for("the keyring holds the account's secret", lambda: len(scenario.items()) >= 1)
+        code, _, _ = instance.end(signal.SIGTERM)
+        check("SIGTERM ends the run", code, 0)
+        secrets = [a["secret"][:len("keychain:")] for a in listed(data)["settings"]["debrid_accounts"]]
+        check("the list keeps only a keychain reference", secrets, ["keychain:"])
+        check("no file holds the token", scenario.files_holding([TOKEN]), [])
+    finally:
+        standin.close()
+
+
+def switched_off(scenario, server):
+    """Premium links off: the file host's own address is fetched."""
+    data = str(scenario.data)
+    folder = tempfile.mkdtemp(prefix="qrv-standin-")
+    standin = Standin(folder, torbox_script(server.url))
+    try:
+        hand_edited_list(data, debrid_on=False)
+        instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
+        wait_for("the host list is asked while the switch is off too", lambda: HOSTERS in standin.routes())
+        check("the direct link is taken", instance.ask(url=server.url, name="own.bin"), "ok\n")
+        final = os.path.join(data, "dl", "own.bin")
+        wait_for("the direct download completes", lambda: os.path.exists(final) and any(
+            row["status"] == "Complete" for row in listed(data).get("items", [])))
+        instance.ask(url=LINK, name="off.bin")
+        wait_for("the listed link fails at its own host", lambda: any(
+            row.get("file_name") == "off.bin" and row["status"] == "Error" for row in listed(data).get("items", [])))
+        check("nothing went through TorBox", "POST /v1/api/webdl/createwebdownload" in standin.routes(), False)
+        instance.end(signal.SIGTERM)
+    finally:
+        standin.close()
+
+
+def command_line(scenario, server):
+    data = str(scenario.data)
+    for hosts_fail in (False, True):
+        folder = tempfile.mkdtemp(prefix="qrv-standin-")
+        standin = Standin(folder, torbox_script(server.url, hosts_fail))
+        out_dir = tempfile.mkdtemp(prefix="qrv-cli-out-")
+        env = environment(data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
+        try:
+            link = LINK if not hosts_fail else server.url
+            ran = subprocess.run([HARVEL, "--cli", "get", link, "-o", out_dir], env=env, capture_output=True,
+                                 text=True, timeout=120)
+            check(f"get ends well (host list failing: {hosts_fail})", ran.returncode, 0)
+            if hosts_fail:
+                check("the warning names TorBox and why", ran.stderr.splitlines()[:1],
+                      ["warning: TorBox didn't say which file hosts it takes (it isn't responding); "
+                       "downloading the address itself"])
+            else:
+                check("it says which service it goes through", ran.stdout.splitlines()[:1], ["through TorBox"])
+            names = os.listdir(out_dir)
+            check("one file is saved", len(names), 1)
+            if names:
+                check("byte for byte", digest(os.path.join(out_dir, names[0])), server.sha256)
+            before = len(standin.requests())
+            direct = subprocess.run([HARVEL, "--cli", "get", server.url, "--direct", "-o", out_dir], env=env,
+                                    capture_output=True, text=True, timeout=120)
+            check("--direct ends well", direct.returncode, 0)
+            check("--direct asks nothing", len(standin.requests()), before)
+        finally:
+            standin.close()
+
+
+def main():
+    scenario = Scenario()
+    server = RangeServer(SIZE)
+    try:
+        scenario.keyring_bus()
+        headless_runs(scenario, server)
+        command_line(scenario, server)
+        switched_off(scenario, server)
+        check("no file holds the token", scenario.files_holding([TOKEN]), [])
+    finally:
+        server.close()
+        scenario.close()
+    finish()
+
+
+main()
