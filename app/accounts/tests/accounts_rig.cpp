@@ -56,6 +56,21 @@ std::vector<std::string> log_lines() {
     return run().lines;
 }
 
+std::size_t log_lines_with(std::string_view text) {
+    std::size_t n = 0;
+    for (const auto& line : log_lines()) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 void expect_nowhere(std::string_view secret) {
     for (const auto& line : log_lines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
     const fs::path data = fs::path(std::getenv("QRV_DATA_DIR"));

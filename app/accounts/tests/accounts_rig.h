@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,10 @@ using harvel::testing::StandinRequest;
 
 DebridStandin& standin();
 std::vector<std::string> log_lines();
+// The run's log lines that hold `text`.
+std::size_t log_lines_with(std::string_view text);
+// Waits (20 s at most) for what a background task leaves behind.
+bool eventually(const std::function<bool()>& condition);
 // No log line and no file of the data folder holds `secret`'s bytes.
 void expect_nowhere(std::string_view secret);
 

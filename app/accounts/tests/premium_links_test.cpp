@@ -7,11 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/accounts/cli_unlocker.h"
 #include "app/accounts/premium_links.h"
+#include "app/accounts/run_job.h"
 #include "app/accounts/tests/accounts_rig.h"
 #include "app/tests/app_rig.h"
 #include "i18n/bidi.h"
@@ -38,23 +36,6 @@ std::string tb_hosts_answer(const std::string& domains) {
 }
 
 engine::Url url(const char* text) { return engine::Url::parse(text).value(); }
-
-// Waits (20 s at most) for what a background task leaves in the registry.
-template <class Condition>
-bool eventually(Condition condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-std::size_t lines_with(std::string_view text) {
-    std::size_t n = 0;
-    for (const auto& line : log_lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
 
 class PremiumLinksAtWork : public app::test::AppRig {
 protected:
@@ -119,15 +100,15 @@ TEST_F(PremiumLinksAtWork, AccountsThatDoNotReadAsACredentialTakeNoLinks) {
 TEST_F(PremiumLinksAtWork, TwoAccountsFailingInARunGiveOneWarningNamingTheFirst) {
     standin().fallback(tb_hosts, StandinAnswer::html_502());
     standin().fallback(rd_hosts, StandinAnswer::html_502());
-    const std::size_t before = lines_with("debrid host lists:");
+    const std::size_t before = log_lines_with("debrid host lists:");
     auto app = make_app();
     app->settings.debrid_accounts = {account(1, ServiceKind::TorBox, "ann", "tb-secret-1"),
                                      account(2, ServiceKind::RealDebrid, "bo", "rd-secret-1")};
     app->run_command();
     ASSERT_TRUE(standin().wait_for(rd_hosts, 1));
-    ASSERT_TRUE(eventually([&] { return lines_with("debrid host lists:") > before; }));
-    EXPECT_EQ(lines_with("debrid host lists: (TorBox, Service(ServiceDown))"), 1U);
-    EXPECT_EQ(lines_with("debrid host lists:"), before + 1);
+    ASSERT_TRUE(eventually([&] { return log_lines_with("debrid host lists:") > before; }));
+    EXPECT_EQ(log_lines_with("debrid host lists: (TorBox, Service(ServiceDown))"), 1U);
+    EXPECT_EQ(log_lines_with("debrid host lists:"), before + 1);
     expect_nowhere("tb-secret-1");
     expect_nowhere("rd-secret-1");
 }
@@ -168,12 +149,14 @@ TEST_F(PremiumLinksAtWork, ADownloadOnAListedHostGoesThroughTheAccountUnlessDire
 }
 
 TEST(PremiumLinkLabels, NameTheServiceAndTheAccountsLabelAsOneLeftToRightRun) {
+    engine::Runtime runtime(1);
+    const auto context = runtime.block_on(new_service_context(*JobSetup::program())).value();
     debrid::AccountRegistry registry;
     PremiumLinkView view{registry, {{1, "ann"}, {2, ""}}, true};
     EXPECT_FALSE(debrid_service_label(view, url(file_link))) << "no account takes it yet";
     registry.set_accounts({{model::TokenCredential{"a"}, 1, ServiceKind::TorBox},
                            {model::TokenCredential{"b"}, 2, ServiceKind::MegaDebrid}},
-                          nullptr);
+                          context);
     registry.set_hosts(1, {"files.host.test"});
     registry.set_hosts(2, {"mega.example"});
     EXPECT_EQ(debrid_service_label(view, url(file_link)), "TorBox (" + i18n::isolate_ltr("ann") + ")");

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/accounts/tests/accounts_rig.h"
 #include "app/tests/app_rig.h"
 
@@ -25,22 +22,6 @@ std::string tb(const std::string& data) { return R"({"success":true,"error":null
 
 std::string listed(std::uint64_t id, const std::string& original) {
     return R"({"id":)" + std::to_string(id) + R"(,"name":"f","original_url":")" + original + R"("})";
-}
-
-std::size_t lines_with(std::string_view text) {
-    std::size_t n = 0;
-    for (const auto& line : log_lines()) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
-
-template <class Condition>
-bool eventually(Condition condition) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > give_up) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 class RemovedFromTheService : public app::test::AppRig {
@@ -101,17 +82,17 @@ TEST_F(RemovedFromTheService, EveryWebDownloadOfTheLinkIsDeletedAndNoOtherOne) {
     EXPECT_EQ(deletes[1].body, R"({"operation":"delete","webdl_id":14})");
     EXPECT_EQ(deletes[0].content_type.substr(0, 16), "application/json");
     EXPECT_EQ(standin().count("POST /rest/1.0/torrents/delete"), 0U);
-    EXPECT_EQ(lines_with("the link stays in the service's list"), 0U);
+    EXPECT_EQ(log_lines_with("the link stays in the service's list"), 0U);
 }
 
 TEST_F(RemovedFromTheService, AFailingDeleteStopsTheLaterOnesWithOneWarning) {
     const std::string link = "https://tb.host.test/f/x";
     standin().queue(tb_list, StandinAnswer::json(tb("[" + listed(21, link) + "," + listed(22, link) + "]")));
     standin().queue(tb_control, StandinAnswer::html_502());
-    const std::size_t before = lines_with("debrid: the link stays in the service's list: ");
+    const std::size_t before = log_lines_with("debrid: the link stays in the service's list: ");
     app->remove_download(row(link), false);
-    ASSERT_TRUE(eventually([&] { return lines_with("debrid: the link stays in the service's list: ") > before; }));
-    EXPECT_EQ(lines_with("debrid: the link stays in the service's list: Service(ServiceDown)"), 1U);
+    ASSERT_TRUE(eventually([&] { return log_lines_with("debrid: the link stays in the service's list: ") > before; }));
+    EXPECT_EQ(log_lines_with("debrid: the link stays in the service's list: Service(ServiceDown)"), 1U);
     EXPECT_EQ(standin().count(tb_control), 1U);
     expect_nowhere("tb-key");
 }
@@ -119,15 +100,15 @@ TEST_F(RemovedFromTheService, AFailingDeleteStopsTheLaterOnesWithOneWarning) {
 TEST_F(RemovedFromTheService, AListTheServiceNoLongerHasIsNoFailure) {
     standin().queue(tb_list, StandinAnswer::json(
                                  R"({"success":false,"error":"ITEM_NOT_FOUND","detail":"gone","data":null})"));
-    const std::size_t before = lines_with("the link stays in the service's list");
+    const std::size_t before = log_lines_with("the link stays in the service's list");
     app->remove_download(row("https://tb.host.test/f/y"), false);
     ASSERT_TRUE(standin().wait_for(tb_list, 1));
     // A second removal's warning shows the first one logged nothing.
     standin().queue(tb_list, StandinAnswer::json(tb("{}")));
     app->remove_download(row("https://tb.host.test/f/z"), false);
-    ASSERT_TRUE(eventually([&] { return lines_with("the link stays in the service's list") > before; }));
-    EXPECT_EQ(lines_with("the link stays in the service's list"), before + 1);
-    EXPECT_EQ(lines_with("the link stays in the service's list: Service(Other(\"an answer Harvel can't read\"))"),
+    ASSERT_TRUE(eventually([&] { return log_lines_with("the link stays in the service's list") > before; }));
+    EXPECT_EQ(log_lines_with("the link stays in the service's list"), before + 1);
+    EXPECT_EQ(log_lines_with("the link stays in the service's list: Service(Other(\"an answer Harvel can't read\"))"),
               1U);
 }
 
