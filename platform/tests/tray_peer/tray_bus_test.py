@@ -145,6 +145,17 @@ class TrayOnTheBus(unittest.TestCase):
         peer.menu.Event(find(peer.layout(), "Options")[0], "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
         self.assertEqual(peer.line(), "command Options 0")
 
+    def test_a_language_change_relabels_the_fixed_entries(self):
+        peer = self.peer
+        peer.send("language fa")
+        self.assertTrue(eventually(lambda: find(peer.layout(), "\u06af\u0632\u06cc\u0646\u0647\u200c\u0647\u0627")))
+        self.assertIsNone(find(peer.layout(), "Options"))
+        peer.send("language en")
+        self.assertTrue(eventually(lambda: find(peer.layout(), "Options")))
+        # The entry's command does not follow its text.
+        peer.menu.Event(find(peer.layout(), "Options")[0], "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+        self.assertEqual(peer.line(), "command Options 0")
+
     def test_a_long_download_name_is_cut_and_its_entry_shows_it(self):
         peer = self.peer
         name = "Tom & Jerry " + "x" * 48

@@ -6,6 +6,7 @@
 //   queue on|off
 //   downloads ID=LABEL|ID=LABEL...   (nothing after the word: none)
 //   state                 prints "state shown=0|1 gone=0|1"
+//   language CODE         the interface language changed ("en", "fa")
 
 #include <poll.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "i18n/ui_locale.h"
 #include "platform/desktop/desktop_icon.h"
 #include "platform/tray/tray.h"
 
@@ -66,7 +68,10 @@ int main() {
             else if (word == "limiter") icon->set_limiter(rest == "on");
             else if (word == "queue") icon->set_queue_running(rest == "on");
             else if (word == "downloads") icon->set_downloads(downloads_of(rest));
-            else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
+            else if (word == "language") {
+                harvel::i18n::set_ui_language(rest);
+                icon->relabel();
+            } else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
         }
         // A tooltip held back by the once-a-second pace goes out on a later pass.
         for (const auto& event : icon->take_commands()) {
