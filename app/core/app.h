@@ -31,6 +31,8 @@
 #include "app/core/change_flag.h"
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
+#include "app/torrents/existing_files.h"
+#include "app/torrents/torrent_files_view.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/delete_confirmation.h"
 #include "app/dialogs/drag_out_job.h"
@@ -206,6 +208,15 @@ public:
     // The row's "Download in order" (or, `ends_first`, "First and last
     // pieces first") switched, and the running torrent told.
     void toggle_piece_order(std::uint64_t id, bool ends_first);
+    // "Torrent files" opened afresh for the row once its list is read; a
+    // row that is no torrent closes it.
+    void open_torrent_files(std::uint64_t id);
+    // The list read for the window taken: the window opens, or the row's
+    // log says why it could not.
+    void take_torrent_files_read();
+    // The row's new choice of files (`all`: every file, the list ignored),
+    // logged, stored and handed to the torrent.
+    void choose_torrent_files(std::uint64_t id, const std::vector<std::uint64_t>& files, bool all, std::uint64_t size);
     // The keys an action or a rename works on now.
     std::set<std::string> torrents_in_flight() const;
     // The session's state code of the torrent (0 checking to 4 failed);
@@ -625,8 +636,13 @@ public:
     // The open "Verify checksum" windows, one per download, in opening order.
     std::vector<ChecksumWindowState> checksum_windows;
     // The downloads whose torrent files the user asked to see, for the
-    // torrent files window once torrents are in this build.
+    // torrent files window.
     std::vector<std::uint64_t> torrent_files_asked;
+    // "Torrent files" (torrents/torrent_files_view.h): open, or its list
+    // being read; and the question before a torrent uses files already there.
+    std::optional<TorrentFilesView> torrent_files;
+    std::optional<TorrentFilesLoading> torrent_files_loading;
+    ExistingFilesSlot existing_files;
     // "File Properties", one per download in opening order; the ids asked
     // again while open, whose windows come to the front.
     std::vector<PropertiesState> properties_dialogs;

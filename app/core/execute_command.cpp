@@ -225,8 +225,10 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (current && current->torrent) toggle_piece_order(current->id, command.kind == K::TorrentEndsFirst);
             break;
         case K::TorrentAddTrackers:
-        case K::TorrentFiles:
             if (current && current->torrent) not_in_this_build();
+            break;
+        case K::TorrentFiles:
+            if (current) open_torrent_files(current->id);
             break;
         case K::RefreshAddress:
             if (!current) break;

@@ -156,14 +156,14 @@ void App::apply_progress_action(std::uint64_t id, const progress::ProgressAction
                     list_changed = true;
                 }
             } else if constexpr (std::is_same_v<A, progress::SelectFiles>) {
-                if (row->torrent) {
-                    std::vector<std::uint64_t> chosen;
-                    for (std::size_t i = 0; i < taken.selected.size(); ++i) {
-                        if (taken.selected[i]) chosen.push_back(i);
-                    }
-                    row->torrent->files = taken.all ? std::nullopt : std::optional(std::move(chosen));
-                    list_changed = true;
+                // The page lists no padding files: its rows map to the torrent's indexes.
+                const TorrentTransfer* transfer = torrent_transfer(*row);
+                const auto shown = transfer ? transfer->details() : std::nullopt;
+                std::vector<std::uint64_t> chosen;
+                for (std::size_t i = 0; i < taken.selected.size(); ++i) {
+                    if (taken.selected[i]) chosen.push_back(shown && i < shown->files.size() ? shown->files[i].index : i);
                 }
+                choose_torrent_files(id, chosen, taken.all, taken.total_bytes);
             } else if constexpr (std::is_same_v<A, progress::Rename>) {
                 row->rename_on_complete = taken.name;
                 list_changed = true;

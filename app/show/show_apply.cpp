@@ -86,6 +86,9 @@ void App::apply_show(std::string_view text) {
                 open_drop_target_menu(step.x, step.y, ctx->viewport().outer_position);
             } else if constexpr (std::is_same_v<Step, show::OptionsPage>) {
                 options::open_options_at(*this, step.argument);
+            } else if constexpr (std::is_same_v<Step, show::ExistingFiles>) {
+                existing_files.question = sample_existing_files();
+                ctx->request_repaint();
             } else if constexpr (std::is_same_v<Step, show::NotInBuild>) {
                 not_in_this_build();
             }

@@ -202,8 +202,8 @@ Plan plan_show(const Target& target, const Facts& facts) {
             return with_first_row(facts, [](std::uint64_t row) -> Plan { return run(CommandKind::Remove, row); });
         case Word::Import: return ImportList{argument};
         case Word::Helpers:
-        case Word::Gallery:
-        case Word::ExistingFiles: return NotInBuild{};
+        case Word::Gallery: return NotInBuild{};
+        case Word::ExistingFiles: return ExistingFiles{};
         case Word::Updates: return run(CommandKind::CheckUpdates);
         case Word::Context: return context_plan(argument, facts);
         case Word::Grabber: return Grabber{};

@@ -131,13 +131,15 @@ struct OptionsPage {
     std::string argument;
     bool operator==(const OptionsPage&) const = default;
 };
+// "Files already there" with a sample question.
+struct ExistingFiles { bool operator==(const ExistingFiles&) const = default; };
 // A window this build does not have yet and no command stands for.
 struct NotInBuild { bool operator==(const NotInBuild&) const = default; };
 struct Nothing { bool operator==(const Nothing&) const = default; };
 
 using Plan = std::variant<Nothing, RunCommand, DeleteCategory, HideToTray, Minimize, Zoom, BarMenu, ListMenu,
                           ImportList, AddThemeFile, CrashTest, Grabber, Progress, ExtensionSetup, DropTargetMenu,
-                          OptionsPage, NotInBuild>;
+                          OptionsPage, ExistingFiles, NotInBuild>;
 
 Plan plan_show(const Target& target, const Facts& facts);
 // Unknown words plan nothing.

@@ -137,6 +137,7 @@ TEST(ShowTarget, EachWordPlansItsStep) {
         {"import:/tmp/list.txt", facts_of(rows), ImportList{"/tmp/list.txt"}},
         {"options:remote", facts_of(rows), OptionsPage{"remote"}},
         {"gallery", facts_of(rows), NotInBuild{}},
+        {"existing-files", facts_of(rows), ExistingFiles{}},
         {"renderer-lost", facts_of(rows, true), Nothing{}},
         {"bogus", facts_of(rows), Nothing{}},
     };

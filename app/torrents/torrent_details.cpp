@@ -39,7 +39,7 @@ torrent::TorrentView torrent_view_of(const TorrentRowDetails& details) {
     for (const bool had : details.extra.pieces) view.pieces.push_back(had ? 1 : 0);
     view.piece_length = details.piece_length;
     for (const TorrentFileRow& row : details.files) {
-        view.files.push_back({row.entry.path.generic_string(), row.entry.size, row.done, row.selected});
+        view.files.push_back({row.entry.path.generic_string(), row.entry.size, row.done, row.selected, row.index});
     }
     for (const torrent::PeerRow& peer : details.extra.peers) view.peers.push_back({peer.address, peer.client, peer.received, peer.sent});
     view.trackers = details.extra.trackers;

@@ -18,6 +18,7 @@ struct TorrentFileView {
     std::uint64_t size = 0;
     std::uint64_t done = 0;  // bytes of it downloaded
     bool selected = true;
+    std::uint64_t index = 0;  // in the torrent's own list, padding counted
     bool operator==(const TorrentFileView&) const = default;
 };
 

@@ -23,6 +23,7 @@
 #include "ui/dialogs/checksum/checksum_window.h"
 #include "ui/dialogs/cnl_site/cnl_site_window.h"
 #include "ui/dialogs/duplicate/duplicate_window.h"
+#include "ui/dialogs/existing_files/existing_files_window.h"
 #include "ui/dialogs/file_info/file_info_window.h"
 #include "ui/dialogs/complete/complete_window.h"
 #include "ui/dialogs/complete/drag_out_start.h"
@@ -56,7 +57,7 @@ app::DialogAnswer answer_of(const DialogStep<>& step) {
 constexpr std::array<PendingRow, pending_step_count> rows{{
     {1, "first-run video tools question", nullptr},
     {2, "helpers", nullptr},
-    {3, "existing-files", nullptr},
+    {3, "existing-files", &show_existing_files},
     {4, "browser-extension banner, once per run", &extension::ask_extension_offer},
     {5, "extension-banner, safari-steps", &extension::show_extension_setup},
     {6, "about", &show_about},
@@ -79,7 +80,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {23, "limit-notice", &show_limit_notice},
     {24, "turn-off", &show_turn_off},
     {25, "property_results", &take_property_results},
-    {26, "torrent files requests", nullptr},
+    {26, "torrent files requests", &take_torrent_files_requests},
     {27, "checksum_results", &show_checksum_windows},
     {28, "find", &show_find},
     {29, "notice", &show_message},
@@ -112,6 +113,7 @@ void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand
     for (const PendingRow& row : rows) {
         if (row.run) row.run(app, owner);
         if (row.step == progress_windows_step && hand_ins.progress_windows) hand_ins.progress_windows(app, owner);
+        if (row.step == torrent_files_step && hand_ins.torrent_files) hand_ins.torrent_files(app, owner);
     }
 }
 
@@ -295,6 +297,19 @@ void show_tell_friend(app::App& app, DialogOwner& owner) {
 void show_shortcuts(app::App& app, DialogOwner& owner) {
     if (!app.shortcuts_open) return;
     app::apply_shortcuts_answer(app, answer_of(shortcuts_window(owner)));
+}
+
+void show_existing_files(app::App& app, DialogOwner& owner) {
+    app::ExistingFilesSlot& slot = app.existing_files;
+    if (!slot.question) return;
+    const std::uint8_t answer = existing_files_window(owner, *slot.question);
+    if (answer == 0) return;
+    slot.question.reset();
+    slot.answer = answer;
+}
+
+void take_torrent_files_requests(app::App& app, DialogOwner&) {
+    for (const std::uint64_t id : std::exchange(app.torrent_files_asked, {})) app.open_torrent_files(id);
 }
 
 void take_clipboard_batch(app::App& app, DialogOwner&) { app::take_batch_clipboard_answer(app); }

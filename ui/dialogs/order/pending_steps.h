@@ -32,8 +32,10 @@ const std::array<PendingRow, pending_step_count>& pending_rows();
 // main window's pass: step 45 draws the progress windows.
 struct PendingHandIns {
     PendingStep progress_windows = nullptr;
+    PendingStep torrent_files = nullptr;
 };
 inline constexpr std::uint8_t progress_windows_step = 45;
+inline constexpr std::uint8_t torrent_files_step = 34;
 
 // Runs the rows in order.
 void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand_ins = {});
@@ -66,5 +68,8 @@ void show_turn_off(app::App& app, DialogOwner& owner);
 void show_speed_settings(app::App& app, DialogOwner& owner);
 void show_complete_dialogs(app::App& app, DialogOwner& owner);
 void show_group_done_dialogs(app::App& app, DialogOwner& owner);
+// Row 3, "Files already there"; row 26, the properties windows' "Files...".
+void show_existing_files(app::App& app, DialogOwner& owner);
+void take_torrent_files_requests(app::App& app, DialogOwner& owner);
 
 }  // namespace harvel::ui::dialogs

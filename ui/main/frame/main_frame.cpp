@@ -11,6 +11,7 @@
 #include "ui/droptarget/frame_drops.h"
 #include "ui/dialogs/frame/window_fit.h"
 #include "ui/dialogs/order/pending_steps.h"
+#include "ui/progress/torrent_files/torrent_files_window.h"
 #include "ui/progress/window/progress_step.h"
 #include "ui/fileicons/file_icon_cache.h"
 #include "ui/host/desktop/window_looks.h"
@@ -166,7 +167,9 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     dialogs::DialogOwner owner{.host = dialog_host, .ui = ui,
                                                .zoom = pass.frame_context().zoom()};
                     dialogs::remember_owner_rect(owner);
-                    dialogs::apply_pending(app, owner, {.progress_windows = &progress::show_progress_windows});
+                    dialogs::apply_pending(app, owner,
+                                          {.progress_windows = &progress::show_progress_windows,
+                                           .torrent_files = &progress::show_torrent_files});
                 },
         });
         // Asked during this frame's update, filed now: their dialogs start
