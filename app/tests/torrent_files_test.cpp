@@ -38,7 +38,7 @@ TEST(TorrentFilesState, HeadingCountsTheFilesAndTheirSize) {
         std::string heading;
     } cases[] = {
         {{1024, 1024, 1024}, "a  (3 files, 3.00 KB)"},
-        {{5}, "a  (1 file, 5 bytes)"},
+        {{5}, "a  (1 file, 5 Bytes)"},
     };
     for (const auto& c : cases) {
         std::vector<TorrentFilesEntry> files;
@@ -49,7 +49,7 @@ TEST(TorrentFilesState, HeadingCountsTheFilesAndTheirSize) {
 
 TEST(TorrentFilesState, PaddingIsLeftOutAndTheTorrentsIndexesKept) {
     torrent::TorrentInfo info;
-    info.files = {{"t/a.bin", 1000, false}, {"t/.pad/24", 24, true}, {"t/b.bin", 2000, false}};
+    info.files = {{"a.bin", 1000, false}, {".pad/24", 24, true}, {"b.bin", 2000, false}};
     const auto rows = kept_file_rows(info, std::vector<std::uint64_t>{2});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].index, 0u);
@@ -65,8 +65,8 @@ TEST(TorrentFilesState, PaddingIsLeftOutAndTheTorrentsIndexesKept) {
     row.torrent->folder = "/tmp/dl";
     const TorrentFilesView view = torrent_files_view(row, rows);
     EXPECT_EQ(view.heading, "t  (2 files, 2.93 KB)");
-    EXPECT_EQ(view.folder, "/tmp/dl");
-    EXPECT_EQ(torrent_file_path(view, 1), "/tmp/dl/t/b.bin");
+    EXPECT_EQ(view.folder, "/tmp/t") << "the torrent's own folder";
+    EXPECT_EQ(torrent_file_path(view, 1), "/tmp/t/b.bin");
     EXPECT_FALSE(view.finished);
 }
 
@@ -126,7 +126,7 @@ TEST_F(TorrentFilesApp, WithoutASessionTheKeptTorrentGivesTheListAsStored) {
     ASSERT_EQ(view.files.size(), 3u);
     EXPECT_EQ(chosen(view), (std::vector<bool>{true, false, true}));
     for (const auto& file : view.files) EXPECT_EQ(file.done, 0u) << file.path;
-    EXPECT_EQ(view.files[1].path, "disk.bin/part1.bin");
+    EXPECT_EQ(torrent_file_path(view, 1), folder.path() / "disk.bin" / "part1.bin");
 }
 
 TEST_F(TorrentFilesApp, AListThatCannotBeReadIsSaidInTheRowsLog) {

@@ -57,12 +57,13 @@ std::string torrent_files_heading(std::string_view name, const std::vector<Torre
 TorrentFilesView torrent_files_view(const model::Item& row, const std::vector<TorrentFileRow>& files) {
     TorrentFilesView view;
     view.id = row.id;
-    view.folder = row.torrent ? row.torrent->folder : row.dest.parent_path();
     view.finished = row.status == model::Status::Complete;
     for (const TorrentFileRow& file : files) {
         if (file.entry.padding) continue;
         view.files.push_back({file.entry.path.generic_string(), file.entry.size, file.done, file.index, file.selected});
     }
+    // The row lands on a torrent's own folder, or on its one file.
+    view.folder = view.files.size() > 1 ? row.dest : row.dest.parent_path();
     view.heading = torrent_files_heading(row.file_name, view.files);
     return view;
 }

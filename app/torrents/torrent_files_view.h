@@ -44,7 +44,7 @@ struct TorrentFilesChange {
 struct TorrentFilesView {
     std::uint64_t id = 0;  // the row's
     std::vector<TorrentFilesEntry> files;
-    std::filesystem::path folder;
+    std::filesystem::path folder;  // the torrent's own, or its one file's
     std::string heading;
     bool finished = false;
     std::optional<TorrentFilesChange> change;

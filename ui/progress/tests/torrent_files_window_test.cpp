@@ -45,7 +45,7 @@ app::TorrentFilesView files_view(std::size_t count, bool finished) {
     for (std::uint64_t i = 0; i < count; ++i) {
         // Index 1 of the torrent is a padding file: the list's indexes skip it.
         const std::uint64_t index = i == 0 ? 0 : i + 1;
-        view.files.push_back({"a/file" + std::to_string(i) + ".bin", 1024, finished ? 1024 : 512, index, true});
+        view.files.push_back({"a/file" + std::to_string(i) + ".bin", 1024, finished ? std::uint64_t{1024} : std::uint64_t{512}, index, true});
     }
     return view;
 }

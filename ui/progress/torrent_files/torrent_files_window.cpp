@@ -119,10 +119,12 @@ std::uint8_t torrent_files_window(dialogs::DialogOwner& owner, app::TorrentFiles
                                          .title = "Torrent files",
                                          .base_size = torrent_files_size,
                                          .minimize_button = false,
+                                         .on_top = std::nullopt,
+                                         .take_focus = true,
                                          .fill = theme::active_palette().window};
     TorrentFilesFrame frame;
     const dialogs::DialogStep<> step =
-        dialogs::show_dialog<>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
+        dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
             frame = torrent_files_body(ui, view, origin);
             if (frame.result == 2) return dialogs::Closed{};
             return dialogs::Open{};
