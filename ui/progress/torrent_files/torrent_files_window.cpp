@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/core/app.h"
-#include "app/helpers/table_cells.h"
 #include "app/launch/named_jobs.h"
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
@@ -14,6 +13,7 @@
 #include "ui/memory/labels/layout_helpers.h"
 #include "ui/memory/state/value_kinds.h"
 #include "ui/memory/widget_ui.h"
+#include "ui/progress/torrent_pages/page_rows.h"
 #include "ui/progress/torrent_table/torrent_table.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/text_widgets/reader_texts.h"
@@ -30,23 +30,14 @@ using widgets::ButtonKind;
 
 constexpr std::string_view table_id = "torrent-files";
 
-std::vector<TableRow> rows_of(const app::TorrentFilesView& view) {
-    std::vector<TableRow> rows;
-    rows.reserve(view.files.size());
+// The files as a torrent's Files page lists them, whose rows and boxes it shares.
+torrent::TorrentView files_page_view(const app::TorrentFilesView& view) {
+    torrent::TorrentView shown;
+    shown.files.reserve(view.files.size());
     for (const app::TorrentFilesEntry& file : view.files) {
-        const auto cells = app::torrent_file_cells(
-            {.path = file.path, .length = file.size, .downloaded = file.done, .wanted = file.selected},
-            app::FilesWindow::ProgressWindow);
-        rows.push_back({{cells.begin(), cells.end()}});
+        shown.files.push_back({file.path, file.size, file.done, file.selected, file.index});
     }
-    return rows;
-}
-
-std::vector<bool> checks_of(const app::TorrentFilesView& view) {
-    std::vector<bool> checks;
-    checks.reserve(view.files.size());
-    for (const app::TorrentFilesEntry& file : view.files) checks.push_back(file.selected);
-    return checks;
+    return shown;
 }
 
 // The file a double click inside the rows hits: the scroll offset plus the
@@ -73,7 +64,7 @@ std::string torrent_files_window_id(std::uint64_t id) { return "torrent-files-" 
 TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView& view, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + torrent_files_size.width);
     const auto& palette = theme::active_palette();
-    const std::vector<bool> before = checks_of(view);
+    const std::vector<bool> before = file_checks(files_page_view(view));
     TorrentFilesFrame frame;
 
     const text_widgets::WidgetKey heading_key{"torrent-files-heading"};
@@ -81,7 +72,7 @@ TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView
                                                                    palette.text, origin.x + 528, heading_key);
     text_widgets::winui::copyable_text(ui, heading, heading_key, view.heading, true);
 
-    const std::vector<TableRow> rows = rows_of(view);
+    const std::vector<TableRow> rows = file_rows(files_page_view(view));
     const TableClick click = torrent_files_table(ui, origin.x, origin.y + torrent_files_rows_top - 299, table_id, rows,
                                                  before, torrent_files_visible);
     if (click.clicked) app::toggle_file(view, click.row);
@@ -109,7 +100,7 @@ TorrentFilesFrame torrent_files_body(memory::WidgetUi& ui, app::TorrentFilesView
         frame.result = 2;
         return frame;
     }
-    if (checks_of(view) != before) view.change = app::selection_of(view);
+    if (file_checks(files_page_view(view)) != before) view.change = app::selection_of(view);
     return frame;
 }
 
