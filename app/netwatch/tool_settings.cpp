@@ -2,8 +2,10 @@
 
 #include <mutex>
 
+#include "app/help/guides.h"
 #include "model/network/cookie_browser.h"
 #include "model/network/tool_network.h"
+#include "tools/gallery/gallery_agent.h"
 #include "tools/relay/relay_slot.h"
 
 namespace harvel::app {
@@ -28,6 +30,10 @@ tools::ToolSettings tool_settings() {
     const auto browser = model::cookie_browser();
     return {.network = tool_network_settings(),
             .cookie_browser = browser ? std::optional(model::cookie_spec(*browser)) : std::nullopt};
+}
+
+std::string gallery_dl_user_agent() {
+    return tools::gallery_dl_user_agent(model::program_user_agent, help::project_address());
 }
 
 }  // namespace harvel::app

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/gallery/gallery_agent.h"
 #include "tools/gallery/gallery_versions.h"
 #include "tools/proc/tool_commands.h"
 
@@ -143,6 +144,18 @@ TEST(GalleryVersions, VersionTextsAndGates) {
     EXPECT_EQ(gallery_dl_features("1.32.0"), (GalleryFeatures{true, true, true}));
     EXPECT_EQ(gallery_dl_features("nightly"), (GalleryFeatures{true, true, true}));
     EXPECT_EQ(gallery_dl_features("system"), (GalleryFeatures{}));
+}
+
+TEST(GalleryVersions, TheAgentIsAnOptionFromItsReleaseOnElseAConfigurationValue) {
+    const std::string agent = gallery_dl_user_agent("Harvel/0.5.3", "https://example.org/harvel");
+    EXPECT_EQ(agent, "Harvel/0.5.3 (+https://example.org/harvel) gallery-dl");
+    const std::pair<std::string, Arguments> cases[] = {
+        {"1.24.0", {"--user-agent", agent}},
+        {"v1.26.9", {"--user-agent", agent}},
+        {"1.23.9", {"-o", "user-agent=" + agent}},
+        {"system", {"-o", "user-agent=" + agent}},
+    };
+    for (const auto& [version, arguments] : cases) EXPECT_EQ(gallery_dl_agent_args(version, agent), arguments) << version;
 }
 
 }  // namespace
