@@ -119,16 +119,7 @@ void App::discard_download(std::uint64_t id, bool with_leftovers) {
     (void)with_leftovers;
     const model::Item* item = find_item(id);
     if (!item || item->job) return;
-    std::vector<std::filesystem::path> paths;
-    if (item->status == model::Status::Complete) paths.push_back(item->dest);
-    paths.push_back(engine::state_path(item->dest));
-    paths.push_back(engine::part_path(item->dest));
-    std::sort(paths.begin(), paths.end());
-    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    for (const auto& path : paths) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+    delete_download_files({item->dest, item->file_name, item->status == model::Status::Complete});
     remove_downloads_now({id}, false);
 }
 

@@ -69,6 +69,7 @@
 #include "app/queues/speed_share.h"
 #include "app/selection/list_selection.h"
 #include "app/show/show_target.h"
+#include "app/tasks/file_jobs.h"
 #include "app/tray/tray_upkeep.h"
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
@@ -238,6 +239,8 @@ public:
     // The row's part file and sidecar removed, to download again from byte 0
     // under the same name (a finished file is replaced once the new one ends).
     void start_over(model::Item& item);
+    // start_over's state without its deletions, for a caller whose job deletes.
+    void reset_to_start(model::Item& item);
     // Before a fresh start: moves the row to a free name when another row
     // that can resume holds its name in the same folder.
     void separate_destination(std::uint64_t id);
@@ -358,6 +361,17 @@ public:
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
     void discard_download(std::uint64_t id, bool with_leftovers);
+    // A download's files deleted off the window thread; the row
+    // `then_start` starts once they are gone, not before.
+    void delete_download_files(DownloadFiles files, std::optional<std::uint64_t> then_start = std::nullopt);
+    // Where the jobs note their rows' ends, taken by the next frame.
+    struct DeletionsDone {
+        std::mutex lock;
+        std::vector<std::uint64_t> rows;
+    };
+    // What deletes them (a test seam: the tests hold it back).
+    std::function<asio::awaitable<void>(DownloadFiles, std::function<void()>)> delete_files_job =
+        delete_download_files_job;
     void bring_forward();
     void show_window();
     // Into the notification area: the window hidden, `hidden` set and
@@ -771,6 +785,10 @@ private:
     std::optional<std::uint64_t> limit_in_box(std::uint64_t id);
     void fail_start(model::Item& item, std::string error);
     void delete_row_files(const model::Item& item);
+    // The jobs' ends, and the rows that wait for theirs before they start.
+    std::shared_ptr<DeletionsDone> deletions_done_ = std::make_shared<DeletionsDone>();
+    std::set<std::uint64_t> start_after_deletion_;
+    void start_rows_after_deletion();
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
     // During a frame's requests: the rows' addresses, kept while rows are

@@ -60,6 +60,7 @@ void App::run_command() {
     progress_stage();
     crash::set_frame_stage(FrameStage::RemoteTorrents);
     take_job_messages();
+    start_rows_after_deletion();
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);

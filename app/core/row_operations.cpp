@@ -83,15 +83,7 @@ void App::stop_queue(std::size_t index) {
 
 void App::delete_row_files(const model::Item& item) {
     if (item.gallery) return;  // a gallery's files stay on the disk
-    std::error_code error;
-    if (item.status == model::Status::Complete && !std::filesystem::remove(item.dest, error) && error &&
-        error != std::errc::no_such_file_or_directory) {
-        push_notice(i18n::tr("Delete"),
-                    i18n::format_named(i18n::tr("{file} could not be deleted from the disk: {error}"),
-                                       {{"file", i18n::isolate_auto(item.file_name)}, {"error", error.message()}}));
-    }
-    std::filesystem::remove(engine::part_path(item.dest), error);
-    std::filesystem::remove(engine::state_path(item.dest), error);
+    delete_download_files({item.dest, item.file_name, item.status == model::Status::Complete});
 }
 
 void App::remove_from_service(std::uint64_t id) {

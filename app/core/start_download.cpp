@@ -49,6 +49,10 @@ void App::start_over(model::Item& item) {
         std::error_code ignored;  // a file already gone is no failure; others leave it be
         std::filesystem::remove(path, ignored);
     }
+    reset_to_start(item);
+}
+
+void App::reset_to_start(model::Item& item) {
     item.downloaded = 0;
     item.status = model::Status::Stopped;
     item.error.reset();
@@ -72,7 +76,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
     // Started by hand it is the user's; a queue's start marks it after.
     started_by_queue.erase(id);
     model::Item* item = find_item(id);
-    if (!item || item->job) return;
+    if (!item || item->job || start_after_deletion_.contains(id)) return;
     if (item->status == model::Status::Complete && !item->gallery) return;
     if (settings.limits_on && limit_reached) {
         // The queue runner asks again every frame: one line says it.

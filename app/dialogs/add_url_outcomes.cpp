@@ -141,8 +141,9 @@ void apply_redownload_answer(App& app, DialogAnswer answer) {
     if (answer != DialogAnswer::chosen) return;
     model::Item* item = app.find_item(id);
     if (!item || item->job || item->torrent || item->video) return;
-    app.start_over(*item);
-    app.start_download(id, true);
+    // Started before the old part file is gone, the new one could go with it.
+    app.reset_to_start(*item);
+    app.delete_download_files({item->dest, item->file_name, false}, id);
 }
 
 }  // namespace harvel::app

@@ -19,6 +19,7 @@
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "engine/state/sidecar_paths.h"
 #include "model/settings/merge.h"
 
@@ -242,8 +243,10 @@ TEST_F(AddUrlOutcomes, DuplicateActionsActOnTheExistingRowAndItsFiles) {
     EXPECT_EQ(folder_listing(), (std::vector<std::string>{"file.bin", "file.bin.qrv.json", "file.bin.qrv.part"}));
 
     app->settings.duplicate_action = 2;
+    test::DeletionWatch deletions(*app);
     accept_address(*app, typed(address));
     EXPECT_FALSE(app->find_item(id)) << "2 removes the existing download";
+    ASSERT_TRUE(deletions.ended(1));
     EXPECT_TRUE(folder_listing().empty()) << "with its file, part file and sidecar";
     EXPECT_TRUE(app->file_info);
 }
@@ -268,7 +271,9 @@ TEST_F(AddUrlOutcomes, DuplicateChoicesActOnRealRowsAndFiles) {
         app->complete_dialogs.clear();
         app->ask_duplicate(kept, HeldLink{*engine::Url::parse(address), std::nullopt});
         ASSERT_TRUE(app->duplicate_question);
+        test::DeletionWatch deletions(*app);
         apply_duplicate_choice(*app, c.choice);
+        if (!c.row_stays) ASSERT_TRUE(deletions.ended(1));
         EXPECT_FALSE(app->duplicate_question);
         EXPECT_EQ(app->find_item(kept) != nullptr, c.row_stays);
         EXPECT_EQ(app->file_info.has_value(), c.file_info);
@@ -371,19 +376,38 @@ TEST_F(AddUrlOutcomes, CancelWaitingReadsItsCountAndOnlyYesEmptiesTheWait) {
     EXPECT_TRUE(app->pending_file_infos.empty());
 }
 
-TEST_F(AddUrlOutcomes, RedownloadReplacesTheFinishedFileWithoutANumberedCopy) {
+TEST_F(AddUrlOutcomes, RedownloadStartsOnceTheOldFilesAreGoneAndReplacesTheFinishedFile) {
     model::Item& row = finished_row("file.bin");
     const std::uint64_t id = row.id;
     std::ofstream(row.dest, std::ios::trunc) << "an older file";
+    const std::size_t requests_before = heads_for("/file.bin").size();
+    test::DeletionWatch deletions(*app, true);
     app->redownload_question = Confirmation{id, "", "Redownload"};
     apply_redownload_answer(*app, DialogAnswer::chosen);
     EXPECT_FALSE(app->redownload_question);
     EXPECT_TRUE(test::log_has(*app->find_item(id), "Downloading again from the start"));
+    ASSERT_TRUE(deletions.waiting(1));
+    app->run_command();
+    app->start_download(id, false);
+    EXPECT_FALSE(app->is_running(id)) << "held back while the old part file may still go";
+    EXPECT_EQ(heads_for("/file.bin").size(), requests_before);
+
+    deletions.release();
+    ASSERT_TRUE(deletions.ended(1));
+    app->run_command();
+    EXPECT_TRUE(app->is_running(id) || app->find_item(id)->status == model::Status::Complete)
+        << "the job's end starts the row";
     tick_until_idle(*app, id);
     const model::Item& done = *app->find_item(id);
     EXPECT_EQ(done.status, model::Status::Complete);
     EXPECT_EQ(folder_listing(), std::vector<std::string>{"file.bin"}) << "one file, no numbered copy, no leftovers";
     EXPECT_EQ(test::file_sha256(done.dest), engine::test::source_sha256());
+    const auto heads = heads_for("/file.bin");
+    ASSERT_GT(heads.size(), requests_before);
+    const std::string& first = heads[requests_before];
+    const auto range = first.find("Range: bytes=");
+    EXPECT_TRUE(range == std::string::npos || first.compare(range, 15, "Range: bytes=0-") == 0)
+        << "from byte 0: " << first;
 }
 
 TEST_F(AddUrlOutcomes, RedownloadLeavesMissingTorrentAndClosedQuestionsAlone) {

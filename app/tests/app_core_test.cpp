@@ -11,6 +11,7 @@
 #include "torrent/session/session_config.h"
 #include "app/core/download_options.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "app/torrents/torrent_control.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/ui_locale.h"
@@ -66,7 +67,10 @@ TEST_F(AppCoreTest, DeleteTakesTheFilesAndRemoveKeepsThem) {
         std::ofstream(engine::part_path(dest)) << "left";
         std::ofstream(engine::state_path(dest)) << "{}";
 
+        test::DeletionWatch deletions(*app);
         app->remove_download(id, with_files);
+        if (with_files) ASSERT_TRUE(deletions.ended(1));
+        EXPECT_EQ(deletions.ended_now(), with_files ? 1U : 0U) << "no job without files";
         EXPECT_EQ(app->find_item(id), nullptr);
         EXPECT_TRUE(app->queues.front().items.empty());
         for (const fs::path& file : {dest, engine::part_path(dest), engine::state_path(dest)}) {

@@ -13,6 +13,7 @@
 #include "app/core/app.h"
 #include "app/dialogs/queue_deletion.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "engine/state/sidecar_paths.h"
 
 namespace harvel::app {
@@ -96,10 +97,12 @@ TEST_F(DeleteDownloads, RequestAsksWithTheKeptRowsOrRemovesAtOnce) {
 
     app->delete_confirmation.reset();
     app->settings.confirm_delete = false;
+    test::DeletionWatch deletions(*app);
     app->remove_downloads({done, part}, false);
     EXPECT_FALSE(app->delete_confirmation);
     EXPECT_EQ(app->find_item(done), nullptr);
     EXPECT_EQ(app->find_item(part), nullptr);
+    ASSERT_TRUE(deletions.ended(2));
     for (const char* name : {"done.bin", "part.bin.qrv.part", "part.bin.qrv.json"}) {
         EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name << ": delete_files_too takes the files";
     }
@@ -133,7 +136,9 @@ TEST_F(DeleteDownloads, AnswerRemovesFilesAndKeepsTheChoices) {
         app->remove_downloads({done, part}, c.asked_with_files);
         ASSERT_TRUE(app->delete_confirmation);
         app->list_changed = false;
+        test::DeletionWatch deletions(*app);
         apply_delete_answer(*app, c.choice);
+        if (c.files_gone) ASSERT_TRUE(deletions.ended(2));
         EXPECT_FALSE(app->delete_confirmation);
         EXPECT_EQ(app->find_item(done) == nullptr, c.removed);
         EXPECT_EQ(app->find_item(part) == nullptr, c.removed);

@@ -37,7 +37,7 @@ void App::start_torrent_download(model::Item& item, bool want_window) {
         start.download_on = settings.speed_limit_on;
         start.download_rate = std::max<std::uint64_t>(settings.speed_limit_kb, 1) * bytes_per_kb;
     }
-    auto transfer = TorrentTransfer::start(*control, listed_keys(), std::move(start), mark_torrent_files(item.url));
+    auto transfer = TorrentTransfer::start(*control, listed_keys(), std::move(start), mark_torrent_files(runtime_));
     run_started(item, std::move(transfer), item.downloaded > 0 ? i18n::tr("Resumed") : i18n::tr("Started"), boxed,
                 want_window);
 }

@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/core/origin_mark.h"
+#include "app/tasks/file_jobs.h"
 #include "app/torrents/torrent_control.h"
 #include "app/torrents/torrent_details.h"
-#include "engine/async/blocking_pool.h"
 #include "i18n/tr.h"
 #include "torrent/session/torrent_ops.h"
 #include "torrent/watch/torrent_table.h"
@@ -44,20 +43,10 @@ std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent) {
     return row_torrent.ends_first ? 1 : 0;
 }
 
-MarkFiles mark_torrent_files(const engine::Url& address) {
-    return [hook = origin_mark_hook(address, std::nullopt)](torrent::SharedSession session, std::string key,
-                                                           std::filesystem::path folder) {
-        asio::post(engine::blocking_pool(), [hook, session = std::move(session), key = std::move(key),
-                                             folder = std::move(folder)] {
-            const auto files = torrent::torrent_files(*session, key);
-            if (!files) return;
-            for (const torrent::TorrentFile& file : files->files) {
-                if (file.padding) continue;
-                const auto path = folder / file.path;
-                std::error_code error;
-                if (std::filesystem::is_regular_file(path, error)) (*hook)(path);
-            }
-        });
+MarkFiles mark_torrent_files(asio::any_io_executor runtime) {
+    return [runtime = std::move(runtime)](torrent::SharedSession session, std::string key, std::filesystem::path folder) {
+        asio::co_spawn(runtime, mark_torrent_files_job(std::move(session), std::move(key), std::move(folder)),
+                       asio::detached);
     };
 }
 

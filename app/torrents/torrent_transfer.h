@@ -47,9 +47,8 @@ std::uint8_t piece_order_of(const model::TorrentSpec& row_torrent);
 
 // Marks the torrent's files on disk as downloaded (a test seam counts it).
 using MarkFiles = std::function<void(torrent::SharedSession session, std::string key, std::filesystem::path folder)>;
-// On the blocking pool: each existing file the session lists, by the
-// program's origin mark.
-MarkFiles mark_torrent_files(const engine::Url& address);
+// `mark_torrent_files_job`, detached on `runtime`.
+MarkFiles mark_torrent_files(asio::any_io_executor runtime);
 
 // The chosen files' bytes and how many of them are done; none while the
 // file list is unknown. The session's own totals count whole pieces, which

@@ -35,13 +35,17 @@ std::optional<std::string> address_without_userinfo(std::string_view address) {
 bool write_origin_mark(const std::filesystem::path& file, const Url& address,
                        const std::optional<std::string>& referrer) {
     const auto origin = address_without_userinfo(address.text());
-    if (!origin || !set_attribute(file, origin_attribute, first_line(*origin))) return false;
+    if (!origin || !write_origin_text(file, *origin)) return false;
     // Only a web page counts as where a file came from, as browsers mark it.
     if (referrer && referrer->starts_with("http")) {
         if (auto clean = address_without_userinfo(first_line(*referrer)))
             set_attribute(file, referrer_attribute, first_line(*clean));
     }
     return true;
+}
+
+bool write_origin_text(const std::filesystem::path& file, std::string_view origin) {
+    return set_attribute(file, origin_attribute, first_line(origin));
 }
 
 }  // namespace harvel::engine

@@ -22,5 +22,8 @@ std::optional<std::string> address_without_userinfo(std::string_view address);
 // Writes both attributes now; false when the file was not marked.
 bool write_origin_mark(const std::filesystem::path& file, const Url& address,
                        const std::optional<std::string>& referrer);
+// The origin attribute alone, with a text that is no address (a torrent's
+// files come from no one place); cut at its first line break too.
+bool write_origin_text(const std::filesystem::path& file, std::string_view origin);
 
 }  // namespace harvel::engine

@@ -1,0 +1,71 @@
+#include "app/tasks/torrent_lookup.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include <exception>
+#include <optional>
+
+#include "app/errors/error_sentences.h"
+#include "app/tasks/capped_fetch.h"
+#include "app/tasks/file_jobs.h"
+#include "i18n/tr.h"
+#include "torrent/intake/torrent_file_read.h"
+#include "torrent/session/torrent_ops.h"
+
+namespace harvel::app {
+namespace {
+
+std::string not_a_torrent() { return i18n::tr("this is not a magnet link or a .torrent file"); }
+
+// The source as the session takes it, or the sentence that ends the look-up.
+using Ready = std::variant<torrent::TorrentSource, std::string>;
+
+asio::awaitable<Ready> ready_source(TorrentLookupSource source, const std::string& unreadable) {
+    if (auto* magnet = std::get_if<MagnetSource>(&source)) co_return torrent::TorrentSource{magnet->link, true};
+    if (auto* address = std::get_if<TorrentAddressSource>(&source)) {
+        TorrentFetch fetched = co_await fetch_torrent_file(std::move(address->options), std::move(address->headers),
+                                                           std::move(address->address));
+        if (auto* failure = std::get_if<std::string>(&fetched)) co_return std::move(*failure);
+        auto& bytes = std::get<std::vector<std::uint8_t>>(fetched);
+        if (bytes.empty()) co_return not_a_torrent();
+        co_return torrent::TorrentSource{std::string(bytes.begin(), bytes.end()), false};
+    }
+    std::optional<std::expected<std::string, i18n::IoError>> read;
+    try {
+        read = co_await read_torrent_file_job(std::get<TorrentFileSource>(source).path);
+    } catch (const std::exception&) {
+        co_return unreadable;
+    }
+    if (!*read) co_return read->error().kind() == i18n::IoKind::InvalidInput ? not_a_torrent() : unreadable;
+    co_return torrent::TorrentSource{std::move(**read), false};
+}
+
+asio::awaitable<TorrentLookupOutcome> look_up(TorrentLookup& lookup) {
+    Ready ready = co_await ready_source(std::move(lookup.source), lookup.unreadable_message);
+    if (auto* sentence = std::get_if<std::string>(&ready)) co_return std::move(*sentence);
+    auto session = co_await torrent::start_torrent_session(*lookup.handles, std::move(lookup.listed));
+    if (!session) co_return std::move(session.error());
+    torrent::LookupAnswer answer = co_await torrent::list_torrent(
+        lookup.limit, std::move(*session), std::move(std::get<torrent::TorrentSource>(ready)));
+    if (!answer) co_return errors::torrent_error_text(answer.error());
+    co_return std::move(*answer);
+}
+
+}  // namespace
+
+TorrentFileSource torrent_file_source(std::string_view typed) {
+    if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') typed = typed.substr(1, typed.size() - 2);
+    return {std::filesystem::path(typed)};
+}
+
+asio::awaitable<void> torrent_lookup_task(TorrentLookup lookup) {
+    TorrentLookupOutcome outcome = co_await look_up(lookup);
+    lookup.slot->fill_and_wake(std::move(outcome), lookup.wake);
+}
+
+void start_torrent_lookup(const asio::any_io_executor& runtime, TorrentLookup lookup) {
+    asio::co_spawn(runtime, torrent_lookup_task(std::move(lookup)), asio::detached);
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,66 @@
+#pragma once
+// The add-torrent window's look-up: a magnet link, the web address of a
+// .torrent file or a .torrent file on disk, listed by the torrent session
+// without being added, the listing or one sentence left in the window's
+// slot. The task holds the session's handles, the slot and the wake only,
+// so the window may close before it ends; its answer is then dropped.
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "app/tasks/result_slot.h"
+#include "app/wake/wake.h"
+#include "engine/download.h"
+#include "engine/http/headers.h"
+#include "engine/url.h"
+#include "torrent/metainfo/torrent_info.h"
+#include "torrent/session/torrent_session.h"
+
+namespace harvel::app {
+
+// A magnet link has this long to bring its file list from peers.
+inline constexpr std::chrono::seconds torrent_lookup_limit{180};
+
+struct MagnetSource {
+    std::string link;
+};
+// Fetched with the window's prepared request.
+struct TorrentAddressSource {
+    engine::DownloadOptions options;
+    engine::HeaderMap headers;
+    engine::Url address;
+};
+struct TorrentFileSource {
+    std::filesystem::path path;
+};
+using TorrentLookupSource = std::variant<MagnetSource, TorrentAddressSource, TorrentFileSource>;
+
+// A path as typed or pasted: only its surrounding double quotes go.
+TorrentFileSource torrent_file_source(std::string_view typed);
+
+// The listing, or the sentence the window shows.
+using TorrentLookupOutcome = std::variant<torrent::TorrentInfo, std::string>;
+using TorrentLookupSlot = ResultSlot<TorrentLookupOutcome>;
+
+struct TorrentLookup {
+    TorrentLookupSource source;
+    std::shared_ptr<torrent::SessionHandles> handles;
+    torrent::ListedKeys listed;
+    std::shared_ptr<TorrentLookupSlot> slot;
+    // What a local file that cannot be read shows.
+    std::string unreadable_message;
+    WakeFunction wake;
+    std::chrono::milliseconds limit = torrent_lookup_limit;
+};
+
+asio::awaitable<void> torrent_lookup_task(TorrentLookup lookup);
+// Detached on `runtime`.
+void start_torrent_lookup(const asio::any_io_executor& runtime, TorrentLookup lookup);
+
+}  // namespace harvel::app

@@ -1,0 +1,74 @@
+#pragma once
+// The App's file deletions, watched: each job that ends is counted, and
+// while the hold is closed each waits on the blocking pool before it
+// touches the disk, so a test sees the window thread go on without it.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+#include "app/core/app.h"
+#include "engine/async/blocking_pool.h"
+
+namespace harvel::app::test {
+
+class DeletionWatch {
+public:
+    explicit DeletionWatch(App& app, bool held = false) : state_(std::make_shared<State>()) {
+        state_->held = held;
+        app.delete_files_job = [state = state_](DownloadFiles files, std::function<void()> wake) {
+            return watched(state, std::move(files), std::move(wake));
+        };
+    }
+    void release() {
+        {
+            const std::lock_guard guard(state_->lock);
+            state_->held = false;
+        }
+        state_->changed.notify_all();
+    }
+    // Until `count` jobs have ended.
+    bool ended(std::size_t count, std::chrono::seconds patience = std::chrono::seconds(30)) {
+        std::unique_lock guard(state_->lock);
+        return state_->changed.wait_for(guard, patience, [&] { return state_->ended >= count; });
+    }
+    // Until `count` jobs wait at the hold.
+    bool waiting(std::size_t count, std::chrono::seconds patience = std::chrono::seconds(30)) {
+        std::unique_lock guard(state_->lock);
+        return state_->changed.wait_for(guard, patience, [&] { return state_->waiting >= count; });
+    }
+    std::size_t ended_now() const {
+        const std::lock_guard guard(state_->lock);
+        return state_->ended;
+    }
+
+private:
+    struct State {
+        mutable std::mutex lock;
+        std::condition_variable changed;
+        bool held = false;
+        std::size_t waiting = 0;
+        std::size_t ended = 0;
+    };
+    static asio::awaitable<void> watched(std::shared_ptr<State> state, DownloadFiles files,
+                                         std::function<void()> wake) {
+        co_await engine::run_blocking([state] {
+            std::unique_lock guard(state->lock);
+            ++state->waiting;
+            state->changed.notify_all();
+            state->changed.wait(guard, [&] { return !state->held; });
+            return true;
+        });
+        co_await delete_download_files_job(std::move(files), std::move(wake));
+        {
+            const std::lock_guard guard(state->lock);
+            ++state->ended;
+        }
+        state->changed.notify_all();
+    }
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace harvel::app::test

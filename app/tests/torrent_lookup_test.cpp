@@ -1,0 +1,144 @@
+// The add-torrent window's look-up against real peers: a loopback swarm
+// for magnet links, the loopback server for .torrent addresses, and
+// .torrent files on disk; each answer is read from the window's slot.
+
+#include "app/tasks/torrent_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/tests/rig/download.h"
+#include "ipc/data_dir.h"
+#include "testing/body.h"
+#include "testing/torrent_swarm.h"
+#include "torrent/session/torrent_ops.h"
+#include "torrent/tests/ops_rig.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* prepared = "Enter a magnet link or choose a .torrent file";
+
+// A valid .torrent of exactly `size` bytes: a key the readers ignore,
+// sorted after "info", pads the outer dictionary.
+std::string padded_torrent(const std::string& metainfo, std::size_t size) {
+    const std::string key = "9:x-padding";
+    std::size_t pad = size - metainfo.size() - key.size() - 2;
+    while (metainfo.size() + key.size() + std::to_string(pad).size() + 1 + pad > size) --pad;
+    return metainfo.substr(0, metainfo.size() - 1) + key + std::to_string(pad) + ":" + std::string(pad, 'x') + "e";
+}
+
+class TorrentLookupTest : public engine::test::DownloadRig {
+protected:
+    TorrentLookupTest() {
+        ipc::set_data_dir(folder.path() / "data");
+        handles = std::make_shared<torrent::SessionHandles>(runtime->executor());
+        torrent::SessionConfig config;
+        config.folder = folder.path() / "torrents";
+        config.local_only = true;
+        config.dht = false;
+        handles->wanted = config;
+    }
+    ~TorrentLookupTest() override { runtime->block_on(torrent::stop_torrent_session(*handles)); }
+    // The slot's content once the task filled it, and whether it woke us.
+    TorrentLookupOutcome look_up(TorrentLookupSource source, std::chrono::milliseconds limit = 30s) {
+        auto slot = TorrentLookupSlot::make_empty();
+        auto woken = std::make_shared<std::atomic<int>>(0);
+        start_torrent_lookup(runtime->executor(), {std::move(source), handles, {}, slot, prepared,
+                                                   wake_calling([woken] { ++*woken; }), limit});
+        auto outcome = slot->take_within(limit + 60s);
+        EXPECT_TRUE(outcome) << "the task ended";
+        EXPECT_EQ(woken->load(), 1) << "one wake, after the fill";
+        return outcome.value_or(std::string("no answer"));
+    }
+    TorrentAddressSource address(const std::string& target) const {
+        return {options(), {}, engine::test::url_of(server->url(target))};
+    }
+    std::shared_ptr<torrent::SessionHandles> handles;
+};
+
+std::string sentence(const TorrentLookupOutcome& outcome) {
+    const auto* text = std::get_if<std::string>(&outcome);
+    return text ? *text : "a listing";
+}
+
+TEST_F(TorrentLookupTest, AServedMagnetGivesItsListingAndAnUnservedOneEndsInTime) {
+    torrent::ops_rig::Shared shared("looked", {30000, 20000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    const std::string link = "magnet:?xt=urn:btih:" + shared.key + "&x.pe=" + shared.swarm->seeders().at(0);
+    const TorrentLookupOutcome served = look_up(MagnetSource{link});
+    const auto* info = std::get_if<torrent::TorrentInfo>(&served);
+    ASSERT_NE(info, nullptr) << sentence(served);
+    EXPECT_EQ(info->name, "looked");
+    std::vector<std::pair<std::string, std::uint64_t>> files;
+    for (const auto& file : info->files) {
+        if (!file.padding) files.emplace_back(file.path.generic_string(), file.size);
+    }
+    EXPECT_EQ(files, (std::vector<std::pair<std::string, std::uint64_t>>{{"looked/part0.bin", 30000},
+                                                                          {"looked/part1.bin", 20000}}));
+
+    const std::string nobody = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&x.pe=127.9.0.1:9";
+    EXPECT_EQ(sentence(look_up(MagnetSource{nobody}, 2s)), "no peer sent the torrent's file list in time");
+}
+
+TEST_F(TorrentLookupTest, AnAddressIsReadUpToTheCapAndOnlyATorrentIsListed) {
+    const testing::TempFolder made;
+    const auto key = testing::make_swarm_torrent(made.path(), "fetched.bin", {5000});
+    ASSERT_TRUE(key) << key.error();
+    const std::string metainfo = testing::read_file(made.path() / "fetched.bin.torrent");
+    server->put("/exact.torrent", testing::Body::bytes(padded_torrent(metainfo, 10'485'760)));
+    server->put("/over.torrent", testing::Body::bytes(padded_torrent(metainfo, 10'485'761)));
+    server->put("/page.html", testing::Body::bytes("<html><body>not here</body></html>"));
+
+    const TorrentLookupOutcome exact = look_up(address("/exact.torrent"));
+    const auto* info = std::get_if<torrent::TorrentInfo>(&exact);
+    ASSERT_NE(info, nullptr) << sentence(exact);
+    EXPECT_EQ(info->name, "fetched.bin");
+    EXPECT_EQ(sentence(look_up(address("/over.torrent"))), "this is not a magnet link or a .torrent file");
+    EXPECT_EQ(sentence(look_up(address("/page.html?content_type=text/html"))),
+              "this is not a magnet link or a .torrent file");
+    EXPECT_FALSE(sentence(look_up(address("/missing.torrent"))).empty());
+}
+
+TEST_F(TorrentLookupTest, AFileOnDiskIsReadWithItsQuotesAndItsFailuresAreSentences) {
+    const testing::TempFolder made;
+    ASSERT_TRUE(testing::make_swarm_torrent(made.path(), "local one.bin", {5000}));
+    const fs::path file = made.path() / "local one.bin.torrent";
+    const TorrentLookupOutcome quoted = look_up(torrent_file_source("\"" + file.string() + "\""));
+    const auto* info = std::get_if<torrent::TorrentInfo>(&quoted);
+    ASSERT_NE(info, nullptr) << sentence(quoted);
+    EXPECT_EQ(info->name, "local one.bin");
+
+    std::ofstream(made.path() / "big.torrent", std::ios::binary) << std::string(10'485'761, 'd');
+    std::ofstream(made.path() / "junk.torrent", std::ios::binary) << "not bencode";
+    struct Case {
+        fs::path path;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {made.path() / "missing.torrent", prepared},
+        {made.path(), prepared},  // a folder
+        {made.path() / "big.torrent", "this is not a magnet link or a .torrent file"},
+        {made.path() / "junk.torrent", "this is not a magnet link or a .torrent file"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sentence(look_up(TorrentFileSource{c.path})), c.answer) << c.path;
+}
+
+TEST(TorrentFileSourceTest, OnlySurroundingDoubleQuotesGo) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"/a b/c.torrent\"", "/a b/c.torrent"},
+        {"/a b/c.torrent", "/a b/c.torrent"},
+        {"\"/a.torrent", "\"/a.torrent"},
+        {"'/a.torrent'", "'/a.torrent'"},
+        {" \"/a.torrent\" ", " \"/a.torrent\" "},
+        {"\"\"", ""},
+    };
+    for (const auto& [typed, path] : cases) EXPECT_EQ(torrent_file_source(typed).path.string(), path) << typed;
+}
+
+}  // namespace
+}  // namespace harvel::app
