@@ -20,6 +20,7 @@
 #include "tools/proc/page_cookies.h"
 #include "tools/proc/run_tool.h"
 #include "tools/proc/tool_commands.h"
+#include "tools/proc/version_probe.h"
 #include "tools/relay/relay_slot.h"
 
 namespace harvel::tools {
@@ -42,15 +43,6 @@ ToolNetworkSettings through_relay() {
     return {.binding = loopback,
             .proxy = {},
             .relay_source = [] { return relay::ToolNetwork{.binding = loopback, .dns = {}}; }};
-}
-
-// The first version line of `program`, as X1's probe reads it.
-std::string version_of(const fs::path& program) {
-    ToolCommand command = tool_command(program);
-    command.arguments.push_back("--version");
-    auto output = run_tool_stdout(std::move(command), program.filename().string(), 30s);
-    if (!output) return {};
-    return output->substr(0, output->find('\n'));
 }
 
 class ToolsTakeCommands : public ::testing::Test {
@@ -122,8 +114,9 @@ TEST_F(ToolsTakeCommands, TheInstalledYtDlpTakesEveryBuiltCommand) {
 
 TEST_F(ToolsTakeCommands, GalleryDlFetchesThroughTheRelayWithItsAgent) {
     if (!fs::exists(gallery_dl)) GTEST_SKIP() << "gallery-dl is not installed";
-    const Installed program{.version = version_of(gallery_dl), .exe = gallery_dl};
-    ASSERT_FALSE(program.version.empty());
+    const auto probed = probe_tool_version(Tool::GalleryDl, gallery_dl);
+    ASSERT_TRUE(probed) << probed.error().text();
+    const Installed& program = *probed;
     const std::string agent = gallery_dl_user_agent("Harvel/0.5.3", "https://example.org/harvel");
     std::vector<std::string> arguments{"--directory", folder_.path().string()};
     const auto agent_args = gallery_dl_agent_args(program.version, agent);
