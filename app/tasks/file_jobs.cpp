@@ -47,7 +47,9 @@ void mark_listed_files(torrent::TorrentSession& session, const std::string& key,
 }  // namespace
 
 asio::awaitable<std::expected<std::string, i18n::IoError>> read_torrent_file_job(fs::path path) {
-    co_return co_await engine::run_blocking([path = std::move(path)] { return torrent::read_torrent_file(path); });
+    auto read = [path = std::move(path)] { return torrent::read_torrent_file(path); };
+    auto bytes = co_await engine::run_blocking(std::move(read));
+    co_return bytes;
 }
 
 asio::awaitable<void> free_space_job(fs::path path, std::shared_ptr<FreeSpaceSlot> slot) {
@@ -78,10 +80,11 @@ asio::awaitable<void> delete_download_files_job(DownloadFiles files, std::functi
 
 asio::awaitable<void> mark_torrent_files_job(torrent::SharedSession session, std::string key, fs::path folder) {
     if (!session) co_return;
-    co_await engine::run_blocking([session = std::move(session), key = std::move(key), folder = std::move(folder)] {
+    auto marking = [session = std::move(session), key = std::move(key), folder = std::move(folder)] {
         mark_listed_files(*session, key, folder);
         return true;
-    });
+    };
+    (void)co_await engine::run_blocking(std::move(marking));
 }
 
 }  // namespace harvel::app

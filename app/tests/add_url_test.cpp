@@ -273,7 +273,9 @@ TEST_F(AddUrlOutcomes, DuplicateChoicesActOnRealRowsAndFiles) {
         ASSERT_TRUE(app->duplicate_question);
         test::DeletionWatch deletions(*app);
         apply_duplicate_choice(*app, c.choice);
-        if (!c.row_stays) ASSERT_TRUE(deletions.ended(1));
+        if (!c.row_stays) {
+            ASSERT_TRUE(deletions.ended(1));
+        }
         EXPECT_FALSE(app->duplicate_question);
         EXPECT_EQ(app->find_item(kept) != nullptr, c.row_stays);
         EXPECT_EQ(app->file_info.has_value(), c.file_info);

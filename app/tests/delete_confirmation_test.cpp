@@ -138,7 +138,9 @@ TEST_F(DeleteDownloads, AnswerRemovesFilesAndKeepsTheChoices) {
         app->list_changed = false;
         test::DeletionWatch deletions(*app);
         apply_delete_answer(*app, c.choice);
-        if (c.files_gone) ASSERT_TRUE(deletions.ended(2));
+        if (c.files_gone) {
+            ASSERT_TRUE(deletions.ended(2));
+        }
         EXPECT_FALSE(app->delete_confirmation);
         EXPECT_EQ(app->find_item(done) == nullptr, c.removed);
         EXPECT_EQ(app->find_item(part) == nullptr, c.removed);

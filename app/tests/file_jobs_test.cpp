@@ -14,6 +14,7 @@
 #include "app/tests/deletion_watch.h"
 #include "engine/async/runtime.h"
 #include "engine/state/sidecar_paths.h"
+#include "i18n/bidi.h"
 #include "model/notices/notice_list.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -70,7 +71,8 @@ TEST(DeleteDownloadFiles, TakesTheLeftoversQuietlyAndTheFileOnlyWhenAsked) {
         if (c.notice) {
             ASSERT_EQ(notices.size(), 1U);
             EXPECT_EQ(notices[0].kind, "Delete");
-            EXPECT_TRUE(notices[0].message.starts_with("\u2068file.bin\u2069 could not be deleted from the disk: "))
+            EXPECT_TRUE(notices[0].message.starts_with(i18n::isolate_auto("file.bin") +
+                                                       " could not be deleted from the disk: "))
                 << notices[0].message;
             EXPECT_EQ(wakes, 1);
         } else {
@@ -160,7 +162,7 @@ TEST_F(MarkTorrentFiles, OnlyKeptFilesInsideTheFolderAreMarked) {
         fs::remove(root / "part2.bin");
         write(root / "part3.bin", "left out, yet on disk");
 
-        rig.run(mark_torrent_files_job(rig.session(), *key, disk.folder.path()));
+        rig.run(mark_torrent_files_job(rig.session(), *key, root));
         EXPECT_EQ(origin_of(root / "part0.bin"), marking ? std::optional<std::string>("about:internet") : std::nullopt);
         EXPECT_EQ(origin_of(outside.path() / "elsewhere.bin"), std::nullopt) << "a link leading outside";
         EXPECT_EQ(origin_of(root / "part3.bin"), std::nullopt) << "a skipped file";

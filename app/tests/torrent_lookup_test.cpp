@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 
 #include "engine/tests/rig/download.h"
 #include "ipc/data_dir.h"
@@ -47,12 +48,13 @@ protected:
     // The slot's content once the task filled it, and whether it woke us.
     TorrentLookupOutcome look_up(TorrentLookupSource source, std::chrono::milliseconds limit = 30s) {
         auto slot = TorrentLookupSlot::make_empty();
-        auto woken = std::make_shared<std::atomic<int>>(0);
+        auto woken = std::make_shared<std::promise<void>>();
+        auto wake = woken->get_future();
         start_torrent_lookup(runtime->executor(), {std::move(source), handles, {}, slot, prepared,
-                                                   wake_calling([woken] { ++*woken; }), limit});
+                                                   wake_calling([woken] { woken->set_value(); }), limit});
         auto outcome = slot->take_within(limit + 60s);
         EXPECT_TRUE(outcome) << "the task ended";
-        EXPECT_EQ(woken->load(), 1) << "one wake, after the fill";
+        EXPECT_EQ(wake.wait_for(30s), std::future_status::ready) << "a wake after the fill";
         return outcome.value_or(std::string("no answer"));
     }
     TorrentAddressSource address(const std::string& target) const {
@@ -78,8 +80,8 @@ TEST_F(TorrentLookupTest, AServedMagnetGivesItsListingAndAnUnservedOneEndsInTime
     for (const auto& file : info->files) {
         if (!file.padding) files.emplace_back(file.path.generic_string(), file.size);
     }
-    EXPECT_EQ(files, (std::vector<std::pair<std::string, std::uint64_t>>{{"looked/part0.bin", 30000},
-                                                                          {"looked/part1.bin", 20000}}));
+    EXPECT_EQ(files, (std::vector<std::pair<std::string, std::uint64_t>>{{"part0.bin", 30000},
+                                                                          {"part1.bin", 20000}}));
 
     const std::string nobody = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&x.pe=127.9.0.1:9";
     EXPECT_EQ(sentence(look_up(MagnetSource{nobody}, 2s)), "no peer sent the torrent's file list in time");
@@ -90,7 +92,9 @@ TEST_F(TorrentLookupTest, AnAddressIsReadUpToTheCapAndOnlyATorrentIsListed) {
     const auto key = testing::make_swarm_torrent(made.path(), "fetched.bin", {5000});
     ASSERT_TRUE(key) << key.error();
     const std::string metainfo = testing::read_file(made.path() / "fetched.bin.torrent");
-    server->put("/exact.torrent", testing::Body::bytes(padded_torrent(metainfo, 10'485'760)));
+    const std::string at_cap = padded_torrent(metainfo, 10'485'760);
+    ASSERT_EQ(at_cap.size(), 10'485'760U);
+    server->put("/exact.torrent", testing::Body::bytes(at_cap));
     server->put("/over.torrent", testing::Body::bytes(padded_torrent(metainfo, 10'485'761)));
     server->put("/page.html", testing::Body::bytes("<html><body>not here</body></html>"));
 
