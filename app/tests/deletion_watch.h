@@ -54,13 +54,15 @@ private:
     };
     static asio::awaitable<void> watched(std::shared_ptr<State> state, DownloadFiles files,
                                          std::function<void()> wake) {
-        co_await engine::run_blocking([state] {
+        // A named job: gcc 12 destroys a lambda made inside the co_await twice.
+        auto hold = [state] {
             std::unique_lock guard(state->lock);
             ++state->waiting;
             state->changed.notify_all();
             state->changed.wait(guard, [&] { return !state->held; });
             return true;
-        });
+        };
+        (void)co_await engine::run_blocking(std::move(hold));
         co_await delete_download_files_job(std::move(files), std::move(wake));
         {
             const std::lock_guard guard(state->lock);

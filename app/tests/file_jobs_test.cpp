@@ -14,7 +14,6 @@
 #include "app/tests/deletion_watch.h"
 #include "engine/async/runtime.h"
 #include "engine/state/sidecar_paths.h"
-#include "i18n/bidi.h"
 #include "model/notices/notice_list.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -71,8 +70,8 @@ TEST(DeleteDownloadFiles, TakesTheLeftoversQuietlyAndTheFileOnlyWhenAsked) {
         if (c.notice) {
             ASSERT_EQ(notices.size(), 1U);
             EXPECT_EQ(notices[0].kind, "Delete");
-            EXPECT_TRUE(notices[0].message.starts_with(i18n::isolate_auto("file.bin") +
-                                                       " could not be deleted from the disk: "))
+            // A left-to-right name in English needs no isolates around it.
+            EXPECT_TRUE(notices[0].message.starts_with("file.bin could not be deleted from the disk: "))
                 << notices[0].message;
             EXPECT_EQ(wakes, 1);
         } else {

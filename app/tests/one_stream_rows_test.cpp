@@ -11,6 +11,7 @@
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/deletion_watch.h"
 #include "engine/state/sidecar_paths.h"
 
 namespace harvel::app {
@@ -53,7 +54,10 @@ TEST_F(OneStreamRows, ResumeWithAWindowAsksFirstThenKeepsTheName) {
     EXPECT_FALSE(app->is_running(id)) << "nothing starts before the answer";
     ASSERT_TRUE(app->redownload_question);
     EXPECT_EQ(app->redownload_question->subject, id);
+    test::DeletionWatch deletions(*app);
     apply_redownload_answer(*app, DialogAnswer::chosen);
+    ASSERT_TRUE(deletions.ended(1));
+    app->run_command();  // the job's end starts the row
     ASSERT_TRUE(app->is_running(id));
     expect_whole_under_its_name(*app, id);
 }
