@@ -170,6 +170,7 @@ std::string App::add_from_request(ipc::IpcRequest request) {
             return add_torrent({std::move(torrent->source), false, true, false, 0, std::nullopt, std::nullopt});
         }
         TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
+        add.request = request;
         if (auto bytes = torrent_file_bytes(add.source)) {
             if (bytes->empty()) return add_error("the torrent file could not be read", ipc::answer_code::unsupported);
             add.source = std::move(*bytes);

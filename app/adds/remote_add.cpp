@@ -5,7 +5,6 @@
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
 #include "ipc/answers/answers.h"
-#include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/duplicate_check.h"
@@ -61,17 +60,6 @@ std::string App::add_remote_download(ipc::IpcRequest request) {
     }
     list_changed = true;
     return add_answer(id);
-}
-
-std::string App::add_torrent(TorrentAdd add) {
-    if (torrent_sink) {
-        torrent_sink(*this, std::move(add));
-        return add_answer(std::nullopt);
-    }
-    // Nothing would ever come of a pending answer: the asker is told now.
-    logging::logger("harvel::app")->warn("{}: {} not added", ipc::answer_text::no_torrents,
-                                         add.is_bytes ? std::string("an uploaded torrent") : add.source);
-    return add_error(ipc::answer_text::no_torrents, ipc::answer_code::unsupported);
 }
 
 }  // namespace harvel::app

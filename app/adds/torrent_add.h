@@ -1,14 +1,14 @@
 #pragma once
 // A torrent source that reached the application from outside, as the
 // torrent layer takes it over: offered to the user in the window, or added
-// at once from a paired device or without a window. Until the torrent
-// session joins, the App hands these to a replaceable sink.
+// at once from a paired device or without a window.
 
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "ipc/request.h"
 #include "model/categories/category.h"
 #include "model/records/row_parts.h"
 
@@ -27,6 +27,9 @@ struct TorrentAdd {
     bool from_grabber = false;
     std::optional<model::PackageTag> package{};
     std::optional<std::uint64_t> group{};
+    // The browser's request a .torrent's address came with: its cookies,
+    // agent and referer fetch it.
+    std::optional<ipc::IpcRequest> request{};
 };
 
 }  // namespace harvel::app

@@ -28,6 +28,10 @@
 #include "app/accounts/premium_links.h"
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
+#include "app/torrents/torrent_lookup.h"
+#include "app/torrents/torrent_outcome.h"
+#include "app/torrents/torrent_tick_state.h"
+#include "torrent/watch/torrent_numbers.h"
 #include "app/core/change_flag.h"
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
@@ -103,6 +107,11 @@ struct Notice {
 };
 
 class App;
+
+struct PendingTorrentAdd {
+    TorrentAdd add;
+    std::shared_ptr<TorrentLookupSlot> slot;
+};
 
 // Where requests go once drained. Without one, a request without a reply
 // slot is applied and one with a slot gets none (its asker is told so when
@@ -193,10 +202,9 @@ public:
     // interface size, the pickers' answers once each, finished imports,
     // view and window memory, then the window's own steps in their stages.
     void update(const UpdateHooks& hooks);
-    // A chosen .torrent file offered to the user through the torrent road.
+    // A magnet link, or a .torrent file's path or address, offered to the
+    // user through the torrent road.
     void offer_torrent(std::string source);
-    // The same, with the notice shown while torrents are not in this build.
-    void offer_torrent(std::string source, Notice when_unavailable);
     // A theme file added to the themes folder; a failure fills the message.
     void add_theme_file(const std::filesystem::path& path);
 
@@ -269,6 +277,23 @@ public:
     TorrentControl* torrent_control();
     torrent::ListedKeys listed_keys() const;
     void torrent_tick();
+    // The torrent's row added with its .torrent kept, then started, filed
+    // in its queue or offered to the queue question; none when nothing
+    // joined the list.
+    TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
+    // The look-up of a torrent that came without a window to ask in; the
+    // frame step below takes its answer.
+    std::shared_ptr<TorrentLookupSlot> spawn_torrent_add(LookupSource source);
+    // The looked-up torrents become rows, unless in the list already or
+    // their files lie in the folder already.
+    void finish_torrent_adds();
+    // The action handed to the controller; dropped for a row without a
+    // torrent and while another action works on the torrent.
+    void torrent_action(std::uint64_t id, torrent::TorrentAction action);
+    // The 2-second torrent step: the actions' outcomes, the rows' counters,
+    // sharing goals and check ends, then the idle session let go.
+    void torrent_accounting();
+    TorrentTickState torrent_state;
     void stop_torrents(std::chrono::milliseconds limit);
 
     // Marks the program as ending: the loop that draws its frames closes
@@ -666,18 +691,17 @@ public:
     std::vector<progress::ProgressWindow> progress_windows;
     std::vector<std::uint64_t> progress_to_front;
     std::vector<CompleteDialog> complete_dialogs;  // in opening order
-    // Where torrent sources go until the torrent session joins; none: they
-    // are logged and dropped.
-    std::function<void(App&, TorrentAdd)> torrent_sink;
+    // Torrent sources whose look-up runs, oldest first; not saved.
+    std::vector<PendingTorrentAdd> pending_torrent_adds;
     // Feeds (feeds/): the store, loaded at start and handed to the "rss
     // saver" after each change; the feeds whose fetch runs; what the fetch
     // jobs and the rules' torrent look-ups left for the next frame.
     model::rss::Store rss_store = model::rss::Store::empty();
     std::set<std::uint64_t> feeds_fetching;
     std::shared_ptr<feeds::FeedResults> feed_results = std::make_shared<feeds::FeedResults>();
-    // Where a rule's match goes to be looked up and added as a torrent
-    // download; the road appends its outcome to `feed_results`. None: each
-    // match is logged as not added.
+    // Where a rule's match goes in place of the torrent road, which looks
+    // it up and adds it (a test seam); it appends its outcome to
+    // `feed_results`.
     std::function<void(App&, feeds::FeedTorrent)> feed_torrent_sink;
     // The store as it is now, to the saver; nothing without a feed file.
     void save_rss();
@@ -748,6 +772,9 @@ private:
     void periodic_stages();
     // The global limit's split with the torrent session, every frame.
     void share_speed_limit();
+    // What the running torrent rows brought in since `seen` was taken, which
+    // now holds their counts.
+    std::uint64_t torrent_bytes_since(std::map<std::uint64_t, std::uint64_t>& seen) const;
     bool user_is_active() const;
     void apply_finished_jobs();
     void apply_move_answer(std::uint64_t id, MoveResult result, bool show);
@@ -791,6 +818,30 @@ private:
     void start_rows_after_deletion();
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
+    // True when the torrent went to a premium-link service instead.
+    bool send_torrent_to_service(const AddTorrentOutcome& outcome);
+    void take_torrent_outcomes(TorrentControl& control);
+    // The row's magnet link to the clipboard, once read.
+    void copy_torrent_magnet(const model::Item& row);
+    void copy_read_magnets();
+    std::vector<std::shared_ptr<ResultSlot<std::string>>> magnet_copies_;
+    // `seconds`: the whole seconds counted into sharing by this pass.
+    void account_torrents(TorrentControl& control, std::uint64_t seconds);
+    void apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot, bool keeps);
+    bool torrent_session_busy(const TorrentControl& control) const;
+    // Whether a looked-up torrent may become a row in the folder.
+    enum class TorrentFit : std::uint8_t { Fits, InList, FilesThere };
+    TorrentFit torrent_fit(const torrent::TorrentInfo& info, const std::filesystem::path& folder) const;
+    // A source to look up; a web address fetched with the request's options.
+    LookupSource lookup_source(std::string text, bool is_bytes, const std::optional<ipc::IpcRequest>& request) const;
+    // A rule's match looked up, then added once unless listed or on disk.
+    void add_feed_torrent(feeds::FeedTorrent torrent);
+    void finish_feed_torrents();
+    struct PendingFeedTorrent {
+        feeds::FeedTorrent torrent;
+        std::shared_ptr<TorrentLookupSlot> slot;
+    };
+    std::vector<PendingFeedTorrent> pending_feed_torrents_;
     // During a frame's requests: the rows' addresses, kept while rows are
     // only appended and made again after a removal.
     const model::AddressIndex* batch_index();

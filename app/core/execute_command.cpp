@@ -219,7 +219,11 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (current) checksum::open_checksum_window(*this, current->id);
             break;
         case K::TorrentRecheck:
+            if (current) torrent_action(current->id, torrent::Recheck{});
+            break;
         case K::TorrentReannounce:
+            if (current) torrent_action(current->id, torrent::Reannounce{});
+            break;
         case K::TorrentInOrder:
         case K::TorrentEndsFirst:
             if (current && current->torrent) toggle_piece_order(current->id, command.kind == K::TorrentEndsFirst);
@@ -307,9 +311,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             if (current) launch::spawn_show_in_folder(current->dest, current->moved_away);
             break;
         case K::TorrentCopyMagnet:
-            // No kept .torrent file can be read without the torrent session:
-            // the address stands in for the link.
-            if (current && current->torrent) platform::clipboard::copy_text(current->url.text());
+            if (current && current->torrent) copy_torrent_magnet(*current);
             break;
         case K::MoveRename:
             if (targets.ids.size() >= 2) {

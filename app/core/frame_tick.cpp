@@ -96,15 +96,15 @@ void App::periodic_stages() {
                      static_cast<std::uint64_t>(std::count_if(
                          items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
                      queues.size(), crash::take_record(), ctx->pixels_per_point());
-    // No torrent rows tick yet, and so no repaint for them either (an idle
-    // window stays asleep); the peer blocklist is kept current for the
-    // session's next start.
+    // The peer blocklist is kept current for the session's next start.
     crash::set_frame_stage(crash::FrameStage::Torrents);
+    torrent_accounting();
     blocklist_keeper_.tick(runtime_, torrents_folder_, settings.torrent_blocklist, now);
 }
 
 void App::take_job_messages() {
-    // Torrent adds that wait for a look-up come with the torrent session.
+    finish_torrent_adds();
+    copy_read_magnets();
     auto queued = model::take_notices();
     if (queued.empty()) return;
     // Every one is shown, one after another, in the order raised.

@@ -104,23 +104,6 @@ void App::take_picker_answers(const UpdateHooks& hooks) {
     if (auto path = hooks.picker_answer(move_many_picker)) move_many_picked(*path);
 }
 
-void App::offer_torrent(std::string source) {
-    offer_torrent(std::move(source), Notice{i18n::tr("Torrent"), i18n::tr("torrents are not available in this build yet")});
-}
-
-void App::offer_torrent(std::string source, Notice when_unavailable) {
-    const bool session = static_cast<bool>(torrent_sink);
-    add_torrent({.source = std::move(source),
-                 .is_bytes = false,
-                 .offer = true,
-                 .later = false,
-                 .queue = 0,
-                 .category = std::nullopt,
-                 .folder = std::nullopt});
-    // The user's choice never vanishes without a word.
-    if (!session) push_notice(std::move(when_unavailable.title), std::move(when_unavailable.text));
-}
-
 void App::add_theme_file(const std::filesystem::path& path) {
     if (!theme_file_sink) {
         push_notice(i18n::tr("Theme"), i18n::tr("theme files are not available in this build yet"));

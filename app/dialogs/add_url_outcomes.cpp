@@ -36,8 +36,7 @@ void accept_address(App& app, AcceptedAddress accepted) {
     app.list_changed = true;
     app.add_url.reset();
     if (!accepted.url || model::is_torrent_link(*accepted.url, std::nullopt, std::nullopt)) {
-        app.offer_torrent(std::move(accepted.text),
-                          Notice{i18n::tr("Add URL"), i18n::tr("Torrents are not available in this build yet.")});
+        app.offer_torrent(std::move(accepted.text));
         return;
     }
     // Video and gallery pages have no recogniser yet: they take the plain road.

@@ -102,7 +102,7 @@ void App::hand_feed_match(std::uint64_t feed_id, const feeds::FeedMatch& match, 
         return;
     }
     if (!feed_torrent_sink) {
-        apply_rule_lookup({std::move(torrent), {Kind::Failed, std::string(ipc::answer_text::no_torrents)}}, now);
+        add_feed_torrent(std::move(torrent));
         return;
     }
     feed_torrent_sink(*this, std::move(torrent));

@@ -16,20 +16,29 @@ bool is_chosen(const std::optional<std::vector<std::uint64_t>>& chosen, std::uin
 std::uint64_t at_least_one(std::uint64_t limit) { return std::max<std::uint64_t>(limit, 1); }
 
 bool still_shared(const model::Item& item, const model::TorrentSpec& torrent, const model::Settings& settings) {
-    if (!settings.torrent_keep_sharing) return false;
-    if (settings.torrent_stop_ratio_on) {
-        const std::uint64_t size = item.size.value_or(0);
-        const double limit = static_cast<double>(at_least_one(settings.torrent_stop_ratio)) / percent;
-        if (size != 0 && static_cast<double>(torrent.uploaded) / static_cast<double>(size) >= limit) return false;
-    }
-    if (settings.torrent_stop_minutes_on &&
-        torrent.seeded_secs >= at_least_one(settings.torrent_stop_minutes) * seconds_per_minute) {
-        return false;
-    }
-    return true;
+    return settings.torrent_keep_sharing && keeps_sharing(sharing_goals(settings), torrent, item.size.value_or(0));
 }
 
 }  // namespace
+
+SharingGoals sharing_goals(const model::Settings& settings) {
+    return {settings.torrent_stop_ratio_on, static_cast<double>(at_least_one(settings.torrent_stop_ratio)) / percent,
+            settings.torrent_stop_minutes_on, at_least_one(settings.torrent_stop_minutes) * seconds_per_minute};
+}
+
+std::optional<GoalReached> goal_reached(const SharingGoals& goals, const model::TorrentSpec& torrent,
+                                        std::uint64_t present) {
+    if (goals.ratio_on && present != 0 &&
+        static_cast<double>(torrent.uploaded) / static_cast<double>(present) >= goals.ratio) {
+        return GoalReached::Ratio;
+    }
+    if (goals.time_on && torrent.seeded_secs >= goals.seconds) return GoalReached::Time;
+    return std::nullopt;
+}
+
+bool keeps_sharing(const SharingGoals& goals, const model::TorrentSpec& torrent, std::uint64_t present) {
+    return !goal_reached(goals, torrent, present);
+}
 
 std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, std::span<const TorrentFile> files) {
     std::vector<std::filesystem::path> paths;

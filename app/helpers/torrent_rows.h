@@ -29,6 +29,20 @@ std::vector<std::filesystem::path> torrent_file_paths(const model::Item& item, s
 std::uint64_t torrent_wanted_size(std::span<const TorrentFile> files,
                                   const std::optional<std::vector<std::uint64_t>>& chosen,
                                   std::uint64_t first_index);
+// When a finished torrent stops sharing; a limit of 0 acts as the smallest.
+struct SharingGoals {
+    bool ratio_on = false;
+    double ratio = 0;  // uploaded bytes per byte present
+    bool time_on = false;
+    std::uint64_t seconds = 0;
+};
+SharingGoals sharing_goals(const model::Settings& settings);
+enum class GoalReached : std::uint8_t { Ratio, Time };
+// The ratio first; a torrent with nothing present never reaches it.
+std::optional<GoalReached> goal_reached(const SharingGoals& goals, const model::TorrentSpec& torrent,
+                                        std::uint64_t present);
+bool keeps_sharing(const SharingGoals& goals, const model::TorrentSpec& torrent, std::uint64_t present);
+
 // Unfinished torrents, and finished ones while sharing goes on and no
 // switched-on limit is reached.
 std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings);

@@ -19,6 +19,19 @@ constexpr std::uint64_t active_input_age = 60;
 
 }  // namespace
 
+std::uint64_t App::torrent_bytes_since(std::map<std::uint64_t, std::uint64_t>& seen) const {
+    std::map<std::uint64_t, std::uint64_t> now_seen;
+    std::uint64_t grown = 0;
+    for (const model::Item& item : items) {
+        if (!item.torrent || !item.job) continue;
+        const auto before = seen.find(item.id);
+        if (before != seen.end() && item.downloaded > before->second) grown += item.downloaded - before->second;
+        now_seen[item.id] = item.downloaded;
+    }
+    seen = std::move(now_seen);
+    return grown;
+}
+
 LimitShares share_limit(std::uint64_t limit, double torrent_speed, double other_speed) {
     const std::uint64_t half = limit / 2;
     const double quiet = unused_share * static_cast<double>(half);
@@ -62,8 +75,8 @@ void App::share_speed_limit() {
     const std::optional<std::uint64_t> limit =
         limited ? std::optional(std::max<std::uint64_t>(settings.global_limit_kb, 1) * bytes_per_kb) : std::nullopt;
     const double elapsed = share.updated ? std::chrono::duration<double>(now - *share.updated).count() : 0;
-    // The torrent session is not part of this build: its side is idle.
-    share.torrent_speed = 0;
+    share.torrent_speed = smoothed_speed(share.torrent_speed, static_cast<double>(torrent_bytes_since(share.torrent_seen)),
+                                         elapsed);
     const bool engine_running = std::any_of(items.begin(), items.end(), [](const model::Item& item) {
         return item.job && !item.torrent && !item.video && !item.gallery;
     });

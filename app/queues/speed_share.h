@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 
 namespace harvel::app {
@@ -43,6 +44,8 @@ struct SpeedShareState {
     double other_speed = 0;
     std::optional<std::chrono::steady_clock::time_point> updated;
     std::uint64_t other_bytes = 0;  // brought in by the other transfers since the last frame
+    // Each running torrent row's downloaded bytes when last seen.
+    std::map<std::uint64_t, std::uint64_t> torrent_seen;
     TorrentLimit torrent_limit;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/state/sidecar_paths.h"
 #include "i18n/tr.h"
 #include "ipc/data_dir.h"
+#include "torrent/intake/torrent_file_read.h"
 
 namespace harvel::app {
 namespace {
@@ -101,8 +102,7 @@ asio::awaitable<CappedFetch> fetch_capped(engine::DownloadOptions options, engin
 }
 
 TorrentFetch as_torrent_fetch(CappedFetch fetched) {
-    if (std::holds_alternative<TooLarge>(fetched))
-        return i18n::tr("this is not a magnet link or a .torrent file");
+    if (std::holds_alternative<TooLarge>(fetched)) return i18n::tr(torrent::torrent_file_too_large);
     if (auto* text = std::get_if<std::string>(&fetched)) return std::move(*text);
     return std::get<std::vector<std::uint8_t>>(std::move(fetched));
 }

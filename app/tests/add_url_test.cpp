@@ -205,7 +205,7 @@ TEST_F(AddUrlOutcomes, AddressesGoToTheTorrentRoadTheDuplicateRuleOrTheFileInfor
     struct Case {
         std::string address;
         std::uint8_t duplicate_action;
-        bool notice, file_info, question;
+        bool torrent, file_info, question;
     };
     const Case cases[] = {
         {"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", 0, true, false, false},
@@ -220,11 +220,14 @@ TEST_F(AddUrlOutcomes, AddressesGoToTheTorrentRoadTheDuplicateRuleOrTheFileInfor
         app->file_info.reset();
         app->duplicate_question.reset();
         app->settings.duplicate_action = c.duplicate_action;
+        app->pending_torrent_adds.clear();
         accept_address(*app, typed(c.address));
-        EXPECT_EQ(app->message.has_value(), c.notice);
-        if (c.notice) {
-            EXPECT_EQ(app->message->title, "Add URL");
-            EXPECT_EQ(app->message->text, "Torrents are not available in this build yet.");
+        EXPECT_FALSE(app->message);
+        const auto torrents = test::pending_torrents(*app);
+        EXPECT_EQ(torrents.size(), c.torrent ? 1u : 0u);
+        if (c.torrent && !torrents.empty()) {
+            EXPECT_EQ(torrents[0].source, c.address);
+            EXPECT_TRUE(torrents[0].offer);
         }
         EXPECT_EQ(app->file_info.has_value(), c.file_info);
         EXPECT_EQ(app->duplicate_question.has_value(), c.question);

@@ -52,7 +52,6 @@ protected:
         auto app = App::create(std::move(links), {});
         app->windowless = !with_window;
         app->downloads_folder = folder.path() / "downloads";
-        app->torrent_sink = [this](App&, TorrentAdd add) { torrents.push_back(std::move(add)); };
         return app;
     }
     fs::path list_path() const { return folder.path() / "downloads.json"; }
@@ -82,7 +81,6 @@ protected:
 
     std::optional<ipc::RequestSender> sender;
     std::shared_ptr<ScriptedWindow> window;
-    std::vector<TorrentAdd> torrents;
 };
 
 TEST_F(AddsTest, ACommandLineAddLandsInItsFolderAndNameAndCompletes) {
@@ -189,6 +187,7 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     ipc::IpcRequest magnet;
     magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
     app->apply_request(magnet);
+    auto torrents = test::pending_torrents(*app);
     ASSERT_EQ(torrents.size(), 1u);
     EXPECT_TRUE(torrents.front().offer);
     EXPECT_FALSE(app->file_info.has_value());
@@ -229,6 +228,7 @@ TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
 
     EXPECT_TRUE(app->items.empty());
     EXPECT_TRUE(lines.has(R"(headless: added: {"pending":true})"));
+    const auto torrents = test::pending_torrents(*app);
     ASSERT_EQ(torrents.size(), 2u);
     EXPECT_TRUE(torrents[0].is_bytes);
     EXPECT_EQ(torrents[0].source, "d4:infod4:name1:xee");
@@ -357,6 +357,7 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
         EXPECT_EQ(app->add_remote_download(request), test.answer) << test.url.value_or("");
     }
     EXPECT_TRUE(app->items.empty());
+    const auto torrents = test::pending_torrents(*app);
     ASSERT_EQ(torrents.size(), 1u);
     EXPECT_FALSE(torrents.front().offer);
 

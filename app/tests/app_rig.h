@@ -31,6 +31,13 @@ inline std::string file_sha256(const std::filesystem::path& path) {
     return engine::test::sha256_hex(bytes);
 }
 
+// The torrent sources whose look-up runs, in arrival order.
+inline std::vector<TorrentAdd> pending_torrents(const App& app) {
+    std::vector<TorrentAdd> adds;
+    for (const PendingTorrentAdd& pending : app.pending_torrent_adds) adds.push_back(pending.add);
+    return adds;
+}
+
 inline bool log_has(const model::Item& item, std::string_view text) {
     return std::any_of(item.log.begin(), item.log.end(),
                        [text](const model::LogEntry& entry) { return entry.text == text; });

@@ -100,8 +100,8 @@ TEST(CappedFetchNames, FetchesInOneTickGetNamesOfTheirOwn) {
     EXPECT_TRUE(first.filename().string().ends_with(".part-of-qrv")) << first;
 }
 
-TEST(TorrentFetch, TooLargeIsNotATorrentAndTextsPassThrough) {
-    EXPECT_EQ(as_torrent_fetch(TooLarge{}), TorrentFetch(std::string("this is not a magnet link or a .torrent file")));
+TEST(TorrentFetch, TooLargeIsRefusedAsAFileWouldBeAndTextsPassThrough) {
+    EXPECT_EQ(as_torrent_fetch(TooLarge{}), TorrentFetch(std::string("larger than a .torrent file can be")));
     EXPECT_EQ(as_torrent_fetch(std::string("server error")), TorrentFetch(std::string("server error")));
     EXPECT_EQ(as_torrent_fetch(std::vector<std::uint8_t>{'d', 'e'}), TorrentFetch(std::vector<std::uint8_t>{'d', 'e'}));
 }

@@ -74,16 +74,16 @@ TEST_F(FrameUpdate, EachPickerAnswerReachesItsHandlerOnceInTheFixedOrder) {
     std::string line;
     std::getline(in, line);
     EXPECT_NE(line.find("/file.bin"), std::string::npos);
-    // No torrent session in this build: the chosen file is not dropped silently.
-    ASSERT_TRUE(app->message);
-    EXPECT_EQ(app->message->text, "torrents are not available in this build yet");
+    // The chosen file is on the torrent road.
+    auto torrents = test::pending_torrents(*app);
+    ASSERT_EQ(torrents.size(), 1u);
+    EXPECT_EQ(torrents[0].source, (folder.path() / "a.torrent").string());
 
     // A later frame finds nothing: the export is not written again.
     std::filesystem::remove(exported);
-    app->message.reset();
     app->update(answers.hooks());
     EXPECT_FALSE(std::filesystem::exists(exported));
-    EXPECT_FALSE(app->message);
+    EXPECT_EQ(app->pending_torrent_adds.size(), 1u);
 }
 
 TEST_F(FrameUpdate, AChosenThemeFileGoesToTheThemesOrSaysTheyAreMissing) {

@@ -244,8 +244,6 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     auto app = lookups_off_app();
     model::Item& old = add_row(*app, "/old.bin");
     old.package = model::PackageTag{5, "old", false, false};
-    std::vector<TorrentAdd> torrents;
-    app->torrent_sink = [&](App&, TorrentAdd add) { torrents.push_back(std::move(add)); };
 
     const GrabberEntry volume1 = entry(server->url("/set.part1.rar"));
     const GrabberEntry volume2 = entry(server->url("/set.part2.rar"));
@@ -279,6 +277,7 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     EXPECT_TRUE(test::log_has(a, "Added by Link grabber"));
     EXPECT_EQ(app->queues.front().items, (std::vector<std::uint64_t>{a.id, b.id, c.id}));
     EXPECT_TRUE(app->queues.front().running);
+    const auto torrents = test::pending_torrents(*app);
     ASSERT_EQ(torrents.size(), 1u);
     EXPECT_TRUE(torrents[0].from_grabber);
     EXPECT_EQ(torrents[0].package->id, 7u);

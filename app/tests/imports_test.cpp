@@ -36,7 +36,6 @@ std::string file_text(const fs::path& path) {
 // in one order.
 struct Recorded {
     std::vector<std::string> events;
-    std::vector<TorrentAdd> torrents;
     std::vector<PickerRequest> pickers;
 };
 
@@ -53,11 +52,8 @@ private:
 
 class ImportsRig : public test::AppRig {
 protected:
-    std::unique_ptr<App> recording_app(bool with_sinks = true) {
-        auto app = make_app({}, system_clock(), false, std::make_shared<RecordingContext>(recorded));
-        if (!with_sinks) return app;
-        app->torrent_sink = [recorded = recorded](App&, TorrentAdd add) { recorded->torrents.push_back(add); };
-        return app;
+    std::unique_ptr<App> recording_app() {
+        return make_app({}, system_clock(), false, std::make_shared<RecordingContext>(recorded));
     }
     // Until every import under way has its answer (a loaded machine reads
     // 64 MiB slowly), without taking them.
@@ -431,20 +427,19 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
         SCOPED_TRACE(c.what);
         auto app = recording_app();
         recorded->events.clear();
-        recorded->torrents.clear();
         app->take_dropped(c.dropped);
         EXPECT_EQ(app->imports.running.size(), c.imports);
         wait_for_imports(*app);
         app->report_imports();
         EXPECT_EQ(app->items.size(), c.rows);
-        EXPECT_EQ(recorded->torrents.size(), c.torrents);
+        EXPECT_EQ(app->pending_torrent_adds.size(), c.torrents);
         EXPECT_EQ(events_of(*app), c.events);
         EXPECT_EQ(message_text(*app), c.message);
     }
 }
 
 TEST_F(drops, LaterDropsJoinTheOpenGrabber) {
-    auto app = recording_app(false);
+    auto app = recording_app();
     app->take_dropped({"https://a.example/1", "https://a.example/2"});
     app->take_dropped({"https://a.example/2", "https://a.example/3"});
     EXPECT_EQ(message_text(*app), grabber_missing);

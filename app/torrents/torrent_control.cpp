@@ -149,6 +149,30 @@ std::optional<PlannedRename> TorrentControl::relist(torrent::ListedKeys listed, 
     return std::nullopt;
 }
 
+void TorrentControl::let_go(const std::string& key) {
+    auto running = session();
+    if (!running) return;
+    asio::co_spawn(handles_->executor, torrent::forget_torrent(std::move(running), key, false), asio::detached);
+}
+
+void TorrentControl::pause(const std::string& key) {
+    auto running = session();
+    if (!running) return;
+    asio::co_spawn(handles_->executor, torrent::pause_torrent(std::move(running), key), asio::detached);
+}
+
+void TorrentControl::set_own_limits(const std::string& key, std::optional<std::uint64_t> upload) {
+    auto running = session();
+    if (!running) return;
+    asio::post(handles_->executor, [running = std::move(running), key, upload] {
+        torrent::set_torrent_limits(*running, key, false, 0, upload.has_value(), upload.value_or(0));
+    });
+}
+
+void TorrentControl::keep_counters(const std::set<std::string>& keys) {
+    std::erase_if(counters_, [&](const auto& counter) { return !keys.contains(counter.first); });
+}
+
 std::uint64_t TorrentControl::counter_increase(const std::string& key, std::uint64_t value) {
     const auto stored = counters_.find(key);
     const std::uint64_t increase = stored == counters_.end() || value < stored->second ? value : value - stored->second;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,13 @@ public:
     // engine would.
     void forget(const std::string& key, bool delete_files, const std::filesystem::path& folder);
 
+    // Out of the running session, its files, renames and kept .torrent
+    // left as they are; paused in it; given its own limits (no download
+    // limit, the upload limit when there is one). Nothing without a session.
+    void let_go(const std::string& key);
+    void pause(const std::string& key);
+    void set_own_limits(const std::string& key, std::optional<std::uint64_t> upload);
+
     // The program's end: the session stopped in order, awaited at most `limit`.
     void stop_session(std::chrono::milliseconds limit);
 
@@ -69,6 +77,8 @@ public:
 
     // A torrent counter's growth since the value last stored for the key.
     std::uint64_t counter_increase(const std::string& key, std::uint64_t value);
+    // The counters of other keys forgotten.
+    void keep_counters(const std::set<std::string>& keys);
 
 private:
     struct AppliedLimit {

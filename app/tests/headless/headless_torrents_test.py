@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""Torrents reaching a running `harvel --headless` against a loopback swarm
+of python3-libtorrent seeders and a DHT node (testing/torrent_swarm.py),
+each on its own 127.N.0.1: a magnet link from the channel, a .torrent file
+handed over by `harvel -d`, and a .torrent's web address become rows in
+Torrents that download byte-exact; one too large for a .torrent adds
+nothing.
+
+  headless_torrents_test.py HARVEL TORRENT_SWARM_PY
+"""
+import hashlib
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from checks import check, environment, finish, wait_for
+from harvel_instance import Instance, log_text
+
+HARVEL, SWARM = sys.argv[1:3]
+RUN_LIMIT = 120
+
+
+def sha256(path):
+    with open(path, "rb") as source:
+        return hashlib.sha256(source.read()).hexdigest()
+
+
+def made_torrent(folder, name, size):
+    """The data under folder/name and folder/name.torrent; its info hash."""
+    done = subprocess.run(["/usr/bin/python3", SWARM, "make", folder, name, str(size), "65536"],
+                          capture_output=True, text=True, check=True)
+    return done.stdout.strip()
+
+
+class Swarm:
+    def __init__(self, folder, plan):
+        self.folder = folder
+        with open(os.path.join(folder, "swarm.json"), "w") as out:
+            json.dump(plan, out)
+        self.log = open(os.path.join(folder, "log"), "w")
+        self.process = subprocess.Popen(["/usr/bin/python3", SWARM, "run", folder], stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        ready = os.path.join(folder, "ready.json")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(ready):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the swarm did not start: " + open(self.log.name).read())
+            time.sleep(0.05)
+        with open(ready) as source:
+            self.ready = json.load(source)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(30)
+        self.log.close()
+
+
+class TorrentFiles(http.server.BaseHTTPRequestHandler):
+    """/NAME.torrent as application/x-bittorrent, each request counted."""
+    files = {}
+    asked = {}
+
+    def do_GET(self):
+        TorrentFiles.asked[self.path] = TorrentFiles.asked.get(self.path, 0) + 1
+        body = TorrentFiles.files.get(self.path)
+        if body is None:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", "application/x-bittorrent")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *_):
+        pass
+
+
+def rows(instance):
+    return json.loads(instance.ask(query="list"))["downloads"]
+
+
+def row_named(instance, name):
+    found = [row for row in rows(instance) if row["file"] == name]
+    return found[0] if found else None
+
+
+def logged_lines(data, name):
+    with open(os.path.join(data, "downloads.json")) as file:
+        listed = json.load(file)
+    for row in listed.get("downloads", listed if isinstance(listed, list) else []):
+        if row.get("file_name", row.get("file")) == name:
+            return [entry.get("text", "") for entry in row.get("log", [])]
+    return []
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="headless-torrents-")
+    seeds = os.path.join(work, "seeds")
+    os.makedirs(seeds)
+    keys = {name: made_torrent(seeds, name, size)
+            for name, size in (("magnet.bin", 3_000_000), ("file.bin", 1_000_000), ("web.bin", 700_000))}
+    swarm_folder = os.path.join(work, "swarm")
+    os.makedirs(swarm_folder)
+    swarm = Swarm(swarm_folder, {
+        "nodes": ["127.1.0.1"],
+        "seeders": [{"address": "127.%d.0.1" % (20 + number), "torrent": os.path.join(seeds, name + ".torrent"),
+                     "data": seeds, "dht": True} for number, name in enumerate(keys)]})
+    node = swarm.ready["nodes"][0]
+    seeders = ",".join(swarm.ready["seeders"])
+
+    for name in ("web.bin",):
+        with open(os.path.join(seeds, name + ".torrent"), "rb") as source:
+            TorrentFiles.files["/" + name + ".torrent"] = source.read()
+    TorrentFiles.files["/huge.torrent"] = b"d" + b"0" * (11 * 1024 * 1024) + b"e"
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), TorrentFiles)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    port = server.server_address[1]
+
+    data = os.path.join(work, "data")
+    extra = dict(QRV_TEST_TORRENT_LOOPBACK=node, QRV_OFFSCREEN="1", QRV_TEST_LAB_PEERS=seeders,
+                 QRV_DATA_DIR=data)
+    instance = Instance(HARVEL, data, **extra)
+    try:
+        check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+        magnet = "magnet:?xt=urn:btih:" + keys["magnet.bin"]
+        answer = instance.ask(url=magnet)
+        check("a magnet from the channel is taken", answer.startswith("ok") or "pending" in answer, True)
+        done = subprocess.run([HARVEL, "-d", os.path.join(seeds, "file.bin.torrent")], env=environment(data, **extra),
+                              capture_output=True, text=True, timeout=RUN_LIMIT)
+        check("harvel -d of a .torrent file", (done.returncode, done.stderr), (0, ""))
+        instance.ask(url=f"http://127.0.0.1:{port}/web.bin.torrent")
+        instance.ask(url=f"http://127.0.0.1:{port}/huge.torrent")
+
+        downloads = os.path.join(data, "dl", "Torrents")
+        for name in keys:
+            finished = wait_for(f"{name} downloaded", lambda name=name: (row_named(instance, name) or {}).get(
+                "status") == "Complete", RUN_LIMIT)
+            row = row_named(instance, name)
+            if not finished or row is None:
+                continue
+            check(f"{name}: its category", row["category"], "Torrents")
+            check(f"{name}: its address", row["url"].split("&")[0], "magnet:?xt=urn:btih:" + keys[name])
+            check(f"{name}: byte-exact", sha256(os.path.join(downloads, name)), sha256(os.path.join(seeds, name)))
+        check("the .torrent's address was fetched once", TorrentFiles.asked.get("/web.bin.torrent"), 1)
+        check("the rows: one per torrent, none for the huge answer", sorted(row["file"] for row in rows(instance)),
+              sorted(keys))
+        instance.ask(url=magnet)
+        wait_for("the second magnet is noted as listed",
+                 lambda: "magnet.bin: this torrent is in the list already" in log_text(data) or
+                 keys["magnet.bin"] + ": this torrent is in the list already" in log_text(data))
+        check("the same magnet again adds nothing", len(rows(instance)), len(keys))
+        logged = log_text(data)
+        check("the huge answer is refused", "larger than a .torrent file can be" in logged, True)
+    finally:
+        instance.ask(exit=True)
+        instance.end()
+        server.shutdown()
+        swarm.stop()
+        shutil.rmtree(work, ignore_errors=True)
+    finish()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,243 @@
+// Torrents reaching the App from outside: looked up off the window thread,
+// then a row once, with its .torrent kept; the frame's torrent step: the
+// sharing goals, the end of a data check, an idle session let go.
+
+#include <gtest/gtest.h>
+
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
+#include <fstream>
+
+#include "app/core/app.h"
+#include "app/helpers/torrent_rows.h"
+#include "app/tests/app_rig.h"
+#include "app/tests/torrent_control_rig.h"
+#include "app/torrents/kept_torrents.h"
+#include "app/torrents/torrent_control.h"
+#include "ipc/data_dir.h"
+#include "model/categories/category_folders.h"
+#include "model/display_texts.h"
+#include "torrent/session/engine_calls.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class TorrentRoad : public test::AppRig {
+protected:
+    // Every session stays on this computer and keeps its records in the
+    // test's own data folder.
+    bool own_session() {
+        setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+        setenv("QRV_DATA_DIR", (folder.path() / "data").c_str(), 1);
+        return torrent::loopback_test_nodes() && ipc::data_dir() == folder.path() / "data";
+    }
+    std::unique_ptr<App> road_app(std::shared_ptr<Clock> with_clock = system_clock()) {
+        auto app = make_app({}, std::move(with_clock));
+        app->downloads_folder = folder.path() / "downloads";
+        app->windowless = true;
+        return app;
+    }
+    static void run_until_added(App& app) {
+        ASSERT_TRUE(control_rig::eventually(
+            [&] {
+                app.run_command();
+                return app.pending_torrent_adds.empty();
+            },
+            60s));
+    }
+    fs::path torrents_category(const App& app) const {
+        return model::category_folder(model::Category{model::CategoryKind::Torrents}, app.downloads_folder,
+                                      app.settings.category_dirs);
+    }
+    static ipc::IpcRequest device_torrent(const std::string& bytes, bool later) {
+        ipc::IpcRequest request;
+        request.from_remote = true;
+        request.url = "https://example.com/also-an-address";  // the payload wins
+        request.torrent_bytes = bytes;
+        request.later = later;
+        return request;
+    }
+};
+
+TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto app = road_app();
+    test::LogLines lines;
+    const torrent::ops_rig::OnDisk first({1 << 20});
+    const torrent::ops_rig::OnDisk second({1 << 20, 1 << 19});
+
+    EXPECT_EQ(app->add_remote_download(device_torrent(first.metainfo, true)), R"({"pending":true})");
+    EXPECT_TRUE(app->items.empty()) << "the row comes with the look-up's answer";
+    run_until_added(*app);
+    ASSERT_EQ(app->items.size(), 1u);
+    const model::Item& row = app->items.front();
+    ASSERT_TRUE(row.torrent);
+    EXPECT_EQ(row.torrent->hash, first.key);
+    EXPECT_EQ(row.torrent->folder, torrents_category(*app));
+    EXPECT_EQ(row.dest, torrents_category(*app) / "disk.bin");
+    EXPECT_EQ(row.url.text(), magnet_link_for(first.key, "disk.bin"));
+    EXPECT_EQ(row.category, model::Category{model::CategoryKind::Torrents});
+    EXPECT_EQ(row.size, 1u << 20);
+    EXPECT_TRUE(test::log_has(row, "Added from a torrent file"));
+    EXPECT_FALSE(row.job) << "filed for later";
+    EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{row.id});
+    EXPECT_EQ(app->selection.selected, std::vector<std::uint64_t>{row.id});
+    std::ifstream kept(kept_torrent_path(folder.path() / "data" / "torrents", first.key), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), first.metainfo);
+
+    // The same torrent again: in the list already.
+    app->add_remote_download(device_torrent(first.metainfo, true));
+    run_until_added(*app);
+    EXPECT_EQ(app->items.size(), 1u);
+    EXPECT_TRUE(lines.has("disk.bin: this torrent is in the list already"));
+
+    // Another whose files lie in the folder already: nothing is added.
+    fs::create_directories(torrents_category(*app) / "disk.bin");
+    std::ofstream(torrents_category(*app) / "disk.bin" / "part1.bin") << "mine";
+    app->add_remote_download(device_torrent(second.metainfo, true));
+    run_until_added(*app);
+    EXPECT_EQ(app->items.size(), 1u);
+    EXPECT_TRUE(lines.has("remote control: disk.bin: its files are already in " + torrents_category(*app).string()));
+
+    // Bytes that are no torrent: a warning, nothing added.
+    app->add_remote_download(device_torrent("not bencoded", false));
+    run_until_added(*app);
+    EXPECT_EQ(app->items.size(), 1u);
+    EXPECT_TRUE(lines.has("remote control: a torrent could not be read: "));
+}
+
+TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFlippedByte) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto app = road_app();
+    app->settings.torrent_keep_sharing = true;  // so that it stays in the session once complete
+    const torrent::ops_rig::OnDisk disk({1 << 20});
+    fs::copy_file(disk.folder.path() / "disk.bin", folder.path() / "disk.bin");
+
+    ASSERT_TRUE(app->add_torrent_download({.queue = std::nullopt,
+                                           .torrent = {.name = "disk.bin", .info_hash = disk.key,
+                                                       .files = {{"disk.bin", 1 << 20, false}},
+                                                       .metainfo = disk.metainfo},
+                                           .new_name = std::nullopt,
+                                           .folder = folder.path(),
+                                           .files = std::nullopt,
+                                           .category = model::Category{model::CategoryKind::Torrents},
+                                           .start = true,
+                                           .from_magnet = false,
+                                           .in_order = false,
+                                           .quiet = true}));
+    const std::uint64_t id = app->items.back().id;
+    EXPECT_TRUE(test::log_has(app->items.back(), "Added from a torrent file"));
+    EXPECT_TRUE(app->items.back().job) << "Download Now starts it";
+    tick_until_idle(*app, id);
+    ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+
+    {
+        std::fstream file(folder.path() / "disk.bin", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(1000);
+        file.put('\x5a');
+    }
+    app->torrent_action(id, torrent::Recheck{});
+    app->torrent_action(id, torrent::Reannounce{});  // dropped: the recheck works on it
+    const std::string have = model::size_text(0);  // the torrent's one piece is wrong now
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            const model::Item* row = app->find_item(id);
+            return std::ranges::any_of(row->log, [](const model::LogEntry& entry) {
+                return entry.text.starts_with("Checked: ");
+            });
+        },
+        60s));
+    const model::Item* row = app->find_item(id);
+    EXPECT_TRUE(test::log_has(*row, "Checking every piece again"));
+    EXPECT_FALSE(test::log_has(*row, "Asked the trackers for peers again"));
+    EXPECT_TRUE(test::log_has(*row, "Checked: " + have + " of " + model::size_text(1 << 20) + " there"));
+    EXPECT_EQ(row->status, model::Status::Stopped);
+    EXPECT_EQ(row->downloaded, 0u);
+}
+
+TEST(SharingGoals, ZeroLimitsActAsTheSmallestAndNothingPresentStopsOnlyByTime) {
+    struct Case {
+        const char* what;
+        bool ratio_on;
+        std::uint32_t ratio;
+        bool time_on;
+        std::uint32_t minutes;
+        std::uint64_t uploaded, seeded, present;
+        std::optional<GoalReached> reached;
+    };
+    const Case cases[] = {
+        {"ratio 150 reached at 1.5 times", true, 150, false, 0, 1536, 0, 1024, GoalReached::Ratio},
+        {"ratio 150 not yet", true, 150, false, 0, 1535, 0, 1024, std::nullopt},
+        {"ratio 0 acts as 0.01", true, 0, false, 0, 11, 0, 1024, GoalReached::Ratio},
+        {"nothing present never stops by ratio", true, 0, false, 0, 1 << 20, 0, 0, std::nullopt},
+        {"minutes 0 act as one minute", false, 0, true, 0, 0, 60, 0, GoalReached::Time},
+        {"59 seconds are not a minute", false, 0, true, 0, 0, 59, 0, std::nullopt},
+        {"the ratio is named first", true, 100, true, 1, 2048, 60, 1024, GoalReached::Ratio},
+        {"goals off: shared on", false, 0, false, 0, 1 << 30, 1 << 30, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        model::Settings settings;
+        settings.torrent_stop_ratio_on = c.ratio_on;
+        settings.torrent_stop_ratio = c.ratio;
+        settings.torrent_stop_minutes_on = c.time_on;
+        settings.torrent_stop_minutes = c.minutes;
+        model::TorrentSpec spec;
+        spec.uploaded = c.uploaded;
+        spec.seeded_secs = c.seeded;
+        EXPECT_EQ(goal_reached(sharing_goals(settings), spec, c.present), c.reached) << c.what;
+        EXPECT_EQ(keeps_sharing(sharing_goals(settings), spec, c.present), !c.reached) << c.what;
+    }
+}
+
+TEST_F(TorrentRoad, AnIdleSessionEndsAMinuteLaterUnlessACheckIsPending) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto manual = std::make_shared<test::ManualClock>();
+    auto app = road_app(manual);
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control);
+    auto session_now = [&] {
+        app->run_command();
+        return control->session() != nullptr;
+    };
+    auto started = [&] {
+        app->run_command();  // the wanted settings handed over first
+        auto running = asio::co_spawn(runtime->executor(), torrent::start_torrent_session(*control->handles(), {}),
+                                      asio::use_future)
+                           .get();
+        ASSERT_TRUE(running) << running.error();
+    };
+    struct Case {
+        const char* what;
+        bool check_pending;
+        bool stop_idle;
+        bool ends;
+    };
+    for (const Case c : {Case{"idle, stop_idle on", false, true, true}, Case{"a check pending", true, true, false},
+                         Case{"stop_idle off and the settings unchanged", false, false, false}}) {
+        SCOPED_TRACE(c.what);
+        app->settings.torrent_stop_idle = c.stop_idle;
+        started();
+        if (c.check_pending) app->torrent_state.pending_checks["0123"] = true;
+        EXPECT_TRUE(session_now());
+        manual->advance(30s);
+        EXPECT_TRUE(session_now());
+        manual->advance(31s);
+        app->run_command();
+        if (c.ends) {
+            EXPECT_TRUE(control_rig::eventually([&] { return control->session() == nullptr; }, 10s));
+        } else {
+            manual->advance(61s);
+            EXPECT_TRUE(session_now());
+        }
+        app->torrent_state = {};
+        manual->advance(3s);
+    }
+}
+
+}  // namespace
+}  // namespace harvel::app

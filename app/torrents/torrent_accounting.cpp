@@ -1,0 +1,202 @@
+// The torrent step of the frame's 2-second stages: the outcomes of the
+// users' actions written into the rows' logs, the rows kept in step with
+// the session (uploaded bytes, sharing time, the sharing goals, the ends
+// of data checks), and an idle session let go.
+
+#include <algorithm>
+
+#include "app/core/app.h"
+#include "app/helpers/torrent_rows.h"
+#include "app/torrents/torrent_control.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
+#include "model/display_texts.h"
+#include "torrent/session/engine_calls.h"
+#include "torrent/watch/torrent_table.h"
+
+namespace harvel::app {
+namespace {
+
+constexpr std::chrono::seconds counter_save_gap{9};
+constexpr std::chrono::seconds idle_for{59};
+
+template <typename... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+std::string done_text(const torrent::TorrentAction& action, std::uint64_t count) {
+    return std::visit(Overloaded{[](const torrent::Recheck&) { return i18n::tr("Checking every piece again"); },
+                                 [](const torrent::Reannounce&) { return i18n::tr("Asked the trackers for peers again"); },
+                                 [&](const torrent::AddTrackers&) {
+                                     if (count == 0) return i18n::tr("No tracker added: it has them already");
+                                     return i18n::format_named(i18n::tr_n(count, "{n} tracker added", "{n} trackers added"),
+                                                               {{"n", std::to_string(count)}});
+                                 },
+                                 [](const torrent::ChooseFiles&) { return std::string(); }},
+                      action);
+}
+
+std::string failed_text(const torrent::TorrentAction& action, const std::string& error) {
+    const std::string_view pattern =
+        std::visit(Overloaded{[](const torrent::Recheck&) { return "Recheck failed: {error}"; },
+                              [](const torrent::Reannounce&) { return "Reannounce failed: {error}"; },
+                              [](const torrent::AddTrackers&) { return "The trackers could not be added: {error}"; },
+                              [](const torrent::ChooseFiles&) { return "The files could not be chosen: {error}"; }},
+                   action);
+    return i18n::format_named(i18n::tr(pattern), {{"error", error}});
+}
+
+model::Item* row_of(std::vector<model::Item>& items, const std::string& key) {
+    const auto found = std::ranges::find_if(items, [&](const model::Item& item) { return item.torrent && item.torrent->hash == key; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+void App::take_torrent_outcomes(TorrentControl& control) {
+    for (torrent::TorrentEvent& event : control.take_events()) {
+        model::Item* row = row_of(items, event.key);
+        if (!row) continue;
+        std::string line;
+        if (const auto* done = std::get_if<torrent::ActionDone>(&event.outcome)) {
+            if (std::holds_alternative<torrent::Recheck>(event.action)) torrent_state.pending_checks[event.key] = true;
+            if (std::holds_alternative<torrent::ChooseFiles>(event.action)) {
+                torrent_state.pending_checks[event.key] = false;
+                continue;
+            }
+            line = done_text(event.action, done->count);
+        } else {
+            line = failed_text(event.action, std::get<torrent::ActionFailed>(event.outcome).error);
+        }
+        row->log_line(std::move(line));
+        list_changed = true;
+    }
+}
+
+void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
+    const torrent::SharedSession session = control.session();
+    if (!session) {
+        torrent_state.pending_checks.clear();
+        torrent_state.live.clear();
+        return;
+    }
+    torrent::TorrentTable& table = torrent::session_table(*session);
+    const SharingGoals goals = sharing_goals(settings);
+    std::set<std::string> seen;
+    std::map<std::uint64_t, TorrentLive> live;
+    bool counters_changed = false;
+    for (model::Item& row : items) {
+        if (!row.torrent) continue;
+        model::TorrentSpec& spec = *row.torrent;
+        seen.insert(spec.hash);
+        const auto snapshot = torrent::torrent_snapshot(table, spec.hash);
+        if (!snapshot) continue;
+        const bool checking = snapshot->phase == 0;
+        const bool sharing = snapshot->phase == 2;
+        live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt,
+                        snapshot->live_peers, snapshot->upload_speed};
+        if (const std::uint64_t grown = control.counter_increase(spec.hash, snapshot->uploaded_bytes); grown > 0) {
+            spec.uploaded += grown;
+            counters_changed = true;
+        }
+        if (sharing && seconds > 0) {
+            spec.seeded_secs += seconds;
+            counters_changed = true;
+        }
+        if (sharing) {
+            if (const auto reached = goal_reached(goals, spec, snapshot->have_bytes)) {
+                control.let_go(spec.hash);
+                if (*reached == GoalReached::Ratio) {
+                    const double ratio = static_cast<double>(spec.uploaded) / static_cast<double>(snapshot->have_bytes);
+                    row.log_line(i18n::format_named(i18n::tr("Sharing stopped: the share ratio reached {ratio}"),
+                                                    {{"ratio", i18n::format_decimal(ratio, 2)}}));
+                } else {
+                    row.log_line(i18n::format_named(i18n::tr("Sharing stopped after sharing for {time}"),
+                                                    {{"time", model::duration_text(static_cast<double>(spec.seeded_secs))}}));
+                }
+                list_changed = true;
+            }
+        }
+        const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, spec, snapshot->have_bytes);
+        if (!row.job) control.set_own_limits(spec.hash, spec.upload_limit);
+        apply_check_end(control, row, *snapshot, keeps);
+    }
+    torrent_state.live = std::move(live);
+    control.keep_counters(seen);
+    const Instant now = clock->now();
+    if (counters_changed && now - torrent_state.last_counter_save > counter_save_gap) {
+        torrent_state.last_counter_save = now;
+        list_changed = true;
+    }
+}
+
+void App::apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot,
+                          bool keeps) {
+    const std::string& key = row.torrent->hash;
+    if (snapshot.phase == 0 || control.is_busy(key)) return;
+    const auto pending = torrent_state.pending_checks.find(key);
+    if (pending == torrent_state.pending_checks.end()) return;
+    const bool report = pending->second;
+    torrent_state.pending_checks.erase(pending);
+    if (report) {
+        row.log_line(i18n::format_named(i18n::tr("Checked: {have} of {total} there"),
+                                        {{"have", model::size_text(snapshot.have_bytes)},
+                                         {"total", model::size_text(snapshot.total_bytes)}}));
+    }
+    if (!row.job) {
+        row.downloaded = snapshot.have_bytes;
+        row.size = snapshot.total_bytes;
+        if (snapshot.total_bytes >= 1 && snapshot.have_bytes >= snapshot.total_bytes) {
+            row.status = model::Status::Complete;
+            if (report && !keeps) control.let_go(key);
+        } else if (row.status == model::Status::Complete) {
+            row.status = model::Status::Stopped;
+            control.pause(key);
+        }
+    }
+    list_changed = true;
+}
+
+bool App::torrent_session_busy(const TorrentControl& control) const {
+    if (!torrent_state.pending_checks.empty() || !pending_torrent_adds.empty() || !pending_feed_torrents_.empty()) {
+        return true;
+    }
+    if (std::ranges::any_of(torrent_state.live, [](const auto& entry) { return entry.second.check.has_value(); })) {
+        return true;
+    }
+    return std::ranges::any_of(items, [&](const model::Item& row) {
+        if (!row.torrent) return false;
+        return row.job || control.is_busy(row.torrent->hash) ||
+               (settings.torrent_keep_sharing && row.status == model::Status::Complete);
+    });
+}
+
+void App::torrent_accounting() {
+    TorrentControl* control = torrent_control();
+    if (!control) return;
+    take_torrent_outcomes(*control);
+    const Instant now = clock->now();
+    if (!torrent_state.last_accounting) torrent_state.last_accounting = now;
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now - *torrent_state.last_accounting);
+    const std::uint64_t whole = seconds.count() > 0 ? static_cast<std::uint64_t>(seconds.count()) : 0;
+    if (whole > 0) *torrent_state.last_accounting += seconds;
+    account_torrents(*control, whole);
+    if (torrent_session_busy(*control)) {
+        torrent_state.idle_since.reset();
+        return;
+    }
+    if (!torrent_state.idle_since) torrent_state.idle_since = now;
+    if (now - *torrent_state.idle_since > idle_for) control->stop_if_idle(settings.torrent_stop_idle);
+}
+
+void App::torrent_action(std::uint64_t id, torrent::TorrentAction action) {
+    const model::Item* row = find_item(id);
+    if (!row || !row->torrent) return;
+    TorrentControl* control = torrent_control();
+    if (!control || control->is_busy(row->torrent->hash)) return;
+    control->run_action(listed_keys(), *row->torrent, std::move(action));
+}
+
+}  // namespace harvel::app

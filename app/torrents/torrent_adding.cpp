@@ -1,0 +1,224 @@
+// Torrents becoming rows: every source (a paired device, the browser, the
+// command line, a hand-over, the channel, the link grabber) is looked up
+// off the window thread, and the frame that finds the answer adds the row
+// with its .torrent kept.
+
+#include <algorithm>
+
+#include "app/core/app.h"
+#include "app/dialogs/add_url_outcomes.h"
+#include "app/moves/folder_rules.h"
+#include "app/tasks/capped_fetch.h"
+#include "app/torrents/kept_torrents.h"
+#include "app/torrents/torrent_control.h"
+#include "app/torrents/torrent_lookup.h"
+#include "app/helpers/torrent_rows.h"
+#include "app/adds/add_answer.h"
+#include "engine/url.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "ipc/data_dir.h"
+#include "logging/logger.h"
+#include "model/categories/category_folders.h"
+#include "torrent/intake/torrent_targets.h"
+#include "torrent/renames/rename_glue.h"
+
+namespace harvel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::app"); }
+
+std::size_t real_file_count(const torrent::TorrentInfo& info) {
+    return static_cast<std::size_t>(std::ranges::count(info.files, false, &torrent::TorrentFile::padding));
+}
+
+bool is_chosen(const std::optional<std::vector<std::uint64_t>>& files, std::uint64_t index) {
+    return !files || std::ranges::find(*files, index) != files->end();
+}
+
+// A torrent of one real file, that file chosen: it lands on the file, and
+// nothing else in the folder is its own.
+bool lands_on_its_file(const AddTorrentOutcome& outcome) {
+    const auto& files = outcome.torrent.files;
+    if (real_file_count(outcome.torrent) != 1) return false;
+    const auto real = std::ranges::find(files, false, &torrent::TorrentFile::padding);
+    return is_chosen(outcome.files, static_cast<std::uint64_t>(real - files.begin()));
+}
+
+bool folder_holds_others(const AddTorrentOutcome& outcome, const fs::path& target) {
+    if (lands_on_its_file(outcome) || !folder_has_entries(target)) return false;
+    std::vector<fs::path> own;
+    for (std::size_t index = 0; index < outcome.torrent.files.size(); ++index) {
+        const torrent::TorrentFile& file = outcome.torrent.files[index];
+        if (file.padding || is_chosen(outcome.files, index)) own.push_back(target / file.path);
+    }
+    return folder_has_other_entries(target, own);
+}
+
+std::uint64_t chosen_size(const AddTorrentOutcome& outcome) {
+    std::uint64_t size = 0;
+    for (std::size_t index = 0; index < outcome.torrent.files.size(); ++index) {
+        const torrent::TorrentFile& file = outcome.torrent.files[index];
+        if (!file.padding && is_chosen(outcome.files, index)) size += file.size;
+    }
+    return size;
+}
+
+// The one file's name as the user left it: a rename made before is undone
+// when the name is the torrent's own again.
+void record_rename(const AddTorrentOutcome& outcome) {
+    if (real_file_count(outcome.torrent) != 1) return;
+    const auto session_folder = torrent::torrent_session_folder(ipc::data_dir());
+    if (!session_folder) return;
+    const auto real = std::ranges::find(outcome.torrent.files, false, &torrent::TorrentFile::padding);
+    torrent::record_single_file_rename(*session_folder, outcome.torrent.info_hash, outcome.torrent.metainfo,
+                                       outcome.new_name.value_or(real->path.string()));
+}
+
+}  // namespace
+
+TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
+    record_rename(outcome);
+    if (send_torrent_to_service(outcome)) return std::nullopt;
+    const std::string& key = outcome.torrent.info_hash;
+    if (auto kept = save_kept_torrent(torrents_folder_, key, outcome.torrent.metainfo); !kept) {
+        push_notice(i18n::tr("Add torrent"), i18n::format_named(i18n::tr("The torrent could not be saved: {error}"),
+                                                                {{"error", kept.error().text}}));
+        return std::nullopt;
+    }
+    const fs::path target = torrent::torrent_target_folder(outcome.torrent, outcome.folder);
+    const bool preexisting = folder_holds_others(outcome, target);
+    auto address = engine::Url::parse(magnet_link_for(key, outcome.torrent.name));
+    if (!address) return std::nullopt;  // a key and a name always make a link
+    const std::uint64_t id =
+        add_item(std::move(*address), torrent_destination(outcome.torrent, outcome.folder, outcome.files),
+                 outcome.category, {}, chosen_size(outcome), std::nullopt, {},
+                 outcome.from_magnet ? "from a magnet link" : "from a torrent file");
+    model::Item& row = items.back();
+    row.preexisting_folder = preexisting;
+    row.torrent = model::TorrentSpec{.hash = key,
+                                     .files = std::move(outcome.files),
+                                     .folder = outcome.folder,
+                                     .uploaded = 0,
+                                     .seeded_secs = 0,
+                                     .upload_limit = std::nullopt,
+                                     .in_order = outcome.in_order,
+                                     .ends_first = true};
+    selection::select_only(selection, id);
+    if (outcome.start) {
+        start_download(id, !outcome.quiet);
+    } else if (outcome.queue && *outcome.queue < queues.size()) {
+        queues[*outcome.queue].items.push_back(id);
+    } else {
+        open_queue_pick(*this, {id}, settings.queue_panel_later);
+    }
+    list_changed = true;
+    return id;
+}
+
+bool App::send_torrent_to_service(const AddTorrentOutcome&) { return false; }
+
+std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
+    auto slot = TorrentLookupSlot::make_empty();
+    TorrentControl* control = torrent_control();
+    if (!control) {
+        slot->fill(std::unexpected(i18n::tr("the torrent session could not start")));
+        return slot;
+    }
+    start_torrent_lookup(control->handles(), listed_keys(), std::move(source), slot, window_wake());
+    return slot;
+}
+
+std::string App::add_torrent(TorrentAdd add) {
+    auto slot = spawn_torrent_add(lookup_source(add.source, add.is_bytes, add.request));
+    pending_torrent_adds.push_back({std::move(add), std::move(slot)});
+    return add_answer(std::nullopt);
+}
+
+void App::offer_torrent(std::string source) {
+    if (source.empty()) {
+        // The add-torrent window asks for a link; until it is there nothing
+        // could be offered without one.
+        push_notice(i18n::tr("Add torrent"), i18n::tr("the add-torrent window is not in this build yet"));
+        return;
+    }
+    add_torrent({.source = std::move(source),
+                 .is_bytes = false,
+                 .offer = true,
+                 .later = false,
+                 .queue = 0,
+                 .category = std::nullopt,
+                 .folder = std::nullopt});
+}
+
+App::TorrentFit App::torrent_fit(const torrent::TorrentInfo& info, const fs::path& folder) const {
+    if (torrent_hashes(items).contains(info.info_hash)) return TorrentFit::InList;
+    if (!torrent::torrent_file_targets(info, folder).empty()) return TorrentFit::FilesThere;
+    return TorrentFit::Fits;
+}
+
+LookupSource App::lookup_source(std::string text, bool is_bytes, const std::optional<ipc::IpcRequest>& request) const {
+    LookupSource source{std::move(text), is_bytes, {}};
+    if (is_bytes) return source;
+    if (auto address = engine::Url::parse(source.text); address && address->scheme() != "magnet") {
+        source.fetch = download_options(*address, std::nullopt, request.value_or(ipc::IpcRequest{}), true);
+    }
+    return source;
+}
+
+void App::finish_torrent_adds() {
+    finish_feed_torrents();
+    std::vector<std::pair<TorrentAdd, TorrentLookup>> answered;
+    std::erase_if(pending_torrent_adds, [&](PendingTorrentAdd& pending) {
+        auto answer = pending.slot->take();
+        if (!answer) return false;
+        answered.emplace_back(std::move(pending.add), std::move(*answer));
+        return true;
+    });
+    if (answered.empty()) return;
+    for (auto& [add, answer] : answered) {
+        if (!answer) {
+            log()->warn("remote control: a torrent could not be read: {}", answer.error());
+            if (add.from_grabber) {
+                push_notice(i18n::tr("Link grabber"),
+                            i18n::format_named(i18n::tr("A magnet link's files could not be looked up: {error}"),
+                                               {{"error", answer.error()}}));
+            } else if (add.offer) {
+                push_notice(i18n::tr("Add torrent"), answer.error());
+            }
+            continue;
+        }
+        torrent::TorrentInfo& info = *answer;
+        const model::Category category = add.category.value_or(model::Category{model::CategoryKind::Torrents});
+        fs::path folder = add.folder.value_or(model::category_folder(category, downloads_folder, settings.category_dirs));
+        const TorrentFit fit = torrent_fit(info, folder);
+        if (fit == TorrentFit::InList) {
+            log()->info("{}: this torrent is in the list already", info.name);
+            continue;
+        }
+        if (fit == TorrentFit::FilesThere) {
+            log()->warn("remote control: {}: its files are already in {}", info.name, folder.string());
+            continue;
+        }
+        const bool from_magnet = is_magnet_source({add.source, add.is_bytes, {}});
+        const auto added = add_torrent_download({.queue = add.later ? std::optional(add.queue) : std::nullopt,
+                                                 .torrent = std::move(info),
+                                                 .new_name = std::nullopt,
+                                                 .folder = std::move(folder),
+                                                 .files = std::nullopt,
+                                                 .category = category,
+                                                 .start = !add.later,
+                                                 .from_magnet = from_magnet,
+                                                 .in_order = false,
+                                                 .quiet = true});
+        if (!added) continue;
+        if (model::Item* row = find_item(*added)) {
+            if (add.group) row->group = add.group;
+            if (add.package) row->package = add.package;
+        }
+    }
+}
+
+}  // namespace harvel::app

@@ -1,0 +1,87 @@
+#include "app/torrents/torrent_lookup.h"
+
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+
+#include "app/errors/error_sentences.h"
+#include "app/tasks/capped_fetch.h"
+#include "engine/async/blocking_pool.h"
+#include "engine/url.h"
+#include "i18n/tr.h"
+#include "torrent/intake/list_limit.h"
+#include "torrent/intake/magnet_text.h"
+#include "torrent/intake/torrent_file_read.h"
+#include "torrent/session/torrent_ops.h"
+#include "torrent/torrent_error.h"
+
+namespace harvel::app {
+namespace {
+
+using Read = std::expected<torrent::TorrentSource, std::string>;
+
+bool is_web_address(const std::string& text) {
+    const auto address = engine::Url::parse(text);
+    if (!address) return false;
+    const std::string& scheme = address->scheme();
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ftps" || scheme == "ftpes";
+}
+
+// A path as a browser or a shell may hand it over: in double quotes.
+std::filesystem::path unquoted_path(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+asio::awaitable<Read> read_source(LookupSource source) {
+    if (source.is_bytes) co_return torrent::TorrentSource{std::move(source.text), false};
+    if (auto magnet = torrent::magnet_from_text(source.text)) co_return torrent::TorrentSource{std::move(*magnet), true};
+    if (is_web_address(source.text)) {
+        auto address = *engine::Url::parse(source.text);
+        TorrentFetch fetched = co_await fetch_torrent_file(std::move(source.fetch.first), std::move(source.fetch.second),
+                                                           std::move(address));
+        if (auto* error = std::get_if<std::string>(&fetched)) co_return std::unexpected(std::move(*error));
+        auto& bytes = std::get<std::vector<std::uint8_t>>(fetched);
+        co_return torrent::TorrentSource{std::string(bytes.begin(), bytes.end()), false};
+    }
+    auto read = co_await engine::run_blocking(
+        [path = unquoted_path(source.text)] { return torrent::read_torrent_file(path); });
+    if (!read) co_return std::unexpected(errors::tidy_os_error(read.error().text));
+    co_return torrent::TorrentSource{std::move(*read), false};
+}
+
+asio::awaitable<void> lookup_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
+                                  LookupSource source, std::shared_ptr<TorrentLookupSlot> slot, WakeFunction wake) {
+    auto read = co_await read_source(std::move(source));
+    if (!read) {
+        slot->fill_and_wake(std::unexpected(std::move(read.error())), wake);
+        co_return;
+    }
+    auto session = co_await torrent::start_torrent_session(*handles, std::move(listed));
+    if (!session) {
+        slot->fill_and_wake(std::unexpected(std::move(session.error())), wake);
+        co_return;
+    }
+    auto listing = co_await torrent::list_torrent(torrent::torrent_list_limit(), std::move(*session), std::move(*read));
+    if (!listing) {
+        slot->fill_and_wake(std::unexpected(errors::torrent_error_text(listing.error())), wake);
+        co_return;
+    }
+    slot->fill_and_wake(std::move(*listing), wake);
+}
+
+}  // namespace
+
+bool is_magnet_source(const LookupSource& source) {
+    return !source.is_bytes && torrent::magnet_from_text(source.text).has_value();
+}
+
+void start_torrent_lookup(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
+                          LookupSource source, std::shared_ptr<TorrentLookupSlot> slot, WakeFunction wake) {
+    const asio::any_io_executor executor = handles->executor;
+    asio::co_spawn(executor,
+                   lookup_task(std::move(handles), std::move(listed), std::move(source), std::move(slot),
+                               std::move(wake)),
+                   asio::detached);
+}
+
+}  // namespace harvel::app

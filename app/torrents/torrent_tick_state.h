@@ -1,0 +1,33 @@
+#pragma once
+// What the frame's torrent step keeps between its passes: the time counted
+// into sharing so far, when the counters last marked the list, the data
+// checks whose outcome is still to reach their rows, since when the session
+// has had nothing to do, and each torrent row's live figures.
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace harvel::app {
+
+struct TorrentLive {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> check;  // bytes checked, bytes to check
+    std::uint64_t peers = 0;
+    double upload_speed = 0;  // bytes per second
+};
+
+struct TorrentTickState {
+    using Instant = std::chrono::steady_clock::time_point;
+    std::optional<Instant> last_accounting;
+    Instant last_counter_save{};
+    // Key → whether the check's outcome is logged (a recheck) or only
+    // applied (a new file choice).
+    std::map<std::string, bool> pending_checks;
+    std::optional<Instant> idle_since;
+    std::map<std::uint64_t, TorrentLive> live;  // by row id
+};
+
+}  // namespace harvel::app
