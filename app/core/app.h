@@ -276,11 +276,19 @@ public:
     // and the session's stop at the end.
     TorrentControl* torrent_control();
     torrent::ListedKeys listed_keys() const;
+    // The finished torrent rows that have not reached a sharing goal.
+    std::vector<std::string> sharing_keys() const;
+    // The finished torrent rows that have reached one.
+    std::vector<std::string> torrents_done_sharing() const;
+    // `torrent_keep_sharing` changed: those resumed, or forgotten.
+    void keep_sharing_switched();
     void torrent_tick();
     // The torrent's row added with its .torrent kept, then started, filed
     // in its queue or offered to the queue question; none when nothing
     // joined the list.
     TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
+    // The add-torrent window's outcome added.
+    TorrentAdded add_torrent_choice(AddTorrentOutcome outcome) { return add_torrent_download(std::move(outcome)); }
     // The look-up of a torrent that came without a window to ask in; the
     // frame step below takes its answer.
     std::shared_ptr<TorrentLookupSlot> spawn_torrent_add(LookupSource source);

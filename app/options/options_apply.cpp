@@ -99,6 +99,7 @@ void apply_options_answer(App& app, OptionsAnswer answer) {
     if (auto* apply = std::get_if<ApplyOptions>(&answer)) {
         log()->info("options applied");
         apply_settings(app, apply->settings, base);
+        if (base.torrent_keep_sharing != app.settings.torrent_keep_sharing) app.keep_sharing_switched();
     } else {
         publish_categories(app.settings);
     }

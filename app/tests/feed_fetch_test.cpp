@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "app/feeds/feed_due.h"
 #include "app/feeds/feed_fetch_job.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/torrent_control_rig.h"
+#include "ipc/data_dir.h"
 #include "i18n/bidi.h"
 #include "model/categories/category_folders.h"
 #include "model/feeds/feed_file.h"
@@ -229,18 +232,67 @@ TEST_F(feed_fetch, AFeedRemovedWhileItsFetchRanStaysGone) {
     EXPECT_EQ(requests_for("/shows.xml"), 1u);
 }
 
-TEST_F(feed_fetch, WithoutATorrentRoadAMatchIsLoggedAsNotAdded) {
-    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E01"})));
+TEST_F(feed_fetch, OnTheTorrentRoadAMatchIsAddedOnceAndNotWhenListedOrOnDisk) {
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    setenv("QRV_DATA_DIR", (folder.path() / "data").c_str(), 1);
+    if (!torrent::loopback_test_nodes() || ipc::data_dir() != folder.path() / "data") {
+        GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    }
+    const torrent::ops_rig::OnDisk first({1 << 16});
+    const torrent::ops_rig::OnDisk second({1 << 16, 1 << 16});
+    server->put("/first.torrent", Body::bytes(first.metainfo));
+    server->put("/second.torrent", Body::bytes(second.metainfo));
+    auto articles = [&](const std::vector<std::pair<std::string, std::string>>& items) {
+        std::string text = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>Shows</title>";
+        for (const auto& [title, target] : items) {
+            text += "<item><title>" + title + "</title><guid>" + title +
+                    "</guid><enclosure type=\"application/x-bittorrent\" url=\"" + server->url(target) + "\"/></item>";
+        }
+        return text + "</channel></rss>";
+    };
+    server->put("/shows.xml", Body::bytes(articles({})));
     auto app = feed_app();
     app->feed_torrent_sink = nullptr;
+    app->downloads_folder = folder.path() / "downloads";
+    const auto torrents = model::category_folder(model::Category{model::CategoryKind::Torrents}, app->downloads_folder,
+                                                 app->settings.category_dirs);
     follow(*app, "/shows.xml");
     add_rule(*app, "");
+    app->rss_store.rules.back().later = true;
     tick_until_fetched(*app);
-    server->put("/shows.xml", Body::bytes(feed_document({"Show S01E02"})));
-    clock->advance(std::chrono::minutes(30));
-    tick_until_fetched(*app);
-    EXPECT_EQ(std::get<1>(app->rss_store.log.back()),
-              i18n::isolate_auto("Show S01E02") + ": not added: torrents are not available in this build yet");
+    auto next_fetch = [&](const std::vector<std::pair<std::string, std::string>>& items, std::size_t lines) {
+        server->put("/shows.xml", Body::bytes(articles(items)));
+        clock->advance(std::chrono::minutes(30));
+        tick_until_fetched(*app);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app->rss_store.log.size() < lines && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app->run_command();
+        }
+        return app->rss_store.log.size() >= lines ? std::get<1>(app->rss_store.log.back()) : std::string("(none)");
+    };
+
+    EXPECT_EQ(next_fetch({{"Show S01E01", "/first.torrent"}}, 1), i18n::isolate_auto("Show S01E01") + ": added by shows");
+    ASSERT_EQ(app->items.size(), 1u);
+    const model::Item& row = app->items.front();
+    EXPECT_EQ(row.torrent->hash, first.key);
+    EXPECT_EQ(row.torrent->folder, torrents);
+    EXPECT_FALSE(row.job) << "the rule adds for later";
+    EXPECT_TRUE(test::log_has(row, "Added from a torrent file"));
+    EXPECT_TRUE(test::log_has(row, "Added by the RSS rule shows from Shows"));
+
+    // The same torrent under another title: in the list already.
+    EXPECT_EQ(next_fetch({{"Show S01E01 again", "/first.torrent"}}, 2),
+              i18n::isolate_auto("Show S01E01 again") + ": already in the list");
+    // Files of its names in the folder already: never added.
+    std::filesystem::create_directories(torrents / "disk.bin");
+    std::ofstream(torrents / "disk.bin" / "part0.bin") << "mine";
+    EXPECT_EQ(next_fetch({{"Show S01E02", "/second.torrent"}}, 3),
+              i18n::isolate_auto("Show S01E02") + ": not added: files of its names are already in " + torrents.string());
+    // A link that answers no torrent.
+    EXPECT_TRUE(next_fetch({{"Show S01E03", "/missing.torrent"}}, 4)
+                    .starts_with(i18n::isolate_auto("Show S01E03") + ": not added: "));
+    EXPECT_EQ(app->items.size(), 1u);
 }
 
 TEST_F(feed_fetch, TheFetchGoesThroughTheUsersProxy) {

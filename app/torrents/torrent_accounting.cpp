@@ -176,13 +176,22 @@ bool App::torrent_session_busy(const TorrentControl& control) const {
 void App::torrent_accounting() {
     TorrentControl* control = torrent_control();
     if (!control) return;
-    take_torrent_outcomes(*control);
     const Instant now = clock->now();
-    if (!torrent_state.last_accounting) torrent_state.last_accounting = now;
+    if (!torrent_state.last_accounting) {
+        torrent_state.last_accounting = now;
+        // The finished torrents go on sharing from the program's start.
+        if (settings.torrent_keep_sharing) {
+            control->apply_keep_sharing(listed_keys(), sharing_keys(), true);
+            control->apply_keep_sharing(listed_keys(), torrents_done_sharing(), false);
+        }
+    }
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now - *torrent_state.last_accounting);
     const std::uint64_t whole = seconds.count() > 0 ? static_cast<std::uint64_t>(seconds.count()) : 0;
     if (whole > 0) *torrent_state.last_accounting += seconds;
     account_torrents(*control, whole);
+    // After the rows: a check that starts now is looked at from the next
+    // pass on, once the session's table has shown it.
+    take_torrent_outcomes(*control);
     if (torrent_session_busy(*control)) {
         torrent_state.idle_since.reset();
         return;

@@ -106,7 +106,7 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
                                      .upload_limit = std::nullopt,
                                      .in_order = outcome.in_order,
                                      .ends_first = true};
-    selection::select_only(selection, id);
+    app::selection::select_only(selection, id);
     if (outcome.start) {
         start_download(id, !outcome.quiet);
     } else if (outcome.queue && *outcome.queue < queues.size()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/helpers/torrent_rows.h"
 #include "app/torrents/session_wanted.h"
 #include "app/torrents/torrent_control.h"
 
@@ -28,6 +29,36 @@ torrent::ListedKeys App::listed_keys() const {
         if (item.torrent) keys.insert(item.torrent->hash);
     }
     return keys;
+}
+
+std::vector<std::string> App::sharing_keys() const {
+    const SharingGoals goals = sharing_goals(settings);
+    std::vector<std::string> keys;
+    for (const model::Item& item : items) {
+        if (item.torrent && item.status == model::Status::Complete &&
+            keeps_sharing(goals, *item.torrent, item.size.value_or(0))) {
+            keys.push_back(item.torrent->hash);
+        }
+    }
+    return keys;
+}
+
+std::vector<std::string> App::torrents_done_sharing() const {
+    const SharingGoals goals = sharing_goals(settings);
+    std::vector<std::string> keys;
+    for (const model::Item& item : items) {
+        if (item.torrent && item.status == model::Status::Complete &&
+            !keeps_sharing(goals, *item.torrent, item.size.value_or(0))) {
+            keys.push_back(item.torrent->hash);
+        }
+    }
+    return keys;
+}
+
+void App::keep_sharing_switched() {
+    if (TorrentControl* control = torrent_control()) {
+        control->apply_keep_sharing(listed_keys(), sharing_keys(), settings.torrent_keep_sharing);
+    }
 }
 
 void App::torrent_tick() {

@@ -91,8 +91,8 @@ def a_feed_is_followed(folder):
         wait_for("the next interval's fetch", lambda: store(data)["log"] != [], seconds=30)
         entries = store(data)["log"]
         check("one line for the new article", len(entries), 1)
-        check("its text", entries[-1][1],
-              "\u2068Show S01E02\u2069: not added: torrents are not available in this build yet")
+        # Its .torrent lies on a server that is not there.
+        check("its text", entries[-1][1].startswith("\u2068Show S01E02\u2069: not added: "), True)
         check("the second fetch came an interval after the first",
               store(data)["feeds"][0]["fetched"] - first >= 5, True)
         # A third fetch of the same document adds nothing more.

@@ -120,9 +120,8 @@ def exit_from_a_second_start_stops_it(folder):
         file.write("d4:infode")
     done = subprocess.run([HARVEL, "x.torrent"], env=environment(data), capture_output=True, text=True, cwd=work,
                           timeout=60)
-    # Taken over (made absolute), then refused: torrents are not in this build.
-    check("a relative .torrent is handed over", (done.returncode, done.stderr),
-          (1, "Error: Harvel didn't add the address: torrents are not available in this build yet\n"))
+    # Taken over (made absolute): its look-up reads it from the given path.
+    check("a relative .torrent is handed over", (done.returncode, done.stderr), (0, ""))
     check("harvel /exit", run(["/exit"], data), (0, "", ""))
     code, out, _ = instance.end()
     check("the instance stops after /exit", (code, out.endswith(STOPPED_LINE)), (0, True))

@@ -114,8 +114,6 @@ REFUSED_ADDS = [
     ("http:///x", "the address has no host"),
     ("https://user@/x", "the address has no host"),
     ("http:/x", "the address has no host"),
-    ("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", "torrents are not available in this build yet"),
-    ("http://127.0.0.1:9/a.torrent", "torrents are not available in this build yet"),
 ]
 
 
@@ -132,18 +130,19 @@ def refused_adds_are_answered_with_their_refusal(folder):
               {"error": why, "code": "unsupported"})
     check("the list after the refusals", listed_ids(instance), [])
     for address, why in (("not a url", "not an address Harvel downloads"), ("http:///x", "the address has no host"),
-                         ("http://127.0.0.1:9/a\tb", "the address holds a control character"),
-                         ("magnet:?xt=urn:btih:01", "torrents are not available in this build yet")):
+                         ("http://127.0.0.1:9/a\tb", "the address holds a control character")):
         check(f"harvel -d {address!r}", run(["-d", address], data),
               (1, "", f"Error: Harvel didn't add the address: {why}\n"))
     torrent = os.path.join(folder, "x.torrent")
     with open(torrent, "w") as file:
         file.write("d4:infode")
-    check("a refused .torrent file", run([torrent], data),
-          (1, "", "Error: Harvel didn't add the address: torrents are not available in this build yet\n"))
+    # A torrent is taken at once; its look-up ends in the log.
+    check("a .torrent file is taken", run([torrent], data), (0, "", ""))
+    check("a magnet is taken", instance.ask(url="magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"),
+          "ok\n")
     check("an add that is made is answered ok", instance.ask(url="http://127.0.0.1:9/file.bin"), "ok\n")
     check("harvel -d of an address it takes", run(["-d", "http://127.0.0.1:9/other.bin", "-a"], data), (0, "", ""))
-    check("the list after the adds", len(listed_ids(instance)), 2)
+    check("the list after the adds: the torrents come later if ever", len(listed_ids(instance)), 2)
     run(["/exit"], data)
     instance.end()
     with open(os.path.join(data, "logs", "qrv.log"), errors="replace") as log:
