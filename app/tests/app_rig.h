@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -103,6 +104,8 @@ protected:
     std::optional<ipc::RequestSender> request_sender;
     std::unique_ptr<App> make_app(model::store::LoadedList list = {}, std::shared_ptr<Clock> clock = system_clock(),
                                   bool with_window = false, std::shared_ptr<FrameContext> ctx = nullptr) {
+        // A torrent source's look-up starts a session: it stays on this computer.
+        setenv("QRV_TEST_TORRENT_LOOPBACK", "", 0);
         auto [sender, receiver] = ipc::make_request_channel();
         request_sender = sender;
         if (!ctx) ctx = std::make_shared<HeadlessContext>();

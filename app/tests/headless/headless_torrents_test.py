@@ -17,10 +17,10 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 from checks import check, environment, finish, wait_for
 from harvel_instance import Instance, log_text
+from swarm_process import Swarm
 
 HARVEL, SWARM = sys.argv[1:3]
 RUN_LIMIT = 120
@@ -36,29 +36,6 @@ def made_torrent(folder, name, size):
     done = subprocess.run(["/usr/bin/python3", SWARM, "make", folder, name, str(size), "65536"],
                           capture_output=True, text=True, check=True)
     return done.stdout.strip()
-
-
-class Swarm:
-    def __init__(self, folder, plan):
-        self.folder = folder
-        with open(os.path.join(folder, "swarm.json"), "w") as out:
-            json.dump(plan, out)
-        self.log = open(os.path.join(folder, "log"), "w")
-        self.process = subprocess.Popen(["/usr/bin/python3", SWARM, "run", folder], stdout=self.log,
-                                        stderr=subprocess.STDOUT)
-        ready = os.path.join(folder, "ready.json")
-        deadline = time.monotonic() + 60
-        while not os.path.exists(ready):
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise RuntimeError("the swarm did not start: " + open(self.log.name).read())
-            time.sleep(0.05)
-        with open(ready) as source:
-            self.ready = json.load(source)
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(30)
-        self.log.close()
 
 
 class TorrentFiles(http.server.BaseHTTPRequestHandler):
@@ -106,12 +83,10 @@ def main():
     os.makedirs(seeds)
     keys = {name: made_torrent(seeds, name, size)
             for name, size in (("magnet.bin", 3_000_000), ("file.bin", 1_000_000), ("web.bin", 700_000))}
-    swarm_folder = os.path.join(work, "swarm")
-    os.makedirs(swarm_folder)
-    swarm = Swarm(swarm_folder, {
+    swarm = Swarm(SWARM, {
         "nodes": ["127.1.0.1"],
         "seeders": [{"address": "127.%d.0.1" % (20 + number), "torrent": os.path.join(seeds, name + ".torrent"),
-                     "data": seeds, "dht": True} for number, name in enumerate(keys)]})
+                     "data": seeds, "dht": True} for number, name in enumerate(keys)]}, work)
     node = swarm.ready["nodes"][0]
     seeders = ",".join(swarm.ready["seeders"])
 
