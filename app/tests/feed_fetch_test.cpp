@@ -281,17 +281,16 @@ TEST_F(feed_fetch, OnTheTorrentRoadAMatchIsAddedOnceAndNotWhenListedOrOnDisk) {
     EXPECT_TRUE(test::log_has(row, "Added from a torrent file"));
     EXPECT_TRUE(test::log_has(row, "Added by the RSS rule shows from Shows"));
 
-    // The same torrent under another title: in the list already.
-    EXPECT_EQ(next_fetch({{"Show S01E01 again", "/first.torrent"}}, 2),
-              i18n::isolate_auto("Show S01E01 again") + ": already in the list");
+    // The same torrent under another episode's title: in the list already.
+    EXPECT_EQ(next_fetch({{"Show S01E02", "/first.torrent"}}, 2), i18n::isolate_auto("Show S01E02") + ": already in the list");
     // Files of its names in the folder already: never added.
     std::filesystem::create_directories(torrents / "disk.bin");
     std::ofstream(torrents / "disk.bin" / "part0.bin") << "mine";
-    EXPECT_EQ(next_fetch({{"Show S01E02", "/second.torrent"}}, 3),
-              i18n::isolate_auto("Show S01E02") + ": not added: files of its names are already in " + torrents.string());
+    EXPECT_EQ(next_fetch({{"Show S01E03", "/second.torrent"}}, 3),
+              i18n::isolate_auto("Show S01E03") + ": not added: files of its names are already in " + torrents.string());
     // A link that answers no torrent.
-    EXPECT_TRUE(next_fetch({{"Show S01E03", "/missing.torrent"}}, 4)
-                    .starts_with(i18n::isolate_auto("Show S01E03") + ": not added: "));
+    EXPECT_TRUE(next_fetch({{"Show S01E04", "/missing.torrent"}}, 4)
+                    .starts_with(i18n::isolate_auto("Show S01E04") + ": not added: "));
     EXPECT_EQ(app->items.size(), 1u);
 }
 
