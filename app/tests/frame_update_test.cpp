@@ -84,6 +84,10 @@ TEST_F(FrameUpdate, EachPickerAnswerReachesItsHandlerOnceInTheFixedOrder) {
     app->update(answers.hooks());
     EXPECT_FALSE(std::filesystem::exists(exported));
     EXPECT_EQ(app->pending_torrent_adds.size(), 1u);
+    // Its look-up answers (the file is not there) before the App goes.
+    const auto answer = app->pending_torrent_adds.front().slot->take_within(std::chrono::seconds(30));
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(*answer);
 }
 
 TEST_F(FrameUpdate, AChosenThemeFileGoesToTheThemesOrSaysTheyAreMissing) {
