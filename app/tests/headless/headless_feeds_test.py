@@ -76,7 +76,7 @@ def write_store(data, url):
 def a_feed_is_followed(folder):
     root = os.path.join(folder, "site")
     os.makedirs(root)
-    serve(root, feed([("Show S01E01", "https://tracker.test/1.torrent")]))
+    serve(root, feed([("Show S01E01", "http://127.0.0.1:9/1.torrent")]))
     server = Nginx(os.path.join(folder, "nginx"), root)
     data = os.path.join(folder, "followed")
     write_store(data, server.url + "/shows.xml")
@@ -86,12 +86,12 @@ def a_feed_is_followed(folder):
         check("the first fetch adds nothing", store(data)["log"], [])
         check("the file is the user's own", stat.S_IMODE(os.stat(os.path.join(data, "rss.json")).st_mode), 0o600)
         first = store(data)["feeds"][0]["fetched"]
-        serve(root, feed([("Show S01E02", "https://tracker.test/2.torrent"),
-                          ("Show S01E01", "https://tracker.test/1.torrent")]))
+        serve(root, feed([("Show S01E02", "http://127.0.0.1:9/2.torrent"),
+                          ("Show S01E01", "http://127.0.0.1:9/1.torrent")]))
         wait_for("the next interval's fetch", lambda: store(data)["log"] != [], seconds=30)
         entries = store(data)["log"]
         check("one line for the new article", len(entries), 1)
-        # Its .torrent lies on a server that is not there.
+        # Its .torrent lies on a server that refuses the connection.
         check("its text", entries[-1][1].startswith("\u2068Show S01E02\u2069: not added: "), True)
         check("the second fetch came an interval after the first",
               store(data)["feeds"][0]["fetched"] - first >= 5, True)
@@ -99,7 +99,9 @@ def a_feed_is_followed(folder):
         second = store(data)["feeds"][0]["fetched"]
         wait_for("a third fetch", lambda: store(data)["feeds"][0]["fetched"] > second, seconds=30)
         check("the same document again adds nothing", len(store(data)["log"]), 1)
-        check("one fetch an interval, not one a frame", fetches(server) <= 4, True)
+        # The article's look-up retries its refused .torrent a while: a few
+        # intervals pass meanwhile, never one fetch a frame.
+        check("one fetch an interval, not one a frame", fetches(server) <= 8, True)
     finally:
         instance.end(signal.SIGTERM)
         server.stop()
@@ -108,7 +110,7 @@ def a_feed_is_followed(folder):
 def a_file_link_is_never_opened(folder):
     root = os.path.join(folder, "site-file")
     os.makedirs(root)
-    serve(root, feed([("Show S01E01", "https://tracker.test/1.torrent")]))
+    serve(root, feed([("Show S01E01", "http://127.0.0.1:9/1.torrent")]))
     server = Nginx(os.path.join(folder, "nginx-file"), root)
     data = os.path.join(folder, "file-link")
     write_store(data, server.url + "/shows.xml")
