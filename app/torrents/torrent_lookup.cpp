@@ -37,21 +37,23 @@ asio::awaitable<Read> read_source(LookupSource source) {
     if (auto magnet = torrent::magnet_from_text(source.text)) co_return torrent::TorrentSource{std::move(*magnet), true};
     if (is_web_address(source.text)) {
         auto address = *engine::Url::parse(source.text);
-        TorrentFetch fetched = co_await fetch_torrent_file(std::move(source.fetch.first), std::move(source.fetch.second),
-                                                           std::move(address));
+        // Named first: g++ 12 frees a temporary awaited in place twice.
+        auto fetch = fetch_torrent_file(std::move(source.fetch.first), std::move(source.fetch.second), std::move(address));
+        TorrentFetch fetched = co_await std::move(fetch);
         if (auto* error = std::get_if<std::string>(&fetched)) co_return std::unexpected(std::move(*error));
         auto& bytes = std::get<std::vector<std::uint8_t>>(fetched);
         co_return torrent::TorrentSource{std::string(bytes.begin(), bytes.end()), false};
     }
-    auto read = co_await engine::run_blocking(
-        [path = unquoted_path(source.text)] { return torrent::read_torrent_file(path); });
+    auto reading = [path = unquoted_path(source.text)] { return torrent::read_torrent_file(path); };
+    auto read = co_await engine::run_blocking(std::move(reading));
     if (!read) co_return std::unexpected(errors::tidy_os_error(read.error().text));
     co_return torrent::TorrentSource{std::move(*read), false};
 }
 
 asio::awaitable<void> lookup_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,
                                   LookupSource source, std::shared_ptr<TorrentLookupSlot> slot, WakeFunction wake) {
-    auto read = co_await read_source(std::move(source));
+    auto reading = read_source(std::move(source));
+    auto read = co_await std::move(reading);
     if (!read) {
         slot->fill_and_wake(std::unexpected(std::move(read.error())), wake);
         co_return;
@@ -61,7 +63,8 @@ asio::awaitable<void> lookup_task(std::shared_ptr<torrent::SessionHandles> handl
         slot->fill_and_wake(std::unexpected(std::move(session.error())), wake);
         co_return;
     }
-    auto listing = co_await torrent::list_torrent(torrent::torrent_list_limit(), std::move(*session), std::move(*read));
+    auto listing_task = torrent::list_torrent(torrent::torrent_list_limit(), std::move(*session), std::move(*read));
+    auto listing = co_await std::move(listing_task);
     if (!listing) {
         slot->fill_and_wake(std::unexpected(errors::torrent_error_text(listing.error())), wake);
         co_return;
