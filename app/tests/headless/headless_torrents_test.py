@@ -6,7 +6,7 @@ handed over by `harvel -d`, and a .torrent's web address become rows in
 Torrents that download byte-exact; one too large for a .torrent adds
 nothing.
 
-  headless_torrents_test.py HARVEL TORRENT_SWARM_PY
+  headless_torrents_test.py HARVEL
 """
 import hashlib
 import http.server
@@ -20,22 +20,15 @@ import threading
 
 from checks import check, environment, finish, wait_for
 from harvel_instance import Instance, log_text
-from swarm_process import Swarm
+from swarm_run import Swarm, make_payload
 
-HARVEL, SWARM = sys.argv[1:3]
+HARVEL = sys.argv[1]
 RUN_LIMIT = 120
 
 
 def sha256(path):
     with open(path, "rb") as source:
         return hashlib.sha256(source.read()).hexdigest()
-
-
-def made_torrent(folder, name, size):
-    """The data under folder/name and folder/name.torrent; its info hash."""
-    done = subprocess.run(["/usr/bin/python3", SWARM, "make", folder, name, str(size), "65536"],
-                          capture_output=True, text=True, check=True)
-    return done.stdout.strip()
 
 
 class TorrentFiles(http.server.BaseHTTPRequestHandler):
@@ -81,9 +74,9 @@ def main():
     work = tempfile.mkdtemp(prefix="headless-torrents-")
     seeds = os.path.join(work, "seeds")
     os.makedirs(seeds)
-    keys = {name: made_torrent(seeds, name, size)
+    keys = {name: make_payload(seeds, name, [size], 65536)
             for name, size in (("magnet.bin", 3_000_000), ("file.bin", 1_000_000), ("web.bin", 700_000))}
-    swarm = Swarm(SWARM, {
+    swarm = Swarm({
         "nodes": ["127.1.0.1"],
         "seeders": [{"address": "127.%d.0.1" % (20 + number), "torrent": os.path.join(seeds, name + ".torrent"),
                      "data": seeds, "dht": True} for number, name in enumerate(keys)]}, work)

@@ -24,9 +24,6 @@ import libtorrent as lt
 CLI, SWARM, FIXTURES = sys.argv[1:4]
 del sys.argv[1:4]
 
-sys.path.insert(0, os.path.join(os.path.dirname(SWARM), "python"))
-import swarm_process  # noqa: E402
-
 found = importlib.util.spec_from_file_location("torrent_fixtures", FIXTURES)
 fixtures = importlib.util.module_from_spec(found)
 found.loader.exec_module(fixtures)
@@ -59,9 +56,29 @@ def random_bytes(size, seed):
     return bytes(out[:size])
 
 
-class Swarm(swarm_process.Swarm):
+class Swarm:
+    """torrent_swarm.py run, until it writes ready.json."""
+
     def __init__(self, plan):
-        super().__init__(SWARM, plan, WORK)
+        self.folder = tempfile.mkdtemp(dir=WORK)
+        with open(os.path.join(self.folder, "swarm.json"), "w") as out:
+            json.dump(plan, out)
+        self.log = open(os.path.join(self.folder, "log"), "w")
+        self.process = subprocess.Popen(["/usr/bin/python3", SWARM, "run", self.folder],
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        ready = os.path.join(self.folder, "ready.json")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(ready):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the swarm did not start: " + open(self.log.name).read())
+            time.sleep(0.05)
+        with open(ready) as source:
+            self.ready = json.load(source)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(30)
+        self.log.close()
 
 
 def environment(tmpdir, **extra):
