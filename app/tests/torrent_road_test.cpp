@@ -86,7 +86,7 @@ TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
     EXPECT_FALSE(row.job) << "filed for later";
     EXPECT_EQ(app->queues.front().items, std::vector<std::uint64_t>{row.id});
     EXPECT_EQ(app->selection.selected, std::vector<std::uint64_t>{row.id});
-    std::ifstream kept(kept_torrent_path(folder.path() / "data" / "torrents", first.key), std::ios::binary);
+    std::ifstream kept(kept_torrent_path(*app->torrent_control()->torrents_folder(), first.key), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), first.metainfo);
 
     // The same torrent again: in the list already.
