@@ -5,6 +5,7 @@
 
 #include "app/errors/error_sentences.h"
 #include "app/tasks/capped_fetch.h"
+#include "app/tasks/session_listing.h"
 #include "engine/async/blocking_pool.h"
 #include "engine/url.h"
 #include "i18n/tr.h"
@@ -58,18 +59,8 @@ asio::awaitable<void> lookup_task(std::shared_ptr<torrent::SessionHandles> handl
         slot->fill_and_wake(std::unexpected(std::move(read.error())), wake);
         co_return;
     }
-    auto session = co_await torrent::start_torrent_session(*handles, std::move(listed));
-    if (!session) {
-        slot->fill_and_wake(std::unexpected(std::move(session.error())), wake);
-        co_return;
-    }
-    auto listing_task = torrent::list_torrent(torrent::torrent_list_limit(), std::move(*session), std::move(*read));
-    auto listing = co_await std::move(listing_task);
-    if (!listing) {
-        slot->fill_and_wake(std::unexpected(errors::torrent_error_text(listing.error())), wake);
-        co_return;
-    }
-    slot->fill_and_wake(std::move(*listing), wake);
+    auto listing = list_in_session(std::move(handles), std::move(listed), std::move(*read), torrent::torrent_list_limit());
+    slot->fill_and_wake(co_await std::move(listing), wake);
 }
 
 }  // namespace

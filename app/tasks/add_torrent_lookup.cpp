@@ -1,4 +1,4 @@
-#include "app/tasks/torrent_lookup.h"
+#include "app/tasks/add_torrent_lookup.h"
 
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
@@ -9,6 +9,7 @@
 #include "app/errors/error_sentences.h"
 #include "app/tasks/capped_fetch.h"
 #include "app/tasks/file_jobs.h"
+#include "app/tasks/session_listing.h"
 #include "i18n/tr.h"
 #include "torrent/intake/torrent_file_read.h"
 #include "torrent/session/torrent_ops.h"
@@ -21,7 +22,7 @@ std::string not_a_torrent() { return i18n::tr("this is not a magnet link or a .t
 // The source as the session takes it, or the sentence that ends the look-up.
 using Ready = std::variant<torrent::TorrentSource, std::string>;
 
-asio::awaitable<Ready> ready_source(TorrentLookupSource source, const std::string& unreadable) {
+asio::awaitable<Ready> ready_source(AddTorrentSource source, const std::string& unreadable) {
     if (auto* magnet = std::get_if<MagnetSource>(&source)) co_return torrent::TorrentSource{magnet->link, true};
     if (auto* address = std::get_if<TorrentAddressSource>(&source)) {
         TorrentFetch fetched = co_await fetch_torrent_file(std::move(address->options), std::move(address->headers),
@@ -41,15 +42,14 @@ asio::awaitable<Ready> ready_source(TorrentLookupSource source, const std::strin
     co_return torrent::TorrentSource{std::move(**read), false};
 }
 
-asio::awaitable<TorrentLookupOutcome> look_up(TorrentLookup& lookup) {
+asio::awaitable<AddTorrentOutcome> look_up(AddTorrentLookup& lookup) {
     Ready ready = co_await ready_source(std::move(lookup.source), lookup.unreadable_message);
     if (auto* sentence = std::get_if<std::string>(&ready)) co_return std::move(*sentence);
-    auto session = co_await torrent::start_torrent_session(*lookup.handles, std::move(lookup.listed));
-    if (!session) co_return std::move(session.error());
-    torrent::LookupAnswer answer = co_await torrent::list_torrent(
-        lookup.limit, std::move(*session), std::move(std::get<torrent::TorrentSource>(ready)));
-    if (!answer) co_return errors::torrent_error_text(answer.error());
-    co_return std::move(*answer);
+    auto listing = list_in_session(std::move(lookup.handles), std::move(lookup.listed),
+                                   std::move(std::get<torrent::TorrentSource>(ready)), lookup.limit);
+    auto listed = co_await std::move(listing);
+    if (!listed) co_return std::move(listed.error());
+    co_return std::move(*listed);
 }
 
 }  // namespace
@@ -59,13 +59,13 @@ TorrentFileSource torrent_file_source(std::string_view typed) {
     return {std::filesystem::path(typed)};
 }
 
-asio::awaitable<void> torrent_lookup_task(TorrentLookup lookup) {
-    TorrentLookupOutcome outcome = co_await look_up(lookup);
+asio::awaitable<void> add_torrent_lookup_task(AddTorrentLookup lookup) {
+    AddTorrentOutcome outcome = co_await look_up(lookup);
     lookup.slot->fill_and_wake(std::move(outcome), lookup.wake);
 }
 
-void start_torrent_lookup(const asio::any_io_executor& runtime, TorrentLookup lookup) {
-    asio::co_spawn(runtime, torrent_lookup_task(std::move(lookup)), asio::detached);
+void start_add_torrent_lookup(const asio::any_io_executor& runtime, AddTorrentLookup lookup) {
+    asio::co_spawn(runtime, add_torrent_lookup_task(std::move(lookup)), asio::detached);
 }
 
 }  // namespace harvel::app

@@ -25,7 +25,7 @@
 namespace harvel::app {
 
 // A magnet link has this long to bring its file list from peers.
-inline constexpr std::chrono::seconds torrent_lookup_limit{180};
+inline constexpr std::chrono::seconds add_torrent_lookup_limit{180};
 
 struct MagnetSource {
     std::string link;
@@ -39,28 +39,28 @@ struct TorrentAddressSource {
 struct TorrentFileSource {
     std::filesystem::path path;
 };
-using TorrentLookupSource = std::variant<MagnetSource, TorrentAddressSource, TorrentFileSource>;
+using AddTorrentSource = std::variant<MagnetSource, TorrentAddressSource, TorrentFileSource>;
 
 // A path as typed or pasted: only its surrounding double quotes go.
 TorrentFileSource torrent_file_source(std::string_view typed);
 
 // The listing, or the sentence the window shows.
-using TorrentLookupOutcome = std::variant<torrent::TorrentInfo, std::string>;
-using TorrentLookupSlot = ResultSlot<TorrentLookupOutcome>;
+using AddTorrentOutcome = std::variant<torrent::TorrentInfo, std::string>;
+using AddTorrentSlot = ResultSlot<AddTorrentOutcome>;
 
-struct TorrentLookup {
-    TorrentLookupSource source;
+struct AddTorrentLookup {
+    AddTorrentSource source;
     std::shared_ptr<torrent::SessionHandles> handles;
     torrent::ListedKeys listed;
-    std::shared_ptr<TorrentLookupSlot> slot;
+    std::shared_ptr<AddTorrentSlot> slot;
     // What a local file that cannot be read shows.
     std::string unreadable_message;
     WakeFunction wake;
-    std::chrono::milliseconds limit = torrent_lookup_limit;
+    std::chrono::milliseconds limit = add_torrent_lookup_limit;
 };
 
-asio::awaitable<void> torrent_lookup_task(TorrentLookup lookup);
+asio::awaitable<void> add_torrent_lookup_task(AddTorrentLookup lookup);
 // Detached on `runtime`.
-void start_torrent_lookup(const asio::any_io_executor& runtime, TorrentLookup lookup);
+void start_add_torrent_lookup(const asio::any_io_executor& runtime, AddTorrentLookup lookup);
 
 }  // namespace harvel::app
