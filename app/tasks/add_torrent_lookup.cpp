@@ -42,7 +42,7 @@ asio::awaitable<Ready> ready_source(AddTorrentSource source, const std::string& 
     co_return torrent::TorrentSource{std::move(**read), false};
 }
 
-asio::awaitable<AddTorrentOutcome> look_up(AddTorrentLookup& lookup) {
+asio::awaitable<AddTorrentAnswer> look_up(AddTorrentLookup& lookup) {
     Ready ready = co_await ready_source(std::move(lookup.source), lookup.unreadable_message);
     if (auto* sentence = std::get_if<std::string>(&ready)) co_return std::move(*sentence);
     auto listing = list_in_session(std::move(lookup.handles), std::move(lookup.listed),
@@ -60,7 +60,7 @@ TorrentFileSource torrent_file_source(std::string_view typed) {
 }
 
 asio::awaitable<void> add_torrent_lookup_task(AddTorrentLookup lookup) {
-    AddTorrentOutcome outcome = co_await look_up(lookup);
+    AddTorrentAnswer outcome = co_await look_up(lookup);
     lookup.slot->fill_and_wake(std::move(outcome), lookup.wake);
 }
 

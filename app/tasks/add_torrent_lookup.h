@@ -45,8 +45,8 @@ using AddTorrentSource = std::variant<MagnetSource, TorrentAddressSource, Torren
 TorrentFileSource torrent_file_source(std::string_view typed);
 
 // The listing, or the sentence the window shows.
-using AddTorrentOutcome = std::variant<torrent::TorrentInfo, std::string>;
-using AddTorrentSlot = ResultSlot<AddTorrentOutcome>;
+using AddTorrentAnswer = std::variant<torrent::TorrentInfo, std::string>;
+using AddTorrentSlot = ResultSlot<AddTorrentAnswer>;
 
 struct AddTorrentLookup {
     AddTorrentSource source;

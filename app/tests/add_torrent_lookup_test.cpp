@@ -46,7 +46,7 @@ protected:
     }
     ~TorrentLookupTest() override { runtime->block_on(torrent::stop_torrent_session(*handles)); }
     // The slot's content once the task filled it, and whether it woke us.
-    AddTorrentOutcome look_up(AddTorrentSource source, std::chrono::milliseconds limit = 30s) {
+    AddTorrentAnswer look_up(AddTorrentSource source, std::chrono::milliseconds limit = 30s) {
         auto slot = AddTorrentSlot::make_empty();
         auto woken = std::make_shared<std::promise<void>>();
         auto wake = woken->get_future();
@@ -63,7 +63,7 @@ protected:
     std::shared_ptr<torrent::SessionHandles> handles;
 };
 
-std::string sentence(const AddTorrentOutcome& outcome) {
+std::string sentence(const AddTorrentAnswer& outcome) {
     const auto* text = std::get_if<std::string>(&outcome);
     return text ? *text : "a listing";
 }
@@ -72,7 +72,7 @@ TEST_F(TorrentLookupTest, AServedMagnetGivesItsListingAndAnUnservedOneEndsInTime
     torrent::ops_rig::Shared shared("looked", {30000, 20000}, 1);
     ASSERT_TRUE(shared.swarm);
     const std::string link = "magnet:?xt=urn:btih:" + shared.key + "&x.pe=" + shared.swarm->seeders().at(0);
-    const AddTorrentOutcome served = look_up(MagnetSource{link});
+    const AddTorrentAnswer served = look_up(MagnetSource{link});
     const auto* info = std::get_if<torrent::TorrentInfo>(&served);
     ASSERT_NE(info, nullptr) << sentence(served);
     EXPECT_EQ(info->name, "looked");
@@ -98,7 +98,7 @@ TEST_F(TorrentLookupTest, AnAddressIsReadUpToTheCapAndOnlyATorrentIsListed) {
     server->put("/over.torrent", testing::Body::bytes(padded_torrent(metainfo, 10'485'761)));
     server->put("/page.html", testing::Body::bytes("<html><body>not here</body></html>"));
 
-    const AddTorrentOutcome exact = look_up(address("/exact.torrent"));
+    const AddTorrentAnswer exact = look_up(address("/exact.torrent"));
     const auto* info = std::get_if<torrent::TorrentInfo>(&exact);
     ASSERT_NE(info, nullptr) << sentence(exact);
     EXPECT_EQ(info->name, "fetched.bin");
@@ -112,7 +112,7 @@ TEST_F(TorrentLookupTest, AFileOnDiskIsReadWithItsQuotesAndItsFailuresAreSentenc
     const testing::TempFolder made;
     ASSERT_TRUE(testing::make_swarm_torrent(made.path(), "local one.bin", {5000}));
     const fs::path file = made.path() / "local one.bin.torrent";
-    const AddTorrentOutcome quoted = look_up(torrent_file_source("\"" + file.string() + "\""));
+    const AddTorrentAnswer quoted = look_up(torrent_file_source("\"" + file.string() + "\""));
     const auto* info = std::get_if<torrent::TorrentInfo>(&quoted);
     ASSERT_NE(info, nullptr) << sentence(quoted);
     EXPECT_EQ(info->name, "local one.bin");
