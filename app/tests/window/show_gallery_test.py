@@ -29,7 +29,7 @@ MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
 NOT_BUILT = ("rss", "rss:rules", "batch", "scheduler", "video-page", "video-subs:en", "video-helpers",
              "video-adaptive:runtime", "video-playlist:sample", "torrent-settings", "add-trackers", "helpers",
-             "gallery", "existing-files")
+             "gallery")
 
 
 def shot_name(word):
@@ -147,6 +147,7 @@ def run(gallery):
     show("start", "updates", ".*[Uu]pdate.*")
     show("start", "extension", "Add Harvel to your browser")
     show("start", "safari-steps", "Add Harvel to your browser")
+    show("start", "existing-files", "Files already there")
     show("start", "move-rename", "zenity")  # the file picker asks for the new name
     show("channel", "category:Music", ".*[Cc]ategor.*")
     show("channel", "category-delete:Music", ".*[Dd]elete.*|Harvel")
