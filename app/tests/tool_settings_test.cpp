@@ -17,7 +17,7 @@ TEST_F(ToolSettingsFromFrames, TheCookieBrowserFollowsTheSettings) {
     struct Case {
         std::string name;
         std::string profile;
-        std::optional<std::string> spec;
+        std::optional<std::string> browser;
     };
     const Case cases[] = {
         {" Firefox ", " work ", "firefox:work"},
@@ -32,7 +32,7 @@ TEST_F(ToolSettingsFromFrames, TheCookieBrowserFollowsTheSettings) {
         app->settings.video_cookies = c.name;
         app->settings.video_cookies_profile = c.profile;
         app->run_command();
-        EXPECT_EQ(tool_settings().cookie_browser, c.spec);
+        EXPECT_EQ(tool_settings().cookie_browser, c.browser);
     }
     model::set_cookie_browser(std::nullopt);
 }

@@ -188,11 +188,11 @@ TEST(SharingGoals, ZeroLimitsActAsTheSmallestAndNothingPresentStopsOnlyByTime) {
         settings.torrent_stop_ratio = c.ratio;
         settings.torrent_stop_minutes_on = c.time_on;
         settings.torrent_stop_minutes = c.minutes;
-        model::TorrentSpec spec;
-        spec.uploaded = c.uploaded;
-        spec.seeded_secs = c.seeded;
-        EXPECT_EQ(goal_reached(sharing_goals(settings), spec, c.present), c.reached) << c.what;
-        EXPECT_EQ(keeps_sharing(sharing_goals(settings), spec, c.present), !c.reached) << c.what;
+        model::TorrentSpec row_torrent;
+        row_torrent.uploaded = c.uploaded;
+        row_torrent.seeded_secs = c.seeded;
+        EXPECT_EQ(goal_reached(sharing_goals(settings), row_torrent, c.present), c.reached) << c.what;
+        EXPECT_EQ(keeps_sharing(sharing_goals(settings), row_torrent, c.present), !c.reached) << c.what;
     }
 }
 

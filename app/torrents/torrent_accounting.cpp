@@ -89,38 +89,38 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     bool counters_changed = false;
     for (model::Item& row : items) {
         if (!row.torrent) continue;
-        model::TorrentSpec& spec = *row.torrent;
-        seen.insert(spec.hash);
-        const auto snapshot = torrent::torrent_snapshot(table, spec.hash);
+        model::TorrentSpec& row_torrent = *row.torrent;
+        seen.insert(row_torrent.hash);
+        const auto snapshot = torrent::torrent_snapshot(table, row_torrent.hash);
         if (!snapshot) continue;
         const bool checking = snapshot->phase == 0;
         const bool sharing = snapshot->phase == 2;
         live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt,
                         snapshot->live_peers, snapshot->upload_speed};
-        if (const std::uint64_t grown = control.counter_increase(spec.hash, snapshot->uploaded_bytes); grown > 0) {
-            spec.uploaded += grown;
+        if (const std::uint64_t grown = control.counter_increase(row_torrent.hash, snapshot->uploaded_bytes); grown > 0) {
+            row_torrent.uploaded += grown;
             counters_changed = true;
         }
         if (sharing && seconds > 0) {
-            spec.seeded_secs += seconds;
+            row_torrent.seeded_secs += seconds;
             counters_changed = true;
         }
         if (sharing) {
-            if (const auto reached = goal_reached(goals, spec, snapshot->have_bytes)) {
-                control.let_go(spec.hash);
+            if (const auto reached = goal_reached(goals, row_torrent, snapshot->have_bytes)) {
+                control.let_go(row_torrent.hash);
                 if (*reached == GoalReached::Ratio) {
-                    const double ratio = static_cast<double>(spec.uploaded) / static_cast<double>(snapshot->have_bytes);
+                    const double ratio = static_cast<double>(row_torrent.uploaded) / static_cast<double>(snapshot->have_bytes);
                     row.log_line(i18n::format_named(i18n::tr("Sharing stopped: the share ratio reached {ratio}"),
                                                     {{"ratio", i18n::format_decimal(ratio, 2)}}));
                 } else {
                     row.log_line(i18n::format_named(i18n::tr("Sharing stopped after sharing for {time}"),
-                                                    {{"time", model::duration_text(static_cast<double>(spec.seeded_secs))}}));
+                                                    {{"time", model::duration_text(static_cast<double>(row_torrent.seeded_secs))}}));
                 }
                 list_changed = true;
             }
         }
-        const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, spec, snapshot->have_bytes);
-        if (!row.job) control.set_own_limits(spec.hash, spec.upload_limit);
+        const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, row_torrent, snapshot->have_bytes);
+        if (!row.job) control.set_own_limits(row_torrent.hash, row_torrent.upload_limit);
         apply_check_end(control, row, *snapshot, keeps);
     }
     torrent_state.live = std::move(live);
