@@ -170,8 +170,9 @@ TEST(PremiumLinkLabels, NameTheServiceAndTheAccountsLabelAsOneLeftToRightRun) {
 
 class CommandLineLookUp : public AccountsTest {
 protected:
+    // Outlives the unlockers it makes: their clients hold its channels.
+    engine::Runtime runtime{2};
     CliUnlock look_up(model::Settings settings) {
-        engine::Runtime runtime(2);
         return runtime.block_on(unlocker_from_settings(std::move(settings), model::net_config_snapshot(), url(file_link)));
     }
 };
