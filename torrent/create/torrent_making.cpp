@@ -149,6 +149,11 @@ std::string hex_of(const lt::sha1_hash& hash) {
 std::expected<MadeTorrent, MakeFailure> make_torrent(const std::filesystem::path& path) {
     auto files = source_files(path);
     if (!files) return std::unexpected(std::move(files.error()));
+    // The engine would refuse it with words about v2 file trees.
+    if (std::ranges::all_of(*files, [](const SourceFile& file) { return file.size == 0; })) {
+        return std::unexpected(
+            MakeFailure{"nothing to share in " + quoted(path) + ": a torrent needs at least one byte", std::nullopt});
+    }
     try {
         lt::file_storage storage;
         for (const SourceFile& file : *files) {

@@ -194,10 +194,16 @@ class CreateTest(Case):
 
     def test_creation_failures_name_the_path(self):
         single = os.path.join(SOURCE, "b.bin")
+        # Only a 0-byte file and an empty folder: no piece to hash.
+        empty = os.path.join(self.tmp, "empty")
+        os.makedirs(os.path.join(empty, "nothing"))
+        open(os.path.join(empty, "zero"), "w").close()
         cases = [
             ([os.path.join(self.tmp, 'no "such"'), "-o", os.path.join(self.tmp, "n.torrent")],
              'path "%s/no \\"such\\"" doesn\'t exist' % self.tmp),
             (["/", "-o", os.path.join(self.tmp, "n.torrent")], 'cannot determine basename of "/"'),
+            ([empty, "-o", os.path.join(self.tmp, "n.torrent")],
+             'nothing to share in "%s": a torrent needs at least one byte' % empty),
             ([single, "-o", os.path.join(self.tmp, "missing", "n.torrent")], "No such file or directory"),
         ]
         for args, message in cases:
