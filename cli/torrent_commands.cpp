@@ -45,8 +45,8 @@ void print_err(std::string text) { write_console({Stream::Err, std::move(text)})
 CommandOutcome fail(std::string message) { return std::unexpected(CommandError(std::move(message))); }
 CommandOutcome fail(const torrent::TorrentError& error) { return fail(torrent::torrent_error_display(error)); }
 
-// The session's records go to the log; the console shows none of them, and
-// under --json nothing but JSON.
+// The session's records reach the console as `get`'s do (warnings, unless
+// QRV_LOG says otherwise); under --json nothing but JSON.
 void start_torrent_log(bool json) {
     logging::LineDestination console = &write_log_line;
     if (json) console = [](std::string_view) {};
