@@ -35,6 +35,7 @@
 #include "app/core/change_flag.h"
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
+#include "app/core/running_rows.h"
 #include "app/torrents/existing_files.h"
 #include "app/torrents/torrent_files_view.h"
 #include "app/dialogs/add_url_state.h"
@@ -893,6 +894,7 @@ private:
     std::shared_ptr<std::atomic<bool>> answers_writing_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<Instant> last_periodic_;
     std::uint64_t row_changes_seen_ = 0;
+    RunningRows running_rows_;
     std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;

@@ -92,10 +92,7 @@ void App::periodic_stages() {
     if (last_periodic_ && now - *last_periodic_ <= periodic_every) return;
     last_periodic_ = now;
     crash::set_frame_stage(crash::FrameStage::CrashRecord);
-    report_app_state(items.size(),
-                     static_cast<std::uint64_t>(std::count_if(
-                         items.begin(), items.end(), [](const model::Item& item) { return item.job.has_value(); })),
-                     queues.size(), crash::take_record(), ctx->pixels_per_point());
+    report_app_state(items.size(), running_rows_.size(), queues.size(), crash::take_record(), ctx->pixels_per_point());
     // The peer blocklist is kept current for the session's next start.
     crash::set_frame_stage(crash::FrameStage::Torrents);
     torrent_accounting();
@@ -105,6 +102,7 @@ void App::periodic_stages() {
 void App::take_job_messages() {
     finish_torrent_adds();
     copy_read_magnets();
+    take_type_names(*this);
     auto queued = model::take_notices();
     if (queued.empty()) return;
     // Every one is shown, one after another, in the order raised.
@@ -140,17 +138,18 @@ void App::refresh_rows() {
     completed_this_frame.clear();
     failed_this_frame.clear();
     const auto now = clock->now();
-    for (auto& item : items) {
+    // Only a running row changes here: the rest of the list is not walked.
+    running_rows_.each(items, [&](model::Item& item) {
         const RowChange change = refresh_item_row(item, now);
         if (change.changed) list_changed = true;
-        if (!change.ended) continue;
+        if (!change.ended) return;
         if (item.status == model::Status::Complete) {
             item.moved_away = false;
             completed_this_frame.push_back(item.id);
         } else if (item.status == model::Status::Error) {
             failed_this_frame.push_back(item.id);
         }
-    }
+    });
 }
 
 void App::progress_stage() {
@@ -166,8 +165,7 @@ void App::progress_stage() {
     run_schedules();
     report_ended_rows();
     const auto now = clock->now();
-    const bool running = std::any_of(items.begin(), items.end(), [](const model::Item& item) { return item.job; });
-    if (running) {
+    if (!running_rows_.empty()) {
         ctx->request_repaint_after(running_repaint);
         if (now - last_save_ > running_save_every) list_changed = true;
     }

@@ -170,6 +170,7 @@ void App::run_started(model::Item& item, Transfer transfer, std::string started,
                       bool want_window) {
     item.log_line(std::move(started));
     attach_run(item, std::move(transfer), clock->now());
+    running_rows_.add(item.id);
     if (boxed) row_run(item)->own_limit = boxed;
     item.status = model::Status::Downloading;
     item.error.reset();

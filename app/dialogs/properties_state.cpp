@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/launch/spawn.h"
 #include "engine/http/retry_rules.h"
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
@@ -26,6 +27,10 @@ std::string ascii_upper(std::string text) {
 std::string type_name_of(const std::string& file_name) {
     // GIO names a type it cannot tell "unknown": no name for the user.
     if (auto name = platform::file_type_name(file_name); name && !name->empty() && *name != "unknown") return *name;
+    return extension_type_name(file_name);
+}
+
+std::string extension_type_name(const std::string& file_name) {
     const auto dot = file_name.rfind('.');
     if (dot == std::string::npos || dot + 1 == file_name.size()) return i18n::tr("File");
     return i18n::format_named(i18n::tr("{ext} File"), {{"ext", ascii_upper(file_name.substr(dot + 1))}});
@@ -47,7 +52,7 @@ PropertiesState properties_state_of(const model::Item& row) {
         state.password = row.own_login->password;
     }
     state.direct = row.direct;
-    state.type_name = type_name_of(row.file_name);
+    state.type_name = extension_type_name(row.file_name);
     return state;
 }
 
@@ -89,7 +94,24 @@ void open_properties_window(App& app, std::uint64_t id) {
         app.properties_to_front.push_back(id);
         return;
     }
-    if (const model::Item* row = app.find_item(id)) app.properties_dialogs.push_back(properties_state_of(*row));
+    const model::Item* row = app.find_item(id);
+    if (!row) return;
+    PropertiesState state = properties_state_of(*row);
+    state.type_lookup = ResultSlot<std::string>::make_empty();
+    launch::spawn_named("type name", [slot = state.type_lookup, name = row->file_name, wake = app.window_wake()] {
+        slot->fill_and_wake(type_name_of(name), wake);
+    });
+    app.properties_dialogs.push_back(std::move(state));
+}
+
+void take_type_names(App& app) {
+    for (PropertiesState& state : app.properties_dialogs) {
+        if (!state.type_lookup) continue;
+        if (auto name = state.type_lookup->take()) {
+            state.type_name = std::move(*name);
+            state.type_lookup.reset();
+        }
+    }
 }
 
 }  // namespace harvel::app

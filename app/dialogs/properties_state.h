@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/dialogs/result_maps.h"
+#include "app/tasks/result_slot.h"
 #include "model/records/item.h"
 
 namespace harvel::app {
@@ -30,15 +32,24 @@ struct PropertiesState {
     // finds it: the "Through {service}" box shows only with one.
     std::optional<std::string> service;
     bool shows_other_address = false;  // the box holds an address that is not the row's
-    // "Type:", asked of the desktop's type names once when it opened.
+    // "Type:": "{EXT} File" until the desktop's type names, asked by a job
+    // when the window opened (they are files the window thread never
+    // reads), have answered in `type_lookup`.
     std::string type_name;
+    std::shared_ptr<ResultSlot<std::string>> type_lookup;
 
     bool operator==(const PropertiesState&) const = default;
 };
 
+// The state with the type named by its extension alone.
 PropertiesState properties_state_of(const model::Item& row);
 // The desktop's name for the file's type, else "{EXT} File", else "File".
+// Reads the desktop's type database: a job's, never the window thread's.
 std::string type_name_of(const std::string& file_name);
+// "{EXT} File", else "File".
+std::string extension_type_name(const std::string& file_name);
+// The open windows' type names whose look-up has answered.
+void take_type_names(App& app);
 
 // Finished, running, a torrent, or another address shown: read-only.
 bool address_editable(const model::Item& row, const PropertiesState& state);

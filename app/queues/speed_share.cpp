@@ -22,12 +22,12 @@ constexpr std::uint64_t active_input_age = 60;
 std::uint64_t App::torrent_bytes_since(std::map<std::uint64_t, std::uint64_t>& seen) const {
     std::map<std::uint64_t, std::uint64_t> now_seen;
     std::uint64_t grown = 0;
-    for (const model::Item& item : items) {
-        if (!item.torrent || !item.job) continue;
+    running_rows_.each(items, [&](const model::Item& item) {
+        if (!item.torrent) return;
         const auto before = seen.find(item.id);
         if (before != seen.end() && item.downloaded > before->second) grown += item.downloaded - before->second;
         now_seen[item.id] = item.downloaded;
-    }
+    });
     seen = std::move(now_seen);
     return grown;
 }
@@ -77,8 +77,9 @@ void App::share_speed_limit() {
     const double elapsed = share.updated ? std::chrono::duration<double>(now - *share.updated).count() : 0;
     share.torrent_speed = smoothed_speed(share.torrent_speed, static_cast<double>(torrent_bytes_since(share.torrent_seen)),
                                          elapsed);
-    const bool engine_running = std::any_of(items.begin(), items.end(), [](const model::Item& item) {
-        return item.job && !item.torrent && !item.video && !item.gallery;
+    bool engine_running = false;
+    running_rows_.each(items, [&engine_running](const model::Item& item) {
+        engine_running = engine_running || (!item.torrent && !item.video && !item.gallery);
     });
     share.other_speed = engine_running ? smoothed_speed(share.other_speed, static_cast<double>(share.other_bytes), elapsed)
                                        : 0;

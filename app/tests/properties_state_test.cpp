@@ -1,10 +1,14 @@
 // "File Properties" without a window: what may change as the row stands
 // (finished, running, part-way, not started, a torrent), the address
-// check, the change set OK builds, and one window per download.
+// check, the change set OK builds, one window per download, and the type's
+// name asked off the window thread.
 
 #include "app/dialogs/properties_state.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/core/app.h"
 #include "app/core/command.h"
@@ -118,6 +122,23 @@ TEST_F(PropertiesRows, OneWindowPerDownloadAskedAgainComesForward) {
     EXPECT_EQ(app->properties_dialogs[1].id, b);
     EXPECT_EQ(app->properties_to_front, std::vector<std::uint64_t>{a});
     EXPECT_FALSE(app->message) << "no \"not available\" notice any more";
+}
+
+TEST_F(PropertiesRows, TheTypeIsNamedByItsExtensionUntilTheDesktopsNamesAnswer) {
+    auto app = make_app({}, system_clock(), true);
+    const std::uint64_t id = add_row(*app, "/file.bin", "a.zip").id;
+    app->execute_command(command_of(CommandKind::Properties), {.ids = {id}, .current = id});
+    ASSERT_EQ(app->properties_dialogs.size(), 1U);
+    // Opening the window reads none of the desktop's files on this thread.
+    EXPECT_EQ(app->properties_dialogs[0].type_name, "ZIP File");
+    ASSERT_TRUE(app->properties_dialogs[0].type_lookup);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (app->properties_dialogs[0].type_lookup && std::chrono::steady_clock::now() < until) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_FALSE(app->properties_dialogs[0].type_lookup) << "the job's answer was never taken";
+    EXPECT_EQ(app->properties_dialogs[0].type_name, type_name_of("a.zip"));
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+"""A list of 100,000 rows loses nothing through the window: the main
+window's fixture rows (the program's own) copied to 100,000 finished rows,
+opened by the real harvel, scrolled to its end and back, sorted by a
+column header twice, then ended with `harvel /exit`; every row the saved
+file holds equals the row it was loaded as, and none is missing or new.
+
+Usage: large_list_kept_test.py HARVEL HTTP_SERVE (exit 77: no Xvfb,
+openbox or a tool)"""
+import json
+import os
+
+from checks import check, finish
+from main_window_rig import row_y, rig
+
+ROWS = 100000
+HEADER_Y = row_y(0) - 17  # the list's column headers, over its first row
+HEADERS_X = (450, 700)  # two headers, from the window's left
+
+
+def hundred_thousand(data):
+    """The fixture's list grown to ROWS rows, each a finished copy of a
+    fixture row under an id, name and destination of its own; the rows as
+    written, by id."""
+    path = os.path.join(data, "downloads.json")
+    with open(path) as file:
+        stored = json.load(file)
+    models = [row for row in stored["items"] if row["status"] == "Complete"]
+    rows = []
+    for n in range(ROWS):
+        row = dict(models[n % len(models)])
+        base, dot, extension = row["file_name"].rpartition(".")
+        row.update(id=n + 1, file_name=f"{base}-{n}{dot}{extension}",
+                   dest=os.path.join(os.path.dirname(row["dest"]), f"{base}-{n}{dot}{extension}"))
+        rows.append(row)
+    stored["items"] = rows
+    stored["next_id"] = ROWS + 1
+    for queue in stored["queues"]:
+        queue["items"] = []
+    with open(path, "w") as file:
+        json.dump(stored, file)
+    return {row["id"]: row for row in rows}
+
+
+def main():
+    with rig() as r:
+        data = os.path.join(r.work, "data")
+        r.fixture(data)
+        written = hundred_thousand(data)
+        session = r.start(data)
+        for key in ("End", "Prior", "Home", "Next"):
+            session.press(key)
+        for x in HEADERS_X:
+            session.click(x, HEADER_Y, settle=1)
+        r.shot("large-list.png")
+        check("the program ends", session.exit(120), 0)
+        saved = {row["id"]: row for row in session.list_file()["items"]}
+        check("no row is lost or added", (len(saved), sorted(set(written) ^ set(saved))[:5]), (ROWS, []))
+        changed = [id for id, row in written.items() if id in saved and saved[id] != row]
+        check("every saved row is the row it was loaded as", changed[:5], [])
+        if changed:
+            first = changed[0]
+            print({key: (written[first].get(key), saved[first].get(key)) for key in
+                   set(written[first]) | set(saved[first]) if written[first].get(key) != saved[first].get(key)})
+    finish()
+
+
+if __name__ == "__main__":
+    main()
