@@ -1,7 +1,7 @@
 """A list of 100,000 rows loses nothing through the window: the main
 window's fixture rows (the program's own) copied to 100,000 finished rows,
-opened by the real harvel, scrolled to its end and back, sorted by a
-column header twice, then ended with `harvel /exit`; every row the saved
+opened by the real harvel, scrolled to its end and back, sorted by
+name both ways, then ended with `harvel /exit`; every row the saved
 file holds equals the row it was loaded as, and none is missing or new.
 
 Usage: large_list_kept_test.py HARVEL HTTP_SERVE (exit 77: no Xvfb,
@@ -14,7 +14,7 @@ from main_window_rig import row_y, rig
 
 ROWS = 100000
 HEADER_Y = row_y(0) - 17  # the list's column headers, over its first row
-HEADERS_X = (450, 700)  # two headers, from the window's left
+NAME_HEADER_X = 280  # the File Name column's header, from the window's left
 
 
 def hundred_thousand(data):
@@ -47,10 +47,11 @@ def main():
         r.fixture(data)
         written = hundred_thousand(data)
         session = r.start(data)
-        for key in ("End", "Prior", "Home", "Next"):
+        session.click(600, row_y(0))  # the list takes the keys
+        for key in ("End", "Prior", "Home", "Next", "Next"):
             session.press(key)
-        for x in HEADERS_X:
-            session.click(x, HEADER_Y, settle=1)
+        for _ in range(2):  # by name, down then up
+            session.click(NAME_HEADER_X, HEADER_Y, settle=1)
         r.shot("large-list.png")
         check("the program ends", session.exit(120), 0)
         saved = {row["id"]: row for row in session.list_file()["items"]}
