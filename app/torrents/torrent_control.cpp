@@ -62,11 +62,21 @@ void TorrentControl::set_limit(AppliedLimit& applied, bool on, std::uint64_t rat
     if (!running) return;
     if (applied.session.lock() == running && applied.on == on && applied.rate == rate) return;
     applied = {running, on, rate};
-    asio::post(handles_->executor, [running, on, rate, download] {
+    // Two posts may run out of order on the runtime's threads: each hands
+    // over the latest pair, one at a time, so the last one stored holds.
+    // The window thread never takes the hand-over lock, which is held
+    // while the engine's thread answers.
+    asio::post(handles_->executor, [running, handles = handles_, hand_over = limit_hand_over_, download] {
+        const std::scoped_lock handing(*hand_over);
+        torrent::RatePair latest;
+        {
+            const std::scoped_lock lock(handles->lock);
+            latest = download ? handles->download : handles->upload;
+        }
         if (download) {
-            torrent::set_session_download_limit(*running, on, rate);
+            torrent::set_session_download_limit(*running, latest.on, latest.rate);
         } else {
-            torrent::set_session_upload_limit(*running, on, rate);
+            torrent::set_session_upload_limit(*running, latest.on, latest.rate);
         }
     });
 }

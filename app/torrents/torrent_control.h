@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -94,6 +95,7 @@ private:
     std::map<std::string, std::uint64_t> counters_;
     AppliedLimit download_;
     AppliedLimit upload_;
+    std::shared_ptr<std::mutex> limit_hand_over_ = std::make_shared<std::mutex>();
 };
 
 }  // namespace harvel::app

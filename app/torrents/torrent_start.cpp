@@ -18,6 +18,11 @@ void set_state(TorrentCells& cells, TorrentTaskState state) {
     cells.state = std::move(state);
 }
 
+std::uint8_t latest_order(TorrentCells& cells) {
+    const std::scoped_lock lock(cells.order_lock);
+    return cells.piece_order;
+}
+
 asio::awaitable<std::optional<std::string>> add_from_kept(const torrent::SharedSession& session, const TorrentStart& start) {
     if (!start.torrents_folder) co_return i18n::tr("no data folder");
     auto reading = [kept = kept_torrent_path(*start.torrents_folder, start.key)] { return torrent::read_whole_file(kept); };
@@ -46,10 +51,7 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
     }
     std::optional<std::string> failed;
     if (torrent::has_torrent(**session, start.key)) {
-        {
-            const std::scoped_lock lock(cells->order_lock);
-            (void)torrent::set_torrent_mode(**session, start.key, cells->piece_order);
-        }
+        (void)torrent::set_torrent_mode(**session, start.key, latest_order(*cells));
         if (auto refused = co_await torrent::resume_torrent(*session, start.key)) failed = errors::torrent_error_text(*refused);
     } else {
         failed = co_await add_from_kept(*session, start);
@@ -63,14 +65,20 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
         const std::scoped_lock files_held(cells->files_lock);
         cells->files = std::move(files);
     }
-    // Under both cells: a setter of the row either ran before and is applied
-    // here, or sees Running and applies its own value.
-    const std::scoped_lock lock(cells->limits_lock, cells->order_lock);
-    set_state(*cells, TorrentRunning{*session});
-    const OwnLimits& limits = cells->limits;
+    // A setter of the row either ran before Running and is handed over
+    // here, or sees Running and posts a hand-over, which waits for this one.
+    const std::scoped_lock handing(cells->hand_over);
+    OwnLimits limits;
+    std::uint8_t order = 2;
+    {
+        const std::scoped_lock lock(cells->limits_lock, cells->order_lock);
+        set_state(*cells, TorrentRunning{*session});
+        limits = cells->limits;
+        order = cells->piece_order;
+    }
     (void)torrent::set_torrent_limits(**session, start.key, limits.download_on, limits.download, limits.upload_on,
                                       limits.upload);
-    (void)torrent::set_torrent_mode(**session, start.key, cells->piece_order);
+    (void)torrent::set_torrent_mode(**session, start.key, order);
 }
 
 }  // namespace harvel::app

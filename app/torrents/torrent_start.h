@@ -38,8 +38,12 @@ struct OwnLimits {
 };
 
 // What the row's transfer and its tasks share, each under its own lock,
-// taken limits before piece order and never across a suspension.
+// taken limits before piece order and never across a suspension. The
+// hand-overs to the engine run one at a time under `hand_over`, which the
+// window thread never takes: each reads the cells' latest values, so the
+// last value set holds whatever order the runtime runs them in.
 struct TorrentCells {
+    std::mutex hand_over;
     std::mutex limits_lock;
     OwnLimits limits;
     std::mutex order_lock;

@@ -141,12 +141,15 @@ std::optional<torrent::TorrentView> TorrentTransfer::details() const {
 void TorrentTransfer::apply_limits() const {
     const auto running = session();
     if (!running) return;
-    OwnLimits limits;
-    {
-        const std::scoped_lock lock(cells_->limits_lock);
-        limits = cells_->limits;
-    }
-    asio::post(runtime_, [running, key = key_, limits] {
+    // Posts may run out of order on the runtime's threads: each hands over
+    // the cells' latest values (see TorrentCells).
+    asio::post(runtime_, [running, key = key_, cells = cells_] {
+        const std::scoped_lock handing(cells->hand_over);
+        OwnLimits limits;
+        {
+            const std::scoped_lock lock(cells->limits_lock);
+            limits = cells->limits;
+        }
         (void)torrent::set_torrent_limits(*running, key, limits.download_on, limits.download, limits.upload_on,
                                           limits.upload);
     });
@@ -159,7 +162,15 @@ void TorrentTransfer::set_piece_order(std::uint8_t order) {
     }
     const auto running = session();
     if (!running) return;
-    asio::post(runtime_, [running, key = key_, order] { (void)torrent::set_torrent_mode(*running, key, order); });
+    asio::post(runtime_, [running, key = key_, cells = cells_] {
+        const std::scoped_lock handing(cells->hand_over);
+        std::uint8_t latest = 2;
+        {
+            const std::scoped_lock lock(cells->order_lock);
+            latest = cells->piece_order;
+        }
+        (void)torrent::set_torrent_mode(*running, key, latest);
+    });
 }
 
 void TorrentTransfer::set_upload_limit(std::optional<std::uint64_t> rate) {
