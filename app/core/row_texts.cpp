@@ -42,7 +42,7 @@ std::string extension_of(const std::string& name) {
 
 RowLive row_live(const model::Item& item) {
     const RowRun* run = row_run(item);
-    if (!run) return {};
+    if (!run) return {.peers = item.torrent_peers, .upload_speed = item.torrent_upload_speed};
     RowLive live{.snapshot = run->live ? &*run->live : nullptr, .transfer = true, .speed = run->speed};
     if (const TorrentTransfer* torrent = torrent_transfer(item)) {
         const TorrentCounts counts = torrent->counts();
@@ -169,6 +169,8 @@ RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {
             .added = item.added,
             .torrent = item.torrent.has_value(),
             .uploaded = item.torrent ? item.torrent->uploaded : 0,
+            .peers = item.torrent_peers,
+            .upload_speed = item.torrent_upload_speed,
             .remote = item.remote.has_value(),
             .video = item.video.has_value(),
             .locale = locale_,
@@ -178,7 +180,8 @@ RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {
 bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
     return key.status == item.status && key.downloaded == item.downloaded && key.size == item.size &&
            key.torrent == item.torrent.has_value() &&
-           key.uploaded == (item.torrent ? item.torrent->uploaded : 0) && key.remote == item.remote.has_value() &&
+           key.uploaded == (item.torrent ? item.torrent->uploaded : 0) && key.peers == item.torrent_peers &&
+           key.upload_speed == item.torrent_upload_speed && key.remote == item.remote.has_value() &&
            key.video == item.video.has_value() && key.locale == locale_ && key.regional == regional_ &&
            key.file_name == item.file_name && key.error == item.error && key.description == item.description &&
            key.last_try == item.last_try && key.added == item.added;

@@ -23,7 +23,8 @@ struct RowLive {
     const engine::DownloadSnapshot* snapshot = nullptr;
     bool transfer = false;
     double speed = 0;
-    // A running torrent's, as the session last counted them.
+    // A torrent's, as the session last counted them: a running one's from
+    // its transfer, else the row's as the torrent step read them.
     std::uint64_t peers = 0;
     double upload_speed = 0;  // bytes per second
 };
@@ -84,6 +85,8 @@ private:
         std::optional<std::string> added;
         bool torrent;
         std::uint64_t uploaded;
+        std::uint64_t peers;
+        double upload_speed;
         bool remote;
         bool video;
         std::size_t locale;

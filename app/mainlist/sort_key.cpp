@@ -65,7 +65,9 @@ SortKey row_sort_key(const model::Item& row, std::uint64_t column, std::uint64_t
             if (!row.torrent || row.downloaded == 0) return {.number = 0, .text = {}};
             return {.number = static_cast<double>(row.torrent->uploaded) / static_cast<double>(row.downloaded),
                     .text = {}};
-        default: return {};  // peers and upload speed: no torrent session, so 0
+        case 10: return {.number = row.torrent ? static_cast<double>(row_live(row).peers) : 0, .text = {}};
+        case 12: return {.number = row.torrent ? row_live(row).upload_speed : 0, .text = {}};
+        default: return {};
     }
 }
 

@@ -79,6 +79,12 @@ TEST(DisplayOrder, SortKeyOfEachColumn) {
     const model::Item unknown = row(9, "y", std::nullopt);
     model::Item torrent = row(10, "t", 100);
     torrent.torrent.emplace();
+    model::Item sharing = row(11, "s", 100, model::Status::Complete);  // without a job
+    sharing.torrent.emplace();
+    sharing.torrent_peers = 3;
+    sharing.torrent_upload_speed = 2048;
+    model::Item web = row(12, "w", 100);
+    web.torrent_peers = 3;  // never shown for a row that is no torrent
     const double most = std::numeric_limits<double>::max();
     const struct {
         const model::Item* item;
@@ -90,6 +96,7 @@ TEST(DisplayOrder, SortKeyOfEachColumn) {
         {&done, 3, 2, ""},          {&half, 4, 100, ""},   {&unknown, 4, most, ""}, {&half, 5, 0, ""},
         {&half, 6, 86400 * 400, ""}, {&unknown, 6, 0, ""}, {&half, 7, 0, "holiday"}, {&half, 8, 7, ""},
         {&torrent, 9, 1, ""},       {&half, 9, 0, ""},     {&torrent, 11, 0, ""},  {&torrent, 10, 0, ""},
+        {&sharing, 10, 3, ""},      {&sharing, 12, 2048, ""}, {&web, 10, 0, ""},     {&torrent, 12, 0, ""},
     };
     for (const auto& c : cases) {
         const SortKey key = mainlist::row_sort_key(*c.item, c.column, 3);

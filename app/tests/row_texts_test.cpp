@@ -115,12 +115,18 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
     cache.start_frame();
     for (int change = 0; change < 10'000; ++change) {
         model::Item& item = rows[random() % rows.size()];
-        switch (random() % 6) {
+        switch (random() % 7) {
             case 0: item.status = static_cast<model::Status>(random() % 5); break;
             case 1: item.downloaded = random() % 5000; break;
             case 2: item.size = random() % 2 ? std::optional<std::uint64_t>(random() % 5000 + 1) : std::nullopt; break;
             case 3: item.file_name = "file" + std::to_string(random() % 50) + (random() % 2 ? ".zip" : ""); break;
             case 4: item.error = random() % 2 ? std::optional<std::string>("failed") : std::nullopt; break;
+            case 5:
+                // A torrent sharing without a job: its figures as the torrent step read them.
+                item.torrent = model::TorrentSpec{};
+                item.torrent_peers = random() % 4;
+                item.torrent_upload_speed = static_cast<double>(random() % 3) * 1000.0;
+                break;
             default:
                 if (random() % 2) {
                     item.video = model::VideoSpec{};
@@ -129,10 +135,11 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
                 }
         }
         const bool marked = random() % 2;
-        ASSERT_EQ(cache.texts(item, {}, marked), row_texts(item, {}, marked)) << "change " << change;
+        ASSERT_EQ(cache.texts(item, row_live(item), marked), row_texts(item, row_live(item), marked)) << "change " << change;
         // Most rows did not change since they were last asked: kept texts.
         const model::Item& other = rows[random() % rows.size()];
-        ASSERT_EQ(cache.texts(other, {}, false), row_texts(other, {}, false)) << "change " << change;
+        ASSERT_EQ(cache.texts(other, row_live(other), false), row_texts(other, row_live(other), false))
+            << "change " << change;
     }
 }
 

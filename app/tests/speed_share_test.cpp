@@ -1,6 +1,7 @@
 // The global speed limit's split between the torrent session and the
 // other transfers, the torrent side's slow raises, and the global limiter
-// an App hands its engine downloads.
+// an App hands its engine downloads; the split against a real seeder and
+// the loopback server, read back from the torrent session.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,15 @@
 
 #include "app/queues/speed_share.h"
 #include "app/tests/app_rig.h"
+#include "app/tests/torrent_control_rig.h"
+#include "testing/torrent_swarm.h"
+#include "torrent/session/lab_peers.h"
+#include "torrent/tests/engine_peek.h"
 
 namespace harvel::app {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 TEST(SpeedShare, EachSideGetsHalfAndWhatTheOtherLeaves) {
@@ -63,6 +69,64 @@ TEST_F(SpeedShareAppTest, TheGlobalLimiterGetsTheOtherTransfersShare) {
     app->settings.global_limit_on = false;
     app->run_command();
     EXPECT_FALSE(app->limiter->rate());
+}
+
+// A torrent row from a seeder held to 300,000 B/s and an engine download
+// from the loopback server held to as much, under a limit of 1 MiB/s: each
+// side's speed moves the other's share.
+TEST_F(SpeedShareAppTest, TheSplitFollowsTheTorrentRowAndTheEngineDownloadAsTheSessionReadsIt) {
+    setenv("QRV_TEST_TORRENT_LOOPBACK", "", 1);
+    if (!torrent::loopback_test_nodes()) GTEST_SKIP() << "a session started before the loopback mode was set";
+    constexpr std::uint64_t rate = 300'000;
+    constexpr int limit = 1 << 20;
+    testing::TempFolder payload;
+    const auto key = testing::make_swarm_torrent(payload.path(), "split.bin", {8'000'000});
+    ASSERT_TRUE(key) << key.error();
+    const fs::path torrent_file = payload.path() / "split.bin.torrent";
+    auto swarm = testing::TorrentSwarm::start({.seeders = {{"127.10.0.1", torrent_file, payload.path(), rate, false}}});
+    ASSERT_TRUE(swarm) << swarm.error();
+    setenv("QRV_OFFSCREEN", "1", 1);
+    setenv("QRV_TEST_LAB_PEERS", (*swarm)->seeders().front().c_str(), 1);
+    if (torrent::lab_peers().empty()) GTEST_SKIP() << "the lab peers' switch was read before this test";
+
+    auto app = make_app();
+    app->settings.global_limit_on = true;
+    app->settings.global_limit_kb = 1024;
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control && control->torrents_folder());
+    control_rig::write_file(kept_torrent_path(*control->torrents_folder(), *key), testing::read_file(torrent_file));
+    model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(*key, "split.bin")),
+                                          folder.path() / "got" / "split.bin", {});
+    row.torrent = model::TorrentSpec{.hash = *key, .folder = folder.path() / "got"};
+    app->items.push_back(std::move(row));
+    const std::uint64_t torrent_row = app->items.back().id;
+    app->start_download(torrent_row, false);
+
+    const auto session_share = [&] {
+        app->run_command();
+        const auto session = control->session();
+        return session ? torrent::peek::session_limits(*session).first : -1;
+    };
+    const auto others_share = [&] { return app->limiter->rate().value_or(0); };
+    // The torrent uses 300,000 of it: the others may take the rest.
+    EXPECT_TRUE(control_rig::eventually([&] { return session_share() == limit && others_share() < 800'000; }, 20s))
+        << session_share() << " " << others_share();
+    EXPECT_GT(others_share(), 650'000u);
+
+    // The others use 300,000 too: the torrents get the rest in eighths of the limit.
+    server->put("/held.bin", testing::Body::generated(7, 8'000'000));
+    const std::uint64_t web_row = add_row(*app, "/held.bin?rate=300000", "held.bin").id;
+    app->start_download(web_row, false);
+    EXPECT_TRUE(control_rig::eventually([&] { return session_share() == 655'360; }, 20s)) << session_share();
+    EXPECT_GT(others_share(), 650'000u);
+
+    // Nothing else runs: the whole limit again.
+    app->stop_download(web_row);
+    tick_until_idle(*app, web_row);
+    EXPECT_TRUE(control_rig::eventually([&] { return session_share() == limit; }, 20s)) << session_share();
+    app->stop_download(torrent_row);
+    tick_until_idle(*app, torrent_row);
+    unsetenv("QRV_TEST_LAB_PEERS");
 }
 
 // New connections of the program's own take the settings' choices from

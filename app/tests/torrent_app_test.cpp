@@ -20,20 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class TorrentAppTest : public test::AppRig {
-protected:
-    // A row of the torrent whose data lies on disk, its .torrent kept.
-    static std::uint64_t add_torrent_row(App& app, const torrent::ops_rig::OnDisk& disk) {
-        control_rig::write_file(kept_torrent_path(*app.torrent_control()->torrents_folder(), disk.key), disk.metainfo);
-        model::Item row = model::Item::create(app.next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
-                                              disk.folder.path() / "disk.bin", {});
-        row.torrent = model::TorrentSpec{};
-        row.torrent->hash = disk.key;
-        row.torrent->folder = disk.folder.path();
-        app.items.push_back(std::move(row));
-        return app.items.back().id;
-    }
-};
+class TorrentAppTest : public test::AppRig {};
+
+using control_rig::add_torrent_row;
 
 TEST_F(TorrentAppTest, TheEndOfTheProgramsSessionStopsTheTorrentSessionInOrder) {
     auto app = make_app();

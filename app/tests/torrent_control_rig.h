@@ -1,12 +1,14 @@
 #pragma once
 // A torrent controller on a runtime of its own, its session on 127.0.0.1,
-// for the controller's tests.
+// for the controller's tests; a torrent row of an App over data on disk.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 
+#include "app/core/app.h"
+#include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_control.h"
 #include "torrent/session/torrent_ops.h"
 #include "torrent/tests/ops_rig.h"
@@ -66,5 +68,17 @@ struct ControlRig {
         return eventually([&] { return weak.expired(); }, 10s);
     }
 };
+
+// A row of the torrent whose data lies on disk, its .torrent kept.
+inline std::uint64_t add_torrent_row(App& app, const torrent::ops_rig::OnDisk& disk) {
+    write_file(kept_torrent_path(*app.torrent_control()->torrents_folder(), disk.key), disk.metainfo);
+    model::Item row = model::Item::create(app.next_id++, *engine::Url::parse(magnet_link_for(disk.key, "disk.bin")),
+                                          disk.folder.path() / "disk.bin", {});
+    row.torrent = model::TorrentSpec{};
+    row.torrent->hash = disk.key;
+    row.torrent->folder = disk.folder.path();
+    app.items.push_back(std::move(row));
+    return app.items.back().id;
+}
 
 }  // namespace harvel::app::control_rig

@@ -1,6 +1,7 @@
 // Torrents reaching the App from outside: looked up off the window thread,
 // then a row once, with its .torrent kept; the frame's torrent step: the
-// sharing goals, the end of a data check, an idle session let go.
+// sharing goals, the counters' marks on the list, a sharing row's peers
+// and upload speed, the end of a data check, an idle session let go.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,20 @@
 #include <fstream>
 
 #include "app/core/app.h"
+#include "app/core/row_texts.h"
 #include "app/helpers/torrent_rows.h"
+#include "app/mainlist/sort_key.h"
 #include "app/tests/app_rig.h"
 #include "app/tests/torrent_control_rig.h"
 #include "app/torrents/kept_torrents.h"
 #include "app/torrents/torrent_control.h"
+#include "i18n/ui_numbers.h"
 #include "ipc/data_dir.h"
 #include "model/categories/category_folders.h"
 #include "model/display_texts.h"
+#include "testing/torrent_swarm.h"
 #include "torrent/session/engine_calls.h"
+#include "torrent/session/lab_peers.h"
 
 namespace harvel::app {
 namespace {
@@ -160,6 +166,94 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
     EXPECT_TRUE(test::log_has(*row, "Checked: " + have + " of " + model::size_text(1 << 20) + " there"));
     EXPECT_EQ(row->status, model::Status::Stopped);
     EXPECT_EQ(row->downloaded, 0u);
+}
+
+TEST_F(TorrentRoad, ASharingTorrentsCountersChangeEveryPassYetMarkTheListAtMostEveryTenSeconds) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto manual = std::make_shared<test::ManualClock>();
+    auto app = road_app(manual);
+    app->settings.torrent_keep_sharing = true;
+    const torrent::ops_rig::OnDisk disk({1 << 20});
+    const std::uint64_t id = control_rig::add_torrent_row(*app, disk);
+    app->start_download(id, false);
+    tick_until_idle(*app, id);
+    ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+    // Each pass comes 3 s after the last, past the stages' 2 s.
+    const auto pass = [&] {
+        manual->advance(3s);
+        app->run_command();
+    };
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            pass();
+            return app->find_item(id)->torrent->seeded_secs > 0;
+        },
+        30s))
+        << "it shares";
+    std::vector<int> marked_at;  // seconds into the passes
+    for (int at = 3; at <= 60; at += 3) {
+        const std::uint64_t seeded = app->find_item(id)->torrent->seeded_secs;
+        const std::uint64_t raised = app->list_changed.raised();
+        pass();
+        EXPECT_EQ(app->find_item(id)->torrent->seeded_secs, seeded + 3) << "at " << at << " s";
+        if (app->list_changed.raised() > raised) marked_at.push_back(at);
+    }
+    // Marks more than 9 s apart: at most every 12 s with 3 s passes.
+    EXPECT_GE(marked_at.size(), 4u);
+    EXPECT_LE(marked_at.size(), 6u);
+    for (std::size_t i = 1; i < marked_at.size(); ++i) EXPECT_GE(marked_at[i] - marked_at[i - 1], 10) << i;
+}
+
+TEST_F(TorrentRoad, ARowSharingWithoutAJobShowsItsPeersAndUploadSpeedUntilTheSessionGoes) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    const torrent::ops_rig::OnDisk disk({1 << 20});
+    testing::SwarmPlan plan;
+    plan.leechers.push_back({"127.30.0.1", disk.folder.path() / "disk.bin.torrent"});
+    auto swarm = testing::TorrentSwarm::start(plan);
+    ASSERT_TRUE(swarm) << swarm.error();
+    // The start hands the leecher to the torrent; it takes from us alone.
+    setenv("QRV_OFFSCREEN", "1", 1);
+    setenv("QRV_TEST_LAB_PEERS", (*swarm)->leechers().front().c_str(), 1);
+    if (torrent::lab_peers().empty()) GTEST_SKIP() << "the lab peers' switch was read before this test";
+    auto app = road_app();
+    app->settings.torrent_keep_sharing = true;
+    const std::uint64_t id = control_rig::add_torrent_row(*app, disk);
+    app->find_item(id)->torrent->upload_limit = 32 * 1024;  // so that the leecher takes a while
+    app->start_download(id, false);
+    tick_until_idle(*app, id);
+    unsetenv("QRV_TEST_LAB_PEERS");
+    ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+    ASSERT_FALSE(app->find_item(id)->job);
+
+    const std::uint64_t changes = app->torrent_state.figures_changes;
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            const model::Item& row = *app->find_item(id);
+            return row.torrent_peers == 1 && row.torrent_upload_speed > 0;
+        },
+        30s))
+        << "the leecher takes from the row";
+    EXPECT_GT(app->torrent_state.figures_changes, changes) << "the list's rows are made again";
+    const model::Item& row = *app->find_item(id);
+    const RowLive live = row_live(row);
+    EXPECT_FALSE(live.transfer);
+    const RowTexts texts = row_texts(row, live, false);
+    EXPECT_EQ(texts.peers, i18n::format_integer(1));
+    EXPECT_EQ(texts.upload_speed, model::speed_text(row.torrent_upload_speed));
+    EXPECT_NE(texts.upload_speed, model::speed_text(0));
+    EXPECT_EQ(mainlist::row_sort_key(row, 10, 0).number, 1.0);
+    EXPECT_EQ(mainlist::row_sort_key(row, 12, 0).number, row.torrent_upload_speed);
+
+    app->torrent_control()->drop_session();
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            return app->find_item(id)->torrent_peers == 0;
+        },
+        10s));
+    EXPECT_EQ(app->find_item(id)->torrent_upload_speed, 0.0);
+    EXPECT_EQ(row_texts(*app->find_item(id), row_live(*app->find_item(id)), false).peers, i18n::format_integer(0));
 }
 
 TEST(SharingGoals, ZeroLimitsActAsTheSmallestAndNothingPresentStopsOnlyByTime) {

@@ -48,6 +48,17 @@ std::string failed_text(const torrent::TorrentAction& action, const std::string&
     return i18n::format_named(i18n::tr(pattern), {{"error", error}});
 }
 
+// The row's peers and upload speed, 0 without a snapshot; true when
+// either changed.
+bool set_torrent_figures(model::Item& row, const torrent::TorrentSnapshot* snapshot) {
+    const std::uint64_t peers = snapshot ? snapshot->live_peers : 0;
+    const double upload_speed = snapshot ? snapshot->upload_speed : 0;
+    if (row.torrent_peers == peers && row.torrent_upload_speed == upload_speed) return false;
+    row.torrent_peers = peers;
+    row.torrent_upload_speed = upload_speed;
+    return true;
+}
+
 model::Item* row_of(std::vector<model::Item>& items, const std::string& key) {
     const auto found = std::ranges::find_if(items, [&](const model::Item& item) { return item.torrent && item.torrent->hash == key; });
     return found == items.end() ? nullptr : &*found;
@@ -80,6 +91,9 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     if (!session) {
         torrent_state.pending_checks.clear();
         torrent_state.live.clear();
+        for (model::Item& row : items) {
+            if (set_torrent_figures(row, nullptr)) ++torrent_state.figures_changes;
+        }
         return;
     }
     torrent::TorrentTable& table = torrent::session_table(*session);
@@ -92,11 +106,11 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
         model::TorrentSpec& row_torrent = *row.torrent;
         seen.insert(row_torrent.hash);
         const auto snapshot = torrent::torrent_snapshot(table, row_torrent.hash);
+        if (set_torrent_figures(row, snapshot ? &*snapshot : nullptr)) ++torrent_state.figures_changes;
         if (!snapshot) continue;
         const bool checking = snapshot->phase == 0;
         const bool sharing = snapshot->phase == 2;
-        live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt,
-                        snapshot->live_peers, snapshot->upload_speed};
+        live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt};
         if (const std::uint64_t grown = control.counter_increase(row_torrent.hash, snapshot->uploaded_bytes); grown > 0) {
             row_torrent.uploaded += grown;
             counters_changed = true;

@@ -2,7 +2,8 @@
 // What the frame's torrent step keeps between its passes: the time counted
 // into sharing so far, when the counters last marked the list, the data
 // checks whose outcome is still to reach their rows, since when the session
-// has had nothing to do, and each torrent row's live figures.
+// has had nothing to do, and each torrent row's check progress (its peers
+// and upload speed are kept on the row).
 
 #include <chrono>
 #include <cstdint>
@@ -15,8 +16,6 @@ namespace harvel::app {
 
 struct TorrentLive {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> check;  // bytes checked, bytes to check
-    std::uint64_t peers = 0;
-    double upload_speed = 0;  // bytes per second
 };
 
 struct TorrentTickState {
@@ -28,6 +27,9 @@ struct TorrentTickState {
     std::map<std::string, bool> pending_checks;
     std::optional<Instant> idle_since;
     std::map<std::uint64_t, TorrentLive> live;  // by row id
+    // Grows whenever a row's peers or upload speed changed, which the
+    // list's cells show but the list file does not keep.
+    std::uint64_t figures_changes = 0;
 };
 
 }  // namespace harvel::app

@@ -86,6 +86,11 @@ struct Item {
     // The engine error kind (`engine::DownloadError::kind`) the last run
     // ended with; none after a run that ended without one.
     std::optional<std::uint8_t> ended_error_kind;
+    // A torrent row's connected peers and upload speed (bytes per second)
+    // as the torrent step last read them from the session, so that a row
+    // sharing without a job shows them too; 0 while the session lacks it.
+    std::uint64_t torrent_peers = 0;
+    double torrent_upload_speed = 0;
 
     // A new row: Queued, nothing downloaded, added now, every optional
     // field absent and every flag false.

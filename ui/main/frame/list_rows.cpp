@@ -53,7 +53,8 @@ RowsMadeFrom made_from(const app::App& app, const app::RowTextCache& cache, cons
             .view = app.view,
             .sort = view.layout.sort,
             .filters = view.filters,
-            .formats_changes = cache.formats_changes()};
+            .formats_changes = cache.formats_changes(),
+            .torrent_figures = app.torrent_state.figures_changes};
 }
 
 bool same_key(const app::mainlist::SortKey& a, const app::mainlist::SortKey& b) {

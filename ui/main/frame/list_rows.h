@@ -29,6 +29,7 @@ struct RowsMadeFrom {
     std::optional<model::ColumnSort> sort;
     std::array<list::ColumnFilter, list::column_count> filters;
     std::uint64_t formats_changes = 0;
+    std::uint64_t torrent_figures = 0;  // the torrent step's count of changed peers and upload speeds
 
     bool operator==(const RowsMadeFrom&) const = default;
 };
