@@ -167,5 +167,21 @@ TEST(TorrentControl, ForgettingWithFilesAndNoSessionDeletesWhatTheEngineWrote) {
         << log.all();
 }
 
+// A finished torrent that did not share left the session at its end: a
+// session that runs still has its files deleted.
+TEST(TorrentControl, ForgettingWithFilesATorrentTheRunningSessionLacksDeletesItsFiles) {
+    ControlRig rig;
+    const torrent::ops_rig::OnDisk disk({40000});
+    auto session = rig.need();
+    ASSERT_TRUE(session);
+    const fs::path kept = kept_torrent_path(rig.torrents, disk.key);
+    write_file(kept, disk.metainfo);
+    rig.control.forget(disk.key, true, disk.folder.path());
+    ASSERT_TRUE(eventually([&] { return !fs::exists(kept); }, 10s));
+    EXPECT_FALSE(fs::exists(disk.folder.path() / "disk.bin"));
+    EXPECT_TRUE(fs::exists(disk.folder.path() / "disk.bin.torrent")) << "not one of its files";
+    EXPECT_EQ(rig.control.session(), session);
+}
+
 }  // namespace
 }  // namespace harvel::app

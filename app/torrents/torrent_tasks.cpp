@@ -47,10 +47,13 @@ asio::awaitable<void> keep_sharing_task(std::shared_ptr<torrent::SessionHandles>
 
 asio::awaitable<void> forget_task(torrent::SharedSession session, std::string key, bool delete_files, fs::path folder,
                                   std::optional<fs::path> torrents_folder) {
-    if (session) (void)co_await torrent::forget_torrent(session, key, delete_files);
+    // A finished torrent that does not share has left the session already:
+    // its files are deleted as the engine would, as with no session.
+    const bool held = session && torrent::has_torrent(*session, key);
+    if (held) (void)co_await torrent::forget_torrent(session, key, delete_files);
     if (!torrents_folder || !torrent::is_torrent_key(key)) co_return;
     auto cleanup = [kept = kept_torrent_path(*torrents_folder, key), session_folder = *torrents_folder / "session",
-                    offline = !session && delete_files, folder = std::move(folder), key] {
+                    offline = !held && delete_files, folder = std::move(folder), key] {
         if (offline) delete_without_session(kept, session_folder, folder);
         torrent::forget_torrent_renames(session_folder, key);
         std::error_code ignored;

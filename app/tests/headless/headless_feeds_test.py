@@ -1,12 +1,15 @@
 """The built `harvel` without a window and its feed file: a damaged
 rss.json is set aside byte for byte and the program runs on; a followed
 feed served by nginx is fetched once an interval, its first fetch adds
-nothing, a later article that a rule takes is logged in rss.json, and a
-feed's file: link is never opened.
+nothing, a later article that a rule takes becomes a torrent row in the
+Torrents folder that downloads from a loopback seeder (its .torrent served
+by nginx too), logged in rss.json, and a feed's file: link is never opened.
 
 Usage: headless_feeds_test.py HARVEL_PROGRAM"""
+import filecmp
 import json
 import os
+import shutil
 import signal
 import stat
 import subprocess
@@ -16,6 +19,7 @@ import tempfile
 import harvel_instance
 from checks import check, environment, finish, wait_for
 from proxies import Nginx
+from swarm_run import Swarm, make_payload
 
 HARVEL = sys.argv[1]
 # With QRV_OFFSCREEN=1 a minute lasts this many seconds: the 5-minute
@@ -73,38 +77,59 @@ def write_store(data, url):
                    "minutes": 5, "next_id": 3}, file)
 
 
+def listed_rows(data):
+    with open(os.path.join(data, "downloads.json")) as file:
+        return json.load(file)["items"]
+
+
 def a_feed_is_followed(folder):
     root = os.path.join(folder, "site")
     os.makedirs(root)
+    seed = os.path.join(folder, "seed")
+    key = make_payload(seed, "Show.S01E02.bin", [1_500_000])
+    shutil.copyfile(os.path.join(seed, "Show.S01E02.bin.torrent"), os.path.join(root, "show.torrent"))
+    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": os.path.join(seed, "Show.S01E02.bin.torrent"),
+                                "data": seed}]}, folder)
     serve(root, feed([("Show S01E01", "http://127.0.0.1:9/1.torrent")]))
     server = Nginx(os.path.join(folder, "nginx"), root)
     data = os.path.join(folder, "followed")
     write_store(data, server.url + "/shows.xml")
-    instance = harvel_instance.Instance(HARVEL, data, QRV_OFFSCREEN="1", QRV_FEED_MINUTE_SECONDS=MINUTE)
+    instance = harvel_instance.Instance(HARVEL, data, QRV_OFFSCREEN="1", QRV_FEED_MINUTE_SECONDS=MINUTE,
+                                        QRV_TEST_TORRENT_LOOPBACK="", QRV_TEST_LAB_PEERS=swarm.ready["seeders"][0])
     try:
         wait_for("the first fetch", lambda: store(data)["feeds"][0]["good"])
         check("the first fetch adds nothing", store(data)["log"], [])
         check("the file is the user's own", stat.S_IMODE(os.stat(os.path.join(data, "rss.json")).st_mode), 0o600)
         first = store(data)["feeds"][0]["fetched"]
-        serve(root, feed([("Show S01E02", "http://127.0.0.1:9/2.torrent"),
+        serve(root, feed([("Show S01E02", server.url + "/show.torrent"),
                           ("Show S01E01", "http://127.0.0.1:9/1.torrent")]))
         wait_for("the next interval's fetch", lambda: store(data)["log"] != [], seconds=30)
         entries = store(data)["log"]
         check("one line for the new article", len(entries), 1)
-        # Its .torrent lies on a server that refuses the connection.
-        check("its text", entries[-1][1].startswith("\u2068Show S01E02\u2069: not added: "), True)
+        check("its text", entries[-1][1], "\u2068Show S01E02\u2069: added by shows")
         check("the second fetch came an interval after the first",
               store(data)["feeds"][0]["fetched"] - first >= 5, True)
-        # A third fetch of the same document adds nothing more.
+        check("its .torrent was fetched once", server.requested("/show.torrent"), 1)
+        # The row: in Torrents, downloading from the seeder to its end.
+        torrents = os.path.join(data, "dl", "Torrents")
+        wait_for("the row downloads", lambda: [row["status"] for row in listed_rows(data)] == ["Complete"], 120)
+        row = listed_rows(data)[0]
+        check("the row's torrent", (row["torrent"]["hash"], row["category"], row["dest"]),
+              (key, "Torrents", os.path.join(torrents, "Show.S01E02.bin")))
+        check("the row says which rule added it", any(entry[1].startswith("Added by the RSS rule") for entry in
+                                                      row["log"]), True)
+        check("byte-exact", filecmp.cmp(os.path.join(torrents, "Show.S01E02.bin"),
+                                        os.path.join(seed, "Show.S01E02.bin"), shallow=False), True)
+        # A later fetch of the same document adds nothing more.
         second = store(data)["feeds"][0]["fetched"]
-        wait_for("a third fetch", lambda: store(data)["feeds"][0]["fetched"] > second, seconds=30)
-        check("the same document again adds nothing", len(store(data)["log"]), 1)
-        # The article's look-up retries its refused .torrent a while: a few
-        # intervals pass meanwhile, never one fetch a frame.
-        check("one fetch an interval, not one a frame", fetches(server) <= 8, True)
+        wait_for("a later fetch", lambda: store(data)["feeds"][0]["fetched"] > second, seconds=30)
+        check("the same document again adds nothing", (len(store(data)["log"]), len(listed_rows(data))), (1, 1))
+        check("one fetch an interval, not one a frame",
+              fetches(server) <= 3 + (store(data)["feeds"][0]["fetched"] - first) // 5, True)
     finally:
         instance.end(signal.SIGTERM)
         server.stop()
+        swarm.stop()
 
 
 def a_file_link_is_never_opened(folder):
