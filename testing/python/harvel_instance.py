@@ -62,6 +62,13 @@ class Instance:
         return self.process.returncode, self.first_line + out, err
 
 
+    def kill_if_running(self):
+        """Ends an instance that a failed check left running."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
 def prepared_list(harvel, data, change):
     """A first run makes the data folder's list file, then `change` edits
     its JSON in place; the first run's exit code."""

@@ -53,6 +53,7 @@ def main():
         key = make_payload(seed, "resume.bin", [SIZE])
         swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": os.path.join(seed, "resume.bin.torrent"),
                                     "data": seed, "upload_rate": RATE}]}, folder)
+        instance = None
         try:
             data = os.path.join(folder, "data")
             got = os.path.join(folder, "got")
@@ -95,6 +96,8 @@ def main():
             code, _, _ = instance.end(signal.SIGTERM)
             check("the run ends with 0", code, 0)
         finally:
+            if instance:
+                instance.kill_if_running()
             swarm.stop()
     finish()
 

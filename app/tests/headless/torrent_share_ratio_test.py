@@ -54,6 +54,7 @@ def main():
         swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed}],
                        "leechers": [{"address": "127.30.0.1", "torrent": torrent, "only_from": "127.0.0.1"}]},
                       folder)
+        instance = None
         try:
             data = os.path.join(folder, "data")
             got = os.path.join(folder, "got")
@@ -85,6 +86,8 @@ def main():
             with open(os.path.join(data, "torrents", "session", "session.json")) as file:
                 check("the session keeps no record of it", key in file.read(), False)
         finally:
+            if instance:
+                instance.kill_if_running()
             swarm.stop()
     finish()
 
