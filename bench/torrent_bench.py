@@ -139,41 +139,53 @@ def qbittorrent_call(port, path, data=None, content_type=None):
     request = urllib.request.Request("http://127.0.0.1:%d%s" % (port, path), data=data)
     if content_type:
         request.add_header("Content-Type", content_type)
-    with urllib.request.urlopen(request, timeout=10) as answer:
+    with urllib.request.urlopen(request, timeout=30) as answer:
         return answer.read()
 
 
-def run_qbittorrent(work, torrent, out):
-    profile = os.path.join(work, "qbt-profile")
+def start_qbittorrent(profile, port, session="", preferences=""):
+    """qbittorrent-nox on a fresh profile, its Web API on 127.0.0.1:`port`
+    without a login; `session` and `preferences` are more lines of its
+    configuration file's [BitTorrent] and [Preferences] sections. Returns
+    once the API answers."""
     config = os.path.join(profile, "qBittorrent", "config")
     os.makedirs(config)
-    port = 18080
     with open(os.path.join(config, "qBittorrent.conf"), "w") as conf:
-        conf.write("[LegalNotice]\nAccepted=true\n\n[Preferences]\n"
+        conf.write("[LegalNotice]\nAccepted=true\n\n[BitTorrent]\n" + session + "\n[Preferences]\n" + preferences +
                    "WebUI\\Port=%d\nWebUI\\Address=127.0.0.1\nWebUI\\LocalHostAuth=false\n"
                    "WebUI\\CSRFProtection=false\nWebUI\\HostHeaderValidation=false\n" % port)
-    start = time.monotonic()
     child = subprocess.Popen(["qbittorrent-nox", "--profile=" + profile], stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
+    while True:
+        try:
+            qbittorrent_call(port, "/api/v2/app/version")
+            return child
+        except OSError:
+            if child.poll() is not None:
+                sys.exit("qbittorrent-nox did not start")
+            time.sleep(0.05)
+
+
+def add_to_qbittorrent(port, torrent, savepath):
+    """The .torrent file added through the Web API, saved in `savepath`."""
+    boundary = uuid.uuid4().hex
+    with open(torrent, "rb") as source:
+        metainfo = source.read()
+    body = (("--%s\r\nContent-Disposition: form-data; name=\"savepath\"\r\n\r\n%s\r\n"
+             "--%s\r\nContent-Disposition: form-data; name=\"torrents\"; filename=\"%s\"\r\n"
+             "Content-Type: application/x-bittorrent\r\n\r\n")
+            % (boundary, savepath, boundary, os.path.basename(torrent))).encode()
+    body += metainfo + ("\r\n--%s--\r\n" % boundary).encode()
+    qbittorrent_call(port, "/api/v2/torrents/add", body, "multipart/form-data; boundary=" + boundary)
+
+
+def run_qbittorrent(work, torrent, out):
+    start = time.monotonic()
+    child = start_qbittorrent(os.path.join(work, "qbt-profile"), 18080)
     try:
+        add_to_qbittorrent(18080, torrent, out)
         while True:
-            try:
-                qbittorrent_call(port, "/api/v2/app/version")
-                break
-            except OSError:
-                if child.poll() is not None:
-                    sys.exit("qbittorrent-nox did not start")
-                time.sleep(0.05)
-        boundary = uuid.uuid4().hex
-        with open(torrent, "rb") as source:
-            metainfo = source.read()
-        body = (("--%s\r\nContent-Disposition: form-data; name=\"savepath\"\r\n\r\n%s\r\n"
-                 "--%s\r\nContent-Disposition: form-data; name=\"torrents\"; filename=\"bench.torrent\"\r\n"
-                 "Content-Type: application/x-bittorrent\r\n\r\n") % (boundary, out, boundary)).encode()
-        body += metainfo + ("\r\n--%s--\r\n" % boundary).encode()
-        qbittorrent_call(port, "/api/v2/torrents/add", body, "multipart/form-data; boundary=" + boundary)
-        while True:
-            listed = json.loads(qbittorrent_call(port, "/api/v2/torrents/info"))
+            listed = json.loads(qbittorrent_call(18080, "/api/v2/torrents/info"))
             if listed and listed[0]["progress"] >= 1.0 and listed[0]["state"] not in ("checkingDL", "checkingUP"):
                 break
             time.sleep(0.1)
