@@ -49,6 +49,10 @@ std::optional<std::string_view> act_on(App& app, IdAction action, std::uint64_t 
     const bool running = item->job.has_value();
     switch (action) {
     case IdAction::Pause:
+        if (!running && extractq::is_extracting(app.extract_queue, id)) {
+            extractq::forget_items(app.extract_queue, std::span(&id, 1));
+            return std::nullopt;
+        }
         if (!running) return ipc::skip_reason::not_running;
         app.stop_download(id);
         // As the window's Stop: a running queue must not start it again.

@@ -45,6 +45,7 @@
 #include "app/dialogs/properties_state.h"
 #include "app/dialogs/file_info_state.h"
 #include "app/helpers/checksum_window_state.h"
+#include "app/extract/extract_queue.h"
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/dialogs/speed_settings.h"
@@ -561,6 +562,14 @@ public:
     bool minimize_after_notice = false;
     std::optional<std::int64_t> complete_snooze;  // snoozed until, in local seconds
     std::vector<std::uint64_t> deferred_renames;
+    // Finished archives extracted one at a time (extract/): the frame's
+    // step, a finished download offered once its file is in place, and
+    // the Extract command's rows queued again.
+    extractq::ExtractQueue extract_queue;
+    void extract_stage();
+    void offer_for_extraction(std::uint64_t id);
+    void extract_rows(const std::vector<std::uint64_t>& ids);
+    extractq::QueueSources extract_sources() const { return {items, settings, package_passwords}; }
     bool hidden = false;
     std::optional<Instant> hide_deadline;
     // Started with the session (`/startup`): the window waits hidden for the tray.

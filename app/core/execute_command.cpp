@@ -110,6 +110,7 @@ void App::apply_speed_limits() {
 }
 
 void App::stop_targets(const std::vector<std::uint64_t>& ids) {
+    extractq::forget_items(extract_queue, ids);
     for (const std::uint64_t id : ids) {
         const model::Item* item = find_item(id);
         if (!item || !item->job) continue;
@@ -200,7 +201,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::VideoPage:
         case K::TorrentSettings:
         case K::RssFeeds:
-        case K::Extract:
         case K::ToggleColumn:
         case K::Arrange:
         case K::ClearFilters:
@@ -243,6 +243,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::Exit: quit(); break;
         case K::ShowMain: show_window(); break;
         case K::Stop: stop_targets(targets.ids); break;
+        case K::Extract: extract_rows(targets.ids); break;
         case K::StopAll: {
             std::vector<std::uint64_t> running;
             for (const auto& item : items) {

@@ -58,6 +58,7 @@ void App::run_command() {
     restart_and_rebuild();
     crash::set_frame_stage(FrameStage::Progress);
     progress_stage();
+    extract_stage();
     crash::set_frame_stage(FrameStage::RemoteTorrents);
     take_job_messages();
     start_rows_after_deletion();

@@ -96,6 +96,7 @@ void App::remove_from_service(std::uint64_t id) {
 void App::remove_download(std::uint64_t id, bool with_files) {
     model::Item* item = find_item(id);
     if (!item || item->job) return;
+    extractq::forget_items(extract_queue, std::span(&id, 1));
     remove_from_service(id);
     if (item->torrent) {
         if (TorrentControl* control = torrent_control()) control->forget(item->torrent->hash, with_files, item->torrent->folder);

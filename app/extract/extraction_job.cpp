@@ -105,9 +105,10 @@ ExtractJobOutcome run_extraction_job(const ExtractJob& job, const std::atomic<bo
     return outcome;
 }
 
-void spawn_extraction_job(ExtractJob job, std::shared_ptr<ExtractJobSlot> slot,
-                          std::shared_ptr<const std::atomic<bool>> cancel, WakeFunction wake) {
-    launch::spawn_named("extract", [job = std::move(job), slot = std::move(slot), cancel = std::move(cancel),
+std::expected<void, std::string> spawn_extraction_job(ExtractJob job, std::shared_ptr<ExtractJobSlot> slot,
+                                                      std::shared_ptr<const std::atomic<bool>> cancel,
+                                                      WakeFunction wake) {
+    return launch::start_detached_thread("extract", [job = std::move(job), slot = std::move(slot), cancel = std::move(cancel),
                                     wake = std::move(wake)] {
         slot->fill_and_wake(run_extraction_job(job, cancel.get(), extract::extract_archive), wake);
     });

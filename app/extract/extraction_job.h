@@ -62,8 +62,8 @@ ExtractJobOutcome run_extraction_job(const ExtractJob& job, const std::atomic<bo
                                      const Extractor& extractor);
 
 // The job on the thread "extract"; its outcome goes into the slot, then
-// the window is woken.
-void spawn_extraction_job(ExtractJob job, std::shared_ptr<ExtractJobSlot> slot,
+// the window is woken. Fails, saying why, when no thread could start.
+std::expected<void, std::string> spawn_extraction_job(ExtractJob job, std::shared_ptr<ExtractJobSlot> slot,
                           std::shared_ptr<const std::atomic<bool>> cancel, WakeFunction wake);
 
 }  // namespace harvel::app::extractq

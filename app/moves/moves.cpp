@@ -294,6 +294,7 @@ void App::apply_finished_jobs() {
         auto done = job.slot->take();
         if (!done) return false;
         finish_move(job.id, std::move(*done), std::nullopt, true);
+        if (extract_queue.after_rename.erase(job.id) > 0) offer_for_extraction(job.id);
         return true;
     });
     std::erase_if(moves.torrent_renames, [&](TorrentRenameJob& job) {

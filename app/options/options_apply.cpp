@@ -1,5 +1,7 @@
 #include "app/options/options_apply.h"
 
+#include "app/extract/extractors.h"
+
 #include "app/remote/remote_link.h"
 
 #include "app/options/category_answers.h"
@@ -64,7 +66,8 @@ void open_options(App& app) {
     OptionsSources sources{.downloads_folder = app.downloads_folder,
                            .learned_host_limits = {},
                            .portable = ipc::portable_data_dir().has_value(),
-                           .wake = app.window_wake()};
+                           .wake = app.window_wake(),
+                           .archive_tools = {extractq::seven_zip_for_ui(), extractq::brennix_for_ui()}};
     if (app.download_shared) sources.learned_host_limits = app.download_shared->limits();
     app.options = open_options_state(app.settings, std::move(sources));
     app.ctx->request_repaint();

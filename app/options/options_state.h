@@ -30,6 +30,12 @@ enum class Snooze : std::uint8_t { until_time, until_restart, none };
 inline constexpr std::uint64_t page_order[12] = {0, 1, 2, 3, 4, 11, 5, 6, 7, 8, 9, 10};
 inline constexpr std::uint64_t page_count = 12;
 
+// Where the outside extractors are, as the Archives page names them.
+struct ArchiveTools {
+    std::optional<std::filesystem::path> seven_zip;
+    std::optional<std::filesystem::path> brennix;
+};
+
 struct OptionsState {
     model::Settings working;
     model::Settings base;
@@ -84,17 +90,21 @@ struct OptionsState {
     WakeFunction wake{nullptr};
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
+    // 7-Zip and Brennix as found when the window opened.
+    ArchiveTools archive_tools;
 };
 
 // What a window opens over besides the settings, each read once when it
 // opens: the default download folder (the General category's folder), the
 // limits the engine has learned by then (never refreshed while it is
-// open), whether this copy is portable, and the window's wake.
+// open), whether this copy is portable, the window's wake, and where 7-Zip
+// and Brennix are.
 struct OptionsSources {
     std::filesystem::path downloads_folder{};
     std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits{};
     bool portable = false;
     WakeFunction wake{nullptr};
+    ArchiveTools archive_tools{};
 };
 
 // The state of a window opened over `settings`, on page 0, every field

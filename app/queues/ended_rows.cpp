@@ -50,7 +50,12 @@ void App::react_to_ended_rows() {
     for (std::uint64_t id : failed_this_frame) note_failure(id);
     for (std::uint64_t id : completed_this_frame) {
         failures.erase(id);
-        apply_deferred_rename(id);
+        // The archive is offered once its file has its final name.
+        if (apply_deferred_rename(id)) {
+            extract_queue.after_rename.insert(id);
+        } else {
+            offer_for_extraction(id);
+        }
         for (auto& queue : queues) {
             if (!queue.sync) std::erase(queue.items, id);
         }

@@ -63,6 +63,9 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
             stopped.push_back(item.id);
         }
     }
+    // An extraction under way stops at its next check and clears its
+    // staging folder; nothing of the queue outlives the run.
+    if (extract_queue.running) extract_queue.running->cancel->store(true);
     // A rename still under way would leave the row on its old path.
     finish_pending_moves(deadline);
     off_window->release_hold();

@@ -1,7 +1,10 @@
 #pragma once
-// The "Archives and Link grabber" page of the Options window. Its link
-// grabber group switches look-ups as links arrive, hidden web pages and
-// Click'n'Load; each edit goes to the working copy, applied only on OK.
+// The "Archives and Link grabber" page of the Options window. Its archives
+// group switches extraction after a download and the move to the Trash,
+// chooses where the contents go and names the program that extracts 7z
+// archives (as found when the window opened); its link grabber group
+// switches look-ups as links arrive, hidden web pages and Click'n'Load.
+// Each edit goes to the working copy, applied only on OK.
 
 #include "app/options/options_state.h"
 #include "ui/memory/widget_ui.h"

@@ -9,6 +9,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "app/extract/extract_report.h"
 #include "app/extract/extraction_job.h"
 #include "app/extract/extractors.h"
 #include "extract/external/seven_zip.h"
@@ -130,6 +131,9 @@ TEST_F(ExtractionJob, A7ZipBombIsRefusedFromItsListingBeforeAnythingIsWritten) {
     const auto too_large = outcome.result.error().as<ExtractError::TooLarge>();
     EXPECT_EQ(too_large.size, 4ULL << 30);
     EXPECT_LT(too_large.limit, 128ULL << 20);
+    const std::string said = failure_text("bomb.7z", outcome.result.error());
+    EXPECT_NE(said.find(": it would write 4.00 GB, more than the "), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with(" there is room or reason for")) << said;
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(disk->path())) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"bomb.7z"});

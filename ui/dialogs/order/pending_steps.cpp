@@ -19,6 +19,7 @@
 #include "app/crash/install_kind.h"
 #include "app/help/update_opening.h"
 #include "ui/dialogs/add_url/add_url_dialog.h"
+#include "ui/dialogs/archive/archive_windows.h"
 #include "ui/dialogs/categories/category_windows.h"
 #include "ui/dialogs/checksum/checksum_window.h"
 #include "ui/dialogs/cnl_site/cnl_site_window.h"
@@ -69,8 +70,8 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {12, "link grabber look-ups", &grabber_lookups},
     {13, "grabber", nullptr},
     {14, "cnl-site", &show_cnl_site},
-    {15, "needs-7zip", nullptr},
-    {16, "archive-password", nullptr},
+    {15, "needs-7zip", &show_needs_7zip},
+    {16, "archive-password", &show_archive_password},
     {17, "category-edit", &show_category_editor},
     {18, "delete-category", &show_delete_category},
     {19, "confirm-Redownload", &show_redownload_question},

@@ -25,11 +25,12 @@ theme::Colour text_colour(bool enabled) {
 }
 
 // The face, the core with margin 5, and the focus mark over the whole box.
-EditResponse framed(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password, Align align) {
+EditResponse framed(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password, Align align,
+                    std::optional<std::string> accessible_name = std::nullopt) {
     widgets::paint_field(ui.painter(), rect, enabled ? widgets::FieldState::normal : widgets::FieldState::disabled);
     const EditResponse response = edit_box_core(
         ui, rect, text,
-        EditBoxOptions{enabled, password, 5, text_colour(enabled), resolve_align_right(align)});
+        EditBoxOptions{enabled, password, 5, text_colour(enabled), resolve_align_right(align), std::move(accessible_name)});
     if (response.focused) widgets::paint_field_focus(ui.painter(), rect);
     return response;
 }
@@ -71,7 +72,8 @@ EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, co
     const Rect row = edit_row(rect, options.margin);
     const Rect clip{row.x0 - 1, rect.y0 + 1, row.x1 + 1, rect.y1 - 1};
     TextFieldOptions field{memory::winui::body_font(), options.text_colour, options.enabled, options.password, false,
-                           options.align_right, memory::winui::last_caption_for(ui, rect)};
+                           options.align_right,
+                           options.accessible_name ? options.accessible_name : memory::winui::last_caption_for(ui, rect)};
     EditResponse response;
     {
         const MenuKeysHeldBack menu_keys(ui, id);
@@ -93,6 +95,11 @@ EditResponse edit_box(WidgetUi& ui, const Rect& rect, std::string& text, bool en
     return framed(ui, rect, text, enabled, password, end_aligned ? Align::end : Align::start);
 }
 
+EditResponse edit_box_named(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
+                            std::string accessible_name) {
+    return framed(ui, rect, text, enabled, password, Align::start, std::move(accessible_name));
+}
+
 EditResponse edit_box_padded(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password) {
     return framed(ui, rect, text, enabled, password, Align::start);
 }
@@ -103,14 +110,14 @@ EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, b
 
 EditResponse edit_box_bare(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled) {
     return edit_box_core(ui, rect, text,
-                         EditBoxOptions{enabled, false, 5, text_colour(enabled), resolve_align_right(Align::start)});
+                         EditBoxOptions{enabled, false, 5, text_colour(enabled), resolve_align_right(Align::start), std::nullopt});
 }
 
 EditResponse edit_box_inset(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
                             float margin) {
     return edit_box_core(ui, rect, text,
                          EditBoxOptions{enabled, password, margin, text_colour(enabled),
-                                        resolve_align_right(Align::start)});
+                                        resolve_align_right(Align::start), std::nullopt});
 }
 
 }  // namespace harvel::ui::edit::winui

@@ -11,6 +11,7 @@
 // and a default filled in while the box was empty gets its caret at the
 // end. The caller owns the text: the box edits it in place.
 
+#include <optional>
 #include <string>
 
 #include "ui/edit/field/text_field.h"
@@ -27,6 +28,8 @@ struct EditBoxOptions {
     float margin = 5;  // points
     theme::Colour text_colour = 0;
     bool align_right = false;  // resolved: left or right
+    // For screen readers; none: the caption drawn beside or above the box.
+    std::optional<std::string> accessible_name;
 };
 
 // The box's id (window, "edit-box", whole-point corner, dialog opening).
@@ -39,6 +42,9 @@ bool resolve_align_right(Align align);
 EditResponse edit_box_core(WidgetUi& ui, const Rect& rect, std::string& text, const EditBoxOptions& options);
 EditResponse edit_box(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool end_aligned,
                       bool password);
+// A framed box whose screen readers' name is `accessible_name`.
+EditResponse edit_box_named(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password,
+                            std::string accessible_name);
 EditResponse edit_box_padded(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled, bool password);
 EditResponse edit_box_plain(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);
 EditResponse edit_box_bare(WidgetUi& ui, const Rect& rect, std::string& text, bool enabled);

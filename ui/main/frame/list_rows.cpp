@@ -3,7 +3,9 @@
 #include <set>
 #include <unordered_set>
 
+#include "app/core/app.h"
 #include "app/mainlist/sort_key.h"
+#include "i18n/tr.h"
 
 namespace harvel::ui::mainframe {
 namespace {
@@ -96,6 +98,10 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
         const app::RowLive live = app::row_live(*item);
         const app::RowTexts& texts = cache.texts(*item, live, in_queue);
         list::ListRow row = list_row(*item, texts, in_queue);
+        // The extraction starts and ends with a change of the list, which
+        // makes the rows again.
+        if (app::extractq::is_extracting(app.extract_queue, item->id))
+            row.cells[list::status_column] = i18n::tr("Extracting...");
         const bool passes = view.passes(row);
         if (live.transfer) {
             shown.running.push_back(

@@ -1,0 +1,25 @@
+// The App's side of the extraction queue: its step once a frame, the
+// finished downloads offered to it once their file is in place (after a
+// rename that was waiting for the end), and the Extract command.
+
+#include "app/core/app.h"
+
+namespace harvel::app {
+
+void App::extract_stage() {
+    if (extractq::poll(extract_queue, items, window_wake())) {
+        list_changed = true;
+        ctx->request_repaint();
+    }
+}
+
+void App::offer_for_extraction(std::uint64_t id) { extractq::on_complete(extract_queue, id, extract_sources()); }
+
+void App::extract_rows(const std::vector<std::uint64_t>& ids) {
+    for (std::uint64_t id : ids) {
+        if (const model::Item* row = find_item(id)) extractq::enqueue(extract_queue, *row, extract_sources(), true);
+    }
+    extract_stage();
+}
+
+}  // namespace harvel::app
