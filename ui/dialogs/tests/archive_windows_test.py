@@ -22,7 +22,6 @@ import glob
 import json
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import time
@@ -31,6 +30,7 @@ import x_display
 from checks import check, fail, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
 from proxies import Nginx
+from stand_ins import recording_opener
 from window_session import Session
 
 HARVEL = sys.argv[1]
@@ -268,12 +268,8 @@ def main():
         os.makedirs(root)
         make_archives(root)
         bin_folder = os.path.join(work, "bin")
-        os.makedirs(bin_folder)
         record = os.path.join(work, "xdg-open.log")
-        opener = os.path.join(bin_folder, "xdg-open")
-        with open(opener, "w") as file:
-            file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
-        os.chmod(opener, stat.S_IRWXU)
+        recording_opener(bin_folder)
         os.environ.update(HOME=work, XDG_DATA_HOME=os.path.join(work, "share"),
                           XDG_CONFIG_HOME=os.path.join(work, "config"),
                           PATH=bin_folder + os.pathsep + os.environ["PATH"], XDG_OPEN_RECORD=record)

@@ -22,7 +22,6 @@ Usage: accounts_page_test.py DIALOG_RIG HARVEL_PROGRAM DEBRID_STANDIN
 import json
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import time
@@ -34,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from logins_page_test import holding_password, keyring
 from options_pages_test import Options, settings
 from options_window_test import HARVEL
+from stand_ins import recording_opener
 from window_session import Session
 
 STANDIN = sys.argv[3] if len(sys.argv) > 3 else None
@@ -285,12 +285,8 @@ def main():
         os.makedirs(home)
         config = os.path.join(home, ".config")
         bin_folder = os.path.join(work, "bin")
-        os.makedirs(bin_folder)
         record = os.path.join(work, "xdg-open.log")
-        opener = os.path.join(bin_folder, "xdg-open")
-        with open(opener, "w") as file:
-            file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
-        os.chmod(opener, stat.S_IRWXU)
+        recording_opener(bin_folder)
         os.environ.update(HOME=home, XDG_DATA_HOME=os.path.join(home, ".local", "share"), XDG_CONFIG_HOME=config,
                           PATH=bin_folder + os.pathsep + os.environ["PATH"], XDG_OPEN_RECORD=record)
         processes = keyring(work)

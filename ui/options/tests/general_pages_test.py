@@ -36,6 +36,7 @@ from program_copy import place_program
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_window_test import HARVEL, HOLDER, prepared
 from options_pages_test import Options, in_persian, list_file, settings
+from stand_ins import recording_opener
 from window_session import Session
 
 NMHOST = sys.argv[3]
@@ -275,10 +276,7 @@ def main():
         with open(zenity, "w") as file:
             file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
         os.chmod(zenity, stat.S_IRWXU)
-        opener = os.path.join(bin_folder, "xdg-open")
-        with open(opener, "w") as file:
-            file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
-        os.chmod(opener, stat.S_IRWXU)
+        recording_opener(bin_folder)
         os.environ.update(PATH=bin_folder + os.pathsep + os.environ["PATH"], ZENITY_ANSWER_FILE=answer,
                           DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"))
         data = os.path.join(folder, "data")

@@ -1,0 +1,15 @@
+"""Stand-ins for the desktop's programs that a window test puts first on
+PATH: an xdg-open that only records what it is handed."""
+import os
+import stat
+
+
+def recording_opener(bin_folder):
+    """An xdg-open in `bin_folder` appending each of its argument lists as a
+    line to the file named by $XDG_OPEN_RECORD."""
+    os.makedirs(bin_folder, exist_ok=True)
+    opener = os.path.join(bin_folder, "xdg-open")
+    with open(opener, "w") as file:
+        file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
+    os.chmod(opener, stat.S_IRWXU)
+    return opener
