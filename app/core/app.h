@@ -37,6 +37,7 @@
 #include "app/core/row_run.h"
 #include "app/core/running_rows.h"
 #include "app/torrents/existing_files.h"
+#include "app/dialogs/add_torrent_state.h"
 #include "app/torrents/torrent_files_view.h"
 #include "app/dialogs/add_url_state.h"
 #include "app/dialogs/delete_confirmation.h"
@@ -700,6 +701,11 @@ public:
     std::optional<TorrentFilesView> torrent_files;
     std::optional<TorrentFilesLoading> torrent_files_loading;
     ExistingFilesSlot existing_files;
+    // "Add torrent" while it is open, the links that wait for it in order,
+    // and whether a frame without it has passed since it last closed.
+    std::optional<AddTorrentDialog> torrent_dialog;
+    std::deque<WaitingTorrent> waiting_torrents;
+    bool torrent_dialog_gap = true;
     // "File Properties", one per download in opening order; the ids asked
     // again while open, whose windows come to the front.
     std::vector<PropertiesState> properties_dialogs;

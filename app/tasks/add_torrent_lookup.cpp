@@ -45,8 +45,10 @@ asio::awaitable<Ready> ready_source(AddTorrentSource source, const std::string& 
 asio::awaitable<AddTorrentAnswer> look_up(AddTorrentLookup& lookup) {
     Ready ready = co_await ready_source(std::move(lookup.source), lookup.unreadable_message);
     if (auto* sentence = std::get_if<std::string>(&ready)) co_return std::move(*sentence);
+    if (lookup.stop && lookup.stop->stopped()) co_return std::string();
     auto listing = list_in_session(std::move(lookup.handles), std::move(lookup.listed),
-                                   std::move(std::get<torrent::TorrentSource>(ready)), lookup.limit);
+                                   std::move(std::get<torrent::TorrentSource>(ready)), lookup.limit,
+                                   std::move(lookup.progress), lookup.stop);
     auto listed = co_await std::move(listing);
     if (!listed) co_return std::move(listed.error());
     co_return std::move(*listed);

@@ -20,6 +20,8 @@
 #include "engine/http/headers.h"
 #include "engine/url.h"
 #include "torrent/metainfo/torrent_info.h"
+#include "torrent/intake/lookup_progress.h"
+#include "torrent/session/lookup_stop.h"
 #include "torrent/session/torrent_session.h"
 
 namespace harvel::app {
@@ -57,6 +59,10 @@ struct AddTorrentLookup {
     std::string unreadable_message;
     WakeFunction wake;
     std::chrono::milliseconds limit = add_torrent_lookup_limit;
+    // The peers sought for a magnet link, for the window to show.
+    std::shared_ptr<torrent::MagnetLookup> progress = nullptr;
+    // The window's "Stop": no answer is wanted any more.
+    std::shared_ptr<torrent::LookupStop> stop = nullptr;
 };
 
 asio::awaitable<void> add_torrent_lookup_task(AddTorrentLookup lookup);

@@ -20,6 +20,7 @@ namespace harvel::app {
 // The files, or the sentence the user reads.
 asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> list_in_session(
     std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed, torrent::TorrentSource source,
-    std::chrono::milliseconds limit);
+    std::chrono::milliseconds limit, std::shared_ptr<torrent::MagnetLookup> progress = nullptr,
+    std::shared_ptr<torrent::LookupStop> stop = nullptr);
 
 }  // namespace harvel::app

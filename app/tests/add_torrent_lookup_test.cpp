@@ -8,11 +8,13 @@
 
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "engine/tests/rig/download.h"
 #include "ipc/data_dir.h"
 #include "testing/body.h"
 #include "testing/torrent_swarm.h"
+#include "torrent/session/engine_calls.h"
 #include "torrent/session/torrent_ops.h"
 #include "torrent/tests/ops_rig.h"
 
@@ -85,6 +87,36 @@ TEST_F(TorrentLookupTest, AServedMagnetGivesItsListingAndAnUnservedOneEndsInTime
 
     const std::string nobody = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&x.pe=127.9.0.1:9";
     EXPECT_EQ(sentence(look_up(MagnetSource{nobody}, 2s)), "no peer sent the torrent's file list in time");
+}
+
+TEST_F(TorrentLookupTest, StopTakesAMagnetsLookUpTorrentOutOfTheSessionAtOnce) {
+    auto started = runtime->block_on(torrent::start_torrent_session(*handles, {}));
+    ASSERT_TRUE(started) << started.error();
+    const torrent::SharedSession session = *started;
+    const auto in_engine = [&] { return torrent::engine_keys(*session).size(); };
+    const auto within = [](std::chrono::milliseconds limit, const auto& holds) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!holds() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+        return holds();
+    };
+    auto slot = AddTorrentSlot::make_empty();
+    auto stop = std::make_shared<torrent::LookupStop>();
+    const std::string nobody = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&x.pe=127.9.0.1:9";
+    start_add_torrent_lookup(runtime->executor(), {MagnetSource{nobody}, handles, {}, slot, prepared,
+                                                   wake_calling({}), 60s, nullptr, stop});
+    ASSERT_TRUE(within(10s, [&] { return in_engine() == 1; })) << "the look-up's torrent is in the engine";
+    stop->stop();
+    EXPECT_TRUE(within(1s, [&] { return in_engine() == 0; })) << "gone within a second of the stop";
+    EXPECT_TRUE(slot->take_within(5s)) << "the task ended";
+
+    // A stop before the look-up reaches the session adds nothing at all.
+    auto early = std::make_shared<torrent::LookupStop>();
+    early->stop();
+    auto late = AddTorrentSlot::make_empty();
+    start_add_torrent_lookup(runtime->executor(), {MagnetSource{nobody}, handles, {}, late, prepared,
+                                                   wake_calling({}), 60s, nullptr, early});
+    EXPECT_TRUE(late->take_within(5s));
+    EXPECT_EQ(in_engine(), 0U);
 }
 
 TEST_F(TorrentLookupTest, AnAddressIsReadUpToTheCapAndOnlyATorrentIsListed) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/app.h"
+#include "app/dialogs/add_torrent_outcomes.h"
 #include "app/queues/completion_records.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/dialogs/add_url_state.h"
@@ -220,15 +221,12 @@ TEST_F(AddUrlOutcomes, AddressesGoToTheTorrentRoadTheDuplicateRuleOrTheFileInfor
         app->file_info.reset();
         app->duplicate_question.reset();
         app->settings.duplicate_action = c.duplicate_action;
-        app->pending_torrent_adds.clear();
+        app::close_add_torrent(*app);
         accept_address(*app, typed(c.address));
         EXPECT_FALSE(app->message);
-        const auto torrents = test::pending_torrents(*app);
-        EXPECT_EQ(torrents.size(), c.torrent ? 1u : 0u);
-        if (c.torrent && !torrents.empty()) {
-            EXPECT_EQ(torrents[0].source, c.address);
-            EXPECT_TRUE(torrents[0].offer);
-        }
+        EXPECT_TRUE(test::pending_torrents(*app).empty()) << "the add-torrent window asks first";
+        EXPECT_EQ(app->torrent_dialog.has_value(), c.torrent);
+        if (c.torrent && app->torrent_dialog) EXPECT_EQ(app->torrent_dialog->entry, c.address);
         EXPECT_EQ(app->file_info.has_value(), c.file_info);
         EXPECT_EQ(app->duplicate_question.has_value(), c.question);
     }

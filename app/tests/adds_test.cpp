@@ -187,9 +187,9 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     ipc::IpcRequest magnet;
     magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
     app->apply_request(magnet);
-    auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 1u);
-    EXPECT_TRUE(torrents.front().offer);
+    EXPECT_TRUE(test::pending_torrents(*app).empty());
+    ASSERT_TRUE(app->torrent_dialog) << "the add-torrent window asks first";
+    EXPECT_EQ(app->torrent_dialog->entry, *magnet.url);
     EXPECT_FALSE(app->file_info.has_value());
 
     // Asked first unless silent; a silent one starts whatever the queue

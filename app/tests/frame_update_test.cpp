@@ -74,20 +74,19 @@ TEST_F(FrameUpdate, EachPickerAnswerReachesItsHandlerOnceInTheFixedOrder) {
     std::string line;
     std::getline(in, line);
     EXPECT_NE(line.find("/file.bin"), std::string::npos);
-    // The chosen file is on the torrent road.
-    auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 1u);
-    EXPECT_EQ(torrents[0].source, (folder.path() / "a.torrent").string());
+    // The chosen file opens the add-torrent window, which looks it up.
+    ASSERT_TRUE(app->torrent_dialog);
+    EXPECT_EQ(app->torrent_dialog->entry, (folder.path() / "a.torrent").string());
 
     // A later frame finds nothing: the export is not written again.
     std::filesystem::remove(exported);
     app->update(answers.hooks());
     EXPECT_FALSE(std::filesystem::exists(exported));
-    EXPECT_EQ(app->pending_torrent_adds.size(), 1u);
+    EXPECT_TRUE(app->waiting_torrents.empty()) << "the same file is not offered again";
     // Its look-up answers (the file is not there) before the App goes.
-    const auto answer = app->pending_torrent_adds.front().slot->take_within(std::chrono::seconds(30));
+    const auto answer = app->torrent_dialog->answer->take_within(std::chrono::seconds(30));
     ASSERT_TRUE(answer);
-    EXPECT_FALSE(*answer);
+    EXPECT_TRUE(std::holds_alternative<std::string>(*answer));
 }
 
 TEST_F(FrameUpdate, AChosenThemeFileGoesToTheThemesOrSaysTheyAreMissing) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/dialogs/add_torrent_outcomes.h"
 #include "app/dialogs/add_url_outcomes.h"
 #include "app/moves/folder_rules.h"
 #include "app/tasks/capped_fetch.h"
@@ -132,6 +133,10 @@ std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
 }
 
 std::string App::add_torrent(TorrentAdd add) {
+    if (add.offer && !windowless && !add.is_bytes) {
+        open_add_torrent(*this, std::move(add.source), std::move(add.request));
+        return add_answer(std::nullopt);
+    }
     auto slot = spawn_torrent_add(lookup_source(add.source, add.is_bytes, add.request));
     pending_torrent_adds.push_back({std::move(add), std::move(slot)});
     return add_answer(std::nullopt);
@@ -139,9 +144,7 @@ std::string App::add_torrent(TorrentAdd add) {
 
 void App::offer_torrent(std::string source) {
     if (source.empty()) {
-        // The add-torrent window asks for a link; until it is there nothing
-        // could be offered without one.
-        push_notice(i18n::tr("Add torrent"), i18n::tr("the add-torrent window is not in this build yet"));
+        if (!windowless) open_add_torrent(*this, std::nullopt, std::nullopt);
         return;
     }
     add_torrent({.source = std::move(source),

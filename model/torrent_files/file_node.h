@@ -5,6 +5,7 @@
 // fields below, and later work on the torrent dialogs adds its own.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct FileNode {
     bool wanted = true;                  // a file is downloaded; folders read their files
     bool expanded = false;               // a folder shows its children
     std::size_t depth = 0;               // the root 0, each child one deeper than its folder
+    std::optional<std::size_t> file;     // a file's index in the torrent's list, padding counted
 };
 
 using FileTree = std::vector<FileNode>;

@@ -58,17 +58,37 @@ struct LookupEnd {
     ~LookupEnd() { end_magnet_lookup(*session, key); }
 };
 
+// The stop's call for as long as the wait lasts.
+class StopCall {
+public:
+    StopCall(std::shared_ptr<LookupStop> stop, std::function<void()> end) : stop_(std::move(stop)) {
+        if (stop_) stop_->on_stop(std::move(end));
+    }
+    StopCall(const StopCall&) = delete;
+    StopCall& operator=(const StopCall&) = delete;
+    ~StopCall() {
+        if (stop_) stop_->on_stop(nullptr);
+    }
+
+private:
+    std::shared_ptr<LookupStop> stop_;
+};
+
 }  // namespace
 
 asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, SharedSession session,
-                                           TorrentSource source, std::shared_ptr<MagnetLookup> progress) {
+                                           TorrentSource source, std::shared_ptr<MagnetLookup> progress,
+                                           std::shared_ptr<LookupStop> stop) {
+    const TorrentError timeout{TorrentError::Kind::MetadataTimeout, {}, {}};
+    if (stop && stop->stopped()) co_return std::unexpected(timeout);
     if (!source.magnet) co_return list_torrent_bytes(*session, source.text);
     EngineAnswer<LookupAnswer> answer(co_await asio::this_coro::executor);
     const auto key = begin_magnet_lookup(*session, source.text, std::move(progress), answer.sender());
     if (!key) co_return std::unexpected(key.error());
     const LookupEnd end{session, *key};
+    StopCall stopping(stop, [send = answer.sender(), timeout] { send(std::unexpected(timeout)); });
     auto got = co_await answer.wait(limit);
-    if (!got) co_return std::unexpected(TorrentError{TorrentError::Kind::MetadataTimeout, {}, {}});
+    if (!got) co_return std::unexpected(timeout);
     co_return std::move(*got);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "torrent/session/engine_calls.h"
+#include "torrent/session/lookup_stop.h"
 #include "torrent/session/torrent_session.h"
 
 namespace harvel::torrent {
@@ -22,10 +23,11 @@ struct TorrentSource {
 
 // The file list of a magnet link from its peers (the DHT, trackers and the
 // peers it names), or of .torrent bytes without meeting any; the look-up
-// torrent is removed whatever the answer, and at once when the task is
-// dropped.
+// torrent is removed whatever the answer, at once when the task is dropped
+// or `stop` stops it (which answers as a timeout no one reads).
 asio::awaitable<LookupAnswer> list_torrent(std::chrono::milliseconds limit, SharedSession session,
-                                           TorrentSource source, std::shared_ptr<MagnetLookup> progress = nullptr);
+                                           TorrentSource source, std::shared_ptr<MagnetLookup> progress = nullptr,
+                                           std::shared_ptr<LookupStop> stop = nullptr);
 
 asio::awaitable<std::expected<std::string, TorrentError>> add_torrent_to_session(SharedSession session,
                                                                                  AddRequest request);

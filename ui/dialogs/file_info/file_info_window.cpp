@@ -18,6 +18,7 @@
 #include "ui/choice/combo/combo_box.h"
 #include "ui/choice/combo/editable_combo.h"
 #include "ui/dialogs/file_info/create_folder_window.h"
+#include "ui/dialogs/file_info/target_folder_check.h"
 #include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/dialogs/later/cancel_waiting_window.h"
@@ -229,46 +230,6 @@ BodyResult file_info_body(memory::WidgetUi& ui, app::FileInfoDialog& dialog, flo
     return result;
 }
 
-// The folder check after a start button: the answer once the folder exists
-// or was created; 2 while asking and when creating was declined.
-std::uint8_t check_target_folder(DialogOwner& owner, app::FileInfoDialog& dialog, const fs::path& folder) {
-    app::FolderCheck& check = dialog.folder_check;
-    auto finish = [&check] {
-        const std::uint8_t answer = check.pending;
-        check.clear();
-        return answer;
-    };
-    using app::launch::TargetFolder;
-    if (check.not_writable) {
-        const std::string text = i18n::format_named(
-            i18n::tr("This folder can't be written to:\n{folder}\nChoose another folder, or allow writing in it."),
-            {{"folder", i18n::isolate_ltr(folder.string())}});
-        if (kind_of(notice_window(owner, "folder-not-writable", "Download File Info", text)) != StepKind::open) {
-            check.clear();
-        }
-        return Answer::open;
-    }
-    if (!check.dialog) {
-        if (!check.question || !(app::launch::FolderQuestion{check.question->first} == app::launch::FolderQuestion{folder})) {
-            check.question.emplace(folder, app::launch::new_target_folder_slot());
-            app::launch::ask(check.question->second, app::launch::FolderQuestion{folder}, app::launch::forever,
-                             app::launch::AnswerClock::duration::zero(), dialog.wake, app::launch::target_folder_work);
-        }
-        const auto state = check.question->second->peek(app::launch::FolderQuestion{folder});
-        if (!state) return Answer::open;
-        if (*state == TargetFolder::ready) return finish();
-        if (*state == TargetFolder::not_writable) {
-            check.not_writable = true;
-            return Answer::open;
-        }
-        check.dialog = app::CreateFolderDialog{folder, std::nullopt, nullptr};
-    }
-    const DialogStep<> step = create_folder_window(owner, *check.dialog, dialog.wake);
-    if (kind_of(step) == StepKind::done) return finish();
-    if (kind_of(step) == StepKind::closed) check.clear();
-    return Answer::open;
-}
-
 }  // namespace
 
 FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
@@ -302,7 +263,7 @@ FileInfoStep file_info_window(DialogOwner& owner, app::FileInfoDialog& dialog) {
             step.answer = Answer::cancel;
         }
     }
-    if (dialog.folder_check.pending != Answer::open) step.answer = check_target_folder(owner, dialog, target);
+    if (dialog.folder_check.pending != Answer::open) step.answer = check_target_folder(owner, dialog.folder_check, target, dialog.wake, "Download File Info");
     if (dialog.question_open) {
         const DialogStep<bool> asked = cancel_waiting_window(owner, static_cast<std::size_t>(dialog.waiting));
         if (const auto* done = std::get_if<Done<bool>>(&asked)) {

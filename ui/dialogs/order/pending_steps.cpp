@@ -115,6 +115,7 @@ void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand
         if (row.run) row.run(app, owner);
         if (row.step == progress_windows_step && hand_ins.progress_windows) hand_ins.progress_windows(app, owner);
         if (row.step == torrent_files_step && hand_ins.torrent_files) hand_ins.torrent_files(app, owner);
+        if (row.step == add_torrent_step && hand_ins.add_torrent) hand_ins.add_torrent(app, owner);
     }
 }
 

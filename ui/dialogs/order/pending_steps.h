@@ -33,9 +33,11 @@ const std::array<PendingRow, pending_step_count>& pending_rows();
 struct PendingHandIns {
     PendingStep progress_windows = nullptr;
     PendingStep torrent_files = nullptr;
+    PendingStep add_torrent = nullptr;
 };
 inline constexpr std::uint8_t progress_windows_step = 45;
 inline constexpr std::uint8_t torrent_files_step = 34;
+inline constexpr std::uint8_t add_torrent_step = 35;
 
 // Runs the rows in order.
 void apply_pending(app::App& app, DialogOwner& owner, const PendingHandIns& hand_ins = {});

@@ -91,7 +91,7 @@ std::string rename_result(const RenameRow& row) {
 }
 
 bool rename_box(RenameRow& row, memory::WidgetUi& ui, float x, float y, float name_left, float y_offset,
-                bool enabled, bool busy, TorrentEntry* entry) {
+                bool enabled, bool busy, torrent::TorrentInfo* entry) {
     const theme::Palette& palette = theme::active_palette();
     const float o = y + y_offset;
     memory::winui::label(ui, x + 11, o + 14, i18n::tr("Rename"), palette.text);
@@ -118,7 +118,7 @@ bool rename_box(RenameRow& row, memory::WidgetUi& ui, float x, float y, float na
     if (!enabled || busy || !entry || !(name_changed || extension_changed)) return false;
     const std::string result = rename_result(row);
     entry->name = result;
-    if (row.file_mode && row.entry_index < entry->files.size()) entry->files[row.entry_index] = result;
+    if (row.file_mode && row.entry_index < entry->files.size()) entry->files[row.entry_index].path = result;
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "torrent/metainfo/torrent_info.h"
 #include "torrent/torrent_error.h"
 #include "ui/memory/widget_ui.h"
 
@@ -29,12 +30,6 @@ struct RenameRow {
     bool folder = false;
 };
 
-// What the row renames: the torrent's name and its files' paths.
-struct TorrentEntry {
-    std::string name;
-    std::vector<std::string> files;
-};
-
 void rename_begin(RenameRow& row, std::string_view torrent_name, const std::vector<std::string>& files);
 std::string rename_compose(const RenameRow& row);
 std::optional<torrent::TorrentError> rename_name_error(const RenameRow& row);
@@ -47,8 +42,9 @@ std::string rename_result(const RenameRow& row);
 
 // The row at (x, y): the name box from x + name_left to x + 468 and the
 // extension box from x + 480 to x + 589, `y_offset` below y. True when it
-// applied a change to `entry`.
+// applied a change to the torrent: its name and, renaming a file, the path
+// of the file `entry_index` names in the torrent's list.
 bool rename_box(RenameRow& row, memory::WidgetUi& ui, float x, float y, float name_left, float y_offset,
-                bool enabled, bool busy, TorrentEntry* entry);
+                bool enabled, bool busy, torrent::TorrentInfo* entry);
 
 }  // namespace harvel::ui::edit::winui

@@ -78,7 +78,8 @@ TEST_F(RenameBox, ARefusedNameIsFramedAndTheOldNameApplied) {
     HeadlessWindow window(700, 100);
     RenameRow row;
     winui::rename_begin(row, "Torrent", {"movie.part1.mkv"});
-    winui::TorrentEntry entry{"movie.part1.mkv", {"movie.part1.mkv"}};
+    torrent::TorrentInfo entry{.name = "movie.part1.mkv", .info_hash = {}, .files = {{"movie.part1.mkv", 1, false}},
+                               .metainfo = {}, .peers = {}, .piece_length = 0};
     bool applied = false;
     const auto run = [&] {
         frame_of(window, [&](memory::WidgetUi& ui) {
@@ -111,7 +112,7 @@ TEST_F(RenameBox, ARefusedNameIsFramedAndTheOldNameApplied) {
     run();
     EXPECT_TRUE(applied);
     EXPECT_EQ(entry.name, "movies.part1.mkv");
-    EXPECT_EQ(entry.files.front(), "movies.part1.mkv");
+    EXPECT_EQ(entry.files.front().path, "movies.part1.mkv");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/dialogs/frame/window_fit.h"
 #include "ui/dialogs/order/pending_steps.h"
 #include "ui/progress/torrent_files/torrent_files_window.h"
+#include "ui/torrent_add/add_torrent_window.h"
 #include "ui/progress/window/progress_step.h"
 #include "ui/fileicons/file_icon_cache.h"
 #include "ui/host/desktop/window_looks.h"
@@ -169,7 +170,8 @@ host::FrameBody main_window_pass(app::App& app, host::WindowHost& host, const ap
                     dialogs::remember_owner_rect(owner);
                     dialogs::apply_pending(app, owner,
                                           {.progress_windows = &progress::show_progress_windows,
-                                           .torrent_files = &progress::show_torrent_files});
+                                           .torrent_files = &progress::show_torrent_files,
+                                           .add_torrent = &torrent_add::show_add_torrent});
                 },
         });
         // Asked during this frame's update, filed now: their dialogs start

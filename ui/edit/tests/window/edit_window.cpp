@@ -26,7 +26,7 @@ Rect mirrored(const Rect& rect) {
 void edit_dialog(memory::WidgetUi& ui, DialogState& state) {
     widgets::MirrorScope mirror(0, dialog_width);
     if (!state.begun) {
-        winui::rename_begin(state.rename, state.torrent.name, state.torrent.files);
+        winui::rename_begin(state.rename, state.torrent.name, {state.torrent.files.front().path.string()});
         state.begun = true;
     }
     const theme::Colour text = theme::active_palette().text;

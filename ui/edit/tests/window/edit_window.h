@@ -20,7 +20,8 @@ struct DialogState {
     std::string name;
     std::string password = "hunter2";
     winui::RenameRow rename;
-    winui::TorrentEntry torrent{"archive.tar.gz", {"archive.tar.gz"}};
+    torrent::TorrentInfo torrent{.name = "archive.tar.gz", .info_hash = {}, .files = {{"archive.tar.gz", 1, false}},
+                                 .metainfo = {}, .peers = {}, .piece_length = 0};
     bool begun = false;
 };
 

@@ -1,0 +1,101 @@
+"""The "Torrent files" window over a running torrent in the built `harvel`
+on an Xvfb of the test's own with openbox, against a loopback seeder: a
+three-file row is resumed and, with the seeder paused so that the row
+waits mid-way, the rows menu's Torrent > "Files..." opens the window. The
+middle file unticked logs "2 files chosen to download" on the row and
+the session's saved resume data gives that file priority 0. The seeder
+resumed, the row completes with the other two files byte-exact and the
+middle one absent.
+
+Usage: torrent_files_live_test.py HARVEL (exit 77: no Xvfb or openbox)"""
+import filecmp
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+import x_display
+from checks import check, fail, finish, wait_for
+from harvel_instance import prepared_list
+from swarm_run import SYSTEM_PYTHON, Swarm, keep_torrent, make_payload, torrent_row
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SIZES = [1024 * 1024, 1024 * 1024, 1024 * 1024]
+SEED_RATE = 256 * 1024
+ROW_Y = 125  # the list's first row, window-relative
+SECOND_CHECK = (27, 62 + 17 + 8)  # the second file's box in "Torrent files"
+PLACE = (40, 40, 1280, 800)
+
+
+def file_priorities(data, key):
+    """The file priorities the session last saved for the torrent; [] before it saved any."""
+    path = os.path.join(data, "torrents", "session", key + ".resume")
+    if not os.path.exists(path):
+        return []
+    read = subprocess.run([SYSTEM_PYTHON, "-c", "import sys, libtorrent as lt\n"
+                           "p = lt.read_resume_data(open(sys.argv[1], 'rb').read())\n"
+                           "print(','.join(str(int(x)) for x in p.file_priorities))", path],
+                          capture_output=True, text=True)
+    return [int(x) for x in read.stdout.strip().split(",") if x]
+
+
+def main():
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        seed = os.path.join(folder, "seed")
+        key = make_payload(seed, "three", SIZES)
+        torrent = os.path.join(seed, "three.torrent")
+        swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed,
+                                    "upload_rate": SEED_RATE}]}, folder)
+        data = os.path.join(folder, "data")
+        got = os.path.join(folder, "got")
+
+        def listed(rows):
+            rows.update(items=[torrent_row(1, key, "three", got)], next_id=2)
+        prepared_list(HARVEL, data, listed)
+        keep_torrent(data, key, torrent)
+        session = Session(display, HARVEL, data, place=PLACE, QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1",
+                          QRV_TEST_LAB_PEERS=",".join(swarm.ready["seeders"]), LIBGL_ALWAYS_SOFTWARE="1")
+        row = lambda: session.list_file()["items"][0]
+        try:
+            if not session.started():
+                fail("the main window shows", session.errors())
+                return
+            session.click(600, ROW_Y)
+            session.click(600, ROW_Y, button=3)
+            session.menu_pick(0, 5, 3)  # Resume Download
+            if not wait_for("the row downloads", lambda: 0 < row()["downloaded"], seconds=60):
+                return
+            swarm.process.send_signal(signal.SIGUSR1)
+            session.activate()
+            session.click(600, ROW_Y)
+            session.click(600, ROW_Y, button=3)
+            session.menu_pick(0, 9, 4, click=False)  # Torrent
+            session.menu_pick(1, 0, 0)  # Files...
+            files = session.wait_window("Torrent files")
+            if files is None:
+                fail("the torrent files window opens", session.errors())
+                return
+            session.click(*SECOND_CHECK, window=files, settle=1)
+            session.shot("torrent-files-live.png")
+            wait_for("the row logs the new choice",
+                     lambda: any("2 files chosen to download" in line for line in map(str, row().get("log", []))),
+                     seconds=20)
+            check("the list keeps the choice", row()["torrent"]["files"], [0, 2])
+            wait_for("the session saves the middle file's priority as 0",
+                     lambda: file_priorities(data, key)[1:2] == [0], seconds=90)
+            session.keys("Escape", window=files)
+            swarm.process.send_signal(signal.SIGUSR2)
+            if wait_for("the row completes", lambda: row()["status"] == "Complete", seconds=120):
+                for name in ("part0.bin", "part2.bin"):
+                    ours, theirs = os.path.join(got, "three", name), os.path.join(seed, "three", name)
+                    check(f"{name} is byte-exact", os.path.exists(ours) and filecmp.cmp(ours, theirs, False), True)
+                check("the unticked file is absent", os.path.exists(os.path.join(got, "three", "part1.bin")), False)
+        finally:
+            session.kill()
+            swarm.stop()
+    finish()
+
+
+main()
