@@ -1,7 +1,7 @@
 """The "Torrent files" window over a running torrent in the built `harvel`
 on an Xvfb of the test's own with openbox, against a loopback seeder: a
-three-file row is resumed and, with the seeder paused so that the row
-waits mid-way, the rows menu's Torrent > "Files..." opens the window. The
+three-file row downloading in order is resumed and, with the seeder
+paused so that the row waits inside its first file, the rows menu's Torrent > "Files..." opens the window. The
 middle file unticked logs "2 files chosen to download" on the row and
 the session's saved resume data gives that file priority 0. The seeder
 resumed, the row completes with the other two files byte-exact and the
@@ -52,7 +52,10 @@ def main():
         got = os.path.join(folder, "got")
 
         def listed(rows):
-            rows.update(items=[torrent_row(1, key, "three", got)], next_id=2)
+            # In order: the middle file is not reached before it is unticked.
+            row = torrent_row(1, key, "three", got)
+            row["torrent"]["in_order"] = True
+            rows.update(items=[row], next_id=2)
         prepared_list(HARVEL, data, listed)
         keep_torrent(data, key, torrent)
         session = Session(display, HARVEL, data, place=PLACE, QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1",
