@@ -28,7 +28,7 @@ std::string torrents_folder_text(const App& app) {
 }
 
 // The request's own address, fetched with what came with it.
-std::optional<TorrentAddressSource> request_fetch(const App& app, const std::string& link,
+std::optional<TorrentAddressSource> torrent_request_fetch(const App& app, const std::string& link,
                                                   const std::optional<ipc::IpcRequest>& request) {
     if (!request) return std::nullopt;
     auto address = engine::Url::parse(link);
@@ -61,7 +61,7 @@ void open_add_torrent(App& app, std::optional<std::string> link, std::optional<i
         app.torrent_dialog = std::move(dialog);
         return;
     }
-    dialog.request = request_fetch(app, *link, request);
+    dialog.request = torrent_request_fetch(app, *link, request);
     dialog.entry = std::move(*link);
     app.torrent_dialog = std::move(dialog);
     start_lookup(*app.torrent_dialog, app.clock->now(), add_torrent_spawn(app));

@@ -11,18 +11,18 @@
 namespace harvel::app {
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(engine::trim_white_space(text)); }
+std::string entry_trimmed(std::string_view text) { return std::string(engine::trim_white_space(text)); }
 
-std::string_view unquoted(std::string_view text) {
+std::string_view entry_unquoted(std::string_view text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
 }
 
 // The request's own address keeps what came with it; any other web
 // address is fetched with the current settings (the App fills them).
-AddTorrentSource source_of(const AddTorrentDialog& dialog, const std::string& text) {
+AddTorrentSource entry_source(const AddTorrentDialog& dialog, const std::string& text) {
     if (torrent::magnet_from_text(text)) return MagnetSource{text};
-    const std::string_view path = unquoted(text);
+    const std::string_view path = entry_unquoted(text);
     if (auto address = engine::Url::parse(path); address && (address->scheme() == "http" || address->scheme() == "https")) {
         if (dialog.request && dialog.request->address.text() == address->text()) return *dialog.request;
         return TorrentAddressSource{{}, {}, std::move(*address)};
@@ -40,7 +40,7 @@ bool can_look_up(const AddTorrentDialog& dialog) {
 
 void start_lookup(AddTorrentDialog& dialog, AddTorrentDialog::Instant now, const LookupSpawn& spawn) {
     stop_lookup(dialog);
-    const std::string text = trimmed(dialog.entry);
+    const std::string text = entry_trimmed(dialog.entry);
     dialog.is_magnet = torrent::magnet_from_text(text).has_value();
     dialog.answer = AddTorrentSlot::make_empty();
     dialog.progress = std::make_shared<torrent::MagnetLookup>();
@@ -54,7 +54,7 @@ void start_lookup(AddTorrentDialog& dialog, AddTorrentDialog::Instant now, const
     dialog.folder_check.clear();
     dialog.files_check.clear();
     ++dialog.lookups;
-    AddTorrentSource source = source_of(dialog, text);
+    AddTorrentSource source = entry_source(dialog, text);
     const auto* address = std::get_if<TorrentAddressSource>(&source);
     const bool current = address && !(dialog.request && dialog.request->address.text() == address->address.text());
     spawn({std::move(source), dialog.answer, dialog.progress, dialog.stop, current});
@@ -163,7 +163,7 @@ AddTorrentOutcome add_torrent_choice_of(AddTorrentDialog& dialog, std::optional<
     return {.queue = std::nullopt,
             .torrent = std::move(info),
             .new_name = std::move(new_name),
-            .folder = model::absolute_folder(trimmed(dialog.folder)),
+            .folder = model::absolute_folder(entry_trimmed(dialog.folder)),
             .files = std::move(files),
             .category = model::Category{model::CategoryKind::Torrents},
             .start = dialog.start_now,

@@ -8,10 +8,10 @@
 namespace harvel::ui::dialog_tables::torrentdlg {
 namespace {
 
-bool wanted_at(const std::vector<bool>& wanted, std::size_t index) { return index < wanted.size() && wanted[index]; }
+bool tree_wanted_at(const std::vector<bool>& wanted, std::size_t index) { return index < wanted.size() && wanted[index]; }
 
 // The folder named `name` among the node's children, made when missing.
-std::size_t child_folder(model::FileTree& tree, std::size_t parent, const std::string& name) {
+std::size_t tree_child_folder(model::FileTree& tree, std::size_t parent, const std::string& name) {
     for (const std::size_t child : tree[parent].children) {
         if (tree[child].kind == model::FileNodeKind::Folder && tree[child].name == name) return child;
     }
@@ -30,7 +30,7 @@ model::FileTree build_file_tree(const torrent::TorrentInfo& info, const std::vec
         const auto file = std::ranges::find(info.files, false, &torrent::TorrentFile::padding);
         const auto index = static_cast<std::size_t>(file - info.files.begin());
         tree.push_back({.kind = model::FileNodeKind::File, .name = file->path.filename().string(), .children = {},
-                        .size = file->size, .wanted = wanted_at(wanted, index), .expanded = false, .depth = 0,
+                        .size = file->size, .wanted = tree_wanted_at(wanted, index), .expanded = false, .depth = 0,
                         .file = index});
         return tree;
     }
@@ -45,10 +45,10 @@ model::FileTree build_file_tree(const torrent::TorrentInfo& info, const std::vec
         }
         if (parts.empty()) continue;
         std::vector<std::size_t> chain{0};
-        for (std::size_t k = 0; k + 1 < parts.size(); ++k) chain.push_back(child_folder(tree, chain.back(), parts[k]));
+        for (std::size_t k = 0; k + 1 < parts.size(); ++k) chain.push_back(tree_child_folder(tree, chain.back(), parts[k]));
         const std::size_t parent = chain.back();
         tree.push_back({.kind = model::FileNodeKind::File, .name = parts.back(), .children = {}, .size = file.size,
-                        .wanted = wanted_at(wanted, index), .expanded = false, .depth = tree[parent].depth + 1,
+                        .wanted = tree_wanted_at(wanted, index), .expanded = false, .depth = tree[parent].depth + 1,
                         .file = index});
         tree[parent].children.push_back(tree.size() - 1);
         for (const std::size_t folder : chain) tree[folder].size += file.size;

@@ -11,7 +11,7 @@
 namespace harvel::ui::dialogs {
 
 namespace {
-constexpr std::uint8_t still_asking = 2;
+constexpr std::uint8_t folder_still_asking = 2;
 }  // namespace
 
 std::uint8_t check_target_folder(DialogOwner& owner, app::FolderCheck& check, const std::filesystem::path& folder,
@@ -27,7 +27,7 @@ std::uint8_t check_target_folder(DialogOwner& owner, app::FolderCheck& check, co
             i18n::tr("This folder can't be written to:\n{folder}\nChoose another folder, or allow writing in it."),
             {{"folder", i18n::isolate_ltr(folder.string())}});
         if (kind_of(notice_window(owner, "folder-not-writable", title, text)) != StepKind::open) check.clear();
-        return still_asking;
+        return folder_still_asking;
     }
     if (!check.dialog) {
         if (!check.question || !(app::launch::FolderQuestion{check.question->first} == app::launch::FolderQuestion{folder})) {
@@ -36,18 +36,18 @@ std::uint8_t check_target_folder(DialogOwner& owner, app::FolderCheck& check, co
                              app::launch::AnswerClock::duration::zero(), wake, app::launch::target_folder_work);
         }
         const auto state = check.question->second->peek(app::launch::FolderQuestion{folder});
-        if (!state) return still_asking;
+        if (!state) return folder_still_asking;
         if (*state == TargetFolder::ready) return finish();
         if (*state == TargetFolder::not_writable) {
             check.not_writable = true;
-            return still_asking;
+            return folder_still_asking;
         }
         check.dialog = app::CreateFolderDialog{folder, std::nullopt, nullptr};
     }
     const DialogStep<> step = create_folder_window(owner, *check.dialog, wake);
     if (kind_of(step) == StepKind::done) return finish();
     if (kind_of(step) == StepKind::closed) check.clear();
-    return still_asking;
+    return folder_still_asking;
 }
 
 }  // namespace harvel::ui::dialogs

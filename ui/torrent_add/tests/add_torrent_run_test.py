@@ -65,7 +65,7 @@ class Run:
         self.session.shot(f"add-torrent-{name}-{self.language}.png")
 
     def open_from_menu(self):
-        """Tasks > "Add magnet link..." by its access keys; the window."""
+        """Tasks > "Add magnet link..." (Alt+T opens Tasks); the window."""
         self.session.activate()
         tool = self.session.display.tool
         tool("xdotool", "keydown", "alt")
@@ -74,7 +74,7 @@ class Run:
         time.sleep(0.3)
         tool("xdotool", "keyup", "alt")
         time.sleep(0.5)
-        tool("xdotool", "key", "m")
+        self.session.menu_pick(0, 2, 0)
         return self.opened()
 
     def opened(self):

@@ -1,12 +1,16 @@
 // Links offered while "Add torrent" is open wait in the App (one that is
 // the entry or waits already is dropped) and open the window one after
 // another, each after a frame without it; the window's look-up answer
-// reaches its status line through the App's frame.
+// reaches its status line through the App's frame. A file of the torrent
+// already in the folder asks "Files already there": No goes back, Yes
+// confirms.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/dialogs/add_torrent_outcomes.h"
@@ -62,6 +66,39 @@ TEST_F(AddTorrentWaiting, OffersWaitAndOpenOneAfterAnotherWithAFrameBetween) {
         frame_with_window();
     }
     EXPECT_EQ(app->torrent_dialog->error, "Enter a magnet link or choose a .torrent file");
+}
+
+TEST_F(AddTorrentWaiting, AFileAlreadyThereIsAskedAboutNoGoesBackAndYesConfirms) {
+    std::ofstream(folder.path() / "film.mkv") << "already here";
+    app::AddTorrentDialog dialog;
+    dialog.folder = folder.path().string();
+    dialog.info = torrent::TorrentInfo{.name = "film.mkv", .info_hash = "aa", .files = {{"film.mkv", 12, false}},
+                                       .metainfo = {}, .peers = {}, .piece_length = 16384};
+    const auto checked = [&] {
+        std::uint8_t answer = 2;
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while ((answer = app::check_existing_files(*app, dialog)) == 2 && !app->existing_files.question &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(10ms);
+        }
+        return answer;
+    };
+    EXPECT_EQ(app::check_existing_files(*app, dialog), 2) << "nothing confirmed, nothing looked at";
+    for (const std::uint8_t said : {std::uint8_t{2}, std::uint8_t{1}}) {
+        dialog.files_check.pending = 1;
+        EXPECT_EQ(checked(), 2);
+        ASSERT_TRUE(app->existing_files.question) << "the question is up";
+        EXPECT_EQ(app->existing_files.question->path, (folder.path() / "film.mkv").string());
+        EXPECT_EQ(app->existing_files.question->others, 0U);
+        app->existing_files.question.reset();
+        app->existing_files.answer = said;
+        const std::uint8_t answer = app::check_existing_files(*app, dialog);
+        EXPECT_EQ(answer, said == 1 ? 1 : 2) << "Yes gives the confirmation back, No goes back to the window";
+        EXPECT_EQ(dialog.files_check.pending, 2);
+    }
+    std::filesystem::remove(folder.path() / "film.mkv");
+    dialog.files_check.pending = 0;
+    EXPECT_EQ(checked(), 0) << "nothing there: no question";
 }
 
 }  // namespace
