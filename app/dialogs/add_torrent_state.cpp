@@ -21,7 +21,8 @@ std::string_view entry_unquoted(std::string_view text) {
 // The request's own address keeps what came with it; any other web
 // address is fetched with the current settings (the App fills them).
 AddTorrentSource entry_source(const AddTorrentDialog& dialog, const std::string& text) {
-    if (torrent::magnet_from_text(text)) return MagnetSource{text};
+    // The torrent engine reads the scheme in lower case only.
+    if (torrent::magnet_from_text(text)) return MagnetSource{"magnet:" + text.substr(std::string_view("magnet:").size())};
     const std::string_view path = entry_unquoted(text);
     if (auto address = engine::Url::parse(path); address && (address->scheme() == "http" || address->scheme() == "https")) {
         if (dialog.request && dialog.request->address.text() == address->text()) return *dialog.request;

@@ -49,11 +49,13 @@ TEST_F(AddTorrentState, ALookUpMovesFromEmptyToLookingUpToLoadedOrFailed) {
     EXPECT_FALSE(can_look_up(dialog)) << "Empty: nothing to look up";
     dialog.entry = "  ";
     EXPECT_FALSE(can_look_up(dialog));
-    look_up(" magnet:?xt=urn:btih:aa ");
+    look_up(" MAGNET:?xt=urn:btih:aa ");
     ASSERT_EQ(started.size(), 1U);
     EXPECT_TRUE(looking_up(dialog));
     EXPECT_TRUE(dialog.is_magnet);
-    EXPECT_TRUE(std::holds_alternative<MagnetSource>(started[0].source));
+    const auto* magnet = std::get_if<MagnetSource>(&started[0].source);
+    ASSERT_TRUE(magnet);
+    EXPECT_EQ(magnet->link, "magnet:?xt=urn:btih:aa") << "trimmed, the scheme as the engine reads it";
     EXPECT_FALSE(can_look_up(dialog)) << "not while one runs";
     EXPECT_EQ(lookup_seconds(dialog, now + 2900ms), 2U);
 
