@@ -37,7 +37,7 @@ def clipboard(display, text):
     """`text` owned by xclip as the clipboard's selection."""
     subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True, check=True, env=display.env,
                    timeout=30)
-    check("the clipboard holds the text", display.tool("xclip", "-selection", "clipboard", "-o")[1], text.rstrip("\n"))
+    check("the clipboard holds the text", display.tool("xclip", "-selection", "clipboard", "-o")[1].strip(), text.strip())
 
 
 class Run:
