@@ -156,6 +156,38 @@ class TrayOnTheBus(unittest.TestCase):
         peer.menu.Event(find(peer.layout(), "Options")[0], "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
         self.assertEqual(peer.line(), "command Options 0")
 
+    def test_a_translation_reaches_the_menu_as_written(self):
+        peer = self.peer
+        # dbusmenu reads "_" as the mark of an access key and "__" as one
+        # "_"; "&" means nothing to it, so it goes as it is.
+        for translation, label in [("Opt_ions", "Opt__ions"), ("Options & more", "Options & more"),
+                                   ("_A&B_", "__A&B__")]:
+            peer.send("translate Options=" + translation)
+            self.assertTrue(eventually(lambda: find(peer.layout(), label)), translation)
+        peer.menu.Event(find(peer.layout(), "__A&B__")[0], "clicked", dbus.String("", variant_level=1),
+                        dbus.UInt32(0))
+        self.assertEqual(peer.line(), "command Options 0")
+
+    def test_an_activate_with_the_applications_end_gone_is_lost_quietly(self):
+        peer = self.peer
+        pump(1.0)  # past the first look for a tray, whose finding wakes the window once
+        peer.send("wakes")
+        before = int(peer.line().split()[1])
+        peer.send("detach")
+        pump(0.2)
+        # The call is answered, not refused, and the icon goes on serving.
+        peer.item.Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
+        peer.send("wakes")
+        self.assertEqual(int(peer.line().split()[1]), before + 1)
+        self.assertTrue(find(peer.layout(), "Options"))
+        peer.item.Activate(0, 0, dbus_interface="org.kde.StatusNotifierItem")
+        self.assertEqual(peer.prop("Status"), "Active")
+        peer.send("wakes")
+        self.assertEqual(int(peer.line().split()[1]), before + 2)
+        peer.process.stdin.close()
+        self.assertEqual(peer.process.wait(timeout=10), 0)
+        self.assertEqual(peer.process.stdout.read(), "")
+
     def test_a_long_download_name_is_cut_and_its_entry_shows_it(self):
         peer = self.peer
         name = "Tom & Jerry " + "x" * 48

@@ -7,13 +7,21 @@
 //   downloads ID=LABEL|ID=LABEL...   (nothing after the word: none)
 //   state                 prints "state shown=0|1 gone=0|1"
 //   language CODE         the interface language changed ("en", "fa")
+//   translate EN=TEXT     a catalogue whose translation of EN is TEXT, then
+//                         the relabel a language change makes
+//   detach                the application's end stops taking commands, as
+//                         when its window thread has ended; they are lost
+//   wakes                 prints "wakes N", the frames the icon asked for
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <iostream>
+#include <map>
 #include <string>
 
+#include "i18n/tr.h"
 #include "i18n/ui_locale.h"
 #include "platform/desktop/desktop_icon.h"
 #include "platform/tray/tray.h"
@@ -44,13 +52,16 @@ std::vector<tray::MenuDownload> downloads_of(const std::string& text) {
 }  // namespace
 
 int main() {
+    static std::atomic<int> wakes{0};
     auto icon = tray::make_sni_tray({.limiter_on = false,
                                      .tooltip = "Harvel 0.5.3",
                                      .png = harvel::platform::desktop_icon_png(),
-                                     .wake = {}});
+                                     .wake = [] { ++wakes; }});
     if (!icon) return 1;
     std::cout << "ready" << std::endl;
     std::string pending;
+    static std::map<std::string, std::string, std::less<>> translations;
+    bool taking = true;
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (::poll(&input, 1, 50) > 0) {
@@ -71,11 +82,22 @@ int main() {
             else if (word == "language") {
                 harvel::i18n::set_ui_language(rest);
                 icon->relabel();
-            } else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
+            } else if (word == "translate") {
+                const std::size_t eq = rest.find('=');
+                translations[rest.substr(0, eq)] = rest.substr(eq + 1);
+                harvel::i18n::set_catalogue([](std::string_view english) -> std::optional<std::string> {
+                    const auto found = translations.find(english);
+                    if (found == translations.end()) return std::nullopt;
+                    return found->second;
+                });
+                icon->relabel();
+            } else if (word == "detach") taking = false;
+            else if (word == "wakes") std::cout << "wakes " << wakes.load() << std::endl;
+            else if (word == "state") std::cout << "state shown=" << icon->shown() << " gone=" << icon->icon_gone() << std::endl;
         }
         // A tooltip held back by the once-a-second pace goes out on a later pass.
-        for (const auto& event : icon->take_commands()) {
+        if (!taking) continue;
+        for (const auto& event : icon->take_commands())
             std::cout << "command " << tray::command_name(event.command) << ' ' << event.payload << std::endl;
-        }
     }
 }
