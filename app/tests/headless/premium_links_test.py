@@ -22,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secrets_peer"))
 
 from checks import check, environment, finish, wait_for  # noqa: E402
+from debrid_standin import Standin  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
 from range_server import RangeServer  # noqa: E402
@@ -36,34 +37,6 @@ LIST_STORED_S = 1
 
 def tb(data):
     return {"success": True, "error": None, "detail": "ok", "data": data}
-
-
-class Standin:
-    """The stand-in program with its script; its requests on demand."""
-
-    def __init__(self, folder, script):
-        path = os.path.join(folder, "script.json")
-        with open(path, "w") as file:
-            json.dump(script, file)
-        self.process = subprocess.Popen([STANDIN, folder, path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-        self.process.stdout.readline()
-        self.switch = self.process.stdout.readline().split(" ", 1)[1].strip()
-
-    def requests(self):
-        self.process.stdin.write("requests\n")
-        self.process.stdin.flush()
-        seen = []
-        for line in iter(self.process.stdout.readline, "end\n"):
-            seen.append(json.loads(line))
-        return seen
-
-    def routes(self):
-        return [request["route"] for request in self.requests()]
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
 
 
 def torbox_script(file_url, hosts_fail=False):
@@ -115,7 +88,7 @@ def listed(data):
 def headless_runs(scenario, server):
     data = str(scenario.data)
     folder = tempfile.mkdtemp(prefix="qrv-standin-")
-    standin = Standin(folder, torbox_script(server.url))
+    standin = Standin(STANDIN, folder, torbox_script(server.url))
     try:
         hand_edited_list(scenario)
         instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
@@ -147,7 +120,7 @@ def switched_off(scenario, server):
     """Premium links off: the file host's own address is fetched."""
     data = str(scenario.data)
     folder = tempfile.mkdtemp(prefix="qrv-standin-")
-    standin = Standin(folder, torbox_script(server.url))
+    standin = Standin(STANDIN, folder, torbox_script(server.url))
     try:
         hand_edited_list(scenario, debrid_on=False)
         instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
@@ -170,7 +143,7 @@ def command_line(scenario, server):
     data = str(scenario.data)
     for hosts_fail in (False, True):
         folder = tempfile.mkdtemp(prefix="qrv-standin-")
-        standin = Standin(folder, torbox_script(server.url, hosts_fail))
+        standin = Standin(STANDIN, folder, torbox_script(server.url, hosts_fail))
         out_dir = tempfile.mkdtemp(prefix="qrv-cli-out-")
         env = environment(data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
         try:

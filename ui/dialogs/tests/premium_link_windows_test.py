@@ -20,7 +20,6 @@ import json
 import os
 import shutil
 import signal
-import subprocess
 import sys
 import tempfile
 import time
@@ -30,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secre
 
 import x_display  # noqa: E402
 from checks import check, finish, wait_for  # noqa: E402
+from debrid_standin import Standin  # noqa: E402
 from harvel_instance import Instance  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
 from range_server import RangeServer  # noqa: E402
@@ -58,35 +58,17 @@ def tb(data):
     return {"success": True, "error": None, "detail": "ok", "data": data}
 
 
-class Standin:
-    """The stand-in program as TorBox; the routes it was asked so far."""
-
-    def __init__(self, folder, unlocked_url):
-        item = {"id": 5, "name": "file.bin", "original_url": "", "download_state": "completed", "progress": 1,
-                "download_finished": True, "download_present": True,
-                "files": [{"id": 9, "name": "file.bin", "short_name": "file.bin", "size": SIZE}]}
-        script = {
-            HOSTERS: [{"body": tb([{"domains": ["127.0.0.1"]}]), "repeat": True}],
-            CREATE: [{"body": tb({"webdownload_id": 5}), "repeat": True}],
-            "GET /v1/api/webdl/mylist": [{"body": tb([item]), "repeat": True}],
-            "GET /v1/api/webdl/requestdl": [{"body": tb(unlocked_url), "repeat": True}],
-        }
-        path = os.path.join(folder, "script.json")
-        with open(path, "w") as file:
-            json.dump(script, file)
-        self.process = subprocess.Popen([STANDIN, folder, path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-        self.process.stdout.readline()
-        self.switch = self.process.stdout.readline().split(" ", 1)[1].strip()
-
-    def routes(self):
-        self.process.stdin.write("requests\n")
-        self.process.stdin.flush()
-        return [json.loads(line)["route"] for line in iter(self.process.stdout.readline, "end\n")]
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
+def torbox_standin(folder, unlocked_url):
+    """The stand-in as TorBox, listing 127.0.0.1 and unlocking to `unlocked_url`."""
+    item = {"id": 5, "name": "file.bin", "original_url": "", "download_state": "completed", "progress": 1,
+            "download_finished": True, "download_present": True,
+            "files": [{"id": 9, "name": "file.bin", "short_name": "file.bin", "size": SIZE}]}
+    return Standin(STANDIN, folder, {
+        HOSTERS: [{"body": tb([{"domains": ["127.0.0.1"]}]), "repeat": True}],
+        CREATE: [{"body": tb({"webdownload_id": 5}), "repeat": True}],
+        "GET /v1/api/webdl/mylist": [{"body": tb([item]), "repeat": True}],
+        "GET /v1/api/webdl/requestdl": [{"body": tb(unlocked_url), "repeat": True}],
+    })
 
 
 def hand_edited_list(scenario):
@@ -208,7 +190,7 @@ def main():
     with x_display.display_or_skip() as display:
         scenario = Scenario()
         own, unlocked = RangeServer(SIZE), RangeServer(SIZE, seed=8)
-        standin = Standin(tempfile.mkdtemp(prefix="qrv-standin-"), unlocked.url)
+        standin = torbox_standin(tempfile.mkdtemp(prefix="qrv-standin-"), unlocked.url)
         try:
             scenario.keyring_bus()
             hand_edited_list(scenario)

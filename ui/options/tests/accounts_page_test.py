@@ -13,9 +13,10 @@ and no file of the data or config folder holds either token. "Down" on
 the first row swaps them in the list file; "Remove" on the first and OK
 leave one account, and the keyring's entry of the removed one goes. Under
 LANGUAGE=fa a code that is never approved is shown, then Cancel: the
-stand-in sees at most the poll already on its way after that. Leaves
-accounts-en.png, account-code-en.png, accounts-fa.png and
-account-code-fa.png in the working folder.
+stand-in sees at most the poll already on its way after that; then an
+account added by token, its state in Persian. Leaves accounts-en.png,
+account-code-en.png, accounts-fa.png, account-code-fa.png and
+accounts-fa-signed.png in the working folder.
 
 Usage: accounts_page_test.py DIALOG_RIG HARVEL_PROGRAM DEBRID_STANDIN
 (exit 77: no Xvfb, openbox or keyring)"""
@@ -28,6 +29,7 @@ import time
 
 import x_display
 from checks import check, finish, wait_for
+from debrid_standin import Standin
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from logins_page_test import holding_password, keyring
@@ -69,35 +71,8 @@ def device_start(code):
     return {"body": tb({"device_code": "tb-dev-1", "code": code, "verification_url": DEVICE_PAGE, "interval": 3})}
 
 
-class Standin:
-    """The stand-in program over a script; its requests on demand."""
-
-    def __init__(self, folder, script):
-        os.makedirs(folder, exist_ok=True)
-        path = os.path.join(folder, "script.json")
-        with open(path, "w") as file:
-            json.dump(script, file)
-        self.process = subprocess.Popen([STANDIN, folder, path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-        self.process.stdout.readline()  # port N
-        self.switch = self.process.stdout.readline().split(" ", 1)[1].strip()
-
-    def requests(self):
-        self.process.stdin.write("requests\n")
-        self.process.stdin.flush()
-        seen = []
-        for line in self.process.stdout:
-            if line.strip() == "end":
-                break
-            seen.append(json.loads(line))
-        return seen
-
-    def count(self, route):
-        return sum(1 for request in self.requests() if request["route"] == route)
-
-    def stop(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
+def standin_of(folder, script):
+    return Standin(STANDIN, folder, script)
 
 
 def options_on_accounts(display, data, standin, language=None):
@@ -135,18 +110,20 @@ def keyring_listing():
                           timeout=60).stdout
 
 
-def add_by_token(harvel, options, standin):
+def add_by_token(harvel, options, standin, title=ENGLISH_EDITOR, mirrored=False):
+    checked = standin.count("GET /v1/api/user/me")
     options.click(*ADD)
-    if harvel.wait_window(ENGLISH_EDITOR) is None:
+    if harvel.wait_window(title) is None:
         return False
     time.sleep(1)
-    click_editor(harvel, TOKEN_BOX)
+    click_editor(harvel, TOKEN_BOX, title, mirrored)
     options.type(text=TYPED_TOKEN)
-    click_editor(harvel, USE_TOKEN)
-    wait_for("the token is checked with the service", lambda: standin.count("GET /v1/api/user/me") >= 1, seconds=30)
+    click_editor(harvel, USE_TOKEN, title, mirrored)
+    wait_for("the token is checked with the service", lambda: standin.count("GET /v1/api/user/me") > checked,
+             seconds=30)
     time.sleep(1)
-    click_editor(harvel, EDITOR_OK)
-    return harvel.wait_gone(ENGLISH_EDITOR)
+    click_editor(harvel, EDITOR_OK, title, mirrored)
+    return harvel.wait_gone(title)
 
 
 def add_by_code(harvel, options, standin, record):
@@ -178,7 +155,7 @@ def english(display, data, work, record):
         "POST /v1/api/user/auth/device/token": [not_used(), not_used(),
                                                 {"body": tb({"access_token": DEVICE_TOKEN}), "repeat": True}],
     }
-    standin = Standin(os.path.join(work, "standin-en"), script)
+    standin = standin_of(os.path.join(work, "standin-en"), script)
     harvel, options = options_on_accounts(display, data, standin)
     try:
         if harvel is None:
@@ -222,7 +199,7 @@ def english(display, data, work, record):
     finally:
         if harvel is not None:
             harvel.kill()
-        standin.stop()
+        standin.close()
 
 
 def holding_any(folders):
@@ -243,10 +220,11 @@ def holding_any(folders):
 
 def persian(display, data, work):
     script = {
+        "GET /v1/api/user/me": [{"body": tb({"email": "f@b.test", "plan": 0}), "repeat": True}],
         "GET /v1/api/user/auth/device/start": [device_start("TBX2-CODE")],
         "POST /v1/api/user/auth/device/token": [dict(not_used(), repeat=True)],
     }
-    standin = Standin(os.path.join(work, "standin-fa"), script)
+    standin = standin_of(os.path.join(work, "standin-fa"), script)
     harvel, options = options_on_accounts(display, data, standin, "fa")
     try:
         if harvel is None:
@@ -267,10 +245,14 @@ def persian(display, data, work):
         # asked twice more by then.
         time.sleep(7)
         check("no poll after the stop flag is seen", standin.count(token_route) <= at_cancel + 1, True)
+        # Signed in under Persian, the account's state is in Persian too.
+        check("an account is added by token in Persian",
+              add_by_token(harvel, options, standin, PERSIAN_EDITOR, mirrored=True), True)
+        options.shot("accounts-fa-signed.png")
     finally:
         if harvel is not None:
             harvel.kill()
-        standin.stop()
+        standin.close()
 
 
 def main():

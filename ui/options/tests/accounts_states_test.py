@@ -31,8 +31,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "model", "tests", "secre
 
 import x_display  # noqa: E402
 from accounts_page_test import (ACCOUNTS_PAGE, ADD, EDITOR_OK, ENGLISH_EDITOR, OPTIONS_OK,  # noqa: E402
-                                Standin, accounts, add_by_token, click_editor, device_start, holding_any,
-                                not_used, tb)
+                                accounts, add_by_token, click_editor, device_start, holding_any, not_used,
+                                standin_of, tb)
 from checks import check, finish, wait_for  # noqa: E402
 from keyring_scenarios_test import Scenario  # noqa: E402
 from options_pages_test import Options  # noqa: E402
@@ -127,7 +127,7 @@ def cancel_while_a_code_shows(harvel, options, standin):
 
 
 def unlocked(display, scenario, work):
-    standin = Standin(os.path.join(work, "standin-unlocked"), script())
+    standin = standin_of(os.path.join(work, "standin-unlocked"), script())
     harvel, options = options_on_accounts(display, scenario, standin)
     try:
         if harvel is None:
@@ -151,7 +151,7 @@ def unlocked(display, scenario, work):
     finally:
         if harvel is not None:
             harvel.kill()
-        standin.stop()
+        standin.close()
 
 
 def note_pixels(harvel, options):
@@ -165,7 +165,7 @@ def has_text(pixels):
 def page_shot(display, scenario, work, name, log_line=None):
     """The page over this scenario's bus, photographed once the note shows
     (and the keychain's finding is in the log); whether it showed."""
-    standin = Standin(os.path.join(work, "standin-" + name), script())
+    standin = standin_of(os.path.join(work, "standin-" + name), script())
     harvel, options = options_on_accounts(display, scenario, standin)
     try:
         if harvel is None:
@@ -179,7 +179,7 @@ def page_shot(display, scenario, work, name, log_line=None):
     finally:
         if harvel is not None:
             harvel.kill()
-        standin.stop()
+        standin.close()
 
 
 def moved_to(scenario, data):
