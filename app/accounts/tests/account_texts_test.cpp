@@ -1,5 +1,5 @@
 // The account's state text and a sign-in's failure text, in English and
-// in a language whose catalogue lacks them.
+// in Persian.
 
 #include "app/accounts/account_texts.h"
 
@@ -31,8 +31,16 @@ const std::vector<StateCase> state_cases{
     {false, std::nullopt, "free account: links need premium"},
 };
 
-void expect_state_texts() {
-    for (const auto& c : state_cases) {
+const std::vector<StateCase> persian_cases{
+    {std::nullopt, 3600s, "سرویس نمی‌گوید که حساب ویژه است یا نه"},
+    {true, std::nullopt, "ویژه"},
+    // The number is isolated in the right-to-left sentence.
+    {true, 3 * 86'400s + 5s, "ویژه، \u20683\u2069 روز مانده"},
+    {false, 3600s, "حساب رایگان: پیوندها حساب ویژه لازم دارند"},
+};
+
+void expect_state_texts(const std::vector<StateCase>& cases = state_cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(account_state_text(
                       AccountInfo{.user = "u", .premium_left = c.left, .premium = c.premium}),
@@ -44,9 +52,9 @@ TEST(AccountStateText, SaysWhetherTheAccountIsPremiumAndForHowManyWholeDays) {
     expect_state_texts();
 }
 
-TEST(AccountStateText, AnUntranslatedLanguageShowsTheEnglishWithTheNumberFilledIn) {
+TEST(AccountStateText, PersianShowsItsOwnTextWithTheNumberFilledIn) {
     i18n::set_ui_language("fa");
-    expect_state_texts();
+    expect_state_texts(persian_cases);
     i18n::set_ui_language("en");
 }
 
