@@ -28,6 +28,23 @@ engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, con
     return engine::Download::start_to_file(runtime, url, destination, options);
 }
 
+// A wait given up (its task stopped, or the runtime torn down) stops the
+// transfer too; the part file and sidecar stay for a later resume.
+class StopUnlessEnded {
+public:
+    explicit StopUnlessEnded(engine::DownloadHandle handle) : handle_(std::move(handle)) {}
+    StopUnlessEnded(const StopUnlessEnded&) = delete;
+    StopUnlessEnded& operator=(const StopUnlessEnded&) = delete;
+    ~StopUnlessEnded() {
+        if (!ended_) engine::Download::cancel(handle_);
+    }
+    void ended() { ended_ = true; }
+
+private:
+    engine::DownloadHandle handle_;
+    bool ended_ = false;
+};
+
 }  // namespace
 
 std::optional<float> TransferProgress::fraction() const {
@@ -50,9 +67,12 @@ asio::awaitable<std::expected<void, InstallError>> download_release_file(
 
     const auto runtime = co_await asio::this_coro::executor;
     engine::DownloadHandle handle = start_or_resume(runtime, *url, destination, options);
+    StopUnlessEnded guard(handle);
     engine::Download::WaitCounters counters;
     if (progress) counters = {progress->done, progress->total};
-    const engine::TaskResult result = co_await engine::Download::wait(std::move(handle), counters);
+    auto waiting = engine::Download::wait(std::move(handle), counters);
+    const engine::TaskResult result = co_await std::move(waiting);
+    guard.ended();
     if (!result) {
         if (result.error().get<engine::DownloadError::ChecksumMismatch>()) co_return std::unexpected(remove_all_of(destination));
         co_return std::unexpected(InstallError{InstallError::Download{host, result.error()}});

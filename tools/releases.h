@@ -18,6 +18,7 @@ namespace harvel::tools {
 struct Asset {
     std::string name;
     std::string browser_download_url;
+    bool operator==(const Asset&) const = default;
 };
 
 // A tagged release (yt-dlp, gallery-dl): the latest release's answer.

@@ -4,9 +4,12 @@
 #include "app/crash/install_kind.h"
 
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "tools/signed_lists.h"
 
 namespace harvel::app {
 namespace {
@@ -39,7 +42,7 @@ std::uint8_t install_kind_of(const std::filesystem::path& program, std::string_v
     return 9;
 }
 
-std::uint8_t install_kind() {
+std::uint8_t detect_install_kind() {
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     const char* appimage = std::getenv("APPIMAGE");
@@ -50,6 +53,24 @@ std::uint8_t install_kind() {
 #endif
     return install_kind_of(error ? std::filesystem::path() : program, appimage ? appimage : "",
                            "/var/lib/dpkg/info", release_build);
+}
+
+std::optional<std::uint8_t> test_install_kind(const char* given, bool releases_local) {
+    if (given == nullptr || !releases_local) return std::nullopt;
+    int value = -1;
+    const std::string_view text(given);
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failure != std::errc() || end != text.data() + text.size() || value < 0 || value > 9) return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+std::uint8_t install_kind() {
+    // Asked every frame by the update window: the disk is looked at once.
+    static const std::uint8_t kind = [] {
+        const bool local = tools::test_release_address().has_value();
+        return test_install_kind(std::getenv("QRV_TEST_INSTALL_KIND"), local).value_or(detect_install_kind());
+    }();
+    return kind;
 }
 
 std::string_view install_label(std::uint8_t kind) { return kind < labels.size() ? labels[kind] : labels[9]; }

@@ -5,11 +5,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace harvel::app {
 
+// This run's kind, detected once. A test names one in
+// QRV_TEST_INSTALL_KIND, which counts only while QRV_TEST_RELEASES names
+// this computer.
 std::uint8_t install_kind();
+std::uint8_t detect_install_kind();
+
+// The test's kind: a number 0 to 9, and only with local test releases.
+std::optional<std::uint8_t> test_install_kind(const char* given, bool releases_local);
 
 // The detection with its inputs given: the program's path (empty when
 // unknown), $APPIMAGE, the folder of dpkg's file lists and the build's

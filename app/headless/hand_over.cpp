@@ -18,7 +18,6 @@ namespace harvel::app {
 namespace {
 
 constexpr std::chrono::seconds hand_over_limit{10};
-constexpr std::chrono::seconds updated_lock_limit{20};
 constexpr std::chrono::milliseconds updated_lock_pause{200};
 constexpr int handed_over = 0;
 constexpr int not_handed_over = 1;
@@ -63,21 +62,6 @@ bool is_local_torrent(std::string_view address) {
            !lowered.starts_with("magnet:");
 }
 
-bool after_update(std::span<const std::string> arguments) {
-    return std::ranges::any_of(arguments, [](const std::string& argument) { return ascii_lowered(argument) == "/updated"; });
-}
-
-// The old program may still be ending: a try every 200 ms for 20 s.
-std::optional<ipc::InstanceLock> wait_for_instance_lock() {
-    const auto deadline = std::chrono::steady_clock::now() + updated_lock_limit;
-    for (;;) {
-        auto lock = ipc::acquire_instance_lock();
-        if (lock) return std::move(*lock);
-        if (!lock.error().held() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(updated_lock_pause);
-    }
-}
-
 int report(std::string_view template_text, std::string_view name, std::string_view value) {
     std::fputs(i18n::format_named(i18n::tr(template_text), {{name, value}}).append("\n").c_str(), stderr);
     return not_handed_over;
@@ -100,6 +84,21 @@ std::optional<std::string> unusable_data_folder() {
 
 }  // namespace
 
+bool after_update(std::span<const std::string> arguments) {
+    return std::ranges::any_of(arguments, [](const std::string& argument) { return ascii_lowered(argument) == "/updated"; });
+}
+
+// The old program may still be ending: a try every 200 ms.
+std::optional<ipc::InstanceLock> wait_for_instance_lock(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto lock = ipc::acquire_instance_lock();
+        if (lock) return std::move(*lock);
+        if (!lock.error().held() || std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(updated_lock_pause);
+    }
+}
+
 std::optional<ipc::IpcRequest> start_up_request(std::span<const std::string> arguments) {
     auto request = ipc::IpcRequest::from_args(arguments);
     if (request && request->url && is_local_torrent(*request->url)) {
@@ -111,7 +110,7 @@ std::optional<ipc::IpcRequest> start_up_request(std::span<const std::string> arg
 StartRole take_start_role(std::span<const std::string> arguments) {
     const ipc::IpcRequest offered = start_up_request(arguments).value_or(ipc::IpcRequest{});
     if (after_update(arguments)) {
-        if (auto lock = wait_for_instance_lock()) return {.exit_code = std::nullopt, .lock = std::move(lock)};
+        if (auto lock = wait_for_instance_lock(updated_lock_limit)) return {.exit_code = std::nullopt, .lock = std::move(lock)};
     } else {
         const OfferOutcome first = offer_to_instance(offered);
         if (first.offer == Offer::Taken) return {.exit_code = handed_over, .lock = std::nullopt};

@@ -4,6 +4,7 @@
 // instance. The result is the exit code; none when this process holds the
 // instance lock and goes on.
 
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,12 @@ struct StartRole {
     std::optional<int> exit_code;           // set: this process ends with it
     std::optional<ipc::InstanceLock> lock;  // set: this process is the instance
 };
+
+// A start after an update ("/updated", ASCII case ignored, nothing
+// appended) waits for the old instance to let go of the lock: 20 s at most.
+inline constexpr std::chrono::seconds updated_lock_limit{20};
+bool after_update(std::span<const std::string> arguments);
+std::optional<ipc::InstanceLock> wait_for_instance_lock(std::chrono::milliseconds limit);
 
 StartRole take_start_role(std::span<const std::string> arguments);
 

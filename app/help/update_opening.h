@@ -5,6 +5,9 @@
 // most one window and one check of the window at a time.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/help/update_window_state.h"
 
@@ -21,6 +24,15 @@ std::shared_ptr<ResultSlot<UpdateCheckAnswer>> start_check(App& app);
 void open_update_check(App& app);
 // The window with a release shown, when none is open.
 void open_update_window_with(App& app, AvailableUpdate release);
+
+// The update of the shown release with its file `asset`, on the App's
+// runtime with the current network settings.
+update::UpdateJob start_update(App& app, const AvailableUpdate& release, std::string asset);
+
+// A test's release (QRV_TEST_UPDATE_OFFER, a JSON offer with its assets),
+// which counts only while QRV_TEST_RELEASES names this computer.
+std::optional<AvailableUpdate> test_update_offer();
+std::optional<AvailableUpdate> read_update_offer(std::string_view json);
 
 // The update-check stage of each windowed frame: the App's own check when
 // due (storing `update_checked`), and its answer once there.

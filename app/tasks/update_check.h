@@ -10,10 +10,12 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/tasks/result_slot.h"
 #include "app/wake/wake.h"
 #include "engine/async/blocking_pool.h"
+#include "tools/releases.h"
 
 namespace harvel::app {
 
@@ -25,6 +27,7 @@ struct UpdateOffer {
     std::string date;   // as shown in "(released {date})"
     std::string notes;  // Markdown
     std::string page;   // the release's web page
+    std::vector<tools::Asset> assets{};  // its files, each with its address
 
     bool operator==(const UpdateOffer&) const = default;
 };

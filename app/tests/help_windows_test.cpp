@@ -32,19 +32,38 @@ UpdateOffer release(std::string version) {
 }
 
 TEST(UpdateWindowOffer, EachAnswerHasItsButtons) {
+    using enum TaskPhase;
     struct Case {
         UpdateCheck check;
         bool package_manager;
+        bool asset;
+        TaskPhase phase;
         UpdateButtons buttons;
     };
     const Case cases[] = {
-        {Checking{}, false, {UpdateAction::none, "OK", true}},
-        {UpToDate{}, false, {UpdateAction::none, "OK", true}},
-        {CheckFailed{"no network"}, false, {UpdateAction::retry, "OK", false}},
-        {release("9.0.0"), false, {UpdateAction::download, "Later", false}},
-        {release("9.0.0"), true, {UpdateAction::none, "OK", false}},
+        {Checking{}, false, false, none, {UpdateAction::none, "OK", true, true, true}},
+        {UpToDate{}, false, false, none, {UpdateAction::none, "OK", true, true, true}},
+        {CheckFailed{"no network"}, false, false, none, {UpdateAction::retry, "OK", false, true, true}},
+        {release("9.0.0"), false, false, none, {UpdateAction::download, "Later", false, true, true}},
+        {release("9.0.0"), true, true, none, {UpdateAction::none, "OK", false, true, true}},
+        {release("9.0.0"), false, true, none, {UpdateAction::update_now, "Later", false, true, true}},
+        {release("9.0.0"), false, true, downloading, {UpdateAction::update_now, "Cancel", false, false, true}},
+        {release("9.0.0"), false, true, installing, {UpdateAction::update_now, "Cancel", false, false, false}},
     };
-    for (const Case& c : cases) EXPECT_EQ(update_buttons(c.check, c.package_manager), c.buttons) << c.check.index();
+    for (const Case& c : cases)
+        EXPECT_EQ(update_buttons(c.check, c.package_manager, c.asset, c.phase), c.buttons) << c.check.index();
+}
+
+TEST(UpdateWindowOffer, AFailedUpdateOffersThePageInstead) {
+    UpdateOffer offer = release("9.0.0");
+    for (std::string name : {"SHA256SUMS.txt", "SHA256SUMS.txt.sig", "Harvel-9.0.0-linux-x86_64.tar.gz"})
+        offer.assets.push_back({name, "https://h.test/" + name});
+    UpdateWindow window{.install_status = NoInstall{}, .check = offer, .pending = nullptr, .task = std::nullopt};
+    EXPECT_EQ(chosen_asset(window, 7), "Harvel-9.0.0-linux-x86_64.tar.gz");
+    EXPECT_EQ(chosen_asset(window, 8), std::nullopt);
+    window.install_status = InstallFailed{"disk: full"};
+    EXPECT_EQ(chosen_asset(window, 7), std::nullopt);
+    EXPECT_FALSE(take_install_outcome(window)) << "no task, no outcome";
 }
 
 TEST(UpdateWindowOffer, TheSlotsAnswerReplacesTheShownOneOnce) {

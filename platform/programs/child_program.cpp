@@ -32,7 +32,7 @@ int exit_code(int status) {
 // Starts the child with standard input on /dev/null and, when `output` is
 // a descriptor, standard output on it.
 std::expected<pid_t, std::string> start_child(const std::vector<std::string>& arguments, ProgramLookup lookup,
-                                              int output) {
+                                              int output, char* const* environment = environ) {
     if (arguments.empty() || arguments.front().empty()) return std::unexpected(std::string("no program named"));
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 1);
@@ -47,8 +47,8 @@ std::expected<pid_t, std::string> start_child(const std::vector<std::string>& ar
 
     pid_t child = -1;
     r = lookup == ProgramLookup::on_path
-            ? posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ)
-            : posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environ);
+            ? posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment)
+            : posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment);
     if (r != 0) return std::unexpected(arguments.front() + ": " + errno_message(r));
     return child;
 }
@@ -79,6 +79,17 @@ std::expected<int, std::string> run_program(const std::vector<std::string>& argu
     const auto child = start_child(arguments, lookup, -1);
     if (!child) return std::unexpected(child.error());
     return wait_for_child(*child);
+}
+
+std::expected<void, std::string> start_program(const std::vector<std::string>& arguments, ProgramLookup lookup,
+                                               const std::vector<std::string>& environment) {
+    std::vector<char*> entries;
+    entries.reserve(environment.size() + 1);
+    for (const std::string& entry : environment) entries.push_back(const_cast<char*>(entry.c_str()));
+    entries.push_back(nullptr);
+    const auto child = start_child(arguments, lookup, -1, entries.data());
+    if (!child) return std::unexpected(child.error());
+    return {};
 }
 
 std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,

@@ -23,7 +23,13 @@ enum class ProgramLookup {
 // not be started.
 std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup);
 
-// The same, keeping what the child writes to its standard output: at most
+// Starts the child with `environment` ("NAME=value" entries) and leaves it
+// running, never waited for: for a program that takes over from this one
+// (a restarted copy), which ends soon after.
+std::expected<void, std::string> start_program(const std::vector<std::string>& arguments, ProgramLookup lookup,
+                                               const std::vector<std::string>& environment);
+
+// The same as run_program, keeping what the child writes to its standard output: at most
 // `program_output_limit` bytes, the rest read and dropped so that the child
 // never blocks on a full pipe.
 inline constexpr std::size_t program_output_limit = 64 * 1024;

@@ -10,6 +10,7 @@
 #include "app/help/release_notes.h"
 #include "app/launch/spawn.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/help/help_buttons.h"
@@ -18,6 +19,7 @@
 #include "ui/memory/state/ui_id.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/progress_bars/progress_bar.h"
 #include "ui/scroll/text/scrolled_text.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
@@ -79,9 +81,10 @@ float update_height(const app::help::UpdateCheck& check) {
     return std::holds_alternative<AvailableUpdate>(check) ? 250 : 96;
 }
 
-DialogStep<> update_window(DialogOwner& owner, const UpdateHost& host) {
+DialogStep<QuitForUpdate> update_window(DialogOwner& owner, const UpdateHost& host) {
     app::help::UpdateWindow& window = host.window;
     app::help::take_check_answer(window, app::program_version);
+    if (app::help::take_install_outcome(window)) return Done<QuitForUpdate>{};
     const DialogRequest request{.id = "updates",
                                 .title = "Check for updates",
                                 .base_size = {update_width, update_height(window.check)},
@@ -90,8 +93,17 @@ DialogStep<> update_window(DialogOwner& owner, const UpdateHost& host) {
                                 .take_focus = false,
                                 .fill = theme::active_palette().window};
     const app::help::UpdateCheck shown = window.check;
-    return show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> DialogStep<> {
-        const UpdateFrame frame = update_body(ui, shown, host.package_manager, host.check_at_start, origin);
+    const std::optional<std::string> asset = app::help::chosen_asset(window, host.install_kind);
+    return show_dialog<QuitForUpdate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> DialogStep<QuitForUpdate> {
+        const UpdateBodyState state{.package_manager = host.package_manager,
+                                    .asset = asset.has_value(),
+                                    .phase = app::help::task_phase(window),
+                                    .fraction = window.task ? window.task->progress().fraction() : std::nullopt,
+                                    .status = &window.install_status};
+        if (window.task) ui.request_frame_after(0.1);  // the progress keeps moving
+        UpdateFrame frame = update_body(ui, shown, state, host.check_at_start, origin);
+        // "Update now" also starts by itself once, when asked to at opening.
+        if (!window.task && asset && std::exchange(window.update_at_once, false)) frame.update_now = true;
         if (frame.retry) {
             window.pending = host.start_check();
             window.check = Checking{};
@@ -99,20 +111,63 @@ DialogStep<> update_window(DialogOwner& owner, const UpdateHost& host) {
         if (frame.download) {
             if (const auto* release = std::get_if<AvailableUpdate>(&shown)) app::launch::spawn_job(release->page);
         }
+        if (frame.update_now && asset) {
+            window.install_status = app::help::NoInstall{};
+            window.task.reset();
+            window.task = host.start_update(std::get<AvailableUpdate>(shown), *asset);
+        }
+        if (frame.stop_update) window.task.reset();
         if (frame.closed) return Closed{};
         return Open{};
     });
 }
 
-UpdateFrame update_body(memory::WidgetUi& ui, const app::help::UpdateCheck& check, bool package_manager,
+namespace {
+
+// The bottom row's left part, from x 11 to `limit`.
+void draw_row_status(memory::WidgetUi& ui, const UpdateBodyState& state, bool& check_at_start, float x, float y,
+                     float limit) {
+    const auto& palette = theme::active_palette();
+    if (state.phase == app::help::TaskPhase::none) {
+        if (const auto* failed = std::get_if<app::help::InstallFailed>(state.status)) {
+            text_widgets::winui::elided_label(
+                ui, x + left, y + 14,
+                i18n::format_named(i18n::tr("The update couldn't be installed: {error}"), {{"error", failed->text}}),
+                palette.text, x + limit, {"update-status"});
+        } else if (std::holds_alternative<app::help::InPackageInstaller>(*state.status)) {
+            text_widgets::winui::elided_label(ui, x + left, y + 14,
+                                              i18n::tr("The update is open in your system's package installer."),
+                                              palette.text, x + limit, {"update-status"});
+        } else {
+            buttons::winui::check_box(ui, check_at_start, x + left, y + 4, "Check for updates at every start", true,
+                                      x + limit);
+        }
+        return;
+    }
+    const bool installing = state.phase == app::help::TaskPhase::installing;
+    const std::string percent = state.fraction ? i18n::format_percent(*state.fraction, 0) : std::string();
+    const std::string line =
+        installing ? i18n::tr("Installing the update...")
+                   : i18n::format_named(i18n::tr("Downloading the update... {percent}"), {{"percent", percent}});
+    text_widgets::winui::elided_label(ui, x + left, y, line, palette.text, x + limit, {"update-status"});
+    const float bar_x = widgets::mirrored_span_start(x + left, limit - left);
+    const memory::Rect bar{bar_x, y + 15, bar_x + limit - left, y + 19};
+    const bool determinate = !installing && state.fraction.has_value();
+    progress_bars::paint_progress(ui.painter(), bar, determinate, state.fraction.value_or(0), ui.now());
+}
+
+}  // namespace
+
+UpdateFrame update_body(memory::WidgetUi& ui, const app::help::UpdateCheck& check, const UpdateBodyState& state,
                         bool& check_at_start, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + update_width);
     const float x = origin.x;
     const float y = origin.y;
     const float row = update_height(check) - 32;
-    draw_answer(ui, check, package_manager, x, y);
+    draw_answer(ui, check, state.package_manager, x, y);
 
-    const app::help::UpdateButtons offer = app::help::update_buttons(check, package_manager);
+    const app::help::UpdateButtons offer =
+        app::help::update_buttons(check, state.package_manager, state.asset, state.phase);
     std::vector<std::string_view> captions;
     if (offer.action != app::help::UpdateAction::none) captions.push_back(app::help::action_caption(offer.action));
     captions.push_back(offer.closing);
@@ -121,35 +176,45 @@ UpdateFrame update_body(memory::WidgetUi& ui, const app::help::UpdateCheck& chec
     UpdateFrame frame;
     const auto& input = ui.input();
     const bool enter = memory::ui_input::plain_enter_pressed(input);
+    const bool running = state.phase != app::help::TaskPhase::none;
     bool enter_used = false;
     if (offer.action != app::help::UpdateAction::none) {
-        const bool pressed =
-            buttons::winui::text_button(ui, rects[0], captions[0], widgets::ButtonKind::default_button, true).clicked;
-        if (pressed || enter) {
-            enter_used = enter;
-            if (offer.action == app::help::UpdateAction::retry) frame.retry = true;
-            else {
-                frame.download = true;
-                frame.closed = true;
+        const auto kind = offer.action_enabled ? widgets::ButtonKind::default_button : widgets::ButtonKind::disabled;
+        const bool pressed = buttons::winui::text_button(ui, rects[0], captions[0], kind, offer.action_enabled).clicked;
+        const bool by_enter = enter && !(offer.action == app::help::UpdateAction::update_now && running);
+        if ((pressed && offer.action_enabled) || by_enter) {
+            enter_used = by_enter;
+            switch (offer.action) {
+                case app::help::UpdateAction::retry: frame.retry = true; break;
+                case app::help::UpdateAction::download:
+                    frame.download = true;
+                    frame.closed = true;
+                    break;
+                case app::help::UpdateAction::update_now: frame.update_now = true; break;
+                case app::help::UpdateAction::none: break;
             }
         }
     }
-    const bool closing = buttons::winui::text_button(
-                             ui, rects.back(), captions.back(),
-                             offer.closing_default ? widgets::ButtonKind::default_button : widgets::ButtonKind::normal,
-                             offer.closing_default)
-                             .clicked;
+    const auto closing_kind = !offer.closing_enabled ? widgets::ButtonKind::disabled
+                              : offer.closing_default ? widgets::ButtonKind::default_button
+                                                      : widgets::ButtonKind::normal;
+    const bool closing =
+        buttons::winui::text_button(ui, rects.back(), captions.back(), closing_kind, offer.closing_default).clicked &&
+        offer.closing_enabled;
 
     // The first button's leading edge, in left-to-right terms.
     float row_width = help_button_gap * static_cast<float>(rects.size() - 1);
     for (const auto& rect : rects) row_width += rect.width();
     const float limit = std::min(right - row_width - 8, 266.0f);
-    buttons::winui::check_box(ui, check_at_start, x + left, y + row + 4, "Check for updates at every start", true,
-                              x + limit);
+    draw_row_status(ui, state, check_at_start, x, y + row, limit);
 
+    if (!offer.closing_enabled) return frame;  // installing: nothing closes the window
     const bool release_shown = std::holds_alternative<AvailableUpdate>(check);
-    if (closing || memory::ui_input::escape_pressed(input) || (enter && !enter_used && !release_shown))
+    if (closing && running) {
+        frame.stop_update = true;
+    } else if (closing || memory::ui_input::escape_pressed(input) || (enter && !enter_used && !release_shown)) {
         frame.closed = true;
+    }
     return frame;
 }
 

@@ -283,13 +283,26 @@ void show_updates(app::App& app, DialogOwner& owner) {
     if (!app.help_windows.updates) return;
     // Dropping the window lets its check's slot go: a late answer is never shown.
     const bool before = app.settings.update_check;
+    const std::uint8_t kind = app::install_kind();
     const help::UpdateHost host{.window = *app.help_windows.updates,
                                 .check_at_start = app.settings.update_check,
                                 .start_check = [&app] { return app::help::start_check(app); },
-                                .package_manager = app::help::updated_by_package_manager(app::install_kind())};
-    const DialogStep<> step = help::update_window(owner, host);
+                                .package_manager = app::help::updated_by_package_manager(kind),
+                                .install_kind = kind,
+                                .start_update =
+                                    [&app](const app::help::AvailableUpdate& release, std::string asset) {
+                                        return app::help::start_update(app, release, std::move(asset));
+                                    }};
+    const DialogStep<help::QuitForUpdate> step = help::update_window(owner, host);
     if (app.settings.update_check != before) app.list_changed = true;
-    if (kind_of(step) == StepKind::closed) app.help_windows.updates.reset();
+    if (kind_of(step) == StepKind::done) {
+        app.help_windows.updates.reset();
+        app.quit();
+        return;
+    }
+    // While the update installs, the window's closing button closes nothing.
+    const bool installing = app::help::task_phase(*app.help_windows.updates) == app::help::TaskPhase::installing;
+    if (kind_of(step) == StepKind::closed && !installing) app.help_windows.updates.reset();
 }
 void show_tell_friend(app::App& app, DialogOwner& owner) {
     if (!app.help_windows.tell_friend_open) return;

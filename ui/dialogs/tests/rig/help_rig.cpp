@@ -59,9 +59,12 @@ std::optional<DialogStep<>> show_help(std::string_view kind, DialogOwner& owner)
                                     .check_at_start = check_at_start,
                                     .start_check = start_check,
                                     .package_manager = false};
-        DialogStep<> step = help::update_window(owner, host);
-        if (kind_of(step) == StepKind::closed) updates.reset();
-        return step;
+        const DialogStep<help::QuitForUpdate> step = help::update_window(owner, host);
+        if (kind_of(step) != StepKind::open) {
+            updates.reset();
+            return Closed{};
+        }
+        return Open{};
     }
     return std::nullopt;
 }
