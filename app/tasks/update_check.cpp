@@ -10,8 +10,6 @@
 
 namespace harvel::app {
 
-namespace {
-
 std::string failure_text(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -21,8 +19,6 @@ std::string failure_text(const std::exception_ptr& failure) {
         return "an unknown failure";
     }
 }
-
-}  // namespace
 
 UpdateCheckAnswer update_check() {
     return std::unexpected(i18n::tr("Updates are managed by Orvanel for this custom build."));

@@ -33,6 +33,9 @@ struct UpdateOffer {
 };
 using UpdateCheckAnswer = std::expected<UpdateOffer, std::string>;
 
+// What a task's thread threw, as the log and the window tell it.
+std::string failure_text(const std::exception_ptr& failure);
+
 // Blocking: the check's answer.
 UpdateCheckAnswer update_check();
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <system_error>
 
+#include "app/tasks/update_check.h"
 #include "app/update/apply_update.h"
 #include "app/update/update_assets.h"
 #include "engine/async/blocking_pool.h"
@@ -74,16 +75,6 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
     if (error) co_return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(error)}});
     tools::mark_downloaded_file(final_path, *file_address);
     co_return final_path;
-}
-
-std::string failure_text(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& thrown) {
-        return thrown.what();
-    } catch (...) {
-        return "an unknown failure";
-    }
 }
 
 asio::awaitable<UpdateOutcome> run_update(UpdateRequest request, UpdateShared shared, WakeFunction wake) {

@@ -30,7 +30,8 @@ HARVEL = os.path.realpath(sys.argv[1])
 SIGNER = os.path.realpath(sys.argv[2])
 VERSION = "9.1.0"
 ASSET = f"Harvel-{VERSION}-linux-x86_64.tar.gz"
-TITLE = "Check for updates"
+TITLES = {"en": "Check for updates", "fa": "بررسی به‌روزرسانی‌ها"}
+TITLE = TITLES["en"]
 RECORDING = ('#!/bin/sh\nprintf "%s\\n" "$@" > "$(dirname "$0")/started-with.tmp"\n'
              'mv "$(dirname "$0")/started-with.tmp" "$(dirname "$0")/started-with"\n')
 
@@ -85,22 +86,29 @@ class Copy:
         return sorted(os.listdir(self.folder))
 
 
-def session(display, copy, data, nginx, keys, name, kind="7", **extra):
-    return Session(display, copy.program, data, QRV_TEST_RELEASES=nginx.url + "/", QRV_TEST_KEYS=keys,
-                   QRV_TEST_INSTALL_KIND=kind, QRV_TEST_UPDATE_OFFER=offer(nginx, name), **extra)
+def session(display, copy, data, nginx, keys, name, *options, kind="7"):
+    return Session(display, copy.program, data, *options, QRV_TEST_RELEASES=nginx.url + "/", QRV_TEST_KEYS=keys,
+                   QRV_TEST_INSTALL_KIND=kind, QRV_TEST_UPDATE_OFFER=offer(nginx, name))
+
+
+def pressed_update_now(run_one, title=TITLE):
+    """The offer shown, then Enter on it ("Update now" is its default
+    button); False when the window never came."""
+    if not run_one.started() or not run_one.wait_window(title):
+        return False
+    time.sleep(1)
+    run_one.keys("Return", window=title)
+    return True
 
 
 def update_now(display, folder, nginx, keys, language):
     copy = Copy(os.path.join(folder, f"update-{language}"))
     data = os.path.join(folder, f"update-{language}-data")
-    extra = {"LANGUAGE": language} if language != "en" else {}
-    run_one = session(display, copy, data, nginx, keys, "good", **extra)
+    options = ("--language", language) if language != "en" else ()
+    run_one = session(display, copy, data, nginx, keys, "good", *options)
     try:
-        if not run_one.started() or not run_one.wait_window(TITLE):
+        if not pressed_update_now(run_one, TITLES[language]):
             return
-        time.sleep(1)
-        run_one.shot(f"update-offer-{language}.png")
-        run_one.keys("Return", window=TITLE)
         time.sleep(3)
         run_one.shot(f"update-downloading-{language}.png")
         time.sleep(2)
@@ -114,8 +122,8 @@ def update_now(display, folder, nginx, keys, language):
     check("the restarted program's arguments", read(os.path.join(copy.folder, "started-with")), "/updated\n")
     check("files after the update", copy.files(),
           ["harvel", "harvel.old", "new-file.txt", "new-file.txt.old", "notes.old", "payload.bin", "started-with"])
-    check("the old program kept", os.path.samefile(os.path.join(copy.folder, "harvel.old"), HARVEL)
-          or open(os.path.join(copy.folder, "harvel.old"), "rb").read(64) == open(HARVEL, "rb").read(64), True)
+    with open(os.path.join(copy.folder, "harvel.old"), "rb") as old, open(HARVEL, "rb") as program:
+        check("the old program kept", old.read(4096) == program.read(4096), True)
     # The real program started after the update, as the new one would.
     os.remove(copy.program)
     place_program(HARVEL, copy.program)
@@ -135,10 +143,8 @@ def cancelled(display, folder, nginx, keys):
     data = os.path.join(folder, "cancel-data")
     run_one = session(display, copy, data, nginx, keys, "slow")
     try:
-        if not run_one.started() or not run_one.wait_window(TITLE):
+        if not pressed_update_now(run_one):
             return
-        time.sleep(1)
-        run_one.keys("Return", window=TITLE)
         time.sleep(3)
         # "Cancel" is the closing button, the last of the row: it ends at
         # x 429 of the 440-wide body, 22 above the body's bottom.
@@ -161,10 +167,8 @@ def refused(display, folder, nginx, keys):
     data = os.path.join(folder, "refused-data")
     run_one = session(display, copy, data, nginx, keys, "stranger")
     try:
-        if not run_one.started() or not run_one.wait_window(TITLE):
+        if not pressed_update_now(run_one):
             return
-        time.sleep(1)
-        run_one.keys("Return", window=TITLE)
         wait_for("the failure is logged", lambda: "the update failed" in run_one.log(), seconds=30)
         check("the failure's text", "the release's checksum list is not signed by its publisher's key"
               in run_one.log(), True)

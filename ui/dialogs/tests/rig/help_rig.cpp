@@ -58,7 +58,10 @@ std::optional<DialogStep<>> show_help(std::string_view kind, DialogOwner& owner)
         const help::UpdateHost host{.window = update_state(kind),
                                     .check_at_start = check_at_start,
                                     .start_check = start_check,
-                                    .package_manager = false};
+                                    .package_manager = false,
+                                    .install_kind = 9,
+                                    // The rig's release has no files: nothing starts an update.
+                                    .start_update = nullptr};
         const DialogStep<help::QuitForUpdate> step = help::update_window(owner, host);
         if (kind_of(step) != StepKind::open) {
             updates.reset();
