@@ -290,6 +290,13 @@ public:
     // in its queue or offered to the queue question; none when nothing
     // joined the list.
     TorrentAdded add_torrent_download(AddTorrentOutcome outcome);
+    // A magnet link handed to the first account whose service takes
+    // torrents (while premium links and their torrents are on): its row
+    // named after the link (or "torrent"), logged, then started or filed.
+    // None when no such account is there: nothing is added.
+    TorrentAdded add_torrent_through_service(engine::Url address, const std::filesystem::path& folder,
+                                             model::Category category, bool start,
+                                             std::optional<std::string> name);
     // The add-torrent window's outcome added.
     TorrentAdded add_torrent_choice(AddTorrentOutcome outcome) { return add_torrent_download(std::move(outcome)); }
     // The look-up of a torrent that came without a window to ask in; the
@@ -826,6 +833,9 @@ private:
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
     void start_torrent_download(model::Item& item, bool want_window);
+    // A row the service downloads first: the hand-off started for its
+    // account, following the service's transfer when the row kept its id.
+    void start_service_download(model::Item& item, bool want_window);
     // A run just started: logged ("Started" or "Resumed"), attached with the
     // window's limit, the row Downloading, its progress window when asked.
     void run_started(model::Item& item, Transfer transfer, std::string started, std::optional<std::uint64_t> boxed,
@@ -842,8 +852,14 @@ private:
     void start_rows_after_deletion();
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
+    // The account torrents go to while premium links and their torrents are
+    // on; none sends every torrent to the session.
+    std::optional<debrid::AccountMatch> torrent_service_account() const;
     // True when the torrent went to a premium-link service instead.
     bool send_torrent_to_service(const AddTorrentOutcome& outcome);
+    // A magnet link of the add sent to the service before any look-up: its
+    // row; none when it takes the session's road.
+    TorrentAdded send_magnet_to_service(const TorrentAdd& add);
     void take_torrent_outcomes(TorrentControl& control);
     // The row's magnet link to the clipboard, once read.
     void copy_torrent_magnet(const model::Item& row);

@@ -1,6 +1,7 @@
 #pragma once
 // What runs a row, as the row's opaque job holds it: its transfer (an
-// engine download or a torrent) and the live figures the frame tick keeps
+// engine download, a torrent, or a torrent a premium-link service fetches
+// first) and the live figures the frame tick keeps
 // beside it (the speed sample, the last log line copied, the last
 // snapshot), with the operations every kind of transfer answers.
 
@@ -11,13 +12,14 @@
 #include <utility>
 #include <variant>
 
+#include "debrid/remote_torrent.h"
 #include "engine/download.h"
 #include "model/records/item.h"
 
 namespace harvel::app {
 
 class TorrentTransfer;
-using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>>;
+using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>, debrid::RemoteTorrent>;
 
 struct RowRun {
     Transfer transfer;
@@ -35,6 +37,11 @@ inline RowRun* row_run(const model::Item& item) {
     return item.job ? static_cast<RowRun*>(item.job->job.get()) : nullptr;
 }
 
+inline const debrid::RemoteTorrent* remote_torrent(const model::Item& item) {
+    const RowRun* run = row_run(item);
+    return run ? std::get_if<debrid::RemoteTorrent>(&run->transfer) : nullptr;
+}
+
 inline TorrentTransfer* torrent_transfer(const model::Item& item) {
     const RowRun* run = row_run(item);
     const auto* held = run ? std::get_if<std::shared_ptr<TorrentTransfer>>(&run->transfer) : nullptr;
@@ -46,9 +53,11 @@ void attach_run(model::Item& item, Transfer transfer, std::chrono::steady_clock:
 
 // The transfer's snapshot for this frame.
 engine::DownloadSnapshot update_item_live_state(RowRun& run);
-// An engine download is cancelled; a torrent paused, or let go when it had finished.
+// An engine download is cancelled, and a service's torrent with its file
+// download; a torrent paused, or let go when it had finished.
 void stop_transfer(RowRun& run);
-// The transfer's own download limit, bytes per second.
+// The transfer's own download limit, bytes per second (a service's
+// torrent limits the file download that runs, and reads as off).
 void set_transfer_speed_limit(RowRun& run, bool on, std::uint64_t rate);
 std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run);
 // The limit the progress window shows as the run's: an engine download's

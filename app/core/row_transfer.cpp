@@ -11,25 +11,38 @@ struct Arms_ : Arms... {
     using Arms::operator()...;
 };
 
+// The whole hand-off as one download, with the service's own progress as
+// the report the status texts read while the service still fetches.
+engine::DownloadSnapshot remote_live_state(const debrid::RemoteTorrent& remote) {
+    engine::DownloadSnapshot snapshot = remote.snapshot();
+    snapshot.resolver_report.reset();
+    if (auto progress = remote.progress()) {
+        snapshot.resolver_report = engine::ResolverReport{std::move(progress->first), progress->second};
+    }
+    return snapshot;
+}
+
 }  // namespace
 
 engine::DownloadSnapshot update_item_live_state(RowRun& run) {
     return std::visit(Arms_{[](const engine::DownloadHandle& handle) { return engine::Download::snapshot(handle); },
-                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->live_state(); }},
+                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->live_state(); },
+                            [](const debrid::RemoteTorrent& remote) { return remote_live_state(remote); }},
                       run.transfer);
 }
 
 void stop_transfer(RowRun& run) {
     std::visit(Arms_{[](const engine::DownloadHandle& handle) { engine::Download::cancel(handle); },
-                     [](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->stop(); }},
+                     [](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->stop(); },
+                     [](const debrid::RemoteTorrent& remote) { remote.cancel(); }},
                run.transfer);
 }
 
 void set_transfer_speed_limit(RowRun& run, bool on, std::uint64_t rate) {
-    std::visit(Arms_{[&](const engine::DownloadHandle& handle) {
-                         engine::Download::set_speed_limit(handle, on ? std::optional(rate) : std::nullopt);
-                     },
-                     [&](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->set_speed_limit(on, rate); }},
+    const std::optional<std::uint64_t> limit = on ? std::optional(rate) : std::nullopt;
+    std::visit(Arms_{[&](const engine::DownloadHandle& handle) { engine::Download::set_speed_limit(handle, limit); },
+                     [&](const std::shared_ptr<TorrentTransfer>& torrent) { torrent->set_speed_limit(on, rate); },
+                     [&](const debrid::RemoteTorrent& remote) { remote.set_speed_limit(limit); }},
                run.transfer);
 }
 
@@ -37,7 +50,8 @@ std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run) {
     return std::visit(Arms_{[&](const engine::DownloadHandle& handle) {
                                 return std::pair{engine::Download::has_speed_limit(handle), run.own_limit.value_or(0)};
                             },
-                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->speed_limit(); }},
+                            [](const std::shared_ptr<TorrentTransfer>& torrent) { return torrent->speed_limit(); },
+                            [](const debrid::RemoteTorrent&) { return std::pair<bool, std::uint64_t>{false, 0}; }},
                       run.transfer);
 }
 

@@ -78,6 +78,20 @@ void follow_destination(model::Item& item, const std::filesystem::path& path) {
     if (name_from_url) item.category = model::category_for_file_name(item.file_name);
 }
 
+// The service's id for the transfer, kept in the row once it gave one, so
+// that a later run follows the same transfer. True when it was copied now.
+bool keep_transfer_id(model::Item& item, const debrid::RemoteTorrent& remote) {
+    if (!item.remote || item.remote->transfer) return false;
+    item.remote->transfer = remote.transfer_id();
+    return item.remote->transfer.has_value();
+}
+
+// What the finished hand-off wrote, for a removal with its files.
+void take_remote_files(model::Item& item, const debrid::RemoteTorrent& remote) {
+    if (remote.folder_existed()) item.preexisting_folder = true;
+    if (!item.written_files) item.written_files.emplace();
+    for (auto& path : remote.files()) item.written_files->push_back(std::move(path));
+}
 
 }  // namespace
 
@@ -108,6 +122,8 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     if (!run) return {};
     engine::DownloadSnapshot snapshot = update_item_live_state(*run);
     const bool torrent = std::holds_alternative<std::shared_ptr<TorrentTransfer>>(run->transfer);
+    const debrid::RemoteTorrent* remote = std::get_if<debrid::RemoteTorrent>(&run->transfer);
+    const bool transfer_kept = remote && keep_transfer_id(item, *remote);
     const auto saved = std::make_tuple(item.status, item.error, item.size, item.file_name, item.dest);
     const auto now_fields = [&item] { return std::tie(item.status, item.error, item.size, item.file_name, item.dest); };
 
@@ -127,7 +143,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
         snapshot.error ? std::optional(errors::download_error_text(*snapshot.error)) : snapshot.error_text;
     run->live = std::move(snapshot);
 
-    if (!engine::has_ended(status)) return {false, now_fields() != saved};
+    if (!engine::has_ended(status)) return {false, transfer_kept || now_fields() != saved};
     item.status = status == DownloadStatus::Complete ? model::Status::Complete
                   : status == DownloadStatus::Failed ? model::Status::Error
                                                      : model::Status::Stopped;
@@ -136,6 +152,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     if (item.status == model::Status::Complete) {
         if (item.size) item.downloaded = *item.size;
         item.replace_file.reset();
+        if (remote) take_remote_files(item, *remote);
     }
     item.job.reset();
     return {true, true};

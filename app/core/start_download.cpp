@@ -97,7 +97,7 @@ void App::start_download(std::uint64_t id, bool want_window) {
     } else if (item->torrent) {
         start_torrent_download(*item, want_window);
     } else if (item->remote) {
-        fail_start(*item, i18n::tr("premium links are not available in this build yet"));
+        start_service_download(*item, want_window);
     } else if (cannot_resume(*item) && has_window && !windowless && !starting_for_queue_) {
         // The user asked to resume what can only start again: asked first.
         ask_redownload(id);

@@ -119,8 +119,6 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
     return id;
 }
 
-bool App::send_torrent_to_service(const AddTorrentOutcome&) { return false; }
-
 std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
     auto slot = TorrentLookupSlot::make_empty();
     TorrentControl* control = torrent_control();
@@ -133,6 +131,7 @@ std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
 }
 
 std::string App::add_torrent(TorrentAdd add) {
+    if (const TorrentAdded added = send_magnet_to_service(add)) return add_answer(added);
     if (add.offer && !windowless && !add.is_bytes) {
         open_add_torrent(*this, std::move(add.source), std::move(add.request));
         return add_answer(std::nullopt);

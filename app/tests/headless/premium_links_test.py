@@ -5,10 +5,13 @@ list whose TorBox account holds its credential in the clear; `harvel
 for byte, goes to the host itself with premium links off, and the first
 save moves the secret into the keyring; `harvel --cli get` prints
 "through TorBox", or warns and fetches the address itself when the host
-list fails, and asks nothing with --direct. No file of the run and no log
-holds the token.
+list fails, and asks nothing with --direct. With torrents through the
+service on, a magnet link from the channel is fetched by TorBox and then
+by the program, byte for byte, without the torrent session. No file of
+the run and no log holds the token.
 
 Usage: premium_links_test.py HARVEL_PROGRAM DEBRID_STANDIN"""
+import contextlib
 import hashlib
 import json
 import os
@@ -32,11 +35,21 @@ SIZE = 3 * 1024 * 1024
 TOKEN = "tb-token-5d81c07e"
 LINK = "https://files.host.test/f/abc"
 HOSTERS = "GET /v1/api/webdl/hosters"
+TORRENT_CREATE = "POST /v1/api/torrents/createtorrent"
+MAGNET = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Show"
 LIST_STORED_S = 1
 
 
 def tb(data):
     return {"success": True, "error": None, "detail": "ok", "data": data}
+
+
+def torbox_torrent(ready):
+    state = {"download_state": "completed", "progress": 1, "download_finished": True, "download_present": True} \
+        if ready else {"download_state": "downloading", "progress": 0.42, "download_finished": False,
+                       "download_present": False}
+    files = [{"id": 1, "name": "Show/ep1.bin", "size": SIZE}] if ready else []
+    return tb([dict(id=42, name="Show", files=files, **state)])
 
 
 def torbox_script(file_url, hosts_fail=False):
@@ -50,10 +63,15 @@ def torbox_script(file_url, hosts_fail=False):
         "POST /v1/api/webdl/createwebdownload": [{"body": tb({"webdownload_id": 5}), "repeat": True}],
         "GET /v1/api/webdl/mylist": [{"body": tb([item]), "repeat": True}],
         "GET /v1/api/webdl/requestdl": [{"body": tb(file_url), "repeat": True}],
+        TORRENT_CREATE: [{"body": tb({"torrent_id": 42, "hash": "h"})}],
+        "GET /v1/api/torrents/mylist": [{"body": torbox_torrent(False)},
+                                        {"body": torbox_torrent(True), "repeat": True}],
+        "GET /v1/api/torrents/requestdl": [{"body": tb(file_url), "repeat": True}],
+        "POST /v1/api/torrents/controltorrent": [{"body": tb(None), "repeat": True}],
     }
 
 
-def hand_edited_list(scenario, debrid_on=True):
+def hand_edited_list(scenario, debrid_on=True, torrents=False):
     """The list a first run writes, its settings then edited by hand."""
     data = str(scenario.data)
     path = os.path.join(data, "downloads.json")
@@ -65,6 +83,7 @@ def hand_edited_list(scenario, debrid_on=True):
                "secret": json.dumps({"kind": "token", "token": TOKEN}, separators=(",", ":"))}
     kept["settings"]["debrid_accounts"] = [account]
     kept["settings"]["debrid_on"] = debrid_on
+    kept["settings"]["debrid_torrents"] = torrents
     with open(path, "w") as file:
         json.dump(kept, file)
 
@@ -85,17 +104,27 @@ def listed(data):
         return json.load(file)
 
 
-def headless_runs(scenario, server):
-    data = str(scenario.data)
+@contextlib.contextmanager
+def running_with_standin(scenario, server, **list_options):
+    """The stand-in, the hand-edited list and an instance pointed at the
+    stand-in once its host list is stored."""
     folder = tempfile.mkdtemp(prefix="qrv-standin-")
     standin = Standin(STANDIN, folder, torbox_script(server.url))
     try:
-        hand_edited_list(scenario)
-        instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
+        hand_edited_list(scenario, **list_options)
+        instance = Instance(HARVEL, str(scenario.data), QRV_TEST_DEBRID=standin.switch, **scenario.env)
         wait_for("the host list is asked", lambda: HOSTERS in standin.routes())
         # The answer is stored a moment after the stand-in saw the request,
         # and nothing outside the program shows that moment.
         time.sleep(LIST_STORED_S)
+        yield instance, standin
+    finally:
+        standin.close()
+
+
+def headless_runs(scenario, server):
+    data = str(scenario.data)
+    with running_with_standin(scenario, server) as (instance, standin):
         check("the link is taken", instance.ask(url=LINK, name="got.bin"), "ok\n")
         final = os.path.join(data, "dl", "got.bin")
         done = wait_for("the download through TorBox completes", lambda: any(
@@ -112,20 +141,13 @@ def headless_runs(scenario, server):
         secrets = [a["secret"][:len("keychain:")] for a in listed(data)["settings"]["debrid_accounts"]]
         check("the list keeps only a keychain reference", secrets, ["keychain:"])
         check("no file but the backups of the hand-edited list holds the token", outside_backups(scenario), [])
-    finally:
-        standin.close()
 
 
 def switched_off(scenario, server):
-    """Premium links off: the file host's own address is fetched."""
+    """Premium links off: the file host's own address is fetched; the host
+    list is asked while the switch is off too."""
     data = str(scenario.data)
-    folder = tempfile.mkdtemp(prefix="qrv-standin-")
-    standin = Standin(STANDIN, folder, torbox_script(server.url))
-    try:
-        hand_edited_list(scenario, debrid_on=False)
-        instance = Instance(HARVEL, data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
-        wait_for("the host list is asked while the switch is off too", lambda: HOSTERS in standin.routes())
-        time.sleep(LIST_STORED_S)
+    with running_with_standin(scenario, server, debrid_on=False) as (instance, standin):
         check("the direct link is taken", instance.ask(url=server.url, name="own.bin"), "ok\n")
         final = os.path.join(data, "dl", "own.bin")
         wait_for("the direct download completes", lambda: os.path.exists(final) and any(
@@ -135,8 +157,40 @@ def switched_off(scenario, server):
             row.get("file_name") == "off.bin" and row["status"] == "Error" for row in listed(data).get("items", [])))
         check("nothing went through TorBox", "POST /v1/api/webdl/createwebdownload" in standin.routes(), False)
         instance.end(signal.SIGTERM)
-    finally:
-        standin.close()
+
+
+def files_with_digest(folder, wanted):
+    found = []
+    for root, _, names in os.walk(folder):
+        found += [os.path.join(root, name) for name in names if digest(os.path.join(root, name)) == wanted]
+    return found
+
+
+def torrent_through_torbox(scenario, server):
+    """A magnet link from the channel, as the browser sends it, with
+    torrents through the service on: TorBox fetches it, then the program
+    its file, and the torrent session never starts."""
+    data = str(scenario.data)
+    with running_with_standin(scenario, server, torrents=True) as (instance, standin):
+        instance.ask(url=MAGNET)
+
+        def row():
+            return next((r for r in listed(data).get("items", []) if "remote" in r), {})
+        wait_for("the row through TorBox completes", lambda: row().get("status") == "Complete")
+        check("the row names the account", row().get("remote", {}).get("account"), 1)
+        check("the row keeps TorBox's transfer", row().get("remote", {}).get("transfer"), "42")
+        texts = [entry[1] for entry in row().get("log", [])]
+        check("the row says the service downloads first",
+              "Through TorBox: the service downloads the torrent, then Harvel its files" in texts, True)
+        sent = [r for r in standin.requests() if r["route"] == TORRENT_CREATE]
+        check("TorBox got the magnet link once", len(sent), 1)
+        written = files_with_digest(os.path.join(data, "dl"), server.sha256)
+        check("the file equals the source", len(written) >= 1, True)
+        check("the row lists the file it wrote", [os.path.realpath(p) for p in row().get("written_files", [])],
+              [p for p in map(os.path.realpath, written) if "Show" in p or "ep1" in p])
+        check("the torrent session never started", os.path.exists(os.path.join(data, "torrents", "session")),
+              False)
+        instance.end(signal.SIGTERM)
 
 
 def command_line(scenario, server):
@@ -176,6 +230,7 @@ def main():
     try:
         scenario.keyring_bus()
         headless_runs(scenario, server)
+        torrent_through_torbox(scenario, server)
         command_line(scenario, server)
         switched_off(scenario, server)
         check("no file but the backups of the hand-edited list holds the token", outside_backups(scenario), [])
