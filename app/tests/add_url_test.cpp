@@ -226,7 +226,9 @@ TEST_F(AddUrlOutcomes, AddressesGoToTheTorrentRoadTheDuplicateRuleOrTheFileInfor
         EXPECT_FALSE(app->message);
         EXPECT_TRUE(test::pending_torrents(*app).empty()) << "the add-torrent window asks first";
         EXPECT_EQ(app->torrent_dialog.has_value(), c.torrent);
-        if (c.torrent && app->torrent_dialog) EXPECT_EQ(app->torrent_dialog->entry, c.address);
+        if (c.torrent && app->torrent_dialog) {
+            EXPECT_EQ(app->torrent_dialog->entry, c.address);
+        }
         EXPECT_EQ(app->file_info.has_value(), c.file_info);
         EXPECT_EQ(app->duplicate_question.has_value(), c.question);
     }

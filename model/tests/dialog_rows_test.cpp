@@ -109,7 +109,7 @@ FileTree small_tree() {
     FileTree tree(6);
     const auto node = [](FileNodeKind kind, std::string name, std::vector<std::size_t> children, bool expanded) {
         return FileNode{.kind = kind, .name = std::move(name), .children = std::move(children), .size = 1,
-                        .wanted = true, .expanded = expanded, .depth = 0};
+                        .wanted = true, .expanded = expanded, .depth = 0, .file = std::nullopt};
     };
     tree[0] = node(FileNodeKind::Folder, "t", {1, 5}, true);
     tree[1] = node(FileNodeKind::Folder, "d", {2, 3, 4}, false);

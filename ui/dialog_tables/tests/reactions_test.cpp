@@ -28,7 +28,7 @@ RowListOutput with(std::optional<std::uint64_t> RowListOutput::*field, std::uint
 FileTree fixture_tree() {
     const auto node = [](FileNodeKind kind, std::string name, std::vector<std::size_t> children, bool wanted) {
         return FileNode{.kind = kind, .name = std::move(name), .children = std::move(children), .size = 5,
-                        .wanted = wanted, .expanded = false, .depth = 0};
+                        .wanted = wanted, .expanded = false, .depth = 0, .file = std::nullopt};
     };
     FileTree tree{node(FileNodeKind::Folder, "t", {1, 5}, true), node(FileNodeKind::Folder, "d", {2, 3, 4}, true),
                   node(FileNodeKind::File, "x", {}, true),         node(FileNodeKind::File, "y", {}, false),

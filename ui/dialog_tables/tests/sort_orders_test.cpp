@@ -35,7 +35,7 @@ std::vector<std::string> sorted_names(const std::vector<Child>& children) {
     for (const Child& c : children) {
         tree[0].children.push_back(tree.size());
         tree.push_back(FileNode{.kind = c.kind, .name = c.name, .children = {}, .size = 0, .wanted = true,
-                                .expanded = false, .depth = 0});
+                                .expanded = false, .depth = 0, .file = std::nullopt});
     }
     torrentdlg::sort_file_tree(tree);
     std::vector<std::string> names;
@@ -69,11 +69,11 @@ TEST(FileTreeOrder, FoldersFirstThenLowerCasedBytes) {
 TEST(FileTreeOrder, EveryFolderIsSortedOnItsOwn) {
     // root → [file "b", folder "Sub" → [file "y", file "X"]]
     FileTree tree(4);
-    tree[0] = FileNode{.kind = folder, .name = "t", .children = {1, 2}, .size = 0, .wanted = true, .expanded = true, .depth = 0};
-    tree[1] = FileNode{.kind = file, .name = "b", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 0};
-    tree[2] = FileNode{.kind = folder, .name = "Sub", .children = {3, 4}, .size = 0, .wanted = true, .expanded = false, .depth = 0};
-    tree[3] = FileNode{.kind = file, .name = "y", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 1};
-    tree.push_back(FileNode{.kind = file, .name = "X", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 1});
+    tree[0] = FileNode{.kind = folder, .name = "t", .children = {1, 2}, .size = 0, .wanted = true, .expanded = true, .depth = 0, .file = std::nullopt};
+    tree[1] = FileNode{.kind = file, .name = "b", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 0, .file = std::nullopt};
+    tree[2] = FileNode{.kind = folder, .name = "Sub", .children = {3, 4}, .size = 0, .wanted = true, .expanded = false, .depth = 0, .file = std::nullopt};
+    tree[3] = FileNode{.kind = file, .name = "y", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 1, .file = std::nullopt};
+    tree.push_back(FileNode{.kind = file, .name = "X", .children = {}, .size = 0, .wanted = true, .expanded = false, .depth = 1, .file = std::nullopt});
     torrentdlg::sort_file_tree(tree);
     EXPECT_EQ(tree[0].children, (std::vector<std::size_t>{2, 1}));
     EXPECT_EQ(tree[2].children, (std::vector<std::size_t>{4, 3}));

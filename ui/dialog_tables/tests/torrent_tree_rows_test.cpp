@@ -30,7 +30,7 @@ model::FileTree fixture() {
     const auto node = [](FileNodeKind kind, std::string name, std::vector<std::size_t> children,
                          std::uint64_t size, std::size_t depth, bool wanted) {
         return FileNode{.kind = kind, .name = std::move(name), .children = std::move(children), .size = size,
-                        .wanted = wanted, .expanded = false, .depth = depth};
+                        .wanted = wanted, .expanded = false, .depth = depth, .file = std::nullopt};
     };
     model::FileTree tree{node(FileNodeKind::Folder, "t", {1, 5}, 35, 0, true),
                          node(FileNodeKind::Folder, "d", {2, 3, 4}, 15, 1, true),

@@ -16,7 +16,7 @@ std::size_t tree_child_folder(model::FileTree& tree, std::size_t parent, const s
         if (tree[child].kind == model::FileNodeKind::Folder && tree[child].name == name) return child;
     }
     tree.push_back({.kind = model::FileNodeKind::Folder, .name = name, .children = {}, .size = 0, .wanted = true,
-                    .expanded = tree[parent].depth == 0, .depth = tree[parent].depth + 1});
+                    .expanded = tree[parent].depth == 0, .depth = tree[parent].depth + 1, .file = std::nullopt});
     tree[parent].children.push_back(tree.size() - 1);
     return tree.size() - 1;
 }
@@ -35,7 +35,7 @@ model::FileTree build_file_tree(const torrent::TorrentInfo& info, const std::vec
         return tree;
     }
     tree.push_back({.kind = model::FileNodeKind::Folder, .name = info.name, .children = {}, .size = 0, .wanted = true,
-                    .expanded = true, .depth = 0});
+                    .expanded = true, .depth = 0, .file = std::nullopt});
     for (std::size_t index = 0; index < info.files.size(); ++index) {
         const torrent::TorrentFile& file = info.files[index];
         if (file.padding) continue;

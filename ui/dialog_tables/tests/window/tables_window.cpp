@@ -57,7 +57,7 @@ memory::Rect seen(const memory::Rect& rect) {
 model::FileNode node(model::FileNodeKind kind, std::string name, std::vector<std::size_t> children,
                      std::uint64_t size, std::size_t depth, bool wanted) {
     return model::FileNode{.kind = kind, .name = std::move(name), .children = std::move(children), .size = size,
-                           .wanted = wanted, .expanded = true, .depth = depth};
+                           .wanted = wanted, .expanded = true, .depth = depth, .file = std::nullopt};
 }
 
 void fill(DemoData& d, bool persian) {
