@@ -83,7 +83,9 @@ TEST_F(SpeedShareAppTest, TheSplitFollowsTheTorrentRowAndTheEngineDownloadAsTheS
     const auto key = testing::make_swarm_torrent(payload.path(), "split.bin", {8'000'000});
     ASSERT_TRUE(key) << key.error();
     const fs::path torrent_file = payload.path() / "split.bin.torrent";
-    auto swarm = testing::TorrentSwarm::start({.seeders = {{"127.10.0.1", torrent_file, payload.path(), rate, false}}});
+    testing::SwarmPlan plan;
+    plan.seeders = {{"127.10.0.1", torrent_file, payload.path(), rate, false}};
+    auto swarm = testing::TorrentSwarm::start(plan);
     ASSERT_TRUE(swarm) << swarm.error();
     setenv("QRV_OFFSCREEN", "1", 1);
     setenv("QRV_TEST_LAB_PEERS", (*swarm)->seeders().front().c_str(), 1);
@@ -97,7 +99,10 @@ TEST_F(SpeedShareAppTest, TheSplitFollowsTheTorrentRowAndTheEngineDownloadAsTheS
     control_rig::write_file(kept_torrent_path(*control->torrents_folder(), *key), testing::read_file(torrent_file));
     model::Item row = model::Item::create(app->next_id++, *engine::Url::parse(magnet_link_for(*key, "split.bin")),
                                           folder.path() / "got" / "split.bin", {});
-    row.torrent = model::TorrentSpec{.hash = *key, .folder = folder.path() / "got"};
+    model::TorrentSpec torrent;
+    torrent.hash = *key;
+    torrent.folder = folder.path() / "got";
+    row.torrent = std::move(torrent);
     app->items.push_back(std::move(row));
     const std::uint64_t torrent_row = app->items.back().id;
     app->start_download(torrent_row, false);
