@@ -113,7 +113,7 @@ TorrentAdded App::send_magnet_to_service(const TorrentAdd& add) {
 }
 
 void App::start_service_download(model::Item& item, bool want_window) {
-    const model::RemoteSpec& spec = *item.remote;
+    const model::RemoteSpec& remote = *item.remote;
     // The service's links are its own premium links: none is unlocked again.
     auto [options, headers] = download_options(item.url, std::nullopt, ipc::IpcRequest{}, true);
     if (item.own_limit) {
@@ -123,12 +123,12 @@ void App::start_service_download(model::Item& item, bool want_window) {
     }
     debrid::HandOffRequest request{.options = std::move(options),
                                    .link = item.url,
-                                   .folder = spec.folder,
-                                   .transfer = spec.transfer,
-                                   .name = spec.renamed,
-                                   .account = spec.account};
+                                   .folder = remote.folder,
+                                   .transfer = remote.transfer,
+                                   .name = remote.renamed,
+                                   .account = remote.account};
     // Followed from an earlier run even before its first byte arrived.
-    std::string started = spec.transfer ? i18n::tr("Resumed") : i18n::tr("Started");
+    std::string started = remote.transfer ? i18n::tr("Resumed") : i18n::tr("Started");
     run_started(item, debrid::RemoteTorrent::start(premium_links.registry, std::move(request), runtime_),
                 std::move(started), std::nullopt, want_window);
 }

@@ -99,7 +99,7 @@ const std::vector<Case> gallery_cases{
     {"https://www.flickr.com/photos/someone/albums/72157600000000000", true},
     {"https://www.flickr.com/explore", false},
     {"https://www.deviantart.com/artist/gallery/12345/folder", true},
-    {"https://www.deviantart.com/artist/art/piece-12345", false},
+    {"https://www.deviantart.com/artist/art/painting-12345", false},
     {"https://artist.deviantart.com/", true},
     {"https://artist.deviantart.com/gallery/anything/else", true},
     {"https://artist.deviantart.com/art/Piece.JPG", false},
