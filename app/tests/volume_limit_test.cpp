@@ -42,7 +42,7 @@ TEST_F(VolumeLimitTest, TheLimitHoldsDownloadsAndReleasesThemByItself) {
         app->settings.limits_mb = c.mb;
         app->settings.limits_hours = c.hours;
         app->settings.limits_warn = true;
-        const std::uint64_t id = add_row(*app, "/file.bin?rate=1000000", c.name + ".bin").id;
+        const std::uint64_t id = add_row(*app, "/file.bin?rate=250000", c.name + ".bin").id;
         app->start_download(id, false);
         const auto give_up = std::chrono::steady_clock::now() + 60s;
         while (!app->limit_reached && app->is_running(id) && std::chrono::steady_clock::now() < give_up) {

@@ -53,6 +53,9 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
     if (torrent::has_torrent(**session, start.key)) {
         (void)torrent::set_torrent_mode(**session, start.key, latest_order(*cells));
         if (auto refused = co_await torrent::resume_torrent(*session, start.key)) failed = errors::torrent_error_text(*refused);
+        // The lab swarm is handed to a resumed torrent too: the peers its saved
+        // data names may still hold the connection of a run that was killed.
+        if (!failed) torrent::connect_torrent_peers(**session, start.key, torrent::lab_peers());
     } else {
         failed = co_await add_from_kept(*session, start);
     }

@@ -23,7 +23,7 @@ from window_session import Session
 
 HARVEL = sys.argv[1]
 SIZES = [1024 * 1024, 1024 * 1024, 1024 * 1024]
-SEED_RATE = 256 * 1024
+SEED_RATE = 64 * 1024
 ROW_Y = 125  # the list's first row, window-relative
 SECOND_CHECK = (27, 62 + 17 + 8)  # the second file's box in "Torrent files"
 PLACE = (40, 40, 1280, 800)
