@@ -15,6 +15,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import x_display
@@ -64,6 +65,16 @@ def shown_options(display, rig, title):
     return window_id(display, title)
 
 
+def stepped(display, rig, window, key, times):
+    """The rig's lines after `key` pressed `times` times, each once the one
+    before is answered: presses that reach one slow frame together count once."""
+    lines = []
+    for _ in range(times):
+        display.keys(window, key)
+        lines.append(rig.next_line(30))
+    return lines
+
+
 def english_window(display):
     rig = Rig(display, "options")
     try:
@@ -73,8 +84,7 @@ def english_window(display):
         check("the Options window's inner size", geometry(display, TITLE)[2:], (430, 506))
         display.shot("options-en.png")
         # General, File types, Save to, Downloads, Connection, then Remote and Proxy / Socks.
-        display.keys(window, *(["ctrl+Tab"] * 4))
-        check("four steps reach Connection", [rig.next_line(30) for _ in range(4)],
+        check("four steps reach Connection", stepped(display, rig, window, "ctrl+Tab", 4),
               ["page 1", "page 2", "page 3", "page 4"])
         display.keys(window, "ctrl+Tab")
         check("Ctrl+Tab from Connection", rig.next_line(30), "page 11")
@@ -82,8 +92,7 @@ def english_window(display):
         check("Ctrl+Tab from Remote", rig.next_line(30), "page 5")
         time.sleep(0.5)
         display.shot("options-proxy.png")
-        display.keys(window, *(["ctrl+Next"] * 6))
-        check("Ctrl+Page Down wraps round to General", [rig.next_line(30) for _ in range(6)][-1], "page 0")
+        check("Ctrl+Page Down wraps round to General", stepped(display, rig, window, "ctrl+Next", 6)[-1], "page 0")
         display.keys(window, "ctrl+shift+Tab")
         check("Ctrl+Shift+Tab from General", rig.next_line(30), "page 10")
         display.keys(window, "Escape")
@@ -187,8 +196,8 @@ def held_by_another(display, folder):
 
 
 def main():
-    with x_display.display_or_skip() as display:
-        folder = os.getcwd()
+    # A data folder of its own each run: a retry meets no folder of the try before.
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         english_window(display)
         persian_window(display)
         show_hide_shortcut(display, folder)
