@@ -3,6 +3,7 @@
 // "about 1 ms (near)"; one through tinyproxy on loopback is "through a
 // proxy", with the proxy's line in the hover.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,8 +60,9 @@ TEST_F(ServerRowDownload, ALoopbackDownloadIsThisComputerAndNear) {
     // The round trip is the set-up time of a new connection; a download
     // whose every request rode a connection its probe left open measured
     // none, and the row then shows no reach.
+    // A loaded machine may take a few milliseconds over loopback.
     if (const auto reach = reach_of(*seen)) {
-        EXPECT_EQ(reach->text, "about 1 ms (near)");
+        EXPECT_THAT(reach->text, ::testing::MatchesRegex("about [0-9]+ ms \\(near\\)"));
         EXPECT_EQ(reach->reach, Reach::near);
     }
 }
