@@ -66,10 +66,12 @@ void open_options(App& app) {
     OptionsSources sources{.downloads_folder = app.downloads_folder,
                            .learned_host_limits = {},
                            .portable = ipc::portable_data_dir().has_value(),
-                           .wake = app.window_wake(),
-                           .archive_tools = {extractq::seven_zip_for_ui(), extractq::brennix_for_ui()}};
+                           .wake = app.window_wake()};
     if (app.download_shared) sources.learned_host_limits = app.download_shared->limits();
     app.options = open_options_state(app.settings, std::move(sources));
+    launch::ask(app.options->archive_tools_found, 0, launch::forever, {}, app.window_wake(), [](int) {
+        return ArchiveTools{extractq::seven_zip_for_ui(), extractq::brennix_for_ui()};
+    });
     app.ctx->request_repaint();
 }
 
@@ -77,6 +79,7 @@ void before_options_frame(App& app) {
     if (!app.options) return;
     OptionsState& state = *app.options;
     state.downloads_folder = app.downloads_folder;
+    if (auto found = state.archive_tools_found->peek(0)) state.archive_tools = std::move(*found);
     // Taken before the snooze is copied, so the frame it asked for already
     // shows the snooze ended.
     if (std::exchange(state.resume_request, false)) {

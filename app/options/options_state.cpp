@@ -34,7 +34,6 @@ OptionsState open_options_state(const model::Settings& settings, OptionsSources 
     state.portable = sources.portable;
     state.learned_host_limits = std::move(sources.learned_host_limits);
     state.wake = std::move(sources.wake);
-    state.archive_tools = std::move(sources.archive_tools);
     // The first key is the built-in General, selected.
     state.category_selected = 0;
     state.category_folder_text = selected_folder_text(state);

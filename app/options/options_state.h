@@ -15,6 +15,7 @@
 
 #include "app/options/agent_reads.h"
 #include "app/options/sub_windows.h"
+#include "app/launch/answer_slot.h"
 #include "app/options/table_view.h"
 #include "app/wake/wake.h"
 #include "engine/net/net_adapter.h"
@@ -34,7 +35,11 @@ inline constexpr std::uint64_t page_count = 12;
 struct ArchiveTools {
     std::optional<std::filesystem::path> seven_zip;
     std::optional<std::filesystem::path> brennix;
+    bool operator==(const ArchiveTools&) const = default;
 };
+// Looking for them reads the PATH's folders: an "asked" thread does it while
+// the window opens, answering the one question there is.
+using ArchiveToolsSlot = launch::SharedAnswerSlot<int, ArchiveTools>;
 
 struct OptionsState {
     model::Settings working;
@@ -90,21 +95,21 @@ struct OptionsState {
     WakeFunction wake{nullptr};
     // A second "Options" command asks for the window to come forward.
     bool to_front = false;
-    // 7-Zip and Brennix as found when the window opened.
+    // 7-Zip and Brennix as found when the window opened, copied from the
+    // slot once its answer is in (both unknown until then).
     ArchiveTools archive_tools;
+    ArchiveToolsSlot archive_tools_found = launch::AnswerSlot<int, ArchiveTools>::make_empty();
 };
 
 // What a window opens over besides the settings, each read once when it
 // opens: the default download folder (the General category's folder), the
 // limits the engine has learned by then (never refreshed while it is
-// open), whether this copy is portable, the window's wake, and where 7-Zip
-// and Brennix are.
+// open), whether this copy is portable and the window's wake.
 struct OptionsSources {
     std::filesystem::path downloads_folder{};
     std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits{};
     bool portable = false;
     WakeFunction wake{nullptr};
-    ArchiveTools archive_tools{};
 };
 
 // The state of a window opened over `settings`, on page 0, every field

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/core/app.h"
 #include "app/options/options_apply.h"
@@ -17,6 +19,7 @@
 #include "model/categories/category_tables.h"
 #include "model/network/pac_scripts.h"
 #include "model/network/proxy_choices.h"
+#include "platform/tests/scoped_environment.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app::options {
@@ -206,6 +209,20 @@ TEST_F(OptionsApply, ResumeNowEndsTheSnoozeBeforeTheWindowIsDrawn) {
     EXPECT_FALSE(app->settings.complete_snoozed_until);
     before_options_frame(*app);
     EXPECT_EQ(app->options->snooze, Snooze::none);
+}
+
+TEST_F(OptionsApply, TheArchiveToolsAreLookedForOffTheWindowThreadAndShownOnceFound) {
+    platform::test::ScopedEnvironment environment;
+    environment.set("QRV_TEST_7ZIP", "/opt/tools/7z");
+    environment.set("QRV_TEST_BRENNIX", "none");
+    auto app = make_app();
+    open_options(*app);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!app->options->archive_tools.seven_zip && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        before_options_frame(*app);
+    }
+    EXPECT_EQ(app->options->archive_tools, (ArchiveTools{std::filesystem::path("/opt/tools/7z"), std::nullopt}));
 }
 
 }  // namespace
