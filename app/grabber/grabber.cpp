@@ -11,7 +11,6 @@
 #include "extract/volumes/volume_name.h"
 #include "i18n/tr.h"
 #include "model/categories/category_tables.h"
-#include "model/grabber/link_status.h"
 #include "model/transfer/link_keys.h"
 
 namespace harvel::app {
@@ -21,7 +20,7 @@ using model::grabber::GrabberLink;
 using model::grabber::LinkCheckKind;
 
 std::string link_name(const engine::Url& address, bool magnet) {
-    const std::string name = magnet ? model::grabber::magnet_display_name(address.text())
+    const std::string name = magnet ? model::transfer::link_display_name(address.text())
                                     : engine::choose_file_name_for_url(address.text(), std::nullopt);
     return engine::sanitize_file_name(name);
 }
@@ -278,7 +277,7 @@ bool Grabber::frame_update() {
         if (!outcome) return false;
         GrabberLink& link = links_[i];
         if (!*outcome) {
-            link.check = model::grabber::link_status_for_error(outcome->error());
+            link.check = outcome->error();
             if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
         } else {
             link.check = {LinkCheckKind::Online, 0, {}};

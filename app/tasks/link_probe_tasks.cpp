@@ -1,5 +1,7 @@
 #include "app/tasks/link_probe_tasks.h"
 
+#include "app/helpers/link_check.h"
+
 namespace harvel::app {
 
 asio::awaitable<void> probe_task(engine::DownloadRequest request, engine::DownloadOptions options,
@@ -7,7 +9,12 @@ asio::awaitable<void> probe_task(engine::DownloadRequest request, engine::Downlo
     auto probe = engine::probe_link(std::move(request.url), std::move(request.headers), std::move(options),
                                     engine::CancellationToken{});
     auto outcome = co_await std::move(probe);
-    slot->fill_and_wake(engine::summarize_probe(std::move(outcome)), wake);
+    if (!outcome) {
+        slot->fill_and_wake(std::unexpected(link_check_from_failure(outcome.error())), wake);
+        co_return;
+    }
+    // Succeeded: the summary drops the open answer, closing its connection.
+    slot->fill_and_wake(*engine::summarize_probe(std::move(outcome)), wake);
 }
 
 asio::awaitable<void> dialog_probe_task(engine::DownloadRequest request, engine::DownloadOptions options,

@@ -180,6 +180,22 @@ protected:
     }
 };
 
+TEST_F(AddUrlOutcomes, EachOpeningHoldsItsOwnHistoryCopyAndClipboardTicket) {
+    app->settings.url_history = {"https://a.example/1"};
+    open_add_url(*app);
+    ASSERT_TRUE(app->add_url);
+    const auto first = app->add_url->clipboard_request;
+    ASSERT_TRUE(first);
+    app->settings.url_history.insert(app->settings.url_history.begin(), "https://a.example/2");
+    EXPECT_EQ(app->add_url->history, std::vector<std::string>{"https://a.example/1"})
+        << "the open dialog keeps the list it opened with";
+    app->add_url.reset();
+    open_add_url(*app);
+    ASSERT_TRUE(app->add_url && app->add_url->clipboard_request);
+    EXPECT_NE(*app->add_url->clipboard_request, *first) << "a new reading for the new dialog";
+    EXPECT_EQ(app->add_url->history.size(), 2U);
+}
+
 TEST_F(AddUrlOutcomes, TheHistoryKeepsAddressesWithoutTheirPasswords) {
     open_add_url(*app);
     accept_address(*app, typed("https://u:secret@files.example.com/f"));

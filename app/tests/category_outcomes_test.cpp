@@ -1,7 +1,8 @@
 // Deleting a category on real rows against the loopback server: moving
 // keeps every row in General; removing takes the stopped ones out of the
 // list with their files left on disk, while a running one stays and moves
-// to General.
+// to General. Bringing the built-in categories back leaves the moved rows
+// where they are.
 
 #include "app/dialogs/category_outcomes.h"
 
@@ -12,6 +13,7 @@
 #include "app/core/app.h"
 #include "app/tests/app_rig.h"
 #include "model/categories/category_tables.h"
+#include "model/settings/merge.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app {
@@ -56,6 +58,27 @@ TEST_F(CategoryOutcomes, RemovingLeavesRunningRowsInGeneralAndFilesOnDisk) {
         app->stop_download(running_id);
         tick_until_idle(*app, running_id);
     }
+}
+
+// A built-in category brought back after its deletion returns as shipped,
+// while the downloads the deletion moved to General stay there.
+using category_edit = CategoryOutcomes;
+
+TEST_F(category_edit, RestoredVideoLeavesItsMovedDownloadsInGeneral) {
+    auto app = make_app();
+    const model::Category video{model::CategoryKind::Video, 0};
+    model::Item& row = add_row(*app, "/file.bin", "film.mkv");
+    row.category = video;
+    const std::uint64_t id = row.id;
+
+    delete_category_now(*app, video, false);
+    EXPECT_TRUE(model::builtin_deleted(video));
+    EXPECT_EQ(app->find_item(id)->category, model::Category{});
+
+    model::restore_builtin_categories(app->settings);
+    EXPECT_FALSE(model::builtin_deleted(video));
+    EXPECT_TRUE(app->settings.builtin_categories.empty());
+    EXPECT_EQ(app->find_item(id)->category, model::Category{}) << "the download stays in General";
 }
 
 }  // namespace

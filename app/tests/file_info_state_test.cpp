@@ -1,8 +1,9 @@
 // "Download File Info"'s state on real folders, without a window: the
 // proposed name numbered when its file exists, the folder's existence
 // known in the background, an edited address dropping what belonged to the
-// old site, picked folders, categories and files, and the file a download
-// may replace.
+// old site, a chosen Save As kept and a captured size's direct download
+// ended by a new address, picked folders, categories and files, and the
+// file a download may replace.
 
 #include "app/dialogs/file_info_state.h"
 
@@ -116,6 +117,47 @@ TEST_F(FileInfoState, ANewAddressRenamesUnlessTheUserChoseTheName) {
     dialog.url_text = "https://files.example.com/get/film.mkv";
     dialog.set_address();
     EXPECT_EQ(dialog.file_name_part(), "song.mp3");
+}
+
+TEST_F(FileInfoState, AChangedSaveAsKeepsItsPathAndCategoryForANewAddress) {
+    const fs::path elsewhere = folder.path() / "picked";
+    fs::create_directories(elsewhere);
+    for (const bool picked : {false, true}) {
+        SCOPED_TRACE(picked ? "a folder picked from the history" : "typed in the box");
+        FileInfoDialog dialog = open("https://files.example.com/get/a.zip");
+        if (picked) {
+            dialog.set_folder(elsewhere);
+        } else {
+            dialog.save_as = (elsewhere / "mine.zip").string();
+            dialog.name_edited = true;
+        }
+        const std::string chosen = dialog.save_as;
+        const model::Category category = dialog.category;
+        dialog.url_text = "https://files.example.com/get/song.mp3";
+        EXPECT_TRUE(dialog.set_address());
+        EXPECT_EQ(dialog.save_as, chosen);
+        EXPECT_EQ(dialog.category, category);
+    }
+}
+
+TEST_F(FileInfoState, ACapturedSizeOrTypeGoesDirectUntilTheAddressIsEdited) {
+    struct Case {
+        std::optional<std::uint64_t> size;
+        std::optional<std::string> mime;
+        bool direct;
+    };
+    const Case cases[] = {{1000, std::nullopt, true}, {std::nullopt, "application/zip", true},
+                          {std::nullopt, std::nullopt, false}};
+    for (const Case& c : cases) {
+        ipc::IpcRequest request;
+        request.size = c.size;
+        request.mime = c.mime;
+        FileInfoDialog dialog = open("https://files.example.com/get/a.zip", {}, request);
+        EXPECT_EQ(dialog.direct, c.direct);
+        dialog.url_text = "https://files.example.com/get/b.zip";
+        EXPECT_TRUE(dialog.set_address());
+        EXPECT_FALSE(dialog.direct) << "what the browser knew was of the old address";
+    }
 }
 
 TEST_F(FileInfoState, AChosenFileToReplaceHoldsOnlyWhileItIsTheSaveAsPath) {

@@ -1,16 +1,17 @@
 // The probe tasks against the loopback server: each writes its slot once,
-// with the failure kinds the list shows, and asks for one frame.
+// a failure as the grabber's list shows it, and asks for one frame.
 
 #include "app/tasks/link_probe_tasks.h"
 
 #include <gtest/gtest.h>
 
+#include "app/errors/error_sentences.h"
 #include "engine/tests/rig/download.h"
 
 namespace harvel::app {
 namespace {
 
-using Kind = engine::ProbeFailure::Kind;
+using model::grabber::LinkCheckKind;
 
 struct CountingRequester : FrameRequester {
     std::atomic<int> frames{0};
@@ -26,18 +27,31 @@ protected:
     std::shared_ptr<CountingRequester> window = std::make_shared<CountingRequester>();
 };
 
-TEST_F(ProbeTaskTest, FailuresReachTheSlotAsTheirKinds) {
+// A failed check reaches the slot as the grabber shows it, from the
+// engine's real errors: a login wanted, gone with its status, busy, or the
+// sentence a row shows for any other failure.
+using link_checks = ProbeTaskTest;
+
+TEST_F(link_checks, TheEnginesFailuresBecomeTheGrabbersStates) {
     struct Case {
         std::string target;
-        Kind kind;
-        std::optional<std::uint16_t> status;
+        LinkCheckKind kind;
+        std::string shown;
+    };
+    const auto failed = [](std::uint16_t status) {
+        return errors::download_error_text(engine::DownloadError{engine::DownloadError::HttpStatus{status, {}}});
     };
     const Case cases[] = {
-        {"/file.bin?status=401", Kind::Refused, 401}, {"/file.bin?status=403", Kind::Refused, 403},
-        {"/file.bin?status=404", Kind::Gone, 404},    {"/file.bin?status=410", Kind::Gone, 410},
-        {"/file.bin?status=429", Kind::Busy, 429},    {"/file.bin?status=503", Kind::Busy, 503},
+        {"/file.bin?status=401", LinkCheckKind::NeedsLogin, "Needs a login"},
+        {"/file.bin?status=403", LinkCheckKind::NeedsLogin, "Needs a login"},
+        {"/file.bin?status=404", LinkCheckKind::Offline, "Offline (404)"},
+        {"/file.bin?status=410", LinkCheckKind::Offline, "Offline (410)"},
+        {"/file.bin?status=429", LinkCheckKind::Busy, "Busy, try later"},
+        {"/file.bin?status=503", LinkCheckKind::Busy, "Busy, try later"},
         // A server at its connection limit, asking to come back later.
-        {"/file.bin?max_conns=0&refuse=503&retry_after=1", Kind::Busy, 503},
+        {"/file.bin?max_conns=0&refuse=503&retry_after=1", LinkCheckKind::Busy, "Busy, try later"},
+        {"/file.bin?status=402", LinkCheckKind::Failed, failed(402)},
+        {"/file.bin?status=405", LinkCheckKind::Failed, failed(405)},
     };
     int frames = 0;
     for (const Case& c : cases) {
@@ -47,8 +61,10 @@ TEST_F(ProbeTaskTest, FailuresReachTheSlotAsTheirKinds) {
         runtime->block_on(probe_task(request(c.target), options, slot, WakeFunction(wake_handle)));
         const auto outcome = slot->peek();
         ASSERT_TRUE(outcome && !*outcome) << c.target;
-        EXPECT_EQ(outcome->error().kind, c.kind) << c.target << " " << outcome->error().text;
-        EXPECT_EQ(outcome->error().status, c.status) << c.target;
+        EXPECT_EQ(outcome->error().kind, c.kind) << c.target;
+        model::grabber::GrabberLink link;
+        link.check = outcome->error();
+        EXPECT_EQ(model::grabber::link_check_text(link), c.shown) << c.target;
         EXPECT_EQ(window->frames, ++frames) << c.target;
     }
 }

@@ -117,10 +117,15 @@ Category apply_category_edit(Settings& settings, const AcceptedCategory& edit, c
     }
     // The tables first: a new user's category's default folder needs its name.
     republish(settings);
+    // The default folder is measured from what ships, never from a folder
+    // stored before: General's is the downloads folder itself.
     const std::string folder = without_trailing_separators(edit.folder);
-    const fs::path base = category_base_folder(downloads_folder, settings.category_dirs);
-    const std::string default_folder = without_trailing_separators(default_category_folder(key, base).string());
-    if (!folder.empty() && folder != default_folder) set_category_folder(settings, key, folder);
+    const fs::path base = key.kind == CategoryKind::General
+                              ? downloads_folder
+                              : category_base_folder(downloads_folder, settings.category_dirs);
+    const std::string default_folder = without_trailing_separators(category_subfolder(key, base).string());
+    const bool default_kept = folder.empty() || folder == default_folder;
+    set_category_folder(settings, key, default_kept ? std::nullopt : std::optional<std::string>(folder));
     republish(settings);
     return key;
 }

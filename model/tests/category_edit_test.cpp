@@ -106,6 +106,34 @@ TEST_F(CategoryEdit, ABuiltInEditKeepsOnlyWhatDiffersFromWhatShips) {
     EXPECT_EQ(category_label(music), "Songs");
 }
 
+TEST_F(CategoryEdit, TheDefaultFolderOrNoneRemovesAStoredOne) {
+    settings.custom_categories.push_back({2, "Photos", "jpg", "/srv/photos"});
+    set_custom_categories(settings.custom_categories);
+    settings.category_dirs = {{"Music", "/srv/music"}, {"General", "/srv/all"}};
+    struct Case {
+        Category key;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {music, "/srv/all/Music\\"},  // measured from General's folder, a trailing backslash
+        {Category::custom(2), "/srv/all/Photos/"},
+        {Category{}, (downloads / "").string()},  // General's default is the downloads folder
+    };
+    for (const Case& c : cases) {
+        auto editor = CategoryEditor::for_category(c.key, settings, downloads);
+        editor.folder = c.folder;
+        apply_category_edit(settings, accept_category(editor), downloads);
+    }
+    EXPECT_TRUE(settings.category_dirs.empty());
+    EXPECT_EQ(settings.custom_categories[0].folder, std::nullopt);
+
+    settings.category_dirs = {{"Music", "/srv/music"}};
+    auto editor = CategoryEditor::for_category(music, settings, downloads);
+    editor.folder = "";
+    apply_category_edit(settings, accept_category(editor), downloads);
+    EXPECT_TRUE(settings.category_dirs.empty()) << "an empty folder box";
+}
+
 TEST_F(CategoryEdit, DeletingRemovesAUsersCategoryAndMarksABuiltInOne) {
     settings.custom_categories.push_back({3, "Photos", "jpg", std::nullopt});
     set_custom_categories(settings.custom_categories);

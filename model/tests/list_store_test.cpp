@@ -673,6 +673,7 @@ TEST(ListSaver, SubmitsDuringAWriteCollapseIntoOneWriteOfTheNewest) {
     writes.release();
     EXPECT_TRUE(saver->wait_idle());
     EXPECT_EQ(writes.written, (std::vector<std::string>{"first", "burst 10"}));
+    EXPECT_TRUE(saver->wait_idle(std::chrono::steady_clock::time_point{})) << "idle: at once, whatever the deadline";
     EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Written);
     EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::NothingNew);
 }

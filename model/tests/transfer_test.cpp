@@ -210,6 +210,25 @@ TEST(transfer_text, KeysAndWordTests) {
         EXPECT_FALSE(looks_like_link(word)) << word;
 }
 
+// The name a grabbed link is shown by: its first "dn", decoded, unless
+// blank; else the magnet's hash; else the address itself.
+TEST(link_checks, DisplayNames) {
+    struct Case {
+        std::string link;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"magnet:?xt=urn:btih:ABC&dn=My+Film%21", "My Film!"},
+        {"magnet:?xt=urn:btih:ABC&dn=%20&dn=Later", "abc"},
+        {"magnet:?xt=urn:btih:ABC", "abc"},
+        {"magnet:?dn=&xt=urn:btmh:1220AA", "1220aa"},
+        {"https://a.example/file.zip", "https://a.example/file.zip"},
+        {"https://a.example/get?dn=report.pdf#top", "report.pdf"},
+        {"https://a.example/get?id=1#dn=x", "https://a.example/get?id=1#dn=x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(link_display_name(c.link), c.shown) << c.link;
+}
+
 std::expected<std::vector<FoundLink>, LinksFileError> read_links(const std::filesystem::path& path) {
     auto found = links_in_file(path);
     if (!found) return std::unexpected(found.error());

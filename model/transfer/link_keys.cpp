@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/whatwg/form_urlencode.h"
 #include "engine/whatwg/whatwg_url.h"
 
 namespace harvel::model::transfer {
@@ -31,6 +32,21 @@ std::optional<std::string> magnet_hash(std::string_view text) {
     const std::string_view query = std::string_view(lowered).substr(magnet_lead.size());
     if (auto hash = hash_after(query, "xt=urn:btih:"sv)) return hash;
     return hash_after(query, "xt=urn:btmh:"sv);
+}
+
+std::string link_display_name(std::string_view link) {
+    const std::size_t query = link.find('?');
+    if (query != std::string_view::npos) {
+        std::string_view rest = link.substr(query + 1);
+        rest = rest.substr(0, rest.find('#'));
+        for (const auto& [name, value] : engine::form_urldecode(rest)) {
+            if (name != "dn") continue;
+            if (!engine::trim_white_space(value).empty()) return value;
+            break;
+        }
+    }
+    if (auto hash = magnet_hash(link)) return *hash;
+    return std::string(link);
 }
 
 std::string seen_key(std::string_view link) {

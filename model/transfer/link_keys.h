@@ -1,7 +1,8 @@
 #pragma once
-// What two links have to share to be one link, and the quick tests a
-// dropped word or a magnet link gets: a magnet link is its info hash, any
-// other address its browser form without the fragment.
+// What two links have to share to be one link, the name a link is shown
+// by, and the quick tests a dropped word or a magnet link gets: a magnet
+// link is its info hash, any other address its browser form without the
+// fragment.
 
 #include <optional>
 #include <string>
@@ -13,6 +14,11 @@ namespace harvel::model::transfer {
 // "magnet:?", else of the first "xt=urn:btmh:" one (ASCII case ignored);
 // neither its length nor its alphabet is checked.
 std::optional<std::string> magnet_hash(std::string_view text);
+
+// The name a link is shown by: the first "dn" query value, decoded, when
+// it is not blank; else the magnet info hash; else the address as given.
+// Only the first "dn" counts, so a blank one is not passed over.
+std::string link_display_name(std::string_view link);
 
 // "magnet:" and the info hash; else the address as a browser writes it,
 // without its fragment; else the text itself.

@@ -19,9 +19,11 @@ using namespace std::chrono_literals;
 
 std::shared_ptr<spdlog::logger> log() { return logging::logger("harvel::tray"); }
 
-bool test_visible() {
-    static const bool set = std::getenv("QRV_TEST_TRAY_VISIBLE") != nullptr;
-    return set;
+// The test switch: none, or forced visible or hidden.
+std::optional<bool> test_visible() {
+    const auto forced = tray_visible_override();
+    if (!forced) return std::nullopt;
+    return *forced == TrayVisibility::Visible;
 }
 
 bool test_no_rect() {
@@ -90,16 +92,19 @@ public:
         return taken;
     }
 
-    bool icon_gone() const override { return icon_gone_of(finding(), WatchClock::now(), test_visible()); }
+    bool icon_gone() const override {
+        if (const auto forced = test_visible()) return !*forced;
+        return icon_gone_of(finding(), WatchClock::now(), false);
+    }
 
     bool shown() const override {
-        if (test_visible()) return true;
+        if (const auto forced = test_visible()) return *forced;
         const auto found = finding();
         return found && !icon_gone_of(found, WatchClock::now(), false);
     }
 
     bool held() const override {
-        if (test_visible()) return true;
+        if (const auto forced = test_visible()) return *forced;
         const auto found = finding();
         return found && found->probe.status == ProbeStatus::Found;
     }
@@ -108,6 +113,12 @@ public:
         const auto found = finding();
         if (!found) return "unknown";
         return finding_line(found->probe);
+    }
+
+    std::optional<TrayFinding> latest_finding() const override {
+        std::unique_lock guard(shared_->lock, std::try_to_lock);
+        if (guard.owns_lock()) cached_finding_ = shared_->finding;
+        return cached_finding_;
     }
 
 private:
@@ -130,6 +141,7 @@ private:
     std::thread thread_;
     std::string last_tip_;
     std::optional<WatchClock::time_point> last_tip_at_;
+    mutable std::optional<TrayFinding> cached_finding_;  // latest_finding's copy
 };
 
 }  // namespace
@@ -151,15 +163,6 @@ std::optional<WatchClock::time_point> missing_after(const TrayProbe& probe, Watc
                          (probe.status == ProbeStatus::NotFound && !probe.has_rect);
     if (!missing) return std::nullopt;
     return before ? before : std::optional(at);
-}
-
-bool icon_gone_of(const std::optional<TrayFinding>& finding, WatchClock::time_point now, bool visible) {
-    if (visible || !finding) return false;
-    if (finding->final && finding->probe.status == ProbeStatus::NoTaskbar) return true;
-    if (now - finding->checked_at > 5s) return false;
-    if (finding->probe.status == ProbeStatus::NoTaskbar) return true;
-    if (finding->probe.status != ProbeStatus::NotFound || finding->probe.has_rect) return false;
-    return finding->missing_since && now - *finding->missing_since >= 10s;
 }
 
 std::unique_ptr<Tray> make_sni_tray(TrayStart start) {

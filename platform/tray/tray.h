@@ -55,6 +55,21 @@ std::optional<WatchClock::time_point> missing_after(const TrayProbe& probe, Watc
 // finding of no taskbar never goes stale: no later probe would come.
 bool icon_gone_of(const std::optional<TrayFinding>& finding, WatchClock::time_point now, bool test_visible);
 
+// Whether the icon can be seen now, for requests that ask.
+enum class TrayVisibility : std::uint8_t {
+    Visible = 0,
+    Unsettled = 1,  // nothing found yet, a stale finding, or one that does not tell
+    Hidden = 2,
+};
+
+// The test switch QRV_TEST_TRAY_VISIBLE, read at every call: "1" is
+// visible, any other value hidden; unset, none.
+std::optional<TrayVisibility> tray_visible_override();
+
+// The switch when set; else hidden exactly when icon_gone_of says gone,
+// visible when the finding is fresh and found our icon, unsettled otherwise.
+TrayVisibility tray_visibility(const std::optional<TrayFinding>& finding, WatchClock::time_point now);
+
 class Tray {
 public:
     virtual ~Tray() = default;
@@ -75,7 +90,13 @@ public:
     virtual bool held() const = 0;
     // The latest finding as the log says it, "unknown" before the first.
     virtual std::string state_text() const = 0;
+    // The latest finding without waiting: while the tray's thread holds it,
+    // the copy taken at an earlier call. For the window thread.
+    virtual std::optional<TrayFinding> latest_finding() const = 0;
 };
+
+// tray_visibility of the tray's latest finding, now; never blocks.
+TrayVisibility tray_visibility(const Tray& tray);
 
 struct TrayStart {
     bool limiter_on = false;

@@ -6,7 +6,6 @@
 #include <compare>
 #include <numeric>
 
-#include "engine/naming/unicode_text.h"
 #include "ipc/browsers/browser_programs.h"
 
 namespace harvel::ui::dialog_tables {
@@ -38,41 +37,6 @@ std::vector<std::string_view> components(std::string_view path) {
 }
 
 }  // namespace
-
-namespace torrentdlg {
-
-bool file_tree_before(const model::FileTree& tree, std::size_t a, std::size_t b) {
-    const model::FileNode& na = tree[a];
-    const model::FileNode& nb = tree[b];
-    if (na.kind != nb.kind) return na.kind == model::FileNodeKind::Folder;
-    // std::string compares through char_traits<char>, which is memcmp:
-    // unsigned bytes, a proper prefix first.
-    return engine::unicode_lower(na.name) < engine::unicode_lower(nb.name);
-}
-
-void sort_file_tree(model::FileTree& tree) {
-    for (model::FileNode& node : tree) {
-        if (node.children.size() < 2) continue;
-        // Lower-case each name once per folder, not once per comparison.
-        struct Entry {
-            model::FileNodeKind kind;
-            std::string lower;
-            std::size_t index;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(node.children.size());
-        for (std::size_t child : node.children) {
-            entries.push_back({tree[child].kind, engine::unicode_lower(tree[child].name), child});
-        }
-        std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
-            if (a.kind != b.kind) return a.kind == model::FileNodeKind::Folder;
-            return a.lower < b.lower;
-        });
-        for (std::size_t i = 0; i < entries.size(); ++i) node.children[i] = entries[i].index;
-    }
-}
-
-}  // namespace torrentdlg
 
 std::vector<std::size_t> connection_order(std::span<const std::uint32_t> numbers) {
     return by_number(numbers);

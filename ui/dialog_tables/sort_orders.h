@@ -1,9 +1,8 @@
 #pragma once
-// The fixed orders lists are put in before they are shown: the add-torrent
-// file tree (folders first, then names compared after full Unicode lower
-// casing, as bytes), connection rows, download rows by their sort key,
-// installed browsers by the built-in table, theme files by path, and the
-// parts of one archive. Every sort is stable: entries an order does not
+// The fixed orders lists are put in before they are shown: connection
+// rows, download rows by their sort key, installed browsers by the
+// built-in table, theme files by path, and the parts of one archive (the
+// add-torrent tree's order is model/torrent_files/file_tree_order.h). Every sort is stable: entries an order does not
 // separate keep the order they were collected in.
 
 #include <cstdint>
@@ -13,16 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/torrent_files/file_node.h"
-
 namespace harvel::ui::dialog_tables {
-
-namespace torrentdlg {
-// True when node a comes before node b; both indices lie inside the tree.
-bool file_tree_before(const model::FileTree& tree, std::size_t a, std::size_t b);
-// Sorts every node's children on its own (after building or renaming).
-void sort_file_tree(model::FileTree& tree);
-}  // namespace torrentdlg
 
 // Connection numbers, smallest first; the caller's rows follow the indices.
 std::vector<std::size_t> connection_order(std::span<const std::uint32_t> numbers);

@@ -1,10 +1,8 @@
 #pragma once
-// The add-torrent dialog's tree of a torrent's files: the root stands for
-// the torrent (or, with fewer than two real files, is its one file),
-// folders made from the paths' components, each folder's children in the
-// tree's order. Padding files never become nodes. Each file node carries
-// its index in the torrent's list and its wanted flag from `wanted`
-// (one per file of the list); the root and its children start expanded.
+// The add-torrent dialog's tree of a torrent's files, as the model builds
+// it (model/torrent_files/file_tree_build.h), with the dialog's flags: each
+// file node wanted as `wanted` says (one per file of the list), and the
+// root and its folders expanded.
 
 #include <vector>
 

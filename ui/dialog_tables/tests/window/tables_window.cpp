@@ -11,8 +11,8 @@
 #include "ui/dialog_tables/rows/scheduler_tables.h"
 #include "ui/dialog_tables/rows/torrent_tree.h"
 #include "ui/dialog_tables/rows/video_tables.h"
-#include "ui/dialog_tables/sort_orders.h"
 #include "model/display_texts.h"
+#include "model/torrent_files/file_tree_order.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/labels/layout_helpers.h"
 #include "ui/sentence/sentence.h"
@@ -79,7 +79,7 @@ void fill(DemoData& d, bool persian) {
         d.tree[6].children.push_back(d.tree.size());
         d.tree.push_back(node(FileNodeKind::File, "part" + std::to_string(i) + ".srt", {}, 30, 2, i % 2 == 0));
     }
-    torrentdlg::sort_file_tree(d.tree);
+    model::sort_file_tree(d.tree);
 
     model::rss::Feed failed;
     failed.url = "http://127.0.0.1/broken.xml";

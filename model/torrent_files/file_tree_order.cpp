@@ -1,0 +1,43 @@
+// The tree's order; see file_tree_order.h.
+
+#include "model/torrent_files/file_tree_order.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/naming/unicode_text.h"
+
+namespace harvel::model {
+
+bool file_tree_before(const FileTree& tree, std::size_t a, std::size_t b) {
+    const FileNode& na = tree[a];
+    const FileNode& nb = tree[b];
+    if (na.kind != nb.kind) return na.kind == FileNodeKind::Folder;
+    // std::string compares through char_traits<char>, which is memcmp:
+    // unsigned bytes, a proper prefix first.
+    return engine::unicode_lower(na.name) < engine::unicode_lower(nb.name);
+}
+
+void sort_file_tree(FileTree& tree) {
+    for (FileNode& node : tree) {
+        if (node.children.size() < 2) continue;
+        // Lower-case each name once per folder, not once per comparison.
+        struct Entry {
+            FileNodeKind kind;
+            std::string lower;
+            std::size_t index;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(node.children.size());
+        for (std::size_t child : node.children) {
+            entries.push_back({tree[child].kind, engine::unicode_lower(tree[child].name), child});
+        }
+        std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) {
+            if (a.kind != b.kind) return a.kind == FileNodeKind::Folder;
+            return a.lower < b.lower;
+        });
+        for (std::size_t i = 0; i < entries.size(); ++i) node.children[i] = entries[i].index;
+    }
+}
+
+}  // namespace harvel::model
