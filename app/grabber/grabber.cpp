@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/extract/archive_name.h"
+#include "app/helpers/link_check.h"
 #include "engine/naming/file_name.h"
 #include "engine/naming/sanitize.h"
 #include "engine/naming/unicode_text.h"
@@ -277,7 +278,7 @@ bool Grabber::frame_update() {
         if (!outcome) return false;
         GrabberLink& link = links_[i];
         if (!*outcome) {
-            link.check = outcome->error();
+            link.check = link_check_of(outcome->error());
             if (link.check.kind == LinkCheckKind::Offline) link.checked = false;
         } else {
             link.check = {LinkCheckKind::Online, 0, {}};

@@ -10,7 +10,7 @@ asio::awaitable<void> probe_task(engine::DownloadRequest request, engine::Downlo
                                     engine::CancellationToken{});
     auto outcome = co_await std::move(probe);
     if (!outcome) {
-        slot->fill_and_wake(std::unexpected(link_check_from_failure(outcome.error())), wake);
+        slot->fill_and_wake(std::unexpected(probe_failure_of(outcome.error())), wake);
         co_return;
     }
     // Succeeded: the summary drops the open answer, closing its connection.

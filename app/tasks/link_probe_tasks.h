@@ -14,13 +14,13 @@
 #include "engine/download.h"
 #include "engine/request/prefetched_answer.h"
 #include "engine/tasks/link_probe.h"
-#include "model/grabber/grabber_links.h"
 
 namespace harvel::app {
 
-// The list's outcome: the answer's facts, or a failure as the grabber shows
-// it (link_check_from_failure).
-using ProbeOutcome = std::expected<engine::LinkSummary, model::grabber::LinkCheck>;
+using ProbeOutcome = std::expected<engine::LinkSummary, engine::ProbeFailure>;
+// The list's outcome maps a failure through engine::compact_probe_outcome:
+// refused (401, 403), gone with its status (404, 410), busy (429, 503, a
+// busy server) or the error's text.
 // The dialogs' outcome: the whole answer, or the failure's user text.
 using DialogProbeOutcome = std::expected<std::shared_ptr<engine::LinkAnswer>, std::string>;
 

@@ -13,7 +13,7 @@
 #include "app/tests/app_rig.h"
 #include "app/tests/loopback_channel.h"
 #include "ipc/client.h"
-#include "model/grabber/link_status.h"
+#include "model/grabber/grabber_links.h"
 
 namespace harvel::app {
 namespace {

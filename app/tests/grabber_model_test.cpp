@@ -147,9 +147,8 @@ std::shared_ptr<ResultSlot<T>> filled(T value) {
     return slot;
 }
 
-ProbeOutcome failure(model::grabber::LinkCheckKind kind, std::uint32_t status = 0, std::string text = {}) {
-    auto shown = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
-    return std::unexpected(model::grabber::LinkCheck{kind, status, std::move(shown)});
+ProbeOutcome failure(engine::ProbeFailure::Kind kind, std::optional<std::uint16_t> status, std::string text = {}) {
+    return std::unexpected(engine::ProbeFailure{kind, status, std::move(text)});
 }
 
 ProbeOutcome answer(std::optional<std::uint64_t> size, std::string name, bool page = false) {
@@ -158,7 +157,7 @@ ProbeOutcome answer(std::optional<std::uint64_t> size, std::string name, bool pa
 }
 
 TEST(grabber_lookups, ResultsSetStatusSizeAndName) {
-    using Kind = model::grabber::LinkCheckKind;
+    using Kind = engine::ProbeFailure::Kind;
     struct Case {
         std::string what;
         ProbeOutcome outcome;
@@ -167,11 +166,12 @@ TEST(grabber_lookups, ResultsSetStatusSizeAndName) {
         std::string name;
     };
     const Case cases[] = {
-        {"404", failure(Kind::Offline, 404), "Offline (404)", false, "f.bin"},
-        {"410", failure(Kind::Offline, 410), "Offline (410)", false, "f.bin"},
-        {"401", failure(Kind::NeedsLogin), "Needs a login", true, "f.bin"},
-        {"503", failure(Kind::Busy), "Busy, try later", true, "f.bin"},
-        {"another failure", failure(Kind::Failed, 0, "connection refused"), "connection refused", true, "f.bin"},
+        {"404", failure(Kind::Gone, 404), "Offline (404)", false, "f.bin"},
+        {"410", failure(Kind::Gone, 410), "Offline (410)", false, "f.bin"},
+        {"401", failure(Kind::Refused, 401), "Needs a login", true, "f.bin"},
+        {"503", failure(Kind::Busy, 503), "Busy, try later", true, "f.bin"},
+        {"another failure", failure(Kind::Other, std::nullopt, "connection refused"), "connection refused", true,
+         "f.bin"},
         {"the server's name, made safe", answer(1234, "re/port?.pdf"), "Online", true, "re_port_.pdf"},
         {"an empty name keeps the link's", answer(1234, ""), "Online", true, "f.bin"},
     };

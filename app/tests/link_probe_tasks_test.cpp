@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/errors/error_sentences.h"
+#include "app/helpers/link_check.h"
 #include "engine/tests/rig/download.h"
 
 namespace harvel::app {
@@ -61,9 +62,9 @@ TEST_F(link_checks, TheEnginesFailuresBecomeTheGrabbersStates) {
         runtime->block_on(probe_task(request(c.target), options, slot, WakeFunction(wake_handle)));
         const auto outcome = slot->peek();
         ASSERT_TRUE(outcome && !*outcome) << c.target;
-        EXPECT_EQ(outcome->error().kind, c.kind) << c.target;
         model::grabber::GrabberLink link;
-        link.check = outcome->error();
+        link.check = link_check_of(outcome->error());
+        EXPECT_EQ(link.check.kind, c.kind) << c.target;
         EXPECT_EQ(model::grabber::link_check_text(link), c.shown) << c.target;
         EXPECT_EQ(window->frames, ++frames) << c.target;
     }
