@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <map>
 
-#include "model/grabber/link_status.h"
+#include "model/grabber/grabber_links.h"
 
 namespace harvel::app {
 namespace {

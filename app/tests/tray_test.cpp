@@ -48,6 +48,7 @@ struct StandIn final : pt::Tray {
     bool shown() const override { return seen->shown; }
     bool held() const override { return seen->held; }
     std::string state_text() const override { return "placed true, held by the shell true"; }
+    std::optional<pt::TrayFinding> latest_finding() const override { return std::nullopt; }
     std::shared_ptr<Seen> seen;
 };
 
