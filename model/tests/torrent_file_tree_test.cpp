@@ -97,21 +97,25 @@ TEST(torrent_file_tree, OneShownFileBesidePaddingIsTheRoot) {
     EXPECT_EQ(tree[0].file, 0U);
     EXPECT_EQ(tree[0].size, 5000U);
     EXPECT_EQ(tree[0].depth, 0U);
-    EXPECT_EQ(listed_nodes(tree), std::vector<std::size_t>{0}) << "the former root holds nothing";
-    for (std::size_t i = 1; i < tree.size(); ++i) EXPECT_TRUE(tree[i].children.empty());
-    EXPECT_EQ(node_check_state(tree, 1), CheckState::Unchecked) << "a node without files";
+    EXPECT_EQ(tree.size(), 1U) << "the torrent's own folder is gone";
+    EXPECT_EQ(node_check_state(tree, 0), CheckState::Checked);
 }
 
 TEST(torrent_file_tree, OneFileDeepInFoldersLiftsItsFolderLevelByLevel) {
     torrent::TorrentInfo listing{.name = "t", .info_hash = {}, .files = {{"a/b/c.bin", 7, false}, {"z.bin", 0, true}},
                                  .metainfo = {}, .peers = {}, .piece_length = 0};
     const FileTree tree = build_file_tree(listing);
+    ASSERT_EQ(tree.size(), 3U);
     EXPECT_EQ(tree[0].name, "a");
     EXPECT_EQ(tree[0].depth, 0U);
-    const FileNode& b = tree[tree[0].children.at(0)];
+    const FileNode& b = tree.at(tree[0].children.at(0));
+    EXPECT_EQ(b.name, "b");
     EXPECT_EQ(b.depth, 1U);
-    EXPECT_EQ(tree[b.children.at(0)].depth, 2U);
-    EXPECT_EQ(tree[b.children.at(0)].size, 7U);
+    const FileNode& c = tree.at(b.children.at(0));
+    EXPECT_EQ(c.name, "c.bin");
+    EXPECT_EQ(c.depth, 2U);
+    EXPECT_EQ(c.size, 7U);
+    EXPECT_EQ(listed_nodes(tree).size(), 1U) << "a collapsed folder shows one row";
 }
 
 TEST(torrent_file_tree, NoShownFileLeavesTheRootAlone) {

@@ -35,8 +35,9 @@ std::size_t child_node(FileTree& tree, std::size_t parent, const std::string& na
     return tree.size() - 1;
 }
 
-// The root's first child becomes node 0 and its subtree moves up a level;
-// the former root stays behind at the child's index, empty.
+// The root's first child becomes node 0 and its subtree moves up a level.
+// The former root, left with nothing, is dropped and the later nodes close
+// up, so the tree holds only what it shows.
 void promote_first_child(FileTree& tree) {
     const std::size_t child = tree[0].children.front();
     std::vector<std::size_t> below{child};
@@ -47,8 +48,12 @@ void promote_first_child(FileTree& tree) {
         below.insert(below.end(), tree[at].children.begin(), tree[at].children.end());
     }
     std::swap(tree[0], tree[child]);
-    tree[child].children.clear();
-    tree[child].size = 0;
+    tree.erase(tree.begin() + static_cast<std::ptrdiff_t>(child));
+    for (FileNode& node : tree) {
+        for (std::size_t& index : node.children) {
+            if (index > child) --index;
+        }
+    }
 }
 
 }  // namespace

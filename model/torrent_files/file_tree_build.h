@@ -4,8 +4,9 @@
 // components, and each file node carries its index in the torrent's list,
 // so the chosen files map back to file priorities. Hidden (padding) files
 // never become nodes but keep their places in the numbering. With at most
-// one shown file, the root's first child takes the root's place: a torrent
-// of one file shows that file as its root.
+// one shown file, the root's first child takes the root's place (and the
+// torrent's own folder is dropped): a torrent of one file shows that file
+// as its root.
 
 #include "model/torrent_files/file_node.h"
 #include "torrent/metainfo/torrent_info.h"

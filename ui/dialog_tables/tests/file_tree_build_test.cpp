@@ -44,7 +44,7 @@ TEST(FileTreeBuild, FoldersComeFirstSizesAddUpAndPaddingIsLeftOut) {
 
 TEST(FileTreeBuild, OneRealFileIsTheWholeTree) {
     const model::FileTree tree = build_file_tree(info_of({{"film.mkv", 5, false}, {".pad/3", 3, true}}), {true, false});
-    EXPECT_EQ(model::listed_nodes(tree), std::vector<std::size_t>{0}) << "the former root is left out of the rows";
+    ASSERT_EQ(tree.size(), 1U);
     EXPECT_EQ(tree[0].kind, model::FileNodeKind::File);
     EXPECT_EQ(tree[0].name, "film.mkv");
     EXPECT_EQ(tree[0].file, 0U);
