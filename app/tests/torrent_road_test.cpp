@@ -23,6 +23,7 @@
 #include "model/categories/category_folders.h"
 #include "model/display_texts.h"
 #include "testing/torrent_swarm.h"
+#include "torrent/metainfo/metainfo.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/lab_peers.h"
 
@@ -166,6 +167,33 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
     EXPECT_TRUE(test::log_has(*row, "Checked: " + have + " of " + model::size_text(1 << 20) + " there"));
     EXPECT_EQ(row->status, model::Status::Stopped);
     EXPECT_EQ(row->downloaded, 0u);
+}
+
+TEST_F(TorrentRoad, AFolderRenamedBeforeTheAddIsWhereTheSessionFindsAndWritesTheFiles) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto app = road_app();
+    const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 19});
+    // The data lies only under the new name: the row completes only when
+    // the session looks for it there.
+    fs::copy(disk.folder.path() / "disk.bin", folder.path() / "renamed");
+    auto info = torrent::read_torrent_info(disk.metainfo);
+    ASSERT_TRUE(info);
+    info->name = "renamed";
+    ASSERT_TRUE(app->add_torrent_download({.queue = std::nullopt,
+                                           .torrent = std::move(*info),
+                                           .new_name = std::nullopt,
+                                           .folder = folder.path(),
+                                           .files = std::nullopt,
+                                           .category = model::Category{model::CategoryKind::Torrents},
+                                           .start = true,
+                                           .from_magnet = false,
+                                           .in_order = false,
+                                           .quiet = true}));
+    const std::uint64_t id = app->items.back().id;
+    EXPECT_EQ(app->items.back().dest, folder.path() / "renamed");
+    tick_until_idle(*app, id, std::chrono::seconds(30));
+    ASSERT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
+    EXPECT_FALSE(fs::exists(folder.path() / "disk.bin")) << "nothing is written under the torrent's own name";
 }
 
 TEST_F(TorrentRoad, ASharingTorrentsCountersChangeEveryPassYetMarkTheListAtMostEveryTenSeconds) {

@@ -39,7 +39,7 @@ void rename_begin(RenameRow& row, std::string_view torrent_name, const std::vect
     const std::size_t slash = path.find_last_of('/');
     std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
     if (last.empty() || !engine::is_valid_utf8(last)) last = std::string(torrent_name);
-    const std::size_t dot = last.find('.');
+    const std::size_t dot = last.rfind('.');
     const bool splits = dot != std::string::npos && dot != 0 && dot + 1 != last.size();
     row.file_mode = true;
     row.entry_index = 0;

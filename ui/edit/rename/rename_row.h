@@ -1,8 +1,9 @@
 #pragma once
 // The add-torrent dialog's rename row: a name box and an extension box
 // after the caption "Rename". A single-file torrent is renamed as a file
-// (its name split at the first dot that is neither first nor last); any
-// other torrent renames its top folder (the extension box is off). Names
+// (its name split at the last dot, unless that dot is the name's first or
+// last character); any other torrent renames its top folder (the
+// extension box is off). Names
 // are checked as a torrent's names are (Windows' refused characters, a
 // trailing dot or space, '/', NUL), errors are framed in red, and a change
 // is applied to the torrent's entry only when it is valid: an invalid one

@@ -1,4 +1,4 @@
-// The rename row: a single-file torrent's name splits at its first dot
+// The rename row: a single-file torrent's name splits at its last dot
 // unless that dot starts or ends it, other torrents rename their folder;
 // an empty name keeps the old one, a refused character frames the name
 // box in red and an applied change keeps the old name, a valid one goes
@@ -15,7 +15,7 @@ namespace {
 
 using winui::RenameRow;
 
-TEST(RenameBegin, SplitsASingleFilesNameAtItsFirstInnerDot) {
+TEST(RenameBegin, SplitsASingleFilesNameAtItsLastDotUnlessItStartsOrEndsIt) {
     struct Case {
         std::vector<std::string> files;
         std::string name, extension;
@@ -23,10 +23,11 @@ TEST(RenameBegin, SplitsASingleFilesNameAtItsFirstInnerDot) {
         bool folder;
     };
     const Case cases[] = {
-        {{"archive.tar.gz"}, "archive", "tar.gz", std::nullopt, false},
+        {{"archive.tar.gz"}, "archive.tar", "gz", std::nullopt, false},
+        {{"a.tar.gz."}, "a.tar.gz.", "", std::nullopt, false},
         {{".profile"}, ".profile", "", std::nullopt, false},
         {{"notes."}, "notes.", "", std::nullopt, false},
-        {{"Films/movie.part1.mkv"}, "movie", "part1.mkv", "Films", false},
+        {{"Films/movie.part1.mkv"}, "movie.part1", "mkv", "Films", false},
         {{"a.txt", "b.txt"}, "Torrent", "", std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -52,7 +53,7 @@ TEST(RenameCompose, EmptyKeepsTheOldNameAndErrorsKeepItToo) {
     };
     const Case cases[] = {
         {"  clip ", "mkv", "Films/clip.mkv", false},
-        {"", "", "Films/movie", false},
+        {"", "", "Films/movie.part1", false},
         {"bad:name", "mkv", "Films/movie.part1.mkv", true},
         {"name", "mk?", "Films/movie.part1.mkv", true},
         {"trailing.", "", "Films/movie.part1.mkv", true},
@@ -101,7 +102,7 @@ TEST_F(RenameBox, ARefusedNameIsFramedAndTheOldNameApplied) {
     type(window, U"?");
     run();
     EXPECT_TRUE(applied);
-    EXPECT_EQ(row.name, "movie?");
+    EXPECT_EQ(row.name, "movie.part1?");
     EXPECT_EQ(entry.name, "movie.part1.mkv");
     run();
     ASSERT_EQ(error_frames().size(), 1u);
@@ -111,8 +112,8 @@ TEST_F(RenameBox, ARefusedNameIsFramedAndTheOldNameApplied) {
     type(window, U"s");
     run();
     EXPECT_TRUE(applied);
-    EXPECT_EQ(entry.name, "movies.part1.mkv");
-    EXPECT_EQ(entry.files.front().path, "movies.part1.mkv");
+    EXPECT_EQ(entry.name, "movie.part1s.mkv");
+    EXPECT_EQ(entry.files.front().path, "movie.part1s.mkv");
 }
 
 }  // namespace

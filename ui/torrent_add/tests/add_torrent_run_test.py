@@ -2,11 +2,17 @@
 openbox, against a loopback seeder: the clipboard holds
 " MAGNET:?xt=…&x.pe=…" (capitals, blanks around it); Tasks > "Add magnet
 link..." opens the window, which takes the trimmed link, looks it up and
-shows the tree, and "Download Now" adds a row that downloads byte-exact.
-A magnet link nobody shares shows the spinner with its seconds; "Stop"
-ends its look-up and the window stays. A three-file torrent with a file
-unticked and a refused rename is photographed, and the same in Persian.
-Leaves add-torrent-*.png in $SHOTS (default: the current folder).
+shows the tree, and "Download Now", with Yes to creating the missing
+Torrents folder, adds its row. A run on the real clipboard (xclip's) shows
+that; the off-screen runs, which alone hand the torrents the loopback
+seeders (and read the clipboard from QRV_TEST_CLIPBOARD's file), also see
+the row download byte-exact. A magnet link
+nobody shares shows the spinner with its seconds; "Stop" ends its look-up
+and the window stays. A three-file torrent with a file unticked and a
+refused rename is photographed and adds nothing; renamed well, its chosen
+files land byte-exact in the renamed folder. The same in Persian, up to
+the refused rename. Leaves add-torrent-*.png in $SHOTS (default: the
+current folder).
 
 Usage: add_torrent_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import filecmp
@@ -31,6 +37,9 @@ STOP = (551, 19)
 ENTRY = (300, 19)
 RENAME = (200, 399)
 SECOND_FILE_BOX = (56, 79 + 17 * 2 + 8)  # the tree's third row: the folder's second file
+CREATE_FOLDER_YES = (290, 104)  # in "Create folder", which an off-screen run never gives the focus
+# Inside "Select all", which is enabled once a torrent's files are shown.
+SELECT_ALL_TEXT = (30, 333, 50, 12)
 
 
 def clipboard(display, text):
@@ -41,21 +50,51 @@ def clipboard(display, text):
 
 
 class Run:
-    def __init__(self, display, folder, language, peers):
+    """One run of the program in `language`; off-screen with the loopback
+    seeders as `peers` and the clipboard from `clipboard_file`, else on the
+    display's own clipboard with a home of its own."""
+
+    def __init__(self, display, folder, language, peers=None, clipboard_file=None):
         self.language, self.mirrored = language, language == "fa"
-        self.data = os.path.join(folder, "data-" + language)
-        self.got = os.path.join(folder, "got-" + language)
+        offscreen = peers is not None
+        self.data = os.path.join(folder, "data-" + language + ("" if offscreen else "-clipboard"))
+        home = folder if offscreen else self.data + "-home"
         os.makedirs(self.data)
         extra = {"LANGUAGE": "fa", "LANG": "fa_IR.UTF-8"} if self.mirrored else {}
+        if offscreen:
+            extra.update(QRV_OFFSCREEN="1", QRV_TEST_LAB_PEERS=peers, QRV_TEST_CLIPBOARD=clipboard_file)
         self.session = Session(display, HARVEL, self.data, shots=SHOTS, place=(40, 40, 1100, 700),
-                               QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1", QRV_TEST_LAB_PEERS=peers,
-                               QRV_TEST_TORRENT_LIST_SECONDS="60", LIBGL_ALWAYS_SOFTWARE="1", HOME=folder,
-                               XDG_DOWNLOAD_DIR=self.got, **extra)
+                               QRV_TEST_TORRENT_LOOPBACK="", QRV_TEST_TORRENT_LIST_SECONDS="60",
+                               LIBGL_ALWAYS_SOFTWARE="1", HOME=home, **extra)
         self.window = None
 
     def at(self, point):
         x, y = point
         return (WIDTH - x if self.mirrored else x), y
+
+    def box(self, box):
+        x, y, width, height = box
+        return (WIDTH - x - width if self.mirrored else x), y, width, height
+
+    def loaded(self, seconds=60):
+        """Whether the looked-up torrent's files came (its "Select all" is
+        enabled: dark text, not the disabled grey) within `seconds`."""
+        return wait_for("the torrent's files are shown",
+                        lambda: self.session.darkest(self.box(SELECT_ALL_TEXT), window=self.window) < 100, seconds)
+
+    def look_up(self, link):
+        """`link` typed over the entry and looked up; whether its files came."""
+        self.click(ENTRY)
+        self.session.keys("ctrl+a", window=self.window)
+        self.session.type(link, window=self.window)
+        self.session.keys("Return", window=self.window)
+        return self.loaded()
+
+    def create_folder(self):
+        """Yes to "Create folder" for the missing Torrents folder."""
+        question = self.session.wait_window("Create folder")
+        if question is not None:
+            self.session.click(*CREATE_FOLDER_YES, window=question)
 
     def click(self, point, settle=0.5):
         self.session.click(*self.at(point), window=self.window, settle=settle)
@@ -93,28 +132,26 @@ class Run:
         return self.session.list_file()["items"]
 
 
-def clipboard_to_row(run, key, payload, link):
+def clipboard_to_row(run, key, payload=None):
+    """Three clicks: Tasks, "Add magnet link...", "Download Now"; then Yes
+    to the folder. With `payload`, the row downloads it."""
     if not run.open_from_menu():
         fail("Add magnet link opens the window", run.session.errors())
         return
-    time.sleep(4)  # the clipboard read, the look-up from the seeder
-    run.shot("clipboard")
-    # The link typed as well, so that the add is checked whatever the
-    # clipboard gave.
-    run.click(ENTRY)
-    run.session.keys("ctrl+a", window=run.window)
-    run.session.type(link, window=run.window)
-    run.session.keys("Return", window=run.window)
-    time.sleep(4)
-    run.shot("loaded-single")
+    if not run.loaded():
+        fail("the clipboard's magnet link is looked up", run.session.log())
+        return
+    if payload is None:
+        run.shot("clipboard")
     run.click(DOWNLOAD_NOW, settle=1)
+    run.create_folder()
     if not wait_for("a row is added", lambda: len(run.rows()) == 1, seconds=30):
         return
     row = run.rows()[0]
     check("the row is the torrent's", row["torrent"]["hash"], key)
     check("the row is in the Torrents category", row["category"], "Torrents")
     check("every file is chosen", row["torrent"].get("files"), None)
-    if wait_for("the row completes", lambda: run.rows()[0]["status"] == "Complete", seconds=120):
+    if payload is not None and wait_for("the row completes", lambda: run.rows()[0]["status"] == "Complete", seconds=120):
         check("the file is byte-exact", filecmp.cmp(run.rows()[0]["dest"], payload, False), True)
 
 
@@ -130,12 +167,9 @@ def stop_a_lookup(run, nobody):
     check("no error came of the stop", "no peer sent" in log, False)
 
 
-def tree_and_rename(run, three):
-    run.click(ENTRY)
-    run.session.keys("ctrl+a", window=run.window)
-    run.session.type(three, window=run.window)
-    run.session.keys("Return", window=run.window)
-    time.sleep(4)
+def tree_and_rename(run, three, seed):
+    if not run.look_up(three):
+        return
     run.click(SECOND_FILE_BOX)
     run.shot("tree")
     run.click(RENAME)
@@ -143,8 +177,25 @@ def tree_and_rename(run, three):
     run.session.type("?", window=run.window)
     time.sleep(0.5)
     run.shot("rename-error")
+    before = len(run.rows())
     run.click(DOWNLOAD_NOW, settle=1)
-    check("a refused name adds nothing", len(run.rows()), 1 if run.language == "en" else 0)
+    check("a refused name adds nothing", len(run.rows()), before)
+    if run.mirrored:
+        return
+    run.session.keys("BackSpace", window=run.window)
+    run.session.type("_kept", window=run.window)
+    run.click(DOWNLOAD_NOW, settle=1)
+    if not wait_for("the renamed torrent's row is added", lambda: len(run.rows()) == before + 1, seconds=30):
+        return
+    row = run.rows()[-1]
+    renamed = row["dest"]
+    check("the row is the renamed folder", (os.path.basename(renamed), os.path.dirname(renamed)),
+          ("three_kept", row["torrent"]["folder"]))
+    check("the unticked file is left out", row["torrent"].get("files"), [0, 2])
+    if wait_for("the renamed torrent completes", lambda: run.rows()[-1]["status"] == "Complete", seconds=120):
+        for name in ("part0.bin", "part2.bin"):
+            check(f"{name} is byte-exact in the renamed folder",
+                  filecmp.cmp(os.path.join(renamed, name), os.path.join(seed, "three", name), False), True)
 
 
 def main():
@@ -157,19 +208,30 @@ def main():
         peer = swarm.ready["seeders"][0]
         nobody = "magnet:?xt=urn:btih:" + "5" * 40 + "&dn=nobody"
         magnet_three = f"magnet:?xt=urn:btih:{three}&dn=three&x.pe={swarm.ready['seeders'][1]}"
+        copied = f" MAGNET:?xt=urn:btih:{single}&dn=single.bin&x.pe={peer} \n"
+        clipboard_file = os.path.join(folder, "clipboard.txt")
+        with open(clipboard_file, "w") as out:
+            out.write(copied)
         try:
+            clipboard(display, copied)
+            run = Run(display, folder, "en")
+            try:
+                if run.session.started():
+                    clipboard_to_row(run, single)
+                else:
+                    fail("the main window shows (the real clipboard)", run.session.errors())
+            finally:
+                run.session.kill(signal.SIGTERM)
             for language in ("en", "fa"):
-                run = Run(display, folder, language, ",".join(swarm.ready["seeders"]))
+                run = Run(display, folder, language, ",".join(swarm.ready["seeders"]), clipboard_file)
                 try:
                     if not run.session.started():
                         fail(f"the main window shows ({language})", run.session.errors())
                         continue
                     if language == "en":
-                        link = f"MAGNET:?xt=urn:btih:{single}&dn=single.bin&x.pe={peer}"
-                        clipboard(display, f" {link} \n")
-                        clipboard_to_row(run, single, os.path.join(seed, "single.bin"), link)
+                        clipboard_to_row(run, single, os.path.join(seed, "single.bin"))
                     stop_a_lookup(run, nobody)
-                    tree_and_rename(run, magnet_three)
+                    tree_and_rename(run, magnet_three, seed)
                 finally:
                     run.session.kill(signal.SIGTERM)
         finally:
