@@ -180,7 +180,7 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
     const platform::FileIconKey icon = single ? platform::file_icon_key(info.files[*single].path.string())
                                               : platform::FileIconKey{.kind = platform::FileIconKey::Kind::folder,
                                                                       .extension = std::nullopt};
-    fileicons::draw_file_icon(ui.painter(), icon, widgets::mirrored_span_start(origin.x + 11, 16), origin.y + 38, 16);
+    fileicons::draw_file_icon(ui.painter(), icon, origin.x + 11, origin.y + 38, 16);
     const std::string line = i18n::isolate_auto(info.name) + "  (" + files_text(files) + ", " +
                              dialogs::size_label(size) + ")";
     text_widgets::winui::elided_label(ui, origin.x + 31, origin.y + 50, line, palette.text, origin.x + right_edge,

@@ -3,7 +3,8 @@
 // a look-up, the seconds and the stage of a magnet look-up with no advice
 // at 29 s and the advice at 30 s, a single-file torrent as one tree row
 // whose file is where "Files go to" points, the buttons held back by an
-// empty folder and a refused rename, and Enter confirming.
+// empty folder and a refused rename, and Enter confirming; the name line's
+// icon mirrored right to left.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "i18n/ui_locale.h"
 #include "memory_support.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/theme/dark_mode.h"
@@ -124,6 +126,18 @@ TEST_F(AddTorrentBody, ASingleFileTorrentIsOneRowAndGoesToItsFullPath) {
     EXPECT_TRUE(drew(record, "Files go to: /home/user/Downloads/film.mkv"));
     EXPECT_EQ(dialog.nodes.size(), 1U) << "one row";
     EXPECT_EQ(dialog.nodes[0].file, 0U);
+}
+
+TEST_F(AddTorrentBody, RightToLeftTheNameLinesIconStandsAtTheRightEdge) {
+    i18n::set_ui_language("fa");
+    loaded(single_file());
+    const auto record = draw();
+    i18n::set_ui_language("en");
+    const auto icon = std::ranges::find_if(record, [](const widgets::PaintedItem& item) {
+        return item.kind == "image" && item.rect.y0 == 38;
+    });
+    ASSERT_NE(icon, record.end());
+    EXPECT_EQ(icon->rect, (widgets::Rect{600 - 11 - 16, 38, 600 - 11, 54})) << "mirrored once, at (11, 38)";
 }
 
 TEST_F(AddTorrentBody, TheButtonsWaitForAFolderAndAnAcceptedNameAndEnterConfirms) {

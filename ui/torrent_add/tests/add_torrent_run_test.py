@@ -37,7 +37,10 @@ STOP = (551, 19)
 ENTRY = (300, 19)
 RENAME = (200, 399)
 SECOND_FILE_BOX = (56, 79 + 17 * 2 + 8)  # the tree's third row: the folder's second file
-CREATE_FOLDER_YES = (290, 104)  # in "Create folder", which an off-screen run never gives the focus
+# Buttons of windows an off-screen run never gives the focus: "Yes" in
+# "Create folder", "Close" in "Download complete".
+CREATE_FOLDER_YES = (290, 104)
+COMPLETE_CLOSE = (400, 167)
 # Inside "Select all", which is enabled once a torrent's files are shown.
 SELECT_ALL_TEXT = (30, 333, 50, 12)
 
@@ -153,6 +156,11 @@ def clipboard_to_row(run, key, payload=None):
     check("every file is chosen", row["torrent"].get("files"), None)
     if payload is not None and wait_for("the row completes", lambda: run.rows()[0]["status"] == "Complete", seconds=120):
         check("the file is byte-exact", filecmp.cmp(run.rows()[0]["dest"], payload, False), True)
+        # Out of the way of the next window's pictures.
+        done = run.session.wait_window("Download complete")
+        if done is not None:
+            run.session.click(*COMPLETE_CLOSE, window=done)
+            run.session.wait_gone("Download complete")
 
 
 def stop_a_lookup(run, nobody):
