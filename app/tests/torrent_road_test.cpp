@@ -60,6 +60,19 @@ protected:
         return model::category_folder(model::Category{model::CategoryKind::Torrents}, app.downloads_folder,
                                       app.settings.category_dirs);
     }
+    // Download Now of every file of `info` into this test's folder.
+    AddTorrentOutcome started_here(torrent::TorrentInfo info) const {
+        return {.queue = std::nullopt,
+                .torrent = std::move(info),
+                .new_name = std::nullopt,
+                .folder = folder.path(),
+                .files = std::nullopt,
+                .category = model::Category{model::CategoryKind::Torrents},
+                .start = true,
+                .from_magnet = false,
+                .in_order = false,
+                .quiet = true};
+    }
     static ipc::IpcRequest device_torrent(const std::string& bytes, bool later) {
         ipc::IpcRequest request;
         request.from_remote = true;
@@ -124,20 +137,12 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
     const torrent::ops_rig::OnDisk disk({1 << 20});
     fs::copy_file(disk.folder.path() / "disk.bin", folder.path() / "disk.bin");
 
-    ASSERT_TRUE(app->add_torrent_download({.queue = std::nullopt,
-                                           .torrent = {.name = "disk.bin", .info_hash = disk.key,
-                                                       .files = {{"disk.bin", 1 << 20, false}},
-                                                       .metainfo = disk.metainfo,
-                                                       .peers = {},
-                                                       .piece_length = 1 << 20},
-                                           .new_name = std::nullopt,
-                                           .folder = folder.path(),
-                                           .files = std::nullopt,
-                                           .category = model::Category{model::CategoryKind::Torrents},
-                                           .start = true,
-                                           .from_magnet = false,
-                                           .in_order = false,
-                                           .quiet = true}));
+    ASSERT_TRUE(app->add_torrent_download(started_here({.name = "disk.bin",
+                                                        .info_hash = disk.key,
+                                                        .files = {{"disk.bin", 1 << 20, false}},
+                                                        .metainfo = disk.metainfo,
+                                                        .peers = {},
+                                                        .piece_length = 1 << 20})));
     const std::uint64_t id = app->items.back().id;
     EXPECT_TRUE(test::log_has(app->items.back(), "Added from a torrent file"));
     EXPECT_TRUE(app->items.back().job) << "Download Now starts it";
@@ -179,16 +184,7 @@ TEST_F(TorrentRoad, AFolderRenamedBeforeTheAddIsWhereTheSessionFindsAndWritesThe
     auto info = torrent::read_torrent_info(disk.metainfo);
     ASSERT_TRUE(info);
     info->name = "renamed";
-    ASSERT_TRUE(app->add_torrent_download({.queue = std::nullopt,
-                                           .torrent = std::move(*info),
-                                           .new_name = std::nullopt,
-                                           .folder = folder.path(),
-                                           .files = std::nullopt,
-                                           .category = model::Category{model::CategoryKind::Torrents},
-                                           .start = true,
-                                           .from_magnet = false,
-                                           .in_order = false,
-                                           .quiet = true}));
+    ASSERT_TRUE(app->add_torrent_download(started_here(std::move(*info))));
     const std::uint64_t id = app->items.back().id;
     EXPECT_EQ(app->items.back().dest, folder.path() / "renamed");
     tick_until_idle(*app, id, std::chrono::seconds(30));
