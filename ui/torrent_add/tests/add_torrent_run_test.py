@@ -6,11 +6,11 @@ shows the tree, and "Download Now", with Yes to creating the missing
 Torrents folder, adds its row. A run on the real clipboard (xclip's) shows
 that; the off-screen runs, which alone hand the torrents the loopback
 seeders (and read the clipboard from QRV_TEST_CLIPBOARD's file), also see
-the row download byte-exact. A magnet link
-nobody shares shows the spinner with its seconds; "Stop" ends its look-up
-and the window stays. A three-file torrent with a file unticked and a
-refused rename is photographed and adds nothing; renamed well, its chosen
-files land byte-exact in the renamed folder. The same in Persian, up to
+the row download byte-exact. A magnet link nobody shares shows the spinner
+with its seconds; "Stop" ends its look-up (the greyed entry is editable
+again) and the window stays. A three-file torrent with a file unticked and
+a refused rename is photographed and adds nothing; renamed well, its
+chosen files land byte-exact in the renamed folder. The same in Persian, up to
 the refused rename. Leaves add-torrent-*.png in $SHOTS (default: the
 current folder).
 
@@ -43,6 +43,8 @@ CREATE_FOLDER_YES = (290, 104)
 COMPLETE_CLOSE = (400, 167)
 # Inside "Select all", which is enabled once a torrent's files are shown.
 SELECT_ALL_TEXT = (30, 333, 50, 12)
+# Inside the link in the entry, which is greyed while it is looked up.
+ENTRY_TEXT = (70, 14, 200, 10)
 
 
 def clipboard(display, text):
@@ -169,7 +171,10 @@ def stop_a_lookup(run, nobody):
         return
     time.sleep(3.5)
     run.shot("looking-up")
+    entry_dark = lambda: run.session.darkest(run.box(ENTRY_TEXT), window=run.window) < 100
+    check("the entry is greyed during the look-up", entry_dark(), False)
     run.click(STOP, settle=1)
+    wait_for("Stop ends the look-up (the entry is editable again)", entry_dark, seconds=30)
     check("the window stays after Stop", run.session.display.window(TITLE) is not None or run.mirrored, True)
     log = run.session.log()
     check("no error came of the stop", "no peer sent" in log, False)
