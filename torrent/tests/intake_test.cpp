@@ -2,6 +2,7 @@
 // read within its cap however large the file or device behind the path.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "testing/temp_folder.h"
 #include "torrent/create/torrent_making.h"
@@ -55,11 +56,19 @@ TEST(Intake, ATorrentFileIsReadUpToTenMebibytesAndNoFurther) {
     EXPECT_EQ(check_torrent_bytes(*read), std::nullopt);
 
     const auto over = fixtures.folder().write("over.torrent", torrent_of_size(torrent, max_torrent_file_size + 1));
-    for (const std::filesystem::path& path : {over, std::filesystem::path("/dev/zero")}) {
-        const auto refused = read_torrent_file(path);
-        ASSERT_FALSE(refused) << path;
-        EXPECT_EQ(refused.error().text, torrent_file_too_large);
-        EXPECT_EQ(refused.error().kind(), i18n::IoKind::InvalidInput);
+    const auto refused = read_torrent_file(over);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().text, torrent_file_too_large);
+    EXPECT_EQ(refused.error().kind(), i18n::IoKind::InvalidInput);
+
+    // A FIFO nobody writes to would hold the reader at its open for ever.
+    const auto fifo = fixtures.folder().path() / "fifo.torrent";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path("/dev/zero"), fixtures.folder().path()}) {
+        const auto not_a_file = read_torrent_file(path);
+        ASSERT_FALSE(not_a_file) << path;
+        EXPECT_EQ(not_a_file.error().text, "not a regular file");
+        EXPECT_EQ(not_a_file.error().kind(), i18n::IoKind::InvalidInput);
     }
     const auto missing = read_torrent_file(fixtures.folder().path() / "missing.torrent");
     ASSERT_FALSE(missing);
