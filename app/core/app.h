@@ -28,6 +28,7 @@
 #include "app/accounts/premium_links.h"
 #include "app/adds/held_additions.h"
 #include "app/adds/torrent_add.h"
+#include "app/batch/batch_dialog.h"
 #include "app/torrents/torrent_lookup.h"
 #include "app/torrents/torrent_outcome.h"
 #include "app/torrents/torrent_tick_state.h"
@@ -675,6 +676,10 @@ public:
     // Additions waiting for the user: the Add URL dialog, the duplicate
     // questions, the file information windows and the "Download later" choice.
     std::optional<AddUrlDialog> add_url;
+    // "Batch download" while it is open; opened empty (no pattern) or with
+    // a clipboard link's pattern, an open one kept (batch/batch_outcome.cpp).
+    std::optional<BatchDialog> batch;
+    void open_batch_window(std::optional<model::clipbatch::Pattern> pattern);
     std::optional<SpeedSettingsDialog> speed_settings;
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;

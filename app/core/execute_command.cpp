@@ -187,6 +187,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::ReportProblem: help::start_problem_report(); break;
         case K::CheckUpdates: help::open_update_check(*this); break;
         case K::About: help_windows.about_open = true; break;
+        case K::Batch: open_batch_window(std::nullopt); break;
         case K::TellFriend:
             if (!help_windows.tell_friend_open) {
                 help_windows.tell_friend_open = true;
@@ -197,7 +198,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::ScheduleQueue:
         case K::NewQueue:
         case K::Scheduler:
-        case K::Batch:
         case K::VideoPage:
         case K::TorrentSettings:
         case K::RssFeeds:

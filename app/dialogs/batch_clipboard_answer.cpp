@@ -1,5 +1,5 @@
-// The clipboard batch answer: a notice for nothing to download, a log line
-// for the batch dialog's pattern, the links to the link grabber.
+// The clipboard batch answer: a notice for nothing to download, a link's
+// pattern to the batch dialog, the links to the link grabber.
 
 #include "app/dialogs/batch_clipboard_answer.h"
 
@@ -39,7 +39,7 @@ void apply_batch_clipboard_text(App& app, const std::optional<std::string>& text
                "links in it, and try again."));
     } else if (const auto* pattern = std::get_if<Pattern>(&proposal)) {
         log->info("add batch download from clipboard: the pattern {}", pattern->pattern);
-        log->info("the batch dialog is not part of this build: the pattern is dropped");
+        app.open_batch_window(*pattern);
     } else {
         const auto& links = std::get<Links>(proposal).links;
         log->info("add batch download from clipboard: {} links", links.size());

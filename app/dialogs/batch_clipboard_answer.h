@@ -1,8 +1,8 @@
 #pragma once
 // "Add batch download from clipboard" once the clipboard's text has come:
 // no text or no links become a notice under the command's name; a
-// numbered pattern or a list of links waits for the batch dialog and the
-// link grabber, which this build lacks, so each is logged and dropped.
+// numbered pattern opens the batch dialog (an open one comes to the front
+// as it is), a list of links goes to the link grabber.
 
 #include <optional>
 #include <string>

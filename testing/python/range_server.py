@@ -1,6 +1,7 @@
 """A loopback HTTP server of one generated file that answers byte ranges
 and can be slowed down, counting the bytes it sends and the ranges asked,
-so that a test can stop a download halfway and see it resume. With a
+so that a test can stop a download halfway and see it resume; every path
+serves the same file, and the paths asked are kept in order. With a
 `login` (user, password) every request without that basic login is
 answered 401."""
 import base64
@@ -22,6 +23,7 @@ class RangeServer:
         self.refused = 0  # requests answered 401
         self.sent = 0
         self.ranges = []  # the Range header of each request, None without one
+        self.paths = []  # the path of each request, in arrival order
         self.lock = threading.Lock()
         owner = self
 
@@ -49,6 +51,7 @@ class RangeServer:
                 asked = self.headers.get("Range")
                 with owner.lock:
                     owner.ranges.append(asked)
+                    owner.paths.append(self.path)
 
                 first, last = 0, len(owner.body) - 1
                 found = re.fullmatch(r"bytes=(\d+)-(\d*)", asked or "")

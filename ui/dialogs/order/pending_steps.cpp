@@ -94,7 +94,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {36, "gallery-page", nullptr},
     {37, "video-page", nullptr},
     {38, "clipboard batch answer", &take_clipboard_batch},
-    {39, "batch", nullptr},
+    {39, "batch", &show_batch},
     {40, "options", &show_options},
     {41, "scheduler", nullptr},
     {42, "speed-settings", &show_speed_settings},
