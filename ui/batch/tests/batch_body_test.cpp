@@ -59,6 +59,15 @@ protected:
         });
         return record;
     }
+    // An arrow sees the pointer arrive, then the press and the release.
+    void press_arrow(memory::Point at) {
+        window.push(move_to(at.x, at.y));
+        draw();
+        window.push(button(true));
+        draw();
+        window.push(button(false));
+        draw();
+    }
     void type(std::u32string_view text) {
         for (const char32_t c : text) window.push(host::TextEvent{c});
         draw();
@@ -75,9 +84,12 @@ TEST_F(batch_body_frames, ANumberedPatternShowsItsFirstSecondAndLastNamesAndTheC
     state.to = "100";
     state.size = "3";
     const auto record = draw();
-    for (const std::string_view text : {"First file:", "Second file:", "Last file:", "img001.jpg", "img002.jpg",
-                                        "img100.jpg", "100 files", "...", "For example:  " +
-                                        std::string(batch_example_address)}) {
+    const std::string example = "For example:  " + std::string(batch_example_address);
+    for (const std::string_view text : {std::string_view("First file:"), std::string_view("Second file:"),
+                                        std::string_view("Last file:"), std::string_view("img001.jpg"),
+                                        std::string_view("img002.jpg"), std::string_view("img100.jpg"),
+                                        std::string_view("100 files"), std::string_view("..."),
+                                        std::string_view(example)}) {
         EXPECT_TRUE(drew(record, text)) << text;
     }
     EXPECT_EQ(result, 0);
@@ -116,9 +128,9 @@ TEST_F(batch_body_frames, LettersResetTheRangeAndTheBoxKeepsOneLetterWithinTheAl
     tap(window, host::Key::Backspace, [&] { draw(); });
     type(U"Cd");
     EXPECT_EQ(state.from, "C");
-    click_at(window, from_up.x, from_up.y, [&] { draw(); });
+    press_arrow(from_up);
     EXPECT_EQ(state.from, "D");
-    click_at(window, to_up.x, to_up.y, [&] { draw(); });
+    press_arrow(to_up);
     EXPECT_EQ(state.to, "z") << "the arrows stop at z";
     const auto record = draw();
     EXPECT_TRUE(drew(record, "D.jpg"));
