@@ -21,16 +21,15 @@ namespace {
 using namespace memory::testing;
 using ui::testing::HeadlessWindow;
 
-std::string plain(std::string text) {
-    for (const std::string_view mark : {"\u2066", "\u2067", "\u2068", "\u2069"}) {
-        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark)) text.erase(at, mark.size());
-    }
-    return text;
+bool drew(const widgets::PaintRecord& record, std::string_view text) {
+    return std::any_of(record.begin(), record.end(),
+                       [&](const widgets::PaintedItem& item) { return item.kind == "text" && item.text == text; });
 }
 
-bool drew(const widgets::PaintRecord& record, std::string_view text) {
+// A drawn text holding `part`, direction isolates around it or not.
+bool drew_with(const widgets::PaintRecord& record, std::string_view part) {
     return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
-        return item.kind == "text" && plain(item.text) == text;
+        return item.kind == "text" && item.text.find(part) != std::string::npos;
     });
 }
 
@@ -84,14 +83,12 @@ TEST_F(batch_body_frames, ANumberedPatternShowsItsFirstSecondAndLastNamesAndTheC
     state.to = "100";
     state.size = "3";
     const auto record = draw();
-    const std::string example = "For example:  " + std::string(batch_example_address);
-    for (const std::string_view text : {std::string_view("First file:"), std::string_view("Second file:"),
-                                        std::string_view("Last file:"), std::string_view("img001.jpg"),
-                                        std::string_view("img002.jpg"), std::string_view("img100.jpg"),
-                                        std::string_view("100 files"), std::string_view("..."),
-                                        std::string_view(example)}) {
+    for (const std::string_view text : {"First file:", "Second file:", "Last file:", "img001.jpg", "img002.jpg",
+                                        "img100.jpg", "100 files", "..."}) {
         EXPECT_TRUE(drew(record, text)) << text;
     }
+    EXPECT_TRUE(drew_with(record, "For example:  "));
+    EXPECT_TRUE(drew_with(record, batch_example_address));
     EXPECT_EQ(result, 0);
     tap(window, host::Key::Enter, [&] { draw(); });
     EXPECT_EQ(result, 1);

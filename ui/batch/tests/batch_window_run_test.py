@@ -85,18 +85,26 @@ def session(display, folder, name, **settings):
     return program, home
 
 
+def opened_by_word(program):
+    """The batch window opened by the "batch" word over the automation
+    channel; the channel's client, or None."""
+    if not program.started():
+        return None
+    client = program.channel()
+    if client:
+        client.ask(show="batch")
+    return client
+
+
 def numbered_batch(display, folder, server):
     port = server.server.server_address[1]
     program, home = session(display, folder, "numbered", queue_panel_batch=False)
     # Every request must carry the batch's sign-in.
     server.login = SIGN_IN
     try:
-        if not program.started():
-            return
-        client = program.channel()
+        client = opened_by_word(program)
         if not client:
             return
-        client.ask(show="batch")
         window = program.wait_window(TITLE)
         if window is None:
             return
@@ -198,12 +206,8 @@ def persian_window(display, folder, server):
     port = server.server.server_address[1]
     program, _ = session(display, folder, "persian", language="fa")
     try:
-        if not program.started():
+        if not opened_by_word(program):
             return
-        client = program.channel()
-        if not client:
-            return
-        client.ask(show="batch")
         # xdotool does not match the translated title: the window is shot once up.
         time.sleep(4)
         program.press(text=f"http://127.0.0.1:{port}/img*.jpg", settle=1.5)
