@@ -225,8 +225,8 @@ TEST_F(ShowWords, UnknownWordsDoNothingAndMissingWindowsSaySo) {
     EXPECT_EQ(app->message->text, "This is not available in this build yet");
     app->message.reset();
     show("batch");
-    ASSERT_TRUE(app->message);
-    EXPECT_EQ(app->message->text, "This is not available in this build yet");
+    EXPECT_FALSE(app->message);
+    EXPECT_TRUE(app->batch) << "the batch window opens";
 }
 
 TEST_F(ShowWords, CategoryWordsFindTheCategoryByItsName) {

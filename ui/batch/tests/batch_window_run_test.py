@@ -85,6 +85,12 @@ def session(display, folder, name, **settings):
     return program, home
 
 
+def active_size(program):
+    """The active window's size, or None."""
+    window = program.display.active()
+    return tuple(program.display.geometry(str(window))[2:]) if window is not None else None
+
+
 def opened_by_word(program):
     """The batch window opened by the "batch" word over the automation
     channel; the channel's client, or None."""
@@ -143,14 +149,15 @@ def numbered_batch(display, folder, server):
         ids = [row["id"] for row in rows]
         check("one group, the first new row's", sorted({row.get("group") for row in rows}, key=str), [ids[0]])
         check("every name from its address", all(row.get("name_from_url") for row in rows), True)
+        # The sign-in's user stays in the address; its password goes to the keychain.
         check("the addresses in range order", [row["url"] for row in rows],
-              [f"http://127.0.0.1:{port}/img{n:03}.jpg" for n in range(1, 101)])
+              [f"http://{SIGN_IN[0]}@127.0.0.1:{port}/img{n:03}.jpg" for n in range(1, 101)])
         with open(os.path.join(program.data, "downloads.json")) as file:
             check("the password is not in the list file", SIGN_IN[1] in file.read(), False)
         queue = program.list_file()["queues"][0]
         check("the rows are the first queue's", queue["items"], ids)
 
-        client.ask(action="start_queue", queue=queue["name"])
+        check("the first queue starts", client.ask(start_queue=True), "ok\n")
         downloads = os.path.join(home, "Downloads")
         names = [f"img{n:03}.jpg" for n in range(1, 101)]
         landed = wait_for("the 100 files land in the category's folder", lambda: all(
@@ -208,8 +215,11 @@ def persian_window(display, folder, server):
     try:
         if not opened_by_word(program):
             return
-        # xdotool does not match the translated title: the window is shot once up.
-        time.sleep(4)
+        # xdotool does not match the translated title: the window is known
+        # by its size once it is the active one.
+        if not wait_for("the batch window is active", lambda: active_size(program) == (474, 387), seconds=60):
+            return
+        time.sleep(1)
         program.press(text=f"http://127.0.0.1:{port}/img*.jpg", settle=1.5)
         program.shot("batch-fa.png")
     finally:
