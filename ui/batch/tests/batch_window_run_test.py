@@ -173,7 +173,8 @@ def numbered_batch(display, folder, server):
 
 def clipboard_batch(display, folder, server):
     port = server.server.server_address[1]
-    program, _ = session(display, folder, "clipboard")
+    # The clipboard watch would offer each copied link as a download of its own.
+    program, _ = session(display, folder, "clipboard", clipboard_autostart=False)
     try:
         if not program.started():
             return
