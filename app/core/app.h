@@ -51,6 +51,7 @@
 #include "app/dialogs/queue_pick.h"
 #include "app/dialogs/result_maps.h"
 #include "app/dialogs/speed_settings.h"
+#include "app/dialogs/torrent_windows.h"
 #include "app/blocklist/blocklist_keeper.h"
 #include "app/core/command.h"
 #include "app/core/drop_target_events.h"
@@ -681,6 +682,8 @@ public:
     std::optional<BatchDialog> batch;
     void open_batch_window(std::optional<model::clipbatch::Pattern> pattern);
     std::optional<SpeedSettingsDialog> speed_settings;
+    // "Torrent settings" and "Add trackers" while open.
+    TorrentWindows torrent_windows;
     bool skip_duplicate_check = false;  // one check only
     std::optional<FileInfoWait> file_info;
     std::deque<FileInfoWait> pending_file_infos;

@@ -199,7 +199,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::NewQueue:
         case K::Scheduler:
         case K::VideoPage:
-        case K::TorrentSettings:
         case K::RssFeeds:
         case K::ToggleColumn:
         case K::Arrange:
@@ -228,8 +227,9 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::TorrentEndsFirst:
             if (current && current->torrent) toggle_piece_order(current->id, command.kind == K::TorrentEndsFirst);
             break;
+        case K::TorrentSettings: open_torrent_settings(*this); break;
         case K::TorrentAddTrackers:
-            if (current && current->torrent) not_in_this_build();
+            if (current) open_add_trackers(*this, current->id);
             break;
         case K::TorrentFiles:
             if (current) open_torrent_files(current->id);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/torrents/sharing_state.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/torrent_control.h"
 #include "i18n/format_named.h"
@@ -194,10 +195,7 @@ void App::torrent_accounting() {
     if (!torrent_state.last_accounting) {
         torrent_state.last_accounting = now;
         // The finished torrents go on sharing from the program's start.
-        if (settings.torrent_keep_sharing) {
-            control->apply_keep_sharing(listed_keys(), sharing_keys(), true);
-            control->apply_keep_sharing(listed_keys(), torrents_done_sharing(), false);
-        }
+        if (settings.torrent_keep_sharing) hand_sharing_state(*this, *control);
     }
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now - *torrent_state.last_accounting);
     const std::uint64_t whole = seconds.count() > 0 ? static_cast<std::uint64_t>(seconds.count()) : 0;

@@ -28,7 +28,7 @@ from window_session import TRAY_TOOLS, Session, Tray
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
 NOT_BUILT = ("rss", "rss:rules", "batch", "scheduler", "video-page", "video-subs:en", "video-helpers",
-             "video-adaptive:runtime", "video-playlist:sample", "torrent-settings", "add-trackers", "helpers",
+             "video-adaptive:runtime", "video-playlist:sample", "helpers",
              "gallery")
 
 
@@ -148,6 +148,8 @@ def run(gallery):
     show("start", "extension", "Add Harvel to your browser")
     show("start", "safari-steps", "Add Harvel to your browser")
     show("start", "existing-files", "Files already there")
+    show("start", "torrent-settings", "Torrent settings")
+    show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent
     show("start", "move-rename", "zenity")  # the file picker asks for the new name
     show("channel", "category:Music", ".*[Cc]ategor.*")
     show("channel", "category-delete:Music", ".*[Dd]elete.*|Harvel")

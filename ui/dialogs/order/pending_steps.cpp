@@ -39,6 +39,8 @@
 #include "ui/dialogs/notice/notice_dialogs.h"
 #include "ui/dialogs/properties/properties_window.h"
 #include "ui/dialogs/speed_settings/speed_settings_window.h"
+#include "ui/dialogs/torrents/add_trackers_window.h"
+#include "ui/dialogs/torrents/torrent_settings_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/extension/extension_window.h"
 #include "ui/memory/state/ui_id.h"
@@ -86,9 +88,9 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {28, "find", &show_find},
     {29, "notice", &show_message},
     {30, "torrent association, keeping torrents shared", nullptr},
-    {31, "torrent-settings", nullptr},
+    {31, "torrent-settings", &show_torrent_settings},
     {32, "rss", nullptr},
-    {33, "add-trackers", nullptr},
+    {33, "add-trackers", &show_add_trackers},
     {34, "torrent-files-", nullptr},
     {35, "add-torrent, waiting torrents", nullptr},
     {36, "gallery-page", nullptr},
@@ -350,6 +352,27 @@ void show_speed_settings(app::App& app, DialogOwner& owner) {
         app::apply_speed_settings(app, done->value);
     } else if (kind_of(step) == StepKind::closed) {
         app::close_speed_settings(app);
+    }
+}
+
+void show_torrent_settings(app::App& app, DialogOwner& owner) {
+    app::take_other_holders(app);
+    if (!app.torrent_windows.settings) return;
+    const auto step = torrent_settings_window(owner, *app.torrent_windows.settings);
+    if (const auto* done = std::get_if<Done<app::TorrentSettingsResult>>(&step)) {
+        app::apply_torrent_settings(app, done->value);
+    } else if (kind_of(step) == StepKind::closed) {
+        app::close_torrent_settings(app);
+    }
+}
+
+void show_add_trackers(app::App& app, DialogOwner& owner) {
+    if (!app.torrent_windows.trackers) return;
+    auto step = add_trackers_window(owner, *app.torrent_windows.trackers);
+    if (auto* done = std::get_if<Done<TrackerList>>(&step)) {
+        app::apply_add_trackers(app, std::move(done->value));
+    } else if (kind_of(step) == StepKind::closed) {
+        app::close_add_trackers(app);
     }
 }
 

@@ -70,6 +70,10 @@ void show_batch(app::App& app, DialogOwner& owner);
 void show_options(app::App& app, DialogOwner& owner);
 void show_turn_off(app::App& app, DialogOwner& owner);
 void show_speed_settings(app::App& app, DialogOwner& owner);
+// Row 31, "Torrent settings" (and the notice of the handler's other
+// programs once the desktop named them); row 33, "Add trackers".
+void show_torrent_settings(app::App& app, DialogOwner& owner);
+void show_add_trackers(app::App& app, DialogOwner& owner);
 void show_complete_dialogs(app::App& app, DialogOwner& owner);
 void show_group_done_dialogs(app::App& app, DialogOwner& owner);
 // Row 3, "Files already there"; row 26, the properties windows' "Files...".

@@ -1,0 +1,217 @@
+""""Torrent settings" and "Add trackers" in the built `harvel` on an Xvfb
+of the test's own with openbox, in temporary XDG folders whose
+desktop-specific mimeapps.list ("X-Other") names another torrent program.
+
+1. A window run (not off-screen): `show torrent-settings`, the handler
+   ticked, Enter: `xdg-mime` then names harvel.desktop for magnet links and
+   .torrent files, and the notice names the other program, which the
+   other desktop's list still puts first.
+2. An off-screen run with QRV_TEST_TORRENT_DEFAULTS="Other App": the notice
+   names "Other App" and no desktop file is written.
+3. A torrent row downloading from a loopback seeder: `show add-trackers`
+   with a public-looking address and a 192.168.1.1 line is refused with the
+   local-network message; the good line alone logs "1 tracker added" on the
+   row and `transmission-show` of the kept .torrent lists it.
+4. The same windows under LANGUAGE=fa.
+Leaves torrent-settings-{en,fa}.png and add-trackers-{en,fa}.png.
+
+Usage: torrent_windows_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, fail, finish, wait_for
+from harvel_instance import prepared_list
+from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SHOTS = os.environ.get("SHOTS", ".")
+PLACE = (40, 40, 1280, 800)
+ROW_Y = 125  # the list's first row, window-relative
+HANDLER_BOX = (20, 114)  # "Open magnet links and .torrent files with Harvel"
+TRACKERS_OK = (320, 228)
+TRACKERS_OK_MIRRORED = (460 - 320, 228)
+GOOD = "udp://tracker.example.org:6969/announce"
+LOCAL = "http://192.168.1.1:6969/announce"
+REFUSED = "A tracker on this computer or the local network is never contacted"
+
+
+def desktop_folders(folder):
+    """XDG folders where another program holds both types for the X-Other desktop."""
+    share, config = os.path.join(folder, "share"), os.path.join(folder, "config")
+    applications = os.path.join(share, "applications")
+    os.makedirs(applications)
+    os.makedirs(config)
+    program = os.path.join(folder, "other-torrent")
+    with open(program, "w") as out:
+        out.write("#!/bin/sh\nexit 0\n")
+    os.chmod(program, 0o755)
+    with open(os.path.join(applications, "other-torrent.desktop"), "w") as out:
+        out.write(f"[Desktop Entry]\nType=Application\nName=Other Torrent\nExec={program} %U\n"
+                  "MimeType=x-scheme-handler/magnet;application/x-bittorrent;\n")
+    with open(os.path.join(config, "x-other-mimeapps.list"), "w") as out:
+        out.write("[Default Applications]\nx-scheme-handler/magnet=other-torrent.desktop\n"
+                  "application/x-bittorrent=other-torrent.desktop\n")
+    return {"XDG_DATA_HOME": share, "XDG_CONFIG_HOME": config, "HOME": folder,
+            "XDG_CURRENT_DESKTOP": "X-Other", "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(folder, "no-bus")}
+
+
+def xdg_default(mime, folders):
+    env = dict(os.environ, **folders, XDG_CURRENT_DESKTOP="X-Generic")
+    return subprocess.run(["xdg-mime", "query", "default", mime], env=env, capture_output=True, text=True,
+                          timeout=60).stdout.strip()
+
+
+def tick_handler(session):
+    session.second_start("/show", "torrent-settings")
+    window = session.wait_window("Torrent settings")
+    if window is None:
+        fail("Torrent settings opens", session.errors())
+        return False
+    session.click(*HANDLER_BOX, window=window)
+    session.keys("Return", window=window)
+    return session.wait_gone("Torrent settings")
+
+
+def handler_on_the_desktop(display, folder):
+    folders = desktop_folders(os.path.join(folder, "desk"))
+    data = os.path.join(folder, "desk-data")
+    prepared_list(HARVEL, data, lambda rows: None)
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, **folders)
+    try:
+        if not session.started():
+            fail("the main window shows", session.errors())
+            return
+        if not tick_handler(session):
+            return
+        wait_for("the desktop opens magnet links with harvel.desktop",
+                 lambda: xdg_default("x-scheme-handler/magnet", folders) == "harvel.desktop", seconds=30)
+        check(".torrent files too", xdg_default("application/x-bittorrent", folders), "harvel.desktop")
+        wait_for("the notice names the other program",
+                 lambda: "opens magnet links or .torrent files with Other Torrent" in session.log(), seconds=30)
+        check("the notice shows", session.wait_window("Torrent settings") is not None, True)
+        session.shot("torrent-settings-notice-en.png")
+    finally:
+        session.kill()
+
+
+def handler_off_screen(display, folder):
+    folders = desktop_folders(os.path.join(folder, "off"))
+    data = os.path.join(folder, "off-data")
+    prepared_list(HARVEL, data, lambda rows: None)
+    before = sorted(os.listdir(os.path.join(folders["XDG_DATA_HOME"], "applications")))
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, QRV_OFFSCREEN="1",
+                      QRV_TEST_TORRENT_DEFAULTS="Other App", **folders)
+    try:
+        if not session.started():
+            fail("the off-screen window shows", session.errors())
+            return
+        session.second_start("/show", "torrent-settings")
+        if session.wait_window("Torrent settings"):
+            time.sleep(1)
+            session.shot("torrent-settings-en.png")
+        if not tick_handler(session):
+            return
+        wait_for("the notice names Other App",
+                 lambda: "opens magnet links or .torrent files with Other App" in session.log(), seconds=30)
+        check("no desktop file written", sorted(os.listdir(os.path.join(folders["XDG_DATA_HOME"], "applications"))),
+              before)
+        check("no defaults written", os.path.exists(os.path.join(folders["XDG_CONFIG_HOME"], "mimeapps.list")), False)
+    finally:
+        session.kill()
+
+
+def row_log(session):
+    return [str(entry) for entry in session.list_file()["items"][0].get("log", [])]
+
+
+def add_trackers(session, lines, ok):
+    session.second_start("/show", "add-trackers")
+    window = session.wait_window("Add trackers")
+    if window is None:
+        fail("Add trackers opens", session.errors())
+        return None
+    time.sleep(1)
+    session.type(lines, window=window)
+    session.click(*ok, window=window, settle=1)
+    return window
+
+
+def trackers_on_a_running_torrent(display, folder):
+    seed = os.path.join(folder, "seed")
+    key = make_payload(seed, "album", [4 * 1024 * 1024])
+    torrent = os.path.join(seed, "album.torrent")
+    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed,
+                                "upload_rate": 32 * 1024}]}, folder)
+    data = os.path.join(folder, "swarm-data")
+    got = os.path.join(folder, "got")
+    folders = desktop_folders(os.path.join(folder, "swarm"))
+
+    def listed(rows):
+        rows.update(items=[torrent_row(1, key, "album", got)], next_id=2)
+    prepared_list(HARVEL, data, listed)
+    keep_torrent(data, key, torrent)
+    kept = os.path.join(data, "torrents", "files", key + ".torrent")
+    common = dict(QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1", LIBGL_ALWAYS_SOFTWARE="1",
+                  QRV_TEST_LAB_PEERS=",".join(swarm.ready["seeders"]), **folders)
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, **common)
+    try:
+        if not session.started():
+            fail("the main window shows", session.errors())
+            return
+        session.click(600, ROW_Y)
+        session.click(600, ROW_Y, button=3)
+        session.menu_pick(0, 5, 3)  # Resume Download
+        wait_for("the row downloads", lambda: session.list_file()["items"][0]["downloaded"] > 0, seconds=60)
+        window = add_trackers(session, GOOD + "\n" + LOCAL, TRACKERS_OK)
+        if window is None:
+            return
+        check("the refused list keeps the window open", session.display.window("Add trackers") is not None, True)
+        session.shot("add-trackers-en.png")
+        session.keys("ctrl+a", "BackSpace", window=window)
+        session.type(GOOD, window=window)
+        session.click(*TRACKERS_OK, window=window, settle=1)
+        session.wait_gone("Add trackers")
+        wait_for("the row logs the added tracker", lambda: any("1 tracker added" in line for line in row_log(session)),
+                 seconds=60)
+        shown = subprocess.run(["transmission-show", kept], capture_output=True, text=True, timeout=60).stdout
+        check("the kept .torrent lists the tracker", GOOD in shown, True)
+    finally:
+        session.kill()
+        swarm.stop()
+    persian(display, data, common)
+
+
+def persian(display, data, common):
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, LANGUAGE="fa", LANG="en_US.UTF-8", **common)
+    try:
+        if not session.started():
+            fail("the Persian window shows", session.errors())
+            return
+        session.second_start("/show", "torrent-settings")
+        window = session.wait_window("تنظیمات تورنت")
+        if window:
+            time.sleep(1)
+            session.point(460 - 20, 280, window=window)  # the disabled proxy box: its tip
+            time.sleep(1.5)
+            session.shot("torrent-settings-fa.png")
+            session.keys("Escape", window=window)
+        if add_trackers(session, LOCAL, TRACKERS_OK_MIRRORED):
+            session.shot("add-trackers-fa.png")
+    finally:
+        session.kill()
+
+
+def main():
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        handler_on_the_desktop(display, folder)
+        handler_off_screen(display, folder)
+        trackers_on_a_running_torrent(display, folder)
+    finish()
+
+
+main()
