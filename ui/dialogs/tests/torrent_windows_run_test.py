@@ -61,7 +61,7 @@ def desktop_folders(folder):
 
 
 def xdg_default(mime, folders):
-    env = dict(os.environ, **folders, XDG_CURRENT_DESKTOP="X-Generic")
+    env = {**os.environ, **folders, "XDG_CURRENT_DESKTOP": "X-Generic"}
     return subprocess.run(["xdg-mime", "query", "default", mime], env=env, capture_output=True, text=True,
                           timeout=60).stdout.strip()
 
