@@ -8,11 +8,15 @@ desktop-specific mimeapps.list ("X-Other") names another torrent program.
    other desktop's list still puts first.
 2. An off-screen run with QRV_TEST_TORRENT_DEFAULTS="Other App": the notice
    names "Other App" and no desktop file is written.
-3. A torrent row downloading from a loopback seeder: `show add-trackers`
+3. A finished torrent sharing with a loopback leecher at a goal of 10.00:
+   Torrent settings left as they were hands the torrents nothing; a ratio
+   typed as 1.50 hands them the goals once, and the row stops sharing
+   with "the share ratio reached 1.50".
+4. A torrent row downloading from a loopback seeder: `show add-trackers`
    with a public-looking address and a 192.168.1.1 line is refused with the
    local-network message; the good line alone logs "1 tracker added" on the
    row and `transmission-show` of the kept .torrent lists it.
-4. The same windows under LANGUAGE=fa.
+5. The same windows under LANGUAGE=fa.
 Leaves torrent-settings-{en,fa}.png and add-trackers-{en,fa}.png.
 
 Usage: torrent_windows_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
@@ -33,11 +37,15 @@ SHOTS = os.environ.get("SHOTS", ".")
 PLACE = (40, 40, 1280, 800)
 ROW_Y = 125  # the list's first row, window-relative
 HANDLER_BOX = (20, 114)  # "Open magnet links and .torrent files with Harvel"
+RATIO_BOX = (360, 68)
+TRACKERS_BOX = (230, 100)
 TRACKERS_OK = (320, 228)
 TRACKERS_OK_MIRRORED = (460 - 320, 228)
 GOOD = "udp://tracker.example.org:6969/announce"
 LOCAL = "http://192.168.1.1:6969/announce"
 REFUSED = "A tracker on this computer or the local network is never contacted"
+HANDED = "new sharing goals handed to the finished torrents"
+MIB = 1024 * 1024
 
 
 def desktop_folders(folder):
@@ -74,7 +82,13 @@ def tick_handler(session):
         return False
     session.click(*HANDLER_BOX, window=window)
     session.keys("Return", window=window)
-    return session.wait_gone("Torrent settings")
+    return settings_closed(session, window)
+
+
+def settings_closed(session, window):
+    """The settings window itself gone: the notice that may follow has its title."""
+    return wait_for("Torrent settings closes", lambda: window not in session.display.windows("Torrent settings"),
+                    seconds=30)
 
 
 def handler_on_the_desktop(display, folder):
@@ -125,6 +139,66 @@ def handler_off_screen(display, folder):
         session.kill()
 
 
+def settings_ok(session, ratio=None):
+    """Torrent settings opened, the ratio typed when given, Enter."""
+    session.second_start("/show", "torrent-settings")
+    window = session.wait_window("Torrent settings")
+    if window is None:
+        fail("Torrent settings opens", session.errors())
+        return False
+    time.sleep(1)
+    if ratio is not None:
+        session.click(*RATIO_BOX, window=window)
+        session.keys("ctrl+a", "BackSpace", window=window)
+        session.type(ratio, window=window)
+    session.keys("Return", window=window)
+    return settings_closed(session, window)
+
+
+def sharing_goal_changed(display, folder):
+    seed = os.path.join(folder, "share-seed")
+    key = make_payload(seed, "share.bin", [4 * MIB])
+    torrent = os.path.join(seed, "share.bin.torrent")
+    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed}],
+                   "leechers": [{"address": "127.30.0.1", "torrent": torrent, "only_from": "127.0.0.1"}]}, folder)
+    data = os.path.join(folder, "share-data")
+    got = os.path.join(folder, "share-got")
+
+    def listed(rows):
+        row = torrent_row(1, key, "share.bin", got)
+        row["torrent"]["uploaded"] = 5 * MIB  # shared before: the new goal of 1.50 is a MiB away
+        rows.update(items=[row], next_id=2)
+        # Held to 64 KiB/s: the leecher still takes when the goal changes.
+        rows["settings"].update(torrent_keep_sharing=True, torrent_stop_ratio_on=True, torrent_stop_ratio=1000,
+                                torrent_upload_on=True, torrent_upload_kb=64, show_progress=False)
+    prepared_list(HARVEL, data, listed)
+    keep_torrent(data, key, torrent)
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, QRV_TEST_TORRENT_LOOPBACK="",
+                      QRV_OFFSCREEN="1", QRV_TEST_LAB_PEERS=",".join(swarm.ready["seeders"] + swarm.ready["leechers"]))
+    try:
+        if not session.started():
+            fail("the main window shows", session.errors())
+            return
+        session.click(600, ROW_Y)
+        session.click(600, ROW_Y, button=3)
+        session.menu_pick(0, 5, 3)  # Resume Download
+        wait_for("the row finishes", lambda: session.list_file()["items"][0]["status"] == "Complete", seconds=120)
+        if not settings_ok(session) or not settings_ok(session, "1.5"):
+            return
+        wait_for("the new goals are handed over", lambda: HANDED in session.log(), seconds=30)
+        wait_for("the row stops sharing at its share ratio",
+                 lambda: any("Sharing stopped: the share ratio reached" in line for line in row_log(session)),
+                 seconds=120)
+        # The old goal was 40 MiB away; the 2-second torrent step sees the new one within a few hundred KiB.
+        uploaded = session.list_file()["items"][0]["torrent"]["uploaded"]
+        check("it stopped at the new goal", 6 * MIB <= uploaded < 7 * MIB, True)
+        check("handed once: the unchanged settings handed nothing", session.log().count(HANDED), 1)
+        check("the ratio is stored", session.list_file()["settings"]["torrent_stop_ratio"], 150)
+    finally:
+        session.kill()
+        swarm.stop()
+
+
 def row_log(session):
     return [str(entry) for entry in session.list_file()["items"][0].get("log", [])]
 
@@ -136,6 +210,7 @@ def add_trackers(session, lines, ok):
         fail("Add trackers opens", session.errors())
         return None
     time.sleep(1)
+    session.click(*TRACKERS_BOX, window=window)
     session.type(lines, window=window)
     session.click(*ok, window=window, settle=1)
     return window
@@ -153,6 +228,7 @@ def trackers_on_a_running_torrent(display, folder):
 
     def listed(rows):
         rows.update(items=[torrent_row(1, key, "album", got)], next_id=2)
+        rows["settings"].update(show_progress=False)  # its window would take the keyboard
     prepared_list(HARVEL, data, listed)
     keep_torrent(data, key, torrent)
     kept = os.path.join(data, "torrents", "files", key + ".torrent")
@@ -210,6 +286,7 @@ def main():
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         handler_on_the_desktop(display, folder)
         handler_off_screen(display, folder)
+        sharing_goal_changed(display, folder)
         trackers_on_a_running_torrent(display, folder)
     finish()
 
