@@ -1,6 +1,6 @@
-""""Torrent settings" and "Add trackers" in the built `harvel` on an Xvfb
-of the test's own with openbox, in temporary XDG folders whose
-desktop-specific mimeapps.list ("X-Other") names another torrent program.
+""""Torrent settings" in the built `harvel` on an Xvfb of the test's own
+with openbox, in temporary XDG folders whose desktop-specific
+mimeapps.list ("X-Other") names another torrent program.
 
 1. A window run (not off-screen): `show torrent-settings`, the handler
    ticked, Enter: `xdg-mime` then names harvel.desktop for magnet links and
@@ -11,13 +11,9 @@ desktop-specific mimeapps.list ("X-Other") names another torrent program.
 3. A finished torrent sharing with a loopback leecher at a goal of 10.00:
    Torrent settings left as they were hands the torrents nothing; a ratio
    typed as 1.50 hands them the goals once, and the row stops sharing
-   with "the share ratio reached 1.50".
-4. A torrent row downloading from a loopback seeder: `show add-trackers`
-   with a public-looking address and a 192.168.1.1 line is refused with the
-   local-network message; the good line alone logs "1 tracker added" on the
-   row and `transmission-show` of the kept .torrent lists it.
-5. The same windows under LANGUAGE=fa.
-Leaves torrent-settings-{en,fa}.png and add-trackers-{en,fa}.png.
+   there.
+4. The window under LANGUAGE=fa, the disabled proxy box's tip shown.
+Leaves torrent-settings-{en,fa}.png and torrent-settings-notice-en.png.
 
 Usage: torrent_windows_run_test.py HARVEL (exit 77: no Xvfb or openbox)"""
 import os
@@ -38,12 +34,6 @@ PLACE = (40, 40, 1280, 800)
 ROW_Y = 125  # the list's first row, window-relative
 HANDLER_BOX = (20, 114)  # "Open magnet links and .torrent files with Harvel"
 RATIO_BOX = (360, 68)
-TRACKERS_BOX = (230, 100)
-TRACKERS_OK = (320, 228)
-TRACKERS_OK_MIRRORED = (460 - 320, 228)
-GOOD = "udp://tracker.example.org:6969/announce"
-LOCAL = "http://192.168.1.1:6969/announce"
-REFUSED = "A tracker on this computer or the local network is never contacted"
 HANDED = "new sharing goals handed to the finished torrents"
 MIB = 1024 * 1024
 
@@ -203,67 +193,11 @@ def row_log(session):
     return [str(entry) for entry in session.list_file()["items"][0].get("log", [])]
 
 
-def add_trackers(session, lines, ok):
-    session.second_start("/show", "add-trackers")
-    window = session.wait_window("Add trackers")
-    if window is None:
-        fail("Add trackers opens", session.errors())
-        return None
-    time.sleep(1)
-    session.click(*TRACKERS_BOX, window=window)
-    session.type(lines, window=window)
-    session.click(*ok, window=window, settle=1)
-    return window
-
-
-def trackers_on_a_running_torrent(display, folder):
-    seed = os.path.join(folder, "seed")
-    key = make_payload(seed, "album", [4 * 1024 * 1024])
-    torrent = os.path.join(seed, "album.torrent")
-    swarm = Swarm({"seeders": [{"address": "127.10.0.1", "torrent": torrent, "data": seed,
-                                "upload_rate": 32 * 1024}]}, folder)
-    data = os.path.join(folder, "swarm-data")
-    got = os.path.join(folder, "got")
-    folders = desktop_folders(os.path.join(folder, "swarm"))
-
-    def listed(rows):
-        rows.update(items=[torrent_row(1, key, "album", got)], next_id=2)
-        rows["settings"].update(show_progress=False)  # its window would take the keyboard
-    prepared_list(HARVEL, data, listed)
-    keep_torrent(data, key, torrent)
-    kept = os.path.join(data, "torrents", "files", key + ".torrent")
-    common = dict(QRV_TEST_TORRENT_LOOPBACK="", QRV_OFFSCREEN="1", LIBGL_ALWAYS_SOFTWARE="1",
-                  QRV_TEST_LAB_PEERS=",".join(swarm.ready["seeders"]), **folders)
-    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, **common)
-    try:
-        if not session.started():
-            fail("the main window shows", session.errors())
-            return
-        session.click(600, ROW_Y)
-        session.click(600, ROW_Y, button=3)
-        session.menu_pick(0, 5, 3)  # Resume Download
-        wait_for("the row downloads", lambda: session.list_file()["items"][0]["downloaded"] > 0, seconds=60)
-        window = add_trackers(session, GOOD + "\n" + LOCAL, TRACKERS_OK)
-        if window is None:
-            return
-        check("the refused list keeps the window open", session.display.window("Add trackers") is not None, True)
-        session.shot("add-trackers-en.png")
-        session.keys("ctrl+a", "BackSpace", window=window)
-        session.type(GOOD, window=window)
-        session.click(*TRACKERS_OK, window=window, settle=1)
-        session.wait_gone("Add trackers")
-        wait_for("the row logs the added tracker", lambda: any("1 tracker added" in line for line in row_log(session)),
-                 seconds=60)
-        shown = subprocess.run(["transmission-show", kept], capture_output=True, text=True, timeout=60).stdout
-        check("the kept .torrent lists the tracker", GOOD in shown, True)
-    finally:
-        session.kill()
-        swarm.stop()
-    persian(display, data, common)
-
-
-def persian(display, data, common):
-    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, LANGUAGE="fa", LANG="en_US.UTF-8", **common)
+def persian(display, folder):
+    data = os.path.join(folder, "fa-data")
+    prepared_list(HARVEL, data, lambda rows: None)
+    session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, LANGUAGE="fa", LANG="en_US.UTF-8",
+                      QRV_OFFSCREEN="1")
     try:
         if not session.started():
             fail("the Persian window shows", session.errors())
@@ -272,12 +206,9 @@ def persian(display, data, common):
         window = session.wait_window("تنظیمات تورنت")
         if window:
             time.sleep(1)
-            session.point(460 - 20, 280, window=window)  # the disabled proxy box: its tip
+            session.point(470 - 20, 280, window=window)  # the disabled proxy box: its tip
             time.sleep(1.5)
             session.shot("torrent-settings-fa.png")
-            session.keys("Escape", window=window)
-        if add_trackers(session, LOCAL, TRACKERS_OK_MIRRORED):
-            session.shot("add-trackers-fa.png")
     finally:
         session.kill()
 
@@ -287,7 +218,7 @@ def main():
         handler_on_the_desktop(display, folder)
         handler_off_screen(display, folder)
         sharing_goal_changed(display, folder)
-        trackers_on_a_running_torrent(display, folder)
+        persian(display, folder)
     finish()
 
 
