@@ -150,8 +150,8 @@ void draw_row_status(memory::WidgetUi& ui, const UpdateBodyState& state, bool& c
         installing ? i18n::tr("Installing the update...")
                    : i18n::format_named(i18n::tr("Downloading the update... {percent}"), {{"percent", percent}});
     text_widgets::winui::elided_label(ui, x + left, y, line, palette.text, x + limit, {"update-status"});
-    const float bar_x = widgets::mirrored_span_start(x + left, limit - left);
-    const memory::Rect bar{bar_x, y + 15, bar_x + limit - left, y + 19};
+    // The bar follows the mirror frame itself: given in left-to-right terms.
+    const memory::Rect bar{x + left, y + 15, x + limit, y + 19};
     const bool determinate = !installing && state.fraction.has_value();
     progress_bars::paint_progress(ui.painter(), bar, determinate, state.fraction.value_or(0), ui.now());
 }
