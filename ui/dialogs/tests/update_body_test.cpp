@@ -24,8 +24,11 @@ protected:
     }
     // The items one downloading frame painted within the bar's rows.
     widgets::PaintRecord bar_items() {
-        const app::help::UpdateCheck check = app::help::AvailableUpdate{
-            .version = "9.1.0", .date = "2027-02-01", .notes = "- Faster", .page = "https://releases.test/page"};
+        const app::help::UpdateCheck check =
+            app::help::AvailableUpdate{.version = "9.1.0",
+                                       .date = "2027-02-01",
+                                       .notes = "- Faster",
+                                       .page = "https://releases.test/page"};
         const app::help::InstallStatus status = app::help::NoInstall{};
         const help::UpdateBodyState state{.package_manager = false,
                                           .asset = true,
@@ -42,9 +45,11 @@ protected:
         });
         const float row = help::update_height(check) - 32;
         widgets::PaintRecord bar;
-        std::ranges::copy_if(record, std::back_inserter(bar), [row](const widgets::PaintedItem& item) {
-            return item.kind != "text" && item.rect.y0 >= row + 14.5f && item.rect.y1 <= row + 19.5f;
-        });
+        std::ranges::copy_if(record, std::back_inserter(bar),
+                             [row](const widgets::PaintedItem& item) {
+                                 return item.kind != "text" && item.rect.y0 >= row + 14.5f &&
+                                        item.rect.y1 <= row + 19.5f;
+                             });
         return bar;
     }
     ui::testing::HeadlessWindow window{440, 250};
@@ -55,7 +60,8 @@ struct Reach {
     float from = 1e9f;
     float to = -1e9f;
 };
-Reach reach(const widgets::PaintRecord& items, std::optional<widgets::Colour> colour = std::nullopt) {
+Reach reach(const widgets::PaintRecord& items,
+            std::optional<widgets::Colour> colour = std::nullopt) {
     Reach found;
     for (const widgets::PaintedItem& item : items) {
         if (colour && item.colour != *colour) continue;
