@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -268,7 +269,6 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         app->apply_request(again);
         EXPECT_EQ(app->items.size(), test.rows_after);
         EXPECT_EQ(app->duplicate_question.has_value(), test.asked);
-        EXPECT_EQ(fs::exists(engine::state_path(old_dest)), test.old_files_kept);
         EXPECT_EQ(app->find_item(old_id) != nullptr, test.old_files_kept);
         if (test.rows_after == 2) {
             EXPECT_NE(app->items.back().dest, old_dest);
@@ -279,6 +279,12 @@ TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {
         EXPECT_EQ(static_cast<std::ptrdiff_t>(app->complete_dialogs.size()) - static_cast<std::ptrdiff_t>(dialogs_before),
                   opened - closed);
         tick_until_idle(*app);
+        // A replaced row's files go on a job of the blocking pool.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!test.old_files_kept && fs::exists(engine::state_path(old_dest)) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(fs::exists(engine::state_path(old_dest)), test.old_files_kept);
         if (test.action == 2) {
             EXPECT_EQ(file_sha256(app->items.back().dest), engine::test::source_sha256());
         }

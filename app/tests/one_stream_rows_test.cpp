@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "app/core/app.h"
 #include "app/dialogs/add_url_outcomes.h"
@@ -57,7 +59,12 @@ TEST_F(OneStreamRows, ResumeWithAWindowAsksFirstThenKeepsTheName) {
     test::DeletionWatch deletions(*app);
     apply_redownload_answer(*app, DialogAnswer::chosen);
     ASSERT_TRUE(deletions.ended(1));
-    app->run_command();  // the job's end starts the row
+    // The job's end, noted just after the watch counts it, starts the row.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!app->is_running(id) && std::chrono::steady_clock::now() < until) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_TRUE(app->is_running(id));
     expect_whole_under_its_name(*app, id);
 }
