@@ -175,6 +175,7 @@ void watch_session_alerts(TorrentSession& session) {
     session.alerts->add([&session](const lt::alert& alert) { return lookup_alert(session, alert); });
     session.alerts->add([&session](const lt::alert& alert) { return resume_alert(session, alert); });
     session.alerts->add([&session](const lt::alert& alert) { return pending_pause_alert(session, alert); });
+    session.alerts->add([updates = session.updates](const lt::alert& alert) { return status_update_alert(*updates, alert); });
     auto last_ask = std::make_shared<std::chrono::steady_clock::time_point>();
     session.alerts->set_after_pass([&session, last_ask] {
         const std::scoped_lock lock(session.lookups_lock);
@@ -234,6 +235,7 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     const std::scoped_lock lock(session.lookups_lock);
     lt::torrent_handle handle = engine.add_torrent(std::move(params), error);
     if (error) return std::unexpected(lookup_error(error));
+    session.handed_limits.forget(key);
     Lookup& lookup = session.lookups[key];
     lookup.handle = handle;
     lookup.trackers = trackers;
@@ -316,6 +318,7 @@ std::expected<std::string, TorrentError> engine_add(TorrentSession& session, Eng
     const lt::torrent_handle handle = engine.add_torrent(add.params, error);
     if (error) return std::unexpected(engine_error(error.message()));
     const std::string key = key_of(handle.info_hashes());
+    session.handed_limits.forget(key);
     if (key != add.expected_key) {
         return std::unexpected(
             engine_error("the session answered with another torrent (" + key + ") for " + add.expected_key));
@@ -367,6 +370,7 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
         return true;
     });
     session.engine.session->remove_torrent(handle, delete_files ? lt::session::delete_files : lt::remove_flags_t{});
+    session.handed_limits.forget(key);
     return std::nullopt;
 }
 

@@ -50,9 +50,11 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
     session->engine = std::move(*engine);
     session->records = std::make_unique<SessionRecords>(session->folder);
     lt::session* running = session->engine.session.get();
-    auto reader = start_torrent_stats_thread(session->stats, [running, stall = session->stall](const std::vector<std::string>& watched) {
-        return build_torrent_entries(*running, *stall, watched);
-    });
+    auto pass = std::make_shared<EntryPass>(EntryPass{session->stall, session->updates, std::nullopt});
+    auto reader = start_torrent_stats_thread(
+        session->stats, [running, pass](const std::vector<std::string>& watched, const EntryMap& current) {
+            return refresh_torrent_entries(*running, *pass, watched, current);
+        });
     if (reader) session->stats_reader.emplace(std::move(*reader));
     session->runtime = std::move(runtime);
     session->alerts = std::make_shared<AlertPump>(*running, std::move(post));
@@ -63,6 +65,7 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
 void stop_torrent_session(TorrentSession& session) {
     if (session.stopped) return;
     session.stopped = true;
+    session.updates->close();       // a pass waiting for the engine's answer ends now
     session.stats_reader.reset();  // joins "torrent stats" before the engine goes
     if (session.alerts) session.alerts->stop();
     if (!session.engine.session) return;

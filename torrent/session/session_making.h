@@ -20,7 +20,9 @@
 #include "torrent/session/engine_start.h"
 #include "torrent/session/pending_pauses.h"
 #include "torrent/session/session_records.h"
+#include "torrent/session/torrent_limits.h"
 #include "torrent/watch/stall_timer.h"
+#include "torrent/watch/status_updates.h"
 #include "torrent/watch/table_refresher.h"
 #include "torrent/watch/torrent_table.h"
 
@@ -44,6 +46,7 @@ struct TorrentSession {
     StartedEngine engine;
     std::shared_ptr<TorrentTable> stats = std::make_shared<TorrentTable>();
     std::shared_ptr<StallTimer> stall = std::make_shared<StallTimer>();
+    std::shared_ptr<StatusUpdates> updates = std::make_shared<StatusUpdates>();
     std::optional<TorrentStats> stats_reader;  // none when its thread could not start
     bool proxied = false;
     std::shared_ptr<AlertPump> alerts;
@@ -52,6 +55,7 @@ struct TorrentSession {
     std::map<std::string, Lookup> lookups;  // by key
     std::shared_ptr<SessionRuntime> runtime;
     PendingPauses pending_pauses;
+    HandedLimits handed_limits;
     std::mutex modes_lock;
     std::map<std::string, std::uint8_t> modes;  // the download mode last set, by key
     bool stopped = false;

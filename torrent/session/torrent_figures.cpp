@@ -94,10 +94,18 @@ std::optional<TorrentLimits> torrent_limits(TorrentSession& session, const std::
 
 std::optional<TorrentError> set_torrent_limits(TorrentSession& session, const std::string& key, bool download_on,
                                                std::uint64_t download, bool upload_on, std::uint64_t upload) {
-    auto handle = torrent_by_key(session, key);
-    if (!handle) return not_in_list;
-    hand_limits(*handle, clamp_rate(download_on, download), clamp_rate(upload_on, upload));
-    return std::nullopt;
+    std::optional<TorrentError> error;
+    const HandedLimits::Pair pair{clamp_rate(download_on, download), clamp_rate(upload_on, upload)};
+    session.handed_limits.hand_once(key, pair, [&] {
+        auto handle = torrent_by_key(session, key);
+        if (!handle) {
+            error = not_in_list;
+            return false;
+        }
+        hand_limits(*handle, pair.first, pair.second);
+        return true;
+    });
+    return error;
 }
 
 std::optional<TorrentError> set_torrent_mode(TorrentSession& session, const std::string& key, std::uint8_t mode) {

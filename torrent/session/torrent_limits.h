@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace harvel::torrent {
 
@@ -37,5 +41,35 @@ bool hand_limits(Handle& handle, int download, int upload) {
     handle.set_upload_limit(upload);
     return true;
 }
+
+// The pair each torrent of a session was last handed, so that a frame's
+// unchanged limits cost no call to the engine's thread. A torrent added
+// or removed is forgotten: the engine's new torrent starts without limits.
+class HandedLimits {
+public:
+    using Pair = std::pair<int, int>;  // download, upload
+
+    // Under the lock: `hand` runs unless the key was last handed `pair`,
+    // and its true answer records it.
+    template <typename Hand>
+    void hand_once(const std::string& key, Pair pair, Hand&& hand) {
+        const std::scoped_lock held(lock_);
+        const auto last = handed_.find(key);
+        if (last != handed_.end() && last->second == pair) return;
+        if (hand()) {
+            handed_[key] = pair;
+        } else {
+            handed_.erase(key);
+        }
+    }
+    void forget(const std::string& key) {
+        const std::scoped_lock held(lock_);
+        handed_.erase(key);
+    }
+
+private:
+    std::mutex lock_;
+    std::map<std::string, Pair> handed_;
+};
 
 }  // namespace harvel::torrent

@@ -33,7 +33,7 @@ public:
     explicit StandIn(std::function<EntryMap(int pass)> make) : make_(std::move(make)) {}
 
     EntryComputation computation() {
-        return [this](const std::vector<std::string>& watched) {
+        return [this](const std::vector<std::string>& watched, const EntryMap&) {
             int pass = 0;
             {
                 std::unique_lock held(mutex_);

@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <sstream>
+
+#include "torrent/session/alert_pump.h"
 
 #include "torrent/watch/engine_torrent.h"
 #include "torrent/watch/status_snapshot.h"
+#include "torrent/watch/status_updates.h"
 
 namespace harvel::torrent {
 namespace {
 
-std::string key_of(const lt::torrent_status& status) {
+std::string status_key(const lt::torrent_status& status) {
     std::ostringstream text;
     text << status.info_hashes.get_best();
     return text.str();
@@ -84,9 +88,72 @@ EntryMap build_torrent_entries(const lt::session& session, StallTimer& stall, co
                                StallTimer::Clock::time_point now) {
     EntryMap entries;
     for (const lt::torrent_status& status : session.get_torrent_status([](const lt::torrent_status&) { return true; })) {
-        const std::string key = key_of(status);
+        const std::string key = status_key(status);
         const bool is_watched = std::ranges::find(watched, key) != watched.end();
         entries[key] = std::make_shared<const TorrentEntry>(entry_of(status, stall, key, now, is_watched));
+    }
+    return entries;
+}
+
+namespace {
+
+constexpr auto answer_limit = std::chrono::milliseconds(500);
+constexpr auto recount_every = std::chrono::seconds(30);
+
+// The keys whose entries are read again by handle this pass: the touched,
+// the watched (their details), the checks (their progress goes unreported
+// and feeds the stall rule) and, at a recount, the torrents the table lacks.
+std::set<std::string> keys_to_read(const ChangedTorrents& changed, const std::vector<std::string>& watched,
+                                   const EntryMap& entries, const StallTimer& stall) {
+    std::set<std::string> keys = changed.touched;
+    keys.insert(watched.begin(), watched.end());
+    for (const std::string& key : stall.tracked()) keys.insert(key);
+    for (const auto& [key, entry] : entries)
+        if (entry->snapshot.checking) keys.insert(key);
+    return keys;
+}
+
+// Every torrent of the session by key: entries of torrents gone are
+// dropped, and those missing are added to `read`.
+void recount(const lt::session& session, EntryMap& entries, std::set<std::string>& read) {
+    std::set<std::string> present;
+    for (const lt::torrent_handle& handle : session.get_torrents()) present.insert(key_of(handle.info_hashes()));
+    std::erase_if(entries, [&](const auto& entry) { return !present.contains(entry.first); });
+    for (const std::string& key : present)
+        if (!entries.contains(key)) read.insert(key);
+}
+
+}  // namespace
+
+EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const std::vector<std::string>& watched,
+                                 const EntryMap& current, StallTimer::Clock::time_point now) {
+    pass.updates->expect();
+    session.post_torrent_updates({});
+    std::optional<ChangedTorrents> changed = pass.updates->await(answer_limit);
+    if (!changed || !pass.last_recount) {
+        pass.last_recount = now;
+        return build_torrent_entries(session, *pass.stall, watched, now);
+    }
+    EntryMap entries = current;
+    std::set<std::string> read = keys_to_read(*changed, watched, entries, *pass.stall);
+    if (now - *pass.last_recount >= recount_every) {
+        pass.last_recount = now;
+        recount(session, entries, read);
+    }
+    std::unordered_map<std::string, const lt::torrent_status*> reported;
+    for (const lt::torrent_status& status : changed->statuses) reported[status_key(status)] = &status;
+    for (const auto& [key, status] : reported) {
+        if (read.contains(key) || !status->handle.is_valid()) continue;
+        entries[key] = std::make_shared<const TorrentEntry>(entry_of(*status, *pass.stall, key, now, false));
+    }
+    for (const std::string& key : read) {
+        const auto handle = find_torrent(session, key);
+        if (!handle) {
+            entries.erase(key);
+            continue;
+        }
+        const bool is_watched = std::ranges::find(watched, key) != watched.end();
+        entries[key] = std::make_shared<const TorrentEntry>(entry_of(handle->status({}), *pass.stall, key, now, is_watched));
     }
     return entries;
 }

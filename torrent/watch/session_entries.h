@@ -6,12 +6,14 @@
 #include <libtorrent/session.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "torrent/watch/stall_timer.h"
+#include "torrent/watch/status_updates.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::torrent {
@@ -29,6 +31,20 @@ TorrentEntry entry_of(const lt::torrent_status& status, StallTimer& stall, const
 
 EntryMap build_torrent_entries(const lt::session& session, StallTimer& stall, const std::vector<std::string>& watched,
                                StallTimer::Clock::time_point now = StallTimer::Clock::now());
+
+// What the thread "torrent stats" keeps from one pass to the next.
+struct EntryPass {
+    std::shared_ptr<StallTimer> stall;
+    std::shared_ptr<StatusUpdates> updates;
+    std::optional<StallTimer::Clock::time_point> last_recount;  // none: the next pass reads every torrent
+};
+
+// A pass from the table's current entries: only the torrents the engine
+// reports changed are read again, with the watched, touched and checking
+// ones; every 30 s the session's torrents are counted against the table.
+// The first pass, and one whose answer came late, reads every torrent.
+EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const std::vector<std::string>& watched,
+                                 const EntryMap& current, StallTimer::Clock::time_point now = StallTimer::Clock::now());
 
 // A key that doesn't parse or names no torrent removes its entry.
 void refresh_torrent(TorrentTable& table, const lt::session& session, StallTimer& stall, const std::string& key);

@@ -14,4 +14,12 @@ void StallTimer::forget(const std::string& key) {
     seen_.erase(key);
 }
 
+std::vector<std::string> StallTimer::tracked() const {
+    const std::scoped_lock held(lock_);
+    std::vector<std::string> keys;
+    keys.reserve(seen_.size());
+    for (const auto& [key, seen] : seen_) keys.push_back(key);
+    return keys;
+}
+
 }  // namespace harvel::torrent

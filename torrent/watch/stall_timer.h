@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace harvel::torrent {
 
@@ -21,9 +22,11 @@ public:
     // whether it has stood still for 5 whole seconds.
     bool stalled(const std::string& key, std::uint64_t progress, Clock::time_point now);
     void forget(const std::string& key);
+    // The keys of the checks it follows.
+    std::vector<std::string> tracked() const;
 
 private:
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::unordered_map<std::string, std::pair<std::uint64_t, Clock::time_point>> seen_;
 };
 

@@ -14,6 +14,7 @@ auto log() { return logging::logger("qrv_torrent::watch"); }
 
 struct Pass {
     std::vector<std::string> watched;
+    EntryMap current;
     std::uint64_t sequence = 0;
 };
 
@@ -23,6 +24,7 @@ Pass begin_pass(TorrentTable& table, const RefresherOptions& options) {
     std::erase_if(table.watched, [&](const auto& key) { return now - key.second >= options.watch_for; });
     Pass pass;
     pass.sequence = table.sequence;
+    pass.current = table.entries;
     for (const auto& [key, asked] : table.watched) pass.watched.push_back(key);
     return pass;
 }
@@ -37,7 +39,7 @@ void refresh_loop(TorrentTable& table, const EntryComputation& compute, const Re
         held.unlock();
         std::optional<EntryMap> fresh;
         try {
-            fresh = compute(pass.watched);
+            fresh = compute(pass.watched, pass.current);
         } catch (const std::exception& error) {
             // The last table stays: never half a table.
             if (!warned) log()->warn("torrents: can't read their numbers: {}", error.what());
@@ -66,7 +68,7 @@ TorrentStats::~TorrentStats() {
 std::optional<TorrentStats> start_torrent_stats_thread(std::shared_ptr<TorrentTable> table,
                                                        EntryComputation compute, RefresherOptions options) {
     try {
-        EntryMap first = compute({});
+        EntryMap first = compute({}, {});
         const std::scoped_lock held(table->mutex);
         merge_refresh_locked(*table, table->sequence, std::move(first));
     } catch (const std::exception& error) {

@@ -1,9 +1,10 @@
 #pragma once
 // The thread "torrent stats" that keeps a torrent table fresh: every
 // 200 ms, and at once when a window first watches a torrent, it computes
-// every torrent's entry (details for the watched ones) without the lock
-// and swaps them in. The computation is handed in: the engine session's
-// `build_torrent_entries` in the program, a stand-in in the tests.
+// the entries (details for the watched ones) from the current ones
+// without the lock and swaps them in. The computation is handed in: the
+// engine session's `refresh_torrent_entries` in the program, a stand-in
+// in the tests.
 
 #include <chrono>
 #include <functional>
@@ -18,7 +19,7 @@
 
 namespace harvel::torrent {
 
-using EntryComputation = std::function<EntryMap(const std::vector<std::string>& watched)>;
+using EntryComputation = std::function<EntryMap(const std::vector<std::string>& watched, const EntryMap& current)>;
 
 struct RefresherOptions {
     std::chrono::milliseconds interval{200};
