@@ -7,11 +7,14 @@
 #include "app/helpers/torrent_rows.h"
 #include "app/torrents/session_wanted.h"
 #include "app/torrents/torrent_control.h"
+#include "torrent/session/engine_calls.h"
+#include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
 namespace {
 
 constexpr std::uint64_t bytes_per_kb = 1024;
+constexpr std::chrono::milliseconds windowless_refresh{1000};
 
 }  // namespace
 
@@ -71,6 +74,12 @@ void App::torrent_tick() {
     control->set_upload_limit(settings.torrent_upload_on,
                               std::max<std::uint64_t>(settings.torrent_upload_kb, 1) * bytes_per_kb);
     control->set_download_limit(speed_share.torrent_limit.on, speed_share.torrent_limit.rate);
+    // Without a window nothing shows the torrents' figures between two of
+    // these stages: the session's table is read again once a second.
+    if (const auto running = control->session()) {
+        torrent::set_refresh_interval(torrent::session_table(*running),
+                                      windowless ? windowless_refresh : std::chrono::milliseconds(0));
+    }
 }
 
 void App::stop_torrents(std::chrono::milliseconds limit) {

@@ -23,7 +23,7 @@ void save_last_resume_data(TorrentSession& session) {
         engine.pop_alerts(&alerts);
         for (const lt::alert* alert : alerts) {
             if (const auto* saved = lt::alert_cast<lt::save_resume_data_alert>(alert)) {
-                session.records->save_resume(*saved);
+                session.records->save_resume(*saved, true);  // the last save keeps the counters too
                 --waiting;
             } else if (lt::alert_cast<lt::save_resume_data_failed_alert>(alert)) {
                 --waiting;  // unchanged since its last save, or gone

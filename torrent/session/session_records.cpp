@@ -1,5 +1,7 @@
 #include "torrent/session/session_records.h"
 
+#include <libtorrent/hasher.hpp>
+#include <libtorrent/read_resume_data.hpp>
 #include <libtorrent/write_resume_data.hpp>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,33 @@ namespace harvel::torrent {
 namespace {
 
 using nlohmann::json;
+
+// The digest of the resume data without the counters the engine moves by itself (the
+// times a torrent was active, finished and seeding, and when it last saw
+// a whole copy or a transfer): an idle torrent's data changes in those
+// only, and rewriting it for them would cost a write and a sync of every
+// file each round.
+std::string settled_form(lt::add_torrent_params params) {
+    params.ti.reset();
+    params.active_time = 0;
+    params.finished_time = 0;
+    params.seeding_time = 0;
+    params.last_seen_complete = 0;
+    params.last_download = 0;
+    params.last_upload = 0;
+    const std::vector<char> bytes = lt::write_resume_data_buf(params);
+    return lt::hasher(bytes).final().to_string();  // a digest: the data itself may be large
+}
+
+// The kept file's settled digest; none when it can't be read.
+std::optional<std::string> settled_file(const std::filesystem::path& path) {
+    const auto text = read_whole_file(path);
+    if (!text) return std::nullopt;
+    lt::error_code error;
+    lt::add_torrent_params params = lt::read_resume_data(lt::span<const char>(text->data(), static_cast<std::ptrdiff_t>(text->size())), error);
+    if (error) return std::nullopt;
+    return settled_form(std::move(params));
+}
 
 }  // namespace
 
@@ -63,6 +92,7 @@ bool SessionRecords::add(const std::string& key, const std::string& metainfo, co
 
 void SessionRecords::forget(const std::string& key) {
     const std::scoped_lock lock(lock_);
+    settled_.erase(key);
     if (records_.erase(key) == 0) return;
     (void)write_locked();
     std::error_code ignored;
@@ -75,14 +105,27 @@ bool SessionRecords::has(const std::string& key) const {
     return records_.contains(key);
 }
 
-bool SessionRecords::save_resume(const lt::save_resume_data_alert& alert) {
+bool SessionRecords::save_resume(const lt::save_resume_data_alert& alert, bool counters) {
     const std::string key = key_of(alert.params.info_hashes);
     const std::scoped_lock lock(lock_);
     if (!records_.contains(key)) return false;
+    const std::filesystem::path path = kept_resume_path(folder_, key);
+    std::string settled = settled_form(alert.params);
+    if (!counters) {
+        auto last = settled_.find(key);
+        if (last == settled_.end()) {
+            if (auto kept = settled_file(path)) last = settled_.emplace(key, std::move(*kept)).first;
+        }
+        if (last != settled_.end() && last->second == settled) return true;
+    }
     lt::add_torrent_params params = alert.params;
     params.ti.reset();  // the info dictionary is in KEY.torrent
     const std::vector<char> bytes = lt::write_resume_data_buf(params);
-    (void)i18n::atomic_write(kept_resume_path(folder_, key), std::string_view(bytes.data(), bytes.size()));
+    if (i18n::atomic_write(path, std::string_view(bytes.data(), bytes.size()))) {
+        settled_[key] = std::move(settled);
+    } else {
+        settled_.erase(key);
+    }
     return true;
 }
 

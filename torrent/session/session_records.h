@@ -28,8 +28,10 @@ public:
     bool has(const std::string& key) const;
 
     // KEY.resume through the atomic save, without the info dictionary, for
-    // a torrent that has a record; true when it was one.
-    bool save_resume(const lt::save_resume_data_alert& alert);
+    // a torrent that has a record; true when it was one. Unless `counters`,
+    // data that differs from the kept file only in the engine's own time
+    // counters is not written again.
+    bool save_resume(const lt::save_resume_data_alert& alert, bool counters = false);
 
 private:
     bool write_locked() const;
@@ -41,6 +43,7 @@ private:
         std::string save_path;  // where a torrent whose resume data is lost is checked
     };
     std::map<std::string, Record> records_;
+    std::map<std::string, std::string> settled_;  // by key: the digest of the kept file's data without the time counters
 };
 
 // Asks the engine for the resume data of every torrent that has a record;

@@ -144,6 +144,13 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
     for (const lt::torrent_status& status : changed->statuses) reported[status_key(status)] = &status;
     for (const auto& [key, status] : reported) {
         if (read.contains(key) || !status->handle.is_valid()) continue;
+        // A report that changes nothing shown (the engine reports a save
+        // of resume data too) costs no read of its files.
+        const auto old = entries.find(key);
+        if (old != entries.end() &&
+            snapshot_from_status(*status, old->second->snapshot.file_progress, *pass.stall, key, now) == old->second->snapshot) {
+            continue;
+        }
         entries[key] = std::make_shared<const TorrentEntry>(entry_of(*status, *pass.stall, key, now, false));
     }
     for (const std::string& key : read) {

@@ -48,7 +48,8 @@ void refresh_loop(TorrentTable& table, const EntryComputation& compute, const Re
         held.lock();
         if (fresh) merge_refresh_locked(table, pass.sequence, std::move(*fresh));
         if (table.stop) return;
-        const auto until = std::chrono::steady_clock::now() + options.interval;
+        const auto interval = table.interval.count() > 0 ? table.interval : options.interval;
+        const auto until = std::chrono::steady_clock::now() + interval;
         table.changed.wait_until(held, until, [&] { return table.stop || table.wake; });
         table.wake = false;
     }

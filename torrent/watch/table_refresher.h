@@ -22,7 +22,7 @@ namespace harvel::torrent {
 using EntryComputation = std::function<EntryMap(const std::vector<std::string>& watched, const EntryMap& current)>;
 
 struct RefresherOptions {
-    std::chrono::milliseconds interval{200};
+    std::chrono::milliseconds interval{200};  // unless the table sets its own
     std::chrono::milliseconds watch_for{2000};  // a key not asked for again leaves the watched set
     std::function<TorrentTable::Clock::time_point()> now = [] { return TorrentTable::Clock::now(); };
     // Starts the thread; the tests make it fail.

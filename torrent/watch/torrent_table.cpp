@@ -49,6 +49,16 @@ void stop_refresher(TorrentTable& table) {
     table.changed.notify_all();
 }
 
+void set_refresh_interval(TorrentTable& table, std::chrono::milliseconds interval) {
+    {
+        const std::scoped_lock held(table.mutex);
+        if (table.interval == interval) return;
+        table.interval = interval;
+        table.wake = true;
+    }
+    table.changed.notify_all();
+}
+
 void store_entry(TorrentTable& table, const std::string& key, std::optional<TorrentEntry> entry) {
     const std::scoped_lock held(table.mutex);
     table.stored[key] = ++table.sequence;

@@ -29,6 +29,7 @@ struct TorrentTable {
     std::unordered_map<std::string, std::uint64_t> stored;  // key → the sequence its store got
     std::unordered_map<std::string, Clock::time_point> watched;
     std::uint64_t sequence = 0;
+    std::chrono::milliseconds interval{0};  // between passes; 0: the refresher's own
     bool wake = false;
     bool stop = false;
 };
@@ -44,6 +45,9 @@ std::shared_ptr<const EngineTorrent> torrent_handle(TorrentTable& table, const s
 void watch_torrent(TorrentTable& table, const std::string& key,
                    TorrentTable::Clock::time_point now = TorrentTable::Clock::now());
 void stop_refresher(TorrentTable& table);
+// The time between passes from now on (0: the refresher's own); a change
+// wakes a pass at once.
+void set_refresh_interval(TorrentTable& table, std::chrono::milliseconds interval);
 
 // One torrent's new entry (none removes it); a watched torrent keeps its
 // details until the next refresh.
