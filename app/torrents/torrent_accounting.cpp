@@ -101,6 +101,7 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     const SharingGoals goals = sharing_goals(settings);
     std::set<std::string> seen;
     std::map<std::uint64_t, TorrentLive> live;
+    std::vector<TorrentControl::OwnLimit> own_limits;
     bool counters_changed = false;
     for (model::Item& row : items) {
         if (!row.torrent) continue;
@@ -135,9 +136,10 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
             }
         }
         const bool keeps = settings.torrent_keep_sharing && keeps_sharing(goals, row_torrent, snapshot->have_bytes);
-        if (!row.job) control.set_own_limits(row_torrent.hash, row_torrent.upload_limit);
+        if (!row.job) own_limits.push_back({row_torrent.hash, row_torrent.upload_limit});
         apply_check_end(control, row, *snapshot, keeps);
     }
+    control.set_own_limits(std::move(own_limits));
     torrent_state.live = std::move(live);
     control.keep_counters(seen);
     const Instant now = clock->now();

@@ -171,11 +171,14 @@ void TorrentControl::pause(const std::string& key) {
     asio::co_spawn(handles_->executor, torrent::pause_torrent(std::move(running), key), asio::detached);
 }
 
-void TorrentControl::set_own_limits(const std::string& key, std::optional<std::uint64_t> upload) {
+void TorrentControl::set_own_limits(std::vector<OwnLimit> limits) {
+    if (limits.empty()) return;
     auto running = session();
     if (!running) return;
-    asio::post(handles_->executor, [running = std::move(running), key, upload] {
-        torrent::set_torrent_limits(*running, key, false, 0, upload.has_value(), upload.value_or(0));
+    asio::post(handles_->executor, [running = std::move(running), limits = std::move(limits)] {
+        for (const OwnLimit& limit : limits) {
+            torrent::set_torrent_limits(*running, limit.key, false, 0, limit.upload.has_value(), limit.upload.value_or(0));
+        }
     });
 }
 

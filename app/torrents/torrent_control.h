@@ -56,11 +56,18 @@ public:
     void forget(const std::string& key, bool delete_files, const std::filesystem::path& folder);
 
     // Out of the running session, its files, renames and kept .torrent
-    // left as they are; paused in it; given its own limits (no download
-    // limit, the upload limit when there is one). Nothing without a session.
+    // left as they are; paused in it. Nothing without a session.
     void let_go(const std::string& key);
     void pause(const std::string& key);
-    void set_own_limits(const std::string& key, std::optional<std::uint64_t> upload);
+    // Each torrent given its own limits (no download limit, the upload
+    // limit when there is one) in one task on the runtime: every row's are
+    // handed over each pass, and a task apiece would wake the runtime's
+    // threads for each. Nothing without a session.
+    struct OwnLimit {
+        std::string key;
+        std::optional<std::uint64_t> upload;
+    };
+    void set_own_limits(std::vector<OwnLimit> limits);
 
     // The program's end: the session stopped in order, awaited at most `limit`.
     void stop_session(std::chrono::milliseconds limit);
