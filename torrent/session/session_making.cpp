@@ -52,8 +52,8 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
     lt::session* running = session->engine.session.get();
     auto pass = std::make_shared<EntryPass>(EntryPass{session->stall, session->updates, std::nullopt});
     auto reader = start_torrent_stats_thread(
-        session->stats, [running, pass](const std::vector<std::string>& watched, const EntryMap& current) {
-            return refresh_torrent_entries(*running, *pass, watched, current);
+        session->stats, [running, pass](const std::vector<std::string>& watched, EntryMap current) {
+            return refresh_torrent_entries(*running, *pass, watched, std::move(current));
         });
     if (reader) session->stats_reader.emplace(std::move(*reader));
     session->runtime = std::move(runtime);

@@ -126,7 +126,7 @@ void recount(const lt::session& session, EntryMap& entries, std::set<std::string
 }  // namespace
 
 EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const std::vector<std::string>& watched,
-                                 const EntryMap& current, StallTimer::Clock::time_point now) {
+                                 EntryMap current, StallTimer::Clock::time_point now) {
     pass.updates->expect();
     session.post_torrent_updates({});
     std::optional<ChangedTorrents> changed = pass.updates->await(answer_limit);
@@ -134,7 +134,7 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
         pass.last_recount = now;
         return build_torrent_entries(session, *pass.stall, watched, now);
     }
-    EntryMap entries = current;
+    EntryMap entries = std::move(current);
     std::set<std::string> read = keys_to_read(*changed, watched, entries, *pass.stall);
     if (now - *pass.last_recount >= recount_every) {
         pass.last_recount = now;

@@ -44,7 +44,7 @@ struct EntryPass {
 // ones; every 30 s the session's torrents are counted against the table.
 // The first pass, and one whose answer came late, reads every torrent.
 EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const std::vector<std::string>& watched,
-                                 const EntryMap& current, StallTimer::Clock::time_point now = StallTimer::Clock::now());
+                                 EntryMap current, StallTimer::Clock::time_point now = StallTimer::Clock::now());
 
 // A key that doesn't parse or names no torrent removes its entry.
 void refresh_torrent(TorrentTable& table, const lt::session& session, StallTimer& stall, const std::string& key);

@@ -35,11 +35,11 @@ void refresh_loop(TorrentTable& table, const EntryComputation& compute, const Re
     std::unique_lock held(table.mutex);
     for (;;) {
         if (table.stop) return;
-        const Pass pass = begin_pass(table, options);
+        Pass pass = begin_pass(table, options);
         held.unlock();
         std::optional<EntryMap> fresh;
         try {
-            fresh = compute(pass.watched, pass.current);
+            fresh = compute(pass.watched, std::move(pass.current));
         } catch (const std::exception& error) {
             // The last table stays: never half a table.
             if (!warned) log()->warn("torrents: can't read their numbers: {}", error.what());

@@ -19,7 +19,8 @@
 
 namespace harvel::torrent {
 
-using EntryComputation = std::function<EntryMap(const std::vector<std::string>& watched, const EntryMap& current)>;
+// Handed the current entries as its own copy, to change and give back.
+using EntryComputation = std::function<EntryMap(const std::vector<std::string>& watched, EntryMap current)>;
 
 struct RefresherOptions {
     std::chrono::milliseconds interval{200};  // unless the table sets its own
