@@ -5,7 +5,8 @@ with the same 200 torrents. Each, once every torrent seeds and a settling
 pause has passed, is left alone for a minute; the CPU seconds it used in
 that minute (user + system, all threads, from /proc/PID/stat) and its
 resident memory at the minute's end (VmRSS) are compared. Targets: at most
-1.5 times qbittorrent-nox's CPU and at most 1.0 times its RSS.
+1.5 times qbittorrent-nox's CPU and at most 1.0 times its RSS. Each one's
+busiest threads in that minute are listed too, to show where the time goes.
 
   bench/torrent_idle_bench.py HARVEL HARVEL_CLI [TORRENTS] [SECONDS]
 
@@ -81,13 +82,33 @@ def rss_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
+def thread_times(pid):
+    """Each live thread's name and nanoseconds on a CPU, by thread id."""
+    times = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as comm, \
+                    open("/proc/%d/task/%s/schedstat" % (pid, tid)) as schedstat:
+                times[tid] = (comm.read().strip(), int(schedstat.read().split()[0]))
+        except (OSError, ValueError):
+            pass
+    return times
+
+
+def busiest_threads(before, after, count=6):
+    """The threads that used the most CPU between two `thread_times`, as
+    (name, milliseconds); a thread started between them counts from 0."""
+    used = [(name, (spent - before.get(tid, (name, 0))[1]) / 1e6) for tid, (name, spent) in after.items()]
+    return sorted(used, key=lambda entry: -entry[1])[:count]
+
+
 def idle_minute(pid, seconds):
-    """CPU seconds used over `seconds` of leaving the process alone, and its
-    RSS in KiB at their end."""
+    """CPU seconds used over `seconds` of leaving the process alone, its
+    RSS in KiB at their end, and its busiest threads in that time."""
     time.sleep(SETTLE)
-    before = cpu_seconds(pid)
+    before, threads = cpu_seconds(pid), thread_times(pid)
     time.sleep(seconds)
-    return cpu_seconds(pid) - before, rss_kib(pid)
+    return cpu_seconds(pid) - before, rss_kib(pid), busiest_threads(threads, thread_times(pid))
 
 
 def measure_harvel(harvel, cli, work, torrents, folder, seconds):
@@ -157,10 +178,12 @@ def main():
         print("harvel measured", flush=True)
         figures["qbittorrent-nox"] = measure_qbittorrent(work, torrents, folder, seconds)
         print("%-20s %12s %12s" % ("program", "CPU s", "RSS MiB"))
-        for name, (cpu, rss) in figures.items():
+        for name, (cpu, rss, _) in figures.items():
             print("%-20s %12.2f %12.1f" % (name, cpu, rss / 1024))
+        for name, (_, _, threads) in figures.items():
+            print("%s, busiest threads (ms): %s" % (name, ", ".join("%s %.1f" % entry for entry in threads)))
         ours, theirs = figures["harvel --headless"], figures["qbittorrent-nox"]
-        for (key, target), mine, other in zip(TARGETS.items(), ours, theirs):
+        for (key, target), mine, other in zip(TARGETS.items(), ours[:2], theirs[:2]):
             ratio = mine / other if other else float("inf")
             print("%-4s %.2fx qbittorrent-nox (target at most %.2fx): %s"
                   % (key, ratio, target, "met" if ratio <= target else "NOT met"))

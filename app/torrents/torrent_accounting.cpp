@@ -107,8 +107,10 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
         if (!row.torrent) continue;
         model::TorrentSpec& row_torrent = *row.torrent;
         seen.insert(row_torrent.hash);
-        const auto snapshot = torrent::torrent_snapshot(table, row_torrent.hash);
-        if (set_torrent_figures(row, snapshot ? &*snapshot : nullptr)) ++torrent_state.figures_changes;
+        // Shared, not copied: every row is read each pass.
+        const torrent::SharedEntry entry = torrent::torrent_entry(table, row_torrent.hash);
+        const torrent::TorrentSnapshot* snapshot = entry ? &entry->snapshot : nullptr;
+        if (set_torrent_figures(row, snapshot)) ++torrent_state.figures_changes;
         if (!snapshot) continue;
         const bool checking = snapshot->phase == 0;
         const bool sharing = snapshot->phase == 2;
