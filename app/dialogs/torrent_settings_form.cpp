@@ -85,7 +85,7 @@ TorrentSettingsResult torrent_settings_result(const TorrentSettingsForm& form) {
     return {.network = std::move(network),
             .upload_on = form.upload_on,
             .upload_kb = upload_kb_of(form.upload_text),
-            .ratio = model::parse_share_ratio(form.ratio_text),
+            .ratio = model::share_ratio_or_default(form.ratio_text),
             .minutes = minutes_of(form.minutes_text),
             .ratio_on = form.ratio_on,
             .minutes_on = form.minutes_on,

@@ -18,7 +18,7 @@ TEST(torrent_settings_form, TheRatioIsReadInHundredthsAndNonsenseKeepsTwo) {
         {"1,5", 150},  {"1.5", 150}, {" 2.25 ", 225}, {"0", 200},    {"abc", 200}, {"", 200},
         {"0.001", 1},  {"0.005", 1}, {"99999", 1'000'000}, {"10000", 1'000'000}, {"1.2.3", 200}, {".5", 50},
     };
-    for (const auto& [text, stored] : cases) EXPECT_EQ(model::parse_share_ratio(text), stored) << text;
+    for (const auto& [text, stored] : cases) EXPECT_EQ(model::share_ratio_or_default(text), stored) << text;
     EXPECT_EQ(model::share_ratio_text(200), "2.00");
     EXPECT_EQ(model::share_ratio_text(150), "1.50");
     EXPECT_EQ(model::share_ratio_text(5), "0.05");

@@ -43,7 +43,11 @@ def add_trackers(session, lines, ok):
         return None
     time.sleep(1)
     session.click(*TRACKERS_BOX, window=window)
-    session.type(lines, window=window)
+    # xdotool types a newline as Linefeed, a key no keyboard's Enter sends.
+    for number, line in enumerate(lines.split("\n")):
+        if number:
+            session.keys("Return", window=window)
+        session.type(line, window=window)
     session.click(*ok, window=window, settle=1)
     return window
 
