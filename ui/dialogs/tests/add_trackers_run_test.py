@@ -35,9 +35,9 @@ def row_log(session):
     return [str(entry) for entry in session.list_file()["items"][0].get("log", [])]
 
 
-def add_trackers(session, lines, ok):
+def add_trackers(session, lines, ok, title="Add trackers"):
     session.second_start("/show", "add-trackers")
-    window = session.wait_window("Add trackers")
+    window = session.wait_window(title)
     if window is None:
         fail("Add trackers opens", session.errors())
         return None
@@ -83,6 +83,7 @@ def trackers_on_a_running_torrent(display, folder):
             return
         check("the refused list keeps the window open", session.display.window("Add trackers") is not None, True)
         session.shot("add-trackers-en.png")
+        session.click(*TRACKERS_BOX, window=window)  # OK took the focus
         session.keys("ctrl+a", "BackSpace", window=window)
         session.type(GOOD, window=window)
         time.sleep(1)
@@ -104,7 +105,7 @@ def persian(display, data, common):
         if not session.started():
             fail("the Persian window shows", session.errors())
             return
-        if add_trackers(session, LOCAL, TRACKERS_OK_MIRRORED):
+        if add_trackers(session, LOCAL, TRACKERS_OK_MIRRORED, title="افزودن ردیاب‌ها"):
             session.shot("add-trackers-fa.png")
     finally:
         session.kill()
