@@ -334,15 +334,19 @@ TEST_F(TorrentRoad, AnIdleSessionEndsAMinuteLaterUnlessACheckIsPending) {
     struct Case {
         const char* what;
         bool check_pending;
+        bool window_open;
         bool stop_idle;
         bool ends;
     };
-    for (const Case c : {Case{"idle, stop_idle on", false, true, true}, Case{"a check pending", true, true, false},
-                         Case{"stop_idle off and the settings unchanged", false, false, false}}) {
+    for (const Case c : {Case{"idle, stop_idle on", false, false, true, true},
+                         Case{"a check pending", true, false, true, false},
+                         Case{"the add-torrent window open", false, true, true, false},
+                         Case{"stop_idle off and the settings unchanged", false, false, false, false}}) {
         SCOPED_TRACE(c.what);
         app->settings.torrent_stop_idle = c.stop_idle;
         started();
         if (c.check_pending) app->torrent_state.pending_checks["0123"] = true;
+        if (c.window_open) app->torrent_dialog.emplace();
         EXPECT_TRUE(session_now());
         manual->advance(30s);
         EXPECT_TRUE(session_now());
@@ -355,6 +359,7 @@ TEST_F(TorrentRoad, AnIdleSessionEndsAMinuteLaterUnlessACheckIsPending) {
             EXPECT_TRUE(session_now());
         }
         app->torrent_state = {};
+        app->torrent_dialog.reset();
         manual->advance(3s);
     }
 }

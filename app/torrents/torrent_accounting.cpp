@@ -179,7 +179,10 @@ void App::apply_check_end(TorrentControl& control, model::Item& row, const torre
 }
 
 bool App::torrent_session_busy(const TorrentControl& control) const {
-    if (!torrent_state.pending_checks.empty() || !pending_torrent_adds.empty() || !pending_feed_torrents_.empty()) {
+    // An open add-torrent window keeps the session: its look-up lists the
+    // torrent in it, and the add that follows needs it again.
+    if (torrent_dialog || !torrent_state.pending_checks.empty() || !pending_torrent_adds.empty() ||
+        !pending_feed_torrents_.empty()) {
         return true;
     }
     if (std::ranges::any_of(torrent_state.live, [](const auto& entry) { return entry.second.check.has_value(); })) {
