@@ -167,7 +167,11 @@ std::string App::add_from_request(ipc::IpcRequest request) {
     if (auto* torrent = std::get_if<model::ToTorrent>(&plan)) {
         if (!windowless) {
             bring_forward();
-            return add_torrent({std::move(torrent->source), false, true, false, 0, std::nullopt, std::nullopt});
+            // The request goes with it: a .torrent address is fetched with
+            // the page's own cookies and referrer.
+            TorrentAdd offered{std::move(torrent->source), false, true, false, 0, std::nullopt, std::nullopt};
+            offered.request = request;
+            return add_torrent(std::move(offered));
         }
         TorrentAdd add{std::move(torrent->source), false, false, request.later, 0, std::nullopt, std::nullopt};
         add.request = request;

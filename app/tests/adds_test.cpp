@@ -211,6 +211,17 @@ TEST_F(AddsTest, TheWindowsRequestsFollowTheirFirstMatchingCase) {
     tick_until_idle(*app);
 }
 
+TEST_F(AddsTest, ATorrentAddressFromTheBrowserIsLookedUpWithItsRequest) {
+    auto app = make_app(true);
+    ipc::IpcRequest request = url_request("/release.torrent");
+    request.referer = address("/page.html");
+    app->apply_request(request);
+    ASSERT_TRUE(app->torrent_dialog) << "the add-torrent window asks first";
+    EXPECT_EQ(app->torrent_dialog->entry, *request.url);
+    // Fetched with the page's cookies and referrer, not the settings alone.
+    EXPECT_TRUE(app->torrent_dialog->request.has_value());
+}
+
 TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     auto app = make_app(false);
     const fs::path file = folder.path() / "Linux.TORRENT";
