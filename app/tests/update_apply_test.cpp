@@ -59,7 +59,7 @@ TEST(UpdateAssets, EachKindAndProcessorNamesItsFiles) {
     const Case cases[] = {
         {7, 0, {"Harvel-2.0.1-linux-x86_64.tar.gz", "Harvel-2.0.1-linux-x86_64-experimental.tar.gz"}},
         {7, 1, {"Harvel-2.0.1-linux-arm64.tar.gz"}},
-        {1, 0, {"Harvel-2.0.1-portable.zip"}},
+        {1, 0, {"Harvel-2.0.1-linux-x86_64.tar.gz", "Harvel-2.0.1-linux-x86_64-experimental.tar.gz"}},
         {0, 0, {"Harvel-2.0.1-setup.exe"}},
         {0, 2, {"Harvel-2.0.1-setup-x86.exe"}},
         {2, 1, {"Harvel-2.0.1-arm64.zip"}},

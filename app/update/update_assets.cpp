@@ -9,7 +9,7 @@ namespace {
 struct KindNames {
     std::array<std::string_view, 3> bases;  // by processor 0, 1, 2; empty: none
     std::string_view suffix;
-    bool processor_word = false;      // kinds 0 and 1: "-arm64", "-x86" after the base
+    bool processor_word = false;      // kind 0: "-arm64", "-x86" after the base
     bool experimental_on_x64 = false;  // a second name on processor 0 only
     bool experimental_always = false;
 };
@@ -17,12 +17,13 @@ struct KindNames {
 std::optional<KindNames> names_of(std::uint8_t kind) {
     switch (kind) {
         case 0: return KindNames{{"setup", "setup", "setup"}, ".exe", true, false, false};
-        case 1: return KindNames{{"portable", "portable", "portable"}, ".zip", true, false, false};
         case 2: return KindNames{{"x64", "arm64", "x86"}, ".zip", false, false, false};
         case 3: return KindNames{{"macos-x86_64", "macos-arm64", ""}, ".dmg", false, false, true};
         case 4: return KindNames{{"linux-x86_64", "linux-arm64", ""}, ".AppImage", false, true, false};
         case 5: return KindNames{{"linux-x86_64", "linux-arm64", ""}, ".deb", false, true, false};
         case 6: return KindNames{{"linux-x86_64", "linux-arm64", ""}, ".rpm", false, true, false};
+        // A portable copy on Linux is the release tarball unpacked by hand.
+        case 1:
         case 7: return KindNames{{"linux-x86_64", "linux-arm64", ""}, ".tar.gz", false, true, false};
         default: return std::nullopt;
     }
