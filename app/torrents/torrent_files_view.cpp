@@ -37,7 +37,7 @@ TorrentFilesRead read_files(const torrent::SharedSession& session, const std::op
             return std::move(details->files);
         }
     }
-    if (!torrents_folder) return std::unexpected(std::string("no data folder"));
+    if (!torrents_folder) return std::unexpected(i18n::tr("no data folder"));
     const auto bytes = read_kept(kept_torrent_path(*torrents_folder, row_torrent.hash));
     if (!bytes) return std::unexpected(bytes.error());
     const auto info = torrent::read_torrent_info(*bytes);
