@@ -27,7 +27,7 @@ from window_session import TRAY_TOOLS, Session, Tray
 
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
-NOT_BUILT = ("rss", "rss:rules", "batch", "scheduler", "video-page", "video-subs:en", "video-helpers",
+NOT_BUILT = ("rss", "rss:rules", "scheduler", "video-page", "video-subs:en", "video-helpers",
              "video-adaptive:runtime", "video-playlist:sample", "helpers",
              "gallery")
 
@@ -160,6 +160,7 @@ def run(gallery):
 
     for word in NOT_BUILT:
         show("start", word, NOTICE)
+    show("start", "batch", "Batch download")
     show("start", "batch-clipboard", "Add batch download from clipboard")
     # The grabber's own notice, also for the addresses of an imported list.
     show("start", "grabber", "Link grabber")
