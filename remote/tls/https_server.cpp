@@ -88,7 +88,7 @@ private:
 
     // Keep-alive without a count: the stream's limits end a connection.
     // A head the library could not parse has been refused, and the
-    // connection ends with that refusal.
+    // connection ends with that refusal; one past a limit ends at once.
     void serve_requests(tls::IdleTimeout& stream) {
         for (;;) {
             stream.expect_request();
@@ -98,7 +98,7 @@ private:
                 parsed = true;
                 stream.head_read();
             });
-            if (!served || !parsed || closed) return;
+            if (!served || !parsed || closed || !stream.failure().empty()) return;
         }
     }
 

@@ -91,6 +91,8 @@ ssize_t IdleTimeout::read(char* data, size_t size) {
 }
 
 ssize_t IdleTimeout::write(const char* data, size_t size) {
+    // A connection past a limit gets no answer to what it sent too slowly.
+    if (!failure_.empty()) return -1;
     if (size == 0) return 0;
     for (;;) {
         const int put = SSL_write(ssl_, data, clamp_size(size));

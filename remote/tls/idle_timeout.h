@@ -28,7 +28,8 @@ public:
     void expect_request();
     // The head has been read; what follows is its body.
     void head_read();
-    // Why the last operation failed on a limit; empty otherwise.
+    // Why an operation failed on a limit, after which every write fails
+    // too; empty otherwise.
     std::string_view failure() const { return failure_; }
 
     bool is_readable() const override;

@@ -59,6 +59,23 @@ TEST_F(ConnectionsTest, AHeadSentByteByByteIsCutAtItsLimit) {
     expect_closed_at(took, limits.head);
 }
 
+TEST_F(ConnectionsTest, ABodySentByteByByteIsCutAtItsLimit) {
+    test::RemoteRig rig;
+    TlsClient client(rig.port());
+    ASSERT_TRUE(client.handshaken());
+    ASSERT_TRUE(client.send("POST /api/pair HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                            "Content-Length: 1000\r\n\r\n"));
+    const auto gap = limits.idle / 3;
+    const auto start = test::Clock::now();
+    std::thread trickle([&] {
+        while (client.send("{")) std::this_thread::sleep_for(gap);
+    });
+    EXPECT_TRUE(client.wait_for_close());
+    const auto took = test::Clock::now() - start;
+    trickle.join();
+    expect_closed_at(took, limits.body);
+}
+
 TEST_F(ConnectionsTest, AnIdleConnectionIsClosedAndABusyOneStays) {
     test::RemoteRig rig;
     TlsClient idle(rig.port());

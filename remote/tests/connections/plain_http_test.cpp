@@ -8,6 +8,7 @@
 #include "connections_fixture.h"
 #include "remote/tls/plain_http.h"
 #include "remote_rig.h"
+#include "testing/program_output.h"
 
 namespace harvel::remote {
 namespace {
@@ -50,6 +51,17 @@ TEST_F(ConnectionsTest, PlainClientsAreRedirectedOrRefused) {
         EXPECT_EQ(answer_of(port, one.head), one.answer);
     }
     EXPECT_EQ(refusal.size(), 66U);
+}
+
+TEST_F(ConnectionsTest, CurlFollowsTheRedirectToThePinnedPage) {
+    test::RemoteRig rig;
+    const std::string address = "localhost:" + std::to_string(rig.port());
+    const auto run = testing::program_output({"curl", "-sS", "-L", "--cacert", rig.pem(), "--resolve",
+                                              address + ":127.0.0.1", "-o", "/dev/null", "-w",
+                                              "%{http_code} %{num_redirects} %{url_effective}",
+                                              "http://" + address + "/api/list"});
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(run->output, "200 1 https://" + address + "/");
 }
 
 TEST(PlainHead, TheFirstHostLineCountsWhereverItIs) {
