@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -43,6 +44,8 @@ public:
         setting_.tls = std::move(tls);
         setting_.answered = [hosts](std::string_view host) { return is_answered_host(host, hosts); };
         setting_.limits = limits_;
+        // Only what the answers' Keep-Alive header tells clients.
+        set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.idle).count());
     }
 
     std::expected<asio::ip::tcp::endpoint, std::error_code> bound_endpoint() const {
