@@ -65,9 +65,6 @@ private:
     std::string pending_;
 };
 
-// A client's first flight of a TLS handshake, as bytes to send by hand.
-std::string client_hello();
-
 // "GET path" for localhost with keep-alive.
 std::string get_request(std::string_view path);
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "clients.h"
 #include "connections_fixture.h"
 #include "remote_rig.h"
+#include "testing/program_output.h"
 
 namespace harvel::remote {
 namespace {
@@ -25,18 +28,16 @@ TEST_F(ConnectionsTest, ASilentConnectionIsClosedWithoutAWord) {
     EXPECT_EQ(answer, "");
 }
 
-TEST_F(ConnectionsTest, AHandshakeThatStallsIsClosedAtItsLimit) {
+TEST_F(ConnectionsTest, OpensslPausedAfterItsHelloIsClosedAtTheHandshakeLimit) {
     test::RemoteRig rig;
-    test::PlainClient client(rig.port());
-    const std::string hello = test::client_hello();
-    ASSERT_FALSE(hello.empty());
-    ASSERT_EQ(static_cast<unsigned char>(hello[0]), 0x16);
-    // The server's part of the handshake comes, then the client's never does.
-    const auto took = timed([&] {
-        client.send(hello);
-        EXPECT_NE(client.read_to_end(), "");
-    });
-    expect_closed_at(took, limits.handshake);
+    const auto script = std::filesystem::path(HARVEL_TEST_DATA).parent_path() / "connections" / "stalled_handshake.py";
+    const auto limit = std::chrono::duration<double>(limits.handshake + std::chrono::seconds(10)).count();
+    const auto run = testing::program_output(
+        {"/usr/bin/python3", script.string(), std::to_string(rig.port()), std::to_string(limit)});
+    ASSERT_TRUE(run) << run.error();
+    ASSERT_EQ(run->exit_code, 0) << run->output;
+    const std::chrono::duration<double> took(std::strtod(run->output.c_str(), nullptr));
+    expect_closed_at(std::chrono::duration_cast<test::Clock::duration>(took), limits.handshake);
 }
 
 TEST_F(ConnectionsTest, AHeadSentByteByByteIsCutAtItsLimit) {
