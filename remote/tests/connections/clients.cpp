@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,6 +83,7 @@ TlsClient::~TlsClient() {
 }
 
 bool TlsClient::send(std::string_view bytes) {
+    if (bytes.empty()) return true;
     return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
 }
 
@@ -113,6 +115,22 @@ bool TlsClient::wait_for_close() {
         if (got <= 0) return quiet;
         quiet = false;
     }
+}
+
+bool TlsClient::trickle(std::string_view bytes, std::chrono::milliseconds gap) {
+    bool quiet = true;
+    char buffer[4096];
+    for (const char& byte : bytes) {
+        if (!send(std::string_view(&byte, 1))) return quiet;
+        pollfd one{socket_, POLLIN, 0};
+        while (::poll(&one, 1, static_cast<int>(gap.count())) > 0) {
+            const int got = SSL_read(ssl_, buffer, sizeof buffer);
+            if (got <= 0) return quiet;
+            quiet = false;
+        }
+    }
+    ADD_FAILURE() << "the server took every byte";
+    return false;
 }
 
 std::string get_request(std::string_view path) {

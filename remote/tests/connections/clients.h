@@ -56,6 +56,9 @@ public:
     // Blocks until the server ends the connection; true when it did
     // without sending anything more.
     bool wait_for_close();
+    // Sends `bytes` one at a time, `gap` apart, until the server ends the
+    // connection; true when it did so without sending anything.
+    bool trickle(std::string_view bytes, std::chrono::milliseconds gap);
 
 private:
     int socket_ = -1;

@@ -40,41 +40,32 @@ TEST_F(ConnectionsTest, OpensslPausedAfterItsHelloIsClosedAtTheHandshakeLimit) {
     expect_closed_at(std::chrono::duration_cast<test::Clock::duration>(took), limits.handshake);
 }
 
-TEST_F(ConnectionsTest, AHeadSentByteByByteIsCutAtItsLimit) {
+// Each byte comes well within the idle limit; the head or the body as a
+// whole does not.
+TEST_F(ConnectionsTest, AHeadOrBodySentByteByByteIsCutAtItsLimit) {
     test::RemoteRig rig;
-    TlsClient client(rig.port());
-    ASSERT_TRUE(client.handshaken());
-    const std::string request = test::get_request("/api/texts");
-    const auto gap = limits.head / 2 + std::chrono::milliseconds(50);
-    const auto start = test::Clock::now();
-    // Each byte comes well within the idle limit; the head as a whole does not.
-    std::thread trickle([&] {
-        for (char byte : request) {
-            if (!client.send(std::string_view(&byte, 1))) return;
-            std::this_thread::sleep_for(gap);
-        }
-    });
-    EXPECT_TRUE(client.wait_for_close());
-    const auto took = test::Clock::now() - start;
-    trickle.join();
-    expect_closed_at(took, limits.head);
-}
-
-TEST_F(ConnectionsTest, ABodySentByteByByteIsCutAtItsLimit) {
-    test::RemoteRig rig;
-    TlsClient client(rig.port());
-    ASSERT_TRUE(client.handshaken());
-    ASSERT_TRUE(client.send("POST /api/pair HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
-                            "Content-Length: 1000\r\n\r\n"));
-    const auto gap = limits.idle / 3;
-    const auto start = test::Clock::now();
-    std::thread trickle([&] {
-        while (client.send("{")) std::this_thread::sleep_for(gap);
-    });
-    EXPECT_TRUE(client.wait_for_close());
-    const auto took = test::Clock::now() - start;
-    trickle.join();
-    expect_closed_at(took, limits.body);
+    struct Case {
+        std::string_view what;
+        std::string at_once;
+        std::string by_bytes;
+        std::chrono::milliseconds gap;
+        std::chrono::milliseconds limit;
+    };
+    const Case cases[] = {
+        {"head", "", test::get_request("/api/texts"), limits.head / 2 + std::chrono::milliseconds(50), limits.head},
+        {"body",
+         "POST /api/pair HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\nContent-Length: 1000\r\n\r\n",
+         std::string(1000, '{'), limits.idle / 3, limits.body},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(std::string(one.what));
+        TlsClient client(rig.port());
+        ASSERT_TRUE(client.handshaken());
+        ASSERT_TRUE(client.send(one.at_once));
+        bool quiet = false;
+        expect_closed_at(timed([&] { quiet = client.trickle(one.by_bytes, one.gap); }), one.limit);
+        EXPECT_TRUE(quiet);
+    }
 }
 
 TEST_F(ConnectionsTest, AnIdleConnectionIsClosedAndABusyOneStays) {
