@@ -4,8 +4,10 @@
 
 #include "engine/naming/unicode_text.h"
 #include "logging/named_logger.h"
-#include "remote/http/https_server.h"
+#include "remote/lib/address_watch.h"
 #include "remote/tls/certificate.h"
+#include "remote/tls/connection_limits.h"
+#include "remote/tls/https_server.h"
 
 namespace harvel::remote {
 
@@ -28,6 +30,10 @@ std::string bracketed(const std::vector<asio::ip::tcp::endpoint>& sockets) {
         text += socket_text(socket);
     }
     return text + "]";
+}
+
+bool listens_everywhere(const RemoteSettings& settings) {
+    return settings.on && engine::trim_white_space(settings.listen).empty();
 }
 
 }  // namespace
@@ -67,6 +73,8 @@ void RemoteControl::apply_wanted() {
 }
 
 void RemoteControl::stop_servers() {
+    if (watch_) watch_->stop();
+    watch_.reset();
     for (const auto& server : servers_) server->stop();
     servers_.clear();
 }
@@ -80,7 +88,12 @@ void RemoteControl::restart_server() {
         set_status(StatusOff{});
         return;
     }
+    if (listens_everywhere(settings_)) {
+        watch_ = AddressWatch::start(weak_from_this(), tls::connection_limits().watch_period);
+    }
     const std::vector<asio::ip::address> chosen = listen_addresses(settings_.listen, links_.adapters());
+    // What the watch compares with, also when the start fails further on.
+    addresses_ = chosen;
     if (chosen.empty()) {
         set_status(NoAddress{});
         return;
@@ -103,7 +116,7 @@ void RemoteControl::restart_server() {
     std::optional<RemoteStatus> failure;
     std::vector<asio::ip::tcp::endpoint> bound;
     for (const auto& address : chosen) {
-        auto server = HttpsServer::start(address, settings_.port, certificate->tls, state,
+        auto server = HttpsServer::run_server(address, settings_.port, certificate->tls, state,
                                          [weak = weak_from_this(), generation = generation_](const std::string& where) {
                                              if (auto control = weak.lock()) control->server_ended(generation, where);
                                          });
@@ -119,12 +132,21 @@ void RemoteControl::restart_server() {
         servers_.push_back(std::move(*server));
     }
     log_line(false, "remote control: listening on " + bracketed(bound));
-    addresses_ = chosen;
     if (!bound.empty()) {
         set_status(Listening{std::move(bound)});
     } else {
         set_status(failure.value_or(NoAddress{}));
     }
+}
+
+bool RemoteControl::restart_if_moved(const AddressWatch& watch) {
+    const std::vector<asio::ip::address> now = listen_addresses("", links_.adapters());
+    std::lock_guard lock(server_lock_);
+    if (watch_.get() != &watch || !listens_everywhere(settings_) || now == addresses_) return false;
+    // The watch asking ends by itself; the restart starts the next one.
+    watch_.reset();
+    restart_server();
+    return true;
 }
 
 void RemoteControl::server_ended(std::uint64_t generation, const std::string& where) {

@@ -70,6 +70,7 @@ struct RemoteLinks {
     Clocks clocks{};
 };
 
+class AddressWatch;
 class HttpsServer;
 
 class RemoteControl : public std::enable_shared_from_this<RemoteControl> {
@@ -108,6 +109,12 @@ public:
     const ipc::AppInbox& inbox() const { return links_.inbox; }
     TextsAnswer texts(const std::string& languages) const;
 
+    // For the address watch: lists the adapters and, when the remote is on
+    // and listens on every address and the addresses it would choose now
+    // differ from those of the last start, restarts the servers. True when
+    // it restarted them, after which `watch` has a successor.
+    bool restart_if_moved(const AddressWatch& watch);
+
 private:
     RemoteControl(std::filesystem::path folder, RemoteLinks links);
     // With the server lock held.
@@ -126,6 +133,7 @@ private:
     RemoteSettings settings_;
     std::vector<asio::ip::address> addresses_;
     std::vector<std::shared_ptr<HttpsServer>> servers_;
+    std::shared_ptr<AddressWatch> watch_;
     bool started_ = false;
     // Read by the window thread while a start holds the server lock.
     mutable std::mutex status_lock_;

@@ -1,6 +1,8 @@
 #pragma once
-// One HTTPS server on one bound address, serving the remote's routes on a
-// thread of its own with the remote's TLS configuration.
+// One HTTPS server on one bound address: its accept loop takes a place
+// among the socket's connections before each accept, and each connection
+// is served on a thread of its own, TLS with the remote's routes or plain
+// HTTP with a redirect or a refusal, held to the connection limits.
 
 #include <openssl/ssl.h>
 
@@ -26,14 +28,15 @@ public:
     // Told, on the server's thread, when serving ended on its own.
     using Ended = std::function<void(const std::string& why)>;
 
-    static std::expected<std::shared_ptr<HttpsServer>, BindFailure> start(
+    // Binds and starts the accept loop on a thread of its own.
+    static std::expected<std::shared_ptr<HttpsServer>, BindFailure> run_server(
         const asio::ip::address& address, std::uint16_t port, std::shared_ptr<SSL_CTX> tls,
         std::shared_ptr<const ServerState> state, Ended ended);
     ~HttpsServer();
 
     const asio::ip::tcp::endpoint& local() const { return local_; }
-    // Closes the listening socket at once, so the port is free; the
-    // server's thread is joined on a thread of its own.
+    // Closes the listening socket before it returns, so the port is free;
+    // connections already accepted are served on until they end.
     void stop();
 
     class Impl;
