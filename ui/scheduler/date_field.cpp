@@ -94,6 +94,8 @@ void once_at_calendar(memory::WidgetUi& ui, const memory::Rect& box, Date& date,
             return;
         }
     }
+    // The page's text so far goes under the calendar, not over it.
+    ui.draw_text_now();
     Date shown_month = ui.store().get<memory::Date>(month_key()).value_or(
         memory::Date{date.year() / date.month() / std::chrono::day(1)}).value;
     Date cursor = ui.store().get<memory::Date>(cursor_key()).value_or(memory::Date{date}).value;

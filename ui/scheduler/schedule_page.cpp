@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,7 @@
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
+#include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/lines.h"
 #include "ui/widgets/paint/faces.h"
 #include "ui/widgets/paint/painter.h"
@@ -55,7 +57,21 @@ struct Context {
     float x(float at) const { return origin.x + at; }
     float y(float at) const { return origin.y + at; }
     Rect rect(float x0, float y0, float x1, float y1) const { return {x(x0), y(y0), x(x1), y(y1)}; }
+    // The same as the mirror frame shows it, for the boxes and buttons
+    // that take their place on screen.
+    Rect shown(float x0, float y0, float x1, float y1) const { return shown_rect(rect(x0, y0, x1, y1)); }
 };
+
+// A time picker whose hours, minutes and seconds read left to right in a
+// right-to-left page too: placed where the page's frame shows it, drawn in
+// a frame that mirrors nothing.
+void time_field(const Context& c, const Rect& rect, model::TimeOfDay& time, bool enabled, std::string_view id,
+                sched::DateFieldState& fields) {
+    const Rect place = shown_rect(rect);
+    const widgets::MirrorScope unmirrored(std::numeric_limits<float>::quiet_NaN(),
+                                          std::numeric_limits<float>::quiet_NaN());
+    choice::winui::time_picker(c.ui, place, time, enabled, id, fields);
+}
 
 float text_width(memory::WidgetUi& ui, std::string_view english) {
     return memory::winui::body_text_width(ui, i18n::tr(english));
@@ -150,8 +166,8 @@ void wake_row(const Context& c, const SchedulePage& page, const std::optional<st
 
 void open_file_row(const Context& c, sched::QueueForm& form) {
     buttons::winui::check_box(c.ui, form.open_ticked, c.x(228), c.y(340), "Open the following file when done:", true);
-    edit::winui::edit_box_plain(c.ui, c.rect(228, 358, 584, 381), form.open_text, form.open_ticked);
-    const memory::Response browse = buttons::winui::push_button(c.ui, c.rect(592, 359, 613, 380), "...",
+    edit::winui::edit_box(c.ui, c.shown(228, 358, 584, 381), form.open_text, form.open_ticked, false, false);
+    const memory::Response browse = buttons::winui::push_button(c.ui, c.shown(592, 359, 613, 380), "...",
                                                                 widgets::ButtonKind::normal, false);
     if (browse.clicked && form.open_ticked) {
         if (auto request = pickers::request_for(open_file_pick, pickers::RecipeFill{})) {
@@ -170,7 +186,7 @@ void turn_off_row(const Context& c, sched::QueueForm& form) {
     const float left = page_right - width;
     buttons::winui::check_box(c.ui, form.turn_off_ticked, c.x(228), c.y(424), "Turn off computer when done", true,
                               c.x(left));
-    const choice::winui::Choice chosen = choice::winui::combo_box(c.ui, c.rect(left, 423, page_right, 444), choices,
+    const choice::winui::Choice chosen = choice::winui::combo_box(c.ui, c.shown(left, 423, page_right, 444), choices,
                                                                   form.turn_off_choice, form.turn_off_ticked, "turn-off");
     if (chosen.changed && form.turn_off_ticked) form.turn_off_choice = static_cast<std::uint8_t>(chosen.index);
     bool force = form.force_close;
@@ -197,8 +213,7 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
 
     const float start_x = field_x(ui, "Start download at", 250, 382, 538);
     buttons::winui::check_box(ui, form.start_ticked, c.x(228), c.y(114), "Start download at", true, c.x(start_x));
-    choice::winui::time_picker(ui, c.rect(start_x, 108, start_x + 89, 132), form.start_time, form.start_ticked,
-                               "start-at", page.fields);
+    time_field(c, c.rect(start_x, 108, start_x + 89, 132), form.start_time, form.start_ticked, "start-at", page.fields);
     const float date_x = field_x(ui, "Once at", 257, 337, 439);
     once_or_daily(c, form, date_x);
     const bool date_on = form.start_ticked && form.once;
@@ -220,11 +235,15 @@ void schedule_page(memory::WidgetUi& ui, const SchedulePage& page, Point origin,
 
     const float stop_x = field_x(ui, "Stop download at", 251, 384, 538);
     buttons::winui::check_box(ui, form.stop_ticked, c.x(229), c.y(283), "Stop download at", true, c.x(stop_x));
-    choice::winui::time_picker(ui, c.rect(stop_x, 278, stop_x + 89, 301), form.stop_time, form.stop_ticked, "stop-at",
-                               page.fields);
+    time_field(c, c.rect(stop_x, 278, stop_x + 89, 301), form.stop_time, form.stop_ticked, "stop-at", page.fields);
     buttons::winui::check_box(ui, form.retries_ticked, c.x(229), c.y(307),
                               "Number of retries for each file if downloading failed :", true, c.x(541));
-    choice::winui::number_box(ui, c.rect(541, 300, 589, 323), form.retries_text, 1, 9999, form.retries_ticked);
+    // The box sets a text outside its range to the nearest value when it
+    // loses the focus; the form keeps what was typed (the box marks it).
+    const std::string typed_retries = form.retries_text;
+    const auto retries = choice::winui::number_box(ui, c.shown(541, 300, 589, 323), form.retries_text, 1, 9999,
+                                                   form.retries_ticked);
+    if (retries.lost_focus) form.retries_text = typed_retries;
     separator(c, 228, 330, 398);
 
     open_file_row(c, form);

@@ -8,8 +8,9 @@ retries "0" are stored as 1 and "" as 10, files at once "150" as 99, an
 open file of blanks not at all, and force close is false once turn-off
 is unticked. Under QRV_TEST_WAKE the wake box is off and `wake` kept.
 Leaves `schedule-page.png`, `schedule-calendar.png`, `schedule-no-day.png`,
-`schedule-needs-admin.png`, `schedule-no-alarm.png` and `schedule-fa.png`
-in the build folder.
+`schedule-needs-admin.png`, `schedule-no-alarm.png`, `schedule-fa.png` and
+`schedule-de.png` and `schedule-ja.png` (LC_TIME de_DE and ja_JP) in the
+build folder.
 
 Usage: schedule_rig_test.py DIALOG_RIG (exit 77: no Xvfb or openbox)"""
 import json
@@ -26,29 +27,47 @@ DATE_Y = 153
 ENGLISH = dict(LC_TIME="en_US.UTF-8", QRV_OFFSCREEN="1")
 
 
+class PageRig(rigs.Rig):
+    """The rig whose "queue" lines, which may come before "rig drawn",
+    are kept aside as the latest queue."""
+    queue = None
+
+    def next_line(self, seconds=60):
+        while True:
+            line = super().next_line(seconds)
+            if not (line and line.startswith("queue ")):
+                return line
+            self.queue = line[len("queue "):]
+
+
 class Page:
-    def __init__(self, display, **env):
+    def __init__(self, display, title=TITLE, **env):
         self.display = display
-        self.rig = rigs.started(display, "schedule", TITLE, **{**ENGLISH, **env})
-        self.queue = None
-        if self.rig:
-            self.x, self.y = rigs.geometry(display, TITLE)[:2]
-            display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, TITLE))
-            self.wait("the first queue", "true")
+        self.title = title
+        self.rig = PageRig(display, "schedule", **{**ENGLISH, **env})
+        if not self.rig.drawn:
+            check("the rig shows the schedule page", self.rig.passes + self.rig.errors[-5:], "rig drawn")
+            self.rig.end()
+            self.rig = None
+            return
+        wait_for("the page is shown", lambda: rigs.window_id(display, title) is not None, seconds=30)
+        self.x, self.y = rigs.geometry(display, title)[:2]
+        display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, title))
+        self.wait("the first queue", "true")
+
+    @property
+    def queue(self):
+        return self.rig.queue
 
     def wait(self, what, query, seconds=15):
         """The printed queues until one that `query` holds for."""
         deadline = time.monotonic() + seconds
-        while True:
-            if self.queue is not None and holds(self.queue, query):
-                check(what, True, True)
-                return
-            line = self.rig.next_line(max(deadline - time.monotonic(), 0.1))
-            if line is None or time.monotonic() > deadline:
+        while not (self.queue is not None and holds(self.queue, query)):
+            if time.monotonic() > deadline:
                 check(what, self.queue, query)
                 return
-            if line.startswith("queue "):
-                self.queue = line[len("queue "):]
+            self.rig.next_line(0.2)
+        check(what, True, True)
 
     def click(self, x, y):
         self.display.tool("xdotool", "mousemove", str(self.x + x), str(self.y + y), "click", "1")
@@ -60,6 +79,7 @@ class Page:
         self.display.tool("xdotool", "type", "--delay", "120", text)
 
     def shot(self, name):
+        self.display.tool("xdotool", "mousemove", "5", "5")
         time.sleep(0.6)
         self.display.tool("import", "-window", "root", name)
 
@@ -100,10 +120,19 @@ def date_checks(page):
     page.wait("Up on the month of 31 January 2027", f'{once} == [2027, 2, 28]')
 
 
-def calendar_checks(page):
+def calendar_shot(page):
+    """Tomorrow's month, from the Sunday before: today is in its grid,
+    outlined, and tomorrow filled."""
     # The drop button is the last 20 points of the 188-point field.
     page.click(DATE_X + 188 - 8, DATE_Y)
     page.shot("schedule-calendar.png")
+    page.keys("Escape")
+    time.sleep(0.5)
+    check("Escape closes only the calendar", rigs.window_id(page.display, TITLE) is not None, True)
+
+
+def calendar_checks(page):
+    page.click(DATE_X + 188 - 8, DATE_Y)
     before = json.loads(page.queue)["schedule"]["once"]
     page.keys("Left", "Right", "Up", "Down", "Prior", "Next", "Next")
     page.keys("Escape")
@@ -122,16 +151,19 @@ def form_checks(page):
     page.wait('retries "0" is stored as 1', '.schedule.retries == 1')
     page.keys("ctrl+a", "BackSpace")
     page.wait('retries "" is stored as 10', '.schedule.retries == 10')
+    page.keys("Tab")
+    time.sleep(0.5)
+    check('and stays so once the box loses the focus', holds(page.queue, '.schedule.retries == 10'), True)
     page.click(400, 369)  # the open file's box
     page.keys("ctrl+a")
     page.type("   ")
-    page.wait('an open file of blanks is not stored', '.schedule | has("open_when_done") | not')
+    page.wait('an open file of blanks is not stored', '.schedule.open_when_done == null')
     page.click(260, 497)  # the rig's stand-in of the files page's box
     page.keys("ctrl+a")
     page.type("150")
     page.wait('files at once "150" is stored as 99', '.files_at_once == 99')
     page.click(228 + 6, 424 + 7)  # "Turn off computer when done"
-    page.wait('force close goes with turn-off', '.schedule.force_close == false and (.schedule | has("turn_off") | not)')
+    page.wait('force close goes with turn-off', '.schedule.force_close == false and .schedule.turn_off == null')
 
 
 def no_day_checks(page):
@@ -141,13 +173,14 @@ def no_day_checks(page):
     page.wait("every day unticked", '.schedule.days == [false, false, false, false, false, false, false]')
     page.display.tool("xdotool", "mousemove", str(page.x + 600), str(page.y + 215))
     time.sleep(1.2)
-    page.shot("schedule-no-day.png")
+    page.display.tool("import", "-window", "root", "schedule-no-day.png")
 
 
 with x_display.display_or_skip() as display:
     page = Page(display)
     if page.rig:
         page.shot("schedule-page.png")
+        calendar_shot(page)
         date_checks(page)
         calendar_checks(page)
         form_checks(page)
@@ -161,8 +194,15 @@ with x_display.display_or_skip() as display:
             time.sleep(0.5)
             check(f"{status}: wake is kept in the form", holds(page.queue, '.schedule.wake == true'), True)
             page.end()
-    page = Page(display, LANGUAGE="fa")
+    page = Page(display, "زمان‌بندی", LANGUAGE="fa")
     if page.rig:
         page.shot("schedule-fa.png")
         page.end()
+    # The other two regional orders (day-month-year, year-month-day) and a
+    # 24-hour clock.
+    for locale, shot in [("de_DE.UTF-8", "schedule-de.png"), ("ja_JP.UTF-8", "schedule-ja.png")]:
+        page = Page(display, LC_TIME=locale)
+        if page.rig:
+            page.shot(shot)
+            page.end()
 finish()

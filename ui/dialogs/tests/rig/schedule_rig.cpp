@@ -11,6 +11,7 @@
 #include "json/record_writer.h"
 #include "platform/clock/local_clock.h"
 #include "ui/choice/number/number_box.h"
+#include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/scheduler/date_field.h"
@@ -48,6 +49,7 @@ Page& fixture(app::LocalTime now) {
         schedule.open_when_done = "/usr/bin/true";
         schedule.turn_off = model::TurnOff::ShutDown;
         schedule.force_close = true;
+        schedule.wake = true;
         made.form = app::scheduler::queue_to_form(made.queue, chrono::year_month_day(today));
         return made;
     }();
@@ -88,8 +90,7 @@ std::optional<DialogStep<>> show_schedule(std::string_view kind, DialogOwner& ow
             const widgets::MirrorScope mirror(origin.x, origin.x + page_size.width);
             // A stand-in of the files page's "files at the same time" box.
             memory::winui::label(ui, origin.x + 20, origin.y + 500, "Files at once:", theme::active_palette().text);
-            choice::winui::number_box(ui, {origin.x + 242, origin.y + 486, origin.x + 281, origin.y + 509},
-                                      page.form.files_text, 1, 999, true);
+            choice::winui::number_box(ui, design_rect(origin, 242, 486, 281, 509), page.form.files_text, 1, 999, true);
         }
         print_written(page);
         // The page's own Escape closed the calendar; the next one closes.
