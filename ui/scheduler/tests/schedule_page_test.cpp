@@ -19,7 +19,9 @@
 #include "ui/scheduler/date_field.h"
 #include "ui/scheduler/date_picker.h"
 #include "ui/scheduler/schedule_page.h"
+#include "i18n/ui_locale.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
 
 namespace harvel::ui::scheduler {
 namespace {
@@ -183,6 +185,26 @@ TEST_F(SchedulePageTest, DailyWithoutDaysIsFramedInRedWithItsReason) {
     form.days[2] = true;
     run();
     EXPECT_FALSE(framed()) << "a ticked day removes the frame";
+}
+
+TEST_F(SchedulePageTest, RightToLeftThePageIsMirroredAndTheTimeReadsLeftToRight) {
+    i18n::set_ui_language("fa");
+    form.start_time = {11, 22, 33};
+    const auto first_x = [&](std::string_view text) {
+        const auto found = painted(text);
+        return found.empty() ? -1.0F : found.front().rect.x0;
+    };
+    frame_of(window, [&](memory::WidgetUi& ui) {
+        const widgets::MirrorScope mirror(0, 660);
+        schedule_page(ui, SchedulePage{form, queue, fields, 0}, {0, 0}, wake_error, at(today, 5));
+    });
+    i18n::set_ui_language("en");
+    const float hour = first_x("11"), minute = first_x("22"), second = first_x("33");
+    ASSERT_GE(hour, 0);
+    EXPECT_LT(hour, minute);
+    EXPECT_LT(minute, second);
+    // At 382 from the left in the design, so about 660 − 382 − 89 mirrored.
+    EXPECT_LT(second, 660 - 382);
 }
 
 // QRV_TEST_WAKE is read once a process; each test runs in a process of
