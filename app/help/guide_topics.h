@@ -15,12 +15,14 @@ inline constexpr std::string_view credits_topic = "credits.md";
 // The integration test window's rows add their anchor ("options",
 // "not-installed") to this page.
 inline constexpr std::string_view browser_help_page = "browser-help.md#";
+// The schedule page's "How to allow it" under the wake box.
+inline constexpr std::string_view wake_guide_topic = "queues-and-scheduler.md#wake-the-computer-to-run-a-queue";
 // The empty topic: the program's own page.
 inline constexpr std::string_view home_topic = "";
 
 // Every topic a Help button, link or key of today opens.
-inline constexpr std::array<std::string_view, 7> every_help_topic{
+inline constexpr std::array<std::string_view, 8> every_help_topic{
     main_window_topic,          options_topic, browser_guide_topic, credits_topic, "browser-help.md#options",
-    "browser-help.md#not-installed", home_topic};
+    "browser-help.md#not-installed", wake_guide_topic, home_topic};
 
 }  // namespace harvel::app::help

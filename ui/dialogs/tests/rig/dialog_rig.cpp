@@ -32,9 +32,10 @@
 // changes, "applied" on OK). `complete`, `group-done`, `turn-off` and
 // `speed-settings` are the completion windows of `completion_rig.h`;
 // `about`, `tell-a-friend`, `updates` and `updates-available` the Help
-// windows of `help_rig.h`.
+// windows of `help_rig.h`; `schedule` the scheduler's "Schedule" page of
+// `schedule_rig.h`.
 //
-// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options|about|tell-a-friend|updates|updates-available
+// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options|about|tell-a-friend|updates|updates-available|schedule
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -81,6 +82,7 @@
 #include "ui/dialogs/tests/rig/completion_rig.h"
 #include "ui/dialogs/tests/rig/help_rig.h"
 #include "ui/dialogs/tests/rig/rig_host.h"
+#include "ui/dialogs/tests/rig/schedule_rig.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
 #include "ui/host/window_host.h"
@@ -204,6 +206,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
         return plain(dialogs::properties_window(owner, state, row).step);
     }
     if (auto step = dialogs::rig::show_help(rig.kind, owner)) return *step;
+    if (auto step = dialogs::rig::show_schedule(rig.kind, owner)) return *step;
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -387,6 +390,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
 std::string_view id_of(const Rig& rig) {
     if (const auto id = dialogs::rig::completion_id(rig.kind)) return *id;
     if (const auto id = dialogs::rig::help_id(rig.kind)) return *id;
+    if (rig.kind == dialogs::rig::schedule_kind) return "schedule";
     if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "confirm-delete") return "confirm-delete";
     if (rig.kind == "find") return "find";
