@@ -38,7 +38,9 @@ asio::awaitable<Ready> ready_source(AddTorrentSource source, const std::string& 
     } catch (const std::exception&) {
         co_return unreadable;
     }
-    if (!*read) co_return read->error().kind() == i18n::IoKind::InvalidInput ? not_a_torrent() : unreadable;
+    // Only a file too large for a .torrent is told as not one; a folder, a
+    // FIFO or a missing file is the dialog's own request for a file.
+    if (!*read) co_return read->error().text == torrent::torrent_file_too_large ? not_a_torrent() : unreadable;
     co_return torrent::TorrentSource{std::move(**read), false};
 }
 
