@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/network/proxy_choices.h"
 #include "model/network/shared_network.h"
 
@@ -122,7 +124,18 @@ TEST_F(SpeedShareAppTest, TheSplitFollowsTheTorrentRowAndTheEngineDownloadAsTheS
     server->put("/held.bin", testing::Body::generated(7, 8'000'000));
     const std::uint64_t web_row = add_row(*app, "/held.bin?rate=300000", "held.bin").id;
     app->start_download(web_row, false);
-    EXPECT_TRUE(control_rig::eventually([&] { return session_share() == 655'360; }, 20s)) << session_share();
+    // Its first bytes may wait on a disk that other programs keep busy with
+    // their own syncs; the split is looked for once they come.
+    const auto web_bytes = [&] {
+        app->run_command();
+        const auto row = std::ranges::find(app->items, web_row, &model::Item::id);
+        return row == app->items.end() ? 0 : row->downloaded;
+    };
+    ASSERT_TRUE(control_rig::eventually([&] { return web_bytes() > 0; }, 60s)) << "the web download never started";
+    EXPECT_TRUE(control_rig::eventually([&] { return session_share() == 655'360; }, 20s))
+        << "the session holds " << session_share() << ", the App wants " << app->speed_share.torrent_limit.rate
+        << " for the torrents and " << others_share() << " for the others, measured at "
+        << app->speed_share.other_speed << " B/s after " << web_bytes() << " bytes of the web download";
     EXPECT_GT(others_share(), 650'000u);
 
     // Nothing else runs: the whole limit again.
