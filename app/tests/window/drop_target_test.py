@@ -149,8 +149,10 @@ def run(r, drops_port):
     x("mousemove", nx + 10, ny + 12)
     time.sleep(0.5)
     x("click", 3)
-    if poll(lambda: r.display.window("harvel menu 0")):
-        lx, ly, lw, lh = r.display.geometry(r.display.window("harvel menu 0"))
+    menu = poll(lambda: r.display.window("harvel menu 0")) and r.display.window("harvel menu 0")
+    place = menu and r.display.geometry(menu)
+    if place:
+        lx, ly, lw, lh = place
         check("the drop target's menu has its four entries", lh, 6 + 22 * 3 + 9)
         r.shot("drop-target-menu.png")
         # "Hide drop target": two entries and the line above it.

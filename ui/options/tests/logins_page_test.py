@@ -50,6 +50,26 @@ def keyring(work):
     return [daemon, holder]
 
 
+def end_keyring(processes):
+    """Ends what `keyring` started. The holder's command ends with its input,
+    so that dbus-run-session ends its bus: a signal to it would leave the
+    bus running, and the accessibility bus a program started on it, after
+    the test."""
+    for process in processes:
+        if process.stdin and not process.stdin.closed:
+            process.stdin.close()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        if process.poll() is None:
+            process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
 # A pyftpdlib server (Debian's, beside the system's python3) with one user.
 FTP_SERVER = """
 import sys
@@ -217,12 +237,7 @@ def main():
                     harvel.kill()
             check("after the removal no file holds the password", holding_password([data, config]), [])
         finally:
-            for process in processes:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+            end_keyring(processes)
     finish()
 
 
