@@ -10,30 +10,23 @@ function(harvel_warnings target)
   endif()
 endfunction()
 
-# A unity build compiles a library's sources a batch at a time, each batch
-# one translation unit: the heavy headers (Asio above all) are read and
-# their templates instantiated once per batch instead of once per file.
-# It is for a build made once (scripts/start's); a developer's rebuilds
-# after an edit recompile the whole batch, so it is off by default.
-option(HARVEL_UNITY "Compile each library's sources in batches" OFF)
+# A unity build compiles a target's sources a batch at a time, each batch
+# one translation unit: the heavy headers (Asio, gtest, nlohmann, ImGui)
+# are read and their templates instantiated once per batch instead of once
+# per file. It is for a build made once (scripts/start's, CI's); a
+# developer's rebuilds after an edit recompile the whole batch, so it is
+# off by default.
+option(HARVEL_UNITY "Compile each target's sources in batches" OFF)
 set(HARVEL_UNITY_BATCH 16 CACHE STRING "Sources per batch of a unity build")
 
-# A batch includes its sources, so gcc takes each file's own types for a
-# header's and warns of every template instantiated with one; the warning
-# is off in batches.
-function(harvel_unity target)
-  if(HARVEL_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
-                          UNITY_BUILD_BATCH_SIZE ${HARVEL_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
-endfunction()
-
-# Run once all targets exist. Generated sources (embedded pictures and
-# tables, whose arrays share names) and those listed in
+# Run once all targets exist: every library and program of more than one
+# source is batched. A batch includes its sources, so gcc takes each file's
+# own types for a header's and warns of every template instantiated with
+# one; the warning is off in batches. Generated sources (embedded pictures
+# and tables, whose arrays share names) and those listed in
 # cmake/unity_apart.txt, whose file-local names meet a neighbour's, are
-# compiled on their own.
-function(harvel_unity_apart)
+# compiled on their own (scripts/unity-apart finds them).
+function(harvel_unity_batches)
   if(NOT HARVEL_UNITY)
     return()
   endif()
@@ -42,12 +35,26 @@ function(harvel_unity_apart)
   file(STRINGS ${list} apart REGEX "^[^#]")
   harvel_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target ${targets})
-    get_target_property(unity ${target} UNITY_BUILD)
-    if(NOT unity)
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    list(LENGTH sources count)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$" OR count LESS 2)
       continue()
     endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${HARVEL_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # A program takes a library's batch whole where it needs one function
+    # of it. The linker drops what nothing reaches, except that gcc's
+    # AddressSanitizer registers all of a file's globals at its start,
+    # which keeps every batch a program touches, and what those reach, to
+    # six times the plain build's size. Library batches there go without
+    # the checks of globals (the plain sanitizer build and the fuzz
+    # programs keep them; the tests' own globals keep them here too).
+    if(HARVEL_SANITIZE AND type STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${target} PRIVATE --param=asan-globals=0)
+    endif()
     get_target_property(folder ${target} SOURCE_DIR)
-    get_target_property(sources ${target} SOURCES)
     foreach(source ${sources})
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE whole)
       cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${whole}" generated)
@@ -69,7 +76,6 @@ function(harvel_component name)
   target_include_directories(harvel_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(harvel_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
   harvel_warnings(harvel_${name})
-  harvel_unity(harvel_${name})
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(test_sources)
@@ -87,10 +93,13 @@ function(harvel_component name)
 endfunction()
 
 # A test written in python3: the script with its arguments, the shared
-# helpers of testing/python on its import path, five minutes at most.
+# helpers of testing/python on its import path, five minutes at most. They
+# drive whole programs and windows for up to minutes each: CTest starts
+# them before the quick unit tests (by their cost), so that a long one
+# begun last does not hold the run's end.
 function(harvel_python_test name script)
   add_test(NAME ${name} COMMAND python3 ${script} ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 COST 30
                        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/testing/python")
 endfunction()
 
