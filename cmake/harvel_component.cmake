@@ -43,7 +43,7 @@ function(harvel_unity_batches)
     endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${HARVEL_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     # A program takes a library's batch whole where it needs one function
     # of it. The linker drops what nothing reaches, except that gcc's
     # AddressSanitizer registers all of a file's globals at its start,

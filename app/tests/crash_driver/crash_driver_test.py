@@ -191,7 +191,9 @@ def wait_until(check, limit=30):
     return check()
 
 
-class CrashChain(unittest.TestCase):
+class DriverCase(unittest.TestCase):
+    """A driver of its own in a fresh folder, ended after each test."""
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.driver = CrashDriver(self.folder.name)
@@ -213,6 +215,17 @@ class CrashChain(unittest.TestCase):
         self.assertEqual(len(dumps), 1, dumps)
         return dumps[0]
 
+
+class CutAndFlippedDumps(DriverCase):
+    """Minutes in a sanitizer build, so a test of its own."""
+
+    def test_cut_and_flipped_copies_of_a_crash_dump_read_back_or_fail(self):
+        mutated = subprocess.run([READER, "--mutate", self.crash_dump()], capture_output=True,
+                                 text=True, timeout=560)
+        self.assertEqual(mutated.returncode, 0, mutated.stderr[-3000:])
+
+
+class CrashChain(DriverCase):
     @unittest.skipUnless(LINES_AT_CRASH, NO_LINES)
     def test_crashed_frames_name_their_files_and_lines(self):
         read = analysis(self.crash_dump())
@@ -266,9 +279,6 @@ class CrashChain(unittest.TestCase):
         bases = {m["name"]: m["base"] for m in read["modules"]}
         ours = [bases[module] + offset if module else offset for module, offset, _ in address_groups(thread)]
         self.assertEqual(ours, lldb_frames(lldb_text, window))
-        # Cut and flipped copies of the dump read back or fail, never crash.
-        mutated = subprocess.run([READER, "--mutate", dump], capture_output=True, text=True, timeout=280)
-        self.assertEqual(mutated.returncode, 0, mutated.stderr[-3000:])
 
         report = self.driver.report(dump)
         headings = ["---- Harvel crash report ----", "\nSignature: crash in harvel::app::crash_test\n",

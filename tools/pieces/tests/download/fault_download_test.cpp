@@ -79,7 +79,8 @@ TEST_F(FaultDownload, BusyLastConnectionWaitsAsAskedAndCancelsAtOnce) {
     ASSERT_TRUE(run.wait_for_line("Connection 1: the piece: the server answered 503; again in 60 s"));
     const auto cancelled_at = std::chrono::steady_clock::now();
     run.cancel();
-    EXPECT_TRUE(is_cancelled(run.outcome()));
+    const auto outcome = run.outcome();
+    EXPECT_TRUE(is_cancelled(outcome)) << message_of(outcome);
     EXPECT_LT(std::chrono::steady_clock::now() - cancelled_at, 1s);
     EXPECT_TRUE(fs::is_directory(pieces_folder_for(clip)));
 }
