@@ -32,16 +32,24 @@ std::expected<Shot, std::string> read_shot(const std::filesystem::path& png) {
 std::expected<Shot, std::string> take_shot(const std::string& program, const std::filesystem::path& png,
                                            const std::filesystem::path& log,
                                            const std::vector<std::string>& environment) {
-    std::filesystem::remove(png);
     std::vector<std::string> command{"/usr/bin/env"};
     command.insert(command.end(), environment.begin(), environment.end());
     command.insert(command.end(), {program, "--shot", png.string()});
-    auto child = harvel::testing::ChildProcess::spawn(command, log);
-    if (!child) return std::unexpected(child.error());
-    const auto code = child->wait_for_exit(program_limit);
-    if (code != std::optional<int>(0))
-        return std::unexpected(program + " did not end by itself with 0: " + harvel::testing::read_file(log));
-    return read_shot(png);
+    // In a sanitizer build the leak check's own tracer now and then
+    // crashes at the exit of a program whose GL driver threads are still
+    // ending ("LeakSanitizer has encountered a fatal error"): a fault of
+    // the check, not of the program, which is run once more.
+    for (int attempt = 1;; ++attempt) {
+        std::filesystem::remove(png);
+        auto child = harvel::testing::ChildProcess::spawn(command, log);
+        if (!child) return std::unexpected(child.error());
+        const auto code = child->wait_for_exit(program_limit);
+        if (code == std::optional<int>(0)) return read_shot(png);
+        const std::string said = harvel::testing::read_file(log);
+        if (attempt == 1 && said.find("LeakSanitizer has encountered a fatal error") != std::string::npos)
+            continue;
+        return std::unexpected(program + " did not end by itself with 0: " + said);
+    }
 }
 
 int pixel(float points, float zoom) {
