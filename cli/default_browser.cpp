@@ -48,8 +48,10 @@ struct Detection {
     bool done = false;
 };
 
+// Never destroyed: the detached thread may still mark its end while the
+// process exits.
 Detection& detection() {
-    static Detection state;
+    static Detection& state = *new Detection;
     return state;
 }
 

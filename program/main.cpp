@@ -47,7 +47,12 @@ int run_command_line(harvel::cli::CliArguments cli) {
     if (cli.launcher_pid) harvel::cli::watch_launcher(*cli.launcher_pid);
     harvel::cli::start_default_browser_detection();
     const harvel::app::accounts::CliAccounts accounts;
-    return harvel::cli::run_cli(std::move(cli.args), &accounts);
+    const int code = harvel::cli::run_cli(std::move(cli.args), &accounts);
+    // A command that ends at once (help, a refused line) would otherwise
+    // leave the detection's thread running into the static destructors of
+    // the logger and the engine's profile.
+    harvel::cli::wait_for_default_browser();
+    return code;
 }
 
 // Help, version and refused lines end here, before any file is touched.
