@@ -19,6 +19,8 @@ import tempfile
 import time
 import unittest
 
+from bus_processes import end_bus_processes
+
 import dbus
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
 
@@ -211,24 +213,7 @@ class Scenario:
             raise AssertionError(f"{stored!r} is not a sealed form")
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.stdin:
-                process.stdin.close()
-                # dbus-run-session ends its bus when its command ends; a
-                # signal would leave the bus running.
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    pass
-            if process.poll() is None:
-                process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
-            if process.stdout:
-                process.stdout.close()
+        end_bus_processes(list(reversed(self.processes)))
         for log in self.logs:
             log.close()
         self.processes, self.logs = [], []

@@ -32,7 +32,8 @@ from checks import check, finish, wait_for
 from debrid_standin import Standin
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from logins_page_test import end_keyring, holding_password, keyring
+from bus_processes import end_bus_processes
+from logins_page_test import holding_password, keyring
 from options_pages_test import Options, settings
 from options_window_test import HARVEL
 from stand_ins import recording_opener
@@ -281,7 +282,7 @@ def main():
                 json.dump(listed, file)
             persian(display, data, work)
         finally:
-            end_keyring(processes)
+            end_bus_processes(processes)
     finish()
 
 

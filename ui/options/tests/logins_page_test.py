@@ -19,6 +19,7 @@ import sys
 import time
 
 import x_display
+from bus_processes import end_bus_processes
 from checks import check, fail, finish, wait_for
 from harvel_instance import Instance
 
@@ -36,7 +37,7 @@ SERVICE = "Harvel"
 
 def keyring(work):
     """The bus of dbus-run-session with an unlocked keyring on it, and the
-    processes to end."""
+    processes to end, for `end_bus_processes`."""
     holder = subprocess.Popen(["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
                               stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = holder.stdout.readline().decode().strip()
@@ -48,26 +49,6 @@ def keyring(work):
         ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
          "org.freedesktop.DBus.ListNames"], capture_output=True, text=True, timeout=30).stdout, seconds=30)
     return [daemon, holder]
-
-
-def end_keyring(processes):
-    """Ends what `keyring` started. The holder's command ends with its input,
-    so that dbus-run-session ends its bus: a signal to it would leave the
-    bus running, and the accessibility bus a program started on it, after
-    the test."""
-    for process in processes:
-        if process.stdin and not process.stdin.closed:
-            process.stdin.close()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
-        if process.poll() is None:
-            process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
 
 
 # A pyftpdlib server (Debian's, beside the system's python3) with one user.
@@ -237,7 +218,7 @@ def main():
                     harvel.kill()
             check("after the removal no file holds the password", holding_password([data, config]), [])
         finally:
-            end_keyring(processes)
+            end_bus_processes(processes)
     finish()
 
 

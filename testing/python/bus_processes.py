@@ -1,0 +1,25 @@
+"""Ending programs that run under dbus-run-session."""
+import subprocess
+
+
+def end_bus_processes(processes):
+    """Ends each of `processes` in turn. A process whose input
+    is a pipe is asked by closing it: dbus-run-session ends its bus when its
+    command ends, where a signal to it would leave the bus running, and the
+    accessibility bus a program started on it, after the test."""
+    for process in processes:
+        if process.stdin and not process.stdin.closed:
+            process.stdin.close()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                pass
+        if process.poll() is None:
+            process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        if process.stdout:
+            process.stdout.close()
