@@ -1,0 +1,36 @@
+#pragma once
+// The code host the installer tests publish releases on: nginx over TLS
+// (its certificate names "localhost", trusted through SSL_CERT_FILE) with
+// its access log, a loopback server for files that must be cut, and a
+// signer with throw-away keys ("publisher", whose block the tests' key
+// folder holds for each list, and "stranger"). The test-release switches
+// are read once per process, so the program's main sets them before any
+// test runs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/http_server.h"
+#include "testing/nginx_server.h"
+
+namespace harvel::tools {
+
+extern harvel::testing::NginxServer* code_host_nginx;
+extern std::filesystem::path nginx_root;
+extern harvel::testing::HttpServer* code_host;
+
+// A detached signature of `list` by `who` ("publisher" or "stranger").
+void sign_file(const std::string& who, const std::filesystem::path& list, const std::filesystem::path& signature);
+
+// The release answer's entry of one file.
+std::string asset_entry(const std::string& name, const std::string& address);
+
+// The paths (with their queries) nginx answered after the first `seen`
+// entries of its log.
+std::vector<std::string> nginx_paths_since(std::size_t seen);
+
+// A program of Debian's package when it is installed, else `fallback`.
+std::string program_copy(const std::filesystem::path& program, const std::string& fallback);
+
+}  // namespace harvel::tools
