@@ -7,6 +7,7 @@
 
 #include "platform/programs/child_program.h"
 #include "testing/temp_folder.h"
+#include "tools/fetch.h"
 
 namespace harvel::tools {
 
@@ -42,6 +43,27 @@ void sign_file(const std::string& who, const std::filesystem::path& list, const 
 
 std::string asset_entry(const std::string& name, const std::string& address) {
     return R"({"name": ")" + name + R"(", "browser_download_url": ")" + address + R"("})";
+}
+
+std::string publish_tagged_release(const TaggedRelease& release) {
+    static int published = 0;
+    const std::string files = "/release-files/" + std::to_string(++published) + "/";
+    const std::filesystem::path here = nginx_root / files.substr(1);
+    std::filesystem::create_directories(here);
+    const std::string signature = release.list + ".sig";
+    harvel::testing::write_file(here / release.list,
+                                sha256_hex(sha256_bytes(release.bytes)) + "  " + release.asset + "\n");
+    sign_file(release.signer, here / release.list, here / signature);
+    harvel::testing::write_file(here / release.asset, release.bytes);
+    std::string assets;
+    for (const std::string* name : {&release.list, &signature, &release.asset}) {
+        if (!assets.empty()) assets += ", ";
+        assets += asset_entry(*name, code_host_nginx->https_url(files + *name));
+    }
+    const std::filesystem::path answer = nginx_root / release.answer_path.substr(1);
+    std::filesystem::create_directories(answer.parent_path());
+    harvel::testing::write_file(answer, R"({"tag_name": ")" + release.tag + R"(", "assets": [)" + assets + "]}");
+    return files;
 }
 
 std::vector<std::string> nginx_paths_since(std::size_t seen) {

@@ -30,6 +30,22 @@ std::string asset_entry(const std::string& name, const std::string& address);
 // entries of its log.
 std::vector<std::string> nginx_paths_since(std::size_t seen);
 
+// A tagged release as its publisher puts it up: the program, a checksum
+// list naming it, signed by `signer`, and the latest-release answer at
+// `answer_path` listing the three.
+struct TaggedRelease {
+    std::string answer_path;  // "/repos/yt-dlp/yt-dlp/releases/latest"
+    std::string tag;
+    std::string list;  // "SHA2-256SUMS"; its signature is the list's name and ".sig"
+    std::string asset;
+    std::string bytes;
+    std::string signer = "publisher";
+};
+
+// Each release's files go to a folder of their own; gives its address
+// path, "/release-files/N/".
+std::string publish_tagged_release(const TaggedRelease& release);
+
 // A program of Debian's package when it is installed, else `fallback`.
 std::string program_copy(const std::filesystem::path& program, const std::string& fallback);
 

@@ -38,24 +38,12 @@ class GalleryDlInstall : public ::testing::Test {
     fs::path folder() const { return tool_folder(tools(), Tool::GalleryDl); }
 
     // Publishes a release of `tag` whose program holds `bytes`, its list
-    // signed by `who`.
-    void publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher") {
-        const std::string files = "/gallery-files/" + std::to_string(++published_) + "/";
-        const fs::path here = nginx_root / files.substr(1);
-        fs::create_directories(here);
-        harvel::testing::write_file(here / "SHA256SUMS",
-                                    sha256_hex(sha256_bytes(bytes)) + "  " + std::string(gallery_asset) + "\n");
-        sign_file(who, here / "SHA256SUMS", here / "SHA256SUMS.sig");
-        harvel::testing::write_file(here / gallery_asset, bytes);
-        std::string assets;
-        for (const std::string& name : {std::string("SHA256SUMS"), std::string("SHA256SUMS.sig"), std::string(gallery_asset)}) {
-            if (!assets.empty()) assets += ", ";
-            assets += asset_entry(name, code_host_nginx->https_url(files + name));
-        }
-        const fs::path answer = nginx_root / gallery_release_path.substr(1);
-        fs::create_directories(answer.parent_path());
-        harvel::testing::write_file(answer, R"({"tag_name": ")" + tag + R"(", "assets": [)" + assets + "]}");
+    // signed by `who`; gives the files' address path.
+    std::string publish(const std::string& tag, const std::string& bytes, const std::string& who = "publisher") {
+        const std::string files = publish_tagged_release({std::string(gallery_release_path), tag, "SHA256SUMS",
+                                                          std::string(gallery_asset), bytes, who});
         seen_ = code_host_nginx->access_log().size();
+        return files;
     }
 
     std::vector<std::string> asked() const { return nginx_paths_since(seen_); }
@@ -81,11 +69,10 @@ class GalleryDlInstall : public ::testing::Test {
 
     harvel::testing::TempFolder data_;
     std::size_t seen_ = 0;
-    int published_ = 0;
 };
 
 TEST_F(GalleryDlInstall, TheAuthorsProgramIsPlacedRunningAndThenCurrent) {
-    publish("vv1.29.0", gallery_program());
+    const std::string files = publish("vv1.29.0", gallery_program());
     const auto installed = install();
     ASSERT_TRUE(installed) << installed.error().text();
     const fs::path program = folder() / "1.29.0" / "gallery-dl";
@@ -100,13 +87,13 @@ TEST_F(GalleryDlInstall, TheAuthorsProgramIsPlacedRunningAndThenCurrent) {
     const auto origin = harvel::testing::program_output(
         {"getfattr", "--absolute-names", "--only-values", "-n", "user.xdg.origin.url", program.string()});
     ASSERT_TRUE(origin);
-    EXPECT_EQ(origin->output, code_host_nginx->https_url("/gallery-files/1/gallery-dl.bin"));
+    EXPECT_EQ(origin->output, code_host_nginx->https_url(files + "gallery-dl.bin"));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder())) names.push_back(entry.path().filename().string());
     std::ranges::sort(names);
     EXPECT_EQ(names, (std::vector<std::string>{".lock", "1.29.0", "current.json"}));
-    EXPECT_EQ(asked(), (std::vector<std::string>{std::string(gallery_release_path), "/gallery-files/1/SHA256SUMS",
-                                                 "/gallery-files/1/SHA256SUMS.sig", "/gallery-files/1/gallery-dl.bin"}));
+    EXPECT_EQ(asked(), (std::vector<std::string>{std::string(gallery_release_path), files + "SHA256SUMS",
+                                                 files + "SHA256SUMS.sig", files + "gallery-dl.bin"}));
 
     publish("v1.29.0", gallery_program() + "# again\n");
     EXPECT_EQ(install().value(), installed.value());
@@ -134,8 +121,8 @@ TEST_F(GalleryDlInstall, AListSignedByAnotherKeyFetchesNoProgram) {
 }
 
 TEST_F(GalleryDlInstall, AProgramChangedAfterSigningLeavesNothing) {
-    publish("v1.29.0", gallery_program());
-    harvel::testing::write_file(nginx_root / "gallery-files/1/gallery-dl.bin", gallery_program() + "# changed\n");
+    const std::string files = publish("v1.29.0", gallery_program());
+    harvel::testing::write_file(nginx_root / (files.substr(1) + "gallery-dl.bin"), gallery_program() + "# changed\n");
     const auto refused = install();
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text(), "the downloaded program doesn't match its signed checksum");
