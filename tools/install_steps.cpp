@@ -34,17 +34,24 @@ std::unexpected<InstallError> install_io_error(std::error_code code) {
     return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(code)}});
 }
 
-asio::awaitable<std::expected<FetchedRelease, InstallError>> fetch_latest_release(engine::DownloadOptions options,
-                                                                                std::string configured) {
+asio::awaitable<std::expected<ReleaseAnswer, InstallError>> fetch_release_answer(engine::DownloadOptions options,
+                                                                               std::string configured) {
     const auto address = release_address(configured, test_release_address());
     if (!address) co_return std::unexpected(address.error());
     auto client = co_await tool_client(options, *address);
     if (!client) co_return std::unexpected(client.error());
-    const auto answer = co_await fetch_bytes(options, *client, *address);
+    auto answer = co_await fetch_bytes(options, *client, *address);
     if (!answer) co_return std::unexpected(answer.error());
-    auto release = read_release(*answer);
+    co_return ReleaseAnswer{std::move(*client), std::move(*answer)};
+}
+
+asio::awaitable<std::expected<FetchedRelease, InstallError>> fetch_latest_release(engine::DownloadOptions options,
+                                                                                std::string configured) {
+    auto answer = co_await fetch_release_answer(std::move(options), std::move(configured));
+    if (!answer) co_return std::unexpected(answer.error());
+    auto release = read_release(answer->body);
     if (!release) co_return std::unexpected(InstallError{InstallError::BadRelease{release.error()}});
-    co_return FetchedRelease{std::move(*client), std::move(*release)};
+    co_return FetchedRelease{std::move(answer->client), std::move(*release)};
 }
 
 asio::awaitable<std::expected<Sha256, InstallError>> signed_checksum(engine::DownloadOptions options,

@@ -25,8 +25,17 @@ namespace harvel::tools {
 std::unexpected<InstallError> install_missing(std::string what);
 std::unexpected<InstallError> install_io_error(std::error_code code);
 
-// The client every request of one install goes through, and the release
-// it read from `configured` (moved to the test releases' host when set).
+// The client every request of one install goes through, and the answer
+// of the release address `configured` (moved to the test releases' host
+// when set).
+struct ReleaseAnswer {
+    engine::PlainClient client;
+    std::string body;
+};
+asio::awaitable<std::expected<ReleaseAnswer, InstallError>> fetch_release_answer(engine::DownloadOptions options,
+                                                                               std::string configured);
+
+// The same answer read as a tagged release.
 struct FetchedRelease {
     engine::PlainClient client;
     Release release;
