@@ -21,7 +21,8 @@ std::filesystem::path signer_home;
 const std::string signer = std::string(HARVEL_TEST_DATA) + "/release_signer.sh";
 
 void run_signer(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"/bin/sh", signer});
+    // The system's PATH whatever a test set: gpg and the shell's tools.
+    arguments.insert(arguments.begin(), {"/usr/bin/env", "PATH=/usr/bin:/bin", "/bin/sh", signer});
     const auto ran = platform::run_program(arguments, platform::ProgramLookup::exact);
     ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
 }
@@ -54,11 +55,18 @@ std::string publish_tagged_release(const TaggedRelease& release) {
     harvel::testing::write_file(here / release.list,
                                 sha256_hex(sha256_bytes(release.bytes)) + "  " + release.asset + "\n");
     sign_file(release.signer, here / release.list, here / signature);
-    harvel::testing::write_file(here / release.asset, release.bytes);
     std::string assets;
-    for (const std::string* name : {&release.list, &signature, &release.asset}) {
+    for (const std::string* name : {&release.list, &signature}) {
         if (!assets.empty()) assets += ", ";
         assets += asset_entry(*name, code_host_nginx->https_url(files + *name));
+    }
+    if (release.asset_rate != 0) {
+        code_host->put(files + release.asset, harvel::testing::Body::bytes(release.bytes));
+        code_host->set_route(files + release.asset, harvel::testing::RouteOptions{.rate = release.asset_rate});
+        assets += ", " + asset_entry(release.asset, code_host->url(files + release.asset));
+    } else {
+        harvel::testing::write_file(here / release.asset, release.bytes);
+        assets += ", " + asset_entry(release.asset, code_host_nginx->https_url(files + release.asset));
     }
     const std::filesystem::path answer = nginx_root / release.answer_path.substr(1);
     std::filesystem::create_directories(answer.parent_path());

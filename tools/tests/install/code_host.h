@@ -7,6 +7,7 @@
 // are read once per process, so the program's main sets them before any
 // test runs.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct TaggedRelease {
     std::string asset;
     std::string bytes;
     std::string signer = "publisher";
+    // When set, the program is served by the loopback server at this many
+    // bytes a second, so that a download can be watched.
+    std::uint64_t asset_rate = 0;
 };
 
 // Each release's files go to a folder of their own; gives its address
