@@ -106,7 +106,7 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ffmpeg_from(
 
     const fs::path folder = tool_folder(tools, Tool::Ffmpeg);
     if (auto made = make_private_folders(folder)) co_return install_io_error(made);
-    auto lock = ToolFolderLock::take(folder);
+    auto lock = co_await await_tool_folder_lock(folder);
     if (!lock) co_return std::unexpected(lock.error());
     // An install that held the lock before this one may have placed it.
     if (auto own = current_ffmpeg(tools, chosen->version)) co_return std::move(*own);

@@ -1,6 +1,11 @@
 #include "tools/install_steps.h"
 
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +17,10 @@ namespace harvel::tools {
 namespace {
 
 namespace fs = std::filesystem;
+
+// How often a waiting install looks at the lock again: installs last
+// seconds, so a tenth of one is never noticed.
+constexpr std::chrono::milliseconds lock_poll{100};
 
 std::expected<std::string, InstallError> take_file(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -67,6 +76,17 @@ asio::awaitable<std::expected<Sha256, InstallError>> signed_checksum(engine::Dow
     const auto expected = checksum_for(*list, asset);
     if (!expected) co_return install_missing("checksum for " + asset);
     co_return *expected;
+}
+
+asio::awaitable<std::expected<ToolFolderLock, InstallError>> await_tool_folder_lock(fs::path folder) {
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    for (;;) {
+        auto taken = ToolFolderLock::try_take(folder);
+        if (!taken) co_return std::unexpected(taken.error());
+        if (*taken) co_return std::move(**taken);
+        timer.expires_after(lock_poll);
+        co_await timer.async_wait(asio::use_awaitable);
+    }
 }
 
 asio::awaitable<std::expected<std::string, InstallError>> download_release_bytes(

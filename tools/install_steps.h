@@ -16,6 +16,7 @@
 #include "engine/request/plain_client.h"
 #include "tools/fetch.h"
 #include "tools/install_error.h"
+#include "tools/own_copy.h"
 #include "tools/release_download.h"
 #include "tools/release_fetch.h"
 #include "tools/releases.h"
@@ -57,6 +58,10 @@ struct SignedList {
 asio::awaitable<std::expected<Sha256, InstallError>> signed_checksum(engine::DownloadOptions options,
                                                                    const FetchedRelease& fetched, SignedList names,
                                                                    std::string asset);
+
+// The tool folder's lock, waited for on the runtime's timer so that an
+// install waiting for another never holds a worker thread.
+asio::awaitable<std::expected<ToolFolderLock, InstallError>> await_tool_folder_lock(std::filesystem::path folder);
 
 // download_release_file, then the file read whole and removed (a file that
 // cannot be read stays) and its bytes hashed again: BadChecksum when they

@@ -9,7 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "engine/tests/rig/dns.h"
 #include "testing/program_output.h"
@@ -98,6 +105,32 @@ TEST_F(GalleryDlInstall, TheAuthorsProgramIsPlacedRunningAndThenCurrent) {
     publish("v1.29.0", gallery_program() + "# again\n");
     EXPECT_EQ(install().value(), installed.value());
     EXPECT_EQ(asked(), std::vector<std::string>{std::string(gallery_release_path)});
+}
+
+TEST_F(GalleryDlInstall, TwoInstallsOnOneThreadBothEndAfterOneDownload) {
+    publish("v1.29.0", gallery_program());
+    // One thread: an install waiting for the other's lock must not hold it.
+    asio::io_context context;
+    ReleaseSource source{"https://code-host.invalid" + std::string(gallery_release_path), std::string(gallery_asset)};
+    auto first = asio::co_spawn(
+        context, install_gallery_dl_from(tools(), source, test::one_connection_options(), std::nullopt),
+        asio::use_future);
+    auto second = asio::co_spawn(
+        context, install_gallery_dl_from(tools(), source, test::one_connection_options(), std::nullopt),
+        asio::use_future);
+    std::thread runner([&context] { context.run(); });
+    const bool ended = first.wait_for(std::chrono::minutes(2)) == std::future_status::ready &&
+                       second.wait_for(std::chrono::minutes(2)) == std::future_status::ready;
+    if (!ended) context.stop();
+    runner.join();
+    ASSERT_TRUE(ended);
+    const auto one = first.get();
+    const auto two = second.get();
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(*one, *two);
+    std::size_t downloads = 0;
+    for (const auto& path : asked()) downloads += path.ends_with(gallery_asset) ? 1 : 0;
+    EXPECT_EQ(downloads, 1u);
 }
 
 TEST_F(GalleryDlInstall, ATagThatCannotNameAFolderWritesNothing) {
