@@ -13,6 +13,10 @@ namespace {
 
 asio::awaitable<void> helpers_install_task(std::filesystem::path tools, engine::DownloadOptions options,
                                            std::vector<tools::Tool> missing, std::shared_ptr<HelpersRun> run,
+                                           tools::TransferProgress progress, WakeFunction wake);
+
+asio::awaitable<void> helpers_install_task(std::filesystem::path tools, engine::DownloadOptions options,
+                                           std::vector<tools::Tool> missing, std::shared_ptr<HelpersRun> run,
                                            tools::TransferProgress progress, WakeFunction wake) {
     for (std::size_t i = 0; i < missing.size(); ++i) {
         const std::string name(tools::tool_name(missing[i]));
@@ -47,7 +51,24 @@ asio::awaitable<void> helpers_install_task(std::filesystem::path tools, engine::
     wake();
 }
 
+asio::awaitable<void> missing_helpers_task(std::filesystem::path tools, engine::DownloadOptions options,
+                                           std::shared_ptr<HelpersRun> run, tools::TransferProgress progress,
+                                           WakeFunction wake) {
+    auto missing = missing_helpers(tools);
+    co_await helpers_install_task(std::move(tools), std::move(options), std::move(missing), std::move(run),
+                                  std::move(progress), std::move(wake));
+}
+
 }  // namespace
+
+void start_missing_helpers_install(const asio::any_io_executor& runtime, std::filesystem::path tools,
+                                   engine::DownloadOptions options, std::shared_ptr<HelpersRun> run,
+                                   tools::TransferProgress progress, WakeFunction wake) {
+    asio::co_spawn(runtime,
+                   missing_helpers_task(std::move(tools), std::move(options), std::move(run), std::move(progress),
+                                        std::move(wake)),
+                   asio::detached);
+}
 
 std::vector<tools::Tool> missing_helpers(const std::filesystem::path& tools) {
     std::vector<tools::Tool> missing;

@@ -69,4 +69,10 @@ void start_helpers_install(const asio::any_io_executor& runtime, std::filesystem
                            engine::DownloadOptions options, std::vector<tools::Tool> missing,
                            std::shared_ptr<HelpersRun> run, tools::TransferProgress progress, WakeFunction wake);
 
+// The same for what `missing_helpers` finds, looked for by the job itself
+// so that the window thread reads no tool files.
+void start_missing_helpers_install(const asio::any_io_executor& runtime, std::filesystem::path tools,
+                                   engine::DownloadOptions options, std::shared_ptr<HelpersRun> run,
+                                   tools::TransferProgress progress, WakeFunction wake);
+
 }  // namespace harvel::app
