@@ -4,6 +4,7 @@
 #include "cli/automation_commands.h"
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
+#include "cli/tool_install_commands.h"
 #include "cli/torrent_commands.h"
 
 namespace harvel::cli {
@@ -23,7 +24,10 @@ CommandTable built_commands() {
         .on<CliCommand::Api>(run_api)
         .on<CliCommand::TorrentCreate>(run_torrent_create)
         .on<CliCommand::TorrentInfo>(run_torrent_info)
-        .on<CliCommand::TorrentGet>(run_torrent_get);
+        .on<CliCommand::TorrentGet>(run_torrent_get)
+        .on<CliCommand::InstallYtdlp>(run_install_ytdlp)
+        .on<CliCommand::InstallFfmpeg>(run_install_ffmpeg)
+        .on<CliCommand::InstallGalleryDl>(run_install_gallery_dl);
     return table;
 }
 

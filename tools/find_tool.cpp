@@ -1,6 +1,7 @@
 #include "tools/find_tool.h"
 
 #include "tools/choose_program.h"
+#include "tools/gallery/gallery_versions.h"
 #include "tools/own_copy.h"
 #include "tools/proc/tool_search.h"
 #include "tools/programs.h"
@@ -22,6 +23,13 @@ std::optional<Installed> find_ffmpeg(const std::filesystem::path& tools) {
     if (auto chosen = installed_program(tools, Tool::Ffmpeg)) return chosen;
     if (auto own = installed_ffmpeg(tools)) return own;
     return find_on_path(tool_name(Tool::Ffmpeg));
+}
+
+std::optional<Installed> find_gallery_dl(const std::filesystem::path& tools) {
+    if (auto chosen = installed_program(tools, Tool::GalleryDl); chosen && !gallery_dl_below_floor(chosen->version))
+        return chosen;
+    if (auto own = installed_gallery_dl(tools)) return own;
+    return find_on_path(tool_name(Tool::GalleryDl));
 }
 
 std::optional<Installed> outdated_gallery_dl(const std::filesystem::path& tools) {

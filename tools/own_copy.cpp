@@ -65,17 +65,29 @@ void prune(const fs::path& tool_folder, const std::vector<std::string>& keep) {
 
 }  // namespace
 
-std::expected<ToolFolderLock, InstallError> ToolFolderLock::take(const fs::path& tool_folder) {
+std::expected<std::optional<ToolFolderLock>, InstallError> ToolFolderLock::lock_with(const fs::path& tool_folder,
+                                                                                     int how) {
     if (auto made = make_private_folders(tool_folder)) return std::unexpected(io_error(made));
     const int fd = ::open((tool_folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return std::unexpected(io_error({errno, std::generic_category()}));
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, how) != 0) {
         if (errno == EINTR) continue;
         const int code = errno;
         ::close(fd);
+        if (code == EWOULDBLOCK) return std::optional<ToolFolderLock>();
         return std::unexpected(io_error({code, std::generic_category()}));
     }
-    return ToolFolderLock(fd);
+    return std::optional<ToolFolderLock>(ToolFolderLock(fd));
+}
+
+std::expected<ToolFolderLock, InstallError> ToolFolderLock::take(const fs::path& tool_folder) {
+    auto taken = lock_with(tool_folder, LOCK_EX);
+    if (!taken) return std::unexpected(taken.error());
+    return std::move(**taken);
+}
+
+std::expected<std::optional<ToolFolderLock>, InstallError> ToolFolderLock::try_take(const fs::path& tool_folder) {
+    return lock_with(tool_folder, LOCK_EX | LOCK_NB);
 }
 
 ToolFolderLock::ToolFolderLock(ToolFolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

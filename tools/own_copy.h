@@ -20,12 +20,16 @@ namespace harvel::tools {
 class ToolFolderLock {
 public:
     static std::expected<ToolFolderLock, InstallError> take(const std::filesystem::path& tool_folder);
+    // None while another holder has it.
+    static std::expected<std::optional<ToolFolderLock>, InstallError> try_take(const std::filesystem::path& tool_folder);
     ToolFolderLock(ToolFolderLock&& other) noexcept;
     ToolFolderLock& operator=(ToolFolderLock&&) = delete;
     ~ToolFolderLock();
 
 private:
     explicit ToolFolderLock(int fd) : fd_(fd) {}
+    static std::expected<std::optional<ToolFolderLock>, InstallError> lock_with(const std::filesystem::path& tool_folder,
+                                                                                int how);
     int fd_ = -1;
 };
 

@@ -53,8 +53,8 @@ std::optional<float> TransferProgress::fraction() const {
     return static_cast<float>(static_cast<double>(done->load()) / static_cast<double>(size));
 }
 
-std::string release_file_name(std::string_view tool, const Sha256& expected) {
-    return std::string(tool) + "-" + sha256_hex(expected).substr(0, 16) + ".download";
+std::string release_file_name(std::string_view tool, const Sha256& expected, std::string_view ending) {
+    return std::string(tool) + "-" + sha256_hex(expected).substr(0, 16) + std::string(ending);
 }
 
 asio::awaitable<std::expected<void, InstallError>> download_release_file(

@@ -29,9 +29,9 @@ struct TransferProgress {
     std::optional<float> fraction() const;
 };
 
-// "{tool}-{the first 8 bytes of the digest in hex}.download": a new release
-// never resumes into an old one's part file.
-std::string release_file_name(std::string_view tool, const Sha256& expected);
+// "{tool}-{the first 8 bytes of the digest in hex}.download" (or another
+// ending): a new release never resumes into an old one's part file.
+std::string release_file_name(std::string_view tool, const Sha256& expected, std::string_view ending = ".download");
 
 asio::awaitable<std::expected<void, InstallError>> download_release_file(
     std::string_view address, std::filesystem::path destination, Sha256 expected, engine::DownloadOptions options,

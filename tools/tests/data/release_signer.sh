@@ -2,7 +2,8 @@
 # Signs the installer tests' checksum lists as a publisher would, with
 # throw-away keys in a private GNUPGHOME:
 #   release_signer.sh keys HOME KEYS     makes "publisher" and "stranger",
-#                                        publisher's block in KEYS/ytdlp.asc and release.asc
+#                                        publisher's block in KEYS/ytdlp.asc,
+#                                        gallery-dl.asc and release.asc
 #   release_signer.sh sign HOME WHO FILE OUT   a detached signature by WHO
 set -eu
 mode=$1 home=$2
@@ -16,6 +17,7 @@ keys)
     mkdir -p "$3"
     gpg_batch --armor --export publisher@releases.test > "$3/ytdlp.asc"
     cp "$3/ytdlp.asc" "$3/release.asc"
+    cp "$3/ytdlp.asc" "$3/gallery-dl.asc"
     ;;
 sign)
     gpg_batch --local-user "$3@releases.test" --detach-sign --output "$5" "$4"

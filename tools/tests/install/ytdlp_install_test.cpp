@@ -2,8 +2,7 @@
 // release answer, a checksum list signed with a throw-away key
 // (QRV_TEST_KEYS, honoured while QRV_TEST_RELEASES names this computer) and
 // the build, a copy of Debian's yt-dlp so that the installed program runs.
-// Each case is checked on nginx's access log as well as on the outcome. The switches are read
-// once per process, so this program sets them before any test runs.
+// Each case is checked on nginx's access log as well as on the outcome.
 
 #include <sys/stat.h>
 
@@ -23,6 +22,7 @@
 #include "tools/proc/run_tool.h"
 #include "tools/proc/tool_arguments.h"
 #include "tools/programs.h"
+#include "tools/tests/install/code_host.h"
 #include "tools/tests/release_test_support.h"
 #include "tools/tools_folder.h"
 #include "tools/ytdlp_install.h"
@@ -36,27 +36,10 @@ using harvel::testing::HttpServer;
 using harvel::testing::RouteOptions;
 using namespace std::chrono_literals;
 
-// The code host is nginx over TLS (its certificate names "localhost",
-// trusted through SSL_CERT_FILE); the loopback server serves a build that
-// must be cut.
-harvel::testing::NginxServer* code_host_nginx = nullptr;
-fs::path nginx_root;
-HttpServer* code_host = nullptr;
-fs::path signer_home;
-const std::string signer = std::string(HARVEL_TEST_DATA) + "/release_signer.sh";
 constexpr std::string_view release_path = "/repos/yt-dlp/yt-dlp/releases/latest";
 
-void run_signer(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"/bin/sh", signer});
-    const auto ran = platform::run_program(arguments, platform::ProgramLookup::exact);
-    ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
-}
-
 // A single-file program that answers "--version" as Debian's yt-dlp does.
-std::string program_bytes() {
-    if (auto debian = harvel::testing::read_file("/usr/bin/yt-dlp"); !debian.empty()) return debian;
-    return "#!/bin/sh\necho 2023.03.04\n";
-}
+std::string program_bytes() { return program_copy("/usr/bin/yt-dlp", "#!/bin/sh\necho 2023.03.04\n"); }
 
 engine::DownloadOptions options() { return test::one_connection_options(); }
 
@@ -76,20 +59,20 @@ class YtDlpInstall : public ::testing::Test {
         const std::string list = listed ? sha256_hex(sha256_bytes(bytes)) + "  " + asset_ + "\n" : "00  other\n";
         const fs::path list_file = nginx_root / tag / "SHA2-256SUMS";
         harvel::testing::write_file(list_file, list);
-        std::string assets = entry("SHA2-256SUMS", code_host_nginx->https_url(files + "SHA2-256SUMS"));
+        std::string assets = asset_entry("SHA2-256SUMS", code_host_nginx->https_url(files + "SHA2-256SUMS"));
         const fs::path signature = nginx_root / tag / "SHA2-256SUMS.sig";
         std::error_code ignored;
         fs::remove(signature, ignored);
         if (sign) {
-            run_signer({"sign", signer_home.string(), who, list_file.string(), signature.string()});
-            assets += ", " + entry("SHA2-256SUMS.sig", code_host_nginx->https_url(files + "SHA2-256SUMS.sig"));
+            sign_file(who, list_file, signature);
+            assets += ", " + asset_entry("SHA2-256SUMS.sig", code_host_nginx->https_url(files + "SHA2-256SUMS.sig"));
         }
         if (build_on_loopback_) {
             code_host->put(files + asset_, Body::bytes(bytes));
-            assets += ", " + entry(asset_, code_host->url(files + asset_));
+            assets += ", " + asset_entry(asset_, code_host->url(files + asset_));
         } else {
             harvel::testing::write_file(nginx_root / tag / asset_, bytes);
-            assets += ", " + entry(asset_, code_host_nginx->https_url(files + asset_));
+            assets += ", " + asset_entry(asset_, code_host_nginx->https_url(files + asset_));
         }
         fs::create_directories((nginx_root / release_path.substr(1)).parent_path());
         harvel::testing::write_file(nginx_root / release_path.substr(1),
@@ -98,20 +81,10 @@ class YtDlpInstall : public ::testing::Test {
         seen_requests_ = code_host->requests().size();
     }
 
-    static std::string entry(const std::string& name, const std::string& address) {
-        return R"({"name": ")" + name + R"(", "browser_download_url": ")" + address + R"("})";
-    }
-
     // The paths asked for since the last publish, of nginx, then of the
     // loopback server.
     std::vector<std::string> asked() const {
-        std::vector<std::string> paths;
-        const auto log = code_host_nginx->access_log();
-        for (std::size_t i = seen_log_; i < log.size(); ++i) {
-            const std::string& line = log[i].request;
-            const auto first = line.find(' ');
-            paths.push_back(line.substr(first + 1, line.rfind(' ') - first - 1));
-        }
+        std::vector<std::string> paths = nginx_paths_since(seen_log_);
         const auto requests = code_host->requests();
         for (std::size_t i = seen_requests_; i < requests.size(); ++i) paths.push_back(requests[i].head.target);
         return paths;
@@ -276,39 +249,6 @@ TEST_F(YtDlpInstall, AOneFolderBuildIsUnpackedAndADamagedCopyReplaced) {
     EXPECT_TRUE(asked_for_build());
 }
 
-class CodeHost : public ::testing::Environment {
-  public:
-    explicit CodeHost(fs::path keys) : keys_(std::move(keys)) {}
-    void SetUp() override { run_signer({"keys", signer_home.string(), keys_.string()}); }
-
-  private:
-    fs::path keys_;
-};
-
 }  // namespace
 }  // namespace harvel::tools
 
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    auto server = harvel::testing::HttpServer::start();
-    if (!server) return 1;
-    harvel::tools::code_host = server->get();
-    harvel::testing::TempFolder keys;
-    harvel::tools::nginx_root = keys.path() / "www";
-    std::filesystem::create_directories(harvel::tools::nginx_root);
-    harvel::testing::NginxOptions logged;
-    logged.access_log = true;
-    auto nginx = harvel::testing::NginxServer::start(harvel::tools::nginx_root, logged);
-    if (!nginx) {
-        std::fprintf(stderr, "%s\n", nginx.error().c_str());
-        return 1;
-    }
-    harvel::tools::code_host_nginx = nginx->get();
-    const auto roots = keys.write("roots.pem", (*nginx)->ca_pem());
-    ::setenv("SSL_CERT_FILE", roots.c_str(), 1);
-    harvel::tools::signer_home = keys.path() / "gnupg";
-    ::setenv("QRV_TEST_RELEASES", (*nginx)->https_url("/").c_str(), 1);
-    ::setenv("QRV_TEST_KEYS", (keys.path() / "keys").c_str(), 1);
-    ::testing::AddGlobalTestEnvironment(new harvel::tools::CodeHost(keys.path() / "keys"));
-    return RUN_ALL_TESTS();
-}

@@ -1,0 +1,113 @@
+#include "app/media/helpers/helpers_page.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <asio/post.hpp>
+
+#include "app/errors/error_sentences.h"
+#include "engine/async/blocking_pool.h"
+#include "i18n/bidi.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "model/network/shared_network.h"
+#include "tools/choose_program.h"
+#include "tools/find_tool.h"
+#include "tools/gallery/gallery_versions.h"
+#include "tools/programs.h"
+#include "tools/release_addresses.h"
+
+namespace harvel::app::media {
+namespace {
+
+std::size_t slot_of(tools::Tool tool) { return static_cast<std::size_t>(tool); }
+
+bool is_job_for(const std::optional<HelperJob>& job, tools::Tool tool) { return job && job->tool == tool; }
+
+bool is_program_file(const std::filesystem::path& path) {
+    struct stat facts {};
+    return path.is_absolute() && ::stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+void take_job(HelpersPage& page, std::optional<HelperJob>& job) {
+    if (!job) return;
+    auto outcome = job->slot->take();
+    if (!outcome) return;
+    page.last_error = std::move(outcome->problem);
+    job.reset();
+    refresh_helpers(page);
+}
+
+}  // namespace
+
+void refresh_helpers(HelpersPage& page) {
+    if (!page.tools) return;
+    page.found = {tools::find_ytdlp(*page.tools), tools::find_ffmpeg(*page.tools), tools::find_gallery_dl(*page.tools)};
+    for (const tools::Tool tool : tools::all_tools) page.user[slot_of(tool)] = tools::installed_program(*page.tools, tool);
+}
+
+std::string helper_status_text(const HelpersPage& page, tools::Tool tool) {
+    if (is_job_for(page.download, tool)) return i18n::tr("Downloading Harvel's own copy...");
+    if (is_job_for(page.check, tool)) return i18n::tr("Checking the program...");
+    const auto& user = page.user[slot_of(tool)];
+    if (tool == tools::Tool::GalleryDl && user && tools::gallery_dl_below_floor(user->version))
+        return i18n::format_named(i18n::tr("Your own program ({version}) is too old: Harvel needs {oldest} or newer"),
+                                  {{"version", user->version}, {"oldest", tools::gallery_dl_floor}});
+    const auto& found = page.found[slot_of(tool)];
+    if (!found) return i18n::tr("Not installed yet");
+    const std::string path = i18n::isolate_ltr(found->exe.string());
+    if (user)
+        return i18n::format_named(i18n::tr("Your own program: {path} ({version})"),
+                                  {{"path", path}, {"version", user->version}});
+    if (tools::is_system_setting(*found))
+        return i18n::format_named(i18n::tr("Your system's: {path}"), {{"path", path}});
+    return i18n::format_named(i18n::tr("Harvel's own copy, version {version}"), {{"version", found->version}});
+}
+
+bool can_pick_program(const HelpersPage& page) { return page.idle(); }
+
+bool can_use_own_copy(const HelpersPage& page, tools::Tool tool) {
+    if (!page.idle()) return false;
+    if (tool == tools::Tool::Ffmpeg && tools::built_ffmpeg_source().arch.empty()) return false;
+    const auto& found = page.found[slot_of(tool)];
+    return page.user[slot_of(tool)] || (found && tools::is_system_setting(*found));
+}
+
+void take_finished_jobs(HelpersPage& page) {
+    take_job(page, page.check);
+    take_job(page, page.download);
+}
+
+void start_program_check(HelpersPage& page, tools::Tool tool, const std::filesystem::path& picked, WakeFunction wake) {
+    if (!page.tools) return;
+    page.last_error.reset();
+    if (!is_program_file(picked)) {
+        page.last_error = i18n::tr("the file isn't a program");
+        return;
+    }
+    auto slot = ResultSlot<HelperRowOutcome>::make_empty();
+    page.check = HelperJob{tool, slot};
+    asio::post(engine::blocking_pool(), [tools = *page.tools, tool, picked, slot, wake = std::move(wake)] {
+        const auto recorded = tools::set_program(tools, tool, picked);
+        HelperRowOutcome outcome;
+        if (!recorded) outcome.problem = errors::tool_error_text(recorded.error());
+        slot->fill_and_wake(std::move(outcome), wake);
+    });
+}
+
+void use_own_copy(HelpersPage& page, tools::Tool tool, const asio::any_io_executor& runtime, WakeFunction wake) {
+    if (!page.tools) return;
+    if (page.user[slot_of(tool)]) {
+        const auto forgotten = tools::forget_program(*page.tools, tool);
+        page.last_error = forgotten ? std::nullopt : std::optional(errors::tool_error_text(forgotten.error()));
+        refresh_helpers(page);
+        return;
+    }
+    auto slot = ResultSlot<HelperRowOutcome>::make_empty();
+    page.download = HelperJob{tool, slot};
+    page.last_error.reset();
+    start_helper_row_job(runtime, tool, *page.tools, model::net_config_snapshot(), slot, std::move(wake));
+}
+
+}  // namespace harvel::app::media
