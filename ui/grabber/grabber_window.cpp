@@ -19,6 +19,7 @@
 #include "ui/dialog_tables/rows/grabber_table.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -164,6 +165,7 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
     const float password_left = std::min(text_width(ui, "Password:") + 348, 470.0f);
     const auto password = edit::winui::edit_box_named(ui, design_rect(origin, password_left, 345, box_right, 368),
                                                       package.password, on, true, i18n::tr("Archive password"));
+    memory::ui_access::name_and_automation_id(ui, password.id, i18n::tr("Archive password"), "grabber-password");
 
     const float browse_width = std::max(std::ceil(text_width(ui, "Browse") + 24), 73.0f);
     const float browse_left = box_right - browse_width;

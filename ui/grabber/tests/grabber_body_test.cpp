@@ -14,6 +14,7 @@
 #include "app/grabber/grabber.h"
 #include "memory_support.h"
 #include "ui/grabber/grabber_window.h"
+#include "ui/memory/access/access_bridge.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/paint/painter.h"
@@ -56,6 +57,7 @@ protected:
             engine().set_pixels_per_point(host_ui.window().pixels_per_point);
             engine().begin_frame();
             memory::WidgetUi ui(host_ui, &engine(), &record);
+            window_key = ui.window_key();
             action = grabber_body(grabber, ui, {0, 0});
             ui.finish();
         });
@@ -83,6 +85,7 @@ protected:
     HeadlessWindow window{640, 476};
     app::Grabber grabber{app::GrabberSettings{{}, "/downloads", false, false}};
     GrabberAction action = GrabberAction::KeepOpen;
+    std::uint64_t window_key = 0;
 };
 
 TEST_F(grabber_window, HiddenWebPagesAreNeitherCountedNorChosen) {
@@ -208,6 +211,16 @@ TEST_F(grabber_window, AnEmptyGrabberShowsItsHintAndAMaskedPassword) {
     EXPECT_FALSE(drew_with(record, "hunter2"));
     EXPECT_TRUE(drew_with(record, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022"));
     EXPECT_TRUE(drew_with(record, "Each file's category folder") || !grabber.packages[0].folder.empty());
+
+    // The screen reader's tree names the box and never holds its text.
+    memory::ui_access::set_bridge_active(true);
+    draw();
+    draw();
+    const std::string tree = memory::ui_access::last_tree(window_key).dump();
+    memory::ui_access::set_bridge_active(false);
+    EXPECT_NE(tree.find("edit \"Archive password\""), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("hunter2"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("\"set.part1.rar\""), std::string::npos) << tree;
 }
 
 }  // namespace
