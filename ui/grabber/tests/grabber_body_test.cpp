@@ -168,6 +168,23 @@ TEST_F(grabber_window, CtrlVInTheNameFieldPastesIntoTheField) {
     EXPECT_NE(grabber.source.find("Pasted"), std::string::npos);
 }
 
+TEST_F(grabber_window, TypingStepsThroughTheRowsThatStartWithIt) {
+    grabber.add_links(std::vector{link("https://a.example/alpha.zip"), link("https://a.example/beta.zip"),
+                                  link("https://a.example/bravo.zip")},
+                      "Pasted", nullptr);
+    draw();
+    click(first_row);  // the list has the focus, the package row selected
+    type(U"b");
+    draw();
+    EXPECT_EQ(grabber.table_selected, 2u) << "beta.zip, under the package and alpha.zip";
+    type(U"b");
+    draw();
+    EXPECT_EQ(grabber.table_selected, 3u) << "the same letter again: bravo.zip";
+    type(U"v");
+    draw();
+    EXPECT_EQ(grabber.table_selected, 3u) << "no row starts with the typed text: the choice stays";
+}
+
 TEST_F(grabber_window, EnterNeedsACheckedLinkAndEscapeAlwaysCancels) {
     grabber.add_links(std::vector{link("https://a.example/1.zip")}, "Pasted", nullptr);
     grabber.uncheck_all();
