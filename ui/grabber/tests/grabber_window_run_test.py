@@ -191,6 +191,8 @@ def paste_and_start(display, folder, server):
         program.click(*BROWSE, window=window)
         time.sleep(3)
         program.click(*LIST, window=window)
+        # Slowed down, the downloads are still in the first queue when it is read.
+        server.bytes_per_second = 256
         program.keys("Return", window=window)
         if not program.wait_gone(TITLE):
             return
@@ -202,6 +204,7 @@ def paste_and_start(display, folder, server):
         check("two package numbers", sorted(set(packages)), [1, 2])
         check("one group, the first row's", sorted({item.get("group") for item in items}, key=str), [ids[0]])
         check("the rows are the first queue's", program.list_file()["queues"][0]["items"], ids)
+        server.bytes_per_second = None
         with open(os.path.join(program.data, "downloads.json")) as file:
             check("the password is not in the list file", "pw-secret" in file.read(), False)
         names = [f"file{n}.bin" for n in range(6)]
@@ -212,6 +215,7 @@ def paste_and_start(display, folder, server):
         if not landed:
             check("where the rows went", [item.get("dest") for item in items], places)
     finally:
+        server.bytes_per_second = None
         program.kill(signal.SIGINT)
 
 
