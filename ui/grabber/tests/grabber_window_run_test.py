@@ -37,7 +37,7 @@ from window_session import Session
 HARVEL = sys.argv[1]
 SHOTS = os.environ.get("SHOTS", ".")
 TITLE = "Link grabber"
-SIZE = 4096
+SIZE = 65536  # four of the server's chunks: a slowed download waits after its first
 
 # Points of the window's body (its client area), from its layout.
 LIST = (300, 200)
@@ -192,7 +192,7 @@ def paste_and_start(display, folder, server):
         time.sleep(3)
         program.click(*LIST, window=window)
         # Slowed down, the downloads are still in the first queue when it is read.
-        server.bytes_per_second = 256
+        server.bytes_per_second = 1024
         program.keys("Return", window=window)
         if not program.wait_gone(TITLE):
             return
