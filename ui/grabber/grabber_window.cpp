@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/made/process_values.h"
 #include "engine/naming/unicode_text.h"
-#include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
