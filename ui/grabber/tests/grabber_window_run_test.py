@@ -6,8 +6,9 @@ against a loopback server whose every path serves one small file:
   sent in three parts through the channel, out of order, open the window
   once with the source "Links from the browser";
 - Tasks > Link grabber opens it empty with its hint; six links of two pages
-  copied with xclip and pasted with Ctrl+V come in as two packages, looked
-  up by the server without a key pressed; Escape adds nothing; pasted
+  copied with xclip and pasted with Ctrl+V come in as two packages,
+  "Checking..." while the server waits, then Online with their sizes
+  without a key pressed; Escape adds nothing; pasted
   again, the first package's Save to typed into and then Browse answered by
   a stand-in zenity, its password typed (masked), and Enter (Start): the
   six rows in downloads.json with two package numbers and one group, in
@@ -16,7 +17,7 @@ against a loopback server whose every path serves one small file:
 - with `language` "fa", the example window mirrored.
 
 Leaves grabber-example.png, grabber-browser.png, grabber-empty.png,
-grabber-pasted.png, grabber-package.png and grabber-fa.png in SHOTS (the
+grabber-checking.png, grabber-pasted.png, grabber-package.png and grabber-fa.png in SHOTS (the
 build folder).
 
 Usage: grabber_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
@@ -155,11 +156,17 @@ def paste_and_start(display, folder, server):
         text = ef2([first + f"file{n}.bin" for n in range(3)], first) + \
             ef2([second + f"file{n}.bin" for n in range(3, 6)], second)
         copy(display, text)
+        # The server answers late, so that the window shows the look-ups running.
+        server.answer_delay = 4
         program.click(*LIST, window=window)
         program.keys("ctrl+v", window=window)
+        time.sleep(1.5)
+        shot(program, "grabber-checking.png")
+        server.answer_delay = None
+        # No key is pressed: the statuses come in by the window's own repaints.
         looked_up = wait_for("the six links are looked up", lambda: len({
             path for path in server.paths if "/file" in path}) == 6, seconds=60)
-        time.sleep(2)
+        time.sleep(6)
         shot(program, "grabber-pasted.png")
         if not looked_up:
             return
@@ -215,7 +222,7 @@ def paste_and_start(display, folder, server):
         if not landed:
             check("where the rows went", [item.get("dest") for item in items], places)
     finally:
-        server.bytes_per_second = None
+        server.bytes_per_second = server.answer_delay = None
         program.kill(signal.SIGINT)
 
 
