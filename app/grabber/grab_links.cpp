@@ -46,12 +46,11 @@ void admit(App& app, std::span<const GrabberEntry> links, std::string_view sourc
     open_grabber(app).add_links(links, source, &listed);
 }
 
-// The grabber's window is not in this build: its links are held, and the
-// user is told, as for every other window still missing.
+// The links are in the grabber, whose window shows them; without a window
+// they are only held, and the user is told so.
 void tell_held(App& app, std::size_t count, std::string_view source) {
-    logging::logger("harvel::app")
-        ->warn("link grabber: its window is not in this build: {} links under \"{}\" held", count, source);
-    app.push_notice(i18n::tr("Link grabber"), i18n::tr("This is not available in this build yet"));
+    logging::logger("harvel::app")->info("link grabber: {} links under \"{}\" held", count, source);
+    if (app.windowless) app.push_notice(i18n::tr("Link grabber"), i18n::tr("This is not available in this build yet"));
 }
 
 }  // namespace

@@ -113,6 +113,17 @@ public:
     std::vector<ChosenPackage> choice() const;
     // An empty grabber filled with two example packages.
     void fill_example();
+    // The links of a pasted text, under "Pasted" and never marked as
+    // listed: a paste is the user asking again.
+    void paste(std::string_view text);
+    // "Check all" leaves web pages unchecked while they are hidden;
+    // "Uncheck all" reaches hidden links too.
+    void check_all();
+    void uncheck_all();
+    // The package the package box edits: `current` while it has a visible
+    // link, else the first package that has one (which becomes `current`);
+    // none when no package has one. `counts` are this frame's summaries.
+    std::optional<std::size_t> box_package(const std::vector<model::grabber::PackageCounts>& counts);
 
     const std::vector<model::grabber::GrabberLink>& links() const { return links_; }
     // The link as it was offered.
@@ -122,7 +133,12 @@ public:
     std::string source;
     std::size_t current = 0;
     bool hide_pages = true;
+    // A field of the window had the keyboard focus at the end of last frame.
     bool typing = false;
+    // The links table's selection and first row shown, kept for the window.
+    std::optional<std::uint64_t> table_selected;
+    std::uint64_t table_top = 0;
+    bool table_reveal = false;  // the selection is scrolled into view next frame
 
 private:
     // The part of a link the table does not read. A million links are held

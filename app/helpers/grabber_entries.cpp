@@ -81,21 +81,22 @@ std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links) {
     return entries(links, [](GrabberEntry&) {});
 }
 
+GrabberEntry found_entry(const model::transfer::FoundLink& link) {
+    GrabberEntry entry;
+    entry.address = link.url;
+    entry.page = link.referer;
+    entry.cookies = link.cookies;
+    entry.user_agent = link.user_agent;
+    entry.package = link.package;
+    entry.private_window = link.private_window;
+    entry.from_click_and_load = link.from_click_and_load;
+    return entry;
+}
+
 std::vector<GrabberEntry> found_entries(const model::transfer::FoundBatch& links) {
     std::vector<GrabberEntry> made;
     made.reserve(links.size());
-    for (std::size_t i = 0; i < links.size(); ++i) {
-        const model::transfer::FoundLink link = links[i];
-        GrabberEntry entry;
-        entry.address = link.url;
-        entry.page = link.referer;
-        entry.cookies = link.cookies;
-        entry.user_agent = link.user_agent;
-        entry.package = link.package;
-        entry.private_window = link.private_window;
-        entry.from_click_and_load = link.from_click_and_load;
-        made.push_back(std::move(entry));
-    }
+    for (std::size_t i = 0; i < links.size(); ++i) made.push_back(found_entry(links[i]));
     return made;
 }
 

@@ -42,6 +42,7 @@ std::vector<GrabberEntry> page_entries(std::span<const std::string> links, std::
                                        const std::optional<std::string>& user_agent, bool private_window);
 std::vector<GrabberEntry> dropped_entries(std::span<const std::string> links);
 // A text's, a list file's or an export's links with what they carried.
+GrabberEntry found_entry(const model::transfer::FoundLink& link);
 std::vector<GrabberEntry> found_entries(const model::transfer::FoundBatch& links);
 // What a download of the entry's link sends: its referer, cookies, agent
 // and private flag.

@@ -1,7 +1,8 @@
 """A loopback HTTP server of one generated file that answers byte ranges
 and can be slowed down, counting the bytes it sends and the ranges asked,
-so that a test can stop a download halfway and see it resume; every path
-serves the same file, and the paths asked are kept in order. With a
+so that a test can stop a download halfway and see it resume, or make
+every answer wait before its head; every path serves the same file, and
+the paths asked are kept in order. With a
 `login` (user, password) every request without that basic login is
 answered 401."""
 import base64
@@ -20,6 +21,7 @@ class RangeServer:
         self.sha256 = hashlib.sha256(self.body).hexdigest()
         self.bytes_per_second = None  # per connection; None for full speed
         self.login = None  # (user, password) that every request must carry
+        self.answer_delay = None  # seconds each answer waits before its head; None for none
         self.refused = 0  # requests answered 401
         self.sent = 0
         self.ranges = []  # the Range header of each request, None without one
@@ -40,6 +42,8 @@ class RangeServer:
                 self.answer(send_body=True)
 
             def answer(self, send_body):
+                if owner.answer_delay:
+                    time.sleep(owner.answer_delay)
                 if owner.login and not self.signed_in():
                     with owner.lock:
                         owner.refused += 1

@@ -70,9 +70,11 @@ struct GrabberSlots {
     std::optional<std::size_t> package_clicked;  // package
     std::optional<std::size_t> link_clicked;     // link
 };
+// A view of the grabber's own links and packages, made each frame; the
+// lists are never copied.
 struct GrabberState {
-    std::vector<model::grabber::GrabberLink> links;
-    std::vector<model::grabber::GrabberPackage> packages;
+    std::vector<model::grabber::GrabberLink>& links;
+    std::vector<model::grabber::GrabberPackage>& packages;
     bool hide_web_pages = false;
     std::optional<std::size_t> current_package;  // the one the package fields edit
     RowListState table;

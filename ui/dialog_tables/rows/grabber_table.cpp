@@ -75,7 +75,7 @@ table::RowListOutput links_table(memory::WidgetUi& ui, const memory::Rect& rect,
             const std::string check = model::grabber::link_check_text(link);
             rows::cell(row.ui, columns.status_x, top + 13, check, check_colour(link, row.selected, row.text_colour),
                        right - 6, "grabber-state", entry.index);
-            row.label = joined({link.name, size, check});
+            row.label = joined({link.name, check});
             return;
         }
         const model::grabber::GrabberPackage& package = state.packages[entry.index];

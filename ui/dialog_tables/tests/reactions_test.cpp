@@ -151,8 +151,15 @@ TEST(FeedReactions, ArticlesRuleFeedsAndHeadings) {
     EXPECT_EQ(rssdlg::matches_heading(1), "Matches 1 article now (it adds new ones only):");
 }
 
-grabber::GrabberState fixture_grabber() {
-    grabber::GrabberState state;
+// The lists the reactions' view is made over.
+struct GrabberLists {
+    std::vector<model::grabber::GrabberLink> links;
+    std::vector<model::grabber::GrabberPackage> packages;
+    grabber::GrabberState state{links, packages};
+};
+
+void fixture_grabber(GrabberLists& lists) {
+    grabber::GrabberState& state = lists.state;
     state.packages = {{"files", false}, {"pages", false}};
     for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
         model::grabber::GrabberLink link;
@@ -165,11 +172,12 @@ grabber::GrabberState fixture_grabber() {
     page.name = "index.html";
     page.package = 1;
     state.links.push_back(page);
-    return state;
 }
 
 TEST(GrabberReaction, PackageBoxFromMixedToAllToNone) {
-    grabber::GrabberState state = fixture_grabber();
+    GrabberLists lists;
+    fixture_grabber(lists);
+    grabber::GrabberState& state = lists.state;
     auto shown = model::grabber::grabber_rows(state.links, state.packages, false);
     ASSERT_EQ(shown.counts[0].checked, 1u);  // 1 of 3: the mixed look
     grabber::links_reaction(state, shown.rows, none(), {}, {.arrow_clicked = std::nullopt, .package_clicked = 0, .link_clicked = std::nullopt});
@@ -182,7 +190,9 @@ TEST(GrabberReaction, PackageBoxFromMixedToAllToNone) {
 }
 
 TEST(GrabberReaction, SpaceDoubleClickAndArrowsOnPackagesOnly) {
-    grabber::GrabberState state = fixture_grabber();
+    GrabberLists lists;
+    fixture_grabber(lists);
+    grabber::GrabberState& state = lists.state;
     auto rows = model::grabber::grabber_rows(state.links, state.packages, false).rows;  // pkg 0, pkg 1
     // A double-click on a package opens it; Space on it ticks its links.
     grabber::links_reaction(state, rows, with(&RowListOutput::double_clicked, 0), {}, {});

@@ -120,7 +120,9 @@ TEST_F(TableRows, RulesOffAreMutedUntilSelectedAndMatchesShowTheirFeed) {
 }
 
 TEST_F(TableRows, GrabberMixedBoxesAndStatusColours) {
-    grabber::GrabberState data;
+    std::vector<model::grabber::GrabberLink> links;
+    std::vector<model::grabber::GrabberPackage> packages;
+    grabber::GrabberState data{links, packages};
     data.packages = {{"pack", true}};
     for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
         model::grabber::GrabberLink link;

@@ -70,7 +70,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {10, "duplicate, pending_duplicates", &show_duplicate},
     {11, "queue-pick", &show_queue_pick},
     {12, "link grabber look-ups", &grabber_lookups},
-    {13, "grabber", nullptr},
+    {13, "grabber", &show_grabber},
     {14, "cnl-site", &show_cnl_site},
     {15, "needs-7zip", &show_needs_7zip},
     {16, "archive-password", &show_archive_password},

@@ -50,6 +50,8 @@ void show_delete_category(app::App& app, DialogOwner& owner);
 void show_file_info(app::App& app, DialogOwner& owner);
 void restart_after_stop(app::App& app, DialogOwner& owner);
 void grabber_lookups(app::App& app, DialogOwner& owner);
+// Row 13, with the grabber's window (ui/grabber/).
+void show_grabber(app::App& app, DialogOwner& owner);
 void show_redownload_question(app::App& app, DialogOwner& owner);
 void show_delete_queue_question(app::App& app, DialogOwner& owner);
 void show_unsaved_rows_question(app::App& app, DialogOwner& owner);

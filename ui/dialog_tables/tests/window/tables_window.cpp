@@ -32,7 +32,9 @@ struct DemoData {
     std::vector<rssdlg::RuleRow> rules;
     std::vector<rssdlg::RuleFeedRow> rule_feeds;
     std::vector<rssdlg::MatchRow> matches;
-    grabber::GrabberState grabber;
+    std::vector<model::grabber::GrabberLink> grabber_links;
+    std::vector<model::grabber::GrabberPackage> grabber_packages;
+    grabber::GrabberState grabber{grabber_links, grabber_packages};
     std::vector<model::video::VideoFormatRow> formats;
     std::vector<model::video::PlaylistEntry> playlist;
     std::vector<model::Queue> queues;

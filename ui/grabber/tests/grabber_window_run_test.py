@@ -1,0 +1,255 @@
+"""The built `harvel` on an Xvfb of the test's own with openbox and xclip,
+against a loopback server whose every path serves one small file:
+
+- the "grabber" word shows the example content (two packages, the third
+  volume Offline (404), unchecked); Escape adds nothing; a page's links
+  sent in three parts through the channel, out of order, open the window
+  once with the source "Links from the browser";
+- Tasks > Link grabber opens it empty with its hint; six links of two pages
+  copied with xclip and pasted with Ctrl+V come in as two packages,
+  "Checking..." while the server waits, then Online with their sizes
+  without a key pressed; Escape adds nothing; pasted
+  again, the first package's Save to typed into and then Browse answered by
+  a stand-in zenity, its password typed (masked), and Enter (Start): the
+  six rows in downloads.json with two package numbers and one group, in
+  the first queue, which downloads them into the chosen folder and the
+  category's;
+- with `language` "fa", the example window mirrored.
+
+Leaves grabber-example.png, grabber-browser.png, grabber-empty.png,
+grabber-checking.png, grabber-pasted.png, grabber-package.png and grabber-fa.png in SHOTS (the
+build folder).
+
+Usage: grabber_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
+import os
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, finish, wait_for
+from data_folder import quiet_data_folder, set_settings
+from range_server import RangeServer
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SHOTS = os.environ.get("SHOTS", ".")
+TITLE = "Link grabber"
+SIZE = 65536  # four of the server's chunks: a slowed download waits after its first
+
+# Points of the window's body (its client area), from its layout.
+LIST = (300, 200)
+SAVE_TO = (200, 387)
+PASSWORD = (520, 356)
+BROWSE = (590, 387)
+
+
+def copy(display, text):
+    # xclip stays behind as the clipboard's owner until the next copy.
+    subprocess.run(["xclip", "-selection", "clipboard"], input=text.encode(), env=display.env, timeout=30,
+                   check=True)
+
+
+def session(display, folder, name, **settings):
+    data = quiet_data_folder(os.path.join(folder, name))
+    set_settings(data, **settings)
+    home = os.path.join(folder, name + "-home")
+    os.makedirs(os.path.join(home, "Downloads"), exist_ok=True)
+    # A stand-in zenity answers the folder dialog from a file; no portal on a bus.
+    bin_folder = os.path.join(folder, name + "-bin")
+    os.makedirs(bin_folder, exist_ok=True)
+    zenity = os.path.join(bin_folder, "zenity")
+    with open(zenity, "w") as file:
+        file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
+    os.chmod(zenity, stat.S_IRWXU)
+    answer = os.path.join(folder, name + "-answer")
+    program = Session(display, HARVEL, data, shots=SHOTS, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                      PATH=bin_folder + os.pathsep + os.environ["PATH"], ZENITY_ANSWER_FILE=answer,
+                      DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"))
+    return program, home, answer
+
+
+def shot(program, name):
+    program.display.tool("xdotool", "mousemove", "1", "1")
+    time.sleep(1)
+    program.shot(name)
+
+
+def active_size(program):
+    window = program.display.active()
+    return tuple(program.display.geometry(str(window))[2:]) if window is not None else None
+
+
+def rows(program):
+    try:
+        return program.list_file()["items"]
+    except (OSError, ValueError, KeyError):
+        return None
+
+
+def example_and_parts(display, folder, port):
+    program, _, _ = session(display, folder, "example", grabber_check=False)
+    try:
+        if not program.started():
+            return
+        client = program.channel()
+        check("the grabber word", client.ask(show="grabber"), "ok\n")
+        window = program.wait_window(TITLE)
+        if window is None:
+            return
+        time.sleep(1.5)
+        shot(program, "grabber-example.png")
+        program.keys("Escape", window=window)
+        if not program.wait_gone(TITLE):
+            return
+        time.sleep(1)
+        check("Escape adds nothing", rows(program), [])
+
+        page = f"http://127.0.0.1:{port}/page/"
+        parts = {0: ["a.bin", "b.bin"], 1: ["c.bin"], 2: ["d.zip", "e.zip"]}
+        for index in (2, 0, 1):
+            links = [page + name for name in parts[index]]
+            check(f"part {index}", client.ask(links=links, referer=page,
+                                              links_part={"batch": "page-1", "index": index, "count": 3}), "ok\n")
+            time.sleep(0.5)
+        window = program.wait_window(TITLE)
+        if window is None:
+            return
+        time.sleep(1.5)
+        check("one grabber window", len(program.display.windows(TITLE)), 1)
+        check("the parts joined in order", "a page's 5 links came in 3 parts" in program.log(), True)
+        shot(program, "grabber-browser.png")
+        program.keys("Escape", window=window)
+        program.wait_gone(TITLE)
+    finally:
+        program.kill(signal.SIGINT)
+
+
+def ef2(links, page):
+    return "".join(f"<\r\n{link}\r\nreferer: {page}\r\n>\r\n" for link in links)
+
+
+def open_from_menu(program):
+    program.activate()
+    program.click(20, 10)
+    program.menu_pick(0, 7, 0)
+    return program.wait_window(TITLE)
+
+
+def paste_and_start(display, folder, server):
+    port = server.server.server_address[1]
+    # The clipboard watch would offer each copied link as a download of its own.
+    program, home, answer = session(display, folder, "paste", clipboard_autostart=False, grabber_check=True)
+    try:
+        if not program.started():
+            return
+        window = open_from_menu(program)
+        if window is None:
+            return
+        time.sleep(1.5)
+        shot(program, "grabber-empty.png")
+        first = f"http://127.0.0.1:{port}/one/"
+        second = f"http://127.0.0.1:{port}/two/"
+        text = ef2([first + f"file{n}.bin" for n in range(3)], first) + \
+            ef2([second + f"file{n}.bin" for n in range(3, 6)], second)
+        copy(display, text)
+        # The server answers late, so that the window shows the look-ups running.
+        server.answer_delay = 4
+        program.click(*LIST, window=window)
+        program.keys("ctrl+v", window=window)
+        time.sleep(1.5)
+        shot(program, "grabber-checking.png")
+        server.answer_delay = None
+        # No key is pressed: the statuses come in by the window's own repaints.
+        looked_up = wait_for("the six links are looked up", lambda: len({
+            path for path in server.paths if "/file" in path}) == 6, seconds=60)
+        time.sleep(6)
+        shot(program, "grabber-pasted.png")
+        if not looked_up:
+            return
+        program.keys("Escape", window=window)
+        if not program.wait_gone(TITLE):
+            return
+        time.sleep(1)
+        check("Escape after a paste adds nothing", rows(program), [])
+
+        window = open_from_menu(program)
+        if window is None:
+            return
+        time.sleep(1)
+        program.click(*LIST, window=window)
+        program.keys("ctrl+v", window=window)
+        time.sleep(2)
+        typed = os.path.join(home, "typed")
+        chosen = os.path.join(home, "chosen")
+        os.makedirs(chosen)
+        program.click(*SAVE_TO, window=window)
+        program.keys("ctrl+a", window=window)
+        program.type(typed, window=window)
+        program.click(*PASSWORD, window=window)
+        program.type("pw-secret", window=window)
+        time.sleep(1)
+        shot(program, "grabber-package.png")
+        with open(answer, "w") as file:
+            file.write(chosen + "\n")
+        program.click(*BROWSE, window=window)
+        time.sleep(3)
+        program.click(*LIST, window=window)
+        # Slowed down, the downloads are still in the first queue when it is read.
+        server.bytes_per_second = 1024
+        program.keys("Return", window=window)
+        if not program.wait_gone(TITLE):
+            return
+        if not wait_for("six rows in downloads.json", lambda: len(rows(program) or []) == 6, seconds=60):
+            return
+        items = rows(program)
+        ids = [item["id"] for item in items]
+        packages = [item.get("package", {}).get("id") for item in items]
+        check("two package numbers", sorted(set(packages)), [1, 2])
+        check("one group, the first row's", sorted({item.get("group") for item in items}, key=str), [ids[0]])
+        check("the rows are the first queue's", program.list_file()["queues"][0]["items"], ids)
+        server.bytes_per_second = None
+        with open(os.path.join(program.data, "downloads.json")) as file:
+            check("the password is not in the list file", "pw-secret" in file.read(), False)
+        names = [f"file{n}.bin" for n in range(6)]
+        places = [os.path.join(chosen, name) for name in names[:3]] + \
+            [os.path.join(home, "Downloads", name) for name in names[3:]]
+        landed = wait_for("the six files land", lambda: all(
+            os.path.exists(place) and os.path.getsize(place) == SIZE for place in places), seconds=120)
+        if not landed:
+            check("where the rows went", [item.get("dest") for item in items], places)
+    finally:
+        server.bytes_per_second = server.answer_delay = None
+        program.kill(signal.SIGINT)
+
+
+def persian_window(display, folder):
+    program, _, _ = session(display, folder, "persian", language="fa", grabber_check=False)
+    try:
+        if not program.started():
+            return
+        program.channel().ask(show="grabber")
+        # xdotool does not match the translated title: the window is known
+        # by its size once it is the active one.
+        if not wait_for("the grabber is active", lambda: active_size(program) == (640, 476), seconds=60):
+            return
+        time.sleep(1.5)
+        shot(program, "grabber-fa.png")
+    finally:
+        program.kill(signal.SIGINT)
+
+
+x_display.skip_without("xclip")
+with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+    server = RangeServer(SIZE)
+    try:
+        port = server.server.server_address[1]
+        example_and_parts(display, folder, port)
+        paste_and_start(display, folder, server)
+        persian_window(display, folder)
+    finally:
+        server.close()
+finish()
