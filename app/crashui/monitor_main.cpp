@@ -8,11 +8,13 @@
 #include <thread>
 #include <type_traits>
 
+#include "app/crashui/monitor_network.h"
 #include "app/crashui/report_job.h"
 #include "crash/dump_server.h"
 #include "crash/monitor_events.h"
 #include "crash/parent_watch.h"
 #include "crash/report/crash_report.h"
+#include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
 
@@ -69,6 +71,9 @@ int crash_monitor_main(const crash::MonitorArgs& args) {
     (void)logging::init_logging(args.data, "monitor");
     const auto parent = static_cast<pid_t>(args.parent);
     logging::logger(crashui_log_target)->info("crash monitor (process {}) for {}", ::getpid(), parent);
+    // The settings are the data folder's the monitor was given.
+    ipc::set_data_dir(args.data);
+    publish_stored_network_settings();
     auto channel = crash::make_event_channel();
     try {
         // Both threads end with the process: the server stops when its last
