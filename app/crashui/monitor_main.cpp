@@ -54,10 +54,12 @@ std::optional<CrashCase> handle(const crash::MonitorEvent& event, const std::fil
 
 // Until the crash window shows the job's work, the job runs to its end
 // and the monitor then ends with it, so every dump gets its report.
-int run_report_job(CrashCase crash_case) {
+int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks) {
     SharedReportState shared;
+    ReportJobSettings settings;
+    settings.verdict = hooks.verdict;
     try {
-        std::thread job([&crash_case, &shared] { crash_report_job(crash_case, shared); });
+        std::thread job([&crash_case, &shared, &settings] { crash_report_job(crash_case, shared, settings); });
         job.join();
     } catch (const std::system_error&) {
         return 1;
@@ -67,7 +69,7 @@ int run_report_job(CrashCase crash_case) {
 
 }  // namespace
 
-int crash_monitor_main(const crash::MonitorArgs& args) {
+int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& hooks) {
     (void)logging::init_logging(args.data, "monitor");
     const auto parent = static_cast<pid_t>(args.parent);
     logging::logger(crashui_log_target)->info("crash monitor (process {}) for {}", ::getpid(), parent);
@@ -89,7 +91,7 @@ int crash_monitor_main(const crash::MonitorArgs& args) {
     }
     bool done = false;
     while (auto event = channel.receiver.receive()) {
-        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case));
+        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks);
         if (done) break;
     }
     return 0;

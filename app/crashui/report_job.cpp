@@ -83,6 +83,7 @@ void crash_report_job(const CrashCase& crash_case, SharedReportState& shared, co
     const auto log = logging::logger(crashui_log_target);
     crash::CrashReport report = write_report(crash_case);
     log->info("crash report: {}", report.report_path.string());
+    if (settings.verdict) settings.verdict(report, crash_case.data_folder);
     std::string signature = report.signature;
     const bool wanted = symbols_wanted(crash_case, report);
     shared.change([&report](CrashReportState& state) { state.report = std::move(report); });
@@ -105,6 +106,7 @@ void crash_report_job(const CrashCase& crash_case, SharedReportState& shared, co
     if (wanted && fetch_crash_symbols(**runtime, crash_case, *settings.host, settings, shared)) {
         crash::CrashReport named = write_report(crash_case);
         log->info("crash report: written again with symbols: {}", named.report_path.string());
+        if (settings.verdict) settings.verdict(named, crash_case.data_folder);
         signature = named.signature;
         shared.change([&named](CrashReportState& state) { state.report = std::move(named); });
     }

@@ -9,6 +9,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <memory>
 #include <optional>
@@ -34,12 +35,18 @@ struct CrashCase {
     crash::CrashReason reason = crash::CrashReason::Crash;
 };
 
+// Run on the job's thread after each report it writes (the first, and the
+// one with symbols): the program's verdict on what the report tells of its
+// drawing, which lives above this layer.
+using ReportVerdict = std::function<void(const crash::CrashReport& report, const std::filesystem::path& data_folder)>;
+
 struct ReportJobSettings {
     std::optional<CodeHost> host = code_host();
     IssueSearchLimits search{};
     // The symbol download's connection settings; none: the user's, as the
     // monitor published them (`net_config_snapshot`).
     std::optional<engine::DownloadOptions> symbol_options{};
+    ReportVerdict verdict{};
 };
 
 // Whether the crash's version gets its symbols fetched: the dump was
