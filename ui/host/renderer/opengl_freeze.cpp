@@ -3,12 +3,10 @@
 #include <fnmatch.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "app/made/process_values.h"
 #include "logging/logger.h"
+#include "ui/host/renderer/test_switches.h"
 
 namespace harvel::ui::host {
 namespace {
@@ -52,13 +50,8 @@ void record_opengl_freeze(std::string_view module, std::uint64_t seconds, Failur
     records.record_failure(2, FailureReason::FrozeInDriver, text);
 }
 
-bool opengl_stall_test_from(bool offscreen, const char* stall) {
-    return offscreen && stall != nullptr && std::strcmp(stall, "1") == 0;
-}
-
 bool opengl_stall_test() {
-    // The variable is not read at all outside the off-screen test mode.
-    static const bool on = app::offscreen() && opengl_stall_test_from(true, std::getenv("QRV_TEST_GL_STALL"));
+    static const bool on = test_switch_on("QRV_TEST_GL_STALL");
     return on;
 }
 

@@ -28,9 +28,7 @@ std::optional<std::string> opengl_icd_modules(std::span<const std::string> modul
 void record_opengl_freeze(std::string_view module, std::uint64_t seconds, FailureRecords& records);
 
 // The off-screen stall test: on only in the off-screen test mode with
-// `QRV_TEST_GL_STALL` exactly "1".
-bool opengl_stall_test_from(bool offscreen, const char* stall);
-// This process's, read once.
+// `QRV_TEST_GL_STALL` exactly "1"; read once.
 bool opengl_stall_test();
 
 // The verdict on one report the monitor wrote: a freeze of a run that drew

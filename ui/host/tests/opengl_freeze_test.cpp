@@ -1,8 +1,7 @@
 // The crash monitor's verdict on the reports it writes: only a freeze of
 // a run that drew with OpenGL ES (EGL), its window thread standing in a
 // driver (or in the program under the off-screen stall test), marks the
-// road unfit in the data folder; the stall test is on only off screen with
-// QRV_TEST_GL_STALL exactly "1".
+// road unfit in the data folder.
 
 #include <gtest/gtest.h>
 
@@ -84,13 +83,6 @@ TEST(OpenglFreezeVerdict, OnlyAnEglRunFrozenInADriverIsRecorded) {
         note_opengl_freeze(*report, records, true);
         EXPECT_FALSE(std::filesystem::exists(data.path() / "opengl-unfit.txt"));
     }
-}
-
-TEST(OpenglFreezeVerdict, TheStallTestIsOffScreenWithExactlyOne) {
-    EXPECT_TRUE(opengl_stall_test_from(true, "1"));
-    for (const char* value : {"true", "11", "", " 1", "0"}) EXPECT_FALSE(opengl_stall_test_from(true, value)) << value;
-    EXPECT_FALSE(opengl_stall_test_from(true, nullptr));
-    EXPECT_FALSE(opengl_stall_test_from(false, "1"));
 }
 
 }  // namespace
