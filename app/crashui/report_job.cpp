@@ -5,11 +5,13 @@
 
 #include "app/crashui/report_job.h"
 
+#include <system_error>
 #include <vector>
 
 #include "app/crash/install_kind.h"
 #include "crash/report/crash_report.h"
 #include "crash/symbols_folder.h"
+#include "engine/async/cancellable_waits.h"
 #include "engine/dns/client_resolver.h"
 #include "engine/error.h"
 #include "engine/http/client.h"
@@ -25,6 +27,19 @@ constexpr std::uint8_t built_from_source = 9;
 std::vector<std::filesystem::path> symbol_source(const CrashCase& crash_case) {
     if (!crash_case.records.session || crash_case.records.session->version.empty()) return {};
     return {crash::version_symbols_folder(crash_case.data_folder, crash_case.records.session->version)};
+}
+
+// `task` on the job's runtime until it ends or the window's close stops it
+// (none then: a wait that the stop aborted ends the task with its error).
+template <typename T>
+std::optional<T> run_unless_stopped(engine::Runtime& runtime, asio::awaitable<T> task,
+                                    const engine::CancellationToken& stop) {
+    try {
+        return runtime.block_on(engine::or_cancel(std::move(task), stop));
+    } catch (const std::system_error&) {
+        if (stop.is_cancelled()) return std::nullopt;
+        throw;
+    }
 }
 
 crash::CrashReport write_report(const CrashCase& crash_case) {
@@ -57,7 +72,13 @@ bool fetch_crash_symbols(engine::Runtime& runtime, const CrashCase& crash_case, 
     engine::DownloadOptions options = settings.symbol_options.value_or(model::net_config_snapshot());
     auto fetching = crash_symbols_fetch(std::move(options), crash_case.data_folder, version, host,
                                         report_symbol_progress(shared));
-    const auto fetched = runtime.block_on(std::move(fetching));
+    const auto ended = run_unless_stopped(runtime, std::move(fetching), settings.cancel);
+    if (!ended) {
+        shared.change([](CrashReportState& state) { state.symbols.reset(); });
+        log->info("crash report: the symbols' download stopped with the window");
+        return false;
+    }
+    const auto& fetched = *ended;
     shared.change([&fetched](CrashReportState& state) {
         state.symbols.reset();
         if (!fetched) state.symbols_error = fetched.error();
@@ -103,7 +124,8 @@ void crash_report_job(const CrashCase& crash_case, SharedReportState& shared, co
         return;
     }
 
-    if (wanted && fetch_crash_symbols(**runtime, crash_case, *settings.host, settings, shared)) {
+    if (wanted && !settings.cancel.is_cancelled() &&
+        fetch_crash_symbols(**runtime, crash_case, *settings.host, settings, shared)) {
         crash::CrashReport named = write_report(crash_case);
         log->info("crash report: written again with symbols: {}", named.report_path.string());
         if (settings.verdict) settings.verdict(named, crash_case.data_folder);
@@ -111,10 +133,14 @@ void crash_report_job(const CrashCase& crash_case, SharedReportState& shared, co
         shared.change([&named](CrashReportState& state) { state.report = std::move(named); });
     }
 
+    if (settings.cancel.is_cancelled()) return;
     shared.change([](CrashReportState& state) { state.searching = true; });
-    std::optional<Found> issue =
-        (*runtime)->block_on(crash_issue_search(signature, std::move(*client), *settings.host, settings.search));
-    if (issue)
+    auto searched = run_unless_stopped(
+        **runtime, crash_issue_search(signature, std::move(*client), *settings.host, settings.search), settings.cancel);
+    std::optional<Found> issue = searched.value_or(std::nullopt);
+    if (!searched)
+        log->info("crash report: the search stopped with the window");
+    else if (issue)
         log->info("already reported as issue #{}: {}", issue->number, issue->html_url);
     else
         log->info("no reported issue found");

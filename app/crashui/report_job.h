@@ -20,6 +20,7 @@
 #include "app/crashui/report_state.h"
 #include "app/crashui/symbols_fetch.h"
 #include "crash/crash_reason.h"
+#include "engine/async/cancellation.h"
 #include "engine/async/runtime.h"
 #include "engine/http/client.h"
 #include "crash/monitor_records.h"
@@ -47,6 +48,9 @@ struct ReportJobSettings {
     // monitor published them (`net_config_snapshot`).
     std::optional<engine::DownloadOptions> symbol_options{};
     ReportVerdict verdict{};
+    // Cancelled when the crash window closes: the symbol download stops
+    // (its part file stays for the next crash) and so does the search.
+    engine::CancellationToken cancel{};
 };
 
 // Whether the crash's version gets its symbols fetched: the dump was
@@ -59,7 +63,8 @@ SymbolProgressCallback report_symbol_progress(SharedReportState& shared);
 
 // The job's symbol step on `runtime` for a crash of a known version with
 // a code host: `symbols` shows the download while it runs, a failure is
-// logged and lands in `symbols_error`. True once the store is in place.
+// logged and lands in `symbols_error`, a cancelled one only in the log.
+// True once the store is in place.
 bool fetch_crash_symbols(engine::Runtime& runtime, const CrashCase& crash_case, const CodeHost& host,
                          const ReportJobSettings& settings, SharedReportState& shared);
 

@@ -108,14 +108,20 @@ protected:
         return crash_case;
     }
 
-    // The step run to its end, with every state the wake saw.
-    std::pair<bool, std::vector<CrashReportState>> fetch(const std::string& version) {
+    // The step run to its end, with every state the wake saw; `on_state`
+    // sees each as it comes.
+    std::pair<bool, std::vector<CrashReportState>> fetch(
+        const std::string& version, const ReportJobSettings& settings = job_settings(),
+        const std::function<void(const CrashReportState&)>& on_state = {}) {
         std::vector<CrashReportState> seen;
         SharedReportState* watched = nullptr;
-        SharedReportState shared([&seen, &watched] { seen.push_back(watched->snapshot()); });
+        SharedReportState shared([&seen, &watched, &on_state] {
+            seen.push_back(watched->snapshot());
+            if (on_state) on_state(seen.back());
+        });
         watched = &shared;
         engine::Runtime runtime(1, "symbols test");
-        const bool fetched = fetch_crash_symbols(runtime, crash_of(version), host(), job_settings(), shared);
+        const bool fetched = fetch_crash_symbols(runtime, crash_of(version), host(), settings, shared);
         return {fetched, seen};
     }
 
@@ -204,6 +210,22 @@ TEST_F(SymbolsFetch, EachRefusalLeavesNoStoreAndNoPackage) {
              {package(c.version), engine::part_path(package(c.version)), engine::state_path(package(c.version))})
             EXPECT_FALSE(fs::exists(file)) << c.version << ": " << file;
     }
+}
+
+TEST_F(SymbolsFetch, AClosedWindowStopsTheDownloadWithoutAnErrorAndTheNextFetchEndsIt) {
+    publish("3.0.1", {});
+    const ReportJobSettings stopping = job_settings();
+    const auto [stopped, seen] = fetch("3.0.1", stopping, [&stopping](const CrashReportState& state) {
+        if (state.symbols && state.symbols->done > 0) stopping.cancel.cancel();
+    });
+    EXPECT_FALSE(stopped);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FALSE(seen.back().symbols);
+    EXPECT_FALSE(seen.back().symbols_error) << "a stop is no failure";
+    EXPECT_FALSE(fs::exists(symbols() / "3.0.1"));
+    const auto [fetched, again] = fetch("3.0.1");
+    EXPECT_TRUE(fetched) << again.back().symbols_error.value_or("");
+    EXPECT_TRUE(crash::symbols_present(data(), "3.0.1"));
 }
 
 TEST_F(SymbolsFetch, AVersionThatCannotNameAFolderFetchesNothing) {
