@@ -3,6 +3,7 @@
 #include "crash/parent_watch.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -30,6 +31,13 @@ bool ProcessWatch::alive() const {
     pollfd watched{pidfd_, POLLIN, 0};
     // A pidfd turns readable when its process ends.
     return ::poll(&watched, 1, 0) == 0;
+}
+
+bool ProcessWatch::kill(std::chrono::milliseconds wait) const {
+    if (pidfd_ < 0) return false;
+    if (::syscall(SYS_pidfd_send_signal, pidfd_, SIGKILL, nullptr, 0) != 0 && alive()) return false;
+    pollfd watched{pidfd_, POLLIN, 0};
+    return ::poll(&watched, 1, static_cast<int>(wait.count())) == 1;
 }
 
 void watch_parent(pid_t parent, const EventSender& events) {

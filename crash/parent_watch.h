@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+
 #include "crash/monitor_events.h"
 
 namespace harvel::crash {
@@ -19,6 +21,10 @@ public:
 
     // False once the process has ended (or could not be watched at all).
     bool alive() const;
+    // SIGKILL through the pidfd, so a process id taken over by another
+    // process is never hit, then up to `wait` for the end; true once it
+    // has ended.
+    bool kill(std::chrono::milliseconds wait = std::chrono::milliseconds(500)) const;
 
 private:
     int pidfd_ = -1;

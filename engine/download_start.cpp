@@ -135,6 +135,7 @@ asio::awaitable<TaskResult> wait(DownloadHandle handle, WaitCounters counters) {
         const DownloadSnapshot now = snapshot(handle);
         if (counters.downloaded) counters.downloaded->store(now.downloaded);
         if (counters.total) counters.total->store(now.size.value_or(0));
+        if (counters.report) counters.report(now.downloaded, now.size);
         if (has_ended(now.status)) break;
         timer.expires_after(poll_every);
         co_await timer.async_wait(asio::use_awaitable);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,10 +40,12 @@ std::expected<DownloadHandle, DownloadError> resume(const asio::any_io_executor&
                                                     HeaderMap headers, DownloadOptions options,
                                                     std::optional<Login> login = std::nullopt);
 
-// Counters a waiting caller reads for its own progress display.
+// Counters a waiting caller reads for its own progress display, and a
+// callback told the same numbers after each look, on the waiting thread.
 struct WaitCounters {
     std::shared_ptr<std::atomic<std::uint64_t>> downloaded;
     std::shared_ptr<std::atomic<std::uint64_t>> total;  // 0 while the size is unknown
+    std::function<void(std::uint64_t downloaded, std::optional<std::uint64_t> total)> report;
 };
 
 // Polls the snapshot every 150 ms until the download has ended, then gives

@@ -69,7 +69,7 @@ asio::awaitable<std::expected<void, InstallError>> download_release_file(
     engine::DownloadHandle handle = start_or_resume(runtime, *url, destination, options);
     StopUnlessEnded guard(handle);
     engine::Download::WaitCounters counters;
-    if (progress) counters = {progress->done, progress->total};
+    if (progress) counters = {progress->done, progress->total, progress->report};
     auto waiting = engine::Download::wait(std::move(handle), counters);
     const engine::TaskResult result = co_await std::move(waiting);
     guard.ended();

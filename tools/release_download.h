@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,10 +22,13 @@
 namespace harvel::tools {
 
 // Bytes received and the file's size (0 while unknown), written by the
-// download and read by a window while it draws.
+// download and read by a window while it draws; `report`, when set, is
+// told them after each look at the download (every 150 ms), the size
+// none while unknown.
 struct TransferProgress {
     std::shared_ptr<std::atomic<std::uint64_t>> done = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::shared_ptr<std::atomic<std::uint64_t>> total = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::function<void(std::uint64_t done, std::optional<std::uint64_t> total)> report;
 
     std::optional<float> fraction() const;
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/crashui/code_host.h"
 #include "tools/signed_lists.h"
 
 namespace harvel::app {
@@ -67,7 +68,7 @@ std::optional<std::uint8_t> test_install_kind(const char* given, bool releases_l
 std::uint8_t install_kind() {
     // Asked every frame by the update window: the disk is looked at once.
     static const std::uint8_t kind = [] {
-        const bool local = tools::test_release_address().has_value();
+        const bool local = tools::test_release_address().has_value() || local_test_code_host().has_value();
         return test_install_kind(std::getenv("QRV_TEST_INSTALL_KIND"), local).value_or(detect_install_kind());
     }();
     return kind;

@@ -11,8 +11,8 @@
 namespace harvel::app {
 
 // This run's kind, detected once. A test names one in
-// QRV_TEST_INSTALL_KIND, which counts only while QRV_TEST_RELEASES names
-// this computer.
+// QRV_TEST_INSTALL_KIND, which counts only while QRV_TEST_RELEASES or
+// QRV_TEST_CODE_HOST names this computer.
 std::uint8_t install_kind();
 std::uint8_t detect_install_kind();
 

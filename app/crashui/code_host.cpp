@@ -36,6 +36,12 @@ std::optional<CodeHost> test_code_host(std::string_view address) {
     return CodeHost{base, base, std::string(test_code_host_repository)};
 }
 
+std::optional<std::string> local_test_code_host() {
+    const char* test = std::getenv(std::string(test_code_host_variable).c_str());
+    if (test == nullptr || !test_code_host(test)) return std::nullopt;
+    return std::string(test);
+}
+
 std::optional<CodeHost> code_host() {
     if (const char* test = std::getenv(std::string(test_code_host_variable).c_str()); test != nullptr && *test)
         return test_code_host(test);

@@ -29,6 +29,10 @@ inline constexpr std::string_view test_code_host_repository = "harvel-tests/harv
 // not on this computer.
 std::optional<CodeHost> test_code_host(std::string_view address);
 
+// QRV_TEST_CODE_HOST's address when it names a stand-in on this
+// computer: the test switches that count only then ask it.
+std::optional<std::string> local_test_code_host();
+
 // The override when it holds, else the build's settings when all three are
 // set, else none.
 std::optional<CodeHost> code_host();

@@ -8,11 +8,13 @@
 #include <thread>
 #include <type_traits>
 
+#include "app/crashui/monitor_network.h"
 #include "app/crashui/report_job.h"
 #include "crash/dump_server.h"
 #include "crash/monitor_events.h"
 #include "crash/parent_watch.h"
 #include "crash/report/crash_report.h"
+#include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
 
@@ -52,10 +54,12 @@ std::optional<CrashCase> handle(const crash::MonitorEvent& event, const std::fil
 
 // Until the crash window shows the job's work, the job runs to its end
 // and the monitor then ends with it, so every dump gets its report.
-int run_report_job(CrashCase crash_case) {
+int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks) {
     SharedReportState shared;
+    ReportJobSettings settings;
+    settings.verdict = hooks.verdict;
     try {
-        std::thread job([&crash_case, &shared] { crash_report_job(crash_case, shared); });
+        std::thread job([&crash_case, &shared, &settings] { crash_report_job(crash_case, shared, settings); });
         job.join();
     } catch (const std::system_error&) {
         return 1;
@@ -65,10 +69,13 @@ int run_report_job(CrashCase crash_case) {
 
 }  // namespace
 
-int crash_monitor_main(const crash::MonitorArgs& args) {
+int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& hooks) {
     (void)logging::init_logging(args.data, "monitor");
     const auto parent = static_cast<pid_t>(args.parent);
     logging::logger(crashui_log_target)->info("crash monitor (process {}) for {}", ::getpid(), parent);
+    // The settings are the data folder's the monitor was given.
+    ipc::set_data_dir(args.data);
+    publish_stored_network_settings();
     auto channel = crash::make_event_channel();
     try {
         // Both threads end with the process: the server stops when its last
@@ -84,7 +91,7 @@ int crash_monitor_main(const crash::MonitorArgs& args) {
     }
     bool done = false;
     while (auto event = channel.receiver.receive()) {
-        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case));
+        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks);
         if (done) break;
     }
     return 0;

@@ -6,11 +6,17 @@
 // dump, or a dump that failed, starts the report job. The crash window is
 // not here yet, so the monitor waits for the job and ends.
 
+#include "app/crashui/report_job.h"
 #include "crash/monitor_args.h"
 
 namespace harvel::app {
 
+// What the program above this layer gives its monitor.
+struct CrashMonitorHooks {
+    ReportVerdict verdict;
+};
+
 // 0 when the monitor ended as it should, 1 when a thread could not start.
-int crash_monitor_main(const crash::MonitorArgs& args);
+int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& hooks = {});
 
 }  // namespace harvel::app

@@ -81,18 +81,6 @@ std::string duration_text(std::int64_t seconds) {
     return std::to_string(seconds / 3600) + " h " + std::to_string((seconds % 3600) / 60) + " min";
 }
 
-std::string_view title(CrashReason reason, const MonitorRecords& records) {
-    switch (reason) {
-        case CrashReason::Panic: return "Harvel hit an internal error and closed";
-        case CrashReason::Freeze:
-            return records.answers_again ? "The window stopped responding (it recovered)"
-                                         : "The window stopped responding";
-        case CrashReason::Exit: return "Harvel closed unexpectedly";
-        case CrashReason::Crash: break;
-    }
-    return "Harvel crashed";
-}
-
 std::string freeze_diagnosis(const ReportInput& input) {
     const MonitorRecords& records = input.records;
     std::string out;
@@ -268,6 +256,18 @@ void replace_all(std::string& text, const std::string& from, std::string_view to
 
 }  // namespace
 
+std::string_view crash_title(CrashReason reason, const MonitorRecords& records) {
+    switch (reason) {
+        case CrashReason::Panic: return "Harvel hit an internal error and closed";
+        case CrashReason::Freeze:
+            return records.answers_again ? "The window stopped responding (it recovered)"
+                                         : "The window stopped responding";
+        case CrashReason::Exit: return "Harvel closed unexpectedly";
+        case CrashReason::Crash: break;
+    }
+    return "Harvel crashed";
+}
+
 std::string trim_source_path(std::string_view path) {
     std::string turned(path);
     for (char& c : turned)
@@ -311,7 +311,7 @@ std::string compose_crash_report(const ReportInput& input, const std::optional<s
     std::string out = "---- Harvel crash report ----\n// ";
     out += openers[sum % 5];
     out += "\n\nTime: " + input.time_text + "\n";
-    out += std::string("Description: ") + std::string(title(input.reason, input.records)) + "\n";
+    out += std::string("Description: ") + std::string(crash_title(input.reason, input.records)) + "\n";
     out += "Signature: " + crash_signature(input.reason, input.records, input.analysis) + "\n";
     if (input.dump_name) out += "Dump: " + *input.dump_name + "\n";
     if (input.records.session && !input.records.session->renderer.empty())

@@ -47,6 +47,10 @@ CrashReport write_crash_report(const std::optional<std::filesystem::path>& dump,
                                const MonitorRecords& records, const std::filesystem::path& data_folder,
                                const std::vector<std::filesystem::path>& symbol_folders);
 
+// What happened, in the report's words: "Harvel crashed", "The window
+// stopped responding (it recovered)", …; a value outside 0-3 as a crash.
+std::string_view crash_title(CrashReason reason, const MonitorRecords& records);
+
 std::string compose_crash_report(const ReportInput& input, const std::optional<std::string>& profile);
 
 void write_frames(std::string& out, const std::vector<DumpFrame>& frames, std::uint64_t limit);

@@ -1,5 +1,6 @@
 // The monitor's watch on its parent: a running process is alive, one that
-// has ended (or is gone before the watch opens) is not.
+// has ended (or is gone before the watch opens) is not; a kill reaches the
+// watched process and none other.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,24 @@ TEST(ParentWatch, AnEndedProcessIsNotAlive) {
     EXPECT_FALSE(watch.alive());
     // Gone before the watch opened: gone.
     EXPECT_FALSE(ProcessWatch(child).alive());
+}
+
+TEST(ParentWatch, KillEndsTheWatchedProcessOnly) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const ProcessWatch watch(child);
+    ASSERT_TRUE(watch.alive());
+    EXPECT_TRUE(watch.kill(std::chrono::milliseconds(10'000)));
+    EXPECT_FALSE(watch.alive());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Once it is gone (and reaped), its id is never signalled again.
+    EXPECT_TRUE(watch.kill());
+    EXPECT_FALSE(ProcessWatch(child).kill());
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ while read -r path; do
   esac
 done < <(dpkg-deb -c "$package" | awk '{print $6}')
 
+# The symbols package holds the programs' debug files by build ID only,
+# harvel's among them.
+say "the symbols package"
+symbols=$(sed -n 3p <<<"$made")
+[ -f "$symbols" ] || fail "scripts/package printed no symbols package"
+entry='^\.build-id/([0-9a-f]{2}/([0-9a-f]+\.debug)?)?$'
+stray=$(bsdtar -tf "$symbols" | grep -Ev "$entry" | head -1 || true)
+[ -z "$stray" ] || fail "a file the symbols package should not hold: $stray"
+program=$(mktemp)
+dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/bin/harvel > "$program"
+id=$(readelf -n "$program" | sed -n 's/.*Build ID: //p')
+rm -f "$program"
+bsdtar -tf "$symbols" | grep -qx "\.build-id/${id:0:2}/${id:2}\.debug" || fail "the symbols package lacks harvel's debug file"
+
 work=$(mktemp -d)
 server_started=""
 installed=""

@@ -1,7 +1,7 @@
 """Peers the python tests share: a free loopback port, tinyproxy (an
 HTTP proxy with CONNECT) started on one, logging each request it takes,
-and nginx serving a folder's files over plain HTTP on one; the loopback
-test server `http_serve` with generated files."""
+and nginx serving a folder's files over plain HTTP or TLS on one; the
+loopback test server `http_serve` with generated files."""
 import os
 import socket
 import subprocess
@@ -47,14 +47,18 @@ class TinyProxy:
 
 
 class Nginx:
-    """nginx on a free loopback port serving the files of `root` (each
-    answer at most `limit_rate` bytes a second, 0 for no limit), its
-    prefix, configuration and logs in `folder` (`requested` reads the
-    access log); `stop` ends it."""
+    """nginx on a free loopback port (or `port`) serving the files of
+    `root` (each answer at most `limit_rate` bytes a second, 0 for no
+    limit), over TLS when `tls` names a (certificate, key) pair of PEM
+    files; its prefix, configuration and logs in `folder` (`requested`
+    reads the access log, which a later nginx in the same folder goes on
+    writing); `stop` ends it."""
 
-    def __init__(self, folder, root, limit_rate=0):
-        self.port = free_port()
-        self.url = f"http://127.0.0.1:{self.port}"
+    def __init__(self, folder, root, limit_rate=0, tls=None, port=None):
+        self.port = port or free_port()
+        self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.port}"
+        listen = f"127.0.0.1:{self.port}" + (f" ssl;\n    ssl_certificate {tls[0]};\n"
+                                             f"    ssl_certificate_key {tls[1]}" if tls else "")
         temp = os.path.join(folder, "temp")
         os.makedirs(temp, exist_ok=True)
         log = os.path.join(folder, "error.log")
@@ -68,7 +72,7 @@ class Nginx:
                        f"  default_type application/octet-stream;\n  limit_rate {limit_rate};\n"
                        + "".join(f"  {kind}_temp_path {temp}/{kind};\n"
                                  for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
-                       + f"  server {{\n    listen 127.0.0.1:{self.port};\n    root {root};\n  }}\n}}\n")
+                       + f"  server {{\n    listen {listen};\n    root {root};\n  }}\n}}\n")
         self.process = subprocess.Popen(["nginx", "-p", folder, "-e", log, "-c", config],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 

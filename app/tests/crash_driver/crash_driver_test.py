@@ -2,7 +2,9 @@
 program), crash-test words sent on its standard input, the dumps it leaves
 read back by lldb and compared with nm and eu-readelf, and read back by our
 own reader, whose frames are compared with lldb's and elfutils', and the
-reports the monitor writes beside them.
+reports the monitor writes beside them. The release copy's crashes
+fetch its symbols from a loopback code host (symbol_release.py) and the
+report is written again with names; refused and cut fetches too.
 
 With --strip-debug first, the same checks run on a copy of the driver
 without its debugging data, as a build without debug information makes
@@ -23,6 +25,7 @@ import time
 import unittest
 
 from code_host_stand_in import CodeHostStandIn
+from symbol_release import ASSET, VERSION, SymbolHost, StrippedRelease
 
 STRIP_DEBUG = sys.argv[1] == "--strip-debug"
 if STRIP_DEBUG:
@@ -113,11 +116,12 @@ def clean(name):
 
 
 class CrashDriver:
-    def __init__(self, folder, program=DRIVER, env=None, wrapper=(), extra=()):
+    def __init__(self, folder, program=DRIVER, env=None, wrapper=(), extra=(), data=None):
         """`wrapper` runs the driver through another program (a shell that
         mounts a disk first, then runs its first argument with the rest),
-        with `extra` words after the driver's data folder."""
-        self.data = os.path.join(folder, "data")
+        with `extra` words after the driver's data folder (FOLDER/data
+        unless `data` names another)."""
+        self.data = data or os.path.join(folder, "data")
         # The home folder holds the program, whose path the reports must mask.
         self.home = os.path.dirname(os.path.dirname(program))
         runtime = os.path.join(folder, "runtime")
@@ -575,6 +579,207 @@ class StrippedDriver(unittest.TestCase):
                 if driver.process.poll() is None:
                     driver.process.kill()
                     driver.process.wait()
+
+
+class SymbolCase(unittest.TestCase):
+    """The release copy of the driver crashing against a loopback code host
+    that holds its version's symbols: the monitor fetches them, proves them
+    against the release's signed list and writes the report again."""
+
+    limit_rate = 0
+
+    @classmethod
+    def setUpClass(cls):
+        cls.shared = tempfile.TemporaryDirectory()
+        cls.release = StrippedRelease(cls.shared.name, DRIVER)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.shared.cleanup()
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.host = SymbolHost(os.path.join(self.folder.name, "host"), limit_rate=self.limit_rate)
+        self.started = []
+
+    def tearDown(self):
+        for driver in self.started:
+            if driver.process.poll() is None:
+                driver.process.kill()
+                driver.process.wait()
+            if driver.monitor:
+                wait_until(lambda: process_gone(driver.monitor), limit=30)
+        self.host.stop()
+        self.folder.cleanup()
+
+    def crash(self, name, program=None, kind="7", wait=True, data=None):
+        """A driver in FOLDER/name crashed (its data folder `data` when
+        given), with its new dump in `dump`; waits for its monitor's end
+        unless told not to."""
+        folder = os.path.join(self.folder.name, name)
+        os.makedirs(folder, exist_ok=True)
+        driver = CrashDriver(folder, program or self.release.program, env=self.host.environment(kind), data=data)
+        self.started.append(driver)
+        before = set(driver.dumps())
+        driver.say("crash")
+        self.assertEqual(driver.wait(), -signal.SIGSEGV)
+        new = set(driver.dumps()) - before
+        self.assertEqual(len(new), 1, new)
+        driver.dump = new.pop()
+        if wait:
+            self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=240), driver.log("monitor.log"))
+        return driver
+
+    def symbols(self, driver, *names):
+        return os.path.join(driver.data, "symbols", *names)
+
+    def package_files(self, driver):
+        return [name for name in (ASSET, ASSET + ".qrv.part", ASSET + ".qrv.json")
+                if os.path.exists(self.symbols(driver, name))]
+
+    def check_named(self, driver):
+        """The report beside the dump names the driver's frames, from the
+        fetched debug file, which the store holds as the release made it."""
+        dump = driver.dump
+        log = driver.log("monitor.log")
+        self.assertIn("crash report: written again with symbols: " + dump[:-len(".dmp")] + ".txt", log)
+        self.assertNotIn("symbols not fetched", log)
+        report = driver.report(dump)
+        self.assertRegex(report, r"-- Thread that crashed: [^\n]*\n  0: harvel::app::crash_test\(")
+        with open(self.release.debug, "rb") as ours, open(self.symbols(driver, VERSION, self.release.debug_name),
+                                                          "rb") as fetched:
+            self.assertEqual(ours.read(), fetched.read())
+        self.assertEqual(self.package_files(driver), [])
+        name = os.path.basename(self.release.program)
+        self.assertIn(name, analysis(dump)["modules_without_symbols"])
+        self.assertNotIn(name, analysis(dump, self.symbols(driver, VERSION))["modules_without_symbols"])
+
+
+class SymbolFetch(SymbolCase):
+    def test_a_crash_of_a_release_gets_its_symbols_and_a_named_report(self):
+        self.host.publish(self.release.zip)
+        data = os.path.join(self.folder.name, "good", "data")
+        os.makedirs(os.path.join(data, "symbols", "0.0.1", ".build-id"))
+        with open(os.path.join(data, "symbols", "0.0.1", ".build-id", "old.debug"), "w") as f:
+            f.write("another version's")
+        with open(os.path.join(data, "symbols", "notes.txt"), "w") as f:
+            f.write("a plain file")
+        driver = self.crash("good")
+        self.check_named(driver)
+        self.assertEqual(sorted(os.listdir(self.symbols(driver))), sorted([VERSION, "notes.txt"]))
+        # The list and its signature first, then the package (in segments).
+        asked = [name for name, _, _ in self.host.requests()]
+        self.assertEqual(sorted(set(asked), key=asked.index), ["SHA256SUMS.txt", "SHA256SUMS.txt.sig", ASSET])
+
+    def test_a_source_build_or_a_store_in_place_fetches_nothing(self):
+        self.host.publish(self.release.zip)
+        source = self.crash("source", kind="9")
+        self.assertFalse(os.path.exists(self.symbols(source)))
+        # A store already in place names the frames of the first report.
+        store = os.path.join(self.folder.name, "stored", "data", "symbols", VERSION)
+        shutil.copytree(self.release.store, store)
+        stored = self.crash("stored")
+        self.assertRegex(stored.report(stored.dump), r"-- Thread that crashed: [^\n]*\n  0: harvel::app::crash_test\(")
+        for driver in (source, stored):
+            self.assertIn("crash report: " + driver.dump[:-len(".dmp")] + ".txt", driver.log("monitor.log"))
+            self.assertNotIn("fetching the symbols", driver.log("monitor.log"))
+        # The issue search asks the same host; nothing of the release is asked.
+        self.assertEqual(self.host.requests(), [])
+
+
+class SymbolRefusals(SymbolCase):
+    def test_a_package_or_list_that_is_not_proven_is_never_unpacked(self):
+        other = os.path.join(self.folder.name, "other.zip")
+        with open(other, "wb") as f:
+            f.write(b"PK\x05\x06" + bytes(18))
+        not_signed = "the release's checksum list is not signed by its publisher's key"
+        cases = [
+            ("tampered", dict(tamper=True), not_signed),
+            ("stranger", dict(who="stranger"), not_signed),
+            ("unsigned", dict(signed=False), "network: "),
+            ("different", dict(listed=other), "the downloaded program doesn't match its signed checksum"),
+        ]
+        for name, how, text in cases:
+            with self.subTest(name):
+                self.host.publish(self.release.zip, **how)
+                driver = self.crash(name)
+                log = driver.log("monitor.log")
+                self.assertIn("crash report: symbols not fetched: " + text, log)
+                self.assertFalse(os.path.exists(self.symbols(driver, VERSION)))
+                self.assertEqual(sorted(os.listdir(self.symbols(driver))), [])
+                self.assertNotIn("written again with symbols", log)
+                # The first report stands, without the driver's names.
+                self.assertNotRegex(driver.report(driver.dump), r"\n  0: harvel::app::crash_test\(")
+
+
+class SymbolResume(SymbolCase):
+    """The package comes slowly, so that a fetch can be cut midway."""
+
+    limit_rate = 400 * 1024
+
+    def cut_fetch(self):
+        """A crash whose monitor is killed once a part of the package and
+        its sidecar are on disk; the driver."""
+        driver = self.crash("cut", wait=False)
+        part = self.symbols(driver, ASSET + ".qrv.part")
+        sidecar = self.symbols(driver, ASSET + ".qrv.json")
+
+        def saved_partway():
+            try:
+                with open(sidecar, encoding="utf-8") as f:
+                    json.load(f)
+                return os.path.getsize(part) > 600 * 1024
+            except (OSError, ValueError):
+                return False
+        self.assertTrue(wait_until(saved_partway, limit=120), driver.log("monitor.log"))
+        # The sidecar is written every 2 s: one more with the part's bytes.
+        time.sleep(2.5)
+        os.kill(driver.monitor, signal.SIGKILL)
+        self.assertTrue(wait_until(lambda: process_gone(driver.monitor), limit=30))
+        self.assertFalse(os.path.exists(self.symbols(driver, VERSION)))
+        # nginx logs a cut request once it finds its connection gone.
+        self.assertTrue(wait_until(lambda: any(name == ASSET for name, _, _ in self.host.requests()), limit=60))
+        self.host.restart()
+        self.cut_at = len(self.host.requests())
+        return driver
+
+    def package_ranges(self):
+        """The Range headers of the package's requests, before the cut and after it."""
+        asked = self.host.requests()
+        ranges = lambda part: [ranged for name, ranged, _ in part if name == ASSET]
+        return ranges(asked[:self.cut_at]), ranges(asked[self.cut_at:])
+
+    def from_start(self, ranged):
+        return ranged in ("-", "bytes=0-") or ranged.startswith("bytes=0-")
+
+    def again(self, cut):
+        """The next crash of the same version, on the cut one's data folder."""
+        return self.crash("again", data=cut.data)
+
+    def test_a_cut_fetch_resumes_at_the_next_crash(self):
+        self.host.publish(self.release.zip)
+        driver = self.again(self.cut_fetch())
+        self.check_named(driver)
+        before, after = self.package_ranges()
+        self.assertTrue(any(self.from_start(ranged) for ranged in before), before)
+        # Every request after the cut asks for bytes the first run did not get.
+        self.assertTrue(after, after)
+        for ranged in after:
+            self.assertRegex(ranged, r"^bytes=[1-9]\d*-", after)
+
+    def test_a_sidecar_for_another_address_starts_afresh(self):
+        self.host.publish(self.release.zip)
+        cut = self.cut_fetch()
+        sidecar = self.symbols(cut, ASSET + ".qrv.json")
+        with open(sidecar, encoding="utf-8") as f:
+            state = json.load(f)
+        state["url"] = state["url"].replace("/releases/download/", "/releases/elsewhere/")
+        with open(sidecar, "w", encoding="utf-8") as f:
+            json.dump(state, f)
+        driver = self.again(cut)
+        self.check_named(driver)
+        _, after = self.package_ranges()
+        self.assertTrue(any(self.from_start(ranged) for ranged in after), after)
 
 
 if __name__ == "__main__":

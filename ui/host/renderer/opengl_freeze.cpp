@@ -3,8 +3,10 @@
 #include <fnmatch.h>
 
 #include <array>
+#include <vector>
 
 #include "logging/logger.h"
+#include "ui/host/renderer/test_switches.h"
 
 namespace harvel::ui::host {
 namespace {
@@ -46,6 +48,28 @@ void record_opengl_freeze(std::string_view module, std::uint64_t seconds, Failur
     logging::logger("harvel::renderer")
         ->warn("{} can't draw Harvel here: {}; passed over from the next start", slot_display_name(2), text);
     records.record_failure(2, FailureReason::FrozeInDriver, text);
+}
+
+bool opengl_stall_test() {
+    static const bool on = test_switch_on("QRV_TEST_GL_STALL");
+    return on;
+}
+
+void note_opengl_freeze(const crash::CrashReport& report, FailureRecords& records, bool stall_test) {
+    const auto& session = report.records.session;
+    if (!session || !session->renderer.starts_with("OpenGL")) return;
+    const crash::DumpThread* thread = crash::frozen_window_thread(report);
+    if (thread == nullptr) return;
+    std::vector<std::string> modules;
+    for (const crash::DumpFrame& frame : thread->frames) modules.push_back(frame.module.value_or(""));
+    const std::string own(base_name(session->exe));
+    if (const auto module = opengl_icd_modules(modules, own, stall_test))
+        record_opengl_freeze(*module, report.records.freeze->seconds, records);
+}
+
+void note_opengl_freeze_in(const crash::CrashReport& report, const std::filesystem::path& data_folder) {
+    FailureRecords records(data_folder, renderer_failures());
+    note_opengl_freeze(report, records, opengl_stall_test());
 }
 
 }  // namespace harvel::ui::host

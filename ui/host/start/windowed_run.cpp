@@ -38,6 +38,7 @@
 #include "ui/host/renderer/draw_attempt.h"
 #include "ui/host/renderer/failure_records.h"
 #include "ui/host/renderer/first_frame_watch.h"
+#include "ui/host/renderer/opengl_freeze.h"
 #include "ui/host/renderer/relaunch.h"
 #include "ui/host/renderer/test_switches.h"
 #include "ui/host/start/renderer_attempts.h"
@@ -215,6 +216,22 @@ void slow_start_test() {
     std::this_thread::sleep_for(std::chrono::milliseconds(*slower));
 }
 
+// QRV_TEST_GL_STALL=1: once, 5 s after the first frame of a window drawn
+// with OpenGL ES, the window thread stands still for 12 s inside a frame,
+// as in a driver that hangs: the freeze watchdog reports it and the
+// monitor's verdict passes OpenGL ES over from the next start.
+void gl_stall_test(const WindowHost& host) {
+    static bool stalled = false;
+    static std::optional<WatchClock::time_point> first_frame;
+    if (stalled || !opengl_stall_test() || drawing_with_glx() != false || host.frames() == 0) return;
+    const auto now = WatchClock::now();
+    if (!first_frame) first_frame = now;
+    if (now - *first_frame < std::chrono::milliseconds(5000)) return;
+    stalled = true;
+    logging::logger("harvel::renderer")->info("testing: the window stalls 12 s while OpenGL draws");
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+}
+
 BackendChoice choose_renderer(const model::Settings& settings, std::span<const std::string> arguments) {
     FailureRecords records(ipc::data_dir(), renderer_failures());
     const FailedFlags failed = records.failed_before_flags();
@@ -268,9 +285,11 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
 
     const auto outcome = host.run({
         .logic =
-            [&app] {
+            [&app, &host] {
                 first_frame_watch().enter_own_code();
                 app->run_command();
+                // Within the frame, whose stamp the watchdog reads.
+                gl_stall_test(host);
                 first_frame_watch().leave_own_code();
             },
         .update =

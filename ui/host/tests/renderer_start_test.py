@@ -5,7 +5,9 @@ first, a software card passed as hardware, a start that never draws its
 first frame caught after 10 s and started again, too old an OpenGL ES, a
 start killed before its first frame, the slow-start switch, and a lost card
 while the list is being written (the old copy ends once it is on the disk;
-the slow file system's stand-in, when given, holds the write). Leaves
+the slow file system's stand-in, when given, holds the write), and a
+window stalled in OpenGL ES, which the crash monitor passes over from the
+next start. Leaves
 `renderer_first.png` and `renderer_restarted.png` in the working folder.
 
 Usage: renderer_start_test.py HARVEL_PROGRAM [SLOW_RENAME_SHIM] (exit 77: no Xvfb or openbox)"""
@@ -340,6 +342,38 @@ def lost_while_the_list_is_written(display, folder):
         end_copies(data)
 
 
+def monitor_log(data):
+    try:
+        with open(os.path.join(data, "logs", "monitor.log")) as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def stall_in_opengl_passes_egl_over(display, folder):
+    """The stall switch holds the window thread 12 s in a frame drawn with
+    OpenGL ES: the crash monitor's report of the freeze marks EGL unfit,
+    and the next start draws with GLX (software)."""
+    data = os.path.join(folder, "gl-stall")
+    harvel = Windowed(display, data, QRV_TEST_GL_STALL="1")
+    try:
+        check("the stall switch holds the window",
+              harvel.wait_for_log("the stall", "testing: the window stalls 12 s while OpenGL draws"), True)
+        check("the monitor passes EGL over",
+              wait_for("the monitor's verdict", lambda: "inside QRV_TEST_GL_STALL as OpenGL drew; passed over from "
+                       "the next start" in monitor_log(data), seconds=120), True)
+        check("EGL's record says why", reason_of(data, "opengl-unfit.txt"), "froze-in-driver")
+    finally:
+        harvel.end()
+    again = Windowed(display, data)
+    again.wait_for_log("the start after the stall", "first frame drawn")
+    check("the start after the stall ends with 0", again.end(), 0)
+    drawing = [line for line in renderer_lines(data)[-4:] if line.startswith("drawing with")]
+    check("the start after the stall draws with GLX (software)",
+          bool(drawing) and drawing[-1].startswith("drawing with GLX (software)"), True)
+    end_copies(data)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         display = x_display.start(folder)
@@ -355,6 +389,7 @@ def main():
             device_lost_twice(display, folder)
             slow_start(display, folder)
             lost_while_the_list_is_written(display, folder)
+            stall_in_opengl_passes_egl_over(display, folder)
         finally:
             display.close()
     finish()

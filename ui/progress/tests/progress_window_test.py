@@ -10,7 +10,8 @@ the address without its password to the desktop's opener (a stand-in
 download (a resume asks for the rest by a range); the Speed Limiter page
 holds a download to 200 KBytes/sec, remembered across Pause and Resume,
 lifted by unticking, and a number past 2^64 bytes neither wraps nor stalls; a name typed in Rename
-is kept for the finished file; Persian mirrors the page. Leaves
+is kept for the finished file; Persian mirrors the page; the log tells
+when a progress window opened and closed. Leaves
 `progress.png`, `progress-fa.png`, `progress-150.png`, `progress-no-ranges.png`,
 `progress-404.png` and `progress-web-page.png` in the working folder.
 
@@ -367,6 +368,11 @@ def main():
             renames_on_completion(display, harvel, data, folder)
             shows_what_the_server_answered(display, harvel, served, data, opened)
             harvel.end()
+            # Crash reports list the progress windows as "progress".
+            with open(os.path.join(data, "logs", "qrv.log"), encoding="utf-8", errors="replace") as file:
+                logged = file.read()
+            check("a progress window's opening and closing are logged",
+                  ("window opened: progress" in logged, "window closed: progress" in logged), (True, True))
 
             set_settings(data, language="fa")
             persian = Harvel(display, data, folder)

@@ -7,6 +7,7 @@
 
 #include "app/core/row_run.h"
 #include "app/core/row_texts.h"
+#include "crash/window_notes.h"
 #include "i18n/tr.h"
 #include "ui/dialogs/frame/frame_steps.h"
 #include "ui/dialogs/frame/pane_layout.h"
@@ -91,6 +92,8 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
     const std::string dialog_id = progress_dialog_id(window.id);
     const host::WindowId window_id = memory::pair_id("progress", window.id);
     const memory::UiId dialog = memory::pair_id("progress-pos", window.id);
+    // Crash reports list the windows open; every progress window is "progress".
+    crash::note_window_shown("progress");
 
     if (dialogs::dialog_pass_gap(store, dialogs::named_key(dialog, "binding-pass"), ui.pass())) {
         window.taskbar.reset();
