@@ -23,8 +23,8 @@
 namespace harvel::tools {
 namespace {
 
-constexpr const char* aaa = "r1---sn-aaa.test.example";
-constexpr const char* bbb = "r1---sn-bbb.test.example";
+constexpr const char* answering_host = "r1---sn-aaa.test.example";
+constexpr const char* silent_host = "r1---sn-bbb.test.example";
 
 TEST(ServerErrorText, MediaHostsNamedWithAFailurePhrase) {
     struct Case {
@@ -98,13 +98,13 @@ nlohmann::json site_answer(const std::string& scheme, std::uint16_t port) {
     };
     const nlohmann::json headers = {{"User-Agent", "Mozilla/5.0"}, {"X-Format-Check", "yes"}, {"Number", 5}};
     nlohmann::json video = {{"format_id", "137"}, {"ext", "mp4"}, {"height", 720}, {"vcodec", "avc1.4d401f"},
-                            {"acodec", "none"}, {"protocol", "https"}, {"url", address(bbb, "137", "sn-bbb%2Csn-aaa")},
+                            {"acodec", "none"}, {"protocol", "https"}, {"url", address(silent_host, "137", "sn-bbb%2Csn-aaa")},
                             {"http_headers", headers}};
     nlohmann::json audio = {{"format_id", "140"}, {"ext", "m4a"}, {"vcodec", "none"}, {"acodec", "mp4a.40.2"},
-                            {"protocol", "https"}, {"url", address(bbb, "140", "sn-bbb,sn-aaa")},
+                            {"protocol", "https"}, {"url", address(silent_host, "140", "sn-bbb,sn-aaa")},
                             {"http_headers", headers}};
     nlohmann::json lonely = {{"format_id", "18"}, {"ext", "mp4"}, {"height", 360}, {"vcodec", "avc1"},
-                             {"acodec", "mp4a.40.2"}, {"protocol", "https"}, {"url", address(bbb, "18", "sn-bbb")},
+                             {"acodec", "mp4a.40.2"}, {"protocol", "https"}, {"url", address(silent_host, "18", "sn-bbb")},
                              {"http_headers", headers}};
     nlohmann::json hls = {{"format_id", "96"}, {"ext", "mp4"}, {"height", 1080}, {"protocol", "m3u8_native"},
                           {"url", scheme + "://manifest.test.example/api/manifest/hls_playlist/index.m3u8"}};
@@ -121,7 +121,7 @@ class ServerFilter : public ::testing::Test {
 protected:
     void SetUp() override {
         auto dns = testing::UnboundServer::start(
-            {.records = {std::string(aaa) + ". 3600 IN A 127.0.0.2", std::string(bbb) + ". 3600 IN A 127.0.0.3"}});
+            {.records = {std::string(answering_host) + ". 3600 IN A 127.0.0.2", std::string(silent_host) + ". 3600 IN A 127.0.0.3"}});
         ASSERT_TRUE(dns) << dns.error();
         dns_ = std::move(*dns);
         auto server = testing::HttpServer::start({.address = "127.0.0.2"});
@@ -174,18 +174,18 @@ std::vector<std::string> format_ids(const nlohmann::json& info) {
 TEST_F(ServerFilter, UnreachableServersMoveToTheSiblingThatAnswers) {
     nlohmann::json info = site_answer("http", server_->port());
     const ServerFilterOutcome outcome = filter(info);
-    EXPECT_EQ(outcome.rerouted, (std::vector<std::pair<std::string, std::string>>{{bbb, aaa}}));
+    EXPECT_EQ(outcome.rerouted, (std::vector<std::pair<std::string, std::string>>{{silent_host, answering_host}}));
     EXPECT_EQ(outcome.left_out, (std::vector<std::string>{"18 (360p)"}));
     EXPECT_EQ(format_ids(info), (std::vector<std::string>{"137", "140"}));
     EXPECT_FALSE(info.contains("requested_formats"));
     for (const auto& format : info["formats"]) {
-        EXPECT_NE(format["url"].get<std::string>().find(std::string("://") + aaa + ":"), std::string::npos);
+        EXPECT_NE(format["url"].get<std::string>().find(std::string("://") + answering_host + ":"), std::string::npos);
     }
     // Each moved format was probed on its own.
     EXPECT_EQ(probes(), 2u);
     // The check asked the tools' DNS choice for the media hosts.
     const auto asked = dns_->queried_names();
-    EXPECT_NE(std::ranges::find(asked, std::string(bbb)), asked.end());
+    EXPECT_NE(std::ranges::find(asked, std::string(silent_host)), asked.end());
 
     // yt-dlp loads the rewritten answer and fetches from sn-aaa alone.
     testing::TempFolder folder;
@@ -200,7 +200,7 @@ TEST_F(ServerFilter, UnreachableServersMoveToTheSiblingThatAnswers) {
     for (std::string line; std::getline(lines, line);) {
         if (!line.starts_with("http")) continue;
         ++urls;
-        EXPECT_NE(line.find(aaa), std::string::npos) << line;
+        EXPECT_NE(line.find(answering_host), std::string::npos) << line;
     }
     EXPECT_EQ(urls, 2u) << printed->output;
 }
@@ -219,7 +219,7 @@ TEST_F(ServerFilter, AKnownUnreachableServerIsNeverUsed) {
     nlohmann::json info = site_answer("http", server_->port());
     const nlohmann::json before = info;
     // sn-aaa answers, but yt-dlp already failed to reach it: nothing is left to move to.
-    EXPECT_EQ(filter(info, {aaa}), ServerFilterOutcome{});
+    EXPECT_EQ(filter(info, {answering_host}), ServerFilterOutcome{});
     EXPECT_EQ(info, before);
     EXPECT_EQ(probes(), 0u);
 }
@@ -229,7 +229,7 @@ TEST_F(ServerFilter, NothingToMoveLeavesTheAnswerByteForByte) {
     nlohmann::json reachable = site_answer("http", server_->port());
     for (auto& format : reachable["formats"]) {
         std::string url = format["url"];
-        if (const auto at = url.find(bbb); at != std::string::npos) url.replace(at, std::string(bbb).size(), aaa);
+        if (const auto at = url.find(silent_host); at != std::string::npos) url.replace(at, std::string(silent_host).size(), answering_host);
         format["url"] = url;
     }
     reachable.erase("requested_formats");
@@ -265,8 +265,8 @@ TEST_F(ServerFilter, UnderAProxyTheProbeAloneDecides) {
     engine::ProxyChoice manual{.mode = engine::ProxyChoice::Manual{.address = (*proxy)->address()}, .login = {}};
     // yt-dlp named sn-bbb unreachable; sn-aaa counts as reachable without a
     // connection of the check's own, and its probe goes through the proxy.
-    const ServerFilterOutcome outcome = filter(info, {bbb}, manual);
-    const std::string connect = std::string("CONNECT ") + aaa + ":" + std::to_string(server_->port());
+    const ServerFilterOutcome outcome = filter(info, {silent_host}, manual);
+    const std::string connect = std::string("CONNECT ") + answering_host + ":" + std::to_string(server_->port());
     EXPECT_NE((*proxy)->log().find(connect), std::string::npos) << (*proxy)->log();
     for (const std::string& name : dns_->queried_names()) {
         EXPECT_EQ(name.find("---sn-"), std::string::npos) << name;

@@ -23,10 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = ToolDownloadReason::Kind;
 
-nlohmann::json parsed(const char* text) { return nlohmann::json::parse(text); }
+nlohmann::json stream_json(const char* text) { return nlohmann::json::parse(text); }
 
 TEST(StreamMembers, TextsAndCounts) {
-    const auto object = parsed(
+    const auto object = stream_json(
         R"({"t":"x","e":"","n":5,"z":0,"neg":-3,"f":2.9,"half":0.5,"big":18446744073709551616.0,"huge":1e30,"s":"5","b":true})");
     EXPECT_EQ(json_text(object, "t"), "x");
     EXPECT_EQ(json_text(object, "e"), std::nullopt);
@@ -38,7 +38,7 @@ TEST(StreamMembers, TextsAndCounts) {
     EXPECT_EQ(json_count(object, "big"), std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(json_count(object, "huge"), std::numeric_limits<std::uint64_t>::max());
     for (const char* none : {"z", "neg", "s", "b", "missing"}) EXPECT_EQ(json_count(object, none), std::nullopt) << none;
-    EXPECT_EQ(json_count(parsed("[1]"), "n"), std::nullopt);
+    EXPECT_EQ(json_count(stream_json("[1]"), "n"), std::nullopt);
 }
 
 TEST(StreamPartFiles, NamedAsYtDlpNamesThem) {
@@ -98,7 +98,7 @@ TEST(StreamFromFormat, RefusalsNameTheirReason) {
              {R"({"protocol":"https"})", {Kind::NoAddress, ""}},
              {R"({"protocol":"https","url":"not an address"})", {Kind::NoAddress, ""}},
          }) {
-        const auto stream = stream_of_format(parsed(c.format));
+        const auto stream = stream_of_format(stream_json(c.format));
         ASSERT_FALSE(stream) << c.format;
         EXPECT_EQ(stream.error(), c.reason) << c.format << " gave " << stream.error().text();
     }
@@ -106,7 +106,7 @@ TEST(StreamFromFormat, RefusalsNameTheirReason) {
 
 TEST(StreamFromFormat, TransportsSizesAndHeaders) {
     const auto http = stream_from_format(
-        parsed(R"({"format_id":"18","protocol":"https","url":"HTTPS://a.test/v.mp4","filesize":0,
+        stream_json(R"({"format_id":"18","protocol":"https","url":"HTTPS://a.test/v.mp4","filesize":0,
                    "filesize_approx":1048576,"downloader_options":{"http_chunk_size":10485760},
                    "fragments":null,
                    "http_headers":{"User-Agent":"UA","Cookie":"a=b","COOKIE":"c=d","Accept":5},
@@ -121,7 +121,7 @@ TEST(StreamFromFormat, TransportsSizesAndHeaders) {
     EXPECT_EQ(http->headers, (HeaderPairs{{"User-Agent", "UA"}, {"Cookie", "SID=1"}}));
     EXPECT_EQ(std::get<HttpTransport>(http->transport).chunk_size, 10485760u);
 
-    const auto hls = stream_of_format(parsed(
+    const auto hls = stream_of_format(stream_json(
         R"({"url":"https://a.test/v/master.m3u8?x=1","hls_aes":null,"filesize":2.9,
             "extra_param_to_segment_url":"s=1","extra_param_to_key_url":"","cookies":"Domain=a; Secure"})"));
     ASSERT_TRUE(hls) << hls.error().text();
@@ -132,12 +132,12 @@ TEST(StreamFromFormat, TransportsSizesAndHeaders) {
     EXPECT_EQ(std::get<HlsTransport>(hls->transport), (HlsTransport{"s=1", std::nullopt}));
 
     const auto empty_fragments =
-        stream_of_format(parsed(R"({"protocol":"https","url":"https://a.test/v","fragments":[]})"));
+        stream_of_format(stream_json(R"({"protocol":"https","url":"https://a.test/v","fragments":[]})"));
     ASSERT_TRUE(empty_fragments);
     EXPECT_EQ(std::get<HttpTransport>(empty_fragments->transport).chunk_size, std::nullopt);
 
     // A DASH format without an address of its own starts at its first piece.
-    const auto dash = stream_of_format(parsed(
+    const auto dash = stream_of_format(stream_json(
         R"({"protocol":"http_dash_segments","fragment_base_url":"https://a.test/d/",
             "fragments":[{"path":"init.m4s"},{"path":"1.m4s","range":"0-99"}]})"));
     ASSERT_TRUE(dash) << dash.error().text();
@@ -154,18 +154,18 @@ TEST(StreamsFromInfo, TheWholeVideo) {
              {R"({"filename":"a.mp4","requested_formats":[{"url":"https://a.test/1.mp4"},{"url":"rtmp://a.test/2"}]})",
               {Kind::Protocol, "rtmp"}},
          }) {
-        const auto streams = streams_from_info(parsed(c.format));
+        const auto streams = streams_from_info(stream_json(c.format));
         ASSERT_FALSE(streams) << c.format;
         EXPECT_EQ(streams.error(), c.reason) << c.format;
     }
     // An empty "requested_formats" is no list: the information is the one stream.
     const auto single = streams_from_info(
-        parsed(R"({"filename":"/v/a.mp4","ext":"mp4","requested_formats":[],"url":"https://a.test/v.mp4","filesize":10})"));
+        stream_json(R"({"filename":"/v/a.mp4","ext":"mp4","requested_formats":[],"url":"https://a.test/v.mp4","filesize":10})"));
     ASSERT_TRUE(single) << single.error().text();
     EXPECT_EQ(single->file, fs::path("/v/a.mp4"));
     ASSERT_EQ(single->streams.size(), 1u);
     EXPECT_EQ(single->streams[0].file, fs::path("/v/a.mp4"));
-    const auto merged = streams_from_info(parsed(
+    const auto merged = streams_from_info(stream_json(
         R"({"filename":"/v/Talk.mkv","ext":"mkv","requested_formats":[
             {"format_id":"137","ext":"mp4","url":"https://a.test/v","filesize":100},
             {"format_id":"251","url":"https://a.test/a"}]})"));
@@ -178,13 +178,13 @@ TEST(StreamsFromInfo, TheWholeVideo) {
 }
 
 TEST(StreamsFromInfo, FormatsById) {
-    const auto info = parsed(R"({"format_id":"x","requested_formats":[{"format_id":"1"},{"format_id":2},{"format_id":"2"}]})");
+    const auto info = stream_json(R"({"format_id":"x","requested_formats":[{"format_id":"1"},{"format_id":2},{"format_id":"2"}]})");
     ASSERT_TRUE(format_by_id(info, "2"));
-    EXPECT_EQ(*format_by_id(info, "2"), parsed(R"({"format_id":"2"})"));
+    EXPECT_EQ(*format_by_id(info, "2"), stream_json(R"({"format_id":"2"})"));
     EXPECT_EQ(format_by_id(info, "x"), nullptr);
-    const auto alone = parsed(R"({"format_id":"x","requested_formats":{}})");
+    const auto alone = stream_json(R"({"format_id":"x","requested_formats":{}})");
     EXPECT_EQ(format_by_id(alone, "x"), &alone);
-    EXPECT_EQ(format_by_id(parsed(R"({"format_id":"x","requested_formats":[]})"), "x"), nullptr);
+    EXPECT_EQ(format_by_id(stream_json(R"({"format_id":"x","requested_formats":[]})"), "x"), nullptr);
     EXPECT_EQ(ToolDownloadReason({Kind::InPieces, "ism"}).text(), "a stream in pieces (ism)");
     EXPECT_EQ(ToolDownloadReason({Kind::Protocol, "ftp"}).text(), "its protocol (ftp)");
     EXPECT_EQ(ToolDownloadReason({Kind::NoAddress}).text(), "yt-dlp gave no address for it");
