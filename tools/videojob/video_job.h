@@ -1,0 +1,72 @@
+#pragma once
+// A video job as its callers hold it: copies of its status, its speed
+// limit, and a cancel that kills yt-dlp. The job itself runs on a thread
+// of its own that nobody joins; a crash of its driver ends it as failed.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/proc/proc_error.h"
+#include "tools/proc/tool_commands.h"
+#include "tools/streams/stream_control.h"
+#include "tools/videojob/download_run.h"
+#include "tools/videojob/job_arguments.h"
+
+namespace harvel::tools {
+
+// What the job's thread owns: its inputs and its share of the shared parts.
+struct VideoJobRecord {
+    std::filesystem::path ytdlp;
+    std::string page;
+    JobArguments arguments;
+    ToolSettings settings;
+    std::shared_ptr<SharedStatus> status;
+    std::shared_ptr<ChildSlot> child;
+    std::shared_ptr<StreamControl> control;
+    bool stream_setup = false;
+};
+
+// The job's driver, run on the job's thread.
+using VideoJobDriver = std::function<void(VideoJobRecord&)>;
+
+inline constexpr std::string_view internal_error_text = "the video download stopped on an internal error";
+
+class VideoJob {
+  public:
+    VideoJob(std::shared_ptr<SharedStatus> status, std::shared_ptr<ChildSlot> child,
+             std::shared_ptr<StreamControl> control)
+        : status_(std::move(status)), child_(std::move(child)), control_(std::move(control)) {}
+
+    // A whole copy; Cancelled shows as Running at speed 0 while the
+    // program's own stream transfer has not stopped yet.
+    VideoStatus snapshot() const;
+    // Cancelled from any thread, whatever the state was; kills yt-dlp.
+    void cancel();
+    std::optional<std::uint64_t> speed_limit() const { return control_->speed_limit(); }
+    void set_speed_limit(std::optional<std::uint64_t> limit) { control_->set_speed_limit(limit); }
+    std::optional<ToolDownloadReason> tool_reason() const;
+
+  private:
+    std::shared_ptr<SharedStatus> status_;
+    std::shared_ptr<ChildSlot> child_;
+    std::shared_ptr<StreamControl> control_;
+};
+
+// Builds and checks the argument lists, then starts the job's thread with
+// `driver`. A thread the system refuses is a start failure.
+std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& request, const ToolSettings& settings,
+                                                   VideoJobDriver driver);
+
+// The job's thread: the driver, with a crash turned into the failed state.
+void run_video_job_thread(VideoJobRecord& record, const VideoJobDriver& driver);
+
+// The path a yt-dlp failure names when the path was too long.
+std::optional<std::string> long_path_in_error(std::string_view text);
+
+}  // namespace harvel::tools
