@@ -65,7 +65,7 @@ VideoStatus VideoJob::snapshot() const {
     return copy;
 }
 
-void VideoJob::cancel() {
+void VideoJob::cancel() const {
     {
         std::lock_guard lock(status_->mutex);
         status_->status.state = VideoCancelled{};

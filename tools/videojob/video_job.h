@@ -47,9 +47,9 @@ class VideoJob {
     // program's own stream transfer has not stopped yet.
     VideoStatus snapshot() const;
     // Cancelled from any thread, whatever the state was; kills yt-dlp.
-    void cancel();
+    void cancel() const;
     std::optional<std::uint64_t> speed_limit() const { return control_->speed_limit(); }
-    void set_speed_limit(std::optional<std::uint64_t> limit) { control_->set_speed_limit(limit); }
+    void set_speed_limit(std::optional<std::uint64_t> limit) const { control_->set_speed_limit(limit); }
     std::optional<ToolDownloadReason> tool_reason() const;
 
   private:
