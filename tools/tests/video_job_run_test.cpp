@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -233,6 +236,60 @@ TEST_F(VideoJobYtDlp, ACancelStopsTheRunAndLeavesNoProcess) {
     for (const auto& entry : fs::directory_iterator(work_.path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("qrv-video-")) << entry.path();
     }
+}
+
+// The processes of a group whose command name is `name`, from /proc.
+std::vector<pid_t> group_members(pid_t group, const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        pid_t parent = 0, pgrp = 0;
+        rest >> state >> parent >> pgrp;
+        if (pgrp == group && text.substr(open + 1, close - open - 1) == name) found.push_back(std::stoi(pid));
+    }
+    return found;
+}
+
+TEST_F(VideoJobYtDlp, AKilledMergeEndsTheRunWithItsMergeFile) {
+    auto info = look_up("/dash/manifest.mpd", work_.path());
+    ASSERT_TRUE(info);
+    // ffmpeg reads the picture at its own pace while merging, so the merge
+    // lasts about as long as the video and can be caught.
+    testing::TempFolder tools;
+    const auto real = testing::find_program("ffmpeg");
+    const auto probe = testing::find_program("ffprobe");
+    ASSERT_TRUE(real && probe);
+    const fs::path ffmpeg = test::script(tools.path() / "ffmpeg",
+        "case \"$*\" in *.temp.*) exec '" + real->string() + "' -re \"$@\";; esac\nexec '" + real->string() + "' \"$@\"");
+    fs::create_symlink(*probe, tools.path() / "ffprobe");
+    auto asked = request("/dash/manifest.mpd", "bv*+ba");
+    asked.ffmpeg = ffmpeg;
+    const auto job = build_job_arguments(asked, work_.path());
+    ASSERT_TRUE(job);
+    JobRun run;
+    bool killed = false;
+    const SampledRun sampled = run.run(ytdlp(), job->download, info->path(), std::nullopt, [&](const Sample& s) {
+        if (killed || !std::holds_alternative<Merging>(s.merge)) return;
+        pid_t group = 0;
+        {
+            std::lock_guard lock(run.slot().mutex);
+            if (run.slot().child) group = run.slot().child->group();
+        }
+        for (const pid_t pid : group_members(group, "ffmpeg")) killed = ::kill(pid, SIGKILL) == 0 || killed;
+    });
+    ASSERT_TRUE(killed);
+    const auto* result = std::get_if<DownloadRunResult>(&sampled.outcome);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_EQ(result->merge_file, out_.path() / "clip.temp.mp4");
+    kill_job_child(run.slot());
 }
 
 TEST_F(VideoJobYtDlp, TheFormatResolutionIsRead) {
