@@ -24,6 +24,7 @@
 #include "tools/tests/proc_test_support.h"
 #include "tools/tests/video_pages.h"
 #include "tools/videojob/download_run.h"
+#include "tools/videojob/info_runs.h"
 #include "tools/videojob/job_arguments.h"
 #include "tools/videojob/video_job.h"
 
@@ -304,6 +305,34 @@ TEST_F(VideoJobYtDlp, TheFormatResolutionIsRead) {
     ASSERT_TRUE(resolved->contains("requested_formats"));
     EXPECT_EQ((*resolved)["requested_formats"].size(), 2u);
     EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(VideoJobYtDlp, AFormatIsFetchedAfresh) {
+    auto asked = request("/dash/manifest.mpd", "bv*+ba");
+    asked.stream_setup = true;
+    const auto job = build_job_arguments(asked, work_.path());
+    ASSERT_TRUE(job && job->resolution);
+    const auto looked = look_up_video_info(ytdlp(), asked.page, job->lookup, test::plain_tool_settings());
+    ASSERT_TRUE(looked) << looked.error();
+    ASSERT_TRUE(looked->info.contains("formats"));
+    const std::string id = looked->info["formats"][0]["format_id"];
+    RefetchContext context{.ytdlp = ytdlp(),
+                           .page = asked.page,
+                           .lookup = job->lookup,
+                           .resolution = *job->resolution,
+                           .excluded_servers = {},
+                           .filter_servers = true,
+                           .settings = test::plain_tool_settings(),
+                           .work = work_.path()};
+    const auto fresh = refetch_format(context, id);
+    ASSERT_TRUE(fresh) << fresh.error();
+    EXPECT_EQ((*fresh)["format_id"], id);
+    const auto gone = refetch_format(context, "no-such-format");
+    ASSERT_FALSE(gone);
+    EXPECT_FALSE(gone.error().empty());
+    for (const auto& entry : fs::directory_iterator(work_.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("qrv-video-")) << entry.path();
+    }
 }
 
 // The merge step, slower than ffmpeg ever is: a stand-in prints what
