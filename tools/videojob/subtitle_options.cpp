@@ -92,6 +92,20 @@ std::uint64_t subtitle_retry_delay() {
     return seconds;
 }
 
+std::string subtitle_display_name(const nlohmann::json& info, std::string_view code) {
+    for (const char* group : {"subtitles", "automatic_captions"}) {
+        if (!info.is_object() || !info.contains(group) || !info[group].is_object()) continue;
+        const auto& tracks = info[group];
+        const auto entry = tracks.find(code);
+        if (entry == tracks.end() || !entry->is_array() || entry->empty() || !(*entry)[0].is_object()) continue;
+        const auto name = (*entry)[0].find("name");
+        if (name == (*entry)[0].end() || !name->is_string()) continue;
+        const std::string_view trimmed = engine::trim_white_space(name->get_ref<const std::string&>());
+        return trimmed.empty() ? std::string(code) : std::string(trimmed);
+    }
+    return std::string(code);
+}
+
 bool wait_unless_cancelled(std::uint64_t seconds, SharedStatus& status) {
     const auto start = std::chrono::steady_clock::now();
     // A delay beyond the clock's range waits until a cancel.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/proc/cookie_args.h"
 #include "tools/videojob/video_status.h"
 
@@ -44,6 +46,9 @@ inline constexpr std::uint64_t default_subtitle_retry_secs = 20;
 // QRV_SUBS_RETRY_SECS read once: digits with an optional "+", else 20.
 std::uint64_t subtitle_retry_delay();
 std::uint64_t subtitle_retry_delay_of(const char* value);
+
+// The track's name in "subtitles", else "automatic_captions", else the code.
+std::string subtitle_display_name(const nlohmann::json& info, std::string_view code);
 
 // True when the time passed without a cancel; looks every 100 ms.
 bool wait_unless_cancelled(std::uint64_t seconds, SharedStatus& status);

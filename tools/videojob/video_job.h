@@ -15,6 +15,7 @@
 #include "tools/proc/proc_error.h"
 #include "tools/proc/tool_commands.h"
 #include "tools/streams/stream_control.h"
+#include "tools/servers/server_checker.h"
 #include "tools/videojob/download_run.h"
 #include "tools/videojob/job_arguments.h"
 
@@ -30,6 +31,9 @@ struct VideoJobRecord {
     std::shared_ptr<ChildSlot> child;
     std::shared_ptr<StreamControl> control;
     bool stream_setup = false;
+    // Called on the job's thread with each produced file.
+    std::function<void(const std::filesystem::path&)> file_hook{};
+    ServerFilterConfig servers{};
 };
 
 // The job's driver, run on the job's thread.

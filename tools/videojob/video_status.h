@@ -48,6 +48,15 @@ struct LogLine {
     std::string text;
 };
 
+// One subtitle language that failed, as the finished job reports it.
+struct SubtitleResult {
+    std::string language;
+    std::string name;                  // the track's display name, else the code
+    std::optional<std::string> error;  // none: the site refused for too many requests
+    bool second_try = false;           // it came on the second try
+    bool operator==(const SubtitleResult&) const = default;
+};
+
 // A long job's warnings and engine lines would grow without bound in a
 // record every snapshot copies: the newest lines are kept.
 inline constexpr std::size_t most_log_lines = 2000;
@@ -58,6 +67,7 @@ struct VideoStatus {
     std::optional<ToolDownloadReason> tool_reason;
     std::deque<LogLine> log;
     std::vector<std::filesystem::path> sidecars;
+    std::vector<SubtitleResult> subtitles;
     std::optional<std::vector<std::filesystem::path>> leftovers;
     VideoState state{VideoRunning{}};
     std::uint64_t downloaded = 0;

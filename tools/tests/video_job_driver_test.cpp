@@ -1,0 +1,203 @@
+// A video job from start to end through `start_video_job` and its driver:
+// Debian's yt-dlp and ffmpeg against ffmpeg-made media on nginx, and
+// stand-in yt-dlp scripts for the failures loopback cannot show (a
+// protocol test of the recovery rules, never a weakened rule).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "testing/child_process.h"
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+#include "tools/tests/proc_test_support.h"
+#include "tools/tests/video_pages.h"
+#include "tools/videojob/video_driver.h"
+#include "tools/work_folder.h"
+
+namespace harvel::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+VideoStatus wait_for_end(const VideoJob& job) {
+    const auto deadline = std::chrono::steady_clock::now() + 240s;
+    VideoStatus now = job.snapshot();
+    while (std::holds_alternative<VideoRunning>(now.state) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        now = job.snapshot();
+    }
+    return now;
+}
+
+std::string log_text(const VideoStatus& status) {
+    std::string text;
+    for (const auto& line : status.log) text += line.text + "\n";
+    return text;
+}
+
+bool info_files_left() {
+    const std::string mine = "qrv-video-" + std::to_string(::getpid()) + "-";
+    std::error_code error;
+    for (fs::directory_iterator it(work_folder(), error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename().string().starts_with(mine)) return true;
+    }
+    return false;
+}
+
+class VideoJobDriver : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { pages_ = test::serve_video_pages(); }
+    static void TearDownTestSuite() { delete pages_; }
+    void SetUp() override { ASSERT_TRUE(pages_); }
+
+    VideoJobRequest request(const std::string& page, const std::string& selector) const {
+        return {.ytdlp = testing::find_program("yt-dlp").value_or("yt-dlp"),
+                .page = page,
+                .selector = selector,
+                .folder = out_.path().string(),
+                .name = "clip",
+                .speed_limit = std::nullopt,
+                .ffmpeg = testing::find_program("ffmpeg"),
+                .expected_size = std::nullopt,
+                .page_context = {},
+                .subs = {},
+                .stream_setup = false};
+    }
+
+    static inline test::ServedPages* pages_ = nullptr;
+    testing::TempFolder out_;
+};
+
+TEST_F(VideoJobDriver, AMergedDashChoiceEndsDoneWithOneFile) {
+    auto job = start_video_job(request(pages_->server->http_url("/dash/manifest.mpd"), "bv*+ba"),
+                               test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job) << job.error().text();
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    const fs::path file = std::get<VideoDone>(end.state).file;
+    EXPECT_EQ(file, fs::canonical(out_.path()) / "clip.mp4");
+    const auto size = fs::file_size(file);
+    EXPECT_EQ(end.total, size);
+    EXPECT_EQ(end.downloaded, size);
+    EXPECT_EQ(end.speed, 0);
+    const auto probed = testing::program_output(
+        {"ffprobe", "-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file.string()});
+    ASSERT_TRUE(probed);
+    EXPECT_EQ(probed->output, "video\naudio\n");
+    EXPECT_FALSE(info_files_left());
+}
+
+TEST_F(VideoJobDriver, SubtitlesOfThePageLieBesideTheVideo) {
+    auto asked = request(pages_->server->http_url("/page.html"), "b");
+    asked.subs = {.langs = {"en"}};
+    auto job = start_video_job(asked, test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job) << job.error().text();
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    ASSERT_EQ(end.sidecars.size(), 1u) << log_text(end);
+    EXPECT_EQ(end.sidecars[0].filename(), "clip.en.srt");
+    EXPECT_TRUE(end.subtitles.empty());
+}
+
+TEST_F(VideoJobDriver, AQualityNotOfferedIsLoweredOnce) {
+    auto job = start_video_job(request(pages_->server->http_url("/dash/manifest.mpd"),
+                                       "bv*[height=1080]+ba/b[height=1080]"),
+                               test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job) << job.error().text();
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    const std::string said = log_text(end);
+    EXPECT_NE(said.find("downloading the nearest quality below it"), std::string::npos) << said;
+    EXPECT_NE(said.find("Downloaded "), std::string::npos) << said;
+    EXPECT_NE(said.find(" instead"), std::string::npos) << said;
+}
+
+// A stand-in yt-dlp: a look-up ("-J") answers one format; each download
+// run prints what `run` says.
+fs::path stand_in(const fs::path& folder, const std::string& run) {
+    return test::script(folder / "yt-dlp",
+                        "case \" $* \" in *\" --version \"*) echo 2023.03.04; exit 0;; esac\n"
+                        "case \" $* \" in *\" -J \"*) echo '{\"id\":\"x\",\"title\":\"t\",\"formats\":[{\"format_id\":"
+                        "\"18\",\"ext\":\"mp4\",\"url\":\"https://a.test/v.mp4\"}]}'; exit 0;; esac\n"
+                        "n=$(cat '" + (folder / "runs").string() + "' 2>/dev/null || echo 0); n=$((n+1)); echo $n > '" +
+                            (folder / "runs").string() + "'\n" + run);
+}
+
+VideoJobRequest stand_in_request(const fs::path& fake, const fs::path& out, SubtitleChoice subs = {}) {
+    return {.ytdlp = fake,
+            .page = "https://a.test/watch",
+            .selector = "b",
+            .folder = out.string(),
+            .name = "clip",
+            .speed_limit = std::nullopt,
+            .ffmpeg = std::nullopt,
+            .expected_size = std::nullopt,
+            .page_context = {},
+            .subs = std::move(subs),
+            .stream_setup = false};
+}
+
+TEST(VideoJobDriverRules, FiveNamedServersEndWithTheFifthText) {
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    const fs::path fake = stand_in(tools.path(), "echo \"ERROR: Unable to connect to r$n---sn-x$n.googlevideo.com\" >&2\n"
+                                                 "exit 1");
+    auto job = start_video_job(stand_in_request(fake, out.path()),
+                               test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job) << job.error().text();
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoFailed>(end.state)) << log_text(end);
+    EXPECT_EQ(std::get<VideoFailed>(end.state).text,
+              "yt-dlp failed: Unable to connect to r5---sn-x5.googlevideo.com");
+    EXPECT_EQ(testing::read_file(tools.path() / "runs"), "5\n");
+    const std::string said = log_text(end);
+    EXPECT_NE(said.find("The server r4---sn-x4.googlevideo.com couldn't be reached"), std::string::npos) << said;
+}
+
+TEST(VideoJobDriverRules, AFileOutsideItsFolderFails) {
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    testing::TempFolder elsewhere;
+    const fs::path outside = elsewhere.write("clip.mp4", "x");
+    const fs::path fake = stand_in(tools.path(), "echo 'QRVF " + outside.string() + "'\nexit 0");
+    auto job = start_video_job(stand_in_request(fake, out.path()),
+                               test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoFailed>(end.state)) << log_text(end);
+    EXPECT_EQ(std::get<VideoFailed>(end.state).text, "yt-dlp saved the file outside its folder: " + outside.string());
+    EXPECT_EQ(testing::read_file(tools.path() / "runs"), "1\n");
+}
+
+TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {
+    ::setenv("QRV_SUBS_RETRY_SECS", "30", 1);
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    const fs::path file = out.path() / "clip.mp4";
+    const fs::path fake = stand_in(tools.path(),
+                                   "echo x > '" + file.string() + "'\necho 'QRVF " + file.string() + "'\n"
+                                   "echo \"WARNING: Unable to download video subtitles for 'en': HTTP Error 429: Too Many "
+                                   "Requests\" >&2\nexit 0");
+    auto job = start_video_job(stand_in_request(fake, out.path(), {.langs = {"en"}}),
+                               test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (log_text(job->snapshot()).find("Asking for the subtitles again in 30 s") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    job->cancel();
+    std::this_thread::sleep_for(1s);
+    const VideoStatus end = job->snapshot();
+    EXPECT_TRUE(end.cancelled()) << log_text(end);
+    EXPECT_NE(log_text(end).find("Subtitles in en couldn't be downloaded: the site refused (too many requests)"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace harvel::tools
