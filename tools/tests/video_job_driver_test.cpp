@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -51,7 +52,14 @@ bool info_files_left() {
 
 class VideoJobDriver : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { pages_ = test::serve_video_pages(); }
+    static void SetUpTestSuite() {
+        pages_ = test::serve_video_pages();
+        if (!pages_) return;
+        // A transport stream served as an .mp4.
+        test::run_shell("cd '" + pages_->media.path().string() +
+                        "' && ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=160x120:rate=15:duration=1 "
+                        "-c:v libx264 -preset ultrafast -f mpegts ts.mp4");
+    }
     static void TearDownTestSuite() { delete pages_; }
     void SetUp() override { ASSERT_TRUE(pages_); }
 
@@ -115,6 +123,46 @@ TEST_F(VideoJobDriver, AQualityNotOfferedIsLoweredOnce) {
     EXPECT_NE(said.find("downloading the nearest quality below it"), std::string::npos) << said;
     EXPECT_NE(said.find("Downloaded "), std::string::npos) << said;
     EXPECT_NE(said.find(" instead"), std::string::npos) << said;
+}
+
+TEST_F(VideoJobDriver, ATransportStreamSavedAsMp4IsRenamedToAFreeName) {
+    out_.write("clip.ts", "taken");
+    auto job = start_video_job(request(pages_->server->http_url("/ts.mp4"), "b"), test::plain_tool_settings(),
+                               run_video_job);
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    EXPECT_EQ(std::get<VideoDone>(end.state).file, fs::canonical(out_.path()) / "clip (2).ts");
+    EXPECT_FALSE(fs::exists(out_.path() / "clip.mp4"));
+    EXPECT_EQ(testing::read_file(out_.path() / "clip.ts"), "taken");
+}
+
+TEST_F(VideoJobDriver, AKilledMergeFailsAtOnceWithItsPartFiles) {
+    testing::TempFolder tools;
+    const auto real = testing::find_program("ffmpeg");
+    const auto probe = testing::find_program("ffprobe");
+    ASSERT_TRUE(real && probe);
+    // The merging ffmpeg reads the picture at its own pace and is killed
+    // as soon as it starts: the merge fails with its part files on disk.
+    const fs::path ffmpeg = test::script(tools.path() / "ffmpeg",
+        "case \"$*\" in *.temp.*) kill -9 $$;; esac\nexec '" + real->string() + "' \"$@\"");
+    fs::create_symlink(*probe, tools.path() / "ffprobe");
+    auto asked = request(pages_->server->http_url("/dash/manifest.mpd"), "bv*+ba");
+    asked.ffmpeg = ffmpeg;
+    auto job = start_video_job(asked, test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoFailed>(end.state)) << log_text(end);
+    EXPECT_EQ(log_text(end).find("looking the page up again"), std::string::npos) << log_text(end);
+    ASSERT_TRUE(end.leftovers);
+    std::vector<fs::path> on_disk;
+    for (const auto& entry : fs::directory_iterator(out_.path())) {
+        if (entry.path().filename().string().starts_with("clip.f")) on_disk.push_back(entry.path());
+    }
+    std::ranges::sort(on_disk);
+    EXPECT_EQ(*end.leftovers, on_disk);
+    EXPECT_EQ(on_disk.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<MergeInactive>(end.merge_progress));
 }
 
 // A stand-in yt-dlp: a look-up ("-J") answers one format; each download
