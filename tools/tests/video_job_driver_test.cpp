@@ -16,6 +16,8 @@
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
 #include "tools/tests/video_pages.h"
+#include "tools/video/choices.h"
+#include "tools/video/video_details.h"
 #include "tools/videojob/video_driver.h"
 #include "tools/work_folder.h"
 
@@ -220,6 +222,46 @@ TEST(VideoJobDriverRules, AFileOutsideItsFolderFails) {
     ASSERT_TRUE(std::holds_alternative<VideoFailed>(end.state)) << log_text(end);
     EXPECT_EQ(std::get<VideoFailed>(end.state).text, "yt-dlp saved the file outside its folder: " + outside.string());
     EXPECT_EQ(testing::read_file(tools.path() / "runs"), "1\n");
+}
+
+TEST(VideoJobDriverRules, ACachedLookUpSavesTheJobsOwn) {
+    const std::string info = R"({"id":"x","title":"t","formats":[{"format_id":"18","ext":"mp4","height":360,)"
+                             R"("vcodec":"avc1.42001E","acodec":"mp4a.40.2","url":"https://a.test/v.mp4"}]})";
+    const auto details = parse_video_info(info);
+    ASSERT_TRUE(details);
+    const auto choices = video_choices(*details, false);
+    ASSERT_FALSE(choices.empty());
+    struct Case {
+        const char* name;
+        bool finished;
+        std::string label;
+        bool looks_up;
+    };
+    for (const Case& c : std::vector<Case>{{"finished, its choice offered", true, choices[0].label, false},
+                                           {"still pending past its limit", false, choices[0].label, true},
+                                           {"its choice no longer offered", true, "2160p", true}}) {
+        testing::TempFolder tools;
+        testing::TempFolder out;
+        const fs::path file = out.path() / "clip.mp4";
+        const fs::path looked = tools.path() / "looked";
+        const fs::path fake = test::script(
+            tools.path() / "yt-dlp",
+            "case \" $* \" in *\" --version \"*) echo 2023.03.04; exit 0;; esac\n"
+            "case \" $* \" in *\" -J \"*) touch '" + looked.string() + "'; echo '" + info + "'; exit 0;; esac\n"
+            "echo x > '" + file.string() + "'\necho 'QRVF " + file.string() + "'");
+        auto asked = stand_in_request(fake, out.path());
+        asked.selector = choices[0].selector;
+        auto lookup = SharedLookup::create(SharedLookup::Clock::now());
+        if (c.finished) lookup->finish(info, false);
+        auto job = start_video_job(asked, test::plain_tool_settings(), run_video_job,
+                                   {.cached = CachedLookup{choices[0].selector, c.label, lookup, false},
+                                    .cached_limit = std::chrono::seconds(1)});
+        ASSERT_TRUE(job);
+        const VideoStatus end = wait_for_end(*job);
+        EXPECT_TRUE(std::holds_alternative<VideoDone>(end.state)) << c.name << "\n" << log_text(end);
+        EXPECT_EQ(fs::exists(looked), c.looks_up) << c.name;
+        EXPECT_TRUE(end.log.empty()) << c.name << "\n" << log_text(end);
+    }
 }
 
 TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {

@@ -1,6 +1,8 @@
 #include "tools/videojob/video_driver.h"
 
+#include <algorithm>
 #include <set>
+#include <utility>
 #include <variant>
 
 #include "logging/logger.h"
@@ -9,6 +11,8 @@
 #include "tools/proc/ytdlp_lookup.h"
 #include "tools/servers/media_hosts.h"
 #include "tools/servers/server_filter.h"
+#include "tools/video/choices.h"
+#include "tools/video/video_details.h"
 #include "tools/videojob/finished_file.h"
 #include "tools/videojob/info_runs.h"
 #include "tools/work_folder.h"
@@ -177,11 +181,36 @@ AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, cons
     return AttemptEnd::Done;
 }
 
+// The cached look-up's answer while it still offers the chosen quality;
+// waited for in 100 ms steps that look for a cancel.
+std::optional<LookedUpInfo> cached_info(VideoJobRecord& job, std::chrono::steady_clock::duration limit) {
+    std::optional<CachedLookup> cached = std::exchange(job.cached, std::nullopt);
+    if (!cached || !cached->lookup) return std::nullopt;
+    const auto answer = cached->lookup->wait(cached->lookup->started() + limit,
+                                             [&] { return job_cancelled(*job.status); });
+    if (answer.state != LookupState::Done || !answer.info_json) return std::nullopt;
+    const auto details = parse_video_info(*answer.info_json);
+    if (!details) return std::nullopt;
+    const auto choices = video_choices(*details, cached->can_merge);
+    const bool offered = std::ranges::any_of(choices, [&](const QualityChoice& choice) {
+        return choice.selector == cached->selector && choice.label == cached->label;
+    });
+    if (!offered) return std::nullopt;
+    auto info = nlohmann::json::parse(*answer.info_json, nullptr, false);
+    if (info.is_discarded()) return std::nullopt;
+    return LookedUpInfo{std::move(info), answer.without_cookies};
+}
+
 AttemptOutcome run_attempt(VideoJobRecord& job, DriverState& state, AttemptFacts& facts) {
     SharedStatus& shared = *job.status;
-    if (job_cancelled(shared)) return AttemptEnd::Stopped;
-    auto looked = look_up_video_info(job.ytdlp, job.page, args_for_cookie_mode(state.no_cookies, job.arguments.lookup),
-                                     job.settings);
+    std::expected<LookedUpInfo, std::string> looked = std::unexpected(std::string());
+    if (auto cached = cached_info(job, job.cached_limit)) {
+        looked = std::move(*cached);
+    } else {
+        if (job_cancelled(shared)) return AttemptEnd::Stopped;
+        looked = look_up_video_info(job.ytdlp, job.page, args_for_cookie_mode(state.no_cookies, job.arguments.lookup),
+                                    job.settings);
+    }
     if (!looked) return looked.error();
     nlohmann::json& info = looked->info;
     const bool youtube = is_youtube_address(job.page);

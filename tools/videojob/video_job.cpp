@@ -96,7 +96,7 @@ void run_video_job_thread(VideoJobRecord& record, const VideoJobDriver& driver) 
 }
 
 std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& request, const ToolSettings& settings,
-                                                   VideoJobDriver driver) {
+                                                   VideoJobDriver driver, VideoJobExtras extras) {
     auto arguments = build_job_arguments(request, work_folder());
     if (!arguments) return std::unexpected(std::move(arguments.error()));
     auto status = first_status(settings, *arguments);
@@ -109,7 +109,12 @@ std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& reques
                                                                   .status = status,
                                                                   .child = child,
                                                                   .control = control,
-                                                                  .stream_setup = request.stream_setup});
+                                                                  .stream_setup = request.stream_setup,
+                                                                  .file_hook = std::move(extras.file_hook),
+                                                                  .cached = std::nullopt,
+                                                                  .cached_limit = extras.cached_limit,
+                                                                  .servers = std::move(extras.servers)});
+    if (extras.cached && extras.cached->selector == request.selector) record->cached = std::move(extras.cached);
     try {
         std::thread([record = std::move(record), driver = std::move(driver)]() mutable {
             run_video_job_thread(*record, driver);

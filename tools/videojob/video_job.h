@@ -16,10 +16,20 @@
 #include "tools/proc/tool_commands.h"
 #include "tools/streams/stream_control.h"
 #include "tools/servers/server_checker.h"
+#include "tools/video/shared_lookup.h"
 #include "tools/videojob/download_run.h"
 #include "tools/videojob/job_arguments.h"
 
 namespace harvel::tools {
+
+// A look-up of the page already begun before the job (the video dialog's),
+// used by the first attempt while it still offers the chosen quality.
+struct CachedLookup {
+    std::string selector;
+    std::string label;
+    std::shared_ptr<SharedLookup> lookup;
+    bool can_merge = false;  // the flag its choice list was built with
+};
 
 // What the job's thread owns: its inputs and its share of the shared parts.
 struct VideoJobRecord {
@@ -33,6 +43,9 @@ struct VideoJobRecord {
     bool stream_setup = false;
     // Called on the job's thread with each produced file.
     std::function<void(const std::filesystem::path&)> file_hook{};
+    std::optional<CachedLookup> cached{};  // consumed by the first attempt
+    // How long past its start a pending cached look-up is waited for.
+    std::chrono::steady_clock::duration cached_limit = std::chrono::seconds(190);
     ServerFilterConfig servers{};
 };
 
@@ -62,10 +75,18 @@ class VideoJob {
     std::shared_ptr<StreamControl> control_;
 };
 
+// What a job may be given beside its request.
+struct VideoJobExtras {
+    std::optional<CachedLookup> cached{};  // kept only for the job's own selector
+    std::function<void(const std::filesystem::path&)> file_hook{};
+    std::chrono::steady_clock::duration cached_limit = std::chrono::seconds(190);
+    ServerFilterConfig servers{};
+};
+
 // Builds and checks the argument lists, then starts the job's thread with
 // `driver`. A thread the system refuses is a start failure.
 std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& request, const ToolSettings& settings,
-                                                   VideoJobDriver driver);
+                                                   VideoJobDriver driver, VideoJobExtras extras = {});
 
 // The job's thread: the driver, with a crash turned into the failed state.
 void run_video_job_thread(VideoJobRecord& record, const VideoJobDriver& driver);
