@@ -264,6 +264,32 @@ TEST(VideoJobDriverRules, ACachedLookUpSavesTheJobsOwn) {
     }
 }
 
+TEST(VideoJobDriverRules, AVideoSiteRefusingTheBrowsersCookiesIsAskedWithout) {
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    const fs::path file = out.path() / "clip.mp4";
+    const fs::path args = tools.path() / "args";
+    const fs::path fake = stand_in(tools.path(),
+                                   "echo \"$*\" >> '" + args.string() + "'\n"
+                                   "if [ $n = 1 ]; then echo 'ERROR: [youtube] x: HTTP Error 403: Forbidden' >&2; exit 1; fi\n"
+                                   "echo x > '" + file.string() + "'\necho 'QRVF " + file.string() + "'");
+    auto asked = stand_in_request(fake, out.path());
+    asked.page = "https://www.youtube.com/watch?v=x";
+    auto settings = test::plain_tool_settings("firefox");
+    auto job = start_video_job(asked, settings, run_video_job);
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    const std::string said = log_text(end);
+    EXPECT_NE(said.find("YouTube refused the video with the browser's cookies"), std::string::npos) << said;
+    EXPECT_NE(said.find("Downloaded without the browser's cookies"), std::string::npos) << said;
+    const std::string runs = testing::read_file(args);
+    const std::size_t second = runs.find('\n');
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(runs.substr(0, second).find("--no-cookies-from-browser"), std::string::npos) << runs;
+    EXPECT_NE(runs.substr(second).find("--no-cookies-from-browser"), std::string::npos) << runs;
+}
+
 TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {
     ::setenv("QRV_SUBS_RETRY_SECS", "30", 1);
     testing::TempFolder tools;
