@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "testing/child_process.h"
+#include "testing/http_server.h"
+#include "testing/unbound_fixture.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
@@ -288,6 +290,54 @@ TEST(VideoJobDriverRules, AVideoSiteRefusingTheBrowsersCookiesIsAskedWithout) {
     ASSERT_NE(second, std::string::npos);
     EXPECT_EQ(runs.substr(0, second).find("--no-cookies-from-browser"), std::string::npos) << runs;
     EXPECT_NE(runs.substr(second).find("--no-cookies-from-browser"), std::string::npos) << runs;
+}
+
+// Formats on a media server this computer cannot reach, with a sibling
+// that answers: the first attempts are filtered.
+TEST(VideoJobDriverRules, AnUnavailableFormatLooksAgainThenDropsTheFilter) {
+    const std::string reachable = "r1---sn-aaa.test.example";
+    const std::string silent = "r1---sn-bbb.test.example";
+    auto dns = testing::UnboundServer::start(
+        {.records = {reachable + ". 3600 IN A 127.0.0.2", silent + ". 3600 IN A 127.0.0.3"}});
+    ASSERT_TRUE(dns) << dns.error();
+    auto server = testing::HttpServer::start({.address = "127.0.0.2"});
+    ASSERT_TRUE(server);
+    (*server)->put("/videoplayback", testing::Body::generated(7, 4096));
+    (*server)->set_route("/videoplayback", {.status = 206});
+    const std::string port = std::to_string((*server)->port());
+    const std::string info = R"({"id":"x","title":"t","formats":[{"format_id":"18","ext":"mp4","protocol":"https",)"
+                             R"("url":"http://)" + silent + ":" + port + R"(/videoplayback?mn=sn-bbb,sn-aaa"}]})";
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    const fs::path file = out.path() / "clip.mp4";
+    const fs::path fake = test::script(
+        tools.path() / "yt-dlp",
+        "case \" $* \" in *\" --version \"*) echo 2023.03.04; exit 0;; esac\n"
+        "case \" $* \" in *\" -J \"*) echo '" + info + "'; exit 0;; esac\n"
+        "n=$(cat '" + (tools.path() / "runs").string() + "' 2>/dev/null || echo 0); n=$((n+1)); echo $n > '" +
+            (tools.path() / "runs").string() + "'\n"
+        "prev=; for a; do [ \"$prev\" = --load-info-json ] && cp \"$a\" '" + tools.path().string() +
+            "'/info$n.json; prev=$a; done\n"
+        "if [ $n -lt 3 ]; then echo 'ERROR: [generic] x: Requested format is not available' >&2; exit 1; fi\n"
+        "echo x > '" + file.string() + "'\necho 'QRVF " + file.string() + "'");
+    auto settings = test::plain_tool_settings();
+    settings.network.pac.dns = engine::DnsConfig{
+        .mode = engine::DnsConfig::Plain{{{asio::ip::make_address("127.0.0.1"), (*dns)->tcp_port()}}}, .label = "test"};
+    auto job = start_video_job(stand_in_request(fake, out.path()), settings, run_video_job,
+                               {.servers = {.host_suffix = ".test.example",
+                                            .root_address = "http://test.example/",
+                                            .port = (*server)->port()}});
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    const std::string said = log_text(end);
+    EXPECT_NE(said.find("The server " + silent + " can't be reached; downloading from " + reachable), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Requested format is not available; looking the page up again"), std::string::npos) << said;
+    EXPECT_NE(said.find("trying the page's own servers"), std::string::npos) << said;
+    EXPECT_EQ(testing::read_file(tools.path() / "runs"), "3\n");
+    EXPECT_NE(testing::read_file(tools.path() / "info1.json").find(reachable), std::string::npos);
+    EXPECT_NE(testing::read_file(tools.path() / "info3.json").find(silent), std::string::npos);
 }
 
 TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {
