@@ -365,5 +365,30 @@ TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {
               std::string::npos);
 }
 
+// Cancels during the look-up, the run, the subtitle wait and the finishing,
+// over many rounds: no final state ever replaces Cancelled. Meant for
+// ThreadSanitizer too (scripts/build --sanitize=thread).
+TEST(VideoJobDriverRaces, NoFinalStateReplacesCancelled) {
+    ::setenv("QRV_SUBS_RETRY_SECS", "1", 1);
+    testing::TempFolder tools;
+    testing::TempFolder out;
+    const fs::path file = out.path() / "clip.mp4";
+    const fs::path fake = stand_in(tools.path(),
+                                   "echo x > '" + file.string() + "'\necho 'QRVP 1 2 NA 5 18'\necho 'QRVF " +
+                                       file.string() + "'\n"
+                                       "echo \"WARNING: Unable to download video subtitles for 'en': HTTP Error 429\" >&2");
+    for (int round = 0; round < 60; ++round) {
+        auto job = start_video_job(stand_in_request(fake, out.path(), {.langs = {"en"}}), test::plain_tool_settings(),
+                                   run_video_job);
+        ASSERT_TRUE(job);
+        std::this_thread::sleep_for(std::chrono::milliseconds((round % 15) * 40));
+        job->cancel();
+        for (int look = 0; look < 10; ++look) {
+            std::this_thread::sleep_for(20ms);
+            EXPECT_TRUE(job->snapshot().cancelled()) << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace harvel::tools
