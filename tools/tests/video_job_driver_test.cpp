@@ -68,17 +68,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(pages_); }
 
     VideoJobRequest request(const std::string& page, const std::string& selector) const {
-        return {.ytdlp = testing::find_program("yt-dlp").value_or("yt-dlp"),
-                .page = page,
-                .selector = selector,
-                .folder = out_.path().string(),
-                .name = "clip",
-                .speed_limit = std::nullopt,
-                .ffmpeg = testing::find_program("ffmpeg"),
-                .expected_size = std::nullopt,
-                .page_context = {},
-                .subs = {},
-                .stream_setup = false};
+        return test::clip_request(page, selector, out_.path());
     }
 
     static inline test::ServedPages* pages_ = nullptr;
@@ -181,17 +171,11 @@ fs::path stand_in(const fs::path& folder, const std::string& run) {
 }
 
 VideoJobRequest stand_in_request(const fs::path& fake, const fs::path& out, SubtitleChoice subs = {}) {
-    return {.ytdlp = fake,
-            .page = "https://a.test/watch",
-            .selector = "b",
-            .folder = out.string(),
-            .name = "clip",
-            .speed_limit = std::nullopt,
-            .ffmpeg = std::nullopt,
-            .expected_size = std::nullopt,
-            .page_context = {},
-            .subs = std::move(subs),
-            .stream_setup = false};
+    auto request = test::clip_request("https://a.test/watch", "b", out);
+    request.ytdlp = fake;
+    request.ffmpeg.reset();
+    request.subs = std::move(subs);
+    return request;
 }
 
 TEST(VideoJobDriverRules, FiveNamedServersEndWithTheFifthText) {

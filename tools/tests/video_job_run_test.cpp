@@ -97,17 +97,7 @@ protected:
     }
 
     VideoJobRequest request(const std::string& path, const std::string& selector) const {
-        return {.ytdlp = ytdlp(),
-                .page = pages_->server->http_url(path),
-                .selector = selector,
-                .folder = out_.path().string(),
-                .name = "clip",
-                .speed_limit = std::nullopt,
-                .ffmpeg = testing::find_program("ffmpeg"),
-                .expected_size = std::nullopt,
-                .page_context = {},
-                .subs = {},
-                .stream_setup = false};
+        return test::clip_request(pages_->server->http_url(path), selector, out_.path());
     }
 
     static fs::path ytdlp() { return testing::find_program("yt-dlp").value_or("yt-dlp"); }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "testing/child_process.h"
 #include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
+#include "tools/videojob/job_arguments.h"
 
 namespace harvel::tools::test {
 
@@ -70,6 +72,21 @@ inline ServedPages* serve_video_pages(testing::NginxOptions options = {}) {
     }
     pages->server = std::move(*server);
     return pages.release();
+}
+
+// A job saving "clip" into `folder` with Debian's yt-dlp and ffmpeg.
+inline VideoJobRequest clip_request(std::string page, std::string selector, const std::filesystem::path& folder) {
+    return {.ytdlp = testing::find_program("yt-dlp").value_or("yt-dlp"),
+            .page = std::move(page),
+            .selector = std::move(selector),
+            .folder = folder.string(),
+            .name = "clip",
+            .speed_limit = std::nullopt,
+            .ffmpeg = testing::find_program("ffmpeg"),
+            .expected_size = std::nullopt,
+            .page_context = {},
+            .subs = {},
+            .stream_setup = false};
 }
 
 }  // namespace harvel::tools::test
