@@ -159,6 +159,47 @@ TEST_F(VideoJobDriver, AKilledMergeFailsAtOnceWithItsPartFiles) {
     EXPECT_TRUE(std::holds_alternative<MergeInactive>(end.merge_progress));
 }
 
+TEST_F(VideoJobDriver, ARefusedTrackComesOnTheSecondTry) {
+    ::setenv("QRV_SUBS_RETRY_SECS", "1", 1);
+    auto server = testing::HttpServer::start();
+    ASSERT_TRUE(server);
+    (*server)->put("/en.vtt", testing::Body::bytes("WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n"));
+    (*server)->put("/clip.mp4", testing::Body::bytes(testing::read_file(pages_->media.path() / "clip.mp4")));
+    (*server)->put("/page.html", testing::Body::bytes(
+        "<html><head><title>Clip page</title></head><body><video controls><source src=\"clip.mp4\" "
+        "type=\"video/mp4\"><track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\"></video>"
+        "</body></html>"));
+    (*server)->set_route("/page.html", {.content_type = "text/html"});
+    // Refused for a moment after it is first asked for: the first run
+    // meets the refusal, the retry a second later does not.
+    std::mutex first_mutex;
+    std::optional<std::chrono::steady_clock::time_point> first;
+    (*server)->set_request_hook([&](const testing::RequestContext& request, testing::RouteOptions& options) {
+        if (request.head.path() != "/en.vtt") return;
+        std::lock_guard lock(first_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (!first) first = now;
+        if (now - *first < 800ms) options.status = 429;
+    });
+    auto wanted = request((*server)->url("/page.html"), "b");
+    wanted.subs = {.langs = {"en"}, .automatic = false, .embed = true};
+    auto job = start_video_job(wanted, test::plain_tool_settings(), run_video_job);
+    ASSERT_TRUE(job);
+    const VideoStatus end = wait_for_end(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << log_text(end);
+    const std::string said = log_text(end);
+    EXPECT_NE(said.find("Subtitles in en couldn't be downloaded: the site refused (too many requests)"),
+              std::string::npos) << said;
+    EXPECT_NE(said.find("Subtitles in en came on the second try"), std::string::npos) << said;
+    ASSERT_EQ(end.subtitles.size(), 1u) << said;
+    const SubtitleResult& result = end.subtitles[0];
+    EXPECT_EQ(result.language, "en");
+    // yt-dlp names no track of a page's own <track>: the code stands for it.
+    EXPECT_EQ(result.name, "en");
+    EXPECT_EQ(result.error, std::nullopt);
+    EXPECT_TRUE(result.second_try);
+}
+
 // A stand-in yt-dlp: a look-up ("-J") answers one format; each download
 // run prints what `run` says.
 fs::path stand_in(const fs::path& folder, const std::string& run) {
