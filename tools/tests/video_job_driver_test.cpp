@@ -236,6 +236,36 @@ TEST(VideoJobDriverRules, FiveNamedServersEndWithTheFifthText) {
     EXPECT_NE(said.find("The server r4---sn-x4.googlevideo.com couldn't be reached"), std::string::npos) << said;
 }
 
+TEST(VideoJobDriverRules, AFileYtDlpDidNotNameIsFoundByTheTemplate) {
+    struct Case {
+        const char* name;
+        bool writes;
+        const char* says;
+        std::optional<std::string> failure;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"found under the template", true, "", std::nullopt},
+             {"nothing said, nothing there", false, "", "yt-dlp didn't say where it saved the file"},
+             {"said, not there", false, "echo 'QRVF /nowhere/clip.mp4'\n",
+              "yt-dlp said it saved the file, but it isn't there"},
+         }) {
+        testing::TempFolder tools;
+        testing::TempFolder out;
+        const std::string write = c.writes ? "echo x > '" + (out.path() / "clip.mkv").string() + "'\n" : "";
+        const fs::path fake = stand_in(tools.path(), write + c.says + "exit 0");
+        auto job = start_video_job(stand_in_request(fake, out.path()), test::plain_tool_settings(), run_video_job);
+        ASSERT_TRUE(job);
+        const VideoStatus end = wait_for_end(*job);
+        if (!c.failure) {
+            ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << c.name << "\n" << log_text(end);
+            EXPECT_EQ(std::get<VideoDone>(end.state).file, fs::canonical(out.path()) / "clip.mkv");
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<VideoFailed>(end.state)) << c.name;
+        EXPECT_EQ(std::get<VideoFailed>(end.state).text, *c.failure) << c.name;
+    }
+}
+
 TEST(VideoJobDriverRules, AFileOutsideItsFolderFails) {
     testing::TempFolder tools;
     testing::TempFolder out;
