@@ -408,7 +408,8 @@ TEST(VideoJobDriverRules, ACancelDuringTheSubtitleWaitEndsCancelled) {
                                test::plain_tool_settings(), run_video_job);
     ASSERT_TRUE(job);
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (log_text(job->snapshot()).find("Asking for the subtitles again in 30 s") == std::string::npos &&
+    // The delay is read once a process: whichever test set it first.
+    while (log_text(job->snapshot()).find("Asking for the subtitles again in ") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);
     }

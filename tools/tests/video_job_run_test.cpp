@@ -399,7 +399,6 @@ TEST(VideoJobRaces, CancelsSnapshotsAndLimitsMeetARun) {
 
 // Subtitles a site refused for too many requests, and the one retry.
 TEST(VideoJobSubtitleRetry, ARefusedTrackIsAskedForAgain) {
-    ::setenv("QRV_SUBS_RETRY_SECS", "1", 1);
     auto server = testing::HttpServer::start();
     ASSERT_TRUE(server);
     const std::string vtt = "WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n";
@@ -444,8 +443,7 @@ TEST(VideoJobSubtitleRetry, ARefusedTrackIsAskedForAgain) {
     EXPECT_FALSE(fs::exists(out.path() / "clip.en.vtt"));
 
     refuse = false;
-    EXPECT_EQ(subtitle_retry_delay(), 1u);
-    ASSERT_TRUE(wait_unless_cancelled(subtitle_retry_delay(), run.status()));
+    ASSERT_TRUE(wait_unless_cancelled(1, run.status()));
     const SampledRun retry =
         run.run(ytdlp, subtitle_retry_args(*job->subtitles, {"en"}), info->path(), std::nullopt);
     const auto* again = std::get_if<DownloadRunResult>(&retry.outcome);
