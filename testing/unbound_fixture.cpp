@@ -90,7 +90,7 @@ std::string config_text(const std::filesystem::path& folder, std::uint16_t tcp, 
            << "  username: \"\"\n  chroot: \"\"\n"
            << "  directory: \"" << dir << "\"\n"
            << "  pidfile: \"" << dir << "/unbound.pid\"\n"
-           << "  use-syslog: no\n  logfile: \"\"\n  verbosity: 1\n"
+           << "  use-syslog: no\n  logfile: \"\"\n  verbosity: 1\n  log-queries: yes\n"
            << "  module-config: \"iterator\"\n"
            << "  access-control: 127.0.0.0/8 allow\n"
            // Everything outside the records is answered "does not exist":
@@ -193,6 +193,23 @@ void UnboundServer::stop() {
     if (child_ < 0) return;
     end_child(child_);
     child_ = -1;
+}
+
+std::vector<std::string> UnboundServer::queried_names() const {
+    // A query line: "[time] unbound[pid:0] info: 127.0.0.1 name.test. A IN".
+    std::vector<std::string> names;
+    std::istringstream log(read_file(folder_ / "unbound.log"));
+    constexpr std::string_view marker = " info: ";
+    for (std::string line; std::getline(log, line);) {
+        const std::size_t at = line.find(marker);
+        if (at == std::string::npos) continue;
+        std::istringstream words(line.substr(at + marker.size()));
+        std::string asker, name, type, klass;
+        if (!(words >> asker >> name >> type >> klass) || klass != "IN") continue;
+        if (name.ends_with('.') && name.size() > 1) name.pop_back();
+        names.push_back(name);
+    }
+    return names;
 }
 
 UnboundServer::~UnboundServer() {

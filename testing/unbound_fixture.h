@@ -43,6 +43,10 @@ class UnboundServer {
     // Ends the server now; its ports refuse connections afterwards.
     void stop();
 
+    // Every name asked so far, without its final dot, in the order asked
+    // (unbound's query log).
+    std::vector<std::string> queried_names() const;
+
   private:
     UnboundServer() = default;
 

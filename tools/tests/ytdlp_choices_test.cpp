@@ -18,55 +18,24 @@
 #include "tools/video/choices.h"
 #include "tools/video/info_records.h"
 #include "tools/video/selectors.h"
+#include "tools/tests/video_pages.h"
 
 namespace harvel::tools {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string run_shell(const std::string& script) {
-    auto out = testing::program_output({"sh", "-c", script}, std::chrono::seconds(120));
-    EXPECT_TRUE(out) << out.error();
-    if (!out) return {};
-    EXPECT_EQ(out->exit_code, 0) << script << "\n" << out->output;
-    return out->output;
-}
+using test::run_shell;
 
 const char* const ytdlp = "yt-dlp --no-config --no-cache-dir ";
 
 class YtDlpChoices : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        media_ = new testing::TempFolder;
-        const std::string root = media_->path().string();
-        const std::string src =
-            "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=320x240:rate=30:duration=1 "
-            "-f lavfi -i sine=duration=1 ";
-        run_shell("cd '" + root + "' && mkdir hls dash && " + src +
-                  "-c:v libx264 -preset ultrafast -c:a aac -shortest clip.mp4 && " + src +
-                  "-c:v libvpx-vp9 -deadline realtime -c:a libopus -shortest clip.webm && "
-                  "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=1280x720:rate=60:duration=2 "
-                  "-f lavfi -i sine=duration=2 -filter_complex "
-                  "'[0:v]split=3[a][b][c];[a]scale=640:360,fps=30[v0];[b]fps=30[v1];[c]null[v2]' "
-                  "-map '[v0]' -map '[v1]' -map '[v2]' -map 1:a -c:v libx264 -preset ultrafast -c:a aac "
-                  "-f hls -hls_time 1 -hls_playlist_type vod -master_pl_name master.m3u8 "
-                  "-var_stream_map 'v:0,agroup:aud v:1,agroup:aud v:2,agroup:aud a:0,agroup:aud' "
-                  "hls/stream_%v.m3u8 && "
-                  "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=1280x720:rate=30:duration=2 "
-                  "-f lavfi -i sine=duration=2 -map 0:v -map 1:a -c:v libx264 -preset ultrafast -c:a aac "
-                  "-f dash dash/manifest.mpd");
-        const std::string vtt = "WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n";
-        media_->write("en.vtt", vtt);
-        media_->write("de.vtt", vtt);
-        media_->write("page.html",
-                      "<html><head><title>Clip page</title></head><body><video controls>"
-                      "<source src=\"clip.mp4\" type=\"video/mp4\">"
-                      "<track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\">"
-                      "<track kind=\"subtitles\" src=\"de.vtt\" srclang=\"de\" label=\"Deutsch\">"
-                      "</video></body></html>");
-        auto server = testing::NginxServer::start(media_->path());
-        ASSERT_TRUE(server) << server.error();
-        server_ = server->release();
+        pages_ = test::serve_video_pages();
+        ASSERT_TRUE(pages_);
+        media_ = &pages_->media;
+        server_ = pages_->server.get();
         std::string items;
         for (int i = 1; i <= 3; ++i) {
             const std::string n = std::to_string(i);
@@ -78,8 +47,7 @@ protected:
                                   "<link>" + server_->http_url("/") + "</link>" + items + "</channel></rss>");
     }
     static void TearDownTestSuite() {
-        delete server_;
-        delete media_;
+        delete pages_;
     }
 
     // yt-dlp's answer for a page, with its messages left out.
@@ -137,12 +105,10 @@ protected:
         }
     }
 
-    static testing::TempFolder* media_;
-    static testing::NginxServer* server_;
+    static inline test::ServedPages* pages_ = nullptr;
+    static inline testing::TempFolder* media_ = nullptr;
+    static inline testing::NginxServer* server_ = nullptr;
 };
-
-testing::TempFolder* YtDlpChoices::media_ = nullptr;
-testing::NginxServer* YtDlpChoices::server_ = nullptr;
 
 TEST_F(YtDlpChoices, EverySelectorIsAcceptedAndTakesItsFormat) {
     std::size_t offered = 0;

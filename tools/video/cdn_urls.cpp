@@ -8,9 +8,9 @@
 namespace harvel::tools {
 namespace {
 
-void consider_address(const std::string& text, CdnUrls& urls) {
+void consider_address(const std::string& text, CdnUrls& urls, std::string_view suffix) {
     auto url = engine::Url::parse(text);
-    if (!url || url->host().size() <= cdn_host_suffix.size() || !url->host().ends_with(cdn_host_suffix)) return;
+    if (!url || url->host().size() <= suffix.size() || !url->host().ends_with(suffix)) return;
     if (urls.contains(url->host())) return;
     const auto pairs = query_pairs(*url);
     if (std::ranges::none_of(pairs, [](const engine::FormPair& p) { return p.first == "mn"; })) return;
@@ -20,12 +20,12 @@ void consider_address(const std::string& text, CdnUrls& urls) {
 
 }  // namespace
 
-void collect_cdn_urls(const nlohmann::json& value, CdnUrls& urls) {
+void collect_cdn_urls(const nlohmann::json& value, CdnUrls& urls, std::string_view suffix) {
     if (value.is_string()) {
-        consider_address(value.get_ref<const std::string&>(), urls);
+        consider_address(value.get_ref<const std::string&>(), urls, suffix);
     } else if (value.is_array() || value.is_object()) {
         // nlohmann's objects keep their members ordered by name.
-        for (const auto& element : value) collect_cdn_urls(element, urls);
+        for (const auto& element : value) collect_cdn_urls(element, urls, suffix);
     }
 }
 

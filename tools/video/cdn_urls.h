@@ -23,8 +23,8 @@ using CdnUrls = std::map<std::string, engine::Url>;
 
 // Adds every CDN address with an "mn" query parameter found in `value`,
 // depth first, arrays in order and object members by name; the first
-// address of a host wins.
-void collect_cdn_urls(const nlohmann::json& value, CdnUrls& urls);
+// address of a host wins. Tests name a suffix of their own.
+void collect_cdn_urls(const nlohmann::json& value, CdnUrls& urls, std::string_view suffix = cdn_host_suffix);
 
 // For a host "{head}---{current}.{tail}": "{head}---{name}.{tail}" for
 // each other name listed in `mn`, separated by commas.

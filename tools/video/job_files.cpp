@@ -72,6 +72,8 @@ bool is_wide_leftover(std::span<const std::string> parts) {
 
 }  // namespace
 
+bool is_media_extension(std::string_view ext) { return is_media(ext); }
+
 bool is_subtitle_sidecar(const std::filesystem::path& file, std::string_view prefix) {
     const std::string name = file.filename().string();
     if (name.empty() || !name.starts_with(prefix)) return false;

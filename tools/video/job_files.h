@@ -23,6 +23,9 @@ bool is_subtitle_sidecar(const std::filesystem::path& file, std::string_view pre
 // subtitles ("{stem}.{language}.{ext}") and the finished file itself.
 bool is_job_leftover(std::string_view file_name, std::string_view prefix, bool wide);
 
+// One of the 19 media extensions a video job's files carry, lower case.
+bool is_media_extension(std::string_view ext);
+
 // "f137", "fhls-720p", "fdash-v1": a single format's part of a name.
 bool is_format_tag(std::string_view text);
 

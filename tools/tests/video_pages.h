@@ -1,0 +1,92 @@
+#pragma once
+// The media the video tests serve on loopback, made by ffmpeg: a direct
+// mp4 and webm, an HLS master with three pictures and a sound, a DASH
+// manifest of one picture and one sound, and a page with two subtitle
+// tracks.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "testing/child_process.h"
+#include "testing/nginx_server.h"
+#include "testing/program_output.h"
+#include "testing/temp_folder.h"
+#include "tools/videojob/job_arguments.h"
+
+namespace harvel::tools::test {
+
+inline std::string run_shell(const std::string& script) {
+    auto out = testing::program_output({"sh", "-c", script}, std::chrono::seconds(120));
+    EXPECT_TRUE(out) << out.error();
+    if (!out) return {};
+    EXPECT_EQ(out->exit_code, 0) << script << "\n" << out->output;
+    return out->output;
+}
+
+// clip.mp4, clip.webm, hls/master.m3u8, dash/manifest.mpd, page.html with en.vtt and de.vtt.
+inline void make_video_pages(testing::TempFolder& media) {
+    const std::string root = media.path().string();
+    const std::string src =
+        "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=320x240:rate=30:duration=1 "
+        "-f lavfi -i sine=duration=1 ";
+    run_shell("cd '" + root + "' && mkdir hls dash && " + src +
+              "-c:v libx264 -preset ultrafast -c:a aac -shortest clip.mp4 && " + src +
+              "-c:v libvpx-vp9 -deadline realtime -c:a libopus -shortest clip.webm && "
+              "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=1280x720:rate=60:duration=2 "
+              "-f lavfi -i sine=duration=2 -filter_complex "
+              "'[0:v]split=3[a][b][c];[a]scale=640:360,fps=30[v0];[b]fps=30[v1];[c]null[v2]' "
+              "-map '[v0]' -map '[v1]' -map '[v2]' -map 1:a -c:v libx264 -preset ultrafast -c:a aac "
+              "-f hls -hls_time 1 -hls_playlist_type vod -master_pl_name master.m3u8 "
+              "-var_stream_map 'v:0,agroup:aud v:1,agroup:aud v:2,agroup:aud a:0,agroup:aud' "
+              "hls/stream_%v.m3u8 && "
+              "ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=1280x720:rate=30:duration=2 "
+              "-f lavfi -i sine=duration=2 -map 0:v -map 1:a -c:v libx264 -preset ultrafast -c:a aac "
+              "-f dash dash/manifest.mpd");
+    const std::string vtt = "WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n";
+    media.write("en.vtt", vtt);
+    media.write("de.vtt", vtt);
+    media.write("page.html",
+                "<html><head><title>Clip page</title></head><body><video controls>"
+                "<source src=\"clip.mp4\" type=\"video/mp4\">"
+                "<track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\">"
+                "<track kind=\"subtitles\" src=\"de.vtt\" srclang=\"de\" label=\"Deutsch\">"
+                "</video></body></html>");
+}
+
+// The pages made and served by nginx, kept for a whole test suite.
+struct ServedPages {
+    testing::TempFolder media;
+    std::unique_ptr<testing::NginxServer> server;
+};
+
+inline ServedPages* serve_video_pages(testing::NginxOptions options = {}) {
+    auto pages = std::make_unique<ServedPages>();
+    make_video_pages(pages->media);
+    auto server = testing::NginxServer::start(pages->media.path(), std::move(options));
+    if (!server) {
+        ADD_FAILURE() << server.error();
+        return nullptr;
+    }
+    pages->server = std::move(*server);
+    return pages.release();
+}
+
+// A job saving "clip" into `folder` with Debian's yt-dlp and ffmpeg.
+inline VideoJobRequest clip_request(std::string page, std::string selector, const std::filesystem::path& folder) {
+    return {.ytdlp = testing::find_program("yt-dlp").value_or("yt-dlp"),
+            .page = std::move(page),
+            .selector = std::move(selector),
+            .folder = folder.string(),
+            .name = "clip",
+            .speed_limit = std::nullopt,
+            .ffmpeg = testing::find_program("ffmpeg"),
+            .expected_size = std::nullopt,
+            .page_context = {},
+            .subs = {},
+            .stream_setup = false};
+}
+
+}  // namespace harvel::tools::test

@@ -1,0 +1,325 @@
+#include "tools/videojob/video_driver.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <variant>
+
+#include "logging/logger.h"
+#include "tools/proc/cookie_args.h"
+#include "tools/proc/tool_signs.h"
+#include "tools/proc/ytdlp_lookup.h"
+#include "tools/servers/media_hosts.h"
+#include "tools/servers/server_filter.h"
+#include "tools/video/choices.h"
+#include "tools/video/video_details.h"
+#include "tools/videojob/finished_file.h"
+#include "tools/videojob/info_runs.h"
+#include "tools/work_folder.h"
+
+namespace harvel::tools {
+namespace {
+
+constexpr std::string_view video_log_target = "qrv_tools::video";
+
+// What lasts across attempts; every flag moves one way only.
+struct DriverState {
+    std::string last_error;
+    bool no_cookies = false;
+    bool cookies_dropped = false;
+    bool filter_on = true;
+    bool looked_again = false;
+    std::optional<std::string> lowered;
+    std::set<std::string> excluded;
+    ArgumentList download;
+};
+
+struct AttemptFacts {
+    bool filtered = false;
+    bool cookies_not_needed = false;
+};
+
+// How an attempt ended when it did not fail with a text.
+enum class AttemptEnd { Done, Stopped, JobEnded };
+using AttemptOutcome = std::variant<AttemptEnd, std::string>;
+
+bool job_cancelled(SharedStatus& shared) {
+    std::lock_guard lock(shared.mutex);
+    return shared.status.cancelled();
+}
+
+bool passes_browser_cookies(const VideoJobRecord& job) {
+    return uses_browser_cookies(job.arguments.lookup, job.settings.cookie_browser);
+}
+
+std::vector<std::string> languages_of(const std::vector<SubtitleFailure>& failures) {
+    std::vector<std::string> languages;
+    for (const auto& failure : failures) languages.push_back(failure.language);
+    return languages;
+}
+
+// C: failed subtitles noted, asked for once more after a refusal.
+std::vector<SubtitleResult> subtitle_results(VideoJobRecord& job, const DriverState& state,
+                                             const DownloadRunResult& run, const nlohmann::json& info,
+                                             const InfoFile& info_file) {
+    SharedStatus& status = *job.status;
+    const auto first = subtitle_failures(run.lines);
+    for (const auto& failure : first) {
+        push_log_line(status, "Subtitles in " + failure.language + " couldn't be downloaded: " +
+                                  failure.reason.value_or("the site refused (too many requests)"));
+    }
+    if (first.empty()) return {};
+    std::vector<SubtitleFailure> second = first;
+    const auto& retry = job.arguments.subtitles;
+    if (retry) {
+        const std::uint64_t delay = subtitle_retry_delay();
+        push_log_line(status, "Asking for the subtitles again in " + std::to_string(delay) + " s");
+        if (!wait_unless_cancelled(delay, status)) return {};
+        const ArgumentList arguments =
+            args_for_cookie_mode(state.no_cookies, subtitle_retry_args(*retry, languages_of(first)));
+        const auto again = run_ytdlp_download(job.ytdlp, arguments, info_file.path(), job.settings, status, *job.child,
+                                              nullptr);
+        if (std::holds_alternative<RunStopped>(again)) return {};
+        if (const auto* result = std::get_if<DownloadRunResult>(&again); result && result->succeeded()) {
+            second = subtitle_failures(result->lines);
+        }
+    }
+    std::vector<SubtitleResult> results;
+    for (const auto& failure : first) {
+        const std::string name = subtitle_display_name(info, failure.language);
+        const auto still = std::ranges::find(second, failure.language, &SubtitleFailure::language);
+        if (still != second.end()) {
+            results.push_back({failure.language, name, still->reason, false});
+            continue;
+        }
+        push_log_line(status, "Subtitles in " + failure.language + " came on the second try");
+        if (retry && retry->embed) results.push_back({failure.language, name, failure.reason, true});
+    }
+    return results;
+}
+
+// D: a failed merge ends the job with what it left.
+void end_after_merge_failure(VideoJobRecord& job, const ArgumentList& download, const DownloadRunResult& run) {
+    kill_job_child(*job.child);
+    auto left = merge_leftovers(download, choice_format_ids(run.choice));
+    std::lock_guard lock(job.status->mutex);
+    VideoStatus& status = job.status->status;
+    if (status.cancelled()) return;
+    status.speed = 0;
+    status.merge_progress = MergeInactive{};
+    status.leftovers = std::move(left);
+    status.state = VideoFailed{run.error_text};
+}
+
+// E: the produced file checked, renamed when its container says so, reported.
+void finish_file(VideoJobRecord& job, const DriverState& state, std::filesystem::path file,
+                 const DownloadRunResult& run, std::vector<SubtitleResult> subtitles) {
+    kill_job_child(*job.child);
+    SharedStatus& shared = *job.status;
+    if (state.cookies_dropped && passes_browser_cookies(job)) {
+        push_log_line(shared, "Downloaded without the browser's cookies");
+        logging::logger(video_log_target)->info("A video was downloaded without the browser's cookies");
+    }
+    file = fix_container(file);
+    if (state.lowered && run.choice) push_log_line(shared, "Downloaded " + *run.choice + " instead");
+    std::error_code unsized;
+    const auto size = std::filesystem::file_size(file, unsized);
+    const auto sidecars = subtitle_sidecars(file);
+    if (job.file_hook) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) job.file_hook(file);
+        for (const auto& sidecar : sidecars) {
+            if (std::filesystem::is_regular_file(sidecar, error)) job.file_hook(sidecar);
+        }
+    }
+    std::lock_guard lock(shared.mutex);
+    VideoStatus& status = shared.status;
+    if (status.cancelled()) return;
+    status.speed = 0;
+    status.sidecars = sidecars;
+    status.subtitles = std::move(subtitles);
+    if (!unsized) {
+        status.total = size;
+        status.downloaded = size;
+    }
+    status.state = VideoDone{file};
+}
+
+// B to E: yt-dlp downloads, then the produced file is finished.
+AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, const ArgumentList& download,
+                                   const nlohmann::json& info, const InfoFile& info_file) {
+    ProgressTracker tracker(job.arguments.expected_size);
+    const auto outcome =
+        run_ytdlp_download(job.ytdlp, download, info_file.path(), job.settings, *job.status, *job.child, &tracker);
+    if (const auto* failed = std::get_if<RunNotStarted>(&outcome)) return failed->text;
+    if (std::holds_alternative<RunStopped>(outcome)) return AttemptEnd::Stopped;
+    const auto& run = std::get<DownloadRunResult>(outcome);
+    std::optional<std::filesystem::path> produced;
+    std::error_code error;
+    if (run.succeeded() && run.file && std::filesystem::is_regular_file(*run.file, error)) {
+        produced = std::filesystem::path(*run.file);
+    } else if (run.succeeded()) {
+        if (!find_saved_file(download)) {
+            return std::string(run.file ? "yt-dlp said it saved the file, but it isn't there"
+                                        : "yt-dlp didn't say where it saved the file");
+        }
+        produced = find_saved_file(download);
+        if (!produced) throw std::runtime_error("the saved file vanished");
+    } else if (run.merge_file) {
+        std::filesystem::remove(*run.merge_file, error);
+        end_after_merge_failure(job, download, run);
+        return AttemptEnd::JobEnded;
+    } else {
+        return run.error_text;
+    }
+    // The path comes from yt-dlp: it must lie in the "-o" folder.
+    const auto place = output_folder_and_stem(download);
+    const auto inside = place ? inside_folder(*produced, place->first) : std::nullopt;
+    if (!inside) return "yt-dlp saved the file outside its folder: " + produced->string();
+    auto subtitles = subtitle_results(job, state, run, info, info_file);
+    finish_file(job, state, *inside, run, std::move(subtitles));
+    return AttemptEnd::Done;
+}
+
+// The cached look-up's answer while it still offers the chosen quality;
+// waited for in 100 ms steps that look for a cancel.
+std::optional<LookedUpInfo> cached_info(VideoJobRecord& job, std::chrono::steady_clock::duration limit) {
+    std::optional<CachedLookup> cached = std::exchange(job.cached, std::nullopt);
+    if (!cached || !cached->lookup) return std::nullopt;
+    const auto answer = cached->lookup->wait(cached->lookup->started() + limit,
+                                             [&] { return job_cancelled(*job.status); });
+    if (answer.state != LookupState::Done || !answer.info_json) return std::nullopt;
+    const auto details = parse_video_info(*answer.info_json);
+    if (!details) return std::nullopt;
+    const auto choices = video_choices(*details, cached->can_merge);
+    const bool offered = std::ranges::any_of(choices, [&](const QualityChoice& choice) {
+        return choice.selector == cached->selector && choice.label == cached->label;
+    });
+    if (!offered) return std::nullopt;
+    auto info = nlohmann::json::parse(*answer.info_json, nullptr, false);
+    if (info.is_discarded()) return std::nullopt;
+    return LookedUpInfo{std::move(info), answer.without_cookies};
+}
+
+AttemptOutcome run_attempt(VideoJobRecord& job, DriverState& state, AttemptFacts& facts) {
+    SharedStatus& shared = *job.status;
+    std::expected<LookedUpInfo, std::string> looked = std::unexpected(std::string());
+    if (auto cached = cached_info(job, job.cached_limit)) {
+        looked = std::move(*cached);
+    } else {
+        if (job_cancelled(shared)) return AttemptEnd::Stopped;
+        looked = look_up_video_info(job.ytdlp, job.page, args_for_cookie_mode(state.no_cookies, job.arguments.lookup),
+                                    job.settings);
+    }
+    if (!looked) return looked.error();
+    nlohmann::json& info = looked->info;
+    const bool youtube = is_youtube_address(job.page);
+    const bool passes = passes_browser_cookies(job);
+    if (looked->cookies_dropped && !state.cookies_dropped) {
+        push_log_line(shared, "The site refused the look-up with the browser's cookies, or offered no format with "
+                              "them; looked the page up without them");
+        if (youtube && passes) state.no_cookies = state.cookies_dropped = true;
+    }
+    facts.cookies_not_needed = !state.cookies_dropped && passes && youtube && !restricted_availability(info);
+    const ArgumentList download = args_for_cookie_mode(state.no_cookies, state.download);
+
+    const auto filtered = filter_by_reachable_servers(info, state.excluded, state.filter_on, job.settings.network,
+                                                      job.servers);
+    for (const auto& [from, to] : filtered.rerouted) {
+        push_log_line(shared, "The server " + from + " can't be reached; downloading from " + to);
+    }
+    if (!filtered.left_out.empty()) {
+        std::string labels;
+        for (const auto& label : filtered.left_out) labels += (labels.empty() ? "" : ", ") + label;
+        push_log_line(shared, "Not served by the servers this computer can reach, so left out: " + labels);
+    }
+    facts.filtered = !filtered.rerouted.empty() || !filtered.left_out.empty();
+
+    auto file = InfoFile::write(temp_info_path(work_folder()), info.dump());
+    if (!file) return file.error();
+    return download_and_finish(job, state, download, info, *file);
+}
+
+// The first rule that fits the failure; false: give up.
+bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts, const std::string& text) {
+    SharedStatus& shared = *job.status;
+    kill_job_child(*job.child);
+    state.last_error = text;
+    std::set<std::string> named;
+    for (const auto& host : servers_in_error_text(text, job.servers.host_suffix)) {
+        if (!state.excluded.contains(host)) named.insert(host);
+    }
+    if (!named.empty() && state.filter_on) {
+        for (const auto& host : named) {
+            push_log_line(shared, "The server " + host + " couldn't be reached; looking the page up again without it");
+        }
+        state.excluded.insert(named.begin(), named.end());
+        return true;
+    }
+    if (facts.cookies_not_needed && bot_check_text(text)) {
+        state.no_cookies = true;
+        push_log_line(shared, text + "; YouTube refused the video with the browser's cookies: looking it up again "
+                                     "without them, as a private window would");
+        logging::logger(video_log_target)
+            ->info("YouTube refused a video's streams with the browser's cookies ({}); trying without them", text);
+        state.cookies_dropped = true;
+        return true;
+    }
+    const bool unavailable = is_format_unavailable(text);
+    if (unavailable && facts.filtered && !state.looked_again) {
+        push_log_line(shared, text + "; looking the page up again");
+        state.looked_again = true;
+        return true;
+    }
+    if (unavailable && !state.lowered) {
+        const auto f = std::ranges::find(state.download, "-f");
+        if (f != state.download.end() && f + 1 != state.download.end() &&
+            (f + 1)->find("[height=") != std::string::npos) {
+            std::string lowered = *(f + 1);
+            for (std::size_t at = 0; (at = lowered.find("[height=", at)) != std::string::npos; at += 9) {
+                lowered.replace(at, 8, "[height<=");
+            }
+            lowered += "/bv*+ba/bv*";
+            push_log_line(shared, "The chosen quality isn't offered by the servers this computer can reach; "
+                                  "downloading the nearest quality below it");
+            state.download = with_format_selector(state.download, lowered);
+            state.lowered = std::move(lowered);
+            return true;
+        }
+    }
+    if (unavailable) {
+        if (!facts.filtered) return false;
+        push_log_line(shared, "No video the servers this computer can reach serve is left; trying the page's own "
+                              "servers");
+        state.filter_on = false;
+        return true;
+    }
+    if (facts.filtered && !state.looked_again) {
+        push_log_line(shared, text + "; looking the page up again");
+        state.looked_again = true;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void run_video_job(VideoJobRecord& job) {
+    DriverState state;
+    state.download = job.arguments.download;
+    for (int attempt = 0; attempt < most_attempts; ++attempt) {
+        AttemptFacts facts;
+        const AttemptOutcome outcome = run_attempt(job, state, facts);
+        if (std::holds_alternative<AttemptEnd>(outcome)) return;
+        const std::string& text = std::get<std::string>(outcome);
+        if (!recover(job, state, facts, text)) break;
+    }
+    kill_job_child(*job.child);
+    std::lock_guard lock(job.status->mutex);
+    VideoStatus& status = job.status->status;
+    if (status.cancelled()) return;
+    status.speed = 0;
+    status.state = VideoFailed{state.last_error};
+}
+
+}  // namespace harvel::tools
