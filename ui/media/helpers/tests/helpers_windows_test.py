@@ -36,8 +36,9 @@ import threading
 import time
 
 import x_display
-from checks import check, fail, finish, holds_within, wait_for
+from checks import check, fail, finish, holds_within
 from data_folder import quiet_data_folder, set_settings
+from stand_ins import answering_zenity
 from window_session import Session
 
 HARVEL = os.path.abspath(sys.argv[1])
@@ -385,12 +386,8 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         stand_ins = os.path.join(folder, "bin")
-        os.makedirs(stand_ins)
+        answering_zenity(stand_ins)
         answer = os.path.join(folder, "answer")
-        zenity = os.path.join(stand_ins, "zenity")
-        with open(zenity, "w") as file:
-            file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
-        os.chmod(zenity, stat.S_IRWXU)
         os.environ.update(PATH=stand_ins + os.pathsep + os.environ["PATH"], ZENITY_ANSWER_FILE=answer,
                           DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"))
         without = path_without(os.path.join(folder, "no-ytdlp"), {"yt-dlp", "gallery-dl"})
