@@ -58,6 +58,7 @@
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/extension/offer_step.h"
+#include "app/media/helpers/helpers_windows.h"
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
 #include "app/help/help_windows.h"
@@ -648,6 +649,8 @@ public:
     std::optional<options::OptionsState> options;
     // "Add Harvel to your browser": asked once a run, open while kept.
     extension::OfferSlot extension_offer;
+    // "Get ready for video downloads" and the Helpers window.
+    media::HelpersWindows helpers;
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;

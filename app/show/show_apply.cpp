@@ -10,6 +10,7 @@
 #include "app/show/show_target.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
+#include "tools/tools_folder.h"
 
 namespace harvel::app {
 namespace {
@@ -88,6 +89,13 @@ void App::apply_show(std::string_view text) {
                 options::open_options_at(*this, step.argument);
             } else if constexpr (std::is_same_v<Step, show::ExistingFiles>) {
                 existing_files.question = sample_existing_files();
+                ctx->request_repaint();
+            } else if constexpr (std::is_same_v<Step, show::HelpersWindow>) {
+                if (step.page) {
+                    media::open_helpers_page(helpers, tools::tools_folder());
+                } else {
+                    media::open_offer(helpers, tools::tools_folder());
+                }
                 ctx->request_repaint();
             } else if constexpr (std::is_same_v<Step, show::NotInBuild>) {
                 not_in_this_build();

@@ -134,12 +134,14 @@ struct OptionsPage {
 // "Files already there" with a sample question.
 struct ExistingFiles { bool operator==(const ExistingFiles&) const = default; };
 // A window this build does not have yet and no command stands for.
+// "Get ready for video downloads", or the Helpers window.
+struct HelpersWindow { bool page = false; bool operator==(const HelpersWindow&) const = default; };
 struct NotInBuild { bool operator==(const NotInBuild&) const = default; };
 struct Nothing { bool operator==(const Nothing&) const = default; };
 
 using Plan = std::variant<Nothing, RunCommand, DeleteCategory, HideToTray, Minimize, Zoom, BarMenu, ListMenu,
                           ImportList, AddThemeFile, CrashTest, Grabber, Progress, ExtensionSetup, DropTargetMenu,
-                          OptionsPage, ExistingFiles, NotInBuild>;
+                          OptionsPage, ExistingFiles, HelpersWindow, NotInBuild>;
 
 Plan plan_show(const Target& target, const Facts& facts);
 // Unknown words plan nothing.

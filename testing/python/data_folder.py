@@ -1,6 +1,7 @@
 """The data folder a window test starts the real `harvel` in: its list
-file says "Don't ask again" to the browser offer, so that "Add Harvel to
-your browser" does not open over the window a test drives. A missing list
+file says "Don't ask again" to the browser offer and has asked about the
+video helpers, so that neither "Add Harvel to your browser" nor "Get ready
+for video downloads" opens over the window a test drives. A missing list
 file becomes an empty list with that setting; an existing one gains it; one
 that does not read as JSON is left as the test made it. From a shell:
 `python3 data_folder.py FOLDER...`."""
@@ -12,7 +13,8 @@ EMPTY_LIST = {"version": 2, "next_id": 1, "items": [], "settings": {}}
 
 
 def quiet_data_folder(folder):
-    """`folder` with its list file saying never to offer the browser window."""
+    """`folder` with its list file saying never to offer the browser window,
+    and the video helpers asked about unless it says otherwise."""
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, "downloads.json")
     try:
@@ -23,9 +25,10 @@ def quiet_data_folder(folder):
     except ValueError:
         return folder
     settings = listed.setdefault("settings", {})
-    if settings.get("extension_never_ask") is True:
+    if settings.get("extension_never_ask") is True and "helpers_asked" in settings:
         return folder
     settings["extension_never_ask"] = True
+    settings.setdefault("helpers_asked", True)
     with open(path, "w") as file:
         json.dump(listed, file)
     return folder

@@ -1,5 +1,6 @@
 """Stand-ins for the desktop's programs that a window test puts first on
-PATH: an xdg-open that only records what it is handed."""
+PATH: an xdg-open that only records what it is handed, and a zenity that
+answers every file request from a file."""
 import os
 import stat
 
@@ -13,3 +14,14 @@ def recording_opener(bin_folder):
         file.write("#!/bin/sh\necho \"$@\" >> \"$XDG_OPEN_RECORD\"\n")
     os.chmod(opener, stat.S_IRWXU)
     return opener
+
+
+def answering_zenity(bin_folder):
+    """A zenity in `bin_folder` that prints the file named by
+    $ZENITY_ANSWER_FILE as the picked path."""
+    os.makedirs(bin_folder, exist_ok=True)
+    zenity = os.path.join(bin_folder, "zenity")
+    with open(zenity, "w") as file:
+        file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
+    os.chmod(zenity, stat.S_IRWXU)
+    return zenity

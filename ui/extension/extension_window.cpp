@@ -304,9 +304,8 @@ bool safari_steps_window(dialogs::DialogOwner& owner) {
 }
 
 void ask_extension_offer(app::App& app, dialogs::DialogOwner&) {
-    // The video tools prompt that `helpers_asked` records has no window in
-    // this build yet: it is never open.
-    app::extension::offer_step(app.extension_offer, app.settings, {.helpers_prompt_open = false, .offscreen = app::offscreen()},
+    app::extension::offer_step(app.extension_offer, app.settings,
+                               {.helpers_prompt_open = app.helpers.offer_pending(), .offscreen = app::offscreen()},
                                [wake = app.window_wake()] { return app::extension::OfferWatch::start({}, wake); });
 }
 

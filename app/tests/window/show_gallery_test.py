@@ -27,9 +27,8 @@ from window_session import TRAY_TOOLS, Session, Tray
 
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
-NOT_BUILT = ("rss", "rss:rules", "scheduler", "video-page", "video-subs:en", "video-helpers",
-             "video-adaptive:runtime", "video-playlist:sample", "helpers",
-             "gallery")
+NOT_BUILT = ("rss", "rss:rules", "scheduler", "video-page", "video-subs:en",
+             "video-adaptive:runtime", "video-playlist:sample", "gallery")
 
 
 def shot_name(word):
@@ -148,6 +147,8 @@ def run(gallery):
     show("start", "extension", "Add Harvel to your browser")
     show("start", "safari-steps", "Add Harvel to your browser")
     show("start", "existing-files", "Files already there")
+    show("start", "helpers", "Get ready for video downloads")
+    show("start", "video-helpers", "Helpers")
     show("start", "torrent-settings", "Torrent settings")
     show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent
     show("start", "move-rename", "zenity")  # the file picker asks for the new name

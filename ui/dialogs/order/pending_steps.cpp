@@ -43,6 +43,7 @@
 #include "ui/dialogs/torrents/torrent_settings_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/extension/extension_window.h"
+#include "ui/media/helpers/helpers_windows.h"
 #include "ui/memory/state/ui_id.h"
 
 namespace harvel::ui::dialogs {
@@ -58,8 +59,8 @@ app::DialogAnswer answer_of(const DialogStep<>& step) {
 }
 
 constexpr std::array<PendingRow, pending_step_count> rows{{
-    {1, "first-run video tools question", nullptr},
-    {2, "helpers", nullptr},
+    {1, "first-run video tools question", &media::first_start_helpers},
+    {2, "helpers", &media::show_helpers_windows},
     {3, "existing-files", &show_existing_files},
     {4, "browser-extension banner, once per run", &extension::ask_extension_offer},
     {5, "extension-banner, safari-steps", &extension::show_extension_setup},

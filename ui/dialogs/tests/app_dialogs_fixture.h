@@ -34,8 +34,10 @@ protected:
         links.has_window = false;
         links.list_path = folder.path() / "downloads.json";
         app = app::App::create(std::move(links), {});
-        // The browser offer would open over every test's dialog.
+        // The browser offer would open over every test's dialog, and the
+        // first start's video helpers question mark the list changed.
         app->settings.extension_never_ask = true;
+        app->settings.helpers_asked = true;
         dialogs = std::make_unique<FakeDialogs>(&engine(), dialog_width_, dialog_height_);
     }
 

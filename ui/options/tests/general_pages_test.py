@@ -23,7 +23,6 @@ Usage: general_pages_test.py DIALOG_RIG HARVEL_PROGRAM NMHOST (exit 77: no Xvfb 
 import json
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import time
@@ -36,7 +35,7 @@ from program_copy import place_program
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_window_test import HARVEL, HOLDER, prepared
 from options_pages_test import Options, in_persian, list_file, settings
-from stand_ins import recording_opener
+from stand_ins import answering_zenity, recording_opener
 from window_session import Session
 
 NMHOST = sys.argv[3]
@@ -272,10 +271,7 @@ def main():
         bin_folder = os.path.join(folder, "bin")
         os.makedirs(bin_folder)
         answer = os.path.join(folder, "answer")
-        zenity = os.path.join(bin_folder, "zenity")
-        with open(zenity, "w") as file:
-            file.write("#!/bin/sh\ncat \"$ZENITY_ANSWER_FILE\"\n")
-        os.chmod(zenity, stat.S_IRWXU)
+        answering_zenity(bin_folder)
         recording_opener(bin_folder)
         os.environ.update(PATH=bin_folder + os.pathsep + os.environ["PATH"], ZENITY_ANSWER_FILE=answer,
                           DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(folder, "no-bus"))

@@ -1,0 +1,122 @@
+// "Helpers": for each tool which program runs, "Use another program..." and
+// "Use Harvel's own copy", the last error under the rows and "Close"; and
+// the fixed order's two rows.
+
+#include <string>
+
+#include "app/core/app.h"
+#include "i18n/tr.h"
+#include "tools/tools_folder.h"
+#include "ui/buttons/push/push_button.h"
+#include "ui/dialogs/helpers/design_rect.h"
+#include "ui/media/helpers/helpers_windows.h"
+#include "ui/media/helpers/window_parts.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/widget_ui.h"
+#include "ui/pickers/pick.h"
+#include "ui/pickers/recipes.h"
+#include "ui/text_widgets/cut_labels.h"
+#include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
+#include "ui/widgets/paint/lines.h"
+
+namespace harvel::ui::media {
+namespace {
+
+using app::media::HelpersPage;
+
+constexpr float page_width = 500;
+
+std::string pick_id(tools::Tool tool) { return "helper-" + std::string(tools::tool_name(tool)); }
+
+struct PageClicks {
+    bool close = false;
+    std::optional<tools::Tool> own_copy;
+};
+
+PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin) {
+    widgets::MirrorScope mirror(origin.x, origin.x + page_width);
+    const theme::Palette& palette = theme::active_palette();
+    const float x = origin.x;
+    PageClicks clicks;
+    const bool can_pick = app::media::can_pick_program(page);
+    for (std::size_t i = 0; i < tools::all_tools.size(); ++i) {
+        const tools::Tool tool = tools::all_tools[i];
+        const float row = 8 + 78 * static_cast<float>(i);
+        const float y = origin.y + row;
+        draw_bold(ui, x + 14, y + 16, tools::tool_name(tool), palette.text);
+        text_widgets::winui::elided_label(ui, x + 14, y + 36, app::media::helper_status_text(page, tool),
+                                          palette.text_muted, x + 486, {"helper", i});
+        const auto places = two_button_places(ui, "Use another program...", "Use Harvel's own copy", 8, 486, 260);
+        const auto kind_of = [](bool on) { return on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled; };
+        if (buttons::winui::text_button(ui, place_rect(origin, places[0], row + 46, 21), "Use another program...",
+                                        kind_of(can_pick), false)
+                .clicked &&
+            can_pick && page.tools) {
+            const std::string id = pick_id(tool);
+            if (auto request = pickers::request_for(id, {})) pickers::winui::pick(ui, id, std::move(*request));
+        }
+        const bool own = app::media::can_use_own_copy(page, tool);
+        if (buttons::winui::text_button(ui, place_rect(origin, places[1], row + 46, 21), "Use Harvel's own copy",
+                                        kind_of(own), false)
+                .clicked &&
+            own) {
+            clicks.own_copy = tool;
+        }
+        if (i + 1 < tools::all_tools.size()) {
+            const memory::Rect line = dialogs::design_rect(origin, 14, row + 74, 14 + 472, row + 74);
+            widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
+        }
+    }
+    if (page.last_error) {
+        text_widgets::winui::elided_label(ui, x + 14, origin.y + 254, *page.last_error, palette.error, x + 400,
+                                          {"helper-error"});
+    }
+    const memory::Rect close = dialogs::design_rect(origin, 413, 260, 490, 281);
+    clicks.close = buttons::winui::text_button(ui, close, "Close", widgets::ButtonKind::default_button, false).clicked ||
+                   memory::ui_input::escape_pressed(ui.input()) || memory::ui_input::plain_enter_pressed(ui.input());
+    return clicks;
+}
+
+}  // namespace
+
+bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::any_io_executor& runtime,
+                    const app::WakeFunction& wake) {
+    app::media::take_finished_jobs(page);
+    const dialogs::DialogRequest request{.id = "video-helpers",
+                                         .title = "Helpers",
+                                         .base_size = {page_width, 292},
+                                         .minimize_button = false,
+                                         .on_top = std::nullopt,
+                                         .take_focus = false,
+                                         .fill = theme::active_palette().window};
+    PageClicks clicks;
+    const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
+        for (const tools::Tool tool : tools::all_tools) {
+            auto picked = pickers::winui::pick_answer(ui, pick_id(tool));
+            if (picked && page.tools) app::media::start_program_check(page, tool, *picked, wake);
+        }
+        clicks = page_body(ui, page, origin);
+        return clicks.close ? dialogs::DialogStep<>{dialogs::Done<std::monostate>{}}
+                            : dialogs::DialogStep<>{dialogs::Open{}};
+    });
+    if (clicks.own_copy) app::media::use_own_copy(page, *clicks.own_copy, runtime, wake);
+    return dialogs::kind_of(step) != dialogs::StepKind::open;
+}
+
+void first_start_helpers(app::App& app, dialogs::DialogOwner&) {
+    if (app::media::first_start_step(app.helpers, app.settings, tools::tools_folder(), app.window_wake())) {
+        app.list_changed = true;
+    }
+}
+
+void show_helpers_windows(app::App& app, dialogs::DialogOwner& owner) {
+    if (app.helpers.offer && offer_window(owner, *app.helpers.offer, app.runtime(), app.window_wake())) {
+        app.helpers.offer.reset();
+    }
+    if (app.helpers.page && helpers_window(owner, *app.helpers.page, app.runtime(), app.window_wake())) {
+        app.helpers.page.reset();
+    }
+}
+
+}  // namespace harvel::ui::media
