@@ -163,9 +163,10 @@ StreamReporter status_reporter(SharedStatus& shared) {
         .cancelled = [&shared] { return job_cancelled(shared); }};
 }
 
-// A: the program fetches the streams itself; none: yt-dlp goes on (B).
+// A: the program fetches the streams itself; none: yt-dlp goes on (B),
+// with `fetched` set when every stream is in its file.
 std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const DriverState& state,
-                                                     const InfoFile& info_file) {
+                                                     const InfoFile& info_file, bool& fetched) {
     SharedStatus& shared = *job.status;
     const ArgumentList resolution = args_for_cookie_mode(state.no_cookies, *job.arguments.resolution);
     const auto resolved = resolve_formats(job.ytdlp, resolution, info_file.path(), job.settings);
@@ -208,6 +209,7 @@ std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const 
                 }
             }
         }
+        fetched = std::holds_alternative<StreamsOutcome::Finished>(outcome.kind);
         if (const auto* left = std::get_if<StreamsOutcome::LeftToTool>(&outcome.kind)) reason = left->reason;
         if (std::holds_alternative<StreamsOutcome::Cancelled>(outcome.kind)) return AttemptEnd::Stopped;
         if (const auto* failed = std::get_if<StreamsOutcome::Failed>(&outcome.kind)) return failed->text;
@@ -223,12 +225,15 @@ std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const 
 // B to E: yt-dlp downloads, then the produced file is finished.
 AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, const ArgumentList& download,
                                    const nlohmann::json& info, const InfoFile& info_file) {
+    bool fetched = false;
     if (job.stream_setup && job.arguments.resolution && job.runtime && job.stream_options) {
-        if (auto ended = download_streams_first(job, state, info_file)) return std::move(*ended);
+        if (auto ended = download_streams_first(job, state, info_file, fetched)) return std::move(*ended);
     }
+    // After the program's own download yt-dlp only finishes the file: its
+    // progress over the files already there would move the figure back.
     ProgressTracker tracker(job.arguments.expected_size);
-    const auto outcome =
-        run_ytdlp_download(job.ytdlp, download, info_file.path(), job.settings, *job.status, *job.child, &tracker);
+    const auto outcome = run_ytdlp_download(job.ytdlp, download, info_file.path(), job.settings, *job.status,
+                                            *job.child, fetched ? nullptr : &tracker);
     if (const auto* failed = std::get_if<RunNotStarted>(&outcome)) return failed->text;
     if (std::holds_alternative<RunStopped>(outcome)) return AttemptEnd::Stopped;
     const auto& run = std::get<DownloadRunResult>(outcome);
