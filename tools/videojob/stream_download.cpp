@@ -12,6 +12,7 @@
 
 #include "engine/download_start.h"
 #include "engine/state/sidecar_paths.h"
+#include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/format_streams.h"
 
 namespace harvel::tools {
@@ -168,7 +169,7 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
                         const std::shared_ptr<const FormatRefetch>& refetch, StreamControl& control,
                         const StreamReporter& reporter) {
     const Stream& stream = streams[index];
-    auto prepared = prepare_stream_pieces(stream, options);
+    auto prepared = prepare_stream_pieces(stream, options, runtime);
     if (!prepared) {
         if (const auto* reason = std::get_if<ToolDownloadReason>(&prepared.error())) {
             return StreamsOutcome{StreamsOutcome::LeftToTool{*reason}};
@@ -176,7 +177,7 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
         return StreamsOutcome{StreamsOutcome::Failed{std::get<std::string>(prepared.error())}};
     }
     const std::uint64_t count = prepared->size();
-    auto refresher = std::make_shared<PiecesRefetch>(options, stream.format_id, refetch);
+    auto refresher = std::make_shared<PiecesRefetch>(runtime, options, stream.format_id, refetch);
     engine::CancellationToken token;
     auto progress = std::make_shared<pieces::PiecesProgress>();
     control.set_pieces_token(token);
@@ -243,13 +244,22 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
 
 }  // namespace
 
-PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions&) {
+PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions& options,
+                                     engine::Runtime& runtime) {
     if (const auto* dash = std::get_if<DashTransport>(&stream.transport)) return dash->pieces;
-    // The program does not read HLS playlists itself yet: yt-dlp fetches them.
-    if (std::holds_alternative<HlsTransport>(stream.transport)) {
-        return std::unexpected(ToolDownloadReason{ToolDownloadReason::Kind::Protocol, "m3u8"});
+    const auto* hls = std::get_if<HlsTransport>(&stream.transport);
+    if (!hls) return std::unexpected(std::string("not a stream in pieces"));
+    auto listed = runtime.block_on(pieces::list_playlist_pieces(stream.address, header_map_from_pairs(stream.headers),
+                                                               hls->segment_query, hls->key_query, options));
+    if (listed) return std::move(*listed);
+    const auto& kind = listed.error().kind;
+    if (std::holds_alternative<pieces::PieceListError::Live>(kind)) {
+        return std::unexpected(ToolDownloadReason{ToolDownloadReason::Kind::Live});
     }
-    return std::unexpected(std::string("the stream has no pieces"));
+    if (std::holds_alternative<pieces::PieceListError::Protected>(kind)) {
+        return std::unexpected(ToolDownloadReason{ToolDownloadReason::Kind::Protected});
+    }
+    return std::unexpected(std::get<pieces::PieceListError::Message>(kind).text);
 }
 
 std::expected<std::vector<pieces::Piece>, std::string> PiecesRefetch::refresh() {
@@ -257,7 +267,7 @@ std::expected<std::vector<pieces::Piece>, std::string> PiecesRefetch::refresh() 
     if (!format) return std::unexpected(format.error());
     const auto stream = stream_of_format(*format);
     if (!stream) return std::unexpected("yt-dlp gave no address for format " + format_id_);
-    auto prepared = prepare_stream_pieces(*stream, options_);
+    auto prepared = prepare_stream_pieces(*stream, options_, runtime_);
     if (prepared) return std::move(*prepared);
     if (const auto* reason = std::get_if<ToolDownloadReason>(&prepared.error())) {
         return std::unexpected(reason->text());

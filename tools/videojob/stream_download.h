@@ -60,17 +60,24 @@ struct StreamsOutcome {
 
 // A stream's pieces, the reason yt-dlp must fetch it instead, or a failure text.
 using PreparedPieces = std::expected<std::vector<pieces::Piece>, std::variant<ToolDownloadReason, std::string>>;
-PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions& options);
+// Blocks the calling thread (never one of the runtime's) while an HLS
+// stream's playlist is fetched on `runtime`.
+PreparedPieces prepare_stream_pieces(const Stream& stream, const engine::DownloadOptions& options,
+                                     engine::Runtime& runtime);
 
 // Fresh pieces for one stream, from yt-dlp's fresh object for its format.
 class PiecesRefetch : public pieces::AddressRefresher {
   public:
-    PiecesRefetch(engine::DownloadOptions options, std::string format_id,
+    PiecesRefetch(engine::Runtime& runtime, engine::DownloadOptions options, std::string format_id,
                   std::shared_ptr<const FormatRefetch> refetch)
-        : options_(std::move(options)), format_id_(std::move(format_id)), refetch_(std::move(refetch)) {}
+        : runtime_(runtime),
+          options_(std::move(options)),
+          format_id_(std::move(format_id)),
+          refetch_(std::move(refetch)) {}
     std::expected<std::vector<pieces::Piece>, std::string> refresh() override;
 
   private:
+    engine::Runtime& runtime_;
     engine::DownloadOptions options_;
     std::string format_id_;
     std::shared_ptr<const FormatRefetch> refetch_;
