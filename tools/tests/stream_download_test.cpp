@@ -136,6 +136,41 @@ TEST_F(StreamJob, APlainFileIsFetchedByTheEngine) {
     EXPECT_EQ(media_requests("/clip.mp4", "\x01").size(), 2u);
 }
 
+TEST_F(StreamJob, AnHlsPairIsReadFromItsPlaylistsAndFetchedByThePieces) {
+    auto job = start("/hls/master.m3u8", "bv*+ba");
+    ASSERT_TRUE(job) << job.error().text();
+    const auto watched = watch_stream_job(*job);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(watched.end.state)) << stream_log_text(watched.end);
+    EXPECT_EQ(probe_streams(std::get<VideoDone>(watched.end.state).file), "video\naudio\n");
+    EXPECT_FALSE(watched.end.tool_reason) << stream_log_text(watched.end);
+    EXPECT_FALSE(watched.progress_fell) << watched.trace;
+    std::set<std::string> seen;
+    for (const auto& entry : media_requests("/hls/", ".m3u8")) {
+        EXPECT_TRUE(seen.insert(entry.request).second) << "fetched twice: " << entry.request;
+    }
+    EXPECT_FALSE(seen.empty());
+}
+
+TEST_F(StreamJob, ALiveListGoesBackToYtDlpWithItsReason) {
+    test::run_shell("cd '" + pages_->media.path().string() +
+                    "' && mkdir -p live && ffmpeg -nostdin -loglevel error -f lavfi "
+                    "-i testsrc=size=160x120:rate=15:duration=2 -c:v libx264 -preset ultrafast -f hls -hls_time 1 "
+                    "-hls_flags omit_endlist live/list.m3u8");
+    auto job = start("/live/list.m3u8", "b");
+    ASSERT_TRUE(job) << job.error().text();
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!job->tool_reason() && std::chrono::steady_clock::now() < deadline &&
+           std::holds_alternative<VideoRunning>(job->snapshot().state)) {
+        std::this_thread::sleep_for(50ms);
+    }
+    job->cancel();
+    const auto reason = job->tool_reason();
+    ASSERT_TRUE(reason) << stream_log_text(job->snapshot());
+    EXPECT_EQ(reason->text(), "a live stream still being recorded");
+    EXPECT_NE(stream_log_text(job->snapshot()).find("yt-dlp downloads this video itself: a live stream"),
+              std::string::npos);
+}
+
 // Sizes as the pieces report them: finished pieces decide once three are in.
 TEST(StreamSizes, PiecesEstimateFollowsTheFinishedPieces) {
     struct Case {
