@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -206,14 +207,16 @@ Stream plain_stream(std::string format_id, const fs::path& file, const engine::U
 struct Recorded {
     std::vector<std::string> lines;
     std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> reports;
-    bool cancel = false;
+    std::atomic<bool> cancel = false;
+    bool cancel_on_report = false;
     StreamReporter reporter() {
         return {.progress =
                     [this](std::uint64_t downloaded, bool known, std::uint64_t total, double, StreamsProgress) {
                         reports.emplace_back(downloaded, known ? std::optional(total) : std::nullopt);
+                        if (cancel_on_report) cancel = true;
                     },
                 .say = [this](std::string line) { lines.push_back(std::move(line)); },
-                .cancelled = [this] { return cancel; }};
+                .cancelled = [this] { return cancel.load(); }};
     }
 };
 
@@ -234,9 +237,13 @@ protected:
     }
 
     StreamsOutcome run(const std::vector<Stream>& streams, Recorded& recorded) {
-        StreamControl control(std::nullopt);
-        return download_streams(streams, runtime_, options_, page_, refetch_, control, recorded.reporter());
+        const auto outcome = download_streams(streams, runtime_, options_, page_, refetch_, control_,
+                                              recorded.reporter());
+        EXPECT_FALSE(control_.busy());
+        return outcome;
     }
+
+    StreamControl control_{std::nullopt};
 
     engine::Runtime runtime_{2};
     std::unique_ptr<testing::HttpServer> server_;
@@ -295,6 +302,26 @@ TEST_F(StreamLoop, AMissingAddressFailsWithTheEnginesText) {
     ASSERT_TRUE(std::holds_alternative<StreamsOutcome::Failed>(outcome.kind));
     EXPECT_NE(std::get<StreamsOutcome::Failed>(outcome.kind).text.find("404"), std::string::npos)
         << std::get<StreamsOutcome::Failed>(outcome.kind).text;
+}
+
+TEST_F(StreamLoop, ACancelDuringPiecesStopsThemAtTheNextPoll) {
+    std::vector<pieces::Piece> slow;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "/piece" + std::to_string(i);
+        server_->put(path, testing::Body::generated(i, 400'000));
+        server_->set_route(path, {.rate = 50'000});
+        slow.push_back({.url = *engine::Url::parse(server_->url(path)), .range = std::nullopt, .key = std::nullopt});
+    }
+    Stream stream = plain_stream("7", folder_.path() / "clip.f7.mp4", second_, std::nullopt);
+    stream.transport = DashTransport{slow};
+    Recorded recorded;
+    recorded.cancel_on_report = true;
+    const auto started = std::chrono::steady_clock::now();
+    const auto outcome = run({stream}, recorded);
+    EXPECT_TRUE(std::holds_alternative<StreamsOutcome::Cancelled>(outcome.kind));
+    // Far less than the 32 s the pieces would take.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_FALSE(fs::exists(stream.file));
 }
 
 TEST_F(StreamLoop, ACancelBeforeAStreamEndsCancelled) {
