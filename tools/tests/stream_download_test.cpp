@@ -324,6 +324,45 @@ TEST_F(StreamLoop, ACancelDuringPiecesStopsThemAtTheNextPoll) {
     EXPECT_FALSE(fs::exists(stream.file));
 }
 
+TEST_F(StreamLoop, PiecesRefetchAsksYtDlpAgainAndReadsTheFreshList) {
+    server_->put("/fresh.m3u8", testing::Body::bytes("#EXTM3U\n#EXTINF:2,\nx.ts\n#EXTINF:2,\ny.ts\n#EXT-X-ENDLIST\n"));
+    server_->put("/live.m3u8", testing::Body::bytes("#EXTM3U\n#EXTINF:2,\nx.ts\n"));
+    struct Case {
+        nlohmann::json format;
+        std::string expected;  // the error, or "" for two pieces
+    };
+    const Case cases[] = {
+        {{{"format_id", "5"}, {"protocol", "m3u8_native"}, {"url", server_->url("/fresh.m3u8")}}, ""},
+        {{{"format_id", "5"}, {"protocol", "m3u8_native"}, {"url", server_->url("/live.m3u8")}},
+         "a live stream still being recorded"},
+        {{{"format_id", "5"}, {"protocol", "m3u8_native"}, {"url", server_->url("/fresh.m3u8")}, {"has_drm", true}},
+         "yt-dlp gave no address for format 5"},
+        {{{"format_id", "5"}, {"protocol", "m3u8_native"}}, "yt-dlp gave no address for format 5"},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        auto refetch = std::make_shared<const FormatRefetch>(
+            [&](const std::string& id) -> std::expected<nlohmann::json, std::string> {
+                ++asked;
+                EXPECT_EQ(id, "5");
+                return c.format;
+            });
+        PiecesRefetch pieces(runtime_, options_, "5", refetch);
+        const auto fresh = pieces.refresh();
+        EXPECT_EQ(asked, 1);
+        if (c.expected.empty()) {
+            ASSERT_TRUE(fresh) << fresh.error();
+            ASSERT_EQ(fresh->size(), 2u);
+            EXPECT_EQ(fresh->front().url.text(), server_->url("/x.ts"));
+        } else {
+            ASSERT_FALSE(fresh) << c.format.dump();
+            EXPECT_EQ(fresh.error(), c.expected) << c.format.dump();
+        }
+    }
+    PiecesRefetch failing(runtime_, options_, "5", refetch_);
+    EXPECT_EQ(failing.refresh().error(), "none");
+}
+
 TEST_F(StreamLoop, ACancelBeforeAStreamEndsCancelled) {
     Recorded recorded;
     recorded.cancel = true;
