@@ -172,6 +172,61 @@ TEST_F(StreamJob, ALiveListGoesBackToYtDlpWithItsReason) {
               std::string::npos);
 }
 
+// Every look-up of the page gets the media under a new token; the engine's
+// transfer under the first token is cut after 1 MiB and that token is then
+// refused, so the download finishes only through yt-dlp's fresh address.
+TEST(StreamJobTokens, AnExpiredAddressIsAskedOfYtDlpOnceAndTheStreamCompletes) {
+    testing::TempFolder media;
+    test::run_shell("cd '" + media.path().string() +
+                    "' && ffmpeg -nostdin -loglevel error -f lavfi -i testsrc=size=640x480:rate=30:duration=3 "
+                    "-vf noise=alls=100:allf=t "
+                    "-c:v mpeg4 -q:v 1 clip.mp4");
+    const std::string bytes = testing::read_file(media.path() / "clip.mp4");
+    ASSERT_GT(bytes.size(), 2u << 20);
+    auto server = testing::HttpServer::start();
+    ASSERT_TRUE(server) << server.error().message();
+    for (int token = 0; token < 8; ++token) {
+        const std::string path = "/media/" + std::to_string(token) + "/clip.mp4";
+        (*server)->put(path, testing::Body::bytes(bytes));
+        (*server)->set_route(path, {.content_type = "video/mp4"});
+    }
+    (*server)->set_route("/watch.mp4", {.redirect = testing::Redirect{.target = "/media/0/clip.mp4"}});
+    std::atomic<int> looked{0};
+    (*server)->set_request_hook([&](const testing::RequestContext& request, testing::RouteOptions& options) {
+        if (request.head.path() == "/watch.mp4") {
+            options.redirect = testing::Redirect{.target = "/media/" + std::to_string(looked++) + "/clip.mp4"};
+            return;
+        }
+        if (request.head.path() != "/media/0/clip.mp4") return;
+        // Whole answers end after 1 MiB (the look-up reads less); asking
+        // for the rest is refused.
+        const auto range = request.head.header("Range");
+        if (range && !range->starts_with("bytes=0-")) {
+            options.status = 403;
+        } else {
+            options.cut = testing::Cut{.after = 1 << 20, .kind = testing::CutKind::Fin};
+        }
+    });
+    testing::TempFolder out;
+    auto asked = test::clip_request((*server)->url("/watch.mp4"), "b", out.path());
+    asked.stream_setup = true;
+    auto options = engine::DownloadOptions::defaults();
+    options.connections = 1;
+    auto job = start_video_job(asked, test::plain_tool_settings(), run_video_job,
+                               {.runtime = std::make_shared<engine::Runtime>(2), .stream_options = options});
+    ASSERT_TRUE(job) << job.error().text();
+    const auto watched = watch_stream_job(*job);
+    const std::string log = stream_log_text(watched.end);
+    ASSERT_TRUE(std::holds_alternative<VideoDone>(watched.end.state)) << log;
+    EXPECT_EQ(testing::read_file(std::get<VideoDone>(watched.end.state).file), bytes);
+    std::size_t asks = 0;
+    for (std::size_t at = 0; (at = log.find("Asking yt-dlp for a new address for format", at)) != std::string::npos;
+         ++at) {
+        ++asks;
+    }
+    EXPECT_EQ(asks, 1u) << log;
+}
+
 // Sizes as the pieces report them: finished pieces decide once three are in.
 TEST(StreamSizes, PiecesEstimateFollowsTheFinishedPieces) {
     struct Case {
