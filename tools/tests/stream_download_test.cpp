@@ -152,24 +152,39 @@ TEST_F(StreamJob, AnHlsPairIsReadFromItsPlaylistsAndFetchedByThePieces) {
     EXPECT_FALSE(seen.empty());
 }
 
-TEST_F(StreamJob, ALiveListGoesBackToYtDlpWithItsReason) {
+// Waits for the job's reason to go back to yt-dlp, then cancels it.
+std::optional<ToolDownloadReason> reason_then_cancel(const VideoJob& job) {
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!job.tool_reason() && std::chrono::steady_clock::now() < deadline &&
+           std::holds_alternative<VideoRunning>(job.snapshot().state)) {
+        std::this_thread::sleep_for(50ms);
+    }
+    job.cancel();
+    return job.tool_reason();
+}
+
+TEST_F(StreamJob, ListsTheProgramCannotTakeGoBackToYtDlpWithTheirReason) {
     test::run_shell("cd '" + pages_->media.path().string() +
                     "' && mkdir -p live && ffmpeg -nostdin -loglevel error -f lavfi "
                     "-i testsrc=size=160x120:rate=15:duration=2 -c:v libx264 -preset ultrafast -f hls -hls_time 1 "
                     "-hls_flags omit_endlist live/list.m3u8");
-    auto job = start("/live/list.m3u8", "b");
-    ASSERT_TRUE(job) << job.error().text();
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (!job->tool_reason() && std::chrono::steady_clock::now() < deadline &&
-           std::holds_alternative<VideoRunning>(job->snapshot().state)) {
-        std::this_thread::sleep_for(50ms);
+    pages_->media.write("live/sample.m3u8",
+                        "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n"
+                        "#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"key.bin\",IV=0x1\n"
+                        "#EXTINF:1.0,\nlist0.ts\n#EXTINF:1.0,\nlist1.ts\n#EXT-X-ENDLIST\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"/live/list.m3u8", "a live stream still being recorded"},
+        {"/live/sample.m3u8", "a protected stream"},
+    };
+    for (const auto& [path, text] : cases) {
+        auto job = start(path, "b");
+        ASSERT_TRUE(job) << job.error().text();
+        const auto reason = reason_then_cancel(*job);
+        ASSERT_TRUE(reason) << path << "\n" << stream_log_text(job->snapshot());
+        EXPECT_EQ(reason->text(), text);
+        EXPECT_NE(stream_log_text(job->snapshot()).find("yt-dlp downloads this video itself: " + text),
+                  std::string::npos);
     }
-    job->cancel();
-    const auto reason = job->tool_reason();
-    ASSERT_TRUE(reason) << stream_log_text(job->snapshot());
-    EXPECT_EQ(reason->text(), "a live stream still being recorded");
-    EXPECT_NE(stream_log_text(job->snapshot()).find("yt-dlp downloads this video itself: a live stream"),
-              std::string::npos);
 }
 
 // Every look-up of the page gets the media under a new token; the engine's
