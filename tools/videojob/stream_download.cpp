@@ -11,6 +11,7 @@
 #include <asio/use_future.hpp>
 
 #include "engine/download_start.h"
+#include "engine/naming/unicode_text.h"
 #include "engine/state/sidecar_paths.h"
 #include "tools/pieces/playlist_pieces.h"
 #include "tools/streams/format_streams.h"
@@ -25,12 +26,6 @@ using SizeTable = std::vector<std::optional<std::uint64_t>>;
 
 std::optional<std::uint64_t> size_of(const SizeTable& sizes, const std::vector<Stream>& streams, std::size_t i) {
     return sizes[i] ? sizes[i] : streams[i].size;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-    });
 }
 
 // The progress of the stream `current` with `bytes` of it and its own spans.
@@ -301,7 +296,7 @@ engine::DownloadOptions stream_engine_options(const engine::DownloadOptions& job
     options.first_bytes = http ? http->chunk_size : std::nullopt;
     options.link_resolver = std::make_shared<StreamLink>(stream, std::move(refetch));
     const auto agent = std::ranges::find_if(stream.headers, [](const auto& pair) {
-        return ascii_iequal(pair.first, "user-agent");
+        return engine::ascii_lower(pair.first) == "user-agent";
     });
     if (agent != stream.headers.end()) options.set_user_agent(agent->second);
     options.fallback_agent.reset();
