@@ -279,11 +279,12 @@ struct Recorded {
     std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> reports;
     std::atomic<bool> cancel = false;
     bool cancel_on_report = false;
+    std::uint64_t cancel_after = 0;  // with cancel_on_report: once this much is reported
     StreamReporter reporter() {
         return {.progress =
                     [this](std::uint64_t downloaded, bool known, std::uint64_t total, double, StreamsProgress) {
                         reports.emplace_back(downloaded, known ? std::optional(total) : std::nullopt);
-                        if (cancel_on_report) cancel = true;
+                        if (cancel_on_report && downloaded >= cancel_after) cancel = true;
                     },
                 .say = [this](std::string line) { lines.push_back(std::move(line)); },
                 .cancelled = [this] { return cancel.load(); }};
@@ -431,6 +432,30 @@ TEST_F(StreamLoop, PiecesRefetchAsksYtDlpAgainAndReadsTheFreshList) {
     }
     PiecesRefetch failing(runtime_, options_, "5", refetch_);
     EXPECT_EQ(failing.refresh().error(), "none");
+}
+
+TEST_F(StreamLoop, AStoppedStreamResumesFromItsSidecarWithARange) {
+    server_->set_route("/second.mp4", {.rate = 100'000});
+    const fs::path file = folder_.path() / "clip.f2.mp4";
+    options_.connections = 1;
+    Recorded stopped;
+    stopped.cancel_on_report = true;
+    stopped.cancel_after = 20'000;
+    const auto first = run({plain_stream("2", file, second_, body_.size())}, stopped);
+    ASSERT_TRUE(std::holds_alternative<StreamsOutcome::Cancelled>(first.kind));
+    ASSERT_TRUE(fs::exists(engine::state_path(file)));
+    server_->set_route("/second.mp4", {.rate = 0});
+    Recorded again;
+    const auto second = run({plain_stream("2", file, second_, body_.size())}, again);
+    ASSERT_TRUE(std::holds_alternative<StreamsOutcome::Finished>(second.kind));
+    EXPECT_EQ(testing::read_file(file), body_);
+    EXPECT_FALSE(fs::exists(engine::state_path(file)));
+    const auto requests = server_->requests();
+    EXPECT_TRUE(std::ranges::any_of(requests, [](const testing::RequestRecord& record) {
+        const auto range = record.head.header("Range");
+        return range && !range->starts_with("bytes=0-");
+    }));
+    for (const auto& line : again.lines) EXPECT_EQ(line.find("can't be continued"), std::string::npos) << line;
 }
 
 TEST_F(StreamLoop, ACancelBeforeAStreamEndsCancelled) {
