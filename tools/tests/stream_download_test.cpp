@@ -187,6 +187,37 @@ TEST_F(StreamJob, ListsTheProgramCannotTakeGoBackToYtDlpWithTheirReason) {
     }
 }
 
+// Each answer slowed, so a cancel meets the pieces mid-way.
+TEST(StreamJobCancel, ACancelDuringPiecesShowsRunningAtSpeedZeroUntilTheTransferStops) {
+    std::unique_ptr<test::ServedPages> pages(test::serve_video_pages({.limit_rate = 20'000}));
+    ASSERT_TRUE(pages);
+    testing::TempFolder out;
+    auto asked = test::clip_request(pages->server->http_url("/dash/manifest.mpd"), "bv*+ba", out.path());
+    asked.stream_setup = true;
+    auto job = start_video_job(asked, test::plain_tool_settings(), run_video_job,
+                               {.runtime = std::make_shared<engine::Runtime>(2),
+                                .stream_options = engine::DownloadOptions::defaults()});
+    ASSERT_TRUE(job) << job.error().text();
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
+    VideoStatus now = job->snapshot();
+    while ((!now.streams || now.downloaded == 0) && std::holds_alternative<VideoRunning>(now.state) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+        now = job->snapshot();
+    }
+    ASSERT_TRUE(now.streams) << stream_log_text(now);
+    job->cancel();
+    now = job->snapshot();
+    while (std::holds_alternative<VideoRunning>(now.state) && std::chrono::steady_clock::now() < deadline) {
+        EXPECT_EQ(now.speed, 0);
+        std::this_thread::sleep_for(5ms);
+        now = job->snapshot();
+    }
+    EXPECT_TRUE(std::holds_alternative<VideoCancelled>(now.state)) << stream_log_text(now);
+    // yt-dlp never ran to finish the file.
+    EXPECT_FALSE(fs::exists(out.path() / "clip.mp4"));
+}
+
 // Every look-up of the page gets the media under a new token; the engine's
 // transfer under the first token is cut after 1 MiB and that token is then
 // refused, so the download finishes only through yt-dlp's fresh address.
