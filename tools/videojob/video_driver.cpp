@@ -13,7 +13,9 @@
 #include "tools/servers/server_filter.h"
 #include "tools/video/choices.h"
 #include "tools/video/video_details.h"
+#include "tools/streams/format_streams.h"
 #include "tools/videojob/finished_file.h"
+#include "tools/videojob/stream_download.h"
 #include "tools/videojob/info_runs.h"
 #include "tools/work_folder.h"
 
@@ -145,12 +147,93 @@ void finish_file(VideoJobRecord& job, const DriverState& state, std::filesystem:
     status.state = VideoDone{file};
 }
 
+StreamReporter status_reporter(SharedStatus& shared) {
+    return StreamReporter{
+        .progress =
+            [&shared](std::uint64_t downloaded, bool known, std::uint64_t total, double speed,
+                      StreamsProgress progress) {
+                std::lock_guard lock(shared.mutex);
+                VideoStatus& status = shared.status;
+                status.downloaded = downloaded;
+                status.total = known ? std::optional<std::uint64_t>(total) : std::nullopt;
+                status.speed = speed;
+                status.streams = std::move(progress);
+            },
+        .say = [&shared](std::string line) { push_log_line(shared, std::move(line)); },
+        .cancelled = [&shared] { return job_cancelled(shared); }};
+}
+
+// A: the program fetches the streams itself; none: yt-dlp goes on (B),
+// with `fetched` set when every stream is in its file.
+std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const DriverState& state,
+                                                     const InfoFile& info_file, bool& fetched) {
+    SharedStatus& shared = *job.status;
+    const ArgumentList resolution = args_for_cookie_mode(state.no_cookies, *job.arguments.resolution);
+    const auto resolved = resolve_formats(job.ytdlp, resolution, info_file.path(), job.settings);
+    if (!resolved) return resolved.error();
+    if (job_cancelled(shared)) return AttemptEnd::Stopped;
+    auto streams = streams_from_info(*resolved);
+    std::optional<ToolDownloadReason> reason;
+    if (!streams) {
+        reason = streams.error();
+    } else {
+        const auto page = engine::Url::parse(job.page);
+        if (!page) return std::string("not a web address");
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.status.tool_reason.reset();
+            const TotalSize total = streams_total_size(streams->streams);
+            if (total.complete) shared.status.total = total.bytes;
+        }
+        auto refetch = std::make_shared<const FormatRefetch>(
+            [context = RefetchContext{.ytdlp = job.ytdlp,
+                                      .page = job.page,
+                                      .lookup = args_for_cookie_mode(state.no_cookies, job.arguments.lookup),
+                                      .resolution = resolution,
+                                      .excluded_servers = state.excluded,
+                                      .filter_servers = state.filter_on,
+                                      .settings = job.settings,
+                                      .work = work_folder(),
+                                      .servers = job.servers}](const std::string& format_id) {
+                return refetch_format(context, format_id);
+            });
+        const auto outcome = download_streams(streams->streams, *job.runtime, *job.stream_options, *page, refetch,
+                                              *job.control, status_reporter(shared));
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.status.speed = 0;
+            if (std::holds_alternative<StreamsOutcome::Finished>(outcome.kind) && shared.status.streams) {
+                for (auto& row : shared.status.streams->connections) {
+                    row.finish();
+                    row.speed = 0;
+                }
+            }
+        }
+        fetched = std::holds_alternative<StreamsOutcome::Finished>(outcome.kind);
+        if (const auto* left = std::get_if<StreamsOutcome::LeftToTool>(&outcome.kind)) reason = left->reason;
+        if (std::holds_alternative<StreamsOutcome::Cancelled>(outcome.kind)) return AttemptEnd::Stopped;
+        if (const auto* failed = std::get_if<StreamsOutcome::Failed>(&outcome.kind)) return failed->text;
+    }
+    if (reason) {
+        push_log_line(shared, "yt-dlp downloads this video itself: " + reason->text());
+        std::lock_guard lock(shared.mutex);
+        shared.status.tool_reason = *reason;
+    }
+    return std::nullopt;
+}
+
 // B to E: yt-dlp downloads, then the produced file is finished.
 AttemptOutcome download_and_finish(VideoJobRecord& job, DriverState& state, const ArgumentList& download,
                                    const nlohmann::json& info, const InfoFile& info_file) {
+    bool fetched = false;
+    if (job.stream_setup && job.arguments.resolution && job.runtime && job.stream_options) {
+        if (auto ended = download_streams_first(job, state, info_file, fetched)) return std::move(*ended);
+    }
+    // After the program's own download yt-dlp only finishes the file: its
+    // progress over the files already there would move the figure back.
     ProgressTracker tracker(job.arguments.expected_size);
-    const auto outcome =
-        run_ytdlp_download(job.ytdlp, download, info_file.path(), job.settings, *job.status, *job.child, &tracker);
+    const auto outcome = run_ytdlp_download(job.ytdlp, download, info_file.path(), job.settings, *job.status,
+                                            *job.child, fetched ? nullptr : &tracker);
     if (const auto* failed = std::get_if<RunNotStarted>(&outcome)) return failed->text;
     if (std::holds_alternative<RunStopped>(outcome)) return AttemptEnd::Stopped;
     const auto& run = std::get<DownloadRunResult>(outcome);

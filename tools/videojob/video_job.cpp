@@ -113,7 +113,9 @@ std::expected<VideoJob, ProcError> start_video_job(const VideoJobRequest& reques
                                                                   .file_hook = std::move(extras.file_hook),
                                                                   .cached = std::nullopt,
                                                                   .cached_limit = extras.cached_limit,
-                                                                  .servers = std::move(extras.servers)});
+                                                                  .servers = std::move(extras.servers),
+                                                                  .runtime = std::move(extras.runtime),
+                                                                  .stream_options = std::move(extras.stream_options)});
     if (extras.cached && extras.cached->selector == request.selector) record->cached = std::move(extras.cached);
     try {
         std::thread([record = std::move(record), driver = std::move(driver)]() mutable {

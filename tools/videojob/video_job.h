@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/async/runtime.h"
+#include "engine/download.h"
 #include "tools/proc/proc_error.h"
 #include "tools/proc/tool_commands.h"
 #include "tools/streams/stream_control.h"
@@ -47,6 +49,11 @@ struct VideoJobRecord {
     // How long past its start a pending cached look-up is waited for.
     std::chrono::steady_clock::duration cached_limit = std::chrono::seconds(190);
     ServerFilterConfig servers{};
+    // With a stream setup: the runtime the program's own transfers run on,
+    // and the engine options they start from. Without a runtime yt-dlp
+    // downloads everything.
+    std::shared_ptr<engine::Runtime> runtime{};
+    std::optional<engine::DownloadOptions> stream_options{};
 };
 
 // The job's driver, run on the job's thread.
@@ -81,6 +88,8 @@ struct VideoJobExtras {
     std::function<void(const std::filesystem::path&)> file_hook{};
     std::chrono::steady_clock::duration cached_limit = std::chrono::seconds(190);
     ServerFilterConfig servers{};
+    std::shared_ptr<engine::Runtime> runtime{};
+    std::optional<engine::DownloadOptions> stream_options{};
 };
 
 // Builds and checks the argument lists, then starts the job's thread with

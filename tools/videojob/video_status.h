@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tools/streams/stream.h"
+#include "tools/videojob/stream_download.h"
 
 namespace harvel::tools {
 
@@ -65,6 +66,8 @@ struct VideoStatus {
     std::optional<std::uint64_t> total;
     MergeProgress merge_progress{MergeInactive{}};
     std::optional<ToolDownloadReason> tool_reason;
+    // The latest report of the program's own stream download.
+    std::optional<StreamsProgress> streams;
     std::deque<LogLine> log;
     std::vector<std::filesystem::path> sidecars;
     std::vector<SubtitleResult> subtitles;

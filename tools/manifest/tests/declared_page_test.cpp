@@ -83,3 +83,28 @@ TEST_F(DeclaredPageRead, FailuresAreTheEnginesErrors) {
 
 }  // namespace
 }  // namespace harvel::tools::manifest
+
+namespace harvel::tools::manifest {
+namespace {
+
+// A page that never answers lets the job go once the limit passes, and the
+// request is ended with it; a page that answers in time is the fetch's own.
+TEST(DeclaredPageReadLimit, ASilentPageEndsAtTheLimitAndItsRequestWithIt) {
+    auto server = harvel::testing::HttpServer::start();
+    ASSERT_TRUE(server);
+    (*server)->set_route("/silent", harvel::testing::RouteOptions{.stall_head = harvel::testing::kUntilClientGivesUp});
+    (*server)->put("/page", harvel::testing::Body::bytes("<html><body>plain</body></html>"));
+    engine::Runtime runtime(1);
+    const auto answered = fetch_declared_page(runtime, (*server)->url("/page"), test::one_connection_options());
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(*answered) << (*answered).error().text();
+    const auto silent =
+        fetch_declared_page(runtime, (*server)->url("/silent"), test::one_connection_options(), std::chrono::seconds(1));
+    EXPECT_FALSE(silent);
+    EXPECT_TRUE((*server)->wait_until([](const harvel::testing::ServerCounters& counters) {
+        return counters.requests >= 2 && counters.open == 0;
+    })) << "the silent request was left open";
+}
+
+}  // namespace
+}  // namespace harvel::tools::manifest

@@ -1,0 +1,65 @@
+#include "tools/pieces/playlist_pieces.h"
+
+#include <utility>
+
+#include "engine/async/cancellation.h"
+#include "engine/error.h"
+#include "engine/naming/unicode_text.h"
+#include "engine/request/client_waits.h"
+#include "engine/request/page_fetch.h"
+#include "engine/texts.h"
+#include "tools/pieces/media_pieces.h"
+
+namespace harvel::tools::pieces {
+namespace {
+
+PieceListError playlist_message(std::string text) {
+    return PieceListError{PieceListError::Message{"the playlist: " + std::move(text)}};
+}
+
+PieceListError from_playlist_error(const PlaylistError& error) {
+    if (std::holds_alternative<PlaylistError::Live>(error.kind)) return {PieceListError::Live{}};
+    if (std::holds_alternative<PlaylistError::UnsupportedMethod>(error.kind)) return {PieceListError::Protected{}};
+    if (std::holds_alternative<PlaylistError::MalformedIv>(error.kind)) {
+        return {PieceListError::Message{"the playlist gives a key a malformed IV"}};
+    }
+    return {PieceListError::Message{"the playlist lists no pieces"}};
+}
+
+}  // namespace
+
+asio::awaitable<std::expected<std::vector<Piece>, PieceListError>> list_playlist_pieces(
+    engine::Url address, engine::HeaderMap headers, std::optional<std::string> segment_query,
+    std::optional<std::string> key_query, engine::DownloadOptions options) {
+    const engine::CancellationToken cancel;
+    auto building = engine::page_client(options, address, cancel);
+    auto client = co_await std::move(building);
+    if (!client) co_return std::unexpected(playlist_message(client.error().text()));
+    engine::Request request;
+    request.url = address;
+    for (auto& [name, value] : headers) request.headers[name] = value;
+    auto sending = client->send(std::move(request), cancel);
+    auto response = co_await std::move(sending);
+    if (!response) co_return std::unexpected(playlist_message(engine::DownloadError::from_client(response.error()).text()));
+    const std::uint16_t status = response->head.status;
+    if (status < 200 || status > 299) {
+        co_return std::unexpected(playlist_message("the server answered " + engine::status_text(status)));
+    }
+    std::string bytes;
+    while (true) {
+        auto reading = engine::await_body_chunk(response->body, cancel);
+        auto chunk = co_await std::move(reading);
+        if (!chunk) co_return std::unexpected(playlist_message(chunk.error().text()));
+        if (!*chunk) break;
+        if (bytes.size() + (*chunk)->size() > max_piece_list_bytes) {
+            co_return std::unexpected(playlist_message("the list is larger than 32 MiB"));
+        }
+        bytes.append((*chunk)->begin(), (*chunk)->end());
+    }
+    const std::string text = engine::utf8_lossy(bytes);
+    auto pieces = parse_media_playlist(text, response->head.url, segment_query, key_query);
+    if (!pieces) co_return std::unexpected(from_playlist_error(pieces.error()));
+    co_return std::move(*pieces);
+}
+
+}  // namespace harvel::tools::pieces
