@@ -92,7 +92,7 @@ void App::apply_show(std::string_view text) {
                 ctx->request_repaint();
             } else if constexpr (std::is_same_v<Step, show::HelpersWindow>) {
                 if (step.page) {
-                    media::open_helpers_page(helpers, tools::tools_folder());
+                    media::open_helpers_page(helpers, tools::tools_folder(), window_wake());
                 } else {
                     media::open_offer(helpers, tools::tools_folder());
                 }

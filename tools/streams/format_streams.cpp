@@ -148,17 +148,14 @@ std::expected<Stream, ToolDownloadReason> stream_from_format(const nlohmann::jso
     if (!transport) return std::unexpected(std::move(transport.error()));
     auto address = format_address(format, *transport);
     if (!address) return std::unexpected(Reason{Kind::NoAddress});
-    Stream stream{.format_id = json_text(format, "format_id").value_or("0"),
+    const auto exact = json_count(format, "filesize");
+    Stream stream{.size = exact ? exact : json_count(format, "filesize_approx"),
+                  .size_exact = exact.has_value(),
+                  .format_id = json_text(format, "format_id").value_or("0"),
                   .file = file,
                   .address = std::move(*address),
                   .headers = format_headers(format),
                   .transport = std::move(*transport)};
-    if (auto exact = json_count(format, "filesize")) {
-        stream.size = exact;
-        stream.size_exact = true;
-    } else {
-        stream.size = json_count(format, "filesize_approx");
-    }
     return stream;
 }
 

@@ -36,15 +36,46 @@ void take_job(HelpersPage& page, std::optional<HelperJob>& job) {
     if (!outcome) return;
     page.last_error = std::move(outcome->problem);
     job.reset();
-    refresh_helpers(page);
+    start_helpers_refresh(page);
+}
+
+// Runs `work` on the blocking pool as the page's check; its text, when it
+// gives one, becomes the last error.
+template <typename Work>
+void start_check_job(HelpersPage& page, tools::Tool tool, Work work) {
+    page.last_error.reset();
+    auto slot = ResultSlot<HelperRowOutcome>::make_empty();
+    page.check = HelperJob{tool, slot};
+    asio::post(engine::blocking_pool(), [slot, wake = page.wake, work = std::move(work)] {
+        HelperRowOutcome outcome;
+        outcome.problem = work();
+        slot->fill_and_wake(std::move(outcome), wake);
+    });
 }
 
 }  // namespace
 
+HelperPrograms read_helper_programs(const std::filesystem::path& tools) {
+    HelperPrograms read;
+    read.found = {tools::find_ytdlp(tools), tools::find_ffmpeg(tools), tools::find_gallery_dl(tools)};
+    for (const tools::Tool tool : tools::all_tools) read.user[slot_of(tool)] = tools::installed_program(tools, tool);
+    return read;
+}
+
 void refresh_helpers(HelpersPage& page) {
     if (!page.tools) return;
-    page.found = {tools::find_ytdlp(*page.tools), tools::find_ffmpeg(*page.tools), tools::find_gallery_dl(*page.tools)};
-    for (const tools::Tool tool : tools::all_tools) page.user[slot_of(tool)] = tools::installed_program(*page.tools, tool);
+    HelperPrograms read = read_helper_programs(*page.tools);
+    page.found = std::move(read.found);
+    page.user = std::move(read.user);
+}
+
+void start_helpers_refresh(HelpersPage& page) {
+    if (!page.tools) return;
+    auto slot = ResultSlot<HelperPrograms>::make_empty();
+    page.reading = slot;
+    asio::post(engine::blocking_pool(), [tools = *page.tools, slot, wake = page.wake] {
+        slot->fill_and_wake(read_helper_programs(tools), wake);
+    });
 }
 
 std::string helper_status_text(const HelpersPage& page, tools::Tool tool) {
@@ -77,37 +108,38 @@ bool can_use_own_copy(const HelpersPage& page, tools::Tool tool) {
 void take_finished_jobs(HelpersPage& page) {
     take_job(page, page.check);
     take_job(page, page.download);
+    if (!page.reading) return;
+    auto read = page.reading->take();
+    if (!read) return;
+    page.reading.reset();
+    page.found = std::move(read->found);
+    page.user = std::move(read->user);
 }
 
-void start_program_check(HelpersPage& page, tools::Tool tool, const std::filesystem::path& picked, WakeFunction wake) {
+void start_program_check(HelpersPage& page, tools::Tool tool, const std::filesystem::path& picked) {
     if (!page.tools) return;
-    page.last_error.reset();
-    if (!is_program_file(picked)) {
-        page.last_error = i18n::tr("the file isn't a program");
-        return;
-    }
-    auto slot = ResultSlot<HelperRowOutcome>::make_empty();
-    page.check = HelperJob{tool, slot};
-    asio::post(engine::blocking_pool(), [tools = *page.tools, tool, picked, slot, wake = std::move(wake)] {
+    start_check_job(page, tool, [tools = *page.tools, tool, picked]() -> std::optional<std::string> {
+        if (!is_program_file(picked)) return i18n::tr("the file isn't a program");
         const auto recorded = tools::set_program(tools, tool, picked);
-        HelperRowOutcome outcome;
-        if (!recorded) outcome.problem = errors::tool_error_text(recorded.error());
-        slot->fill_and_wake(std::move(outcome), wake);
+        if (!recorded) return errors::tool_error_text(recorded.error());
+        return std::nullopt;
     });
 }
 
-void use_own_copy(HelpersPage& page, tools::Tool tool, const asio::any_io_executor& runtime, WakeFunction wake) {
+void use_own_copy(HelpersPage& page, tools::Tool tool, const asio::any_io_executor& runtime) {
     if (!page.tools) return;
     if (page.user[slot_of(tool)]) {
-        const auto forgotten = tools::forget_program(*page.tools, tool);
-        page.last_error = forgotten ? std::nullopt : std::optional(errors::tool_error_text(forgotten.error()));
-        refresh_helpers(page);
+        start_check_job(page, tool, [tools = *page.tools, tool]() -> std::optional<std::string> {
+            const auto forgotten = tools::forget_program(tools, tool);
+            if (!forgotten) return errors::tool_error_text(forgotten.error());
+            return std::nullopt;
+        });
         return;
     }
     auto slot = ResultSlot<HelperRowOutcome>::make_empty();
     page.download = HelperJob{tool, slot};
     page.last_error.reset();
-    start_helper_row_job(runtime, tool, *page.tools, model::net_config_snapshot(), slot, std::move(wake));
+    start_helper_row_job(runtime, tool, *page.tools, model::net_config_snapshot(), slot, page.wake);
 }
 
 }  // namespace harvel::app::media

@@ -9,6 +9,7 @@
 #include <array>
 #include <asio/any_io_executor.hpp>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,19 +27,33 @@ struct HelperJob {
     HelperRowSlot slot;
 };
 
-struct HelpersPage {
-    std::optional<std::filesystem::path> tools;
+// What the rows show of each tool, as the disk says.
+struct HelperPrograms {
     std::array<std::optional<tools::Installed>, 3> found{};  // the program that runs, by tool
     std::array<std::optional<tools::Installed>, 3> user{};   // the user's choice whose file exists
+};
+
+struct HelpersPage {
+    std::optional<std::filesystem::path> tools;
+    std::array<std::optional<tools::Installed>, 3> found{};
+    std::array<std::optional<tools::Installed>, 3> user{};
     std::optional<std::string> last_error;
-    std::optional<HelperJob> check;
+    std::optional<HelperJob> check;  // a picked program's check, or forgetting the user's
     std::optional<HelperJob> download;
+    // The rows' read of the disk while it runs.
+    std::shared_ptr<ResultSlot<HelperPrograms>> reading;
+    WakeFunction wake = wake_calling({});  // what a finished job or read wakes
 
     bool idle() const { return !check && !download; }
 };
 
 // Blocks on the disk: the finders and the user's choices read again.
+HelperPrograms read_helper_programs(const std::filesystem::path& tools);
 void refresh_helpers(HelpersPage& page);
+
+// The same read on the blocking pool; its answer reaches the rows through
+// `take_finished_jobs`.
+void start_helpers_refresh(HelpersPage& page);
 
 // The row's status line, the first that holds: downloading, checking, a
 // too-old gallery-dl of the user's, not installed, the user's program, the
@@ -52,16 +67,16 @@ bool can_pick_program(const HelpersPage& page);
 bool can_use_own_copy(const HelpersPage& page, tools::Tool tool);
 
 // A finished check or download becomes the last error (none when it
-// succeeded), and the rows are refreshed.
+// succeeded), and the rows' read starts again; a finished read is shown.
 void take_finished_jobs(HelpersPage& page);
 
-// A picked file is checked off the window thread: refused at once unless
-// it is an absolute path to an executable regular file ("the file isn't a
+// A picked file is checked off the window thread: refused unless it is an
+// absolute path to an executable regular file ("the file isn't a
 // program"), else run for its version and recorded by `set_program`.
-void start_program_check(HelpersPage& page, tools::Tool tool, const std::filesystem::path& picked, WakeFunction wake);
+void start_program_check(HelpersPage& page, tools::Tool tool, const std::filesystem::path& picked);
 
-// Forgets the user's program (its failure the last error), or starts the
-// own copy's download.
-void use_own_copy(HelpersPage& page, tools::Tool tool, const asio::any_io_executor& runtime, WakeFunction wake);
+// Forgets the user's program off the window thread (its failure the last
+// error), or starts the own copy's download.
+void use_own_copy(HelpersPage& page, tools::Tool tool, const asio::any_io_executor& runtime);
 
 }  // namespace harvel::app::media

@@ -33,10 +33,11 @@ void open_offer(HelpersWindows& windows, const std::optional<std::filesystem::pa
     windows.offer = HelpersOffer{.tools = tools, .run = std::nullopt};
 }
 
-void open_helpers_page(HelpersWindows& windows, const std::optional<std::filesystem::path>& tools) {
+void open_helpers_page(HelpersWindows& windows, const std::optional<std::filesystem::path>& tools, WakeFunction wake) {
     HelpersPage page;
     page.tools = tools;
-    refresh_helpers(page);
+    page.wake = std::move(wake);
+    start_helpers_refresh(page);
     windows.page = std::move(page);
 }
 

@@ -34,7 +34,8 @@ bool first_start_step(HelpersWindows& windows, model::Settings& settings,
                       const std::optional<std::filesystem::path>& tools, const WakeFunction& wake);
 
 void open_offer(HelpersWindows& windows, const std::optional<std::filesystem::path>& tools);
-// Blocks on the disk for the rows' first refresh.
-void open_helpers_page(HelpersWindows& windows, const std::optional<std::filesystem::path>& tools);
+// The rows are read off the window thread; `wake` is called when that or
+// a later job ends.
+void open_helpers_page(HelpersWindows& windows, const std::optional<std::filesystem::path>& tools, WakeFunction wake);
 
 }  // namespace harvel::app::media

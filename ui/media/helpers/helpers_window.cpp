@@ -80,8 +80,7 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
 
 }  // namespace
 
-bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::any_io_executor& runtime,
-                    const app::WakeFunction& wake) {
+bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::any_io_executor& runtime) {
     app::media::take_finished_jobs(page);
     const dialogs::DialogRequest request{.id = "video-helpers",
                                          .title = "Helpers",
@@ -94,13 +93,13 @@ bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         for (const tools::Tool tool : tools::all_tools) {
             auto picked = pickers::winui::pick_answer(ui, pick_id(tool));
-            if (picked && page.tools) app::media::start_program_check(page, tool, *picked, wake);
+            if (picked && page.tools) app::media::start_program_check(page, tool, *picked);
         }
         clicks = page_body(ui, page, origin);
         return clicks.close ? dialogs::DialogStep<>{dialogs::Done<std::monostate>{}}
                             : dialogs::DialogStep<>{dialogs::Open{}};
     });
-    if (clicks.own_copy) app::media::use_own_copy(page, *clicks.own_copy, runtime, wake);
+    if (clicks.own_copy) app::media::use_own_copy(page, *clicks.own_copy, runtime);
     return dialogs::kind_of(step) != dialogs::StepKind::open;
 }
 
@@ -114,7 +113,7 @@ void show_helpers_windows(app::App& app, dialogs::DialogOwner& owner) {
     if (app.helpers.offer && offer_window(owner, *app.helpers.offer, app.runtime(), app.window_wake())) {
         app.helpers.offer.reset();
     }
-    if (app.helpers.page && helpers_window(owner, *app.helpers.page, app.runtime(), app.window_wake())) {
+    if (app.helpers.page && helpers_window(owner, *app.helpers.page, app.runtime())) {
         app.helpers.page.reset();
     }
 }

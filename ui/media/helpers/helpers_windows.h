@@ -21,8 +21,7 @@ bool offer_window(dialogs::DialogOwner& owner, app::media::HelpersOffer& offer, 
                   const app::WakeFunction& wake);
 
 // True once the Helpers window closes.
-bool helpers_window(dialogs::DialogOwner& owner, app::media::HelpersPage& page, const asio::any_io_executor& runtime,
-                    const app::WakeFunction& wake);
+bool helpers_window(dialogs::DialogOwner& owner, app::media::HelpersPage& page, const asio::any_io_executor& runtime);
 
 // Row 1: the first start's offer decided, `helpers_asked` saved at once.
 void first_start_helpers(app::App& app, dialogs::DialogOwner& owner);

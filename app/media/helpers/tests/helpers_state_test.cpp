@@ -101,11 +101,13 @@ class HelpersRows : public ::testing::Test {
         refresh_helpers(page_);
     }
 
+    // Until the check and the rows' read after it have ended.
     void wait_for_check() {
         const auto deadline = std::chrono::steady_clock::now() + 2min;
-        while (page_.check && !page_.check->slot->peek() && std::chrono::steady_clock::now() < deadline)
+        while ((page_.check || page_.reading) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
-        take_finished_jobs(page_);
+            take_finished_jobs(page_);
+        }
     }
 
     std::string programs_json() const { return harvel::testing::read_file(*page_.tools / "programs.json"); }
@@ -128,7 +130,9 @@ TEST_F(HelpersRows, TheSystemsProgramsAndATooOldChoiceAreShownAndTheChoiceForgot
     EXPECT_EQ(helper_status_text(page_, tools::Tool::GalleryDl),
               "Your own program (1.19.0) is too old: Harvel needs 1.20.0 or newer");
     ASSERT_TRUE(can_use_own_copy(page_, tools::Tool::GalleryDl));
-    use_own_copy(page_, tools::Tool::GalleryDl, asio::any_io_executor{}, wake_calling({}));
+    use_own_copy(page_, tools::Tool::GalleryDl, asio::any_io_executor{});
+    EXPECT_FALSE(can_pick_program(page_)) << "forgetting runs off the window thread";
+    wait_for_check();
     EXPECT_FALSE(page_.last_error);
     EXPECT_FALSE(page_.user[2]);
     EXPECT_FALSE(tools::Programs::load(*page_.tools).gallery_dl);
@@ -138,7 +142,7 @@ TEST_F(HelpersRows, APickedProgramIsRecordedOnlyWhenItAnswersWithAVersion) {
     if (!fs::exists("/usr/bin/yt-dlp")) GTEST_SKIP() << "Debian's yt-dlp is not installed";
     const fs::path silent = folder_.write("silent", "#!/bin/sh\nexit 0\n");
     ::chmod(silent.c_str(), 0755);
-    start_program_check(page_, tools::Tool::YtDlp, silent, wake_calling({}));
+    start_program_check(page_, tools::Tool::YtDlp, silent);
     ASSERT_TRUE(page_.check);
     EXPECT_FALSE(can_pick_program(page_));
     for (const tools::Tool tool : tools::all_tools) EXPECT_FALSE(can_use_own_copy(page_, tool));
@@ -148,11 +152,11 @@ TEST_F(HelpersRows, APickedProgramIsRecordedOnlyWhenItAnswersWithAVersion) {
     EXPECT_FALSE(page_.last_error->empty());
     EXPECT_FALSE(fs::exists(*page_.tools / "programs.json")) << "a refused program is never written";
 
-    start_program_check(page_, tools::Tool::YtDlp, folder_.path(), wake_calling({}));
+    start_program_check(page_, tools::Tool::YtDlp, folder_.path());
+    wait_for_check();
     EXPECT_EQ(page_.last_error, "the file isn't a program");
-    EXPECT_FALSE(page_.check);
 
-    start_program_check(page_, tools::Tool::YtDlp, "/usr/bin/yt-dlp", wake_calling({}));
+    start_program_check(page_, tools::Tool::YtDlp, "/usr/bin/yt-dlp");
     wait_for_check();
     EXPECT_FALSE(page_.last_error) << *page_.last_error;
     const std::string recorded = programs_json();
@@ -160,7 +164,7 @@ TEST_F(HelpersRows, APickedProgramIsRecordedOnlyWhenItAnswersWithAVersion) {
     EXPECT_EQ(helper_status_text(page_, tools::Tool::YtDlp),
               "Your own program: /usr/bin/yt-dlp (2023.03.04)");
 
-    start_program_check(page_, tools::Tool::YtDlp, silent, wake_calling({}));
+    start_program_check(page_, tools::Tool::YtDlp, silent);
     wait_for_check();
     EXPECT_TRUE(page_.last_error);
     EXPECT_EQ(programs_json(), recorded) << "the file compared before and after";
