@@ -1,0 +1,144 @@
+"""The crash report window of the real `harvel` and its monitor, on an Xvfb
+of the test's own with openbox: with QRV_CRASH_TEST=1 a second start's
+"/show crash-test:WORD" makes the run crash or freeze, and the monitor opens
+"Harvel crash report" over its report. A crash reads "Harvel closed
+unexpectedly"; Copy report puts the report on the clipboard (`xclip -o`)
+and its status stays; Restart Harvel starts a new run on the same data
+folder. A freeze reads "Harvel stopped responding", and End and restart
+Harvel ends the frozen run first. The same in Persian, mirrored. Leaves
+crash-report-en.png, crash-report-fa.png and crash-report-freeze.png.
+
+Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, finish, holds_within, wait_for
+from data_folder import quiet_data_folder, set_settings
+from window_session import MAIN_TITLE, Session
+
+HARVEL = sys.argv[1]
+TITLES = {"en": "Harvel crash report", "fa": "گزارش خرابی Harvel"}
+SHOTS = os.getcwd()
+# The buttons' middles in the form's design points (the window is 620 x
+# 540 at 100 %), mirrored within 620 in Persian.
+COPY = (247, 512)
+RESTART = (480, 512)
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def pid_of(data):
+    try:
+        with open(os.path.join(data, "ipc.json")) as file:
+            return json.load(file).get("pid")
+    except (OSError, ValueError):
+        return None
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        return False
+    # A zombie the test's own child left is gone for the user.
+    return "State:\tZ" not in read(f"/proc/{pid}/status")
+
+
+def at(point, mirrored):
+    return (620 - point[0], point[1]) if mirrored else point
+
+
+def clipboard(display):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                          text=True, timeout=30).stdout
+
+
+def monitor_log(data):
+    return read(os.path.join(data, "logs", "monitor.log"))
+
+
+def crash_case(display, folder, language):
+    data = quiet_data_folder(os.path.join(folder, f"crash-{language}"))
+    set_settings(data, language=language)
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    first = harvel.process.pid
+    harvel.second_start("/show", "crash-test:crash")
+    title = TITLES[language]
+    window = harvel.wait_window(title, seconds=120)
+    if window is None:
+        harvel.kill()
+        return
+    wait_for(f"{language}: the crashed run is gone", lambda: harvel.process.poll() is not None, seconds=60)
+    wait_for(f"{language}: the report is written", lambda: "crash report" in monitor_log(data).lower() or
+             any(name.endswith(".txt") for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names),
+             seconds=120)
+    time.sleep(2)
+    harvel.shot(f"crash-report-{language}.png")
+    mirrored = language == "fa"
+    harvel.click(*at(COPY, mirrored), window=window)
+    wait_for(f"{language}: Copy report puts the report on the clipboard",
+             lambda: "Harvel" in clipboard(display), seconds=30)
+    harvel.click(*at(RESTART, mirrored), window=window)
+    check(f"{language}: Restart closes the window", harvel.wait_gone(title, seconds=60), True)
+    wait_for(f"{language}: a new run answers with a new process id",
+             lambda: pid_of(data) not in (None, first) and display.window(MAIN_TITLE, whole=False), seconds=120)
+    again = pid_of(data)
+    check(f"{language}: the new run is another process", again != first, True)
+    subprocess.run([HARVEL, "--data", data, "/exit"], env=harvel.environment(), capture_output=True, timeout=60)
+    wait_for(f"{language}: the new run ends", lambda: not alive(again), seconds=60)
+    harvel.close_output()
+
+
+def freeze_case(display, folder):
+    data = quiet_data_folder(os.path.join(folder, "freeze"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    frozen = harvel.process.pid
+    subprocess.Popen([HARVEL, "--data", data, "/show", "crash-test:freeze"], env=harvel.environment(),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = harvel.wait_window(TITLES["en"], seconds=180)
+    if window is None:
+        harvel.kill()
+        return
+    check("freeze: the frozen run still runs", harvel.process.poll(), None)
+    time.sleep(3)
+    harvel.shot("crash-report-freeze.png")
+    harvel.click(*RESTART, window=window)
+    check("freeze: End and restart ends the frozen run", holds_within(lambda: harvel.process.poll() is not None, 60),
+          True)
+    wait_for("freeze: a new run answers", lambda: pid_of(data) not in (None, frozen) and
+             display.window(MAIN_TITLE, whole=False), seconds=120)
+    again = pid_of(data)
+    subprocess.run([HARVEL, "--data", data, "/exit"], env=harvel.environment(), capture_output=True, timeout=60)
+    if again:
+        wait_for("freeze: the new run ends", lambda: not alive(again), seconds=60)
+    harvel.close_output()
+
+
+def main():
+    x_display.skip_without("xclip", "xdotool")
+    cases = sys.argv[2:] or ["en", "fa", "freeze"]
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        for case in cases:
+            if case == "freeze":
+                freeze_case(display, folder)
+            else:
+                crash_case(display, folder, case)
+    finish()
+
+
+main()
