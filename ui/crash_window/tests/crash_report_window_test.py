@@ -16,7 +16,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "tests",
+                                "crash_driver"))
 import x_display
+from code_host_stand_in import CodeHostStandIn
+from stand_ins import recording_opener
 from checks import check, finish, holds_within, wait_for
 from data_folder import quiet_data_folder, set_settings
 from window_session import MAIN_TITLE, Session
@@ -26,7 +30,10 @@ TITLES = {"en": "Harvel crash report", "fa": "گزارش خرابی Harvel"}
 SHOTS = os.getcwd()
 # The buttons' middles in the form's design points (the window is 620 x
 # 540 at 100 %), mirrored within 620 in Persian.
+SEND = (101, 512)
 COPY = (247, 512)
+NOTE = (310, 153)
+REPOSITORY = "harvel-tests/harvel"
 RESTART = (480, 512)
 
 
@@ -129,13 +136,76 @@ def freeze_case(display, folder):
     harvel.close_output()
 
 
+def send_case(display, folder, name, issue_page=None, note=None):
+    """Send after the search over the code host's stand-in, which finds an
+    issue at `issue_page(address)` when given; the addresses the recording
+    xdg-open was handed under the stand-in, and the clipboard."""
+    work = os.path.join(folder, f"send-{name}")
+    os.makedirs(work, exist_ok=True)
+    items = []
+    stand_in = CodeHostStandIn(work, items)
+    # The stand-in answers with this list, filled once its address is known.
+    if issue_page:
+        items.append({"number": 42, "title": "crash in crash_test", "state": "open",
+                      "html_url": issue_page(stand_in.address)})
+    record = os.path.join(work, "opened.txt")
+    bin_folder = os.path.join(work, "bin")
+    recording_opener(bin_folder)
+    data = quiet_data_folder(os.path.join(work, "data"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", QRV_TEST_CODE_HOST=stand_in.address,
+                     SSL_CERT_FILE=stand_in.ca_pem, XDG_OPEN_RECORD=record,
+                     PATH=bin_folder + os.pathsep + os.environ.get("PATH", ""))
+    try:
+        if not harvel.started():
+            return None, "", ""
+        harvel.second_start("/show", "crash-test:crash")
+        window = harvel.wait_window(TITLES["en"], seconds=120)
+        if window is None:
+            return None, "", ""
+        wait_for(f"{name}: the search is over", lambda: "already reported as issue #" in monitor_log(data) or
+                 "no reported issue found" in monitor_log(data), seconds=120)
+        time.sleep(1)
+        if note:
+            harvel.click(*NOTE, window=window)
+            harvel.type(note, window=window)
+        harvel.click(*SEND, window=window)
+        wait_for(f"{name}: the opener is handed an address",
+                 lambda: stand_in.address in read(record), seconds=30)
+        time.sleep(2)
+        harvel.shot(f"crash-report-send-{name}.png")
+        copied = clipboard(display)
+        display.tool("wmctrl", "-c", TITLES["en"])
+        harvel.wait_gone(TITLES["en"], seconds=60)
+        return [line for line in read(record).splitlines() if line.startswith(stand_in.address)], copied, \
+            stand_in.address
+    finally:
+        harvel.kill()
+        stand_in.stop()
+
+
+def send_cases(display, folder):
+    ours = lambda address: f"{address}/{REPOSITORY}/issues/42"
+    opened, copied, address = send_case(display, folder, "issue", ours)
+    if opened is not None:
+        check("issue: Open the reported issue opens its page once", opened, [ours(address)])
+        check("issue: the report is on the clipboard", "Signature: crash in harvel::app::crash_test" in copied, True)
+    elsewhere = lambda address: "https://elsewhere.test/issues/42"
+    opened, _, _ = send_case(display, folder, "elsewhere", elsewhere, note="downloading a big file")
+    if opened is not None:
+        check("elsewhere: one address is opened", len(opened), 1)
+        check("elsewhere: it is the new-issue form, the note as what",
+              bool(opened) and f"/{REPOSITORY}/issues/new?" in opened[0] and "downloading" in opened[0], True)
+
+
 def main():
     x_display.skip_without("xclip", "xdotool")
-    cases = sys.argv[2:] or ["en", "fa", "freeze"]
+    cases = sys.argv[2:] or ["en", "fa", "freeze", "send"]
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for case in cases:
             if case == "freeze":
                 freeze_case(display, folder)
+            elif case == "send":
+                send_cases(display, folder)
             else:
                 crash_case(display, folder, case)
     finish()
