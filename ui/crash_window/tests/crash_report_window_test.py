@@ -5,8 +5,10 @@ of the test's own with openbox: with QRV_CRASH_TEST=1 a second start's
 unexpectedly"; Copy report puts the report on the clipboard (`xclip -o`)
 and its status stays; Restart Harvel starts a new run on the same data
 folder. A freeze reads "Harvel stopped responding", and End and restart
-Harvel ends the frozen run first. The same in Persian, mirrored. Leaves
-crash-report-en.png, crash-report-fa.png and crash-report-freeze.png.
+Harvel ends the frozen run first. The same in Persian, mirrored, and at
+150 %, scaled. Send over the code host's stand-in with a recording
+xdg-open. Leaves crash-report-{en,fa,en-150,freeze,send-issue,
+send-elsewhere}.png.
 
 Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
 import json
@@ -62,8 +64,9 @@ def alive(pid):
     return "State:\tZ" not in read(f"/proc/{pid}/status")
 
 
-def at(point, mirrored):
-    return (620 - point[0], point[1]) if mirrored else point
+def at(point, mirrored, scale=1.0):
+    x, y = (620 - point[0], point[1]) if mirrored else point
+    return (int(x * scale), int(y * scale))
 
 
 def clipboard(display):
@@ -75,9 +78,12 @@ def monitor_log(data):
     return read(os.path.join(data, "logs", "monitor.log"))
 
 
-def crash_case(display, folder, language):
-    data = quiet_data_folder(os.path.join(folder, f"crash-{language}"))
-    set_settings(data, language=language)
+def crash_case(display, folder, language, size=100):
+    """`size`: the interface size in percent."""
+    name = language if size == 100 else f"{language}-{size}"
+    data = quiet_data_folder(os.path.join(folder, f"crash-{name}"))
+    set_settings(data, language=language, interface_size=size)
+    scale = size / 100
     harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
     if not harvel.started():
         return
@@ -93,12 +99,15 @@ def crash_case(display, folder, language):
              any(name.endswith(".txt") for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names),
              seconds=120)
     time.sleep(2)
-    harvel.shot(f"crash-report-{language}.png")
+    harvel.shot(f"crash-report-{name}.png")
     mirrored = language == "fa"
-    harvel.click(*at(COPY, mirrored), window=window)
+    if size != 100:
+        width = display.geometry(window)[2]
+        check(f"{name}: the window is scaled", width >= int(620 * scale) - 2, True)
+    harvel.click(*at(COPY, mirrored, scale), window=window)
     wait_for(f"{language}: Copy report puts the report on the clipboard",
              lambda: "Harvel" in clipboard(display), seconds=30)
-    harvel.click(*at(RESTART, mirrored), window=window)
+    harvel.click(*at(RESTART, mirrored, scale), window=window)
     check(f"{language}: Restart closes the window", harvel.wait_gone(title, seconds=60), True)
     wait_for(f"{language}: a new run answers with a new process id",
              lambda: pid_of(data) not in (None, first) and display.window(MAIN_TITLE, whole=False), seconds=120)
@@ -199,11 +208,13 @@ def send_cases(display, folder):
 
 def main():
     x_display.skip_without("xclip", "xdotool")
-    cases = sys.argv[2:] or ["en", "fa", "freeze", "send"]
+    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "send"]
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for case in cases:
             if case == "freeze":
                 freeze_case(display, folder)
+            elif case == "150":
+                crash_case(display, folder, "en", 150)
             elif case == "send":
                 send_cases(display, folder)
             else:
