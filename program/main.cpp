@@ -32,6 +32,7 @@
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
 #include "platform/keychain/forget_sign_ins.h"
+#include "ui/crash_window/run_window_crash.h"
 #include "ui/host/renderer/first_frame_watch.h"
 #include "ui/host/renderer/opengl_freeze.h"
 #include "ui/host/start/windowed_run.h"
@@ -91,7 +92,9 @@ int main(int argc, char** argv) {
     }
     // The crash monitor copy the application started of itself.
     if (auto monitor = harvel::crash::parse_monitor_args(arguments)) {
-        const int code = harvel::app::crash_monitor_main(*monitor, {.verdict = harvel::ui::host::note_opengl_freeze_in});
+        const int code = harvel::app::crash_monitor_main(
+            *monitor, {.verdict = harvel::ui::host::note_opengl_freeze_in,
+                       .run_window = harvel::ui::crash_window::run_window_crash});
         harvel::logging::flush_log(log_flush_limit);
         return code;
     }

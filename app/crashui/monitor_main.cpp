@@ -52,19 +52,26 @@ std::optional<CrashCase> handle(const crash::MonitorEvent& event, const std::fil
         event);
 }
 
-// Until the crash window shows the job's work, the job runs to its end
-// and the monitor then ends with it, so every dump gets its report.
-int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks) {
-    SharedReportState shared;
+// The job starts before the window and wakes it; the window's Close
+// cancels it, and the monitor always waits for its end, so every dump gets
+// its report. Without a window the monitor only waits.
+int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks, const crash::ProcessWatch& application) {
+    auto wake = WakeHandle::make_empty();
+    SharedReportState shared([wake] { wake->wake(); });
     ReportJobSettings settings;
     settings.verdict = hooks.verdict;
+    std::optional<int> status;
     try {
         std::thread job([&crash_case, &shared, &settings] { crash_report_job(crash_case, shared, settings); });
+        if (hooks.run_window) {
+            CrashWindowInput input{crash_case, shared, settings.cancel, application, wake};
+            status = hooks.run_window(input);
+        }
         job.join();
     } catch (const std::system_error&) {
         return 1;
     }
-    return 0;
+    return status.value_or(0);
 }
 
 }  // namespace
@@ -76,6 +83,9 @@ int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& 
     // The settings are the data folder's the monitor was given.
     ipc::set_data_dir(args.data);
     publish_stored_network_settings();
+    // Held from the start: the window's liveness and its kill never reach
+    // a process that took over the id.
+    const crash::ProcessWatch application(parent);
     auto channel = crash::make_event_channel();
     try {
         // Both threads end with the process: the server stops when its last
@@ -91,7 +101,7 @@ int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& 
     }
     bool done = false;
     while (auto event = channel.receiver.receive()) {
-        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks);
+        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks, application);
         if (done) break;
     }
     return 0;

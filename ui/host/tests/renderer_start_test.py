@@ -364,6 +364,10 @@ def stall_in_opengl_passes_egl_over(display, folder):
                        "the next start" in monitor_log(data), seconds=120), True)
         check("EGL's record says why", reason_of(data, "opengl-unfit.txt"), "froze-in-driver")
     finally:
+        # The monitor shows its crash report until the window is closed,
+        # holding the run's output open until then.
+        if wait_for("the crash report window", lambda: display.window("Harvel crash report"), seconds=60):
+            display.tool("wmctrl", "-c", "Harvel crash report")
         harvel.end()
     again = Windowed(display, data)
     again.wait_for_log("the start after the stall", "first frame drawn")

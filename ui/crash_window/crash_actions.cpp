@@ -1,0 +1,114 @@
+// The crash window's actions; see crash_actions.h.
+#include "ui/crash_window/crash_actions.h"
+
+#include <spawn.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/crashui/crash_form.h"
+#include "app/crashui/new_issue_link.h"
+#include "app/crashui/report_job.h"
+#include "app/launch/named_jobs.h"
+#include "app/launch/spawn.h"
+#include "i18n/tr.h"
+#include "logging/logger.h"
+#include "platform/clipboard/clipboard.h"
+
+extern char** environ;
+
+namespace harvel::ui::crash_window {
+namespace {
+
+void send_report(CrashWindowView& view, const CrashActionPeers& peers) {
+    const crash::CrashReport& report = *view.state.report;
+    if (view.state.issue) {
+        (void)platform::clipboard::copy_text(app::shared_report_text(view.note, report.text));
+        (void)app::launch::open_stored_address(view.state.issue->html_url);
+        view.action_status = i18n::tr("The report is on your clipboard: paste it in a comment on the issue.");
+    } else {
+        const std::string address = app::new_issue_link(*peers.host, app::new_issue_title(report),
+                                                        app::new_issue_fields(report, view.note), report.text,
+                                                        app::new_issue_cut_notice);
+        (void)app::launch::open_stored_address(address);
+        app::launch::spawn_show_in_folder(report.report_path, false);
+        view.action_status = i18n::tr(
+            "The form opened in your browser. Drag the report's file (and the .dmp, if you chose to) into it, then "
+            "submit.");
+    }
+    if (view.attach_dump && view.dump_readable && report.dump_path)
+        app::launch::spawn_show_in_folder(*report.dump_path, false);
+    logging::logger(app::crashui_log_target)->info("crash report sent to the browser ({})", report.signature);
+}
+
+// Harvel again, without arguments, on the same data folder; failures are
+// only logged.
+void start_again(const std::filesystem::path& data_folder) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!std::string_view(*entry).starts_with("QRV_DATA_DIR=")) environment.emplace_back(*entry);
+    }
+    environment.push_back("QRV_DATA_DIR=" + data_folder.string());
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "harvel";
+    std::array<char*, 2> argv{program.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        logging::logger(app::crashui_log_target)->warn("Harvel could not be started again");
+        return;
+    }
+    logging::logger(app::crashui_log_target)->info("Harvel started again (process {})", child);
+}
+
+}  // namespace
+
+void restart_harvel(const crash::ProcessWatch& application, bool end_first, const std::filesystem::path& data_folder) {
+    if (end_first && application.alive() && !application.kill())
+        logging::logger(app::crashui_log_target)->warn("the frozen run did not end");
+    start_again(data_folder);
+}
+
+bool issue_page_of(const app::CodeHost& host, std::string_view html_url) {
+    const std::string prefix = host.web + "/" + host.repository + "/issues/";
+    if (!html_url.starts_with(prefix) || html_url.size() == prefix.size()) return false;
+    // The rest names the issue: no way back up, no blanks.
+    const std::string_view rest = html_url.substr(prefix.size());
+    return rest.find("..") == std::string_view::npos && rest.find_first_of(" \t\r\n\\") == std::string_view::npos;
+}
+
+std::optional<app::Found> usable_issue(const std::optional<app::CodeHost>& host, std::optional<app::Found> issue) {
+    if (!issue || !host || !issue_page_of(*host, issue->html_url)) return std::nullopt;
+    return issue;
+}
+
+void carry_out(CrashAction action, CrashWindowView& view, const CrashActionPeers& peers) {
+    const auto& report = view.state.report;
+    switch (action) {
+        case CrashAction::Send:
+            if (report && peers.host) send_report(view, peers);
+            return;
+        case CrashAction::Copy:
+            if (!report) return;
+            (void)platform::clipboard::copy_text(app::shared_report_text(view.note, report->text));
+            view.action_status = i18n::tr("The report is on your clipboard.");
+            return;
+        case CrashAction::OpenFolder:
+            if (report) {
+                app::launch::spawn_show_in_folder(report->report_path, false);
+            } else {
+                app::launch::spawn_show_in_folder(peers.data_folder, false);
+            }
+            return;
+        case CrashAction::Restart:
+            // Carried out once the window has closed (`restart_harvel`).
+            view.restart_asked = true;
+            return;
+        case CrashAction::None:
+        case CrashAction::Close: return;
+    }
+}
+
+}  // namespace harvel::ui::crash_window

@@ -1,0 +1,225 @@
+"""The crash report window of the real `harvel` and its monitor, on an Xvfb
+of the test's own with openbox: with QRV_CRASH_TEST=1 a second start's
+"/show crash-test:WORD" makes the run crash or freeze, and the monitor opens
+"Harvel crash report" over its report. A crash reads "Harvel closed
+unexpectedly"; Copy report puts the report on the clipboard (`xclip -o`)
+and its status stays; Restart Harvel starts a new run on the same data
+folder. A freeze reads "Harvel stopped responding", and End and restart
+Harvel ends the frozen run first. The same in Persian, mirrored, and at
+150 %, scaled. Send over the code host's stand-in with a recording
+xdg-open. Leaves crash-report-{en,fa,en-150,freeze,send-issue,
+send-elsewhere}.png.
+
+Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "tests",
+                                "crash_driver"))
+import x_display
+from code_host_stand_in import CodeHostStandIn
+from stand_ins import recording_opener
+from checks import check, finish, holds_within, wait_for
+from data_folder import quiet_data_folder, set_settings
+from window_session import MAIN_TITLE, Session
+
+HARVEL = sys.argv[1]
+TITLES = {"en": "Harvel crash report", "fa": "گزارش خرابی Harvel"}
+SHOTS = os.getcwd()
+# The buttons' middles in the form's design points (the window is 620 x
+# 540 at 100 %), mirrored within 620 in Persian.
+SEND = (101, 512)
+COPY = (247, 512)
+NOTE = (310, 153)
+REPOSITORY = "harvel-tests/harvel"
+RESTART = (480, 512)
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as file:
+            return file.read()
+    except OSError:
+        return ""
+
+
+def pid_of(data):
+    try:
+        with open(os.path.join(data, "ipc.json")) as file:
+            return json.load(file).get("pid")
+    except (OSError, ValueError):
+        return None
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except OSError:
+        return False
+    # A zombie the test's own child left is gone for the user.
+    return "State:\tZ" not in read(f"/proc/{pid}/status")
+
+
+def at(point, mirrored, scale=1.0):
+    x, y = (620 - point[0], point[1]) if mirrored else point
+    return (int(x * scale), int(y * scale))
+
+
+def clipboard(display):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=display.env, capture_output=True,
+                          text=True, timeout=30).stdout
+
+
+def monitor_log(data):
+    return read(os.path.join(data, "logs", "monitor.log"))
+
+
+def crash_case(display, folder, language, size=100):
+    """`size`: the interface size in percent."""
+    name = language if size == 100 else f"{language}-{size}"
+    data = quiet_data_folder(os.path.join(folder, f"crash-{name}"))
+    set_settings(data, language=language, interface_size=size)
+    scale = size / 100
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    first = harvel.process.pid
+    harvel.second_start("/show", "crash-test:crash")
+    title = TITLES[language]
+    window = harvel.wait_window(title, seconds=120)
+    if window is None:
+        harvel.kill()
+        return
+    wait_for(f"{language}: the crashed run is gone", lambda: harvel.process.poll() is not None, seconds=60)
+    wait_for(f"{language}: the report is written", lambda: "crash report" in monitor_log(data).lower() or
+             any(name.endswith(".txt") for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names),
+             seconds=120)
+    time.sleep(2)
+    harvel.shot(f"crash-report-{name}.png")
+    mirrored = language == "fa"
+    if size != 100:
+        width = display.geometry(window)[2]
+        check(f"{name}: the window is scaled", width >= int(620 * scale) - 2, True)
+    harvel.click(*at(COPY, mirrored, scale), window=window)
+    wait_for(f"{language}: Copy report puts the report on the clipboard",
+             lambda: "Harvel" in clipboard(display), seconds=30)
+    harvel.click(*at(RESTART, mirrored, scale), window=window)
+    check(f"{language}: Restart closes the window", harvel.wait_gone(title, seconds=60), True)
+    wait_for(f"{language}: a new run answers with a new process id",
+             lambda: pid_of(data) not in (None, first) and display.window(MAIN_TITLE, whole=False), seconds=120)
+    again = pid_of(data)
+    check(f"{language}: the new run is another process", again != first, True)
+    subprocess.run([HARVEL, "--data", data, "/exit"], env=harvel.environment(), capture_output=True, timeout=60)
+    wait_for(f"{language}: the new run ends", lambda: not alive(again), seconds=60)
+    harvel.close_output()
+
+
+def freeze_case(display, folder):
+    data = quiet_data_folder(os.path.join(folder, "freeze"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    frozen = harvel.process.pid
+    subprocess.Popen([HARVEL, "--data", data, "/show", "crash-test:freeze"], env=harvel.environment(),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = harvel.wait_window(TITLES["en"], seconds=180)
+    if window is None:
+        harvel.kill()
+        return
+    check("freeze: the frozen run still runs", harvel.process.poll(), None)
+    time.sleep(3)
+    harvel.shot("crash-report-freeze.png")
+    harvel.click(*RESTART, window=window)
+    check("freeze: End and restart ends the frozen run", holds_within(lambda: harvel.process.poll() is not None, 60),
+          True)
+    wait_for("freeze: a new run answers", lambda: pid_of(data) not in (None, frozen) and
+             display.window(MAIN_TITLE, whole=False), seconds=120)
+    again = pid_of(data)
+    subprocess.run([HARVEL, "--data", data, "/exit"], env=harvel.environment(), capture_output=True, timeout=60)
+    if again:
+        wait_for("freeze: the new run ends", lambda: not alive(again), seconds=60)
+    harvel.close_output()
+
+
+def send_case(display, folder, name, issue_page=None, note=None):
+    """Send after the search over the code host's stand-in, which finds an
+    issue at `issue_page(address)` when given; the addresses the recording
+    xdg-open was handed under the stand-in, and the clipboard."""
+    work = os.path.join(folder, f"send-{name}")
+    os.makedirs(work, exist_ok=True)
+    items = []
+    stand_in = CodeHostStandIn(work, items)
+    # The stand-in answers with this list, filled once its address is known.
+    if issue_page:
+        items.append({"number": 42, "title": "crash in crash_test", "state": "open",
+                      "html_url": issue_page(stand_in.address)})
+    record = os.path.join(work, "opened.txt")
+    bin_folder = os.path.join(work, "bin")
+    recording_opener(bin_folder)
+    data = quiet_data_folder(os.path.join(work, "data"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", QRV_TEST_CODE_HOST=stand_in.address,
+                     SSL_CERT_FILE=stand_in.ca_pem, XDG_OPEN_RECORD=record,
+                     PATH=bin_folder + os.pathsep + os.environ.get("PATH", ""))
+    try:
+        if not harvel.started():
+            return None, "", ""
+        harvel.second_start("/show", "crash-test:crash")
+        window = harvel.wait_window(TITLES["en"], seconds=120)
+        if window is None:
+            return None, "", ""
+        wait_for(f"{name}: the search is over", lambda: "already reported as issue #" in monitor_log(data) or
+                 "no reported issue found" in monitor_log(data), seconds=120)
+        time.sleep(1)
+        if note:
+            harvel.click(*NOTE, window=window)
+            harvel.type(note, window=window)
+        harvel.click(*SEND, window=window)
+        wait_for(f"{name}: the opener is handed an address",
+                 lambda: stand_in.address in read(record), seconds=30)
+        time.sleep(2)
+        harvel.shot(f"crash-report-send-{name}.png")
+        copied = clipboard(display)
+        display.tool("wmctrl", "-c", TITLES["en"])
+        harvel.wait_gone(TITLES["en"], seconds=60)
+        return [line for line in read(record).splitlines() if line.startswith(stand_in.address)], copied, \
+            stand_in.address
+    finally:
+        harvel.kill()
+        stand_in.stop()
+
+
+def send_cases(display, folder):
+    ours = lambda address: f"{address}/{REPOSITORY}/issues/42"
+    opened, copied, address = send_case(display, folder, "issue", ours)
+    if opened is not None:
+        check("issue: Open the reported issue opens its page once", opened, [ours(address)])
+        check("issue: the report is on the clipboard", "Signature: crash in harvel::app::crash_test" in copied, True)
+    elsewhere = lambda address: "https://elsewhere.test/issues/42"
+    opened, _, _ = send_case(display, folder, "elsewhere", elsewhere, note="downloading a big file")
+    if opened is not None:
+        check("elsewhere: one address is opened", len(opened), 1)
+        check("elsewhere: it is the new-issue form, the note as what",
+              bool(opened) and f"/{REPOSITORY}/issues/new?" in opened[0] and "downloading" in opened[0], True)
+
+
+def main():
+    x_display.skip_without("xclip", "xdotool")
+    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "send"]
+    with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+        for case in cases:
+            if case == "freeze":
+                freeze_case(display, folder)
+            elif case == "150":
+                crash_case(display, folder, "en", 150)
+            elif case == "send":
+                send_cases(display, folder)
+            else:
+                crash_case(display, folder, case)
+    finish()
+
+
+main()
