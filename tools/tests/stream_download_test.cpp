@@ -35,7 +35,7 @@ struct WatchedEnd {
 
 WatchedEnd watch_stream_job(const VideoJob& job) {
     const auto deadline = std::chrono::steady_clock::now() + 240s;
-    WatchedEnd watched{job.snapshot()};
+    WatchedEnd watched{job.snapshot(), false, {}};
     double last = 0;
     while (std::holds_alternative<VideoRunning>(watched.end.state) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(20ms);

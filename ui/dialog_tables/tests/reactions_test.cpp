@@ -155,7 +155,7 @@ TEST(FeedReactions, ArticlesRuleFeedsAndHeadings) {
 struct GrabberLists {
     std::vector<model::grabber::GrabberLink> links;
     std::vector<model::grabber::GrabberPackage> packages;
-    grabber::GrabberState state{links, packages};
+    grabber::GrabberState state{links, packages, false, std::nullopt, {}};
 };
 
 void fixture_grabber(GrabberLists& lists) {

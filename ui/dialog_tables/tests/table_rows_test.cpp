@@ -122,7 +122,7 @@ TEST_F(TableRows, RulesOffAreMutedUntilSelectedAndMatchesShowTheirFeed) {
 TEST_F(TableRows, GrabberMixedBoxesAndStatusColours) {
     std::vector<model::grabber::GrabberLink> links;
     std::vector<model::grabber::GrabberPackage> packages;
-    grabber::GrabberState data{links, packages};
+    grabber::GrabberState data{links, packages, false, std::nullopt, {}};
     data.packages = {{"pack", true}};
     for (const char* name : {"a.zip", "b.zip", "c.zip"}) {
         model::grabber::GrabberLink link;

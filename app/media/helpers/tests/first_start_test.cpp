@@ -59,7 +59,9 @@ TEST(HelpersFirstStart, TheOfferOpensOnceAndOnlyWhenAHelperIsMissing) {
             EXPECT_EQ(windows.first_look != nullptr, c.data_folder) << "the disk is asked only with a data folder";
             step_until_answered(windows, settings, tools);
             EXPECT_EQ(windows.offer.has_value(), c.opens);
-            if (windows.offer) EXPECT_EQ(windows.offer->tools, tools);
+            if (windows.offer) {
+                EXPECT_EQ(windows.offer->tools, tools);
+            }
             // The next frames and the next start ask nothing again.
             windows.offer.reset();
             EXPECT_FALSE(first_start_step(windows, settings, tools, wake_calling({})));

@@ -34,7 +34,7 @@ struct DemoData {
     std::vector<rssdlg::MatchRow> matches;
     std::vector<model::grabber::GrabberLink> grabber_links;
     std::vector<model::grabber::GrabberPackage> grabber_packages;
-    grabber::GrabberState grabber{grabber_links, grabber_packages};
+    grabber::GrabberState grabber{grabber_links, grabber_packages, false, std::nullopt, {}};
     std::vector<model::video::VideoFormatRow> formats;
     std::vector<model::video::PlaylistEntry> playlist;
     std::vector<model::Queue> queues;
