@@ -10,10 +10,12 @@
 #include "ui/buttons/push/push_button.h"
 #include "ui/dialogs/crash_report/crash_report_pane.h"
 #include "ui/memory/labels/label.h"
+#include "ui/paragraphs/prose/icon_image.h"
 #include "ui/scroll/multiline/multiline_edit.h"
 #include "ui/scroll/text/scrolled_text.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
+#include "ui/widgets/mirror/mirror_frame.h"
 #include "ui/widgets/paint/fields.h"
 
 namespace harvel::ui::crash_window {
@@ -24,6 +26,9 @@ constexpr float button_top = 500;
 constexpr float button_height = 25;
 constexpr float button_gap = 6;
 constexpr float widest_button = 260;
+constexpr float icon_left = 16;
+constexpr float icon_top = 24;
+constexpr float icon_size = 32;
 
 struct FormButton {
     std::string caption;  // translated
@@ -74,6 +79,9 @@ CrashAction crash_form(memory::WidgetUi& ui, memory::Point origin, CrashWindowVi
     const auto& palette = theme::active_palette();
     const float x = origin.x;
     const float y = origin.y;
+    const float icon_x = widgets::mirrored_span_start(x + icon_left, icon_size);
+    paragraphs::winui::paint_icon_image(paragraphs::app_icon_32, ui,
+                                        {icon_x, y + icon_top, icon_x + icon_size, y + icon_top + icon_size});
     memory::winui::label(ui, x + 60, y + 30, app::crash_heading(view.situation), palette.text);
     (void)scroll::winui::wrapped_lines(ui, x + 60, y + 50, i18n::tr(crash_explanation), palette.text, x + form_right,
                                        15);
@@ -81,12 +89,13 @@ CrashAction crash_form(memory::WidgetUi& ui, memory::Point origin, CrashWindowVi
     (void)scroll::winui::multiline_edit(ui, memory::Rect{x + 16, y + 124, x + form_right, y + 182}, view.note,
                                         "crash-what", true);
     memory::winui::label(ui, x + 16, y + 202, i18n::tr(crash_report_label), palette.text);
-    // The box spans the form's middle: mirrored, it keeps its place.
+    // The box spans the form's middle: mirrored, it keeps its place. The
+    // report reads left to right in every language.
     widgets::paint_field(ui.painter(), {x + 16, y + 208, x + form_right, y + 434}, widgets::FieldState::read_only);
     if (view.state.report) {
         scroll::winui::scrolled_text(ui, scroll::winui::multiline_scroll_id(ui, "crash-report-text"),
                                      memory::Rect{x + 18, y + 210, x + 602, y + 432}, view.state.report->text,
-                                     palette.text, 14, true);
+                                     palette.text, 14, true, scroll::winui::LineDirection::left_to_right);
     } else {
         memory::winui::label(ui, x + 24, y + 226, i18n::tr(crash_reading), palette.text_muted);
     }

@@ -58,11 +58,29 @@ std::vector<ButtonPlace> fit_buttons_rightward(std::span<const ButtonPlace> clas
         }
         places.push_back({x, std::max(classic[i].width, std::min(want, widest))});
     }
-    if (!places.empty()) {
-        const float over = places.back().x + places.back().width - right;
-        if (over > 0) {
-            for (ButtonPlace& place : places) place.x -= over;
-        }
+    if (places.empty()) return places;
+    const float over = places.back().x + places.back().width - right;
+    if (over > 0) {
+        for (ButtonPlace& place : places) place.x -= over;
+    }
+    // Pulled left past its first classic edge, the row gives up the width
+    // its buttons hold beyond their captions', in proportion, and keeps
+    // its gaps and its right end.
+    const float short_by = classic.front().x - places.front().x;
+    float spare = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const float want = i < needed.size() ? std::min(needed[i], widest) : 0;
+        spare += std::max(places[i].width - want, 0.0f);
+    }
+    if (short_by <= 0 || spare <= 0) return places;
+    const float share = std::min(short_by / spare, 1.0f);
+    float end = places.back().x + places.back().width;
+    for (std::size_t i = places.size(); i-- > 0;) {
+        const float want = i < needed.size() ? std::min(needed[i], widest) : 0;
+        const float gap = i > 0 ? places[i].x - (places[i - 1].x + places[i - 1].width) : 0;
+        places[i].width -= share * std::max(places[i].width - want, 0.0f);
+        places[i].x = end - places[i].width;
+        end = places[i].x - gap;
     }
     return places;
 }

@@ -49,7 +49,9 @@ struct ButtonPlace {
 // Each button keeps its classic left edge while there is room; a caption
 // wider than the classic width widens it to the right (to at most
 // `widest`), and the next one moves right to keep its classic gap, at most
-// `largest_gap`; a row that would end past `right` moves left as a whole.
+// `largest_gap`; a row that would end past `right` moves left as a whole,
+// and one that would then begin left of its first classic edge narrows
+// the buttons wider than their captions.
 // `needed` is each caption's width with its margins.
 std::vector<ButtonPlace> fit_buttons_rightward(std::span<const ButtonPlace> classic, std::span<const float> needed,
                                                float largest_gap, float right, float widest);

@@ -50,6 +50,24 @@ TEST(ButtonRow, ClassicPlacesKeptUntilLongerCaptionsPushTheRowRight) {
     EXPECT_EQ(pulled.back().x + pulled.back().width, 444) << "the right limit pulls the row left";
 }
 
+TEST(ButtonRow, ARowPulledPastItsLeftEdgeNarrowsTheButtonsWiderThanTheirCaptions) {
+    // Longer translated captions: the fourth widens and the row, pulled
+    // left, would begin 2 points before the form.
+    const std::vector<ButtonPlace> classic{{16, 170}, {192, 110}, {308, 110}, {424, 112}, {542, 62}};
+    const std::vector<float> needed{100, 100, 100, 130, 50};
+    const auto places = fit_buttons_rightward(classic, needed, 6, 604, 260);
+    ASSERT_EQ(places.size(), classic.size());
+    EXPECT_NEAR(places.front().x, 16, 0.01);
+    EXPECT_NEAR(places.back().x + places.back().width, 604, 0.01);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_GE(places[i].width, needed[i] - 0.01) << "button " << i << " keeps its caption";
+        if (i > 0) {
+            EXPECT_NEAR(places[i].x - (places[i - 1].x + places[i - 1].width), 6, 0.01) << "gap " << i;
+        }
+    }
+    EXPECT_EQ(places[3].width, 130) << "a button as wide as its caption gives nothing up";
+}
+
 TEST(ButtonCaption, TheFirstMarkGivesTheKeyUnlessItEndsTheCaption) {
     struct Case {
         std::string_view caption;

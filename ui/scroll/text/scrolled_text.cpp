@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/bidi.h"
 #include "ui/edit/menu/copy_menu.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/interaction/interact.h"
@@ -41,15 +42,17 @@ std::size_t line_count(memory::WidgetUi& ui, std::string_view text, float x, flo
 }  // namespace
 
 std::size_t wrapped_lines(memory::WidgetUi& ui, float x, float y, std::string_view text, theme::Colour colour,
-                          float right, float line_height) {
+                          float right, float line_height, LineDirection direction) {
     if (text.empty()) return 0;
     const std::vector<std::string> lines = paragraphs::winui::wrap_lines(ui, text, std::max(right - x, 1.0f));
     const std::optional<float> sum = widgets::mirror_span();
     const float start = std::round(sum ? *sum - right : x);
     if (ui.engine()) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string shown =
+                direction == LineDirection::left_to_right ? i18n::isolate_ltr(lines[i]) : lines[i];
             const text::TextLayout layout =
-                text::layout_job(*ui.engine(), text::text_job(lines[i], memory::winui::body_font(), colour));
+                text::layout_job(*ui.engine(), text::text_job(shown, memory::winui::body_font(), colour));
             const text::TextRect drawn =
                 text::paint_text(ui.canvas(), start, y + static_cast<float>(i) * line_height, layout, colour);
             ui.painter().note("text", {drawn.x0, drawn.y0, drawn.x1, drawn.y1}, colour, lines[i]);
@@ -59,7 +62,7 @@ std::size_t wrapped_lines(memory::WidgetUi& ui, float x, float y, std::string_vi
 }
 
 void scrolled_text(memory::WidgetUi& ui, memory::UiId id, const Rect& rect, std::string_view text,
-                   theme::Colour colour, float line_height, bool keyboard_scrolling) {
+                   theme::Colour colour, float line_height, bool keyboard_scrolling, LineDirection direction) {
     const float visible = std::max(std::floor((rect.height() - 6) / line_height), 1.0f);
     const float left = rect.x0 + text_inset;
     float right = rect.x1 - text_inset;
@@ -85,7 +88,8 @@ void scrolled_text(memory::WidgetUi& ui, memory::UiId id, const Rect& rect, std:
 
     {
         const ClippedArea inner(ui, seen(shrink(rect, inner_inset)));
-        wrapped_lines(ui, left, rect.y0 + first_line - offset * line_height, text, colour, right, line_height);
+        wrapped_lines(ui, left, rect.y0 + first_line - offset * line_height, text, colour, right, line_height,
+                      direction);
     }
     if (bar_needed) {
         const Rect bar = seen(Rect{rect.x1 - 18, rect.y0 + 1, rect.x1 - 1, rect.y1 - 1});

@@ -21,13 +21,18 @@ class WidgetUi;
 
 namespace harvel::ui::scroll::winui {
 
+// A text such as a report or a log keeps its left-to-right reading in a
+// right-to-left interface: each shown line is isolated left to right.
+enum class LineDirection { interface, left_to_right };
+
 // The text's wrapped lines, line i at text position y + i × line height,
 // starting at x (inside a right-to-left frame at the mirror image of the
 // right bound); the number of lines. Nothing shows under an empty clip.
 std::size_t wrapped_lines(memory::WidgetUi& ui, float x, float y, std::string_view text, theme::Colour colour,
-                          float right, float line_height);
+                          float right, float line_height, LineDirection direction = LineDirection::interface);
 
 void scrolled_text(memory::WidgetUi& ui, memory::UiId id, const memory::Rect& rect, std::string_view text,
-                   theme::Colour colour, float line_height, bool keyboard_scrolling);
+                   theme::Colour colour, float line_height, bool keyboard_scrolling,
+                   LineDirection direction = LineDirection::interface);
 
 }  // namespace harvel::ui::scroll::winui
