@@ -55,7 +55,8 @@ std::optional<CrashCase> handle(const crash::MonitorEvent& event, const std::fil
 // The job starts before the window and wakes it; the window's Close
 // cancels it, and the monitor always waits for its end, so every dump gets
 // its report. Without a window the monitor only waits.
-int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks, const crash::ProcessWatch& application) {
+int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks, const crash::ProcessWatch& application,
+                   crash::EventReceiver& events) {
     auto wake = WakeHandle::make_empty();
     SharedReportState shared([wake] { wake->wake(); });
     ReportJobSettings settings;
@@ -64,7 +65,7 @@ int run_report_job(CrashCase crash_case, const CrashMonitorHooks& hooks, const c
     try {
         std::thread job([&crash_case, &shared, &settings] { crash_report_job(crash_case, shared, settings); });
         if (hooks.run_window) {
-            CrashWindowInput input{crash_case, shared, settings.cancel, application, wake};
+            CrashWindowInput input{crash_case, shared, settings.cancel, application, wake, events};
             status = hooks.run_window(input);
         }
         job.join();
@@ -101,7 +102,7 @@ int crash_monitor_main(const crash::MonitorArgs& args, const CrashMonitorHooks& 
     }
     bool done = false;
     while (auto event = channel.receiver.receive()) {
-        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks, application);
+        if (auto crash_case = handle(*event, args.data, done)) return run_report_job(std::move(*crash_case), hooks, application, channel.receiver);
         if (done) break;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "app/crashui/report_job.h"
 #include "app/wake/wake.h"
 #include "crash/monitor_args.h"
+#include "crash/monitor_events.h"
 #include "crash/parent_watch.h"
 
 namespace harvel::app {
@@ -27,6 +28,9 @@ struct CrashWindowInput {
     engine::CancellationToken cancel;
     const crash::ProcessWatch& application;
     std::shared_ptr<WakeHandle> wake;
+    // The monitor's events while the window is open: the window drains
+    // them each frame, and an application that answers again says so here.
+    crash::EventReceiver& events;
 };
 
 // The window's run on the monitor's thread; none when no display opened

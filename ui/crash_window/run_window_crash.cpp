@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <variant>
 
 #include "app/crashui/code_host.h"
 #include "app/made/process_values.h"
@@ -43,14 +44,23 @@ host::BackendChoice crash_window_renderer(const model::Settings& settings, const
     return choice;
 }
 
+// The monitor's events since the last frame: an application that answers
+// again says so; every other event is dropped.
+void drain_events(CrashWindowView& view, crash::EventReceiver& events) {
+    while (const auto event = events.try_receive()) {
+        if (std::holds_alternative<crash::AnswersAgainEvent>(*event)) view.situation.answers_again = true;
+    }
+}
+
 // The frame's view of the job and of the application.
-void refresh_view(CrashWindowView& view, const app::CrashWindowInput& input,
+void refresh_view(CrashWindowView& view, app::CrashWindowInput& input,
                   const std::optional<app::CodeHost>& code_host) {
     const bool had_report = view.state.report.has_value();
     view.state = input.shared.snapshot();
     view.state.issue = usable_issue(code_host, std::move(view.state.issue));
     view.situation.reason = input.crash_case.reason;
     view.situation.alive = input.application.alive();
+    drain_events(view, input.events);
     view.can_send = code_host.has_value();
     // The dump's file is looked at once, when the report comes.
     if (!had_report && view.state.report) {
@@ -103,6 +113,7 @@ std::optional<int> run_window_crash(app::CrashWindowInput& input) {
     const CrashActionPeers peers{code_host, input.crash_case.dump.value_or(data)};
     CrashWindowState state;
     CrashWindowView view;
+    view.situation.answers_again = input.crash_case.records.answers_again;
     bool styled = false;
     bool closed = false;
     auto ran = window_host.run({

@@ -5,10 +5,12 @@ of the test's own with openbox: with QRV_CRASH_TEST=1 a second start's
 unexpectedly"; Copy report puts the report on the clipboard (`xclip -o`)
 and its status stays; Restart Harvel starts a new run on the same data
 folder. A freeze reads "Harvel stopped responding", and End and restart
-Harvel ends the frozen run first. The same in Persian, mirrored, and at
+Harvel ends the frozen run first; a spin that ends offers no restart, and
+Close leaves the run going; an internal error ends the run and opens the
+window. The same in Persian, mirrored, and at
 150 %, scaled. Send over the code host's stand-in with a recording
-xdg-open. Leaves crash-report-{en,fa,en-150,freeze,send-issue,
-send-elsewhere}.png.
+xdg-open. Leaves crash-report-{en,fa,en-150,freeze,spin,panic,
+send-issue,send-elsewhere}.png.
 
 Usage: crash_report_window_test.py HARVEL (exit 77: no Xvfb, openbox or xclip)"""
 import json
@@ -37,6 +39,7 @@ COPY = (247, 512)
 NOTE = (310, 153)
 REPOSITORY = "harvel-tests/harvel"
 RESTART = (480, 512)
+CLOSE = (573, 512)
 
 
 def read(path):
@@ -145,6 +148,50 @@ def freeze_case(display, folder):
     harvel.close_output()
 
 
+def spin_case(display, folder):
+    """A window thread that spins, then answers again: the window says so
+    and offers no restart, and Close leaves the run going."""
+    data = quiet_data_folder(os.path.join(folder, "spin"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    subprocess.Popen([HARVEL, "--data", data, "/show", "crash-test:spin"], env=harvel.environment(),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = harvel.wait_window(TITLES["en"], seconds=180)
+    if window is None:
+        harvel.kill()
+        return
+    wait_for("spin: the run answers again", lambda: "the window answers again" in harvel.log(), seconds=120)
+    time.sleep(2)
+    harvel.shot("crash-report-spin.png")
+    harvel.click(*RESTART, window=window)
+    check("spin: no restart ends the run", holds_within(lambda: harvel.process.poll() is not None, 5), False)
+    harvel.click(*CLOSE, window=window)
+    check("spin: Close closes the window", harvel.wait_gone(TITLES["en"], seconds=60), True)
+    check("spin: the run goes on", harvel.process.poll(), None)
+    harvel.exit()
+    harvel.close_output()
+
+
+def panic_case(display, folder):
+    """An internal error ends the run; the window opens over its report."""
+    data = quiet_data_folder(os.path.join(folder, "panic"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
+    if not harvel.started():
+        return
+    harvel.second_start("/show", "crash-test:panic")
+    window = harvel.wait_window(TITLES["en"], seconds=120)
+    if window is None:
+        harvel.kill()
+        return
+    wait_for("panic: the run is gone", lambda: harvel.process.poll() is not None, seconds=60)
+    time.sleep(2)
+    harvel.shot("crash-report-panic.png")
+    harvel.click(*CLOSE, window=window)
+    check("panic: Close closes the window", harvel.wait_gone(TITLES["en"], seconds=60), True)
+    harvel.close_output()
+
+
 def send_case(display, folder, name, issue_page=None, note=None):
     """Send after the search over the code host's stand-in, which finds an
     issue at `issue_page(address)` when given; the addresses the recording
@@ -208,11 +255,15 @@ def send_cases(display, folder):
 
 def main():
     x_display.skip_without("xclip", "xdotool")
-    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "send"]
+    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "spin", "panic", "send"]
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for case in cases:
             if case == "freeze":
                 freeze_case(display, folder)
+            elif case == "spin":
+                spin_case(display, folder)
+            elif case == "panic":
+                panic_case(display, folder)
             elif case == "150":
                 crash_case(display, folder, "en", 150)
             elif case == "send":
