@@ -1,7 +1,8 @@
 """A loopback HTTPS stand-in for the code host's issue search, with a
 certificate from a throw-away CA made by the openssl program: it answers
 every search with the issues it was given and keeps each request's target
-and headers, as the host's log would show them."""
+and headers, as the host's log would show them. A held stand-in answers
+nothing until it stops."""
 
 import http.server
 import json
@@ -30,14 +31,18 @@ def make_certificates(folder):
 
 
 class CodeHostStandIn:
-    def __init__(self, folder, items):
+    def __init__(self, folder, items, held=False):
         self.ca_pem, key, pem = make_certificates(folder)
         self.requests = []
+        self.released = threading.Event()
+        if not held:
+            self.released.set()
         stand_in = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 stand_in.requests.append((self.path, dict(self.headers.items())))
+                stand_in.released.wait()
                 body = json.dumps({"total_count": len(items), "items": items}).encode()
                 self.send_response(200 if self.path.startswith("/search/issues?") else 404)
                 self.send_header("Content-Type", "application/json")
@@ -57,5 +62,6 @@ class CodeHostStandIn:
         self.address = f"https://127.0.0.1:{self.server.server_address[1]}"
 
     def stop(self):
+        self.released.set()
         self.server.shutdown()
         self.server.server_close()

@@ -7,7 +7,8 @@ and its status stays; Restart Harvel starts a new run on the same data
 folder. A freeze reads "Harvel stopped responding", and End and restart
 Harvel ends the frozen run first; a spin that ends offers no restart, and
 Close leaves the run going; an internal error ends the run and opens the
-window. The same in Persian, mirrored, and at
+window; Close while the code host holds the search still leaves the
+report. The same in Persian, mirrored, and at
 150 %, scaled. Send over the code host's stand-in with a recording
 xdg-open. Leaves crash-report-{en,fa,en-150,freeze,spin,panic,
 send-issue,send-elsewhere}.png.
@@ -192,6 +193,35 @@ def panic_case(display, folder):
     harvel.close_output()
 
 
+def held_search_case(display, folder):
+    """Close while the code host keeps the search waiting: the window goes
+    at once, the search is let go and the report stays written."""
+    work = os.path.join(folder, "held")
+    os.makedirs(work, exist_ok=True)
+    stand_in = CodeHostStandIn(work, [], held=True)
+    data = quiet_data_folder(os.path.join(work, "data"))
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", QRV_TEST_CODE_HOST=stand_in.address,
+                     SSL_CERT_FILE=stand_in.ca_pem)
+    try:
+        if not harvel.started():
+            return
+        harvel.second_start("/show", "crash-test:crash")
+        window = harvel.wait_window(TITLES["en"], seconds=120)
+        if window is None:
+            return
+        wait_for("held: the search waits at the code host", lambda: stand_in.requests, seconds=120)
+        harvel.click(*CLOSE, window=window)
+        check("held: Close closes the window", harvel.wait_gone(TITLES["en"], seconds=30), True)
+        wait_for("held: the monitor closes its window", lambda: "crash window closed" in monitor_log(data),
+                 seconds=30)
+        reports = [name for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names
+                   if name.endswith("-crash.txt")]
+        check("held: the report is written", len(reports), 1)
+    finally:
+        harvel.kill()
+        stand_in.stop()
+
+
 def send_case(display, folder, name, issue_page=None, note=None):
     """Send after the search over the code host's stand-in, which finds an
     issue at `issue_page(address)` when given; the addresses the recording
@@ -255,7 +285,7 @@ def send_cases(display, folder):
 
 def main():
     x_display.skip_without("xclip", "xdotool")
-    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "spin", "panic", "send"]
+    cases = sys.argv[2:] or ["en", "fa", "150", "freeze", "spin", "panic", "held", "send"]
     with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
         for case in cases:
             if case == "freeze":
@@ -264,6 +294,8 @@ def main():
                 spin_case(display, folder)
             elif case == "panic":
                 panic_case(display, folder)
+            elif case == "held":
+                held_search_case(display, folder)
             elif case == "150":
                 crash_case(display, folder, "en", 150)
             elif case == "send":
