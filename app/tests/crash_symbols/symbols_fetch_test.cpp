@@ -23,6 +23,7 @@
 #include "testing/nginx_server.h"
 #include "testing/temp_folder.h"
 #include "tools/fetch.h"
+#include "tools/tests/release_signer.h"
 
 namespace harvel::app {
 namespace {
@@ -39,10 +40,7 @@ const std::string signer = std::string(HARVEL_TOOLS_TEST_DATA) + "/release_signe
 constexpr std::uint64_t answer_rate = 256 * 1024;
 
 void sign(const std::string& who, const fs::path& file, const fs::path& signature) {
-    const auto ran = platform::run_program({"/bin/sh", signer, "sign", signer_home.string(), who, file.string(),
-                                            signature.string()},
-                                           platform::ProgramLookup::exact);
-    ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
+    ASSERT_TRUE(tools::test::sign_release_file(signer, signer_home, who, file, signature)) << "the signer failed";
 }
 
 CodeHost host() { return *code_host(); }
@@ -301,10 +299,7 @@ int main(int argc, char** argv) {
     ::setenv("QRV_TEST_CODE_HOST", address.c_str(), 1);
     ::setenv("QRV_TEST_KEYS", (keys.path() / "keys").c_str(), 1);
     app::signer_home = keys.path() / "gnupg";
-    const auto made = harvel::platform::run_program(
-        {"/bin/sh", app::signer, "keys", app::signer_home.string(), (keys.path() / "keys").string()},
-        harvel::platform::ProgramLookup::exact);
-    if (!made || *made != 0) {
+    if (!harvel::tools::test::make_signer_keys(app::signer, app::signer_home, keys.path() / "keys")) {
         std::fprintf(stderr, "the signer failed\n");
         return 1;
     }

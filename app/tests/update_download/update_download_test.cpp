@@ -15,10 +15,10 @@
 #include "app/update/update_job.h"
 #include "engine/tests/rig/dns.h"
 #include "model/network/tool_network.h"
-#include "platform/programs/child_program.h"
 #include "testing/nginx_server.h"
 #include "testing/temp_folder.h"
 #include "tools/fetch.h"
+#include "tools/tests/release_signer.h"
 
 namespace harvel::app::update {
 namespace {
@@ -35,10 +35,7 @@ const std::string signer = std::string(HARVEL_TOOLS_TEST_DATA) + "/release_signe
 constexpr std::string_view deb = "Harvel-2.0.1-linux-x86_64.deb";
 
 void sign(const std::string& who, const fs::path& file, const fs::path& signature) {
-    const auto ran = platform::run_program({"/bin/sh", signer, "sign", signer_home.string(), who, file.string(),
-                                            signature.string()},
-                                           platform::ProgramLookup::exact);
-    ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
+    ASSERT_TRUE(tools::test::sign_release_file(signer, signer_home, who, file, signature)) << "the signer failed";
 }
 
 engine::DownloadOptions options() {
@@ -143,9 +140,7 @@ class CodeHost : public ::testing::Environment {
 public:
     explicit CodeHost(fs::path keys) : keys_(std::move(keys)) {}
     void SetUp() override {
-        const auto ran = platform::run_program({"/bin/sh", signer, "keys", signer_home.string(), keys_.string()},
-                                               platform::ProgramLookup::exact);
-        ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
+        ASSERT_TRUE(tools::test::make_signer_keys(signer, signer_home, keys_)) << "the signer failed";
     }
 
 private:

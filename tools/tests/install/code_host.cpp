@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/programs/child_program.h"
 #include "testing/temp_folder.h"
 #include "tools/fetch.h"
+#include "tools/tests/release_signer.h"
 
 namespace harvel::tools {
 
@@ -20,17 +20,10 @@ namespace {
 std::filesystem::path signer_home;
 const std::string signer = std::string(HARVEL_TEST_DATA) + "/release_signer.sh";
 
-void run_signer(std::vector<std::string> arguments) {
-    // The system's PATH whatever a test set: gpg and the shell's tools.
-    arguments.insert(arguments.begin(), {"/usr/bin/env", "PATH=/usr/bin:/bin", "/bin/sh", signer});
-    const auto ran = platform::run_program(arguments, platform::ProgramLookup::exact);
-    ASSERT_TRUE(ran && *ran == 0) << "the signer failed";
-}
-
 class SignerKeys : public ::testing::Environment {
   public:
     explicit SignerKeys(std::filesystem::path keys) : keys_(std::move(keys)) {}
-    void SetUp() override { run_signer({"keys", signer_home.string(), keys_.string()}); }
+    void SetUp() override { ASSERT_TRUE(test::make_signer_keys(signer, signer_home, keys_)) << "the signer failed"; }
 
   private:
     std::filesystem::path keys_;
@@ -39,7 +32,7 @@ class SignerKeys : public ::testing::Environment {
 }  // namespace
 
 void sign_file(const std::string& who, const std::filesystem::path& list, const std::filesystem::path& signature) {
-    run_signer({"sign", signer_home.string(), who, list.string(), signature.string()});
+    ASSERT_TRUE(test::sign_release_file(signer, signer_home, who, list, signature)) << "the signer failed";
 }
 
 std::string asset_entry(const std::string& name, const std::string& address) {
