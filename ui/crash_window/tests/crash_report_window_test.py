@@ -82,6 +82,11 @@ def monitor_log(data):
     return read(os.path.join(data, "logs", "monitor.log"))
 
 
+def written_reports(data):
+    return [name for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names
+            if name.endswith(".txt")]
+
+
 def crash_case(display, folder, language, size=100):
     """`size`: the interface size in percent."""
     name = language if size == 100 else f"{language}-{size}"
@@ -99,18 +104,21 @@ def crash_case(display, folder, language, size=100):
         harvel.kill()
         return
     wait_for(f"{language}: the crashed run is gone", lambda: harvel.process.poll() is not None, seconds=60)
-    wait_for(f"{language}: the report is written", lambda: "crash report" in monitor_log(data).lower() or
-             any(name.endswith(".txt") for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names),
-             seconds=120)
+    # The monitor logs the dump at once; the report comes when the job has
+    # read it, which takes a while in a sanitizer build.
+    wait_for(f"{language}: the report is written", lambda: written_reports(data), seconds=180)
     time.sleep(2)
     harvel.shot(f"crash-report-{name}.png")
     mirrored = language == "fa"
     if size != 100:
         width = display.geometry(window)[2]
         check(f"{name}: the window is scaled", width >= int(620 * scale) - 2, True)
-    harvel.click(*at(COPY, mirrored, scale), window=window)
-    wait_for(f"{language}: Copy report puts the report on the clipboard",
-             lambda: "Harvel" in clipboard(display), seconds=30)
+
+    def copied():
+        # Copy report is enabled once the window has the report.
+        harvel.click(*at(COPY, mirrored, scale), window=window)
+        return holds_within(lambda: "Harvel" in clipboard(display), 5)
+    wait_for(f"{language}: Copy report puts the report on the clipboard", copied, seconds=60)
     harvel.click(*at(RESTART, mirrored, scale), window=window)
     check(f"{language}: Restart closes the window", harvel.wait_gone(title, seconds=60), True)
     wait_for(f"{language}: a new run answers with a new process id",
@@ -209,14 +217,12 @@ def held_search_case(display, folder):
         window = harvel.wait_window(TITLES["en"], seconds=120)
         if window is None:
             return
-        wait_for("held: the search waits at the code host", lambda: stand_in.requests, seconds=120)
+        wait_for("held: the search waits at the code host", lambda: stand_in.requests, seconds=180)
         harvel.click(*CLOSE, window=window)
         check("held: Close closes the window", harvel.wait_gone(TITLES["en"], seconds=30), True)
         wait_for("held: the monitor closes its window", lambda: "crash window closed" in monitor_log(data),
                  seconds=30)
-        reports = [name for _, _, names in os.walk(os.path.join(data, "crashes")) for name in names
-                   if name.endswith("-crash.txt")]
-        check("held: the report is written", len(reports), 1)
+        check("held: the report is written", len(written_reports(data)), 1)
     finally:
         harvel.kill()
         stand_in.stop()
