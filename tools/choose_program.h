@@ -14,12 +14,6 @@
 
 namespace harvel::tools {
 
-inline constexpr std::string_view oldest_gallery_dl = "1.20.0";
-
-// A gallery-dl version below 1.20.0; one that does not read as numbers (a
-// development build's name) is not refused.
-bool gallery_dl_too_old(std::string_view version);
-
 // Probes the program and records it in programs.json; a refused program
 // leaves programs.json as it was.
 std::expected<Installed, InstallError> set_program(const std::filesystem::path& tools, Tool tool,

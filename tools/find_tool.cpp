@@ -34,7 +34,7 @@ std::optional<Installed> find_gallery_dl(const std::filesystem::path& tools) {
 
 std::optional<Installed> outdated_gallery_dl(const std::filesystem::path& tools) {
     auto chosen = installed_program(tools, Tool::GalleryDl);
-    if (chosen && gallery_dl_too_old(chosen->version)) return chosen;
+    if (chosen && gallery_dl_below_floor(chosen->version)) return chosen;
     return std::nullopt;
 }
 

@@ -36,11 +36,6 @@ TEST(ChooseProgram, OnlyAProgramThatAnswersIsRecorded) {
     const auto ffmpeg = script(tree.path() / "ffmpeg/ffmpeg", "echo 'ffmpeg version 6.1 Copyright'");
     EXPECT_EQ(set_program(tools, Tool::Ffmpeg, ffmpeg).value(), (Installed{"6.1", ffmpeg}));
     EXPECT_EQ(Programs::load(tools).gallery_dl->version, "master-dev") << "the other choices stay";
-
-    EXPECT_TRUE(gallery_dl_too_old("1.19.9"));
-    EXPECT_FALSE(gallery_dl_too_old("1.20.0"));
-    EXPECT_FALSE(gallery_dl_too_old("1.25.3"));
-    EXPECT_FALSE(gallery_dl_too_old("nightly"));
 }
 
 }  // namespace

@@ -138,7 +138,9 @@ TEST(GalleryVersions, VersionTextsAndGates) {
 
     EXPECT_TRUE(gallery_dl_below_floor("1.19.9"));
     EXPECT_FALSE(gallery_dl_below_floor("1.20.0"));
+    EXPECT_FALSE(gallery_dl_below_floor("1.25.3"));
     EXPECT_FALSE(gallery_dl_below_floor("system"));
+    EXPECT_FALSE(gallery_dl_below_floor("nightly")) << "a development build's name is not refused";
 
     EXPECT_EQ(gallery_dl_features("1.26.0"), (GalleryFeatures{.no_input = false, .user_agent_option = true, .listing = false}));
     EXPECT_EQ(gallery_dl_features("1.32.0"), (GalleryFeatures{true, true, true}));
