@@ -9,6 +9,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import time
 
 from checks import end_process, environment, fail, holds_within, wait_for
@@ -274,6 +275,10 @@ class Session:
             self.process.kill()
         code = self.process.wait()
         self.close_output()
+        if code < 0:
+            # A run that a signal ended: its last words, for the test's log.
+            tail = self.errors()[-4000:]
+            print(f"the run ended by signal {-code}; its standard error ends with:\n{tail}", file=sys.stderr)
         return code
 
     def kill(self, sent=signal.SIGTERM):
