@@ -8,8 +8,10 @@
 namespace harvel::engine {
 
 BlockPool& BlockPool::shared() {
-    static BlockPool pool;
-    return pool;
+    // Never destroyed: a transfer thread still ending at the process's
+    // exit gives its blocks back after the statics are gone.
+    static BlockPool* const pool = new BlockPool;
+    return *pool;
 }
 
 Chunk BlockPool::take() {
