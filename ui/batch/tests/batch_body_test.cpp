@@ -47,16 +47,10 @@ protected:
         memory::ui_store().clear_for_test();
     }
     widgets::PaintRecord draw() {
-        widgets::PaintRecord record;
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
+        return recorded_frame(window, [&](memory::WidgetUi& ui) {
             const app::BatchCheck& check = app::batch_check(state);
             result = batch_body(state, ui, {0, 0}, check);
-            ui.finish();
         });
-        return record;
     }
     // An arrow sees the pointer arrive, then the press and the release.
     void press_arrow(memory::Point at) {

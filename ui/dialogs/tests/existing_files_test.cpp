@@ -37,16 +37,10 @@ protected:
         memory::ui_store().clear_for_test();
     }
     widgets::PaintRecord draw() {
-        widgets::PaintRecord record;
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
+        return recorded_frame(window, [&](memory::WidgetUi& ui) {
             answer = existing_files_body(ui, question, {0, 0});
-            ui.finish();
             tip = ui.memory().tip;
         });
-        return record;
     }
 
     HeadlessWindow window{480, 220};

@@ -42,23 +42,13 @@ protected:
         form.minutes_on = true;
     }
     void draw_settings() {
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
-            settings_step = torrent_settings_body(ui, form, {0, 0});
-            ui.finish();
-        });
+        recorded_frame(window, record,
+                       [&](memory::WidgetUi& ui) { settings_step = torrent_settings_body(ui, form, {0, 0}); });
     }
     void draw_trackers() {
         record.clear();
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
-            trackers_step = extra_trackers_body(ui, trackers, {0, 0});
-            ui.finish();
-        });
+        recorded_frame(window, record,
+                       [&](memory::WidgetUi& ui) { trackers_step = extra_trackers_body(ui, trackers, {0, 0}); });
     }
     // The box at (x, y) clicked, its text selected and replaced by `text`.
     void type_into(float x, float y, std::string_view text, const std::function<void()>& draw) {

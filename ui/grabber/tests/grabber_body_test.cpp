@@ -52,16 +52,10 @@ protected:
         memory::ui_store().clear_for_test();
     }
     widgets::PaintRecord draw() {
-        widgets::PaintRecord record;
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
+        return recorded_frame(window, [&](memory::WidgetUi& ui) {
             window_key = ui.window_key();
             action = grabber_body(grabber, ui, {0, 0});
-            ui.finish();
         });
-        return record;
     }
     void click(memory::Point at) {
         click_at(window, at.x, at.y, [&] { draw(); });

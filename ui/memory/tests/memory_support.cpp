@@ -65,6 +65,24 @@ void MemoryTest::frame(ui::testing::HeadlessWindow& window, const std::function<
     window.frame(memory_body(engine_.get(), body));
 }
 
+void MemoryTest::recorded_frame(ui::testing::HeadlessWindow& window, widgets::PaintRecord& record,
+                                const std::function<void(WidgetUi&)>& body) {
+    window.frame([&](host::Ui& host_ui) {
+        engine().set_pixels_per_point(host_ui.window().pixels_per_point);
+        engine().begin_frame();
+        WidgetUi ui(host_ui, &engine(), &record);
+        body(ui);
+        ui.finish();
+    });
+}
+
+widgets::PaintRecord MemoryTest::recorded_frame(ui::testing::HeadlessWindow& window,
+                                                const std::function<void(WidgetUi&)>& body) {
+    widgets::PaintRecord record;
+    recorded_frame(window, record, body);
+    return record;
+}
+
 text::TextEngine& MemoryTest::engine() {
     if (!engine_) {
         auto made = text::TextEngine::create({});

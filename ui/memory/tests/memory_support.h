@@ -46,6 +46,12 @@ protected:
     // One frame of the window with the body in a WidgetUi (with the text
     // engine when the test made one).
     void frame(ui::testing::HeadlessWindow& window, const std::function<void(WidgetUi&)>& body);
+    // One frame of the body in a WidgetUi over the text engine at the
+    // window's scale, ended with `finish`; what it painted goes to `record`.
+    void recorded_frame(ui::testing::HeadlessWindow& window, widgets::PaintRecord& record,
+                        const std::function<void(WidgetUi&)>& body);
+    widgets::PaintRecord recorded_frame(ui::testing::HeadlessWindow& window,
+                                        const std::function<void(WidgetUi&)>& body);
     // A text engine over the system's fonts, built for English.
     text::TextEngine& engine();
 

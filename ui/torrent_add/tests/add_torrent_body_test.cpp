@@ -62,15 +62,9 @@ protected:
         dialog.focus_given = true;
     }
     widgets::PaintRecord draw() {
-        widgets::PaintRecord record;
-        window.frame([&](host::Ui& host_ui) {
-            engine().set_pixels_per_point(host_ui.window().pixels_per_point);
-            engine().begin_frame();
-            memory::WidgetUi ui(host_ui, &engine(), &record);
+        return recorded_frame(window, [&](memory::WidgetUi& ui) {
             result = add_torrent_body(ui, dialog, {0, 0}, {now, [this](app::LookupStart s) { started.push_back(s); }});
-            ui.finish();
         });
-        return record;
     }
     void loaded(torrent::TorrentInfo info) {
         dialog.entry = "magnet:?xt=urn:btih:aa";
