@@ -87,22 +87,34 @@ def written_reports(data):
             if name.endswith(".txt")]
 
 
+def crash_window(display, data, word, title=TITLES["en"], **extra):
+    """A run on `data` whose second start tells it to `word` (crash, freeze,
+    spin, panic) and the crash window its monitor opens: (session, window).
+    The window is None when the run or the window never came; the run is
+    then ended."""
+    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", **extra)
+    if not harvel.started():
+        return harvel, None
+    # Not waited for: a frozen run never answers the second start.
+    subprocess.Popen([HARVEL, "--data", data, "/show", f"crash-test:{word}"], env=harvel.environment(),
+                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = harvel.wait_window(title, seconds=180)
+    if window is None:
+        harvel.kill()
+    return harvel, window
+
+
 def crash_case(display, folder, language, size=100):
     """`size`: the interface size in percent."""
     name = language if size == 100 else f"{language}-{size}"
     data = quiet_data_folder(os.path.join(folder, f"crash-{name}"))
     set_settings(data, language=language, interface_size=size)
     scale = size / 100
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
-    if not harvel.started():
+    title = TITLES[language]
+    harvel, window = crash_window(display, data, "crash", title)
+    if window is None:
         return
     first = harvel.process.pid
-    harvel.second_start("/show", "crash-test:crash")
-    title = TITLES[language]
-    window = harvel.wait_window(title, seconds=120)
-    if window is None:
-        harvel.kill()
-        return
     wait_for(f"{language}: the crashed run is gone", lambda: harvel.process.poll() is not None, seconds=60)
     # The monitor logs the dump at once; the report comes when the job has
     # read it, which takes a while in a sanitizer build.
@@ -132,16 +144,10 @@ def crash_case(display, folder, language, size=100):
 
 def freeze_case(display, folder):
     data = quiet_data_folder(os.path.join(folder, "freeze"))
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
-    if not harvel.started():
+    harvel, window = crash_window(display, data, "freeze")
+    if window is None:
         return
     frozen = harvel.process.pid
-    subprocess.Popen([HARVEL, "--data", data, "/show", "crash-test:freeze"], env=harvel.environment(),
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = harvel.wait_window(TITLES["en"], seconds=180)
-    if window is None:
-        harvel.kill()
-        return
     check("freeze: the frozen run still runs", harvel.process.poll(), None)
     time.sleep(3)
     harvel.shot("crash-report-freeze.png")
@@ -161,14 +167,8 @@ def spin_case(display, folder):
     """A window thread that spins, then answers again: the window says so
     and offers no restart, and Close leaves the run going."""
     data = quiet_data_folder(os.path.join(folder, "spin"))
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
-    if not harvel.started():
-        return
-    subprocess.Popen([HARVEL, "--data", data, "/show", "crash-test:spin"], env=harvel.environment(),
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = harvel.wait_window(TITLES["en"], seconds=180)
+    harvel, window = crash_window(display, data, "spin")
     if window is None:
-        harvel.kill()
         return
     wait_for("spin: the run answers again", lambda: "the window answers again" in harvel.log(), seconds=120)
     time.sleep(2)
@@ -185,13 +185,8 @@ def spin_case(display, folder):
 def panic_case(display, folder):
     """An internal error ends the run; the window opens over its report."""
     data = quiet_data_folder(os.path.join(folder, "panic"))
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1")
-    if not harvel.started():
-        return
-    harvel.second_start("/show", "crash-test:panic")
-    window = harvel.wait_window(TITLES["en"], seconds=120)
+    harvel, window = crash_window(display, data, "panic")
     if window is None:
-        harvel.kill()
         return
     wait_for("panic: the run is gone", lambda: harvel.process.poll() is not None, seconds=60)
     time.sleep(2)
@@ -208,13 +203,9 @@ def held_search_case(display, folder):
     os.makedirs(work, exist_ok=True)
     stand_in = CodeHostStandIn(work, [], held=True)
     data = quiet_data_folder(os.path.join(work, "data"))
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", QRV_TEST_CODE_HOST=stand_in.address,
-                     SSL_CERT_FILE=stand_in.ca_pem)
+    harvel, window = crash_window(display, data, "crash", QRV_TEST_CODE_HOST=stand_in.address,
+                                  SSL_CERT_FILE=stand_in.ca_pem)
     try:
-        if not harvel.started():
-            return
-        harvel.second_start("/show", "crash-test:crash")
-        window = harvel.wait_window(TITLES["en"], seconds=120)
         if window is None:
             return
         wait_for("held: the search waits at the code host", lambda: stand_in.requests, seconds=180)
@@ -244,14 +235,10 @@ def send_case(display, folder, name, issue_page=None, note=None):
     bin_folder = os.path.join(work, "bin")
     recording_opener(bin_folder)
     data = quiet_data_folder(os.path.join(work, "data"))
-    harvel = Session(display, HARVEL, data, QRV_CRASH_TEST="1", QRV_TEST_CODE_HOST=stand_in.address,
-                     SSL_CERT_FILE=stand_in.ca_pem, XDG_OPEN_RECORD=record,
-                     PATH=bin_folder + os.pathsep + os.environ.get("PATH", ""))
+    harvel, window = crash_window(display, data, "crash", QRV_TEST_CODE_HOST=stand_in.address,
+                                  SSL_CERT_FILE=stand_in.ca_pem, XDG_OPEN_RECORD=record,
+                                  PATH=bin_folder + os.pathsep + os.environ.get("PATH", ""))
     try:
-        if not harvel.started():
-            return None, "", ""
-        harvel.second_start("/show", "crash-test:crash")
-        window = harvel.wait_window(TITLES["en"], seconds=120)
         if window is None:
             return None, "", ""
         wait_for(f"{name}: the search is over", lambda: "already reported as issue #" in monitor_log(data) or
