@@ -1,6 +1,8 @@
 """Ending programs that run under dbus-run-session."""
 import subprocess
 
+from checks import end_process
+
 
 def end_bus_processes(processes):
     """Ends each of `processes` in turn. A process whose input
@@ -15,11 +17,6 @@ def end_bus_processes(processes):
             except subprocess.TimeoutExpired:
                 pass
         if process.poll() is None:
-            process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+            end_process(process)
         if process.stdout:
             process.stdout.close()
