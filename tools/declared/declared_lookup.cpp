@@ -32,7 +32,8 @@ std::optional<engine::WhatwgUrl> page_worth_reading(std::string_view page) {
     return parsed;
 }
 
-engine::DownloadOptions page_read_options(engine::DownloadOptions options, const PageContext& context) {
+engine::DownloadOptions page_read_options(engine::DownloadOptions options,
+                                          const PageContext& context) {
     if (context.user_agent && !i18n::trim_unicode_space(*context.user_agent).empty()) {
         options.set_user_agent(*context.user_agent);
     }
@@ -40,18 +41,22 @@ engine::DownloadOptions page_read_options(engine::DownloadOptions options, const
 }
 
 // The page's own declaration, read through the engine; none on any failure.
-std::optional<DeclaredVideo> read_page_declaration(const engine::WhatwgUrl& page, const PageContext& context,
-                                                   const DeclaredFetch& fetch, const ToolSettings& settings) {
-    auto read = manifest::fetch_declared_page(fetch.runtime, page.href(), declared_page_headers(context),
-                                              page_read_options(fetch.options, context));
+std::optional<DeclaredVideo> read_page_declaration(const engine::WhatwgUrl& page,
+                                                   const PageContext& context,
+                                                   const DeclaredFetch& fetch,
+                                                   const ToolSettings& settings) {
+    auto read =
+        manifest::fetch_declared_page(fetch.runtime, page.href(), declared_page_headers(context),
+                                      page_read_options(fetch.options, context));
     if (!read || !*read) return std::nullopt;
     auto declared = declared_video_of_page((*read)->media, page);
     if (!declared) return std::nullopt;
     // A public name may still lead to a private address.
     const auto address = engine::parse_whatwg_url(declared->url);
-    if (!is_private_host(page) && address && resolves_to_private_host(*address, fetch.runtime, settings.network)) {
-        logging::logger(declared_log_target)->info("the page's declared video is on a private network (video: {})",
-                                                   declared->url);
+    if (!is_private_host(page) && address &&
+        resolves_to_private_host(*address, fetch.runtime, settings.network)) {
+        logging::logger(declared_log_target)
+            ->info("the page's declared video is on a private network (video: {})", declared->url);
         return std::nullopt;
     }
     return declared;
@@ -59,23 +64,24 @@ std::optional<DeclaredVideo> read_page_declaration(const engine::WhatwgUrl& page
 
 }  // namespace
 
-std::expected<DeclaredLookup, ProcError> lookup_declared_video(const std::filesystem::path& ytdlp,
-                                                               std::string_view page, const PageContext& context,
-                                                               const DeclaredFetch& fetch,
-                                                               const ToolSettings& settings,
-                                                               const std::filesystem::path& folder) {
+std::expected<DeclaredLookup, ProcError> lookup_declared_video(
+    const std::filesystem::path& ytdlp, std::string_view page, const PageContext& context,
+    const DeclaredFetch& fetch, const ToolSettings& settings, const std::filesystem::path& folder) {
     auto first = lookup_video(ytdlp, page, context, settings, folder);
     const auto parsed = page_worth_reading(page);
     if (!parsed || !wants_declared_lookup(first)) return first_answer_alone(std::move(first));
     auto declared = read_page_declaration(*parsed, context, fetch, settings);
     if (!declared) return first_answer_alone(std::move(first));
-    logging::logger(declared_log_target)->info("the page declares its video (page: {}, video: {})", page,
-                                               declared->url);
-    auto second = lookup_video(ytdlp, declared->url, declared_video_context(*declared, context), settings, folder);
+    logging::logger(declared_log_target)
+        ->info("the page declares its video (page: {}, video: {})", page, declared->url);
+    auto second = lookup_video(ytdlp, declared->url, declared_video_context(*declared, context),
+                               settings, folder);
     if (!second) {
         const std::string text = second.error().text();
-        logging::logger(declared_log_target)->info("the page's declared video: {} (video: {})", text, declared->url);
-        if (text.find("Unsupported URL") != std::string::npos) return first_answer_alone(std::move(first));
+        logging::logger(declared_log_target)
+            ->info("the page's declared video: {} (video: {})", text, declared->url);
+        if (text.find(unsupported_url_phrase) != std::string::npos)
+            return first_answer_alone(std::move(first));
         return std::unexpected(std::move(second.error()));
     }
     auto* video = std::get_if<VideoDetails>(&second->result);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 2> vimeo_page_hosts{"vimeo.com", "www.vimeo.com"};
 constexpr std::string_view vimeo_player_root = "https://player.vimeo.com/video/";
-constexpr std::string_view unsupported_url = "Unsupported URL";
 
 bool found_by_generic_extractor(const PageLookup& lookup) {
     const bool said = std::ranges::any_of(lookup.messages, [](const std::string& line) {
@@ -40,9 +39,12 @@ bool is_vimeo_page_host(const engine::WhatwgUrl& url) {
            });
 }
 
-bool is_http_scheme(const engine::WhatwgUrl& url) { return url.scheme == "http" || url.scheme == "https"; }
+bool is_declarable_scheme(const engine::WhatwgUrl& url) {
+    return url.scheme == "http" || url.scheme == "https";
+}
 
-std::optional<std::string> declared_title(const std::optional<std::string>& title, const engine::WhatwgUrl& page) {
+std::optional<std::string> cleaned_declared_title(const std::optional<std::string>& title,
+                                                  const engine::WhatwgUrl& page) {
     if (!title) return std::nullopt;
     std::string cut = first_scalars(clean_page_title(*title, page), max_declared_title);
     if (i18n::trim_unicode_space(cut).empty()) return std::nullopt;
@@ -52,7 +54,7 @@ std::optional<std::string> declared_title(const std::optional<std::string>& titl
 }  // namespace
 
 bool wants_declared_lookup(const std::expected<PageLookup, ProcError>& answer) {
-    if (!answer) return answer.error().text().find(unsupported_url) != std::string::npos;
+    if (!answer) return answer.error().text().find(unsupported_url_phrase) != std::string::npos;
     if (std::holds_alternative<PlaylistSummary>(answer->result)) return false;
     return found_by_generic_extractor(*answer);
 }
@@ -85,14 +87,16 @@ std::optional<DeclaredVideo> declared_video_of_page(const engine::web::PageMedia
     const auto parsed = engine::parse_whatwg_url(candidate->url);
     if (!parsed) return std::nullopt;
     const engine::WhatwgUrl address = vimeo_player_address(*parsed);
-    if (!is_http_scheme(address)) return std::nullopt;
+    if (!is_declarable_scheme(address)) return std::nullopt;
     std::string text = address.href();
     // A page that declares itself is no answer.
     if (text == page.href_without_fragment()) return std::nullopt;
     if (is_private_host(address) && !is_private_host(page)) return std::nullopt;
     if (text.size() > max_declared_address) return std::nullopt;
     if (!check_argument(text)) return std::nullopt;
-    return DeclaredVideo{.url = std::move(text), .page = page.href(), .title = declared_title(candidate->title, page)};
+    return DeclaredVideo{.url = std::move(text),
+                         .page = page.href(),
+                         .title = cleaned_declared_title(candidate->title, page)};
 }
 
 PageContext declared_video_context(const DeclaredVideo& video, const PageContext& first) {
@@ -106,7 +110,8 @@ PageContext declared_video_context(const DeclaredVideo& video, const PageContext
 engine::HeaderMap declared_page_headers(const PageContext& context) {
     engine::HeaderMap headers;
     const auto add = [&](const char* name, const std::optional<std::string>& value) {
-        if (value && !value->empty() && engine::is_valid_header_value(*value)) headers[name] = *value;
+        if (value && !value->empty() && engine::is_valid_header_value(*value))
+            headers[name] = *value;
     };
     add("Referer", context.referer);
     add("Cookie", context.cookie_header);

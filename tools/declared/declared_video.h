@@ -9,6 +9,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/http/headers.h"
 #include "engine/web/page_media.h"
@@ -21,10 +22,12 @@ namespace harvel::tools {
 
 inline constexpr std::size_t max_declared_address = 4096;  // bytes
 inline constexpr std::size_t max_declared_title = 300;     // Unicode scalar values
+// yt-dlp's refusal of an address it has no extractor for (case counts).
+inline constexpr std::string_view unsupported_url_phrase = "Unsupported URL";
 
 struct DeclaredVideo {
-    std::string url;    // http or https, at most 4096 bytes, no CR, LF or NUL
-    std::string page;   // the page address as parsed, fragment included
+    std::string url;                   // http or https, at most 4096 bytes, no CR, LF or NUL
+    std::string page;                  // the page address as parsed, fragment included
     std::optional<std::string> title;  // cleaned and cut; never blank
     bool operator==(const DeclaredVideo&) const = default;
 };

@@ -16,11 +16,11 @@ namespace harvel::tools {
 namespace {
 
 // Tried in this order at each place, so "::" wins over ":".
-constexpr std::array<std::string_view, 9> separator_marks{"::", ":", "|", "-", "\u2013", "\u2014", "\u00B7", "\u2022",
-                                                          "\u00BB"};
+constexpr std::array<std::string_view, 9> separator_marks{
+    "::", ":", "|", "-", "\u2013", "\u2014", "\u00B7", "\u2022", "\u00BB"};
 // Second-level labels passed over before a two-letter country label
 // ("news.co.uk" is the site "news").
-constexpr std::array<std::string_view, 10> second_level_labels{"co", "com", "org", "net", "gov",
+constexpr std::array<std::string_view, 10> second_level_labels{"co",  "com", "org", "net", "gov",
                                                                "edu", "ac",  "or",  "ne",  "go"};
 
 struct TitleScalar {
@@ -47,7 +47,7 @@ bool is_title_alphanumeric(UChar32 value) {
 
 // Letters and digits only, each in full lower case on its own, so that
 // "NEWS!" and "news" meet.
-std::string squashed(std::string_view text) {
+std::string squashed_title_text(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const TitleScalar scalar = title_scalar_at(text, at);
@@ -58,7 +58,7 @@ std::string squashed(std::string_view text) {
     return out;
 }
 
-std::string_view first_word(std::string_view text) {
+std::string_view title_first_word(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         const TitleScalar scalar = title_scalar_at(text, at);
@@ -70,7 +70,7 @@ std::string_view first_word(std::string_view text) {
 
 // The site's label among the host's labels, or none for an address that
 // names no domain.
-std::optional<std::string> site_label(const engine::WhatwgUrl& page) {
+std::optional<std::string> title_site_label(const engine::WhatwgUrl& page) {
     if (!page.host || page.host->empty() || page.host->front() == '[') return std::nullopt;
     if (engine::parse_ip(*page.host)) return std::nullopt;
     const std::string host = i18n::ascii_lower(*page.host);
@@ -78,13 +78,16 @@ std::optional<std::string> site_label(const engine::WhatwgUrl& page) {
     if (labels.size() < 2) return std::nullopt;
     if (labels.size() == 2) return std::string(labels[0]);
     const std::size_t last = labels.size() - 1;
-    if (labels[last].size() == 2 && std::ranges::find(second_level_labels, labels[last - 1]) != second_level_labels.end()) {
+    if (labels[last].size() == 2 &&
+        std::ranges::find(second_level_labels, labels[last - 1]) != second_level_labels.end()) {
         return std::string(labels[last - 2]);
     }
     return std::string(labels[last - 1]);
 }
 
-std::string trimmed(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
+std::string trimmed_title(std::string_view text) {
+    return std::string(i18n::trim_unicode_space(text));
+}
 
 }  // namespace
 
@@ -111,7 +114,8 @@ std::vector<TitleSeparator> title_separators(std::string_view text) {
         for (const std::string_view mark : separator_marks) {
             if (!text.substr(mark_at).starts_with(mark)) continue;
             const std::size_t after = mark_at + mark.size();
-            if (after >= text.size() || !is_title_space(title_scalar_at(text, after).value)) continue;
+            if (after >= text.size() || !is_title_space(title_scalar_at(text, after).value))
+                continue;
             const std::size_t end = skip_white_space(text, after);
             found.emplace_back(space, end);
             at = end;
@@ -122,19 +126,22 @@ std::vector<TitleSeparator> title_separators(std::string_view text) {
 }
 
 std::string clean_page_title(std::string_view title, const engine::WhatwgUrl& page) {
-    std::string text = trimmed(title);
-    const auto label = site_label(page);
+    std::string text = trimmed_title(title);
+    const auto label = title_site_label(page);
     if (!label) return text;
-    const std::string site = squashed(*label);
+    const std::string site = squashed_title_text(*label);
     if (site.empty()) return text;
     if (const auto separators = title_separators(text); !separators.empty()) {
         const auto [start, end] = separators.back();
         const std::string_view tail = std::string_view(text).substr(end);
-        if (squashed(tail) == site || squashed(first_word(tail)) == site) text = trimmed(text.substr(0, start));
+        if (squashed_title_text(tail) == site ||
+            squashed_title_text(title_first_word(tail)) == site)
+            text = trimmed_title(text.substr(0, start));
     }
     if (const auto separators = title_separators(text); !separators.empty()) {
         const auto [start, end] = separators.front();
-        if (squashed(std::string_view(text).substr(0, start)) == site) text = trimmed(text.substr(end));
+        if (squashed_title_text(std::string_view(text).substr(0, start)) == site)
+            text = trimmed_title(text.substr(end));
     }
     return text;
 }

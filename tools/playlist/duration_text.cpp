@@ -8,7 +8,9 @@
 namespace harvel::tools {
 namespace {
 
-std::string two_digits(std::uint64_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string duration_two_digits(std::uint64_t value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
 
 }  // namespace
 
@@ -17,10 +19,12 @@ std::string format_duration(double seconds) {
     const double rounded = std::round(seconds);
     constexpr auto most = std::numeric_limits<std::uint64_t>::max();
     // 2^64 is the first double past the largest count.
-    const std::uint64_t total = rounded >= 18446744073709551616.0 ? most : static_cast<std::uint64_t>(rounded);
+    const std::uint64_t total =
+        rounded >= 18446744073709551616.0 ? most : static_cast<std::uint64_t>(rounded);
     const std::uint64_t secs = total % 60;
-    if (total < 3600) return std::to_string(total / 60) + ":" + two_digits(secs);
-    return std::to_string(total / 3600) + ":" + two_digits((total / 60) % 60) + ":" + two_digits(secs);
+    if (total < 3600) return std::to_string(total / 60) + ":" + duration_two_digits(secs);
+    return std::to_string(total / 3600) + ":" + duration_two_digits((total / 60) % 60) + ":" +
+           duration_two_digits(secs);
 }
 
 }  // namespace harvel::tools

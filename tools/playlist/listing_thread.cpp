@@ -23,7 +23,8 @@ bool add_listed_entry(ListingState& state, ListedLine listed) {
         return false;
     }
     if (!status.total) status.total = listed.playlist_count;
-    if (!status.title && listed.playlist_title && !i18n::trim_unicode_space(*listed.playlist_title).empty()) {
+    if (!status.title && listed.playlist_title &&
+        !i18n::trim_unicode_space(*listed.playlist_title).empty()) {
         status.title = std::move(listed.playlist_title);
     }
     state.entries.push_back(std::move(listed.entry));
@@ -85,7 +86,8 @@ ListingLines::Got ListingLines::next(std::string& line) {
             if (too_long) return Got::TooLong;
             return line.empty() ? Got::End : Got::Line;
         }
-        const std::size_t room = too_long ? filled_ - at_ : std::min(filled_ - at_, longest_listing_line - line.size());
+        const std::size_t room =
+            too_long ? filled_ - at_ : std::min(filled_ - at_, longest_listing_line - line.size());
         const char* start = buffer_ + at_;
         const char* feed = static_cast<const char*>(std::memchr(start, '\n', room));
         const std::size_t taken = feed ? static_cast<std::size_t>(feed - start) + 1 : room;

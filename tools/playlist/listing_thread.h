@@ -25,13 +25,13 @@ inline constexpr std::chrono::milliseconds listing_exit_poll{100};
 // Lines of a pipe of at most longest_listing_line bytes; a longer one is
 // read to its end and thrown away.
 class ListingLines {
-  public:
+public:
     enum class Got : std::uint8_t { Line, TooLong, End };
     explicit ListingLines(int fd) : fd_(fd) {}
     // The next line, its line feed kept; a last line without one counts.
     Got next(std::string& line);
 
-  private:
+private:
     bool refill();
     int fd_;
     char buffer_[listing_read_buffer]{};

@@ -11,9 +11,9 @@
 namespace harvel::tools {
 
 struct PlaylistEntry {
-    std::uint64_t index = 0;  // the position in the playlist
-    std::string title;        // never absent
-    std::string url;          // "http://" or "https://"
+    std::uint64_t index = 0;         // the position in the playlist
+    std::string title;               // never absent
+    std::string url;                 // "http://" or "https://"
     std::optional<double> duration;  // finite, not negative
     bool unavailable = false;        // private, deleted, or needs a sign-in or a payment
     bool operator==(const PlaylistEntry&) const = default;

@@ -32,13 +32,16 @@ void PlaylistListing::cancel() {
     state_->status.done = true;
 }
 
-std::expected<PlaylistListing, ProcError> list_playlist(const std::filesystem::path& ytdlp, std::string_view url,
-                                                        const PageContext& page, std::uint64_t start,
-                                                        std::optional<std::uint64_t> end,
-                                                        const ToolSettings& settings,
-                                                        const std::filesystem::path& folder) {
-    ArgumentList arguments{"--flat-playlist", "--lazy-playlist",           "-j",
-                           "--playlist-items", playlist_items_range(start, end), "--no-warnings"};
+std::expected<PlaylistListing, ProcError> list_playlist(
+    const std::filesystem::path& ytdlp, std::string_view url, const PageContext& page,
+    std::uint64_t start, std::optional<std::uint64_t> end, const ToolSettings& settings,
+    const std::filesystem::path& folder) {
+    ArgumentList arguments{"--flat-playlist",
+                           "--lazy-playlist",
+                           "-j",
+                           "--playlist-items",
+                           playlist_items_range(start, end),
+                           "--no-warnings"};
     auto common = ytdlp_common_args(page, url, folder);
     if (!common) return std::unexpected(std::move(common.error()));
     arguments.insert(arguments.end(), common->args.begin(), common->args.end());
@@ -60,7 +63,8 @@ std::expected<PlaylistListing, ProcError> list_playlist(const std::filesystem::p
         std::thread(run_listing, std::move(run)).detach();
     } catch (const std::system_error& failure) {
         // No listing may run without the thread that sets `done`.
-        logging::logger("qrv_tools::playlist")->warn("playlist: the reading thread did not start ({})", failure.what());
+        logging::logger("qrv_tools::playlist")
+            ->warn("playlist: the reading thread did not start ({})", failure.what());
         kill_job_child(*child);
         ::close(output);
         return std::unexpected(ProcError{ProcError::StartFailed{"yt-dlp", failure.what()}});

@@ -45,7 +45,7 @@ struct ListingState {
 };
 
 class PlaylistListing {
-  public:
+public:
     PlaylistListing(std::shared_ptr<ListingState> state, std::shared_ptr<ChildSlot> child)
         : state_(std::move(state)), child_(std::move(child)) {}
     PlaylistListing(PlaylistListing&&) noexcept = default;
@@ -62,7 +62,7 @@ class PlaylistListing {
     // when repeated or after the end.
     void cancel();
 
-  private:
+private:
     std::shared_ptr<ListingState> state_;
     std::shared_ptr<ChildSlot> child_;
 };
@@ -70,10 +70,9 @@ class PlaylistListing {
 // Returns once yt-dlp runs and its reading thread has started. `start` 0
 // is read as 1; `end` below `start` as `start`. `folder` holds the run's
 // cookie file until the listing has ended.
-std::expected<PlaylistListing, ProcError> list_playlist(const std::filesystem::path& ytdlp, std::string_view url,
-                                                        const PageContext& page, std::uint64_t start,
-                                                        std::optional<std::uint64_t> end,
-                                                        const ToolSettings& settings,
-                                                        const std::filesystem::path& folder);
+std::expected<PlaylistListing, ProcError> list_playlist(
+    const std::filesystem::path& ytdlp, std::string_view url, const PageContext& page,
+    std::uint64_t start, std::optional<std::uint64_t> end, const ToolSettings& settings,
+    const std::filesystem::path& folder);
 
 }  // namespace harvel::tools

@@ -2,6 +2,8 @@
 // video both on this computer, so allowed), and the private-network rule
 // with unbound as the tools' DNS: a public name that resolves to a private
 // address is refused before yt-dlp is asked about it.
+#include "tools/declared/declared_lookup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,10 +19,10 @@
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "testing/unbound_fixture.h"
-#include "tools/declared/declared_lookup.h"
 #include "tools/declared/private_hosts.h"
 #include "tools/tests/proc_test_support.h"
 #include "tools/tests/release_test_support.h"
+#include "tools/tests/small_clip.h"
 
 namespace harvel::tools {
 namespace {
@@ -34,29 +36,32 @@ const VideoDetails* declared_video_details(const DeclaredLookup& answer) {
 }
 
 class DeclaredLookupYtDlp : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         media_ = new testing::TempFolder;
-        const auto made = testing::program_output(
-            {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=15:duration=1",
-             "-f", "lavfi", "-i", "sine=duration=1", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
-             "-shortest", (media_->path() / "clip.mp4").string()},
-            std::chrono::seconds(60));
-        ASSERT_TRUE(made && made->exit_code == 0) << (made ? made->output : made.error());
+        test::make_small_clip(media_->path() / "clip.mp4");
+        if (::testing::Test::HasFatalFailure()) return;
         // Only the open-graph tags name the video; yt-dlp's generic extractor finds it.
-        media_->write("og.html", "<html><head><title>Great clip | Local</title>"
-                                 "<meta property=\"og:title\" content=\"Great clip\">"
-                                 "<meta property=\"og:video\" content=\"/clip.mp4\">"
-                                 "<meta property=\"og:video:type\" content=\"video/mp4\">"
-                                 "</head><body><p>Watch this.</p></body></html>");
-        media_->write("self.html", "<html><head><title>Self</title><meta property=\"og:video\" content=\"/self.html\">"
-                                   "</head><body><video src=\"clip.mp4\"></video></body></html>");
+        media_->write("og.html",
+                      "<html><head><title>Great clip | Local</title>"
+                      "<meta property=\"og:title\" content=\"Great clip\">"
+                      "<meta property=\"og:video\" content=\"/clip.mp4\">"
+                      "<meta property=\"og:video:type\" content=\"video/mp4\">"
+                      "</head><body><p>Watch this.</p></body></html>");
+        media_->write(
+            "self.html",
+            "<html><head><title>Self</title><meta property=\"og:video\" content=\"/self.html\">"
+            "</head><body><video src=\"clip.mp4\"></video></body></html>");
         media_->write("unsupported.html",
-                      "<html><head><title>Page</title><script type=\"application/ld+json\">{\"@type\":\"VideoObject\","
+                      "<html><head><title>Page</title><script "
+                      "type=\"application/ld+json\">{\"@type\":\"VideoObject\","
                       "\"name\":\"Declared\",\"embedUrl\":\"/plain.html\"}</script></head>"
                       "<body><video src=\"clip.mp4\"></video></body></html>");
-        media_->write("plain.html", "<html><head><title>Nothing</title></head><body><p>No media.</p></body></html>");
-        auto server = testing::NginxServer::start(media_->path(), {.access_log = true, .types = {{"html", "text/html"}}});
+        media_->write(
+            "plain.html",
+            "<html><head><title>Nothing</title></head><body><p>No media.</p></body></html>");
+        auto server = testing::NginxServer::start(
+            media_->path(), {.access_log = true, .types = {{"html", "text/html"}}});
         ASSERT_TRUE(server) << server.error();
         server_ = server->release();
     }
@@ -65,18 +70,21 @@ class DeclaredLookupYtDlp : public ::testing::Test {
         delete media_;
     }
 
-    std::expected<DeclaredLookup, ProcError> look_up(const std::string& page, const PageContext& context = {}) {
+    std::expected<DeclaredLookup, ProcError> look_up(const std::string& page,
+                                                     const PageContext& context = {}) {
         auto options = test::one_connection_options();
         options.set_user_agent(page_read_agent);
         const DeclaredFetch fetch{.runtime = runtime_, .options = std::move(options)};
-        return lookup_declared_video(ytdlp(), page, context, fetch, test::plain_tool_settings(), work_.path());
+        return lookup_declared_video(ytdlp(), page, context, fetch, test::plain_tool_settings(),
+                                     work_.path());
     }
 
     // The program's own reads of `path` (yt-dlp's carry its own agent).
     static std::vector<testing::AccessEntry> page_reads(const std::string& path) {
         std::vector<testing::AccessEntry> reads;
         for (const auto& entry : server_->access_log()) {
-            if (entry.request.starts_with("GET " + path + " ") && entry.user_agent == page_read_agent) {
+            if (entry.request.starts_with("GET " + path + " ") &&
+                entry.user_agent == page_read_agent) {
                 reads.push_back(entry);
             }
         }
@@ -145,7 +153,8 @@ TEST_F(DeclaredLookupYtDlp, ADeclaredAddressYtDlpRefusesKeepsTheFirstAnswer) {
 TEST_F(DeclaredLookupYtDlp, APageWithoutDeclarationKeepsYtDlpsRefusal) {
     const auto answer = look_up(server_->http_url("/plain.html"));
     ASSERT_FALSE(answer);
-    EXPECT_NE(answer.error().text().find("Unsupported URL"), std::string::npos) << answer.error().text();
+    EXPECT_NE(answer.error().text().find("Unsupported URL"), std::string::npos)
+        << answer.error().text();
     EXPECT_FALSE(page_reads("/plain.html").empty());
 }
 
@@ -153,32 +162,38 @@ TEST_F(DeclaredLookupYtDlp, APageWithoutDeclarationKeepsYtDlpsRefusal) {
 // name pinned to this computer; a stand-in yt-dlp refuses the page and
 // answers for the declared address, writing down every address it is asked.
 class DeclaredPrivateNames : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        auto dns = testing::UnboundServer::start({.records = {"intranet.test. 3600 IN A 192.168.7.7",
-                                                              "public.test. 3600 IN A 203.0.113.7",
-                                                              "page.test. 3600 IN A 203.0.113.8"}});
+        auto dns =
+            testing::UnboundServer::start({.records = {"intranet.test. 3600 IN A 192.168.7.7",
+                                                       "public.test. 3600 IN A 203.0.113.7",
+                                                       "page.test. 3600 IN A 203.0.113.8"}});
         ASSERT_TRUE(dns) << dns.error();
         dns_ = std::move(*dns);
-        auto server = testing::NginxServer::start(folder_.path(), {.access_log = true, .types = {{"html", "text/html"}}});
+        auto server = testing::NginxServer::start(
+            folder_.path(), {.access_log = true, .types = {{"html", "text/html"}}});
         ASSERT_TRUE(server) << server.error();
         server_ = std::move(*server);
         asked_ = folder_.path() / "asked";
-        stand_in_ = test::script(folder_.path() / "bin" / "yt-dlp",
-                                 "[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\n"
-                                 "for last; do :; done\n"
-                                 "echo \"$last\" >> '" + asked_.string() + "'\n"
-                                 "case \"$last\" in\n"
-                                 "  *declared.mp4) echo '{\"title\":\"declared\",\"formats\":[{\"format_id\":\"0\","
-                                 "\"ext\":\"mp4\",\"url\":\"'\"$last\"'\"}]}' ;;\n"
-                                 "  *) echo \"ERROR: Unsupported URL: $last\" >&2; exit 1 ;;\n"
-                                 "esac");
+        stand_in_ = test::script(
+            folder_.path() / "bin" / "yt-dlp",
+            "[ \"$1\" = --version ] && { echo 2023.03.04; exit 0; }\n"
+            "for last; do :; done\n"
+            "echo \"$last\" >> '" +
+                asked_.string() +
+                "'\n"
+                "case \"$last\" in\n"
+                "  *declared.mp4) echo '{\"title\":\"declared\",\"formats\":[{\"format_id\":\"0\","
+                "\"ext\":\"mp4\",\"url\":\"'\"$last\"'\"}]}' ;;\n"
+                "  *) echo \"ERROR: Unsupported URL: $last\" >&2; exit 1 ;;\n"
+                "esac");
     }
 
     ToolSettings settings() const {
         ToolSettings made = test::plain_tool_settings();
         made.network.pac.dns = engine::DnsConfig{
-            .mode = engine::DnsConfig::Plain{{{asio::ip::make_address("127.0.0.1"), dns_->tcp_port()}}},
+            .mode =
+                engine::DnsConfig::Plain{{{asio::ip::make_address("127.0.0.1"), dns_->tcp_port()}}},
             .label = "test (plain DNS)"};
         return made;
     }
@@ -189,7 +204,8 @@ class DeclaredPrivateNames : public ::testing::Test {
         auto options = test::one_connection_options();
         options.pinned_hosts = {{"page.test", {"127.0.0.1"}}};
         const DeclaredFetch fetch{.runtime = runtime_, .options = std::move(options)};
-        const std::string page = "http://page.test:" + std::to_string(server_->http_port()) + "/page.html";
+        const std::string page =
+            "http://page.test:" + std::to_string(server_->http_port()) + "/page.html";
         return lookup_declared_video(stand_in_, page, {}, fetch, settings(), folder_.path());
     }
 
@@ -226,7 +242,8 @@ TEST_F(DeclaredPrivateNames, ANameResolvingToAPrivateAddressCountsAsPrivate) {
          }) {
         const auto url = engine::parse_whatwg_url(c.address);
         ASSERT_TRUE(url);
-        EXPECT_EQ(resolves_to_private_host(*url, runtime_, settings().network), c.is_private) << c.address;
+        EXPECT_EQ(resolves_to_private_host(*url, runtime_, settings().network), c.is_private)
+            << c.address;
     }
 }
 

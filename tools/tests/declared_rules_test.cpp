@@ -16,7 +16,7 @@
 namespace harvel::tools {
 namespace {
 
-engine::WhatwgUrl address_of(const std::string& text) {
+engine::WhatwgUrl declared_test_address(const std::string& text) {
     auto parsed = engine::parse_whatwg_url(text);
     EXPECT_TRUE(parsed) << text;
     return parsed.value_or(engine::WhatwgUrl{});
@@ -58,9 +58,11 @@ TEST(DeclaredTitle, TheSitesNameIsCutFromEitherEnd) {
              {"http://news/v", "Great clip | News", "Great clip | News"},
              // An international host counts in the ASCII form the parser gives it.
              {"https://www.b\u00FCcher.de/v", "Great clip | xn--bcher-kva", "Great clip"},
-             {"https://www.b\u00FCcher.de/v", "Great clip | B\u00FCcher", "Great clip | B\u00FCcher"},
+             {"https://www.b\u00FCcher.de/v", "Great clip | B\u00FCcher",
+              "Great clip | B\u00FCcher"},
          }) {
-        EXPECT_EQ(clean_page_title(c.title, address_of(c.page)), c.cleaned) << c.page << " / " << c.title;
+        EXPECT_EQ(clean_page_title(c.title, declared_test_address(c.page)), c.cleaned)
+            << c.page << " / " << c.title;
     }
 }
 
@@ -74,8 +76,11 @@ TEST(DeclaredTitle, SeparatorsAreMarksBetweenWhiteSpace) {
     EXPECT_EQ(skip_white_space("a  ", 1), 3u);
 }
 
-engine::web::PageMedia declaring(const std::string& address, std::optional<std::string> title = std::nullopt) {
-    return {.json_ld = {}, .open_graph = {{.url = address, .title = std::move(title), .main = false}}, .player = {}};
+engine::web::PageMedia page_declaring(const std::string& address,
+                                      std::optional<std::string> title = std::nullopt) {
+    return {.json_ld = {},
+            .open_graph = {{.url = address, .title = std::move(title), .main = false}},
+            .player = {}};
 }
 
 TEST(DeclaredChecks, TheAddressAPageMayDeclare) {
@@ -106,17 +111,19 @@ TEST(DeclaredChecks, TheAddressAPageMayDeclare) {
              {public_page, "https://cdn.example/" + long_tail + "a", std::nullopt},
              {public_page, "https://vimeo.com/76979871", "https://player.vimeo.com/video/76979871"},
          }) {
-        const auto declared = declared_video_of_page(declaring(c.declared), address_of(c.page));
-        ASSERT_EQ(declared.has_value(), c.kept.has_value()) << c.page << " declaring " << c.declared.substr(0, 80);
+        const auto declared =
+            declared_video_of_page(page_declaring(c.declared), declared_test_address(c.page));
+        ASSERT_EQ(declared.has_value(), c.kept.has_value())
+            << c.page << " page_declaring " << c.declared.substr(0, 80);
         if (!declared) continue;
         EXPECT_EQ(declared->url, *c.kept);
-        EXPECT_EQ(declared->page, address_of(c.page).href());
+        EXPECT_EQ(declared->page, declared_test_address(c.page).href());
         EXPECT_FALSE(declared->title);
     }
 }
 
 TEST(DeclaredChecks, TheTitleIsCleanedCutAndNeverBlank) {
-    const auto page = address_of("https://www.news.com/watch");
+    const auto page = declared_test_address("https://www.news.com/watch");
     struct Case {
         std::optional<std::string> title;
         std::optional<std::string> kept;
@@ -129,18 +136,20 @@ TEST(DeclaredChecks, TheTitleIsCleanedCutAndNeverBlank) {
              {" \u00A0 ", std::nullopt},
              {std::nullopt, std::nullopt},
          }) {
-        const auto declared = declared_video_of_page(declaring("https://cdn.example/v.mp4", c.title), page);
+        const auto declared =
+            declared_video_of_page(page_declaring("https://cdn.example/v.mp4", c.title), page);
         ASSERT_TRUE(declared);
         EXPECT_EQ(declared->title, c.kept);
     }
 }
 
 TEST(DeclaredChecks, OnlyTheCandidateThePickTakes) {
-    const auto page = address_of("https://www.news.com/watch");
-    engine::web::PageMedia two{.json_ld = {{.url = "https://a.example/1.mp4", .title = {}, .main = false},
-                                           {.url = "https://a.example/2.mp4", .title = {}, .main = false}},
-                               .open_graph = {{.url = "https://b.example/og.mp4", .title = {}, .main = false}},
-                               .player = {}};
+    const auto page = declared_test_address("https://www.news.com/watch");
+    engine::web::PageMedia two{
+        .json_ld = {{.url = "https://a.example/1.mp4", .title = {}, .main = false},
+                    {.url = "https://a.example/2.mp4", .title = {}, .main = false}},
+        .open_graph = {{.url = "https://b.example/og.mp4", .title = {}, .main = false}},
+        .player = {}};
     EXPECT_FALSE(declared_video_of_page(two, page));
     two.json_ld[1].main = true;
     EXPECT_EQ(declared_video_of_page(two, page)->url, "https://a.example/2.mp4");
@@ -155,14 +164,15 @@ TEST(DeclaredChecks, VimeoPagesBecomeThePlayerAddress) {
     for (const Case& c : std::vector<Case>{
              {"https://vimeo.com/76979871", "https://player.vimeo.com/video/76979871"},
              {"http://WWW.Vimeo.com/76979871", "https://player.vimeo.com/video/76979871"},
-             {"https://vimeo.com/76979871/a1b2c3", "https://player.vimeo.com/video/76979871?h=a1b2c3"},
+             {"https://vimeo.com/76979871/a1b2c3",
+              "https://player.vimeo.com/video/76979871?h=a1b2c3"},
              {"https://vimeo.com/76979871/a1-b2", "https://vimeo.com/76979871/a1-b2"},
              {"https://vimeo.com/76979871/", "https://vimeo.com/76979871/"},
              {"https://vimeo.com/7697a871", "https://vimeo.com/7697a871"},
              {"https://vimeo.com/channels/staff", "https://vimeo.com/channels/staff"},
              {"https://example.com/76979871", "https://example.com/76979871"},
          }) {
-        EXPECT_EQ(vimeo_player_address(address_of(c.page)).href(), c.player) << c.page;
+        EXPECT_EQ(vimeo_player_address(declared_test_address(c.page)).href(), c.player) << c.page;
     }
 }
 
@@ -172,24 +182,36 @@ TEST(DeclaredChecks, PrivateHostsAsWritten) {
         bool is_private;
     };
     for (const Case& c : std::vector<Case>{
-             {"http://0.0.0.0/", true},          {"http://0.0.0.1/", false},
-             {"http://10.1.2.3/", true},         {"http://127.9.9.9/", true},
-             {"http://169.254.1.1/", true},      {"http://172.16.0.1/", true},
-             {"http://172.31.255.255/", true},   {"http://172.32.0.1/", false},
-             {"http://172.15.0.1/", false},      {"http://192.168.0.1/", true},
-             {"http://8.8.8.8/", false},         {"http://[::]/", true},
-             {"http://[::1]/", true},            {"http://[fc00::1]/", true},
-             {"http://[fe80::1]/", true},        {"http://[2001:db8::1]/", false},
-             {"http://[::ffff:192.168.1.1]/", true}, {"http://[::ffff:8.8.8.8]/", false},
-             {"http://LOCALHOST/", true},        {"http://localhost./", true},
-             {"http://a.b.localhost/", true},    {"http://localhost.example/", false},
-             {"http://mylocalhost/", false},     {"http://example.com/", false},
+             {"http://0.0.0.0/", true},
+             {"http://0.0.0.1/", false},
+             {"http://10.1.2.3/", true},
+             {"http://127.9.9.9/", true},
+             {"http://169.254.1.1/", true},
+             {"http://172.16.0.1/", true},
+             {"http://172.31.255.255/", true},
+             {"http://172.32.0.1/", false},
+             {"http://172.15.0.1/", false},
+             {"http://192.168.0.1/", true},
+             {"http://8.8.8.8/", false},
+             {"http://[::]/", true},
+             {"http://[::1]/", true},
+             {"http://[fc00::1]/", true},
+             {"http://[fe80::1]/", true},
+             {"http://[2001:db8::1]/", false},
+             {"http://[::ffff:192.168.1.1]/", true},
+             {"http://[::ffff:8.8.8.8]/", false},
+             {"http://LOCALHOST/", true},
+             {"http://localhost./", true},
+             {"http://a.b.localhost/", true},
+             {"http://localhost.example/", false},
+             {"http://mylocalhost/", false},
+             {"http://example.com/", false},
          }) {
-        EXPECT_EQ(is_private_host(address_of(c.address)), c.is_private) << c.address;
+        EXPECT_EQ(is_private_host(declared_test_address(c.address)), c.is_private) << c.address;
     }
 }
 
-PageLookup video_lookup_of(std::vector<std::string> messages, std::string output) {
+PageLookup generic_test_lookup(std::vector<std::string> messages, std::string output) {
     return {.result = VideoDetails{}, .output = std::move(output), .messages = std::move(messages)};
 }
 
@@ -207,32 +229,46 @@ TEST(DeclaredChecks, WhenTheFirstAnswerCallsForThePage) {
         {"unsupported", failed("Unsupported URL: https://a.example/"), true},
         {"unsupported in other case", failed("unsupported url: https://a.example/"), false},
         {"another failure", failed("HTTP Error 404: Not Found"), false},
-        {"playlist", PageLookup{.result = PlaylistSummary{}, .output = R"({"extractor_key":"Generic"})", .messages = {}},
+        {"playlist",
+         PageLookup{.result = PlaylistSummary{},
+                    .output = R"({"extractor_key":"Generic"})",
+                    .messages = {}},
          false},
-        {"generic warning", video_lookup_of({"WARNING: [generic] Falling back on generic information extractor"}, "{}"),
+        {"generic warning",
+         generic_test_lookup({"WARNING: [generic] Falling back on generic information extractor"},
+                             "{}"),
          true},
         {"warning in capitals",
-         video_lookup_of({"WARNING: [GENERIC] FALLING BACK ON GENERIC INFORMATION EXTRACTOR"}, "{}"), true},
-        {"one phrase", video_lookup_of({"WARNING: [generic] something else"}, "{}"), false},
-        {"phrases on two lines", video_lookup_of({"[generic] a", "generic information extractor"}, "{}"), false},
-        {"generic key", video_lookup_of({}, R"({"extractor_key":"Generic"})"), true},
-        {"key in capitals", video_lookup_of({}, R"({"extractor_key":"GENERIC"})"), true},
-        {"longer key", video_lookup_of({}, R"({"extractor_key":"GenericX"})"), false},
-        {"number key", video_lookup_of({}, R"({"extractor_key":7})"), false},
-        {"other site", video_lookup_of({}, R"({"extractor_key":"Youtube"})"), false},
-        {"no JSON", video_lookup_of({}, "not json"), false},
+         generic_test_lookup({"WARNING: [GENERIC] FALLING BACK ON GENERIC INFORMATION EXTRACTOR"},
+                             "{}"),
+         true},
+        {"one phrase", generic_test_lookup({"WARNING: [generic] something else"}, "{}"), false},
+        {"phrases on two lines",
+         generic_test_lookup({"[generic] a", "generic information extractor"}, "{}"), false},
+        {"generic key", generic_test_lookup({}, R"({"extractor_key":"Generic"})"), true},
+        {"key in capitals", generic_test_lookup({}, R"({"extractor_key":"GENERIC"})"), true},
+        {"longer key", generic_test_lookup({}, R"({"extractor_key":"GenericX"})"), false},
+        {"number key", generic_test_lookup({}, R"({"extractor_key":7})"), false},
+        {"other site", generic_test_lookup({}, R"({"extractor_key":"Youtube"})"), false},
+        {"no JSON", generic_test_lookup({}, "not json"), false},
     };
     for (const Case& c : cases) EXPECT_EQ(wants_declared_lookup(c.answer), c.wanted) << c.what;
 }
 
 TEST(DeclaredChecks, WhatTheSecondLookUpAndThePageReadAreTold) {
-    const PageContext first{.cookies = {{.name = "s", .value = "1", .domain = "a.example", .host_only = true,
-                                         .path = "/", .secure = false, .expires = std::nullopt}},
+    const PageContext first{.cookies = {{.name = "s",
+                                         .value = "1",
+                                         .domain = "a.example",
+                                         .host_only = true,
+                                         .path = "/",
+                                         .secure = false,
+                                         .expires = std::nullopt}},
                             .referer = "https://from.example/",
                             .origin = "https://from.example",
                             .user_agent = "Agent/1",
                             .cookie_header = "s=1"};
-    const DeclaredVideo video{.url = "https://cdn.example/v.mp4", .page = "https://a.example/p#x", .title = {}};
+    const DeclaredVideo video{
+        .url = "https://cdn.example/v.mp4", .page = "https://a.example/p#x", .title = {}};
     const PageContext second = declared_video_context(video, first);
     EXPECT_EQ(second.cookies.size(), 1u);
     EXPECT_EQ(second.referer, "https://a.example/p#x");
@@ -245,7 +281,12 @@ TEST(DeclaredChecks, WhatTheSecondLookUpAndThePageReadAreTold) {
     EXPECT_EQ(headers.at("referer"), "https://from.example/");
     EXPECT_EQ(headers.at("cookie"), "s=1");
     EXPECT_TRUE(declared_page_headers({}).empty());
-    EXPECT_TRUE(declared_page_headers({.cookies = {}, .referer = "a\rb", .origin = {}, .user_agent = {}, .cookie_header = "c\nd"}).empty());
+    EXPECT_TRUE(declared_page_headers({.cookies = {},
+                                       .referer = "a\rb",
+                                       .origin = {},
+                                       .user_agent = {},
+                                       .cookie_header = "c\nd"})
+                    .empty());
 }
 
 }  // namespace
