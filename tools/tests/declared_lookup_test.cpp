@@ -183,6 +183,8 @@ protected:
                 asked_.string() +
                 "'\n"
                 "case \"$last\" in\n"
+                "  *declared-list) echo '{\"_type\":\"playlist\",\"title\":\"A list\"}' ;;\n"
+                "  *declared-gone.mp4) echo 'ERROR: HTTP Error 404: Not Found' >&2; exit 1 ;;\n"
                 "  *declared.mp4) echo '{\"title\":\"declared\",\"formats\":[{\"format_id\":\"0\","
                 "\"ext\":\"mp4\",\"url\":\"'\"$last\"'\"}]}' ;;\n"
                 "  *) echo \"ERROR: Unsupported URL: $last\" >&2; exit 1 ;;\n"
@@ -260,6 +262,18 @@ TEST_F(DeclaredPrivateNames, APublicPageCannotSendTheLookUpToAPrivateName) {
     ASSERT_TRUE(kept->declared);
     EXPECT_EQ(kept->declared->url, "http://public.test/declared.mp4");
     EXPECT_EQ(asked().back(), "http://public.test/declared.mp4");
+}
+
+// The second answer wins only as a video; another failure replaces the first.
+TEST_F(DeclaredPrivateNames, APlaylistLeavesTheFirstAnswerAndAnotherFailureReplacesIt) {
+    const auto listed = look_up_page_declaring("http://public.test/declared-list");
+    ASSERT_FALSE(listed);
+    EXPECT_NE(listed.error().text().find("Unsupported URL"), std::string::npos) << listed.error().text();
+    EXPECT_EQ(asked().back(), "http://public.test/declared-list");
+
+    const auto gone = look_up_page_declaring("http://public.test/declared-gone.mp4");
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.error().text(), "yt-dlp failed: HTTP Error 404: Not Found");
 }
 
 }  // namespace
