@@ -17,8 +17,9 @@ asio::awaitable<std::expected<PlainClient, DownloadError>> page_client(DownloadO
 
 asio::awaitable<std::expected<OpenedAnswer, DownloadError>> page_request(DownloadOptions options, Url url,
                                                                          PlainClient client,
-                                                                         CancellationToken cancel) {
-    auto opening = open_with_redirects(std::move(url), HeaderMap{}, client.http(), std::move(cancel), options.body,
+                                                                         CancellationToken cancel,
+                                                                         HeaderMap headers) {
+    auto opening = open_with_redirects(std::move(url), std::move(headers), client.http(), std::move(cancel), options.body,
                                        options.agent_is_automatic(), false);
     co_return co_await std::move(opening);
 }

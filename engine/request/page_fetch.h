@@ -20,9 +20,11 @@ namespace harvel::engine {
 asio::awaitable<std::expected<PlainClient, DownloadError>> page_client(DownloadOptions options, Url url,
                                                                        CancellationToken cancel);
 
-// The answer's head.url is the final address after redirects.
+// The answer's head.url is the final address after redirects. `headers`
+// go with the first request as a download's extra headers do.
 asio::awaitable<std::expected<OpenedAnswer, DownloadError>> page_request(DownloadOptions options, Url url,
                                                                          PlainClient client,
-                                                                         CancellationToken cancel);
+                                                                         CancellationToken cancel,
+                                                                         HeaderMap headers = {});
 
 }  // namespace harvel::engine

@@ -9,7 +9,8 @@
 namespace harvel::tools::manifest {
 
 asio::awaitable<std::expected<DeclaredPage, engine::DownloadError>> read_declared_page(
-    std::string address, engine::DownloadOptions options, engine::CancellationToken cancel) {
+    std::string address, engine::HeaderMap headers, engine::DownloadOptions options,
+    engine::CancellationToken cancel) {
     auto url = engine::Url::parse(address);
     if (!url) {
         engine::ClientError failure;
@@ -20,7 +21,8 @@ asio::awaitable<std::expected<DeclaredPage, engine::DownloadError>> read_declare
     auto building = engine::page_client(options, *url, cancel);
     auto client = co_await std::move(building);
     if (!client) co_return std::unexpected(std::move(client.error()));
-    auto asking = engine::page_request(std::move(options), std::move(*url), std::move(*client), cancel);
+    auto asking = engine::page_request(std::move(options), std::move(*url), std::move(*client), cancel,
+                                       std::move(headers));
     auto answer = co_await std::move(asking);
     if (!answer) co_return std::unexpected(std::move(answer.error()));
     DeclaredPage page{answer->response.head.url.text(), {}};
@@ -36,19 +38,20 @@ asio::awaitable<std::expected<DeclaredPage, engine::DownloadError>> read_declare
 namespace {
 
 asio::awaitable<std::optional<std::expected<DeclaredPage, engine::DownloadError>>> declared_page_read(
-    std::string address, engine::DownloadOptions options, engine::CancellationToken cancel) {
-    auto reading = read_declared_page(std::move(address), std::move(options), cancel);
+    std::string address, engine::HeaderMap headers, engine::DownloadOptions options,
+    engine::CancellationToken cancel) {
+    auto reading = read_declared_page(std::move(address), std::move(headers), std::move(options), cancel);
     co_return co_await std::move(reading);
 }
 
 }  // namespace
 
 std::optional<std::expected<DeclaredPage, engine::DownloadError>> fetch_declared_page(
-    engine::Runtime& runtime, std::string address, engine::DownloadOptions options,
+    engine::Runtime& runtime, std::string address, engine::HeaderMap headers, engine::DownloadOptions options,
     std::chrono::steady_clock::duration limit) {
     const engine::CancellationToken cancel;
-    return runtime.block_on(within_limit(limit, declared_page_read(std::move(address), std::move(options), cancel),
-                                         cancel));
+    return runtime.block_on(within_limit(
+        limit, declared_page_read(std::move(address), std::move(headers), std::move(options), cancel), cancel));
 }
 
 }  // namespace harvel::tools::manifest

@@ -12,6 +12,7 @@
 #include "engine/async/runtime.h"
 #include "engine/download.h"
 #include "engine/error.h"
+#include "engine/http/headers.h"
 #include "engine/web/page_media.h"
 
 namespace harvel::tools::manifest {
@@ -22,16 +23,18 @@ struct DeclaredPage {
 };
 
 // A page longer than web::max_scanned_page is scanned over its start only.
-// `cancel` ends the request in flight.
+// `headers` (the page's Referer and Cookie) go with the request; `cancel`
+// ends the request in flight.
 asio::awaitable<std::expected<DeclaredPage, engine::DownloadError>> read_declared_page(
-    std::string address, engine::DownloadOptions options, engine::CancellationToken cancel = {});
+    std::string address, engine::HeaderMap headers, engine::DownloadOptions options,
+    engine::CancellationToken cancel = {});
 
 inline constexpr std::chrono::seconds declared_page_limit{30};
 
 // From a thread outside `runtime`: the page read on it, or none once
 // `limit` has passed (the request is then ended).
 std::optional<std::expected<DeclaredPage, engine::DownloadError>> fetch_declared_page(
-    engine::Runtime& runtime, std::string address, engine::DownloadOptions options,
+    engine::Runtime& runtime, std::string address, engine::HeaderMap headers, engine::DownloadOptions options,
     std::chrono::steady_clock::duration limit = declared_page_limit);
 
 }  // namespace harvel::tools::manifest

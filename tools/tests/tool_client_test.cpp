@@ -14,7 +14,7 @@
 namespace harvel::tools {
 namespace {
 
-engine::DownloadOptions options() {
+engine::DownloadOptions tool_client_test_options() {
     engine::ProxyChoice system;
     system.mode = engine::ProxyChoice::System{};
     return model::tool_fetch_options(system);
@@ -38,9 +38,9 @@ TEST(ToolClient, SendsTheProgramsOwnAgent) {
     (*server)->set_route("/f", route);
     const std::string address = (*server)->url("/f?echo=head");
     const auto body = engine::test::run_async([&]() -> asio::awaitable<std::string> {
-        auto client = co_await tool_client(options(), address);
+        auto client = co_await tool_client(tool_client_test_options(), address);
         if (!client) co_return "no client: " + client.error().text();
-        auto answer = co_await engine::page_request(options(), *engine::Url::parse(address), std::move(*client),
+        auto answer = co_await engine::page_request(tool_client_test_options(), *engine::Url::parse(address), std::move(*client),
                                                     engine::CancellationToken());
         if (!answer) co_return "no answer: " + answer.error().text();
         auto read = co_await engine::read_page_body(std::move(answer->response), engine::CancellationToken(), 65536);
@@ -55,11 +55,11 @@ TEST(ToolClient, SendsTheProgramsOwnAgent) {
 }
 
 TEST(ToolClient, RefusesWhatCannotBeFetched) {
-    const auto bad = client_failure(options(), "http:///x");
+    const auto bad = client_failure(tool_client_test_options(), "http:///x");
     ASSERT_TRUE(bad);
     EXPECT_TRUE(std::holds_alternative<InstallError::BadRelease>(bad->what)) << bad->text();
 
-    auto bound = options();
+    auto bound = tool_client_test_options();
     bound.adapter.state = engine::AdapterBinding::Missing{"eth-gone"};
     const auto refused = client_failure(bound, "https://releases.example/x");
     ASSERT_TRUE(refused);

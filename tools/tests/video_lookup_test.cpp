@@ -14,6 +14,7 @@
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/tests/proc_test_support.h"
+#include "tools/tests/small_clip.h"
 #include "tools/proc/js_runtime.h"
 #include "tools/video/video_lookup.h"
 
@@ -122,12 +123,8 @@ class YtDlpLookup : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         media_ = new testing::TempFolder;
-        const auto made = testing::program_output(
-            {"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=15:duration=1",
-             "-f", "lavfi", "-i", "sine=duration=1", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
-             "-shortest", (media_->path() / "clip.mp4").string()},
-            std::chrono::seconds(60));
-        ASSERT_TRUE(made && made->exit_code == 0) << (made ? made->output : made.error());
+        test::make_small_clip(media_->path() / "clip.mp4");
+        if (::testing::Test::HasFatalFailure()) return;
         fs::copy_file(media_->path() / "clip.mp4", media_->path() / "watch.php");
         media_->write("page.html", "<html><head><title>Clip page</title></head><body><video controls>"
                                    "<source src=\"clip.mp4\" type=\"video/mp4\"></video></body></html>");

@@ -200,14 +200,6 @@ DownloadRunOutcome run_ytdlp_download(const std::filesystem::path& ytdlp, const 
     return result;
 }
 
-void kill_job_child(ChildSlot& slot) {
-    std::lock_guard lock(slot.mutex);
-    if (!slot.child) return;
-    std::optional<ToolChild> child = std::move(slot.child);
-    slot.child.reset();
-    child->kill();
-}
-
 std::expected<nlohmann::json, std::string> read_resolution_output(std::string_view output) {
     for (std::string_view rest = output; !rest.empty();) {
         const std::size_t end = rest.find('\n');

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/proc/child_slot.h"
 #include "tools/proc/cookie_args.h"
 #include "tools/proc/tool_child.h"
 #include "tools/proc/tool_commands.h"
@@ -25,11 +26,8 @@
 
 namespace harvel::tools {
 
-// The running yt-dlp of a job, or none. Lock order: this, then the status.
-struct ChildSlot {
-    std::mutex mutex;
-    std::optional<ToolChild> child;
-};
+// The job's ChildSlot holds its running yt-dlp. Lock order: the slot,
+// then the status.
 
 struct DownloadRunResult {
     std::vector<std::string> lines;  // yt-dlp's error output as collected
@@ -49,9 +47,6 @@ using DownloadRunOutcome = std::variant<DownloadRunResult, RunNotStarted, RunSto
 DownloadRunOutcome run_ytdlp_download(const std::filesystem::path& ytdlp, const ArgumentList& arguments,
                                       const std::filesystem::path& info_file, const ToolSettings& settings,
                                       SharedStatus& status, ChildSlot& slot, ProgressTracker* tracker);
-
-// Takes the process out of the slot, then kills and releases it.
-void kill_job_child(ChildSlot& slot);
 
 // "clip.mp4" → "clip.temp.mp4": the file yt-dlp's merger writes.
 std::filesystem::path merge_temp_path(const std::filesystem::path& path);

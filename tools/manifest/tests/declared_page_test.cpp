@@ -43,7 +43,7 @@ class DeclaredPageRead : public ::testing::Test {
     }
 
     std::expected<DeclaredPage, engine::DownloadError> read(const std::string& address) {
-        return engine::test::run_async(read_declared_page(address, test::one_connection_options()));
+        return engine::test::run_async(read_declared_page(address, {}, test::one_connection_options()));
     }
 
     harvel::testing::TempFolder folder;
@@ -95,11 +95,11 @@ TEST(DeclaredPageReadLimit, ASilentPageEndsAtTheLimitAndItsRequestWithIt) {
     (*server)->set_route("/silent", harvel::testing::RouteOptions{.stall_head = harvel::testing::kUntilClientGivesUp});
     (*server)->put("/page", harvel::testing::Body::bytes("<html><body>plain</body></html>"));
     engine::Runtime runtime(1);
-    const auto answered = fetch_declared_page(runtime, (*server)->url("/page"), test::one_connection_options());
+    const auto answered = fetch_declared_page(runtime, (*server)->url("/page"), {}, test::one_connection_options());
     ASSERT_TRUE(answered);
     EXPECT_TRUE(*answered) << (*answered).error().text();
     const auto silent =
-        fetch_declared_page(runtime, (*server)->url("/silent"), test::one_connection_options(), std::chrono::seconds(1));
+        fetch_declared_page(runtime, (*server)->url("/silent"), {}, test::one_connection_options(), std::chrono::seconds(1));
     EXPECT_FALSE(silent);
     EXPECT_TRUE((*server)->wait_until([](const harvel::testing::ServerCounters& counters) {
         return counters.requests >= 2 && counters.open == 0;
