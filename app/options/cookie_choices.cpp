@@ -27,7 +27,8 @@ std::optional<std::size_t> index_of(std::span<const std::string> browsers, std::
 
 std::optional<std::size_t> first_seen(std::span<const ipc::SeenExtension> seen, std::span<const std::string> browsers) {
     for (const ipc::SeenExtension& line : seen) {
-        const auto* name = std::ranges::find_if(seen_names, [&](const auto& pair) { return pair.first == line.browser; });
+        const auto* name =
+            std::ranges::find_if(seen_names, [&](const auto& pair) { return pair.first == line.browser; });
         if (name == seen_names.end()) continue;
         if (auto index = index_of(browsers, name->second)) return index;
     }

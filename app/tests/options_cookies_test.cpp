@@ -41,7 +41,9 @@ OptionsSources read_already(std::vector<ipc::SeenExtension> seen) {
 
 CookiesInput radio(bool from_browser) { return {.from_browser = from_browser, .picked = {}, .profile_folder = {}}; }
 CookiesInput pick(std::size_t entry) { return {.from_browser = {}, .picked = entry, .profile_folder = {}}; }
-CookiesInput profile_answer(std::string path) { return {.from_browser = {}, .picked = {}, .profile_folder = std::move(path)}; }
+CookiesInput profile_answer(std::string path) {
+    return {.from_browser = {}, .picked = {}, .profile_folder = std::move(path)};
+}
 
 TEST(CookieGuess, TheSettingWinsThenTheFirstListedMarkerLineThenFirefox) {
     struct Case {

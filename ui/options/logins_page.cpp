@@ -58,18 +58,21 @@ void cookies_group(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point
     } else if (radios[1].clicked) {
         input.from_browser = true;
     }
-    const auto picked = choice::winui::combo_box(ui, design_rect(origin, 200, 311, 392, 332), opt::cookie_browser_labels(),
-                                                 opt::cookie_browser_shown(state), on, "opt-cookie-browser");
+    const auto picked = choice::winui::combo_box(ui, design_rect(origin, 200, 311, 392, 332),
+                                                 opt::cookie_browser_labels(), opt::cookie_browser_shown(state), on,
+                                                 "opt-cookie-browser");
     if (picked.changed) input.picked = static_cast<std::size_t>(picked.index);
 
     const std::string caption = i18n::tr("Profile (optional):");
     const auto shown = memory::winui::right_label(ui, origin.x + 194, origin.y + 354, caption,
                                                   on ? palette.text : palette.text_disabled, origin.x + 30);
-    if (shown.changed) text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("cookie-profile"), caption);
-    const auto profile = edit_field(ui, design_rect(origin, 200, 338, 360, 361), state.working.video_cookies_profile, on);
+    if (shown.changed)
+        text_widgets::winui::full_text_tip(ui, shown.rect, text_widgets::WidgetKey("cookie-profile"), caption);
+    const auto profile =
+        edit_field(ui, design_rect(origin, 200, 338, 360, 361), state.working.video_cookies_profile, on);
     memory::tr_hover(ui, profile, true, profile_tip);
-    const auto browse = buttons::winui::text_button(ui, design_rect(origin, 365, 339, 392, 360), "...",
-                                                    on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled, false);
+    const auto kind = on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled;
+    const auto browse = buttons::winui::text_button(ui, design_rect(origin, 365, 339, 392, 360), "...", kind, false);
     memory::tr_hover(ui, browse, true, browse_tip);
     if (browse.clicked) {
         if (auto request = pickers::request_for(profile_pick, {})) pickers::winui::pick(ui, profile_pick, *request);
