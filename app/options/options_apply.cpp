@@ -5,6 +5,7 @@
 #include "app/remote/remote_link.h"
 
 #include "app/options/category_answers.h"
+#include "app/options/cookie_choices.h"
 #include "app/core/app.h"
 #include "engine/web/host_table.h"
 #include "app/core/origin_mark.h"
@@ -12,6 +13,7 @@
 #include "app/launch/spawn.h"
 #include "app/made/process_values.h"
 #include "ipc/data_dir.h"
+#include "ipc/extension_seen.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
 #include "model/network/proxy_choices.h"
@@ -72,6 +74,8 @@ void open_options(App& app) {
     launch::ask(app.options->archive_tools_found, 0, launch::forever, {}, app.window_wake(), [](int) {
         return ArchiveTools{extractq::seven_zip_for_ui(), extractq::brennix_for_ui()};
     });
+    launch::ask(app.options->extension_seen_found, 0, launch::forever, {}, app.window_wake(),
+                [](int) { return ipc::read_extension_seen(); });
     app.ctx->request_repaint();
 }
 
@@ -80,6 +84,9 @@ void before_options_frame(App& app) {
     OptionsState& state = *app.options;
     state.downloads_folder = app.downloads_folder;
     if (auto found = state.archive_tools_found->peek(0)) state.archive_tools = std::move(*found);
+    if (!state.cookie_browser_settled) {
+        if (auto seen = state.extension_seen_found->peek(0)) take_cookie_guess(state, *seen);
+    }
     // Taken before the snooze is copied, so the frame it asked for already
     // shows the snooze ended.
     if (std::exchange(state.resume_request, false)) {

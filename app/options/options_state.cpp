@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/options/category_answers.h"
+#include "app/options/cookie_choices.h"
 #include "app/options/downloads_choices.h"
 #include "i18n/whole_number.h"
 
@@ -42,6 +43,10 @@ OptionsState open_options_state(const model::Settings& settings, OptionsSources 
     state.minimum_size_text = std::to_string(settings.capture_min_kb);
     state.limit_hours_text = std::to_string(settings.limits_hours);
     state.agent_automatic = agent_is_automatic(settings.user_agent);
+    // Without the marker's lines yet, the guess so far; the lines, once
+    // read, may still change it.
+    take_cookie_guess(state, sources.extension_seen.value_or(std::vector<ipc::SeenExtension>{}));
+    state.cookie_browser_settled = sources.extension_seen.has_value();
     return state;
 }
 

@@ -19,6 +19,7 @@
 #include "app/options/table_view.h"
 #include "app/wake/wake.h"
 #include "engine/net/net_adapter.h"
+#include "ipc/extension_seen.h"
 #include "model/categories/category_edit.h"
 #include "model/settings/settings.h"
 
@@ -40,6 +41,9 @@ struct ArchiveTools {
 // Looking for them reads the PATH's folders: an "asked" thread does it while
 // the window opens, answering the one question there is.
 using ArchiveToolsSlot = launch::SharedAnswerSlot<int, ArchiveTools>;
+// The browsers the extension was seen in, read from the data folder's
+// marker on an "asked" thread while the window opens.
+using ExtensionSeenSlot = launch::SharedAnswerSlot<int, std::vector<ipc::SeenExtension>>;
 
 struct OptionsState {
     model::Settings working;
@@ -76,6 +80,13 @@ struct OptionsState {
     AgentReads agent;
     // The Sites Logins page's table.
     TableView logins_view;
+    // The cookie group's browser, an index into the cookie browsers kept
+    // while the window is open (only `video_cookies` is stored), and
+    // whether it is settled: guessed from the marker, or chosen by the
+    // user, whose choice the marker's late answer never overrides.
+    std::size_t cookie_browser = 0;
+    bool cookie_browser_settled = false;
+    ExtensionSeenSlot extension_seen_found = launch::AnswerSlot<int, std::vector<ipc::SeenExtension>>::make_empty();
     // The Accounts page's table.
     TableView accounts_view;
     // The Sounds page's list: its selected row and its first row in view.
@@ -104,19 +115,24 @@ struct OptionsState {
 // What a window opens over besides the settings, each read once when it
 // opens: the default download folder (the General category's folder), the
 // limits the engine has learned by then (never refreshed while it is
-// open), whether this copy is portable and the window's wake.
+// open), whether this copy is portable, the window's wake, and the lines of
+// the extension's marker when they were read already (none: they come
+// later through the state's slot, and the cookie browser waits for them).
 struct OptionsSources {
     std::filesystem::path downloads_folder{};
     std::vector<std::pair<std::string, std::uint32_t>> learned_host_limits{};
     bool portable = false;
     WakeFunction wake{nullptr};
+    std::optional<std::vector<ipc::SeenExtension>> extension_seen{};
 };
 
 // The state of a window opened over `settings`, on page 0, every field
 // the pages show filled in: the typed numbers in decimal, the connection
 // count as the page may show it (1 for 0, at most 32, or 128 with many
 // connections on), the General category's folder selected, the agent
-// automatic when it is blank or the legacy text.
+// automatic when it is blank or the legacy text, the cookie browser
+// guessed (`video_cookies` when listed, else the marker's first listed
+// browser, else the first).
 OptionsState open_options_state(const model::Settings& settings, OptionsSources sources = {});
 
 // The working copy with the typed numbers read back, each with its

@@ -12,6 +12,9 @@ namespace {
 // Safari last: every name before it is offered.
 constexpr std::array<std::string_view, 9> browser_table{"firefox", "chrome",   "edge",  "brave", "opera",
                                                         "vivaldi", "chromium", "whale", "safari"};
+// Brand names, never translated; in the table's order.
+constexpr std::array<std::string_view, 9> browser_labels{"Firefox", "Chrome",   "Edge",  "Brave", "Opera",
+                                                         "Vivaldi", "Chromium", "Whale", "Safari"};
 
 using Stored = std::optional<CookieBrowser>;
 
@@ -24,6 +27,12 @@ SharedSlot<Stored>& stored() {
 
 std::vector<std::string> cookie_browsers() {
     return {browser_table.begin(), browser_table.end() - 1};
+}
+
+std::string cookie_browser_label(std::string_view key) {
+    const auto* found = std::ranges::find(browser_table, key);
+    if (found == browser_table.end()) return "?";
+    return std::string(browser_labels[static_cast<std::size_t>(found - browser_table.begin())]);
 }
 
 std::optional<CookieBrowser> cookie_browser_choice(std::string_view name, std::string_view profile) {

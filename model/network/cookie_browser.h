@@ -19,6 +19,9 @@ struct CookieBrowser {
 // The browsers the options offer, in order. Safari, whose store is not on
 // this system, is accepted from a setting but never offered.
 std::vector<std::string> cookie_browsers();
+// A browser's shown name ("Firefox", "Chrome"...) by its key; "?" for a key
+// outside the table.
+std::string cookie_browser_label(std::string_view key);
 
 // The setting's texts read as a choice: the name trimmed and lower-cased,
 // the profile trimmed (none when empty); none for an empty or unknown name.

@@ -1,9 +1,10 @@
-// The "cookies from browser" setting read as a choice, and the stored
-// choice as yt-dlp is told it.
+// The "cookies from browser" setting read as a choice, the browsers'
+// shown names, and the stored choice as yt-dlp is told it.
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ TEST(CookieBrowser, TheSettingIsReadAsAKnownBrowser) {
     for (const Case& c : cases) EXPECT_EQ(cookie_browser_choice(c.name, c.profile), c.choice) << c.name;
     EXPECT_EQ(cookie_browsers(), (std::vector<std::string>{"firefox", "chrome", "edge", "brave", "opera", "vivaldi",
                                                            "chromium", "whale"}));
+}
+
+TEST(CookieBrowser, EveryKeyOfTheTableHasItsShownNameAndOthersAQuestionMark) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"firefox", "Firefox"}, {"chrome", "Chrome"},     {"edge", "Edge"},   {"brave", "Brave"},
+        {"opera", "Opera"},     {"vivaldi", "Vivaldi"},   {"chromium", "Chromium"}, {"whale", "Whale"},
+        {"safari", "Safari"},   {"Firefox", "?"},         {"", "?"},          {"netscape", "?"}};
+    for (const auto& [key, label] : cases) EXPECT_EQ(cookie_browser_label(key), label) << key;
 }
 
 TEST(CookieBrowser, TheStoredChoiceChangesOnlyWhenItDiffers) {

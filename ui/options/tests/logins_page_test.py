@@ -7,8 +7,19 @@ toolbar, then seven Ctrl+Tab to Sites Logins.
 and OK: the list file holds the site trimmed and a "keychain:" reference,
 `secret-tool search` finds the password in the keyring, and no file of
 the data or config folders holds the password's bytes. Delete on the
-selected row removes it, and after OK the list file holds no login. Leaves
-logins-en.png and logins-fa.png in the working folder.
+selected row removes it, and after OK the list file holds no login.
+
+The cookie group, opened by `/show options:logins` over a marker naming
+Edge, then Chrome: "Off" shows the neutral note and a profile box that
+takes no typing; "From browser:" takes Edge with the note in the warning
+colour; Firefox picked by its letter gives the neutral note; "..." through
+a stand-in zenity on PATH (no session bus) fills the profile box, and OK
+stores "firefox" and the folder. In Persian, Chrome shows the warning.
+
+Leaves logins-en.png, logins-fa.png, cookies-off-en.png, cookies-edge-en.png,
+cookies-hover-en.png, cookies-list-en.png, cookies-firefox-en.png,
+cookies-fa.png, cookies-chrome-fa.png and cookies-off-fa.png in the working
+folder.
 
 Usage: logins_page_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb, openbox or keyring)"""
 import json
@@ -25,7 +36,7 @@ from harvel_instance import Instance
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from options_pages_test import Options, settings
-from options_window_test import HARVEL
+from options_window_test import HARVEL, prepared
 from window_session import Session
 
 PASSWORD = "pässwörd"
@@ -135,6 +146,158 @@ def persian(display, data):
         harvel.kill()
 
 
+# The cookie group, in the design's points.
+OFF = (40, 294)
+FROM_BROWSER = (40, 320)
+BROWSER_LIST = (296, 321)
+PROFILE_BOX = (280, 349)
+PROFILE_BUTTON = (378, 349)
+NOTE = (30, 368, 400, 396)  # the note's two lines
+
+
+def note_pixels(options):
+    """Pixels of the note in the warning colour (red well above blue) and
+    in a grey."""
+    x0, y0, x1, y1 = NOTE
+    width = options.harvel.display.geometry(options.title)[2]
+    left = width - x1 if options.mirrored else x0
+    warm = grey = 0
+    for row in options.harvel.probe((left, y0, x1 - x0, y1 - y0), window=options.title):
+        for r, g, b in row:
+            if r - b > 60 and r > 90:
+                warm += 1
+            elif max(r, g, b) - min(r, g, b) < 25 and max(r, g, b) < 200:
+                grey += 1
+    return warm, grey
+
+
+def ink(options, x0, y0, x1, y1):
+    """The darkest grey in the design's rectangle."""
+    width = options.harvel.display.geometry(options.title)[2]
+    left = width - x1 if options.mirrored else x0
+    return options.harvel.darkest((left, y0, x1 - x0, y1 - y0), window=options.title)
+
+
+def box_ink(options):
+    """Inside the profile box: high while it is empty."""
+    return ink(options, 205, 343, 355, 357)
+
+
+def list_ink(options):
+    """The browser list's shown name: light while greyed."""
+    return ink(options, 205, 315, 370, 329)
+
+
+def rest(options):
+    """The pointer parked below the group, where no control shows a tip."""
+    width = options.harvel.display.geometry(options.title)[2]
+    options.harvel.point(width // 2, 450, window=options.title)
+    time.sleep(0.6)
+
+
+def cookie_page(display, data, language=None, **extra):
+    """The Sites Logins page through `/show options:logins`, with the
+    Session and its Options window, or None."""
+    environment = dict(extra)
+    if language:
+        environment.update(LANGUAGE=language, LANG="en_US.UTF-8")
+    harvel = Session(display, HARVEL, data, **environment)
+    if not harvel.started():
+        harvel.kill()
+        return None
+    title = "پیکربندی Harvel" if language else "Harvel Configuration"
+    check("the show request hands over", harvel.second_start("/show", "options:logins").returncode, 0)
+    options = Options(harvel, title=title, mirrored=bool(language))
+    options.window = harvel.wait_window(title)
+    if options.window is None:
+        harvel.kill()
+        return None
+    time.sleep(1.5)
+    return harvel, options
+
+
+def cookies(display, work):
+    """The cookie group over a data folder whose marker names Edge, then
+    Chrome: Off greys the list, the profile row and "..."; "From browser:"
+    takes Edge with the warning; Firefox the neutral note; "..." through a
+    stand-in zenity fills the profile, and OK stores both."""
+    data = os.path.join(work, "cookies-data")
+    picked = os.path.join(work, "firefox-profile")
+    os.makedirs(picked)
+    bin_folder = os.path.join(work, "bin")
+    os.makedirs(bin_folder)
+    zenity = os.path.join(bin_folder, "zenity")
+    with open(zenity, "w") as file:
+        file.write("#!/bin/sh\necho \"$ZENITY_ANSWER\"\n")
+    os.chmod(zenity, 0o700)
+    # No session bus: the folder dialog is zenity's.
+    plain = dict(PATH=bin_folder + os.pathsep + os.environ["PATH"], ZENITY_ANSWER=picked,
+                 DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(work, "no-bus"))
+    prepared(display, data, lambda stored: stored.update(show_complete=False))
+    with open(os.path.join(data, "extension-seen"), "w") as file:
+        file.write("Microsoft Edge\t1.4\nGoogle Chrome\t1.4\n")
+    opened = cookie_page(display, data, **plain)
+    if not opened:
+        return
+    harvel, options = opened
+    try:
+        options.shot("cookies-off-en.png")
+        warm, _ = note_pixels(options)
+        check("Off: the note is not in the warning colour", warm, 0)
+        greyed = list_ink(options)
+        options.click(*PROFILE_BOX)
+        options.type(text="typed")
+        check("the greyed profile box took no typing", box_ink(options) > 150, True)
+        options.click(*FROM_BROWSER)
+        rest(options)
+        options.shot("cookies-edge-en.png")
+        check("Off greyed the browser list", greyed > list_ink(options) + 30, True)
+        warm, _ = note_pixels(options)
+        check("Edge, guessed from the marker, shows the warning", warm > 30, True)
+        harvel.point(*FROM_BROWSER, window=options.title)
+        time.sleep(1.5)
+        options.shot("cookies-hover-en.png")
+        options.click(*BROWSER_LIST)
+        options.shot("cookies-list-en.png")
+        options.type("Escape")
+        options.type("f")
+        rest(options)
+        warm, grey = note_pixels(options)
+        check("Firefox shows the neutral note", (warm, grey > 30), (0, True))
+        options.click(*PROFILE_BUTTON)
+        wait_for("the chosen folder is in the profile box", lambda: box_ink(options) < 120, seconds=30)
+        check("the profile box holds the chosen folder", options.copied(*PROFILE_BOX), picked)
+        rest(options)
+        options.shot("cookies-firefox-en.png")
+        options.click(305, 487)  # OK
+        options.closed()
+        wait_for("OK stores Firefox and the folder",
+                 lambda: (settings(data).get("video_cookies"), settings(data).get("video_cookies_profile"))
+                 == ("firefox", picked), seconds=30)
+    finally:
+        harvel.kill()
+
+    opened = cookie_page(display, data, "fa", **plain)
+    if opened:
+        harvel, options = opened
+        try:
+            options.shot("cookies-fa.png")
+            options.click(*BROWSER_LIST)
+            options.type("Escape")
+            options.type("c")
+            rest(options)
+            options.shot("cookies-chrome-fa.png")
+            warm, _ = note_pixels(options)
+            check("right to left, Chrome shows the warning", warm > 30, True)
+            options.click(*OFF)
+            rest(options)
+            options.shot("cookies-off-fa.png")
+            warm, _ = note_pixels(options)
+            check("right to left, Off shows the neutral note", warm, 0)
+        finally:
+            harvel.kill()
+
+
 def main():
     for tool in ("dbus-run-session", "gnome-keyring-daemon", "secret-tool"):
         if not shutil.which(tool):
@@ -217,6 +380,7 @@ def main():
                 finally:
                     harvel.kill()
             check("after the removal no file holds the password", holding_password([data, config]), [])
+            cookies(display, work)
         finally:
             end_bus_processes(processes)
     finish()

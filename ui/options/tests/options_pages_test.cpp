@@ -5,7 +5,8 @@
 // "New", "Edit..." and "Restore the built-in categories" open their
 // windows above the Options window with the typed folder applied first;
 // the Sites Logins page's Edit and Remove wait for a row inside the list,
-// and Delete on the selected row removes it.
+// and Delete on the selected row removes it; its cookie radios are one key
+// group writing the choice, and the cookie controls show their hover texts.
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,43 @@ TEST_F(OptionsPages, LoginsEditAndRemoveWaitForARowInsideTheList) {
     ASSERT_EQ(state.working.site_logins.size(), 1U);
     EXPECT_EQ(state.working.site_logins[0].site, "127.0.0.1");
     EXPECT_FALSE(state.logins_view.selected);
+}
+
+TEST_F(OptionsPages, TheCookieRadiosAreOneKeyGroupThatWritesTheChoice) {
+    state.page = 6;
+    state.cookie_browser = 2;
+    run();
+    click_at(40, 320);  // From browser:
+    EXPECT_EQ(state.working.video_cookies, "edge");
+    tap(window, Key::ArrowUp, [this] { run(); });
+    EXPECT_EQ(state.working.video_cookies, "") << "Up moves to Off, which empties it";
+    tap(window, Key::ArrowDown, [this] { run(); });
+    EXPECT_EQ(state.working.video_cookies, "edge");
+    click_at(40, 294);  // Off
+    EXPECT_EQ(state.working.video_cookies, "");
+}
+
+TEST_F(OptionsPages, TheCookieControlsExplainThemselvesOnHover) {
+    state.page = 6;
+    state.working.video_cookies = "firefox";
+    const std::pair<float, float> places[] = {{60, 294}, {60, 320}, {280, 349}, {378, 349}};
+    const std::string_view tips[] = {
+        "yt-dlp signs in to video sites with this browser's cookies, read from its files on this computer only. "
+        "Used when the browser's extension didn't pass the page's own: a pasted address, a playlist.",
+        "yt-dlp signs in to video sites with this browser's cookies, read from its files on this computer only. "
+        "Used when the browser's extension didn't pass the page's own: a pasted address, a playlist.",
+        "A profile's name or its folder. Empty: the profile used last. For a browser built on Chromium that isn't "
+        "listed (Helium, Thorium...), choose Chromium and its profile's folder.",
+        "Choose the profile's folder"};
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+        run();
+        window.push(move_to(places[i].first, places[i].second));
+        run();
+        window.advance(std::chrono::seconds(1));
+        run();
+        ASSERT_TRUE(tip) << places[i].first << ", " << places[i].second;
+        EXPECT_EQ(tip->text, tips[i]);
+    }
 }
 
 }  // namespace
