@@ -53,9 +53,11 @@ ClickAndLoadPost click_and_load_post(cnl::Post post) {
 }
 
 bool queue_click_n_load_post(ClickNLoadIncoming& incoming, const std::function<void()>& wake, cnl::Post post) {
+    // Made before the lock, which is held only to test, append and wake.
+    ClickAndLoadPost kept = click_and_load_post(std::move(post));
     const std::lock_guard lock(incoming.mutex);
     if (incoming.posts.size() >= ClickNLoad::max_waiting) return false;
-    incoming.posts.push_back(click_and_load_post(std::move(post)));
+    incoming.posts.push_back(std::move(kept));
     if (wake) wake();
     return true;
 }
