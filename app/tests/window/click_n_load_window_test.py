@@ -26,7 +26,7 @@ Leaves cnl-prompt-en.png, cnl-grabber-en.png, cnl-prompt-fa.png,
 cnl-prompt-localhost.png, cnl-port-held.png and cnl-options-en.png in the
 working folder.
 
-Usage: click_n_load_window_test.py HARVEL (exit 77: no Xvfb, openbox or curl)"""
+Usage: click_n_load_window_test.py HARVEL (exit 77: no Xvfb, openbox, curl, xdotool, xprop or ss)"""
 import os
 import shutil
 import socket
@@ -372,9 +372,7 @@ def headless(data):
 
 
 def main():
-    if not shutil.which("curl"):
-        print("no curl: skipped")
-        sys.exit(77)
+    x_display.skip_without("curl", "xdotool", "xprop", "ss")
     if listening():
         fail("port 9666 is free", "something listens on it already")
         finish()
