@@ -1,7 +1,9 @@
 #include "app/clicknload/click_n_load.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "app/helpers/row_lists.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -18,10 +20,9 @@ void append_entries(std::vector<GrabberEntry>& to, const ClickAndLoadPost& post)
 
 void open_next_prompt(ClickNLoad& cnl) {
     if (cnl.prompt || cnl.pending.empty()) return;
-    cnl.prompt = cnl.pending.front().site;
-    cnl.prompt_links = 0;
-    for (const ClickAndLoadPost& post : cnl.pending)
-        if (post.site == *cnl.prompt) cnl.prompt_links += post.count;
+    auto [site, links] = cnl_site_total(cnl.pending);
+    cnl.prompt = std::move(site);
+    cnl.prompt_links = links;
 }
 
 // At most once a minute per site, the unknown site included.
@@ -52,9 +53,11 @@ ClickAndLoadPost click_and_load_post(cnl::Post post) {
 }
 
 bool queue_click_n_load_post(ClickNLoadIncoming& incoming, const std::function<void()>& wake, cnl::Post post) {
+    // Made before the lock, which is held only to test, append and wake.
+    ClickAndLoadPost kept = click_and_load_post(std::move(post));
     const std::lock_guard lock(incoming.mutex);
     if (incoming.posts.size() >= ClickNLoad::max_waiting) return false;
-    incoming.posts.push_back(click_and_load_post(std::move(post)));
+    incoming.posts.push_back(std::move(kept));
     if (wake) wake();
     return true;
 }

@@ -68,9 +68,9 @@ void App::update(const UpdateHooks& hooks) {
     }
 
     take_picker_answers(hooks);
+    take_click_n_load();
     report_imports();
     report_theme_adds();
-    take_click_n_load();
 
     if (frame::remember_view(settings, {.view = view, .branches = branches, .show_categories = show_categories})) {
         list_changed = true;

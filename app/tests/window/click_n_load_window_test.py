@@ -1,38 +1,57 @@
 """Click'n'Load in the real windowed `harvel` on an Xvfb of the test's own
 with openbox, `cnl_on` set in its data folder, curl posting as a page's
 form would to 127.0.0.1:9666:
-  - posts of 3, 4 and 3 links from https://links.example open one
-    "Click'n'Load" prompt, whose Allow hands all 10 links to the link
-    grabber and stores ["links.example", true];
+  - posts of 3 and 4 links from https://links.example, sent side by
+    side, open one "Click'n'Load" prompt; a third post while it is open is
+    covered by its Allow, which hands all 10 links to the link grabber and
+    stores ["links.example", true];
   - Block stores false, and the next post of that site is dropped;
   - Not now, Escape and the close box store nothing and ask again;
   - a post without Origin or Referer asks about "An unknown site", whose
-    Allow stores nothing;
+    Allow stores nothing, so that `cnl_sites` reads exactly the two;
+  - an allowed site's post to a minimised window marks it
+    _NET_WM_STATE_DEMANDS_ATTENTION; with look-ups on and a counting
+    proxy, its links wait in the grabber unlooked-up and the proxy sees no
+    connection until a browser's link comes through the channel;
   - in Persian the prompt is mirrored;
-  - with the port held by another program the notice names 9666;
-  - `--headless` with `cnl_on` never listens.
-Leaves cnl-prompt-en.png, cnl-options-en.png, cnl-prompt-fa.png and cnl-port-held.png in the
+  - a page in headless Chromium on http://localhost posts: the prompt asks
+    about "localhost";
+  - with the port held by `python3 -m http.server` the notice names 9666,
+    once; freed, Options' OK with the Archives page's box unticked makes
+    the port refuse and empties `cnl_sites` (the page's look-up and
+    hidden-pages boxes switch their settings too), and OK with it ticked again
+    makes the next post answer "success";
+  - `--headless` with `cnl_on` never listens (`ss -ltn`).
+Leaves cnl-prompt-en.png, cnl-grabber-en.png, cnl-prompt-fa.png,
+cnl-prompt-localhost.png, cnl-port-held.png and cnl-options-en.png in the
 working folder.
 
-Usage: click_n_load_window_test.py HARVEL (exit 77: no Xvfb, openbox or curl)"""
-import json
+Usage: click_n_load_window_test.py HARVEL (exit 77: no Xvfb, openbox, curl, xdotool, xprop or ss)"""
 import os
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import x_display
-from checks import check, environment, fail, finish, wait_for
+from checks import check, end_process, environment, fail, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
 from window_session import Session
 
 HARVEL = os.path.realpath(sys.argv[1])
 PROMPT = "Click'n'Load"
+OPTIONS = "Harvel Configuration"
 PORT = 9666
 OK = "success\n"  # curl's CR LF read as text
+OPTIONS_BUTTON = (545, 50)  # the toolbar's Options
+# The Archives page's "Link grabber" boxes.
+LOOK_UP_BOX = (36, 344)  # "Look links up when they arrive (name, size, online)"
+HIDE_PAGES_BOX = (36, 368)  # "Hide web pages"
+CNL_BOX = (36, 392)  # "Accept Click'n'Load from web pages (port 9666)"
+OPTIONS_OK = (305, 487)
 
 
 def post(links, origin="https://links.example"):
@@ -40,6 +59,17 @@ def post(links, origin="https://links.example"):
     headers = ["-H", "Origin: " + origin] if origin else []
     done = subprocess.run(["curl", "--silent", "--max-time", "20", *headers, "--data-urlencode",
                            "urls=" + "\n".join(links), f"http://127.0.0.1:{PORT}/flash/add"],
+                          capture_output=True, text=True, timeout=60)
+    return done.stdout if done.returncode == 0 else f"curl failed {done.returncode}"
+
+
+def posts_at_once(first, second, origin="https://links.example"):
+    """curl's answers to two form posts sent side by side, so that the
+    window most often takes them in one frame."""
+    transfer = ["-H", "Origin: " + origin, f"http://127.0.0.1:{PORT}/flash/add"]
+    done = subprocess.run(["curl", "--silent", "--max-time", "20", "--parallel", "--parallel-immediate",
+                           "--data-urlencode", "urls=" + "\n".join(first), *transfer, "--next",
+                           "--data-urlencode", "urls=" + "\n".join(second), *transfer],
                           capture_output=True, text=True, timeout=60)
     return done.stdout if done.returncode == 0 else f"curl failed {done.returncode}"
 
@@ -88,8 +118,7 @@ def consent(display, data):
     try:
         if not program.started():
             return
-        check("the first post", post(links("links.example", 3)), OK)
-        check("the second post", post(links("links.example", 4, 3)), OK)
+        check("two posts at once", posts_at_once(links("links.example", 3), links("links.example", 4, 3)), OK * 2)
         window = prompt(program)
         if window is None:
             return
@@ -121,27 +150,69 @@ def consent(display, data):
         program.kill()
 
 
-def archives_page(display, data):
-    """The Options window's Archives page, opened from the toolbar's
-    Options button and paged to with Ctrl+Tab."""
-    program = Session(display, HARVEL, data, place=(10, 10, 1200, 640))
+def wants_attention(display, window):
+    _, states = display.tool("xprop", "-id", window, "_NET_WM_STATE")
+    return "_NET_WM_STATE_DEMANDS_ATTENTION" in states
+
+
+class CountingProxy:
+    """A loopback port that counts the connections made to it and closes
+    each at once: the program's proxy, so that any look-up reaches it."""
+
+    def __init__(self):
+        self.socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self.socket.getsockname()[1]
+        self.connections = 0
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                accepted, _ = self.socket.accept()
+            except OSError:
+                return
+            self.connections += 1
+            accepted.close()
+
+    def close(self):
+        self.socket.close()
+
+
+def attention_unlooked(display, data):
+    """An allowed site's post while the window is minimised, with look-ups
+    on and every request going through a counting proxy: the window wants
+    attention and nothing is looked up, while a browser's link sent through
+    the channel is."""
+    proxy = CountingProxy()
+    set_settings(data, grabber_check=True, proxy_from_browser=False, proxy_mode=3, proxy_host="127.0.0.1",
+                 proxy_port=str(proxy.port), proxy_http=True, proxy_https=True)
+    program = Session(display, HARVEL, data)
     try:
         if not program.started():
             return
-        window = None
-        for _ in range(5):
-            program.click(545, 50, settle=1)
-            window = program.display.window("Harvel Configuration")
-            if window:
-                break
+        check("not asked before", wants_attention(display, program.main), False)
+        display.tool("xdotool", "windowminimize", "--sync", program.main)
+        check("an allowed site's post", post(links("links.example", 2, 20)), OK)
+        check("the window wants attention",
+              wait_for("_NET_WM_STATE_DEMANDS_ATTENTION", lambda: wants_attention(display, program.main), 20), True)
+        window = program.wait_window("Link grabber")
         if window is None:
-            fail("the Options window opens", "it never showed")
             return
-        program.keys(*(["ctrl+Tab"] * 11), window=window)
-        time.sleep(1.5)
-        program.shot("cnl-options-en.png")
+        program.activate(window)
+        time.sleep(4)
+        program.display.tool("xdotool", "mousemove", "1", "1")
+        time.sleep(1)
+        program.shot("cnl-grabber-en.png")
+        check("nothing of Click'n'Load is looked up", proxy.connections, 0)
+        client = program.channel()
+        if client:
+            client.ask(links=["https://files.example/looked-up.zip"], referer="https://files.example/")
+            check("a browser's link is looked up through the proxy",
+                  wait_for("the proxy's connection", lambda: proxy.connections > 0, 30), True)
     finally:
         program.kill()
+        proxy.close()
+        set_settings(data, grabber_check=False, proxy_mode=0)
 
 
 def persian(display, data):
@@ -158,40 +229,150 @@ def persian(display, data):
     set_settings(data, language=None)
 
 
-def port_held(display, data):
-    holder = socket.socket()
-    holder.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    holder.bind(("127.0.0.1", PORT))
-    holder.listen()
+PAGE = """<!doctype html><title>links</title><script>
+fetch('http://127.0.0.1:9666/flash/add', {method: 'POST',
+  headers: {'content-type': 'application/x-www-form-urlencoded'},
+  body: 'urls=' + encodeURIComponent('https://a.example/1\\r\\nhttps://a.example/2') + '&package=Page'});
+</script>"""
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def chromium_page(display, folder):
+    """A link page in headless Chromium, served from http://localhost:
+    the prompt asks about "localhost"."""
+    chromium = shutil.which("chromium")
+    if not chromium:
+        print("no chromium: the browser's case is skipped")
+        return
+    pages = os.path.join(folder, "pages")
+    os.makedirs(pages)
+    with open(os.path.join(pages, "page.html"), "w") as file:
+        file.write(PAGE)
+    port = free_port()
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(port)], cwd=pages,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    data = quiet_data_folder(os.path.join(folder, "browser-data"))
+    set_settings(data, cnl_on=True)
     program = Session(display, HARVEL, data)
+    browser = None
     try:
-        if program.started():
-            notice = program.wait_window(PROMPT)
-            check("the notice shows", notice is not None, True)
-            time.sleep(1)
-            program.shot("cnl-port-held.png")
-            check("the warning names the port", "Click'n'Load can't listen on 127.0.0.1:9666" in program.log(), True)
+        if not program.started():
+            return
+        wait_for("the page's server", lambda: socket.create_connection(("127.0.0.1", port), 1).close() is None, 20)
+        sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+        browser = subprocess.Popen([chromium, *sandbox, "--headless=new", "--no-first-run", "--disable-gpu",
+                                    "--no-default-browser-check", "--user-data-dir=" + os.path.join(folder, "profile"),
+                                    f"http://localhost:{port}/page.html"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        window = program.wait_window(PROMPT, seconds=90)
+        if window is None:
+            return
+        time.sleep(1)
+        program.shot("cnl-prompt-localhost.png")
+        answered(program, "Allow")
+        check("the page's site is localhost", stored(program, [["localhost", True]]), True)
+    finally:
+        end_process(browser)
+        program.kill()
+        end_process(server)
+
+
+def options_box(program, shot=None, boxes=(CNL_BOX,)):
+    """Options opened from the toolbar, its Archives page, the `boxes`
+    clicked (kept as `shot` when named) and OK."""
+    window = None
+    for _ in range(5):
+        program.activate()
+        program.click(*OPTIONS_BUTTON, settle=1)
+        window = program.display.window(OPTIONS)
+        if window:
+            break
+    if window is None:
+        fail("the Options window opens", "it never showed")
+        return False
+    program.keys(*(["ctrl+Tab"] * 11), window=window)
+    time.sleep(1.5)
+    for box in boxes:
+        program.click(*box, window=window, settle=1)
+    if shot:
+        program.display.tool("xdotool", "mousemove", "1", "1")
+        time.sleep(1)
+        program.shot(shot)
+    program.click(*OPTIONS_OK, window=window, settle=1)
+    return program.wait_gone(OPTIONS)
+
+
+def port_held_then_options(display, data):
+    """The port held at start-up: the notice, once. Freed, the box turned
+    off (the port refuses, the sites are forgotten) and on again."""
+    holder = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(PORT)],
+                              cwd=tempfile.gettempdir(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not wait_for("http.server holds the port", listening, 20):
+        end_process(holder)
+        return
+    program = Session(display, HARVEL, data, place=(10, 10, 1200, 640))
+    try:
+        if not program.started():
+            return
+        notice = program.wait_window(PROMPT)
+        check("the notice shows", notice is not None, True)
+        time.sleep(2)
+        program.shot("cnl-port-held.png")
+        check("one notice", len(display.windows(PROMPT)), 1)
+        check("one warning naming the port", program.log().count("Click'n'Load can't listen on 127.0.0.1:9666"), 1)
+        end_process(holder)
+        holder = None
+        if notice is not None:
+            program.activate(notice)
+            program.press("alt+F4", settle=1)
+            program.wait_gone(PROMPT)
+        check("sites remembered before", sites(program), [["links.example", True], ["blocked.example", False]])
+        before = program.list_file()["settings"]
+        if not options_box(program, boxes=(LOOK_UP_BOX, HIDE_PAGES_BOX, CNL_BOX)):
+            return
+        check("unticked: the sites are forgotten", stored(program, []), True)
+        after = program.list_file()["settings"]
+        check("the look-up box", after["grabber_check"], not before["grabber_check"])
+        check("the hidden pages' box", after["grabber_hide_pages"], not before["grabber_hide_pages"])
+        check("unticked: the port refuses", post(links("links.example", 1)), "curl failed 7")
+        if not options_box(program, "cnl-options-en.png"):
+            return
+        check("ticked again: a post is taken", post(links("links.example", 1)), OK)
+        check("and asked about anew", prompt(program) is not None, True)
     finally:
         program.kill()
-        holder.close()
+        end_process(holder)
+
+
+def ss_lists_port():
+    out = subprocess.run(["ss", "-ltn"], capture_output=True, text=True, timeout=30).stdout
+    return any(line.split()[3].endswith(f":{PORT}") for line in out.splitlines()[1:] if len(line.split()) > 3)
 
 
 def headless(data):
+    set_settings(data, cnl_on=True)
     process = subprocess.Popen([HARVEL, "--headless", "--data", data], env=environment(data),
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         # Its first line comes once start-up is done.
         check("the window-less mode starts", bool(process.stdout.readline()), True)
-        check("the window-less mode never listens", listening(), False)
+        seen = False
+        for _ in range(10):
+            seen = seen or ss_lists_port()
+            time.sleep(0.3)
+        check("the window-less mode never listens", seen, False)
     finally:
         process.terminate()
         process.communicate(timeout=60)
 
 
 def main():
-    if not shutil.which("curl"):
-        print("no curl: skipped")
-        sys.exit(77)
+    x_display.skip_without("curl", "xdotool", "xprop", "ss")
     if listening():
         fail("port 9666 is free", "something listens on it already")
         finish()
@@ -199,9 +380,10 @@ def main():
         data = quiet_data_folder(os.path.join(folder, "data"))
         set_settings(data, cnl_on=True)
         consent(display, data)
-        archives_page(display, data)
+        attention_unlooked(display, data)
         persian(display, data)
-        port_held(display, data)
+        chromium_page(display, folder)
+        port_held_then_options(display, data)
         headless(data)
     finish()
 
