@@ -11,21 +11,19 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/tests/cli_rig.h"
 #include "testing/child_process.h"
-#include "testing/digest.h"
 #include "testing/http_server.h"
 #include "testing/nginx_server.h"
 #include "testing/process_end.h"
 #include "testing/program_output.h"
 #include "testing/pty_process.h"
 #include "testing/temp_folder.h"
-#include "tools/tests/small_clip.h"
 #include "tools/tests/video_pages.h"
 
 namespace harvel::cli {
@@ -43,21 +41,8 @@ struct Ran {
     std::string err;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string sha256_of(const fs::path& file) {
-    return testing::to_hex(testing::digest_of(testing::DigestAlgo::Sha256, testing::read_file(file)));
-}
+using rig::lines_of;
+using rig::sha256_of;
 
 // What ffprobe says of a file: "format=NAME" and one "codec_type=KIND" a stream.
 std::string probe(const fs::path& file) {
@@ -272,22 +257,7 @@ TEST_F(VideoCommands, SubtitlesAreSavedBesideOrEmbedded) {
 TEST_F(VideoCommands, ATrackRefusedAtFirstComesBesideTheVideo) {
     auto server = testing::HttpServer::start();
     ASSERT_TRUE(server);
-    (*server)->put("/en.vtt", testing::Body::bytes("WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n"));
-    (*server)->put("/clip.mp4", testing::Body::bytes(testing::read_file(pages_->media.path() / "clip.mp4")));
-    (*server)->put("/page.html", testing::Body::bytes(
-        "<html><head><title>Clip page</title></head><body><video controls><source src=\"clip.mp4\" "
-        "type=\"video/mp4\"><track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\"></video>"
-        "</body></html>"));
-    (*server)->set_route("/page.html", {.content_type = "text/html"});
-    std::mutex first_mutex;
-    std::optional<std::chrono::steady_clock::time_point> first;
-    (*server)->set_request_hook([&](const testing::RequestContext& request, testing::RouteOptions& options) {
-        if (request.head.path() != "/en.vtt") return;
-        std::lock_guard lock(first_mutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (!first) first = now;
-        if (now - *first < 800ms) options.status = 429;
-    });
+    tools::test::serve_briefly_refused_track(**server, pages_->media.path() / "clip.mp4");
     const Ran get = run({"video-get", (*server)->url("/page.html"), "--subs", "en", "--embed-subs", "-o",
                          out_.path().string()},
                         {"QRV_SUBS_RETRY_SECS=1"});
