@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -80,10 +81,11 @@ std::expected<tools::PlaylistListing, CommandOutcome> start_listing(const std::f
 }
 
 // Each pass reads the status, then the entries `seen` has not had yet, so
-// the last pass hands over every entry the listing kept.
+// the last pass hands over every entry the listing kept. A stop request
+// (when there is one) cancels the listing, which then ends.
 using EntriesSeen = std::function<void(std::vector<tools::PlaylistEntry>)>;
-asio::awaitable<tools::ListingStatus> wait_for_listing(const tools::PlaylistListing& listing, bool first_at_once,
-                                                       const EntriesSeen& seen) {
+asio::awaitable<tools::ListingStatus> wait_for_listing(tools::PlaylistListing& listing, bool first_at_once,
+                                                       const EntriesSeen& seen, const StopRequest* stop) {
     asio::steady_timer timer(co_await asio::this_coro::executor);
     std::uint64_t taken = 0;
     for (bool wait = !first_at_once;; wait = true) {
@@ -91,6 +93,7 @@ asio::awaitable<tools::ListingStatus> wait_for_listing(const tools::PlaylistList
             timer.expires_after(listing_step);
             co_await timer.async_wait(asio::use_awaitable);
         }
+        if (stop && stop->asked()) listing.cancel();
         tools::ListingStatus status = listing.status();
         if (seen) {
             auto entries = listing.entries_since(taken);
@@ -132,7 +135,7 @@ asio::awaitable<CommandOutcome> run_playlist_info(CliCommand::PlaylistInfo info,
     const EntriesSeen print_entries = [json](std::vector<tools::PlaylistEntry> entries) {
         for (const tools::PlaylistEntry& entry : entries) print_entry(entry, json);
     };
-    const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries);
+    const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries, nullptr);
     if (status.error) co_return fail(*status.error);
     print_listing_end(status, json);
     co_return CommandOutcome{};
@@ -145,7 +148,8 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
     const auto ffmpeg = find_ffmpeg_program();
     auto listing = start_listing(*ytdlp, get.url, get.from, get.count);
     if (!listing) co_return std::move(listing.error());
-    const tools::ListingStatus status = co_await wait_for_listing(*listing, true, nullptr);
+    const tools::ListingStatus status = co_await wait_for_listing(*listing, true, nullptr, &stop);
+    if (stop.asked()) co_return fail(job_state_words(tools::VideoCancelled{}));
     if (status.error) co_return fail(*status.error);
     const std::vector<tools::PlaylistEntry> videos = available_entries(listing->entries_since(0));
     const std::filesystem::path folder = get.output / engine::sanitize_file_name(status.title.value_or("playlist"));

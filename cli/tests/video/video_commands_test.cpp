@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/tests/cli_rig.h"
@@ -278,20 +279,41 @@ TEST_F(VideoCommands, ADeclaredVideoIsNamedAndDownloaded) {
     EXPECT_EQ(nlohmann::json::parse(json.out)["declared"], url("/clip.mp4"));
 }
 
+// Until `path` exists; false after `limit`.
+bool wait_for_file(const fs::path& path, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 TEST_F(VideoCommands, CtrlCStopsTheJobAndLeavesNoChild) {
     // Slow enough that the job still runs when the key comes.
     auto server = testing::HttpServer::start();
     ASSERT_TRUE(server);
     (*server)->put("/slow.mp4", testing::Body::bytes(testing::read_file(pages_->media.path() / "clip.mp4")));
     (*server)->set_route("/slow.mp4", {.rate = 2000});
-    auto pty = testing::PtyProcess::spawn(command({"video-get", (*server)->url("/slow.mp4"), "-o", out_.path().string()}));
-    ASSERT_TRUE(pty) << pty.error();
-    ASSERT_TRUE(pty->read_until(" KB/s", 60s)) << pty->output();
-    ASSERT_TRUE(pty->type("\x03"));
-    const auto code = pty->wait_for_exit(60s);
-    ASSERT_TRUE(code) << pty->output();
-    EXPECT_EQ(*code, 1) << pty->output();
-    EXPECT_NE(pty->output().find("Error: Stopped"), std::string::npos) << pty->output();
+    pages_->media.write("slow.xml", feed_text("Slow list", {{"Slow one", (*server)->url("/slow.mp4")}}));
+    struct Case {
+        std::vector<std::string> arguments;
+        fs::path part;  // there once the engine downloads
+    };
+    const Case cases[] = {
+        {{"video-get", (*server)->url("/slow.mp4"), "-o", out_.path().string()}, out_.path() / "slow.mp4.qrv.part"},
+        {{"playlist-get", url("/slow.xml"), "-o", out_.path().string()}, out_.path() / "Slow list" / "Slow one.mp4.qrv.part"},
+    };
+    for (const Case& c : cases) {
+        auto pty = testing::PtyProcess::spawn(command(c.arguments));
+        ASSERT_TRUE(pty) << pty.error();
+        ASSERT_TRUE(wait_for_file(c.part, 60s)) << c.arguments[0];
+        ASSERT_TRUE(pty->type("\x03"));
+        const auto code = pty->wait_for_exit(60s);
+        ASSERT_TRUE(code) << pty->output();
+        EXPECT_EQ(*code, 1) << pty->output();
+        EXPECT_NE(pty->output().find("Error: Stopped"), std::string::npos) << pty->output();
+    }
     const auto pids = ytdlp_pids();
     EXPECT_FALSE(pids.empty());
     for (const pid_t pid : pids) EXPECT_TRUE(testing::processes_gone(pid)) << pid;
