@@ -4,8 +4,10 @@
 #include "cli/automation_commands.h"
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
+#include "cli/playlist_commands.h"
 #include "cli/tool_install_commands.h"
 #include "cli/torrent_commands.h"
+#include "cli/video_commands.h"
 
 namespace harvel::cli {
 
@@ -27,7 +29,11 @@ CommandTable built_commands() {
         .on<CliCommand::TorrentGet>(run_torrent_get)
         .on<CliCommand::InstallYtdlp>(run_install_ytdlp)
         .on<CliCommand::InstallFfmpeg>(run_install_ffmpeg)
-        .on<CliCommand::InstallGalleryDl>(run_install_gallery_dl);
+        .on<CliCommand::InstallGalleryDl>(run_install_gallery_dl)
+        .on<CliCommand::VideoInfo>(run_video_info)
+        .on<CliCommand::VideoGet>(run_video_get)
+        .on<CliCommand::PlaylistInfo>(run_playlist_info)
+        .on<CliCommand::PlaylistGet>(run_playlist_get);
     return table;
 }
 

@@ -14,13 +14,14 @@ const CommandExecutor* CommandTable::find(const CliCommand& command) const {
 }
 
 asio::awaitable<CommandOutcome> run_cli_command(Cli cli, const DebridHook* debrid,
-                                                const CommandTable& table) {
+                                                const CommandTable& table,
+                                                std::shared_ptr<engine::Runtime> runtime) {
     const CommandExecutor* executor = table.find(cli.command);
     if (executor == nullptr) {
         co_return std::unexpected(CommandError("`" + std::string(command_name(cli.command)) +
                                                "` is not available in this build yet"));
     }
-    const CommandContext context{.json = cli.json, .debrid = debrid};
+    const CommandContext context{.json = cli.json, .debrid = debrid, .runtime = std::move(runtime)};
     try {
         auto task = (*executor)(std::move(cli.command), context);
         co_return co_await std::move(task);

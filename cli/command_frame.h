@@ -8,11 +8,16 @@
 #include <asio/awaitable.hpp>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "cli/cli_record.h"
 #include "cli/command_error.h"
 #include "cli/debrid_hook.h"
+
+namespace harvel::engine {
+class Runtime;
+}
 
 namespace harvel::cli {
 
@@ -20,6 +25,9 @@ namespace harvel::cli {
 struct CommandContext {
     bool json = false;                   // the global --json
     const DebridHook* debrid = nullptr;  // may be absent
+    // The runtime the command runs on, for the tool jobs that start engine
+    // downloads from threads of their own; may be absent in tests.
+    std::shared_ptr<engine::Runtime> runtime{};
 };
 
 using CommandOutcome = std::expected<void, CommandError>;
@@ -71,6 +79,7 @@ CommandTable built_commands();
 // fails with "`name` is not available in this build yet"; an exception from
 // an executor becomes its failure.
 asio::awaitable<CommandOutcome> run_cli_command(Cli cli, const DebridHook* debrid,
-                                                const CommandTable& table);
+                                                const CommandTable& table,
+                                                std::shared_ptr<engine::Runtime> runtime = {});
 
 }  // namespace harvel::cli

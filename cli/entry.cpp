@@ -54,19 +54,20 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
         if (cli.error().json_error) write_console(*cli.error().json_error);
         return cli.error().code;
     }
-    auto runtime = command_runtime();
-    if (!runtime) {
+    auto started = command_runtime();
+    if (!started) {
         write_console(
-            {Stream::Err, "fatal: the async runtime can't start: " + runtime.error() + "\n"});
+            {Stream::Err, "fatal: the async runtime can't start: " + started.error() + "\n"});
         return fatal_exit;
     }
+    std::shared_ptr<engine::Runtime> runtime = std::move(*started);
     // Before anything reads the folder, so every exchange goes to that app.
     if (cli->data) ipc::set_data_dir(ipc::make_absolute(*cli->data));
     const bool json = cli->json;
-    auto task = run_cli_command(std::move(*cli), debrid, table);
-    const CommandOutcome outcome = (*runtime)->block_on(std::move(task));
+    auto task = run_cli_command(std::move(*cli), debrid, table, runtime);
+    const CommandOutcome outcome = runtime->block_on(std::move(task));
     if (!outcome) write_console(failure_output(outcome.error(), json));
-    runtime->reset();
+    runtime.reset();
     return outcome ? 0 : 1;
 }
 

@@ -346,11 +346,11 @@ TEST(Launcher, RunsTheRealAppsCommandLine) {
         std::string out;
         std::string err_start;
     };
-    const std::string not_built = "`video-info` is not available in this build yet";
+    const std::string not_built = "`gallery-get` is not available in this build yet";
     const Case cases[] = {
         {{"-V"}, 0, "qrv-cli 0.5.3\n", ""},
-        {{"video-info", "https://example.org/watch"}, 1, "", "Error: " + not_built + "\n"},
-        {{"--json", "video-info", "https://example.org/watch"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
+        {{"gallery-get", "https://example.org/gallery"}, 1, "", "Error: " + not_built + "\n"},
+        {{"--json", "gallery-get", "https://example.org/gallery"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
         {{"--json", "nosuch"},
          2,
          "{\"error\":\"unrecognized subcommand 'nosuch'\"}\n",
@@ -408,7 +408,7 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
         {{"--cli=-1", "status"}, 2, "error: unknown option '--cli=-1'\n"},
         {{"--cli"}, 2, "Harvel command line\n"},
         {{"--cli=812", "-V"}, 0, ""},
-        {{"--cli", "video-info", "https://example.org/watch"}, 1, "Error: `video-info` is not available in this build yet\n"},
+        {{"--cli", "gallery-get", "https://example.org/gallery"}, 1, "Error: `gallery-get` is not available in this build yet\n"},
     };
     for (const Case& c : cases) {
         const Finished finished = run(HARVEL_APP_PROGRAM, c.args);

@@ -163,24 +163,7 @@ TEST_F(VideoJobDriver, ARefusedTrackComesOnTheSecondTry) {
     ::setenv("QRV_SUBS_RETRY_SECS", "1", 1);
     auto server = testing::HttpServer::start();
     ASSERT_TRUE(server);
-    (*server)->put("/en.vtt", testing::Body::bytes("WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n"));
-    (*server)->put("/clip.mp4", testing::Body::bytes(testing::read_file(pages_->media.path() / "clip.mp4")));
-    (*server)->put("/page.html", testing::Body::bytes(
-        "<html><head><title>Clip page</title></head><body><video controls><source src=\"clip.mp4\" "
-        "type=\"video/mp4\"><track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\"></video>"
-        "</body></html>"));
-    (*server)->set_route("/page.html", {.content_type = "text/html"});
-    // Refused for a moment after it is first asked for: the first run
-    // meets the refusal, the retry a second later does not.
-    std::mutex first_mutex;
-    std::optional<std::chrono::steady_clock::time_point> first;
-    (*server)->set_request_hook([&](const testing::RequestContext& request, testing::RouteOptions& options) {
-        if (request.head.path() != "/en.vtt") return;
-        std::lock_guard lock(first_mutex);
-        const auto now = std::chrono::steady_clock::now();
-        if (!first) first = now;
-        if (now - *first < 800ms) options.status = 429;
-    });
+    test::serve_briefly_refused_track(**server, pages_->media.path() / "clip.mp4");
     auto wanted = request((*server)->url("/page.html"), "b");
     wanted.subs = {.langs = {"en"}, .automatic = false, .embed = true};
     auto job = start_video_job(wanted, test::plain_tool_settings(), run_video_job);

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "testing/child_process.h"
+#include "testing/http_server.h"
 #include "testing/nginx_server.h"
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
@@ -87,6 +91,31 @@ inline VideoJobRequest clip_request(std::string page, std::string selector, cons
             .page_context = {},
             .subs = {},
             .stream_setup = false};
+}
+
+// page.html with an English track and clip.mp4 on `server`: the track is
+// refused (429) for a moment after it is first asked for, so a first run
+// meets the refusal and a retry a second later does not.
+inline void serve_briefly_refused_track(testing::HttpServer& server, const std::filesystem::path& clip) {
+    server.put("/en.vtt", testing::Body::bytes("WEBVTT\n\n00:00.000 --> 00:01.000\nhello\n"));
+    server.put("/clip.mp4", testing::Body::bytes(testing::read_file(clip)));
+    server.put("/page.html", testing::Body::bytes(
+        "<html><head><title>Clip page</title></head><body><video controls><source src=\"clip.mp4\" "
+        "type=\"video/mp4\"><track kind=\"subtitles\" src=\"en.vtt\" srclang=\"en\" label=\"English\"></video>"
+        "</body></html>"));
+    server.set_route("/page.html", {.content_type = "text/html"});
+    struct FirstAsked {
+        std::mutex mutex;
+        std::optional<std::chrono::steady_clock::time_point> at;
+    };
+    server.set_request_hook([first = std::make_shared<FirstAsked>()](const testing::RequestContext& request,
+                                                                      testing::RouteOptions& options) {
+        if (request.head.path() != "/en.vtt") return;
+        std::lock_guard lock(first->mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (!first->at) first->at = now;
+        if (now - *first->at < std::chrono::milliseconds(800)) options.status = 429;
+    });
 }
 
 }  // namespace harvel::tools::test
