@@ -31,6 +31,10 @@ struct CommandContext {
 };
 
 using CommandOutcome = std::expected<void, CommandError>;
+// A command's failure with the message the console prints.
+inline CommandOutcome command_failure(std::string message) {
+    return std::unexpected(CommandError(std::move(message)));
+}
 using CommandExecutor = std::function<asio::awaitable<CommandOutcome>(CliCommand, CommandContext)>;
 
 class CommandTable {

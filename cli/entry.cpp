@@ -3,7 +3,9 @@
 
 #include "cli/entry.h"
 
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "cli/failure_output.h"
 #include "cli/output.h"
@@ -67,6 +69,11 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
     auto task = run_cli_command(std::move(*cli), debrid, table, runtime);
     const CommandOutcome outcome = runtime->block_on(std::move(task));
     if (!outcome) write_console(failure_output(outcome.error(), json));
+    // A video job that ended holds the runtime until its own thread is
+    // done: waited for (at most 5 s), so the runtime stops here and not on
+    // that thread while the process exits.
+    for (int waited = 0; runtime.use_count() > 1 && waited < 500; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     runtime.reset();
     return outcome ? 0 : 1;
 }

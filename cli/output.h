@@ -25,6 +25,8 @@ std::mutex& standard_output_lock();
 
 // Failures to write are ignored: the command's outcome does not change.
 void write_console(const ConsoleText& output);
+// A line (or lines) on standard error.
+inline void print_err(std::string text) { write_console({Stream::Err, std::move(text)}); }
 
 // The progress line ("\r..." without a line feed) on standard output; it is
 // kept so that a log line can be written under it. Any other output to

@@ -30,7 +30,6 @@ namespace {
 // How often the console reads a listing.
 constexpr std::chrono::milliseconds listing_step{300};
 
-CommandOutcome fail(std::string message) { return std::unexpected(CommandError(std::move(message))); }
 
 nlohmann::json or_null(const std::optional<std::uint64_t>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
@@ -76,7 +75,7 @@ std::expected<tools::PlaylistListing, CommandOutcome> start_listing(const std::f
     const ListingRange range = listing_range(from, count);
     auto listing = tools::list_playlist(ytdlp, url, tools::PageContext{}, range.first, range.last,
                                         console_tool_settings(), tools::work_folder());
-    if (!listing) return std::unexpected(fail(listing.error().text()));
+    if (!listing) return std::unexpected(command_failure(listing.error().text()));
     return std::move(*listing);
 }
 
@@ -136,7 +135,7 @@ asio::awaitable<CommandOutcome> run_playlist_info(CliCommand::PlaylistInfo info,
         for (const tools::PlaylistEntry& entry : entries) print_entry(entry, json);
     };
     const tools::ListingStatus status = co_await wait_for_listing(*listing, false, print_entries, nullptr);
-    if (status.error) co_return fail(*status.error);
+    if (status.error) co_return command_failure(*status.error);
     print_listing_end(status, json);
     co_return CommandOutcome{};
 }
@@ -149,17 +148,17 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
     auto listing = start_listing(*ytdlp, get.url, get.from, get.count);
     if (!listing) co_return std::move(listing.error());
     const tools::ListingStatus status = co_await wait_for_listing(*listing, true, nullptr, &stop);
-    if (stop.asked()) co_return fail(job_state_words(tools::VideoCancelled{}));
-    if (status.error) co_return fail(*status.error);
+    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
+    if (status.error) co_return command_failure(*status.error);
     const std::vector<tools::PlaylistEntry> videos = available_entries(listing->entries_since(0));
     const std::filesystem::path folder = get.output / engine::sanitize_file_name(status.title.value_or("playlist"));
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) co_return fail(error.message());
+    if (error) co_return command_failure(error.message());
     const std::string ext = tools::mp3_quality(get.format) ? "mp3" : "mp4";
     std::size_t failed = 0;
     for (std::size_t position = 0; position < videos.size(); ++position) {
-        if (stop.asked()) co_return fail(job_state_words(tools::VideoCancelled{}));
+        if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
         const tools::PlaylistEntry& entry = videos[position];
         auto job = start_console_video_job({.ytdlp = *ytdlp,
                                             .page = entry.url,
@@ -171,13 +170,13 @@ asio::awaitable<CommandOutcome> run_playlist_get(CliCommand::PlaylistGet get, Co
                                             .subs = {},
                                             .settings = tool_job_settings(context.runtime, get.connections,
                                                                           engine::AdapterBinding::none())});
-        if (!job) co_return fail(job.error().text());
+        if (!job) co_return command_failure(job.error().text());
         const tools::VideoStatus ended = co_await follow_video_job(*job, stop, nullptr);
         print_video_end(entry, position + 1, videos.size(), ended.state, context.json);
-        if (std::holds_alternative<tools::VideoCancelled>(ended.state)) co_return fail(job_state_words(ended.state));
+        if (std::holds_alternative<tools::VideoCancelled>(ended.state)) co_return command_failure(job_state_words(ended.state));
         if (!std::holds_alternative<tools::VideoDone>(ended.state)) ++failed;
     }
-    if (failed > 0) co_return fail(std::to_string(failed) + " of " + std::to_string(videos.size()) + " videos failed");
+    if (failed > 0) co_return command_failure(std::to_string(failed) + " of " + std::to_string(videos.size()) + " videos failed");
     co_return CommandOutcome{};
 }
 

@@ -40,9 +40,9 @@ using SessionSlot = std::unique_ptr<PrivateTorrentSession>;
 using Body = std::function<asio::awaitable<CommandOutcome>(std::shared_ptr<SessionSlot>)>;
 
 void print(std::string text) { write_console({Stream::Out, std::move(text)}); }
-void print_err(std::string text) { write_console({Stream::Err, std::move(text)}); }
 
-CommandOutcome fail(std::string message) { return std::unexpected(CommandError(std::move(message))); }
+// The command's failures, from a message or from the torrent layer.
+CommandOutcome fail(std::string message) { return command_failure(std::move(message)); }
 CommandOutcome fail(const torrent::TorrentError& error) { return fail(torrent::torrent_error_display(error)); }
 
 // The session's records reach the console as `get`'s do (warnings, unless

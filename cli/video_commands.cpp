@@ -19,9 +19,7 @@
 namespace harvel::cli {
 namespace {
 
-CommandOutcome fail(std::string message) { return std::unexpected(CommandError(std::move(message))); }
 
-void print_err(std::string text) { write_console({Stream::Err, std::move(text)}); }
 
 // What a look-up found for the commands to print.
 struct Found {
@@ -45,9 +43,9 @@ asio::awaitable<std::expected<tools::DeclaredLookup, CommandOutcome>> look_up(co
                                                                                const std::filesystem::path& ytdlp,
                                                                                const std::string& page,
                                                                                engine::DownloadOptions options) {
-    if (!context.runtime) co_return std::unexpected(fail("the command has no runtime"));
+    if (!context.runtime) co_return std::unexpected(command_failure("the command has no runtime"));
     auto answer = co_await lookup_video(*context.runtime, ytdlp, page, std::move(options));
-    if (!answer) co_return std::unexpected(fail(answer.error().text()));
+    if (!answer) co_return std::unexpected(command_failure(answer.error().text()));
     co_return std::move(*answer);
 }
 
@@ -84,10 +82,10 @@ CommandOutcome job_outcome(const tools::VideoStatus& status, bool json) {
     }
     if (const auto* failed = std::get_if<tools::VideoFailed>(&status.state)) {
         if (const auto path = tools::long_path_in_error(failed->text)) {
-            return fail("the path is too long for this system with the files saved beside it: " + *path);
+            return command_failure("the path is too long for this system with the files saved beside it: " + *path);
         }
     }
-    return fail(job_state_words(status.state));
+    return command_failure(job_state_words(status.state));
 }
 
 }  // namespace
@@ -123,9 +121,9 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
     auto answer = co_await look_up(context, *ytdlp, get.url, std::move(options));
     if (!answer) co_return std::move(answer.error());
     const Found found = found_in(*answer);
-    if (found.list) co_return fail("yt-dlp failed: the address is a list of videos (" + found.list->title + ")");
+    if (found.list) co_return command_failure("yt-dlp failed: the address is a list of videos (" + found.list->title + ")");
     print_notes(*found.video, *answer);
-    if (stop.asked()) co_return fail(job_state_words(tools::VideoCancelled{}));
+    if (stop.asked()) co_return command_failure(job_state_words(tools::VideoCancelled{}));
     ConsoleVideo video{.ytdlp = *ytdlp,
                        .page = get.url,
                        .format = get.format,
@@ -140,7 +138,7 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
         video.context = tools::declared_video_context(*answer->declared, {});
     }
     auto job = start_console_video_job(std::move(video));
-    if (!job) co_return fail(job.error().text());
+    if (!job) co_return command_failure(job.error().text());
     const bool json = context.json;
     auto following = follow_video_job(*job, stop, [json](const tools::VideoStatus& status) {
         if (json) {
