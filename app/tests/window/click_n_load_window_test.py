@@ -46,7 +46,6 @@ PROMPT = "Click'n'Load"
 OPTIONS = "Harvel Configuration"
 PORT = 9666
 OK = "success\n"  # curl's CR LF read as text
-OPTIONS_BUTTON = (545, 50)  # the toolbar's Options
 # The Archives page's "Link grabber" boxes.
 LOOK_UP_BOX = (36, 344)  # "Look links up when they arrive (name, size, online)"
 HIDE_PAGES_BOX = (36, 368)  # "Hide web pages"
@@ -283,22 +282,17 @@ def chromium_page(display, folder):
 
 
 def options_box(program, shot=None, boxes=(CNL_BOX,)):
-    """Options opened from the toolbar, its Archives page, the `boxes`
+    """Options opened at its Archives page by a second start, the `boxes`
     clicked (kept as `shot` when named) and OK."""
-    window = None
-    for _ in range(5):
-        program.activate()
-        program.click(*OPTIONS_BUTTON, settle=1)
-        window = program.display.window(OPTIONS)
-        if window:
-            break
+    program.second_start("/show", "options:archives")
+    window = program.wait_window(OPTIONS, seconds=60)
     if window is None:
         fail("the Options window opens", "it never showed")
         return False
-    program.keys(*(["ctrl+Tab"] * 11), window=window)
-    time.sleep(1.5)
+    # Its first frames, slower in a sanitizer build, before any click.
+    time.sleep(3)
     for box in boxes:
-        program.click(*box, window=window, settle=1)
+        program.click(*box, window=window, settle=1.5)
     if shot:
         program.display.tool("xdotool", "mousemove", "1", "1")
         time.sleep(1)
