@@ -13,8 +13,9 @@ namespace {
 std::shared_ptr<SharedStatus> first_status(const ToolSettings& settings, const JobArguments& arguments) {
     auto shared = std::make_shared<SharedStatus>();
     if (settings.cookie_browser && !arguments.cookie_file) {
-        const std::string& spec = *settings.cookie_browser;
-        push_log_line(shared->status, "Cookies read from " + spec.substr(0, spec.find(':')) +
+        const std::string& browser_and_profile = *settings.cookie_browser;
+        push_log_line(shared->status, "Cookies read from " +
+                                          browser_and_profile.substr(0, browser_and_profile.find(':')) +
                                           " on this computer (Options \u2192 Sites Logins)");
     }
     return shared;
