@@ -19,6 +19,10 @@ const callTimeout = 10000;
 const uploadTimeout = 70000;
 const toastTime = 3000;
 const badToastTime = 6000;
+// A paused download stops a moment later, and until it has the program
+// skips its removal: the removal is tried again meanwhile.
+const removalTries = 20;
+const removalRetryWait = 250;
 // Marks kept per call name, so a long visit does not pile them up.
 const keptMarks = 100;
 
@@ -513,9 +517,19 @@ async function removalClosed() {
   const download = page.pendingRemoval;
   page.pendingRemoval = null;
   if (!download || byId("confirm").returnValue !== "remove") return;
+  const action = byId("confirm-file").checked ? "delete" : "remove";
   try {
-    if (download.status === "Downloading") await act("pause", download);
-    const answer = await act(byId("confirm-file").checked ? "delete" : "remove", download);
+    let answer;
+    if (download.status === "Downloading") {
+      await act("pause", download);
+      for (let tries = 1; ; tries += 1) {
+        answer = await act(action, download);
+        if (answer === null || arrayOf(answer.skipped).length === 0 || tries === removalTries) break;
+        await new Promise((resolve) => setTimeout(resolve, removalRetryWait));
+      }
+    } else {
+      answer = await act(action, download);
+    }
     if (answer !== null && arrayOf(answer.skipped).length > 0) toast(t("Harvel could not do it."), true);
   } catch {
     toast(t("Harvel could not do it."), true);
