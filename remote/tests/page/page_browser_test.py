@@ -11,18 +11,23 @@ provokes. Screenshots go to the working folder.
 
 Usage: page_browser_test.py HARVEL HARVEL_CLI
 Exit 77 (skipped) when Chromium, chromium-driver or selenium is missing."""
+import base64
+import hashlib
 import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
 
+from cryptography import x509
+from cryptography.hazmat.primitives import serialization
+
 from checks import check, fail, finish, wait_for
 from harvel_instance import Instance
+from proxies import free_port
 from range_server import RangeServer
 
 HARVEL, HARVEL_CLI = sys.argv[1], sys.argv[2]
@@ -48,14 +53,13 @@ except ImportError:
     webdriver = None
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def shell(command):
-    return subprocess.run(command, shell=True, check=True, capture_output=True, text=True).stdout.strip()
+def key_pin(cert_path):
+    """The base64 SHA-256 of the certificate's public key, as Chromium's
+    list of trusted keys takes it."""
+    with open(cert_path, "rb") as file:
+        key = x509.load_der_x509_certificate(file.read()).public_key()
+    spki = key.public_bytes(serialization.Encoding.DER, serialization.PublicFormat.SubjectPublicKeyInfo)
+    return base64.b64encode(hashlib.sha256(spki).digest()).decode()
 
 
 def cli(data, *arguments):
@@ -356,6 +360,13 @@ def queue_chip(browser, data, url):
           bool(re.search(r'"name":\s*"Main download queue",\s*"running":\s*true', status.stdout)), True)
 
 
+def within_timer_slack(waits, expected):
+    """`waits` with each one that lies within 0.3 s of its expected value
+    replaced by that value, so that a check shows only the waits that are off."""
+    return [want if abs(got - want) <= 0.3 else round(got, 2) for got, want in zip(waits, expected)] + \
+        [round(got, 2) for got in waits[len(expected):]]
+
+
 def back_off(browser, instance):
     """The waits the page chose between list calls, from the end of one to
     the sending of the next, while the program is stopped and after."""
@@ -383,10 +394,10 @@ def back_off(browser, instance):
     waits = [(later[0] - call[1], call[1] - call[0] > 9) for call, later in zip(calls, calls[1:])]
     failed = [index for index, (_, timed_out) in enumerate(waits) if timed_out]
     after_failures = [wait for wait, _ in waits[failed[0]:failed[0] + 3]] if failed else []
-    check("the waits after one, two and three failures",
-          [round(wait * 4) / 4 for wait in after_failures], [3.0, 4.5, 6.0])
+    check("the waits after one, two and three failures", within_timer_slack(after_failures, [3.0, 4.5, 6.0]),
+          [3.0, 4.5, 6.0])
     recovered = [wait for wait, timed_out in waits[failed[-1] + 1:] if not timed_out][:1] if failed else []
-    check("the wait after a success again", [round(wait * 4) / 4 for wait in recovered], [1.5])
+    check("the wait after a success again", within_timer_slack(recovered, [1.5]), [1.5])
 
 
 def signed_out_on_401(browser, origin):
@@ -471,9 +482,7 @@ def main():
         printed = [instance.process.stdout.readline() for _ in range(3)]
         found = re.search(r"enter the code (\d{4} \d{4})", printed[2])
         check("the printed code", bool(found), True)
-        cert = os.path.join(data, "remote", "cert.der")
-        pin = shell(f"openssl x509 -inform der -in {cert} -pubkey -noout | openssl pkey -pubin -outform der"
-                    " | openssl dgst -sha256 -binary | base64")
+        pin = key_pin(os.path.join(data, "remote", "cert.der"))
         phone = Browser(pin, "en-US", os.getcwd())
         browsers.append(phone)
         pairing_from_the_link(phone, origin, found.group(1))
