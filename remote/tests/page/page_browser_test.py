@@ -372,7 +372,7 @@ def back_off(browser, instance):
     the sending of the next, while the program is stopped and after."""
     def sent():
         return sum(1 for name, _ in browser.marks("list") if name == "sent")
-    wait_for("a list call done", lambda: browser.marks("list")[-1][0] == "ended")
+    wait_for("a list call done", lambda: [name for name, _ in browser.marks("list")][-1:] == ["ended"])
     before = sent()
     instance.process.send_signal(signal.SIGSTOP)
     try:
