@@ -69,11 +69,13 @@ std::optional<std::string_view> extension_for_content_type(std::string_view valu
     return std::nullopt;
 }
 
-bool is_known_extension(std::string_view extension) {
-    for (const auto& row : type_extensions) {
-        if (equals_ascii_nocase(row.second, extension)) return true;
+std::optional<std::string_view> content_type_for_extension(std::string_view extension) {
+    for (const auto& [type, known] : type_extensions) {
+        if (equals_ascii_nocase(known, extension)) return type;
     }
-    return false;
+    return std::nullopt;
 }
+
+bool is_known_extension(std::string_view extension) { return content_type_for_extension(extension).has_value(); }
 
 }  // namespace harvel::engine

@@ -16,11 +16,11 @@ std::string format_label_text(std::string_view label) {
     constexpr std::string_view original = "Audio only original";
     constexpr std::string_view audio = "Audio only";
     if (label.starts_with(original)) {
-        const std::string type(engine::trim_white_space(label.substr(original.size())));
+        const std::string type = i18n::isolate_ltr(engine::trim_white_space(label.substr(original.size())));
         return i18n::format_named(i18n::tr("Audio only, original {type}"), {{"type", type}});
     }
     if (label.starts_with(audio)) {
-        const std::string type(engine::trim_white_space(label.substr(audio.size())));
+        const std::string type = i18n::isolate_ltr(engine::trim_white_space(label.substr(audio.size())));
         return i18n::format_named(i18n::tr("Audio only {type}"), {{"type", type}});
     }
     return i18n::isolate_ltr(label);

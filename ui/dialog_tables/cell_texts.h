@@ -10,8 +10,9 @@
 namespace harvel::ui::dialog_tables {
 
 namespace videodlg {
-// "Audio only original <type>" and "Audio only <type>" read translated;
-// any other label as it is, kept left to right.
+// "Audio only original <type>" and "Audio only <type>" read translated,
+// the type kept left to right inside the sentence; any other label as it
+// is, kept left to right. The playlist's sound conversions are shown so.
 std::string format_label_text(std::string_view label);
 
 struct FormatSizeTexts {

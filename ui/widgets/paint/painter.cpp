@@ -134,6 +134,11 @@ void fill_circle(const Painter& painter, Point centre, float radius, Colour colo
     painter.list->AddCircleFilled(to_imvec(centre), radius, colour);
 }
 
+void stroke_circle(const Painter& painter, Point centre, float radius, float width, Colour colour) {
+    painter.note("ring", {centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius}, colour);
+    painter.list->AddCircle(to_imvec(centre), radius, colour, 0, width);
+}
+
 void paint_line(const Painter& painter, Point from, Point to, float width, Colour colour) {
     painter.note("line", {std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
                           std::max(from.y, to.y)},

@@ -33,7 +33,7 @@ Rect shrink(const Rect& rect, float by);
 
 // One painted primitive as the harness sees it.
 struct PaintedItem {
-    std::string_view kind;  // "box", "mesh", "fill", "stroke", "polyline", "convex", "circle", "line", "image", "text"
+    std::string_view kind;  // "box", "mesh", "fill", "stroke", "polyline", "convex", "circle", "ring", "line", "image", "text"
     Rect rect;
     Colour colour = 0;
     std::string text;
@@ -80,6 +80,8 @@ void paint_polyline(const Painter& painter, std::span<const Point> points, float
 // Points in clockwise order on screen (ImGui's fringe goes outward then).
 void fill_convex(const Painter& painter, std::span<const Point> points, Colour colour);
 void fill_circle(const Painter& painter, Point centre, float radius, Colour colour);
+// The circle's outline alone, `width` wide and centred on the radius.
+void stroke_circle(const Painter& painter, Point centre, float radius, float width, Colour colour);
 void paint_line(const Painter& painter, Point from, Point to, float width, Colour colour);
 
 // Runs `paint` with everything it paints clipped to the rectangle, whose
