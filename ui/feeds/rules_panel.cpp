@@ -2,6 +2,7 @@
 // the selected rule's editor with its check line, the feeds it reads and
 // the preview of what it takes now; the newest line of the feed log.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 

@@ -21,7 +21,7 @@ Store fixture() {
     tv.id = 1;
     tv.title = "TV";
     tv.articles = {article("a", "Show S01E01 720p"), article("b", "Show S01E02 480p"),
-                   article("c", "Show S01E03 1080p"), article("d", "Other 720p")};
+                   article("c", "Show S01E03 1080p"), article("d", "Other 480p")};
     Feed films;
     films.id = 2;
     films.url = "http://127.0.0.1/films.xml";
@@ -55,7 +55,7 @@ TEST(RulePreview, WhatARuleTakesNow) {
         // An episode already taken is not taken again.
         {"720p|1080p show", {1}, {"S1E1"}, true, {"TV: Show S01E03 1080p"}},
         // An off rule still shows what it would take.
-        {"other", {}, {}, false, {"TV: Other 720p"}},
+        {"other", {}, {}, false, {"TV: Other 480p"}},
         {"nothing like it", {}, {}, true, {}},
     };
     for (const Case& c : cases) {
