@@ -40,7 +40,7 @@ MAGNET = "magnet:?xt=urn:btih:" + "ab" * 20 + "&dn=Show"
 # Points of the window's body (its client area), from its layout.
 ADDRESS = (300, 53)
 ADD_FEED = (690, 53)
-INTERVAL = (150, 478)
+INTERVAL = (140, 478)
 DOWNLOAD = (684, 424)
 CLOSE = (706, 476)
 NEW_RULE = (70, 424)
@@ -179,8 +179,8 @@ def english_run(display, folder, fast, slow):
                                                               kept["minutes"]), (3, "720p|1080p show", 45))
         check("the rule's id from the counter", kept["rules"][0]["id"], max(ids) + 1)
         if shutil.which("jq"):
-            out = display.tool("jq", ".feeds | length, .rules[0].must, .minutes", os.path.join(data, "rss.json"))[1]
-            print("jq:", out.replace("\n", " "))
+            out = display.tool("jq", "(.feeds | length), .rules[0].must, .minutes", os.path.join(data, "rss.json"))[1]
+            check("jq reads them back", out.split("\n")[:3], ["3", '"720p|1080p show"', "45"])
         return data
     finally:
         program.kill(signal.SIGINT)
