@@ -56,7 +56,8 @@ protected:
     // Cells of names and titles are drawn isolated for bidi text.
     std::optional<theme::Colour> colour_of(std::string_view text) const {
         for (const auto& item : record) {
-            if (item.kind == "text" && i18n::strip_isolate(item.text) == text) return item.colour;
+            const bool same = item.text == text || i18n::strip_isolate(item.text) == text;
+            if (item.kind == "text" && same) return item.colour;
         }
         return std::nullopt;
     }

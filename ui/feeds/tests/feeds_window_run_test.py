@@ -13,7 +13,7 @@ nginx serving fixture feeds on loopback:
   interval;
 - with `language` "fa", both tabs mirrored.
 
-Leaves feeds-fetching.png, feeds-tab.png, feeds-rules.png,
+Leaves feeds-fetching.png, feeds-failed.png, feeds-tab.png, feeds-rules.png,
 feeds-add-torrent.png, feeds-fa.png and feeds-rules-fa.png in SHOTS.
 
 Usage: feeds_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or nginx)"""
@@ -139,6 +139,9 @@ def english_run(display, folder, fast, slow):
         program.type("4a5", window=window)
         stored_holds(data, "the interval is stored", lambda kept: kept["minutes"] == 45)
 
+        program.click(*feed_row(2), window=window)
+        time.sleep(1)
+        program.shot("feeds-failed.png")
         program.click(*feed_row(0), window=window)
         program.click(*article_row(2), window=window)
         time.sleep(1)
