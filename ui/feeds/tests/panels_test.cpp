@@ -20,7 +20,7 @@ using namespace memory::testing;
 using ui::testing::HeadlessWindow;
 
 // A drawn text holding `part`, direction isolates around it or not.
-bool drew(const widgets::PaintRecord& record, std::string_view part) {
+bool drew_part(const widgets::PaintRecord& record, std::string_view part) {
     return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
         return item.kind == "text" && item.text.find(part) != std::string::npos;
     });
@@ -31,18 +31,18 @@ constexpr memory::Point remove_button{196, 424};
 constexpr memory::Point download_button{684, 424};
 constexpr memory::Point delete_rule_button{174, 424};
 
-model::rss::Article article(std::string id, std::string title, std::string torrent) {
+model::rss::Article panel_article(std::string id, std::string title, std::string torrent) {
     return {std::move(id), std::move(title), std::move(torrent), "", "", std::nullopt};
 }
 
-model::rss::Store fixture() {
+model::rss::Store panel_store() {
     model::rss::Store store = model::rss::Store::empty();
     model::rss::Feed feed;
     feed.id = store.take_id();
     feed.url = "http://127.0.0.1/shows.xml";
     feed.fetched = 1;
-    feed.articles = {article("a", "Show S01E01 720p", "magnet:?xt=urn:btih:aa"),
-                     article("b", "A page only", "")};
+    feed.articles = {panel_article("a", "Show S01E01 720p", "magnet:?xt=urn:btih:aa"),
+                     panel_article("b", "A page only", "")};
     store.feeds.push_back(feed);
     model::rss::Rule rule = model::rss::Rule::create(store.take_id(), "shows");
     rule.feeds = {feed.id};
@@ -73,7 +73,7 @@ protected:
     }
 
     HeadlessWindow window{760, 500};
-    model::rss::Store store = fixture();
+    model::rss::Store store = panel_store();
     RssDialog dialog = RssDialog::create(store, 0);
     std::set<std::uint64_t> fetching;
     PanelMemory kept;
@@ -89,10 +89,10 @@ TEST_F(feeds_panels, RemovingTheOnlyFeedSwitchesItsRuleOffAndLeavesTheHint) {
     EXPECT_EQ(dialog.article_sel, std::nullopt);
     EXPECT_FALSE(store.rules[0].enabled);
     EXPECT_TRUE(store.rules[0].feeds_gone);
-    EXPECT_TRUE(drew(draw(), "Type a feed's address above and click Add feed."));
+    EXPECT_TRUE(drew_part(draw(), "Type a feed's address above and click Add feed."));
 
     dialog.tab = 1;
-    EXPECT_TRUE(drew(draw(), "Off: the feeds it watched were removed."));
+    EXPECT_TRUE(drew_part(draw(), "Off: the feeds it watched were removed."));
 }
 
 TEST_F(feeds_panels, OnlyAnArticleWithATorrentLinkIsDownloaded) {
@@ -112,31 +112,31 @@ TEST_F(feeds_panels, AFeedBeingFetchedAndOneThatFailed) {
     store.feeds[0].error = "the server answered 404";
     fetching.insert(store.feeds[0].id);
     const auto record = draw();
-    EXPECT_TRUE(drew(record, "http://127.0.0.1/shows.xml \u2026"));
-    EXPECT_TRUE(drew(record, "Could not be read: the server answered 404"));
+    EXPECT_TRUE(drew_part(record, "http://127.0.0.1/shows.xml \u2026"));
+    EXPECT_TRUE(drew_part(record, "Could not be read: the server answered 404"));
 }
 
 TEST_F(feeds_panels, DeletingTheOnlyRuleLeavesTheHintAndNoLogLine) {
     dialog.tab = 1;
-    EXPECT_TRUE(drew(draw(), "added by shows"));
+    EXPECT_TRUE(drew_part(draw(), "added by shows"));
     click(delete_rule_button);
     EXPECT_EQ(outcome, RssOutcome{app::feeds::SaveFeeds{}});
     EXPECT_TRUE(store.rules.empty());
     const auto record = draw();
-    EXPECT_TRUE(drew(record, "A rule adds the new articles whose titles it matches, as they come."));
-    EXPECT_FALSE(drew(record, "added by shows"));
+    EXPECT_TRUE(drew_part(record, "A rule adds the new articles whose titles it matches, as they come."));
+    EXPECT_FALSE(drew_part(record, "added by shows"));
     EXPECT_EQ(outcome, std::nullopt);
 }
 
 TEST_F(feeds_panels, ABadPatternEmptiesThePreview) {
     dialog.tab = 1;
     store.rules[0].must = "show";
-    EXPECT_TRUE(drew(draw(), "Matches 1 article now"));
+    EXPECT_TRUE(drew_part(draw(), "Matches 1 article now"));
     store.rules[0].regex = true;
     store.rules[0].must = "(";
     const auto record = draw();
-    EXPECT_TRUE(drew(record, "Not a regular expression: missing )"));
-    EXPECT_TRUE(drew(record, "Matches 0 articles now"));
+    EXPECT_TRUE(drew_part(record, "Not a regular expression: missing )"));
+    EXPECT_TRUE(drew_part(record, "Matches 0 articles now"));
     EXPECT_EQ(outcome, std::nullopt) << "nothing was edited in the panel";
 }
 

@@ -13,24 +13,26 @@ using model::rss::Feed;
 using model::rss::Rule;
 using model::rss::Store;
 
-Article article(std::string id, std::string title) { return {id, title, "magnet:?xt=urn:btih:" + id, "", "", {}}; }
+Article preview_article(std::string id, std::string title) {
+    return {id, title, "magnet:?xt=urn:btih:" + id, "", "", {}};
+}
 
-Store fixture() {
+Store preview_store() {
     Store store = Store::empty();
     Feed tv;
     tv.id = 1;
     tv.title = "TV";
-    tv.articles = {article("a", "Show S01E01 720p"), article("b", "Show S01E02 480p"),
-                   article("c", "Show S01E03 1080p"), article("d", "Other 480p")};
+    tv.articles = {preview_article("a", "Show S01E01 720p"), preview_article("b", "Show S01E02 480p"),
+                   preview_article("c", "Show S01E03 1080p"), preview_article("d", "Other 480p")};
     Feed films;
     films.id = 2;
     films.url = "http://127.0.0.1/films.xml";
-    films.articles = {article("e", "Film show 1080p")};
+    films.articles = {preview_article("e", "Film show 1080p")};
     store.feeds = {tv, films};
     return store;
 }
 
-std::vector<std::string> titles(const std::vector<MatchRow>& rows) {
+std::vector<std::string> preview_titles(const std::vector<MatchRow>& rows) {
     std::vector<std::string> out;
     for (const MatchRow& row : rows) out.push_back(row.feed + ": " + row.article.title);
     return out;
@@ -65,7 +67,7 @@ TEST(RulePreview, WhatARuleTakesNow) {
         rule.done = c.done;
         rule.enabled = c.enabled;
         RulePreview preview;
-        EXPECT_EQ(titles(preview.rows(fixture(), rule, false)), c.rows) << c.must;
+        EXPECT_EQ(preview_titles(preview.rows(preview_store(), rule, false)), c.rows) << c.must;
     }
 }
 
@@ -73,12 +75,12 @@ TEST(RulePreview, AnErrorOnTheCheckLineTakesNothing) {
     Rule rule = Rule::create(9, "r");
     rule.must = "show";
     RulePreview preview;
-    EXPECT_TRUE(preview.rows(fixture(), rule, true).empty());
-    EXPECT_FALSE(preview.rows(fixture(), rule, false).empty());
+    EXPECT_TRUE(preview.rows(preview_store(), rule, true).empty());
+    EXPECT_FALSE(preview.rows(preview_store(), rule, false).empty());
 }
 
 TEST(RulePreview, MadeAgainOnlyWhenItsInputsChanged) {
-    Store store = fixture();
+    Store store = preview_store();
     Rule rule = Rule::create(9, "r");
     rule.must = "show";
     RulePreview preview;
@@ -93,7 +95,7 @@ TEST(RulePreview, MadeAgainOnlyWhenItsInputsChanged) {
     const Change changes[] = {
         {"a typed word", [](Store&, Rule& r) { r.must = "show 720p"; }},
         {"a ticked feed", [](Store&, Rule& r) { r.feeds = {2}; }},
-        {"a new article", [](Store& s, Rule&) { s.feeds[1].articles.push_back(article("f", "Show 720p")); }},
+        {"a new article", [](Store& s, Rule&) { s.feeds[1].articles.push_back(preview_article("f", "Show 720p")); }},
         {"a feed renamed", [](Store& s, Rule&) { s.feeds[1].title = "Films"; }},
         {"a feed removed", [](Store& s, Rule&) { s.remove_feed(1); }},
     };
