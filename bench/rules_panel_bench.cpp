@@ -75,7 +75,6 @@ void RulesFrame(benchmark::State& state, Mode mode) {
         }
         window.frame(body);
     }
-    state.counters["made"] = static_cast<double>(kept.taken.made());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class RulePreview {
 public:
     // `checked_bad`: the check line shows an error, and nothing is taken.
     const std::vector<MatchRow>& rows(const model::rss::Store& store, const model::rss::Rule& rule, bool checked_bad);
-    // How many times the rows were made (for the benchmark's check).
+    // How many times the rows were made.
     std::uint64_t made() const { return made_; }
 
 private:
