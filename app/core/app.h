@@ -61,6 +61,7 @@
 #include "app/media/helpers/helpers_windows.h"
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
+#include "app/feeds/rss_dialog.h"
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
@@ -210,7 +211,8 @@ public:
     void update(const UpdateHooks& hooks);
     // A magnet link, or a .torrent file's path or address, offered to the
     // user through the torrent road.
-    void offer_torrent(std::string source);
+    // An http(s) address may come with the request that fetches it.
+    void offer_torrent(std::string source, std::optional<ipc::IpcRequest> request = std::nullopt);
     // A theme file added to the themes folder; a failure fills the message.
     void add_theme_file(const std::filesystem::path& path);
 
@@ -752,6 +754,13 @@ public:
     // Fetches the feed unless it is gone or its fetch runs already.
     void fetch_feed(std::uint64_t id);
     std::shared_ptr<model::store::Saver> rss_saver() const { return rss_saver_; }
+    // "RSS feeds" while it is open (feeds/app_feeds_window.cpp): opened on
+    // the tab asked for, an open one brought forward; its outcome applied,
+    // and its closing saves the store.
+    std::optional<feeds::RssDialog> rss_dialog;
+    void open_feeds_window(std::uint8_t tab);
+    void apply_rss_outcome(const feeds::RssOutcome& outcome);
+    void close_feeds_window();
     // The link grabber while it is open; a page's links still arriving in
     // parts; the archive passwords of the packages it added, by package
     // number, kept in memory only for the extraction to try first.

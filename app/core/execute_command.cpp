@@ -188,6 +188,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::CheckUpdates: help::open_update_check(*this); break;
         case K::About: help_windows.about_open = true; break;
         case K::Batch: open_batch_window(std::nullopt); break;
+        case K::RssFeeds: open_feeds_window(command.flag ? 1 : 0); break;
         case K::TellFriend:
             if (!help_windows.tell_friend_open) {
                 help_windows.tell_friend_open = true;
@@ -199,7 +200,6 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
         case K::NewQueue:
         case K::Scheduler:
         case K::VideoPage:
-        case K::RssFeeds:
         case K::ToggleColumn:
         case K::Arrange:
         case K::ClearFilters:

@@ -69,6 +69,7 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         {with_queue(K::EditQueue, 0), true},
         {command_of(K::NewQueue), true},
         {command_of(K::Batch), false},  // its own window
+        {command_of(K::RssFeeds), false},  // its own window
         {command_of(K::Find), false},  // its own dialog
         {command_of(K::FindNext), false},  // no earlier search: the empty find window
         {command_of(K::Remove), false},  // its own question

@@ -141,7 +141,7 @@ std::string App::add_torrent(TorrentAdd add) {
     return add_answer(std::nullopt);
 }
 
-void App::offer_torrent(std::string source) {
+void App::offer_torrent(std::string source, std::optional<ipc::IpcRequest> request) {
     if (source.empty()) {
         if (!windowless) open_add_torrent(*this, std::nullopt, std::nullopt);
         return;
@@ -152,7 +152,11 @@ void App::offer_torrent(std::string source) {
                  .later = false,
                  .queue = 0,
                  .category = std::nullopt,
-                 .folder = std::nullopt});
+                 .folder = std::nullopt,
+                 .from_grabber = false,
+                 .package = std::nullopt,
+                 .group = std::nullopt,
+                 .request = std::move(request)});
 }
 
 App::TorrentFit App::torrent_fit(const torrent::TorrentInfo& info, const fs::path& folder) const {

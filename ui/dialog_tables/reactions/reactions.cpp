@@ -56,12 +56,17 @@ namespace rssdlg {
 
 void feeds_reaction(model::rss::Store& store, RowListState& feeds, RowListState& articles,
                     const RowListOutput& out) {
-    if (out.selected) articles = RowListState{.selected = std::nullopt, .label = articles.label, .top = 0,
-                                              .wheel_rest = 0, .reveal = false};
+    const auto fresh_articles = [&articles] {
+        articles = RowListState{.selected = std::nullopt, .label = articles.label, .top = 0, .wheel_rest = 0,
+                                .reveal = false};
+    };
+    if (out.selected) fresh_articles();
     const auto row = in_list(out.delete_pressed, store.feeds.size());
     if (!row) return;
     store.remove_feed(store.feeds[*row].id);
     feeds.selected = after_removal(*row, store.feeds.size());
+    // The row now shows another feed, or none.
+    fresh_articles();
 }
 
 std::optional<std::string> article_to_download(const std::vector<model::rss::Article>& articles,

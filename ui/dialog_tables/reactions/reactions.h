@@ -43,8 +43,8 @@ void tree_reaction(model::FileTree& tree, const std::vector<std::size_t>& listed
 }  // namespace torrentdlg
 
 namespace rssdlg {
-// A feed chosen resets the articles' table; Delete removes the feed and
-// keeps the same row, limited to the new last.
+// A feed chosen resets the articles' table; Delete removes the feed,
+// keeps the same row, limited to the new last, and resets the articles.
 void feeds_reaction(model::rss::Store& store, RowListState& feeds, RowListState& articles,
                     const RowListOutput& out);
 // The torrent link to download: the button's row, else a double-clicked,

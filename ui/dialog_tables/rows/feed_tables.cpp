@@ -2,6 +2,7 @@
 
 #include "ui/dialog_tables/rows/feed_tables.h"
 
+#include "i18n/bidi.h"
 #include "model/display_texts.h"
 #include "ui/dialog_tables/rows/row_parts.h"
 #include "ui/memory/labels/label.h"
@@ -24,7 +25,7 @@ table::RowListOutput feeds_table(memory::WidgetUi& ui, const memory::Rect& rect,
         rows::file_type_icon(row.painter, rows::type_icon_key("rss"), left + 4, top + 2);
         const theme::Colour colour =
             feed.error && !row.selected ? theme::active_palette().error : row.text_colour;
-        rows::cell(row.ui, left + 26, top + 14, feed.text, colour, row.rect.x1 - 4, "rss-feed-name", row.row);
+        rows::cell(row.ui, left + 26, top + 14, i18n::isolate_auto(feed.text), colour, row.rect.x1 - 4, "rss-feed-name", row.row);
         row.label = feed.text;
     });
 }
@@ -42,7 +43,7 @@ table::RowListOutput articles_table(memory::WidgetUi& ui, const memory::Rect& re
         if (article.size) {
             size_width = rows::right_text(row.ui, right - 5, top + 14, model::size_text(*article.size), row.text_colour);
         }
-        rows::cell(row.ui, left + 26, top + 14, article.title, row.text_colour, right - 16 - size_width,
+        rows::cell(row.ui, left + 26, top + 14, i18n::isolate_auto(article.title), row.text_colour, right - 16 - size_width,
                    "rss-article-title", row.row);
         row.label = article.title;
     });
@@ -60,7 +61,7 @@ table::RowListOutput rule_feeds_table(memory::WidgetUi& ui, const memory::Rect& 
                                       rows::row_key("rss-feed", row.row))) {
             toggled = row.row;
         }
-        rows::cell(row.ui, left + 23, top + 12, feed.name, row.text_colour, row.rect.x1 - 4, "rss-rule-feed",
+        rows::cell(row.ui, left + 23, top + 12, i18n::isolate_auto(feed.name), row.text_colour, row.rect.x1 - 4, "rss-rule-feed",
                    row.row);
         row.label = feed.name;
     });
@@ -72,7 +73,7 @@ table::RowListOutput rules_table(memory::WidgetUi& ui, const memory::Rect& rect,
         const RuleRow& rule = rows[row.row];
         const theme::Colour colour =
             !rule.enabled && !row.selected ? theme::active_palette().text_muted : row.text_colour;
-        rows::cell(row.ui, row.rect.x0 + 6, row.rect.y0 + 14, rule.name, colour, row.rect.x1 - 4, "rss-rule",
+        rows::cell(row.ui, row.rect.x0 + 6, row.rect.y0 + 14, i18n::isolate_auto(rule.name), colour, row.rect.x1 - 4, "rss-rule",
                    row.row);
         row.label = rule.name;
     });
@@ -87,8 +88,9 @@ table::RowListOutput rule_matches_table(memory::WidgetUi& ui, const memory::Rect
         const float top = row.rect.y0;
         rows::file_type_icon(row.painter, rows::type_icon_key("torrent"), left + 4, top);
         const float feed_width =
-            rows::right_text(row.ui, right - 5, top + 12, match.feed, theme::active_palette().text_muted);
-        rows::cell(row.ui, left + 24, top + 12, match.article.title, row.text_colour, right - 16 - feed_width,
+            rows::right_text(row.ui, right - 5, top + 12, i18n::isolate_auto(match.feed),
+                             theme::active_palette().text_muted);
+        rows::cell(row.ui, left + 24, top + 12, i18n::isolate_auto(match.article.title), row.text_colour, right - 16 - feed_width,
                    "rss-match", row.row);
         row.label = match.article.title;
     });

@@ -107,9 +107,11 @@ TEST(FeedReactions, DeleteSelectsTheNewLastAndTheOnlyLeavesNone) {
     EXPECT_EQ(articles.selected, std::nullopt);
     EXPECT_EQ(articles.top, 0u);
 
+    articles.selected = 2;
     rssdlg::feeds_reaction(store, feeds, articles, with(&RowListOutput::delete_pressed, 2));
     EXPECT_EQ(store.feeds.size(), 2u);
     EXPECT_EQ(feeds.selected, 1u);
+    EXPECT_EQ(articles.selected, std::nullopt) << "the row shows another feed";
     rssdlg::feeds_reaction(store, feeds, articles, with(&RowListOutput::delete_pressed, 5));
     EXPECT_EQ(store.feeds.size(), 2u);
 

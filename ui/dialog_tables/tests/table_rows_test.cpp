@@ -53,8 +53,12 @@ protected:
         window.advance(std::chrono::milliseconds(600));
         run(body);
     }
+    // Cells of names and titles are drawn isolated for bidi text.
     std::optional<theme::Colour> colour_of(std::string_view text) const {
-        for (const auto& item : painted(text)) return item.colour;
+        for (const auto& item : record) {
+            const bool same = item.text == text || i18n::strip_isolate(item.text) == text;
+            if (item.kind == "text" && same) return item.colour;
+        }
         return std::nullopt;
     }
     std::size_t count(std::string_view kind, theme::Colour colour) const {

@@ -9,6 +9,7 @@
 #include "i18n/tr.h"
 #include "ui/buttons/push/push_button.h"
 #include "ui/choice/tabs/tabs.h"
+#include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -39,8 +40,9 @@ DialogStep<> feeds_shell(memory::WidgetUi& ui, float width, std::size_t& page, m
     const auto change = choice::winui::tabs(ui, {origin.x, origin.y}, frame, specs, page);
     if (change.changed) page = change.index;
     draw_page(ui, page, origin);
-    const bool close = buttons::winui::text_button(ui, {origin.x + 663, origin.y + 466, origin.x + 750, origin.y + 487},
-                                                   "Close", widgets::ButtonKind::normal, false)
+    // At the trailing corner: mirrored right to left like the pages.
+    const bool close = buttons::winui::text_button(ui, design_rect(origin, 663, 466, 750, 487), "Close",
+                                                   widgets::ButtonKind::normal, false)
                            .clicked;
     if (close || memory::ui_input::escape_pressed(ui.input())) return Closed{};
     return Open{};

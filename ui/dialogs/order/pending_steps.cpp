@@ -90,7 +90,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {29, "notice", &show_message},
     {30, "torrent association, keeping torrents shared", nullptr},
     {31, "torrent-settings", &show_torrent_settings},
-    {32, "rss", nullptr},
+    {32, "rss", &show_rss},
     {33, "add-trackers", &show_add_trackers},
     {34, "torrent-files-", nullptr},
     {35, "add-torrent, waiting torrents", nullptr},

@@ -66,6 +66,8 @@ void show_tell_friend(app::App& app, DialogOwner& owner);
 void show_limit_notice(app::App& app, DialogOwner& owner);
 void take_clipboard_batch(app::App& app, DialogOwner& owner);
 void show_message(app::App& app, DialogOwner& owner);
+// Row 32, with the feeds window (ui/feeds/).
+void show_rss(app::App& app, DialogOwner& owner);
 // Row 39, with the batch window (ui/batch/).
 void show_batch(app::App& app, DialogOwner& owner);
 // Row 40, with the Options window (ui/options/).
