@@ -1,0 +1,271 @@
+"""The built `harvel` on an Xvfb of the test's own with openbox, against a
+loopback server whose every path serves one file, over a data folder with
+five downloads (four in the main queue, one in the synchronization queue):
+
+- "Scheduler" opened by the "scheduler" word on the main queue's Schedule
+  page; opened and closed without a change, downloads.json stays as it was,
+  byte for byte;
+- its "Files in the queue" page: Move down, Move up and Remove from the
+  queue, then Close: the main queue's new order in downloads.json, and the
+  removed download still in the list;
+- New queue: "Main download queue" typed shows the clash line; "  Night  "
+  and Enter make the queue, Apply stores it trimmed; two downloads added to
+  it over the automation channel while the window is open show on its
+  files page, and Start now gets them from the server;
+- Escape with the once-at calendar open closes only the calendar; a second
+  applies and closes the window;
+- the download limits page: on, 1 MB every 1 hour, Close; the main queue
+  started stops once about 1 MiB came (the server's count), with the limit
+  notice;
+- with `language` "fa", the window mirrored.
+
+Leaves sched-schedule.png, sched-files.png, sched-name-clash.png,
+sched-night-files.png, sched-calendar.png, sched-limits.png,
+sched-limit-notice.png and sched-fa.png in SHOTS (the build folder).
+
+Usage: scheduler_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import os
+import signal
+import sys
+import tempfile
+import time
+
+import x_display
+from checks import check, fail, finish, wait_for
+from data_folder import quiet_data_folder, set_settings
+from range_server import RangeServer
+from window_session import Session
+
+HARVEL = sys.argv[1]
+SHOTS = os.environ.get("SHOTS", ".")
+TITLE = "Scheduler"
+SIZE = 3 * 1024 * 1024
+MIB = 1024 * 1024
+
+# Points of the window's body (its client area), from its layout.
+def tree_row(row):
+    return (80, 53 + 16 * row)
+
+
+def file_row(row):
+    return (320, 117 + 17 * row)
+
+
+NEW_QUEUE, START_NOW, APPLY, CLOSE = (57, 482), (252, 482), (520, 482), (601, 482)
+MOVE_DOWN, MOVE_UP, REMOVE = (242, 437), (272, 437), (299, 437)
+START_AT, ONCE_AT, DROP = (233, 118), (240, 148), (515, 153)
+LIMITS_ON = (245, 39)
+
+
+def session(display, folder, name, **settings):
+    data = quiet_data_folder(os.path.join(folder, name))
+    if settings:
+        set_settings(data, **settings)
+    home = os.path.join(folder, name + "-home")
+    os.makedirs(os.path.join(home, "Downloads"), exist_ok=True)
+    return Session(display, HARVEL, data, shots=SHOTS, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+
+
+def add_later(client, server, folder, name, queue=None):
+    port = server.server.server_address[1]
+    members = dict(url=f"http://127.0.0.1:{port}/{name}", dir=os.path.join(folder, "got"), name=name, later=True)
+    if queue:
+        members["queue"] = queue
+    return client.ask(**members)
+
+
+def queue_of(program, name):
+    for queue in program.list_file()["queues"]:
+        if queue["name"] == name:
+            return queue
+    return None
+
+
+def open_window(program, client):
+    client.ask(show="scheduler")
+    window = program.wait_window(TITLE)
+    if window is not None:
+        time.sleep(1)
+    return window
+
+
+def list_bytes(program):
+    with open(os.path.join(program.data, "downloads.json"), "rb") as file:
+        return file.read()
+
+
+def files_page(program, folder, server, client):
+    """The main queue's files reordered and one taken out."""
+    names = ["a.bin", "b.bin", "c.bin", "d.bin"]
+    try:
+        for name in names:
+            check(f"{name} waits in the main queue", add_later(client, server, folder, name), "ok\n")
+        check("e.bin waits in the synchronization queue",
+              add_later(client, server, folder, "e.bin", "Synchronization queue"), "ok\n")
+        if not wait_for("five rows in downloads.json", lambda: len(program.list_file()["items"]) == 5):
+            return None
+        ids = [row["id"] for row in program.list_file()["items"]]
+        before = list_bytes(program)
+        window_id = open_window(program, client)
+        if window_id is None:
+            return None
+        program.shot("sched-schedule.png")
+        program.click(*CLOSE, window=window_id)
+        if not program.wait_gone(TITLE):
+            return None
+        time.sleep(2)
+        check("opening and closing writes nothing", list_bytes(program) == before, True)
+
+        window_id = open_window(program, client)
+        program.keys("ctrl+Tab", window=window_id)
+        program.click(*file_row(0), window=window_id)
+        time.sleep(1)
+        program.shot("sched-files.png")
+        program.click(*MOVE_DOWN, window=window_id)  # b a c d, a selected
+        program.click(*file_row(3), window=window_id)
+        program.click(*MOVE_UP, window=window_id)  # b a d c
+        program.click(*file_row(0), window=window_id)
+        program.click(*REMOVE, window=window_id)  # a d c
+        program.click(*CLOSE, window=window_id)
+        if not program.wait_gone(TITLE):
+            return None
+        a, b, c, d = ids[:4]
+        wait_for("the main queue's new order is stored", lambda: queue_of(program, "Main download queue")["items"]
+                 == [a, d, c], seconds=30)
+        check("the main queue's order", queue_of(program, "Main download queue")["items"], [a, d, c])
+        check("the removed download stays in the list", b in [row["id"] for row in program.list_file()["items"]],
+              True)
+        return ids
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        fail("the files page", repr(error))
+        return None
+
+
+def new_queue(program, folder, server, client):
+    window = open_window(program, client)
+    if window is None:
+        return
+    program.click(*NEW_QUEUE, window=window)
+    asked = program.wait_window("Enter queue name")
+    if asked is None:
+        return
+    time.sleep(1)
+    program.keys("ctrl+a", window=asked)
+    program.type("Main download queue", window=asked)
+    time.sleep(1)
+    program.shot("sched-name-clash.png")
+    program.keys("ctrl+a", window=asked)
+    program.type("  Night  ", window=asked)
+    program.keys("Return", window=asked)
+    if not program.wait_gone("Enter queue name"):
+        return
+    program.click(*APPLY, window=window)
+    stored = wait_for("the new queue is stored trimmed", lambda: queue_of(program, "Night") is not None, seconds=30)
+    check("the new queue is stored trimmed", stored, True)
+    if not stored:
+        return
+    for name in ("n1.bin", "n2.bin"):
+        check(f"{name} joins the new queue", add_later(client, server, folder, name, "Night"), "ok\n")
+    program.keys("ctrl+Tab", window=window)
+    time.sleep(1.5)
+    program.shot("sched-night-files.png")
+    program.click(*START_NOW, window=window)
+    asked_for = wait_for("the server is asked for the new queue's files",
+                         lambda: {"/n1.bin", "/n2.bin"} <= set(server.paths), seconds=60)
+    check("Start now gets the files the window was shown", asked_for, True)
+
+    # The calendar takes the first Escape, the window the second.
+    program.keys("ctrl+Tab", window=window)
+    program.click(*START_AT, window=window)
+    program.click(*ONCE_AT, window=window)
+    program.click(*DROP, window=window)
+    time.sleep(1)
+    program.shot("sched-calendar.png")
+    program.keys("Escape", window=window)
+    time.sleep(1.5)
+    check("the first Escape leaves the window open", program.display.window(TITLE) is not None, True)
+    program.keys("Escape", window=window)
+    if program.wait_gone(TITLE):
+        wait_for("the start time is applied", lambda: queue_of(program, "Night")["schedule"].get("start_at")
+                 is not None, seconds=30)
+        check("the second Escape applied", queue_of(program, "Night")["schedule"].get("start_at") is not None, True)
+
+
+def volume_limit(program, server, client):
+    window = open_window(program, client)
+    if window is None:
+        return
+    queues = len(program.list_file()["queues"])
+    program.click(*tree_row(queues), window=window)
+    program.click(*LIMITS_ON, window=window)
+    for box in ((381, 72), (291, 103)):
+        program.click(*box, window=window, settle=0.3)
+        program.keys("ctrl+a", window=window)
+        program.type("1", window=window)
+    program.point(600, 300, window=window)
+    time.sleep(1)
+    program.shot("sched-limits.png")
+    program.click(*CLOSE, window=window)
+    if not program.wait_gone(TITLE):
+        return
+    settings = program.list_file()["settings"]
+    check("the limits are stored", (settings.get("limits_on"), settings.get("limits_mb"), settings.get("limits_hours")),
+          (True, 1, 1))
+    server.sent = 0
+    server.bytes_per_second = 256 * 1024
+    check("the main queue starts", client.ask(action="start_queue", queue="Main download queue"), "{}\n")
+    notice = program.wait_window("Download limits", seconds=60)
+    if notice is None:
+        return
+    time.sleep(3)
+    program.shot("sched-limit-notice.png")
+    sent = server.sent
+    check("about 1 MiB came before the limit stopped the queue", MIB <= sent < 2 * MIB, True)
+
+
+def english(display, folder, server):
+    program = session(display, folder, "english", queue_panel_batch=False, clipboard_autostart=False)
+    try:
+        if not program.started():
+            return
+        client = program.channel()
+        if client is None:
+            return
+        if files_page(program, folder, server, client) is None:
+            return
+        new_queue(program, folder, server, client)
+        volume_limit(program, server, client)
+    finally:
+        program.kill(signal.SIGINT)
+
+
+def persian(display, folder):
+    program = session(display, folder, "persian", language="fa")
+    try:
+        if not program.started():
+            return
+        client = program.channel()
+        if client is None:
+            return
+        client.ask(show="scheduler")
+        # xdotool does not match the translated title: the window is known
+        # by its size once it is the active one.
+        def active_size():
+            active = program.display.active()
+            return tuple(program.display.geometry(str(active))[2:]) if active is not None else None
+        if not wait_for("the scheduler is active", lambda: active_size() == (651, 505), seconds=60):
+            return
+        time.sleep(1.5)
+        program.shot("sched-fa.png")
+    finally:
+        program.kill(signal.SIGINT)
+
+
+with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
+    server = RangeServer(SIZE)
+    try:
+        english(display, folder, server)
+        persian(display, folder)
+    finally:
+        server.close()
+finish()
