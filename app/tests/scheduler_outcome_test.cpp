@@ -109,8 +109,11 @@ TEST_F(scheduler_outcome, ApplyMatchesQueuesByName) {
 
 TEST_F(scheduler_outcome, StartAndStopByNameAfterTheApplyBeforeThem) {
     auto app = make_app();
+    // A queue with nothing to download ends as soon as it starts.
+    const std::uint64_t id = add_row(*app, "/file.bin?rate=300000").id;
     std::vector<model::Queue> queues = app->queues;
     queues.push_back(model::Queue::create("Night", false));
+    queues.back().items = {id};
     const std::vector<SchedulerAction> actions{scheduler::Apply{value_of(queues)}, scheduler::Start{"Night"},
                                                scheduler::Start{"Gone"}, scheduler::Stop{"Gone"}};
     scheduler::apply_scheduler_actions(*app, actions);

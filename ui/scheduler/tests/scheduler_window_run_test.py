@@ -53,8 +53,10 @@ def file_row(row):
 
 NEW_QUEUE, START_NOW, APPLY, CLOSE = (57, 482), (252, 482), (520, 482), (601, 482)
 MOVE_DOWN, MOVE_UP, REMOVE = (242, 437), (272, 437), (299, 437)
-START_AT, ONCE_AT, DROP = (233, 118), (240, 148), (515, 153)
-LIMITS_ON = (245, 39)
+# A check box or radio takes a click 6 right of its place and 7 down; the
+# date field's drop button is the last 20 points of its 188.
+START_AT, ONCE_AT, DROP = (234, 121), (241, 151), (517, 153)
+LIMITS_ON = (245, 40)
 
 
 def session(display, folder, name, **settings):
@@ -105,6 +107,7 @@ def files_page(program, folder, server, client):
         if not wait_for("five rows in downloads.json", lambda: len(program.list_file()["items"]) == 5):
             return None
         ids = [row["id"] for row in program.list_file()["items"]]
+        time.sleep(2)  # the saver's last write of the additions
         before = list_bytes(program)
         window_id = open_window(program, client)
         if window_id is None:
@@ -191,12 +194,24 @@ def new_queue(program, folder, server, client):
         check("the second Escape applied", queue_of(program, "Night")["schedule"].get("start_at") is not None, True)
 
 
-def volume_limit(program, server, client):
-    window = open_window(program, client)
-    if window is None:
-        return
-    queues = len(program.list_file()["queues"])
-    program.click(*tree_row(queues), window=window)
+def volume_limit(display, folder, server):
+    """A list of its own: the quota counts every download of the last hour."""
+    program = session(display, folder, "limits", clipboard_autostart=False)
+    try:
+        client = program.channel() if program.started() else None
+        if client is None:
+            return
+        for name in ("x.bin", "y.bin", "z.bin"):
+            check(f"{name} waits in the main queue", add_later(client, server, folder, name), "ok\n")
+        window = open_window(program, client)
+        if window is not None:
+            limits_run(program, server, client, window)
+    finally:
+        program.kill(signal.SIGINT)
+
+
+def limits_run(program, server, client, window):
+    program.click(*tree_row(2), window=window)
     program.click(*LIMITS_ON, window=window)
     for box in ((381, 72), (291, 103)):
         program.click(*box, window=window, settle=0.3)
@@ -213,14 +228,17 @@ def volume_limit(program, server, client):
           (True, 1, 1))
     server.sent = 0
     server.bytes_per_second = 256 * 1024
-    check("the main queue starts", client.ask(action="start_queue", queue="Main download queue"), "{}\n")
+    check("the main queue starts", client.ask(start_queue=True), "ok\n")
     notice = program.wait_window("Download limits", seconds=60)
     if notice is None:
         return
     time.sleep(3)
     program.shot("sched-limit-notice.png")
     sent = server.sent
-    check("about 1 MiB came before the limit stopped the queue", MIB <= sent < 2 * MIB, True)
+    # What was in flight when the limit was seen comes on top.
+    check("about 1 MiB came before the limit stopped the queue", MIB <= sent < 3 * MIB, True)
+    time.sleep(2)
+    check("nothing more comes", server.sent, sent)
 
 
 def english(display, folder, server):
@@ -234,7 +252,6 @@ def english(display, folder, server):
         if files_page(program, folder, server, client) is None:
             return
         new_queue(program, folder, server, client)
-        volume_limit(program, server, client)
     finally:
         program.kill(signal.SIGINT)
 
@@ -265,6 +282,7 @@ with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as fo
     server = RangeServer(SIZE)
     try:
         english(display, folder, server)
+        volume_limit(display, folder, server)
         persian(display, folder)
     finally:
         server.close()
