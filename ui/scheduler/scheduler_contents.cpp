@@ -103,7 +103,8 @@ void page_tabs(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state)
         specs[i] = {.name = std::string(page_names[i]), .selected = {x - 2, right + 2}, .normal = {x, right}};
         x = right + tab_gap;
     }
-    const widgets::Rect frame{origin.x + 213, origin.y + 23, origin.x + 641, origin.y + 466};
+    // Where the page's frame is seen: mirrored, as the tabs' spans are.
+    const widgets::Rect frame = design_rect(origin, 213, 23, 641, 466);
     const auto change = choice::winui::tabs(ui, origin, frame, specs, state.page);
     if (change.changed) state.page = static_cast<std::uint8_t>(change.index);
     const memory::ui_input::TabSwitch keys = memory::ui_input::tab_switch_keys_in(ui.input());
