@@ -24,6 +24,7 @@ sched-night-files.png, sched-calendar.png, sched-limits.png,
 sched-limit-notice.png and sched-fa.png in SHOTS (the build folder).
 
 Usage: scheduler_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+import json
 import os
 import signal
 import sys
@@ -51,7 +52,7 @@ def file_row(row):
     return (320, 117 + 17 * row)
 
 
-NEW_QUEUE, START_NOW, APPLY, CLOSE = (57, 482), (252, 482), (520, 482), (601, 482)
+NEW_QUEUE, DELETE, START_NOW, APPLY, CLOSE = (57, 482), (138, 482), (252, 482), (520, 482), (601, 482)
 MOVE_DOWN, MOVE_UP, REMOVE = (242, 437), (272, 437), (299, 437)
 # A check box or radio takes a click 6 right of its place and 7 down; the
 # date field's drop button is the last 20 points of its 188.
@@ -167,6 +168,8 @@ def new_queue(program, folder, server, client):
     check("the new queue is stored trimmed", stored, True)
     if not stored:
         return
+    # Slow enough to be running still when the queue is deleted.
+    server.bytes_per_second = 16 * 1024
     for name in ("n1.bin", "n2.bin"):
         check(f"{name} joins the new queue", add_later(client, server, folder, name, "Night"), "ok\n")
     program.keys("ctrl+Tab", window=window)
@@ -188,26 +191,51 @@ def new_queue(program, folder, server, client):
     time.sleep(1.5)
     check("the first Escape leaves the window open", program.display.window(TITLE) is not None, True)
     program.keys("Escape", window=window)
-    if program.wait_gone(TITLE):
-        wait_for("the start time is applied", lambda: queue_of(program, "Night")["schedule"].get("start_at")
-                 is not None, seconds=30)
-        check("the second Escape applied", queue_of(program, "Night")["schedule"].get("start_at") is not None, True)
+    if not program.wait_gone(TITLE):
+        return
+    wait_for("the start time is applied", lambda: queue_of(program, "Night")["schedule"].get("start_at")
+             is not None, seconds=30)
+    check("the second Escape applied", queue_of(program, "Night")["schedule"].get("start_at") is not None, True)
+    delete_running(program, client)
 
 
-def volume_limit(display, folder, server):
-    """A list of its own: the quota counts every download of the last hour."""
-    program = session(display, folder, "limits", clipboard_autostart=False)
-    try:
-        client = program.channel() if program.started() else None
-        if client is None:
-            return
-        for name in ("x.bin", "y.bin", "z.bin"):
-            check(f"{name} waits in the main queue", add_later(client, server, folder, name), "ok\n")
-        window = open_window(program, client)
-        if window is not None:
-            limits_run(program, server, client, window)
-    finally:
-        program.kill(signal.SIGINT)
+def statuses(client, names):
+    rows = json.loads(client.ask(query="list"))["downloads"]
+    return sorted(row["status"] for row in rows if row["file"] in names)
+
+
+def delete_running(program, client):
+    """The running queue deleted: its downloads go on until Apply."""
+    names = ("n1.bin", "n2.bin")
+    check("the API is turned on", json.loads(client.ask(api=True)), {"api": True})
+    window = open_window(program, client)
+    if window is None:
+        return
+    program.click(*tree_row(2), window=window)
+    program.click(*DELETE, window=window)
+    asked = program.wait_window("Delete queue")
+    if asked is None:
+        return
+    program.keys("Return", window=asked)
+    if not program.wait_gone("Delete queue"):
+        return
+    time.sleep(1)
+    check("deleted in the window, its downloads still run", statuses(client, names), ["Downloading", "Downloading"])
+    program.click(*APPLY, window=window)
+    stopped = wait_for("they stop once applied", lambda: "Downloading" not in statuses(client, names), seconds=30)
+    check("they stop once applied", stopped, True)
+    check("the queue is gone", queue_of(program, "Night"), None)
+    program.click(*CLOSE, window=window)
+    program.wait_gone(TITLE)
+
+
+def volume_limit(program, folder, server, client):
+    """On a data folder of its own: the quota counts every download of the last hour."""
+    for name in ("x.bin", "y.bin", "z.bin"):
+        check(f"{name} waits in the main queue", add_later(client, server, folder, name), "ok\n")
+    window = open_window(program, client)
+    if window is not None:
+        limits_run(program, server, client, window)
 
 
 def limits_run(program, server, client, window):
@@ -241,39 +269,30 @@ def limits_run(program, server, client, window):
     check("nothing more comes", server.sent, sent)
 
 
-def english(display, folder, server):
-    program = session(display, folder, "english", queue_panel_batch=False, clipboard_autostart=False)
-    try:
-        if not program.started():
-            return
-        client = program.channel()
-        if client is None:
-            return
-        if files_page(program, folder, server, client) is None:
-            return
+def english(program, folder, server, client):
+    if files_page(program, folder, server, client) is not None:
         new_queue(program, folder, server, client)
-    finally:
-        program.kill(signal.SIGINT)
 
 
-def persian(display, folder):
-    program = session(display, folder, "persian", language="fa")
-    try:
-        if not program.started():
-            return
-        client = program.channel()
-        if client is None:
-            return
-        client.ask(show="scheduler")
-        # xdotool does not match the translated title: the window is known
-        # by its size once it is the active one.
-        def active_size():
-            active = program.display.active()
-            return tuple(program.display.geometry(str(active))[2:]) if active is not None else None
-        if not wait_for("the scheduler is active", lambda: active_size() == (651, 505), seconds=60):
-            return
+def persian(program, folder, server, client):
+    client.ask(show="scheduler")
+    # xdotool does not match the translated title: the window is known by
+    # its size once it is the active one.
+    def active_size():
+        active = program.display.active()
+        return tuple(program.display.geometry(str(active))[2:]) if active is not None else None
+    if wait_for("the scheduler is active", lambda: active_size() == (651, 505), seconds=60):
         time.sleep(1.5)
         program.shot("sched-fa.png")
+
+
+def run(display, folder, server, name, steps, **settings):
+    """`steps` on a run of its own over the data folder `name`."""
+    program = session(display, folder, name, **settings)
+    try:
+        client = program.channel() if program.started() else None
+        if client is not None:
+            steps(program, folder, server, client)
     finally:
         program.kill(signal.SIGINT)
 
@@ -281,9 +300,9 @@ def persian(display, folder):
 with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as folder:
     server = RangeServer(SIZE)
     try:
-        english(display, folder, server)
-        volume_limit(display, folder, server)
-        persian(display, folder)
+        run(display, folder, server, "english", english, queue_panel_batch=False, clipboard_autostart=False)
+        run(display, folder, server, "limits", volume_limit, clipboard_autostart=False)
+        run(display, folder, server, "persian", persian, language="fa")
     finally:
         server.close()
 finish()
