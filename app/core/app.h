@@ -78,6 +78,7 @@
 #include "app/queues/queue_records.h"
 #include "app/queues/quota.h"
 #include "app/queues/speed_share.h"
+#include "app/scheduler/scheduler_outcome.h"
 #include "app/selection/list_selection.h"
 #include "app/show/show_target.h"
 #include "app/tasks/file_jobs.h"
@@ -687,6 +688,10 @@ public:
     std::optional<BatchDialog> batch;
     void open_batch_window(std::optional<model::clipbatch::Pattern> pattern);
     std::optional<SpeedSettingsDialog> speed_settings;
+    // "Scheduler" while it is open (scheduler/scheduler_outcome.h): opened
+    // in one of its four ways, or brought forward when open.
+    std::optional<scheduler::SchedulerState> scheduler_dialog;
+    void open_scheduler(const scheduler::SchedulerOpening& opening);
     // "Torrent settings" and "Add trackers" while open.
     TorrentWindows torrent_windows;
     bool skip_duplicate_check = false;  // one check only

@@ -195,10 +195,14 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
                 help_windows.tell_friend_status = {};
             }
             break;
+        case K::Scheduler: open_scheduler({}); break;
         case K::EditQueue:
+            open_scheduler({scheduler::SchedulerOpening::Way::Files, static_cast<std::size_t>(command.queue)});
+            break;
         case K::ScheduleQueue:
-        case K::NewQueue:
-        case K::Scheduler:
+            open_scheduler({scheduler::SchedulerOpening::Way::Schedule, static_cast<std::size_t>(command.queue)});
+            break;
+        case K::NewQueue: open_scheduler({scheduler::SchedulerOpening::Way::NewQueue, 0}); break;
         case K::VideoPage:
         case K::ToggleColumn:
         case K::Arrange:

@@ -17,12 +17,14 @@ inline constexpr std::string_view credits_topic = "credits.md";
 inline constexpr std::string_view browser_help_page = "browser-help.md#";
 // The schedule page's "How to allow it" under the wake box.
 inline constexpr std::string_view wake_guide_topic = "queues-and-scheduler.md#wake-the-computer-to-run-a-queue";
+// The scheduler window's Help button and F1.
+inline constexpr std::string_view scheduler_topic = "queues-and-scheduler.md#the-scheduler-window";
 // The empty topic: the program's own page.
 inline constexpr std::string_view home_topic = "";
 
 // Every topic a Help button, link or key of today opens.
-inline constexpr std::array<std::string_view, 8> every_help_topic{
+inline constexpr std::array<std::string_view, 9> every_help_topic{
     main_window_topic,          options_topic, browser_guide_topic, credits_topic, "browser-help.md#options",
-    "browser-help.md#not-installed", wake_guide_topic, home_topic};
+    "browser-help.md#not-installed", wake_guide_topic, scheduler_topic, home_topic};
 
 }  // namespace harvel::app::help

@@ -65,9 +65,9 @@ TEST_F(CommandsWithWindow, WindowsNotInThisBuildSaySoInsteadOfDoingNothing) {
         {command_of(K::About), false},  // its own window
         {command_of(K::CheckUpdates), false},
         {command_of(K::Options), false},  // its own window
-        {command_of(K::Scheduler), true},
-        {with_queue(K::EditQueue, 0), true},
-        {command_of(K::NewQueue), true},
+        {command_of(K::Scheduler), false},  // its own window
+        {with_queue(K::EditQueue, 0), false},
+        {command_of(K::NewQueue), false},
         {command_of(K::Batch), false},  // its own window
         {command_of(K::RssFeeds), false},  // its own window
         {command_of(K::Find), false},  // its own dialog

@@ -270,6 +270,10 @@ TEST_F(TrayStage, MenuCommandsReachTheAppAndTheIconFollowsItsState) {
     tray::tray_stage(*app);
     EXPECT_EQ(seen->tooltip, "Harvel 0.5.3\n2 downloads finished");
 
+    seen->commands = {{pt::TrayCommand::Scheduler, 0}};
+    tray::tray_stage(*app);
+    EXPECT_TRUE(app->scheduler_dialog) << "the scheduler window opens";
+
     seen->commands = {{pt::TrayCommand::Exit, 0}};
     tray::tray_stage(*app);
     EXPECT_TRUE(app->quitting);

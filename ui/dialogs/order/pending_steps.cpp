@@ -99,7 +99,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {38, "clipboard batch answer", &take_clipboard_batch},
     {39, "batch", &show_batch},
     {40, "options", &show_options},
-    {41, "scheduler", nullptr},
+    {41, "scheduler", &show_scheduler},
     {42, "speed-settings", &show_speed_settings},
     {43, "file-info, pending_file_infos", &show_file_info},
     {44, "restart_after_stop", &restart_after_stop},

@@ -72,6 +72,8 @@ void show_rss(app::App& app, DialogOwner& owner);
 void show_batch(app::App& app, DialogOwner& owner);
 // Row 40, with the Options window (ui/options/).
 void show_options(app::App& app, DialogOwner& owner);
+// Row 41, with the scheduler window (ui/scheduler/).
+void show_scheduler(app::App& app, DialogOwner& owner);
 void show_turn_off(app::App& app, DialogOwner& owner);
 void show_speed_settings(app::App& app, DialogOwner& owner);
 // Row 31, "Torrent settings" (and the notice of the handler's other

@@ -67,8 +67,12 @@ DialogStep<> queue_name_body(memory::WidgetUi& ui, float width, std::string& nam
                                                     "Cancel", widgets::ButtonKind::normal, false)
                             .clicked;
     const auto& input = ui.input();
-    if (cancel || memory::ui_input::escape_pressed(input)) return Closed{};
-    if (valid && (ok.clicked || memory::ui_input::plain_enter_pressed(input))) return Done<std::monostate>{std::monostate{}};
+    const bool accepted = valid && (ok.clicked || memory::ui_input::plain_enter_pressed(input));
+    const bool cancelled = cancel || memory::ui_input::escape_pressed(input);
+    // Closed either way: the box takes the focus again at the next opening.
+    if (accepted || cancelled) memory::ui_state::put_bool(focused_id, false);
+    if (cancelled) return Closed{};
+    if (accepted) return Done<std::monostate>{std::monostate{}};
     return Open{};
 }
 
