@@ -27,7 +27,7 @@ from window_session import TRAY_TOOLS, Session, Tray
 
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
-NOT_BUILT = ("scheduler", "video-page", "video-subs:en",
+NOT_BUILT = ("video-page", "video-subs:en",
              "video-adaptive:runtime", "video-playlist:sample", "gallery")
 
 
@@ -162,6 +162,7 @@ def run(gallery):
     for word in NOT_BUILT:
         show("start", word, NOTICE)
     show("start", "batch", "Batch download")
+    show("start", "scheduler", "Scheduler")
     show("start", "rss", "RSS feeds")
     show("channel", "rss:rules", "RSS feeds")
     show("start", "batch-clipboard", "Add batch download from clipboard")
