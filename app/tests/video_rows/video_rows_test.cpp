@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/answers/list_answer.h"
+#include "app/dialogs/add_url_outcomes.h"
 #include "app/tests/app_rig.h"
 #include "app/tests/video_rows/video_rows_rig.h"
 #include "i18n/tr.h"
@@ -18,6 +19,12 @@ namespace harvel::app::test {
 namespace {
 
 using Kind = VideoAdded::Kind;
+
+std::string listing(const std::filesystem::path& folder) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += entry.path().filename().string() + "\n";
+    return names;
+}
 
 TEST_F(VideoRowsRig, DirectPageRunsAsARowToItsFile) {
     auto app = make_app();
@@ -78,17 +85,18 @@ TEST_F(VideoRowsRig, SubtitlesAreNotedAndRemovedWithTheRowsFiles) {
     const model::Item& row = *app->find_item(id);
     ASSERT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
     const std::filesystem::path folder = row.dest.parent_path();
-    const std::filesystem::path track = folder / (row.dest.stem().string() + ".en.vtt");
-    ASSERT_TRUE(std::filesystem::exists(track));
+    // The job keeps the page's WebVTT track beside the video, as SubRip.
+    const std::filesystem::path track = folder / (row.dest.stem().string() + ".en.srt");
+    ASSERT_TRUE(std::filesystem::exists(track)) << listing(folder);
     EXPECT_NE(std::find(row.video->parts.begin(), row.video->parts.end(), track), row.video->parts.end());
     // A part left by an earlier run, and another row's file named like one.
     const std::filesystem::path part = folder / (row.dest.stem().string() + ".f137.mp4");
     std::ofstream(part) << "part";
     const std::filesystem::path neighbour = folder / (row.dest.stem().string() + ".f999.mp4");
     std::ofstream(neighbour) << "another row's";
-    add_row(*app, "/file.bin", "unused");
+    add_row(*app, "/file.bin", "unused");  // `row` is no longer valid from here
     app->items.back().dest = neighbour;
-    const std::filesystem::path video = row.dest;
+    const std::filesystem::path video = app->find_item(id)->dest;
     app->remove_downloads_now({id}, true);
     wait_for_deletions([&] { return !std::filesystem::exists(video); });
     for (const auto& gone : {video, track, part}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
@@ -138,9 +146,10 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         auto app = make_app();
         app->settings.duplicate_action = c.action;
         app->add_video_download(queued(pick("/page.html", "b", "clip.mp4", pages_)), true);
-        model::Item& old = app->items.front();
+        model::Item& old = app->items.front();  // valid until the second pick
         const std::uint64_t old_id = old.id;
-        const std::filesystem::path leftover = old.dest.parent_path() / (old.dest.stem().string() + ".f137.mp4");
+        const std::filesystem::path old_folder = old.dest.parent_path();
+        const std::filesystem::path leftover = old_folder / (old.dest.stem().string() + ".f137.mp4");
         std::filesystem::create_directories(old.dest.parent_path());
         std::ofstream(leftover) << "part";
         if (c.old != Old::Stopped) old.status = model::Status::Complete;
@@ -159,7 +168,7 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         } else {
             EXPECT_TRUE(std::filesystem::exists(leftover));
         }
-        std::filesystem::remove_all(old.dest.parent_path());
+        std::filesystem::remove_all(old_folder);
     }
 }
 
@@ -203,7 +212,7 @@ TEST_F(VideoRowsRig, NewPicksTakeFreeNames) {
     std::ofstream(videos() / "other.webm") << "on disk";
     app->add_video_download(queued(pick("/page.html", "b", "OTHER.mp4", pages_)), true);
     VideoRequest bare = queued(pick("/page.html", "bv", "", pages_));
-    bare.target = {};
+    bare.target.clear();
     app->add_video_download(std::move(bare), true);
     ASSERT_EQ(app->items.size(), 4u);
     EXPECT_EQ(app->items[0].dest, videos() / "Clip.mp4");

@@ -94,8 +94,10 @@ TEST_F(VideoRowsRig, ARestartIsListedAndLoggedOnce) {
 TEST_F(VideoRowsRig, ChangedLimitsRestartOnlyJobsWithoutTheirOwn) {
     auto app = make_app();
     app->settings.speed_limit_on = true;
-    model::Item& plain = add_row(*app, "/file.bin", "a");
-    model::Item& own = add_row(*app, "/file.bin", "b");
+    add_row(*app, "/file.bin", "a");
+    add_row(*app, "/file.bin", "b");
+    model::Item& plain = app->items[0];
+    model::Item& own = app->items[1];
     own.own_limit = 100000;
     for (model::Item* row : {&plain, &own}) {
         attach_idle_video_job(*app, *row);
@@ -131,6 +133,12 @@ std::optional<std::string> running_rate(const std::string& stem) {
 
 class FourJobs : public VideoRowsRig {
 protected:
+    // Every pick is of the same page and selector: each adds a row.
+    std::unique_ptr<App> make_jobs_app() {
+        auto app = make_app();
+        app->settings.duplicate_action = 1;
+        return app;
+    }
     // Ticks until each stem's yt-dlp runs with `rate` (or patience ends).
     bool wait_for_rates(App& app, const std::vector<std::string>& stems, const std::string& rate) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -143,12 +151,13 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        for (const auto& row : app.items) ADD_FAILURE() << row.file_name << ": " << row.log_text(50);
         return false;
     }
 };
 
 TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
-    auto app = make_app();
+    auto app = make_jobs_app();
     app->settings.global_limit_on = true;
     app->settings.global_limit_kb = 1024;
     app->run_command();
@@ -167,12 +176,14 @@ TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
         SCOPED_TRACE(row.file_name);
         EXPECT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
         EXPECT_EQ(file_sha256(row.dest), file_sha256(throttled_->media.path() / "big.mp4"));
-        if (i < 3) EXPECT_EQ(lines_of(row, restarted), stops_before[i] + 1);
+        if (i < 3) {
+            EXPECT_EQ(lines_of(row, restarted), stops_before[i] + 1);
+        }
     }
 }
 
 TEST_F(FourJobs, AnOwnLimitWinsAndKeepsItsJobWhenTheSettingChanges) {
-    auto app = make_app();
+    auto app = make_jobs_app();
     app->settings.speed_limit_on = true;
     app->settings.speed_limit_kb = 500;
     for (const char* stem : {"plain", "own"}) {
