@@ -12,7 +12,7 @@
 namespace harvel::app {
 namespace {
 
-const model::Item* same_video(const std::vector<model::Item>& items, const VideoRequest& request) {
+const model::Item* listed_same_video(const std::vector<model::Item>& items, const VideoRequest& request) {
     for (const model::Item& item : items) {
         if (item.video && item.video->selector == request.selector && item.url.text() == request.page.text())
             return &item;
@@ -21,7 +21,7 @@ const model::Item* same_video(const std::vector<model::Item>& items, const Video
 }
 
 // Finished, and its file deleted by hand while its folder is still there.
-bool finished_and_gone(const model::Item& item) {
+bool video_finished_and_gone(const model::Item& item) {
     if (item.status != model::Status::Complete) return false;
     std::error_code error;
     if (std::filesystem::symlink_status(item.dest, error).type() != std::filesystem::file_type::not_found)
@@ -38,12 +38,12 @@ VideoAdded App::add_video_download(VideoRequest request, bool from_outside) {
     }
     const bool skip = skip_duplicate_check;
     skip_duplicate_check = false;
-    const model::Item* duplicate = skip ? nullptr : same_video(items, request);
+    const model::Item* duplicate = skip ? nullptr : listed_same_video(items, request);
     VideoAdded added;
     if (duplicate) {
         const std::uint64_t old_row = duplicate->id;
         added.old_row = old_row;
-        if (finished_and_gone(*duplicate)) {
+        if (video_finished_and_gone(*duplicate)) {
             discard_download(old_row, false);
             added.kind = VideoAdded::Kind::Replaced;
         } else if (settings.duplicate_action == 2) {

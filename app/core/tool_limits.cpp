@@ -10,13 +10,13 @@
 namespace harvel::app {
 namespace {
 
-constexpr std::uint64_t bytes_per_kb = 1024;
+constexpr std::uint64_t tool_bytes_per_kb = 1024;
 // No tool is given less than this, however many share the limit.
 constexpr std::uint64_t least_tool_share = 1024;
 
-std::uint64_t kb_rate(std::uint64_t kb) { return std::max<std::uint64_t>(kb, 1) * bytes_per_kb; }
+std::uint64_t tool_kb_rate(std::uint64_t kb) { return std::max<std::uint64_t>(kb, 1) * tool_bytes_per_kb; }
 
-bool listed(const std::vector<std::uint64_t>& ids, std::uint64_t id) {
+bool in_restart_list(const std::vector<std::uint64_t>& ids, std::uint64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -35,9 +35,9 @@ App::SpeedLimits App::speed_limits(std::uint64_t id) const {
     if (own) {
         limits.per_download = own;
     } else if (settings.speed_limit_on) {
-        limits.per_download = kb_rate(settings.speed_limit_kb);
+        limits.per_download = tool_kb_rate(settings.speed_limit_kb);
     }
-    if (settings.global_limit_on) limits.global = kb_rate(settings.global_limit_kb);
+    if (settings.global_limit_on) limits.global = tool_kb_rate(settings.global_limit_kb);
     return limits;
 }
 
@@ -60,7 +60,7 @@ std::optional<std::uint64_t> App::download_speed_cap(std::uint64_t id) const {
     for (const model::Item& item : items) {
         if (item.id == id) continue;
         const RowRun* run = row_run(item);
-        if ((run && tool_job_running(*run)) || listed(restart_list, item.id)) ++sharing;
+        if ((run && tool_job_running(*run)) || in_restart_list(restart_list, item.id)) ++sharing;
     }
     const std::uint64_t share = std::max(*global / sharing, least_tool_share);
     return per_download ? std::min(*per_download, share) : share;
@@ -106,11 +106,11 @@ void App::restart_for_speed_limit(const std::vector<std::uint64_t>& ids) {
         model::Item* item = find_item(id);
         // A job that already ended is not stopped: its end stands.
         RowRun* run = item ? row_run(*item) : nullptr;
-        if (run && tool_job_running(*run) && !listed(restart_list, id)) {
+        if (run && tool_job_running(*run) && !in_restart_list(restart_list, id)) {
             stop_transfer(*run);
             item->log_line(i18n::tr("Stopped: the speed limit changed; starting again with it"));
         }
-        if (!listed(restart_list, id)) restart_list.push_back(id);
+        if (!in_restart_list(restart_list, id)) restart_list.push_back(id);
     }
 }
 

@@ -20,38 +20,38 @@
 namespace harvel::app {
 namespace {
 
-struct FoundTools {
+struct FoundVideoTools {
     std::optional<tools::Installed> ytdlp;
     std::optional<tools::Installed> ffmpeg;
 };
 
-FoundTools find_video_tools() {
+FoundVideoTools find_video_tools() {
     const auto folder = tools::tools_folder();
     if (!folder) return {};
     return {tools::find_ytdlp(*folder), tools::find_ffmpeg(*folder)};
 }
 
 // The name yt-dlp writes under: the destination's stem.
-std::string output_name(const std::filesystem::path& destination) {
+std::string video_output_name(const std::filesystem::path& destination) {
     const std::string stem = destination.stem().string();
     return stem.empty() ? std::string("video") : stem;
 }
 
-std::string refusal_text(const tools::ProcError& error, const std::filesystem::path& destination) {
+std::string video_refusal_text(const tools::ProcError& error, const std::filesystem::path& destination) {
     // The engine's words for a name too long, so that tool and engine rows read alike.
     if (std::holds_alternative<tools::ProcError::PathTooLong>(error.what))
         return errors::download_error_text(engine::DownloadError{engine::DownloadError::PathTooLong{destination}});
     return error.text();
 }
 
-tools::VideoJobRequest job_request(const model::Item& item, const FoundTools& found,
+tools::VideoJobRequest video_job_request(const model::Item& item, const FoundVideoTools& found,
                                    std::optional<std::uint64_t> rate) {
     const model::VideoSpec& video = *item.video;
     return {.ytdlp = found.ytdlp->exe,
             .page = item.url.text(),
             .selector = video.selector,
             .folder = item.dest.parent_path().string(),
-            .name = output_name(item.dest),
+            .name = video_output_name(item.dest),
             .speed_limit = rate,
             .ffmpeg = found.ffmpeg ? std::optional(found.ffmpeg->exe) : std::nullopt,
             .expected_size = item.size,
@@ -65,7 +65,7 @@ tools::VideoJobRequest job_request(const model::Item& item, const FoundTools& fo
 void App::start_video_row(model::Item& item, bool want_window) {
     const std::uint64_t id = item.id;
     separate_destination(id);
-    const FoundTools found = find_video_tools();
+    const FoundVideoTools found = find_video_tools();
     const std::optional<std::uint64_t> rate = register_tool_limits(id);
     // yt-dlp fetches the streams itself, with the page's context: the
     // engine's options and headers have no part in its run.
@@ -80,7 +80,7 @@ void App::start_video_row(model::Item& item, bool want_window) {
         if (kept) extras.cached = std::move(kept->lookup);
         auto mark = origin_mark_hook(item.url, item.origin->referer);
         extras.file_hook = [mark](const std::filesystem::path& file) { (*mark)(file); };
-        auto job = tools::start_video_job(job_request(item, found, rate), tool_settings(), tools::run_video_job,
+        auto job = tools::start_video_job(video_job_request(item, found, rate), tool_settings(), tools::run_video_job,
                                           std::move(extras));
         if (job) {
             job->set_speed_limit(rate);
@@ -91,7 +91,7 @@ void App::start_video_row(model::Item& item, bool want_window) {
                                            {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
                         std::nullopt, want_window);
         } else {
-            fail_start(item, refusal_text(job.error(), item.dest));
+            fail_start(item, video_refusal_text(job.error(), item.dest));
             if (want_window && settings.show_progress && !windowless && !find_progress_window(id))
                 add_progress_window(id);
         }

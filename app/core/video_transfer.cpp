@@ -11,15 +11,15 @@
 namespace harvel::app {
 namespace {
 
-bool same_line(const tools::LogLine& a, const tools::LogLine& b) { return a.time == b.time && a.text == b.text; }
+bool same_video_line(const tools::LogLine& a, const tools::LogLine& b) { return a.time == b.time && a.text == b.text; }
 
 // The job's lines numbered as the row's log copies them: lines after the
 // last one copied get new numbers, the older ones the numbers before.
-std::vector<engine::LogLine> numbered_log(VideoTransfer& video, const std::deque<tools::LogLine>& lines) {
+std::vector<engine::LogLine> numbered_video_log(VideoTransfer& video, const std::deque<tools::LogLine>& lines) {
     std::size_t first_new = 0;
     if (video.last_line) {
         const auto seen = std::find_if(lines.rbegin(), lines.rend(),
-                                       [&](const tools::LogLine& line) { return same_line(line, *video.last_line); });
+                                       [&](const tools::LogLine& line) { return same_video_line(line, *video.last_line); });
         if (seen != lines.rend()) first_new = static_cast<std::size_t>(lines.rend() - seen);
     }
     std::vector<engine::LogLine> numbered;
@@ -39,7 +39,7 @@ std::vector<engine::LogLine> numbered_log(VideoTransfer& video, const std::deque
     return numbered;
 }
 
-model::ToolJobStatus tool_status_of(const tools::VideoStatus& status) {
+model::ToolJobStatus video_tool_status(const tools::VideoStatus& status) {
     model::ToolJobStatus job;
     if (const auto* done = std::get_if<tools::VideoDone>(&status.state)) {
         job.phase = model::ToolJobStatus::Finished{done->file};
@@ -74,9 +74,9 @@ tools::VideoStatus video_status(VideoTransfer& video) {
 
 engine::DownloadSnapshot video_live_state(VideoTransfer& video) {
     const tools::VideoStatus status = video_status(video);
-    engine::DownloadSnapshot snapshot = model::tool_job_progress(tool_status_of(status), video.page_row,
+    engine::DownloadSnapshot snapshot = model::tool_job_progress(video_tool_status(status), video.page_row,
                                                                  known_video_error);
-    snapshot.log = numbered_log(video, status.log);
+    snapshot.log = numbered_video_log(video, status.log);
     // The stream the program fetches itself names the media's address.
     if (status.streams && !status.streams->address.empty()) {
         if (auto media = engine::Url::parse(status.streams->address)) snapshot.url = std::move(*media);

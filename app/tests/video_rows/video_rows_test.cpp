@@ -20,7 +20,7 @@ namespace {
 
 using Kind = VideoAdded::Kind;
 
-std::string listing(const std::filesystem::path& folder) {
+std::string names_in_video_folder(const std::filesystem::path& folder) {
     std::string names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names += entry.path().filename().string() + "\n";
     return names;
@@ -87,7 +87,7 @@ TEST_F(VideoRowsRig, SubtitlesAreNotedAndRemovedWithTheRowsFiles) {
     const std::filesystem::path folder = row.dest.parent_path();
     // The job keeps the page's WebVTT track beside the video, as SubRip.
     const std::filesystem::path track = folder / (row.dest.stem().string() + ".en.srt");
-    ASSERT_TRUE(std::filesystem::exists(track)) << listing(folder);
+    ASSERT_TRUE(std::filesystem::exists(track)) << names_in_video_folder(folder);
     EXPECT_NE(std::find(row.video->parts.begin(), row.video->parts.end(), track), row.video->parts.end());
     // A part left by an earlier run, and another row's file named like one.
     const std::filesystem::path part = folder / (row.dest.stem().string() + ".f137.mp4");
@@ -116,8 +116,8 @@ TEST_F(VideoRowsRig, WithoutYtdlpTheRowSaysWhereToGetIt) {
     EXPECT_FALSE(row.job);
 }
 
-// A queued (not started) pick, so that no tool runs.
-VideoRequest queued(VideoRequest request) {
+// A pick left queued (not started), so that no tool runs.
+VideoRequest queued_pick(VideoRequest request) {
     request.start_now = false;
     return request;
 }
@@ -145,7 +145,7 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         SCOPED_TRACE(c.name);
         auto app = make_app();
         app->settings.duplicate_action = c.action;
-        app->add_video_download(queued(pick("/page.html", "b", "clip.mp4", pages_)), true);
+        app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)), true);
         model::Item& old = app->items.front();  // valid until the second pick
         const std::uint64_t old_id = old.id;
         const std::filesystem::path old_folder = old.dest.parent_path();
@@ -155,7 +155,7 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         if (c.old != Old::Stopped) old.status = model::Status::Complete;
         if (c.old == Old::Complete) std::ofstream(old.dest) << "video";
         if (c.old == Old::Stopped) old.status = model::Status::Stopped;
-        const VideoAdded added = app->add_video_download(queued(pick("/page.html", c.selector, "clip.mp4", pages_)), true);
+        const VideoAdded added = app->add_video_download(queued_pick(pick("/page.html", c.selector, "clip.mp4", pages_)), true);
         EXPECT_EQ(added.kind, c.kind);
         EXPECT_EQ(added.by_policy, c.by_policy);
         EXPECT_EQ(app->items.size(), c.rows);
@@ -175,9 +175,9 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
 TEST_F(VideoRowsRig, AnsweredDuplicateIsAddedAfterAll) {
     auto app = make_app();
     app->settings.duplicate_action = 0;
-    app->add_video_download(queued(pick("/page.html", "b", "clip.mp4", pages_)), true);
+    app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)), true);
     app->items.front().status = model::Status::Stopped;
-    app->add_video_download(queued(pick("/page.html", "b", "clip.mp4", pages_)), true);
+    app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)), true);
     ASSERT_TRUE(app->duplicate_question);
     apply_duplicate_choice(*app, 1);
     ASSERT_EQ(app->items.size(), 2u);
@@ -195,7 +195,7 @@ TEST_F(VideoRowsRig, UnstartedPicksGoToTheQueueOrItsQuestion) {
         SCOPED_TRACE(c.name);
         auto app = make_app();
         app->settings.queue_panel_later = true;
-        app->add_video_download(queued(pick("/page.html", "b", "clip.mp4", pages_)), c.from_outside);
+        app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)), c.from_outside);
         const std::uint64_t id = app->items.front().id;
         EXPECT_EQ(app->queue_pick.has_value(), c.asked);
         const auto& first = app->queues.front().items;
@@ -207,11 +207,11 @@ TEST_F(VideoRowsRig, UnstartedPicksGoToTheQueueOrItsQuestion) {
 TEST_F(VideoRowsRig, NewPicksTakeFreeNames) {
     auto app = make_app();
     app->settings.duplicate_action = 1;
-    for (int i = 0; i < 2; ++i) app->add_video_download(queued(pick("/page.html", "b", "Clip.mp4", pages_)), true);
+    for (int i = 0; i < 2; ++i) app->add_video_download(queued_pick(pick("/page.html", "b", "Clip.mp4", pages_)), true);
     std::filesystem::create_directories(videos());
     std::ofstream(videos() / "other.webm") << "on disk";
-    app->add_video_download(queued(pick("/page.html", "b", "OTHER.mp4", pages_)), true);
-    VideoRequest bare = queued(pick("/page.html", "bv", "", pages_));
+    app->add_video_download(queued_pick(pick("/page.html", "b", "OTHER.mp4", pages_)), true);
+    VideoRequest bare = queued_pick(pick("/page.html", "bv", "", pages_));
     bare.target.clear();
     app->add_video_download(std::move(bare), true);
     ASSERT_EQ(app->items.size(), 4u);

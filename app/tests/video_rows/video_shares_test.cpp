@@ -15,7 +15,7 @@
 namespace harvel::app::test {
 namespace {
 
-constexpr std::string_view restarted = "Stopped: the speed limit changed; starting again with it";
+constexpr std::string_view restart_line = "Stopped: the speed limit changed; starting again with it";
 
 // A row whose video job reports `state` and runs nothing.
 void attach_idle_video_job(App& app, model::Item& row, tools::VideoState state = tools::VideoRunning{}) {
@@ -26,7 +26,7 @@ void attach_idle_video_job(App& app, model::Item& row, tools::VideoState state =
     attach_run(row, std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()}), app.clock->now());
 }
 
-std::size_t lines_of(const model::Item& row, std::string_view text) {
+std::size_t video_log_lines(const model::Item& row, std::string_view text) {
     return static_cast<std::size_t>(std::count_if(row.log.begin(), row.log.end(),
                                                   [&](const model::LogEntry& entry) { return entry.text == text; }));
 }
@@ -88,7 +88,7 @@ TEST_F(VideoRowsRig, ARestartIsListedAndLoggedOnce) {
     app->restart_for_speed_limit({row.id, row.id});
     app->restart_for_speed_limit({row.id});
     EXPECT_EQ(app->restart_list, std::vector<std::uint64_t>{row.id});
-    EXPECT_EQ(lines_of(row, restarted), 1u);
+    EXPECT_EQ(video_log_lines(row, restart_line), 1u);
 }
 
 TEST_F(VideoRowsRig, ChangedLimitsRestartOnlyJobsWithoutTheirOwn) {
@@ -111,7 +111,7 @@ TEST_F(VideoRowsRig, ChangedLimitsRestartOnlyJobsWithoutTheirOwn) {
 }
 
 // The rate on the command line of the yt-dlp that downloads into `stem`.
-std::optional<std::string> running_rate(const std::string& stem) {
+std::optional<std::string> ytdlp_rate_for(const std::string& stem) {
     std::optional<std::string> rate;
     DIR* proc = opendir("/proc");
     if (!proc) return rate;
@@ -145,7 +145,7 @@ protected:
         while (std::chrono::steady_clock::now() < give_up) {
             app.run_command();
             if (std::all_of(stems.begin(), stems.end(), [&](const std::string& stem) {
-                    return running_rate(stem) == rate;
+                    return ytdlp_rate_for(stem) == rate;
                 })) {
                 return true;
             }
@@ -166,7 +166,7 @@ TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
     for (const auto& stem : first) app->add_video_download(pick("/big.mp4", "b", stem + ".mp4"), true);
     ASSERT_TRUE(wait_for_rates(*app, first, "349525"));
     std::vector<std::size_t> stops_before;
-    for (const auto& row : app->items) stops_before.push_back(lines_of(row, restarted));
+    for (const auto& row : app->items) stops_before.push_back(video_log_lines(row, restart_line));
     app->add_video_download(pick("/big.mp4", "b", "four.mp4"), true);
     EXPECT_EQ(app->tool_rates[app->items.back().id], 262144u);
     ASSERT_TRUE(wait_for_rates(*app, {"one", "two", "three", "four"}, "262144"));
@@ -177,7 +177,7 @@ TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
         EXPECT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
         EXPECT_EQ(file_sha256(row.dest), file_sha256(throttled_->media.path() / "big.mp4"));
         if (i < 3) {
-            EXPECT_EQ(lines_of(row, restarted), stops_before[i] + 1);
+            EXPECT_EQ(video_log_lines(row, restart_line), stops_before[i] + 1);
         }
     }
 }
@@ -197,8 +197,8 @@ TEST_F(FourJobs, AnOwnLimitWinsAndKeepsItsJobWhenTheSettingChanges) {
     ASSERT_TRUE(wait_for_rates(*app, {"own"}, "100000"));
     app->settings.speed_limit_kb = 300;
     app->apply_speed_limits();
-    EXPECT_EQ(lines_of(app->items[0], restarted), 1u);
-    EXPECT_EQ(lines_of(app->items[1], restarted), 0u);
+    EXPECT_EQ(video_log_lines(app->items[0], restart_line), 1u);
+    EXPECT_EQ(video_log_lines(app->items[1], restart_line), 0u);
     EXPECT_TRUE(wait_for_rates(*app, {"plain"}, "307200"));
     for (const auto& row : app->items) {
         app->stop_download(row.id);
