@@ -12,9 +12,11 @@
 namespace harvel::app {
 namespace {
 
-const model::Item* listed_same_video(const std::vector<model::Item>& items, const VideoRequest& request) {
+const model::Item* listed_same_video(const std::vector<model::Item>& items,
+                                     const VideoRequest& request) {
     for (const model::Item& item : items) {
-        if (item.video && item.video->selector == request.selector && item.url.text() == request.page.text())
+        if (item.video && item.video->selector == request.selector &&
+            item.url.text() == request.page.text())
             return &item;
     }
     return nullptr;
@@ -24,7 +26,8 @@ const model::Item* listed_same_video(const std::vector<model::Item>& items, cons
 bool video_finished_and_gone(const model::Item& item) {
     if (item.status != model::Status::Complete) return false;
     std::error_code error;
-    if (std::filesystem::symlink_status(item.dest, error).type() != std::filesystem::file_type::not_found)
+    if (std::filesystem::symlink_status(item.dest, error).type() !=
+        std::filesystem::file_type::not_found)
         return false;
     return std::filesystem::is_directory(item.dest.parent_path(), error);
 }
@@ -53,7 +56,8 @@ VideoAdded App::add_video_download(VideoRequest request, bool from_outside) {
             open_download(old_row);
             return {VideoAdded::Kind::OpenedOld, old_row};
         } else if (settings.duplicate_action != 1) {
-            ask_duplicate(old_row, HeldVideo{std::make_shared<VideoRequest>(std::move(request)), from_outside});
+            ask_duplicate(old_row, HeldVideo{std::make_shared<VideoRequest>(std::move(request)),
+                                             from_outside});
             return {VideoAdded::Kind::Asked, old_row};
         }
     }
@@ -68,13 +72,16 @@ void App::start_video_download(VideoRequest request, bool from_outside) {
     if (folder.empty() || folder.is_relative()) folder = downloads_folder / folder;
     std::string name = engine::utf8_lossy(request.target.filename().native());
     if (name.empty()) name = "video";
-    const std::filesystem::path destination = unique_video_destination(folder, name, request.named, items);
-    const std::uint64_t id = add_item(request.page, destination, request.category, {}, request.size_hint,
-                                      std::nullopt, std::move(request.request), "from a page (yt-dlp)");
+    const std::filesystem::path destination =
+        unique_video_destination(folder, name, request.named, items);
+    const std::uint64_t id =
+        add_item(request.page, destination, request.category, {}, request.size_hint, std::nullopt,
+                 std::move(request.request), "from a page (yt-dlp)");
     model::Item& row = *find_item(id);
     row.video = model::VideoSpec{request.selector, request.subs, {}, request.named};
     if (request.start_now) {
-        if (auto info = fresh_video_info(std::move(request.info), clock->now())) video_infos.emplace(id, std::move(*info));
+        if (auto info = fresh_video_info(std::move(request.info), clock->now()))
+            video_infos.emplace(id, std::move(*info));
     }
     selection::select_only(selection, id);
     if (request.start_now) {

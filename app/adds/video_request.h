@@ -49,7 +49,8 @@ struct VideoAdded {
 };
 
 // Kept information that is still young enough at `now`.
-inline std::optional<KeptVideoInfo> fresh_video_info(std::optional<KeptVideoInfo> info, Clock::Instant now) {
+inline std::optional<KeptVideoInfo> fresh_video_info(std::optional<KeptVideoInfo> info,
+                                                     Clock::Instant now) {
     if (info && now - info->fetched < video_info_lifetime) return info;
     return std::nullopt;
 }

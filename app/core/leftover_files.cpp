@@ -7,7 +7,8 @@
 namespace harvel::app {
 
 LeftoverSearch App::leftover_files(std::uint64_t id, bool wide) const {
-    const auto row = std::find_if(items.begin(), items.end(), [id](const model::Item& item) { return item.id == id; });
+    const auto row = std::find_if(items.begin(), items.end(),
+                                  [id](const model::Item& item) { return item.id == id; });
     if (row == items.end() || !row->video) return {};
     const std::filesystem::path folder = row->dest.parent_path();
     std::vector<model::Item> neighbours;

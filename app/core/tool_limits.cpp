@@ -14,7 +14,9 @@ constexpr std::uint64_t tool_bytes_per_kb = 1024;
 // No tool is given less than this, however many share the limit.
 constexpr std::uint64_t least_tool_share = 1024;
 
-std::uint64_t tool_kb_rate(std::uint64_t kb) { return std::max<std::uint64_t>(kb, 1) * tool_bytes_per_kb; }
+std::uint64_t tool_kb_rate(std::uint64_t kb) {
+    return std::max<std::uint64_t>(kb, 1) * tool_bytes_per_kb;
+}
 
 bool in_restart_list(const std::vector<std::uint64_t>& ids, std::uint64_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -26,8 +28,9 @@ App::SpeedLimits App::speed_limits(std::uint64_t id) const {
     std::optional<std::uint64_t> own;
     if (const auto found = limit_overrides.find(id); found != limit_overrides.end()) {
         own = found->second;
-    } else if (const auto row = std::find_if(items.begin(), items.end(),
-                                             [id](const model::Item& item) { return item.id == id; });
+    } else if (const auto row =
+                   std::find_if(items.begin(), items.end(),
+                                [id](const model::Item& item) { return item.id == id; });
                row != items.end()) {
         own = row->own_limit;
     }
@@ -44,7 +47,8 @@ App::SpeedLimits App::speed_limits(std::uint64_t id) const {
 std::vector<std::uint64_t> App::running_tool_rows() const {
     std::vector<std::uint64_t> ids;
     for (const model::Item& item : items) {
-        if (const RowRun* run = row_run(item); run && tool_job_running(*run)) ids.push_back(item.id);
+        if (const RowRun* run = row_run(item); run && tool_job_running(*run))
+            ids.push_back(item.id);
     }
     return ids;
 }
@@ -75,7 +79,8 @@ bool App::rate_cap_lowered(const model::Item& row) const {
 }
 
 std::optional<std::uint64_t> App::register_tool_limits(std::uint64_t id) {
-    if (const auto found = std::find(restart_list.begin(), restart_list.end(), id); found != restart_list.end()) {
+    if (const auto found = std::find(restart_list.begin(), restart_list.end(), id);
+        found != restart_list.end()) {
         restart_list.erase(found);
     } else {
         limit_overrides.erase(id);

@@ -37,15 +37,17 @@ std::string video_output_name(const std::filesystem::path& destination) {
     return stem.empty() ? std::string("video") : stem;
 }
 
-std::string video_refusal_text(const tools::ProcError& error, const std::filesystem::path& destination) {
+std::string video_refusal_text(const tools::ProcError& error,
+                               const std::filesystem::path& destination) {
     // The engine's words for a name too long, so that tool and engine rows read alike.
     if (std::holds_alternative<tools::ProcError::PathTooLong>(error.what))
-        return errors::download_error_text(engine::DownloadError{engine::DownloadError::PathTooLong{destination}});
+        return errors::download_error_text(
+            engine::DownloadError{engine::DownloadError::PathTooLong{destination}});
     return error.text();
 }
 
 tools::VideoJobRequest video_job_request(const model::Item& item, const FoundVideoTools& found,
-                                   std::optional<std::uint64_t> rate) {
+                                         std::optional<std::uint64_t> rate) {
     const model::VideoSpec& video = *item.video;
     return {.ytdlp = found.ytdlp->exe,
             .page = item.url.text(),
@@ -70,9 +72,12 @@ void App::start_video_row(model::Item& item, bool want_window) {
     // yt-dlp fetches the streams itself, with the page's context: the
     // engine's options and headers have no part in its run.
     std::optional<KeptVideoInfo> kept;
-    if (auto taken = video_infos.extract(id)) kept = fresh_video_info(std::move(taken.mapped()), clock->now());
+    if (auto taken = video_infos.extract(id))
+        kept = fresh_video_info(std::move(taken.mapped()), clock->now());
     if (!found.ytdlp) {
-        fail_start(item, i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
+        fail_start(
+            item,
+            i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
     } else {
         std::error_code ignored;  // a folder that cannot be made is the tool's to report
         std::filesystem::create_directories(item.dest.parent_path(), ignored);
@@ -80,15 +85,16 @@ void App::start_video_row(model::Item& item, bool want_window) {
         if (kept) extras.cached = std::move(kept->lookup);
         auto mark = origin_mark_hook(item.url, item.origin->referer);
         extras.file_hook = [mark](const std::filesystem::path& file) { (*mark)(file); };
-        auto job = tools::start_video_job(video_job_request(item, found, rate), tool_settings(), tools::run_video_job,
-                                          std::move(extras));
+        auto job = tools::start_video_job(video_job_request(item, found, rate), tool_settings(),
+                                          tools::run_video_job, std::move(extras));
         if (job) {
             job->set_speed_limit(rate);
             auto video = std::make_shared<VideoTransfer>(VideoTransfer{
                 std::move(*job), model::Item::create(id, item.url, item.dest, item.category)});
             run_started(item, std::move(video),
-                        i18n::format_named(i18n::tr("Started with yt-dlp {version} ({format})"),
-                                           {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
+                        i18n::format_named(
+                            i18n::tr("Started with yt-dlp {version} ({format})"),
+                            {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
                         std::nullopt, want_window);
         } else {
             fail_start(item, video_refusal_text(job.error(), item.dest));

@@ -11,15 +11,19 @@
 namespace harvel::app {
 namespace {
 
-bool same_video_line(const tools::LogLine& a, const tools::LogLine& b) { return a.time == b.time && a.text == b.text; }
+bool same_video_line(const tools::LogLine& a, const tools::LogLine& b) {
+    return a.time == b.time && a.text == b.text;
+}
 
 // The job's lines numbered as the row's log copies them: lines after the
 // last one copied get new numbers, the older ones the numbers before.
-std::vector<engine::LogLine> numbered_video_log(VideoTransfer& video, const std::deque<tools::LogLine>& lines) {
+std::vector<engine::LogLine> numbered_video_log(VideoTransfer& video,
+                                                const std::deque<tools::LogLine>& lines) {
     std::size_t first_new = 0;
     if (video.last_line) {
-        const auto seen = std::find_if(lines.rbegin(), lines.rend(),
-                                       [&](const tools::LogLine& line) { return same_video_line(line, *video.last_line); });
+        const auto seen = std::find_if(
+            lines.rbegin(), lines.rend(),
+            [&](const tools::LogLine& line) { return same_video_line(line, *video.last_line); });
         if (seen != lines.rend()) first_new = static_cast<std::size_t>(lines.rend() - seen);
     }
     std::vector<engine::LogLine> numbered;
@@ -29,7 +33,8 @@ std::vector<engine::LogLine> numbered_video_log(VideoTransfer& video, const std:
         // The last line already copied holds the last number given; the
         // ones before it count back from there.
         const std::uint64_t back = first_new - 1 - i;
-        const std::uint64_t number = i < first_new ? (base > back ? base - back : 0) : base + (i - first_new) + 1;
+        const std::uint64_t number =
+            i < first_new ? (base > back ? base - back : 0) : base + (i - first_new) + 1;
         numbered.push_back({number, lines[i].time, lines[i].text});
     }
     if (!lines.empty()) {
@@ -48,7 +53,8 @@ model::ToolJobStatus video_tool_status(const tools::VideoStatus& status) {
     } else if (status.cancelled()) {
         job.phase = model::ToolJobStatus::Cancelled{};
     } else {
-        job.phase = model::ToolJobStatus::Running{std::holds_alternative<tools::Merging>(status.merge_progress)};
+        job.phase = model::ToolJobStatus::Running{
+            std::holds_alternative<tools::Merging>(status.merge_progress)};
     }
     job.total = status.total;
     job.downloaded = status.downloaded;
@@ -60,7 +66,8 @@ model::ToolJobStatus video_tool_status(const tools::VideoStatus& status) {
 std::optional<std::string> known_video_error(std::string_view problem) {
     auto path = tools::long_path_in_error(problem);
     if (!path) return std::nullopt;
-    return errors::download_error_text(engine::DownloadError{engine::DownloadError::PathTooLong{*path}});
+    return errors::download_error_text(
+        engine::DownloadError{engine::DownloadError::PathTooLong{*path}});
 }
 
 }  // namespace
@@ -74,12 +81,13 @@ tools::VideoStatus video_status(VideoTransfer& video) {
 
 engine::DownloadSnapshot video_live_state(VideoTransfer& video) {
     const tools::VideoStatus status = video_status(video);
-    engine::DownloadSnapshot snapshot = model::tool_job_progress(video_tool_status(status), video.page_row,
-                                                                 known_video_error);
+    engine::DownloadSnapshot snapshot =
+        model::tool_job_progress(video_tool_status(status), video.page_row, known_video_error);
     snapshot.log = numbered_video_log(video, status.log);
     // The stream the program fetches itself names the media's address.
     if (status.streams && !status.streams->address.empty()) {
-        if (auto media = engine::Url::parse(status.streams->address)) snapshot.url = std::move(*media);
+        if (auto media = engine::Url::parse(status.streams->address))
+            snapshot.url = std::move(*media);
     }
     return snapshot;
 }
@@ -92,7 +100,8 @@ bool video_job_running(VideoTransfer& video) {
     return std::holds_alternative<tools::VideoRunning>(video_status(video).state);
 }
 
-std::vector<std::string> subtitle_notes(const engine::Url& page, const std::vector<tools::SubtitleResult>& results) {
+std::vector<std::string> subtitle_notes(const engine::Url& page,
+                                        const std::vector<tools::SubtitleResult>& results) {
     if (page.scheme() != "http" && page.scheme() != "https") return {};
     std::string site = page.host();
     while (site.starts_with("www.")) site.erase(0, 4);
@@ -100,16 +109,19 @@ std::vector<std::string> subtitle_notes(const engine::Url& page, const std::vect
     for (const tools::SubtitleResult& result : results) {
         const std::string language = result.name.empty() ? result.language : result.name;
         if (result.second_try) {
-            notes.push_back(i18n::format_named(
-                i18n::tr("Subtitles in {language} came on a second try: they're beside the video, not in it."),
-                {{"language", language}}));
+            notes.push_back(
+                i18n::format_named(i18n::tr("Subtitles in {language} came on a second try: they're "
+                                            "beside the video, not in it."),
+                                   {{"language", language}}));
         } else if (!result.error) {
-            notes.push_back(i18n::format_named(
-                i18n::tr("Subtitles in {language} couldn't be downloaded: {site} refused (too many requests)."),
-                {{"language", language}, {"site", site}}));
+            notes.push_back(
+                i18n::format_named(i18n::tr("Subtitles in {language} couldn't be downloaded: "
+                                            "{site} refused (too many requests)."),
+                                   {{"language", language}, {"site", site}}));
         } else {
-            notes.push_back(i18n::format_named(i18n::tr("Subtitles in {language} couldn't be downloaded: {reason}"),
-                                               {{"language", language}, {"reason", *result.error}}));
+            notes.push_back(i18n::format_named(
+                i18n::tr("Subtitles in {language} couldn't be downloaded: {reason}"),
+                {{"language", language}, {"reason", *result.error}}));
         }
     }
     return notes;

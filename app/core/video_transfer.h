@@ -38,6 +38,7 @@ bool video_job_running(VideoTransfer& video);
 // The completion notes of a finished job's subtitle results, the site
 // being the page's host without "www."; none for a page that is not
 // http or https.
-std::vector<std::string> subtitle_notes(const engine::Url& page, const std::vector<tools::SubtitleResult>& results);
+std::vector<std::string> subtitle_notes(const engine::Url& page,
+                                        const std::vector<tools::SubtitleResult>& results);
 
 }  // namespace harvel::app

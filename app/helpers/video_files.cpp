@@ -9,13 +9,16 @@
 
 namespace harvel::app {
 
-std::filesystem::path unique_video_destination(const std::filesystem::path& folder, std::string_view file_name,
-                                               bool named, std::span<const model::Item> items) {
+std::filesystem::path unique_video_destination(const std::filesystem::path& folder,
+                                               std::string_view file_name, bool named,
+                                               std::span<const model::Item> items) {
     const naming::TakenTest taken = naming::taken_by_list(items);
-    return named ? naming::free_name(folder, file_name, taken) : naming::free_name_shortened(folder, file_name, taken);
+    return named ? naming::free_name(folder, file_name, taken)
+                 : naming::free_name_shortened(folder, file_name, taken);
 }
 
-std::vector<std::filesystem::path> video_leftover_files(const model::Item& row, std::span<const model::Item> items,
+std::vector<std::filesystem::path> video_leftover_files(const model::Item& row,
+                                                        std::span<const model::Item> items,
                                                         bool wide) {
     if (!row.video) return {};
     const std::filesystem::path folder = row.dest.parent_path();
@@ -27,7 +30,8 @@ std::vector<std::filesystem::path> video_leftover_files(const model::Item& row, 
     std::vector<std::filesystem::path> kept;
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code error;
-        if (candidate.parent_path() != folder || !candidate.filename().string().starts_with(stem + ".") ||
+        if (candidate.parent_path() != folder ||
+            !candidate.filename().string().starts_with(stem + ".") ||
             !std::filesystem::is_regular_file(std::filesystem::symlink_status(candidate, error)) ||
             std::find(kept.begin(), kept.end(), candidate) != kept.end()) {
             continue;

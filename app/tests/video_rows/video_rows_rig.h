@@ -84,7 +84,8 @@ protected:
                       const tools::test::ServedPages* served = nullptr) const {
         const auto* on = served ? served : throttled_;
         VideoRequest request;
-        request.page = engine::test::url_of("http://127.0.0.1:" + std::to_string(on->server->http_port()) + path);
+        request.page = engine::test::url_of(
+            "http://127.0.0.1:" + std::to_string(on->server->http_port()) + path);
         request.selector = std::move(selector);
         request.target = videos() / name;
         return request;
@@ -100,7 +101,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::ifstream in(path);
             text.assign(std::istreambuf_iterator<char>(in), {});
-        } while (text.find("\"selector\"") == std::string::npos && std::chrono::steady_clock::now() < give_up);
+        } while (text.find("\"selector\"") == std::string::npos &&
+                 std::chrono::steady_clock::now() < give_up);
         return text;
     }
 

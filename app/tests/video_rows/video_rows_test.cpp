@@ -22,7 +22,8 @@ using Kind = VideoAdded::Kind;
 
 std::string names_in_video_folder(const std::filesystem::path& folder) {
     std::string names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += entry.path().filename().string() + "\n";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names += entry.path().filename().string() + "\n";
     return names;
 }
 
@@ -88,7 +89,8 @@ TEST_F(VideoRowsRig, SubtitlesAreNotedAndRemovedWithTheRowsFiles) {
     // The job keeps the page's WebVTT track beside the video, as SubRip.
     const std::filesystem::path track = folder / (row.dest.stem().string() + ".en.srt");
     ASSERT_TRUE(std::filesystem::exists(track)) << names_in_video_folder(folder);
-    EXPECT_NE(std::find(row.video->parts.begin(), row.video->parts.end(), track), row.video->parts.end());
+    EXPECT_NE(std::find(row.video->parts.begin(), row.video->parts.end(), track),
+              row.video->parts.end());
     // A part left by an earlier run, and another row's file named like one.
     const std::filesystem::path part = folder / (row.dest.stem().string() + ".f137.mp4");
     std::ofstream(part) << "part";
@@ -99,7 +101,8 @@ TEST_F(VideoRowsRig, SubtitlesAreNotedAndRemovedWithTheRowsFiles) {
     const std::filesystem::path video = app->find_item(id)->dest;
     app->remove_downloads_now({id}, true);
     wait_for_deletions([&] { return !std::filesystem::exists(video); });
-    for (const auto& gone : {video, track, part}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
+    for (const auto& gone : {video, track, part})
+        EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
     EXPECT_TRUE(std::filesystem::exists(neighbour));
 }
 
@@ -112,7 +115,8 @@ TEST_F(VideoRowsRig, WithoutYtdlpTheRowSaysWhereToGetIt) {
     app->add_video_download(pick("/page.html", "b", "clip.mp4", pages_), false);
     const model::Item& row = app->items.front();
     EXPECT_EQ(row.status, model::Status::Error);
-    EXPECT_EQ(row.error, "yt-dlp is not installed (Tasks → Download video from a page installs it)");
+    EXPECT_EQ(row.error,
+              "yt-dlp is not installed (Tasks → Download video from a page installs it)");
     EXPECT_FALSE(row.job);
 }
 
@@ -149,13 +153,15 @@ TEST_F(VideoRowsRig, DuplicatePicksFollowThePolicy) {
         model::Item& old = app->items.front();  // valid until the second pick
         const std::uint64_t old_id = old.id;
         const std::filesystem::path old_folder = old.dest.parent_path();
-        const std::filesystem::path leftover = old_folder / (old.dest.stem().string() + ".f137.mp4");
+        const std::filesystem::path leftover =
+            old_folder / (old.dest.stem().string() + ".f137.mp4");
         std::filesystem::create_directories(old.dest.parent_path());
         std::ofstream(leftover) << "part";
         if (c.old != Old::Stopped) old.status = model::Status::Complete;
         if (c.old == Old::Complete) std::ofstream(old.dest) << "video";
         if (c.old == Old::Stopped) old.status = model::Status::Stopped;
-        const VideoAdded added = app->add_video_download(queued_pick(pick("/page.html", c.selector, "clip.mp4", pages_)), true);
+        const VideoAdded added = app->add_video_download(
+            queued_pick(pick("/page.html", c.selector, "clip.mp4", pages_)), true);
         EXPECT_EQ(added.kind, c.kind);
         EXPECT_EQ(added.by_policy, c.by_policy);
         EXPECT_EQ(app->items.size(), c.rows);
@@ -195,7 +201,8 @@ TEST_F(VideoRowsRig, UnstartedPicksGoToTheQueueOrItsQuestion) {
         SCOPED_TRACE(c.name);
         auto app = make_app();
         app->settings.queue_panel_later = true;
-        app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)), c.from_outside);
+        app->add_video_download(queued_pick(pick("/page.html", "b", "clip.mp4", pages_)),
+                                c.from_outside);
         const std::uint64_t id = app->items.front().id;
         EXPECT_EQ(app->queue_pick.has_value(), c.asked);
         const auto& first = app->queues.front().items;
@@ -207,7 +214,8 @@ TEST_F(VideoRowsRig, UnstartedPicksGoToTheQueueOrItsQuestion) {
 TEST_F(VideoRowsRig, NewPicksTakeFreeNames) {
     auto app = make_app();
     app->settings.duplicate_action = 1;
-    for (int i = 0; i < 2; ++i) app->add_video_download(queued_pick(pick("/page.html", "b", "Clip.mp4", pages_)), true);
+    for (int i = 0; i < 2; ++i)
+        app->add_video_download(queued_pick(pick("/page.html", "b", "Clip.mp4", pages_)), true);
     std::filesystem::create_directories(videos());
     std::ofstream(videos() / "other.webm") << "on disk";
     app->add_video_download(queued_pick(pick("/page.html", "b", "OTHER.mp4", pages_)), true);

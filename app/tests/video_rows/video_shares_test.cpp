@@ -4,9 +4,8 @@
 // their share drops; and the video window's kept look-up, handed on only
 // while it is young.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include "app/core/video_transfer.h"
 #include "app/tests/video_rows/video_rows_rig.h"
@@ -15,20 +14,24 @@
 namespace harvel::app::test {
 namespace {
 
-constexpr std::string_view restart_line = "Stopped: the speed limit changed; starting again with it";
+constexpr std::string_view restart_line =
+    "Stopped: the speed limit changed; starting again with it";
 
 // A row whose video job reports `state` and runs nothing.
-void attach_idle_video_job(App& app, model::Item& row, tools::VideoState state = tools::VideoRunning{}) {
+void attach_idle_video_job(App& app, model::Item& row,
+                           tools::VideoState state = tools::VideoRunning{}) {
     auto status = std::make_shared<tools::SharedStatus>();
     status->status.state = std::move(state);
     tools::VideoJob job(std::move(status), std::make_shared<tools::ChildSlot>(),
                         std::make_shared<tools::StreamControl>(std::nullopt));
-    attach_run(row, std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()}), app.clock->now());
+    attach_run(row, std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()}),
+               app.clock->now());
 }
 
 std::size_t video_log_lines(const model::Item& row, std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(row.log.begin(), row.log.end(),
-                                                  [&](const model::LogEntry& entry) { return entry.text == text; }));
+    return static_cast<std::size_t>(
+        std::count_if(row.log.begin(), row.log.end(),
+                      [&](const model::LogEntry& entry) { return entry.text == text; }));
 }
 
 TEST_F(VideoRowsRig, ToolSharesOfTheGlobalLimit) {
@@ -55,7 +58,8 @@ TEST_F(VideoRowsRig, ToolSharesOfTheGlobalLimit) {
         app->limiter->set_rate(c.global);
         app->settings.speed_limit_on = c.per_download_on;
         app->settings.speed_limit_kb = 0;  // counts as 1 KB/s
-        for (std::size_t i = 0; i < c.others; ++i) attach_idle_video_job(*app, add_row(*app, "/file.bin"));
+        for (std::size_t i = 0; i < c.others; ++i)
+            attach_idle_video_job(*app, add_row(*app, "/file.bin"));
         // A job that ended takes no share, nor does the engine row asking.
         attach_idle_video_job(*app, add_row(*app, "/file.bin"), tools::VideoDone{"/done.mp4"});
         add_row(*app, "/file.bin").own_limit = c.own;
@@ -75,7 +79,8 @@ TEST_F(VideoRowsRig, OnlyASmallerShareRestarts) {
         app->limiter->set_rate(c.global);
         model::Item& row = add_row(*app, "/file.bin");
         attach_idle_video_job(*app, row);
-        for (int i = 0; i < 3; ++i) attach_idle_video_job(*app, add_row(*app, "/file.bin", "o" + std::to_string(i)));
+        for (int i = 0; i < 3; ++i)
+            attach_idle_video_job(*app, add_row(*app, "/file.bin", "o" + std::to_string(i)));
         app->tool_rates[app->items.front().id] = c.started_with;
         EXPECT_EQ(app->rate_cap_lowered(app->items.front()), c.lowered) << c.global;
     }
@@ -151,7 +156,8 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        for (const auto& row : app.items) ADD_FAILURE() << row.file_name << ": " << row.log_text(50);
+        for (const auto& row : app.items)
+            ADD_FAILURE() << row.file_name << ": " << row.log_text(50);
         return false;
     }
 };
@@ -163,7 +169,8 @@ TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
     app->run_command();
     ASSERT_EQ(app->limiter->rate(), 1048576u);
     const std::vector<std::string> first{"one", "two", "three"};
-    for (const auto& stem : first) app->add_video_download(pick("/big.mp4", "b", stem + ".mp4"), true);
+    for (const auto& stem : first)
+        app->add_video_download(pick("/big.mp4", "b", stem + ".mp4"), true);
     ASSERT_TRUE(wait_for_rates(*app, first, "349525"));
     std::vector<std::size_t> stops_before;
     for (const auto& row : app->items) stops_before.push_back(video_log_lines(row, restart_line));
@@ -211,7 +218,8 @@ TEST_F(VideoRowsRig, KeptLookUpReachesTheJobOnlyWhileYoung) {
         std::chrono::seconds age;
         bool handed_on;
     };
-    for (const Case c : {Case{std::chrono::seconds(599), true}, Case{std::chrono::seconds(600), false}}) {
+    for (const Case c :
+         {Case{std::chrono::seconds(599), true}, Case{std::chrono::seconds(600), false}}) {
         SCOPED_TRACE(c.age.count());
         auto clock = std::make_shared<ManualClock>();
         auto app = make_app({}, clock);
