@@ -20,7 +20,14 @@ struct HeldLink {
     std::optional<engine::Login> login;
 };
 
-using PendingAdd = std::variant<HeldLink, std::unique_ptr<ipc::IpcRequest>>;
+struct VideoRequest;
+// A video pick held with whether it came from the browser's panel.
+struct HeldVideo {
+    std::shared_ptr<VideoRequest> request;
+    bool from_outside = false;
+};
+
+using PendingAdd = std::variant<HeldLink, std::unique_ptr<ipc::IpcRequest>, HeldVideo>;
 
 struct DuplicateQuestion {
     PendingAdd held;

@@ -101,6 +101,10 @@ void App::apply_pending_add(PendingAdd held) {
         apply_request(std::move(**request));
         return;
     }
+    if (auto* video = std::get_if<HeldVideo>(&held)) {
+        add_video_download(std::move(*video->request), video->from_outside);
+        return;
+    }
     auto& link = std::get<HeldLink>(held);
     const auto verdict = model::check_duplicate(items, link.address, settings.duplicate_action, skip_duplicate_check, batch_index());
     using Step = model::DuplicateVerdict::Step;
@@ -115,11 +119,10 @@ void App::apply_pending_add(PendingAdd held) {
 }
 
 void App::discard_download(std::uint64_t id, bool with_leftovers) {
-    // Tool leftovers come with the tool jobs; until then a row has none.
-    (void)with_leftovers;
     const model::Item* item = find_item(id);
     if (!item || item->job) return;
-    delete_download_files({item->dest, item->file_name, item->status == model::Status::Complete});
+    delete_download_files({item->dest, item->file_name, item->status == model::Status::Complete,
+                           with_leftovers ? leftover_files(id, false) : LeftoverSearch{}});
     remove_downloads_now({id}, false);
 }
 

@@ -49,6 +49,16 @@ ipc::VideoLookupAnswer pick_answer(App& app, const ipc::VideoPick& pick, VideoSi
 
 std::shared_ptr<VideoSide> no_video_side() { return std::make_shared<NoVideoSide>(); }
 
+VideoAdd video_add_of(const VideoAdded& added) {
+    switch (added.kind) {
+        case VideoAdded::Kind::OpenedOld: return VideoAdd::CompleteAsked;
+        case VideoAdded::Kind::Asked: return VideoAdd::DuplicateAsked;
+        case VideoAdded::Kind::Added:
+        case VideoAdded::Kind::Replaced: break;
+    }
+    return VideoAdd::Added;
+}
+
 ipc::VideoLookupAnswer video_answer(App& app, const ipc::IpcRequest& request, VideoSide& videos) {
     if (app.windowless || !app.has_window) return ipc::VideoLookupAnswer::with_state(std::string(use_window));
     const auto now = app.clock->now();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/adds/video_request.h"
 #include "app/core/clock.h"
 #include "ipc/answers/answers.h"
 #include "ipc/request.h"
@@ -42,6 +43,11 @@ public:
 };
 
 std::shared_ptr<VideoSide> no_video_side();
+
+// What the App's video add did, as a pick's answer tells it: a row made
+// (a new one or in place of an old one), the old one opened, or the
+// question put up.
+VideoAdd video_add_of(const VideoAdded& added);
 
 // The answer to a request holding `video_lookup`, `video_poll` or
 // `video_pick` (looked at in that order).

@@ -27,6 +27,7 @@
 #include "app/accounts/premium_link_view.h"
 #include "app/accounts/premium_links.h"
 #include "app/adds/held_additions.h"
+#include "app/adds/video_request.h"
 #include "app/adds/torrent_add.h"
 #include "app/batch/batch_dialog.h"
 #include "app/torrents/torrent_lookup.h"
@@ -483,6 +484,35 @@ public:
         const engine::Url& address, const std::optional<engine::Login>& login, const ipc::IpcRequest& request,
         bool direct) const;
 
+    // Video rows (adds/video_adds.cpp): a pick checked for duplicates,
+    // then made a row in a free name that starts or goes to a queue.
+    VideoAdded add_video_download(VideoRequest request, bool from_outside);
+    void start_video_download(VideoRequest request, bool from_outside);
+    // A video row's leftover tool files, found off the window thread by
+    // the search returned (core/leftover_files.cpp).
+    LeftoverSearch leftover_files(std::uint64_t id, bool wide) const;
+    // The tools' speed limits (core/tool_limits.cpp): the global limit
+    // shared equally among the running tool jobs, a job whose share drops
+    // started again with its new one.
+    struct SpeedLimits {
+        std::optional<std::uint64_t> per_download;
+        std::optional<std::uint64_t> global;
+        bool operator==(const SpeedLimits&) const = default;
+    };
+    SpeedLimits speed_limits(std::uint64_t id) const;
+    std::optional<std::uint64_t> register_tool_limits(std::uint64_t id);
+    void reshare_global_limit(std::uint64_t id);
+    std::optional<std::uint64_t> download_speed_cap(std::uint64_t id) const;
+    bool rate_cap_lowered(const model::Item& row) const;
+    bool limits_changed(const model::Item& row) const;
+    void restart_for_speed_limit(const std::vector<std::uint64_t>& ids);
+    void restart_limited_downloads();
+    std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> limit_overrides;
+    std::unordered_map<std::uint64_t, SpeedLimits> tool_limits;
+    std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> tool_rates;
+    // What the video window learnt of a row's page, for its next start.
+    std::unordered_map<std::uint64_t, KeptVideoInfo> video_infos;
+
     void list_save_failed(std::optional<std::string> error);
     // The list handed to the saver now, with the answers that wait for it.
     void save_list_now();
@@ -857,6 +887,10 @@ private:
     // Added rows given back while they were still running: removed once stopped.
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
+    // A video row run by yt-dlp (core/video_start.cpp).
+    void start_video_row(model::Item& item, bool want_window);
+    // The running rows whose job is a tool's, in list order.
+    std::vector<std::uint64_t> running_tool_rows() const;
     void start_torrent_download(model::Item& item, bool want_window);
     // A row the service downloads first: the hand-off started for its
     // account, following the service's transfer when the row kept its id.

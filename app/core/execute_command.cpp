@@ -107,6 +107,9 @@ void App::apply_speed_limits() {
                                                             bytes_per_kb);
         set_transfer_speed_limit(*run, on, limit);
     }
+    // The tools took their rate when they started: those whose limits
+    // changed start again with the new ones.
+    restart_limited_downloads();
 }
 
 void App::stop_targets(const std::vector<std::uint64_t>& ids) {

@@ -83,7 +83,8 @@ void App::stop_queue(std::size_t index) {
 
 void App::delete_row_files(const model::Item& item) {
     if (item.gallery) return;  // a gallery's files stay on the disk
-    delete_download_files({item.dest, item.file_name, item.status == model::Status::Complete});
+    delete_download_files({item.dest, item.file_name, item.status == model::Status::Complete,
+                           leftover_files(item.id, false)});
 }
 
 void App::remove_from_service(std::uint64_t id) {

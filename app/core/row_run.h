@@ -1,7 +1,7 @@
 #pragma once
 // What runs a row, as the row's opaque job holds it: its transfer (an
-// engine download, a torrent, or a torrent a premium-link service fetches
-// first) and the live figures the frame tick keeps
+// engine download, a torrent, a torrent a premium-link service fetches
+// first, or a video job) and the live figures the frame tick keeps
 // beside it (the speed sample, the last log line copied, the last
 // snapshot), with the operations every kind of transfer answers.
 
@@ -19,7 +19,9 @@
 namespace harvel::app {
 
 class TorrentTransfer;
-using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>, debrid::RemoteTorrent>;
+struct VideoTransfer;
+using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>, debrid::RemoteTorrent,
+                              std::shared_ptr<VideoTransfer>>;
 
 struct RowRun {
     Transfer transfer;
@@ -28,6 +30,7 @@ struct RowRun {
     std::uint64_t sampled_bytes = 0;
     double speed = 0;  // bytes per second, smoothed
     std::uint64_t last_log_number = 0;
+    bool address_noted = false;  // a video's media address taken once
     // The limit the progress window's Speed Limiter put on this run (the
     // engine's limiter starts with the global one, so it cannot tell).
     std::optional<std::uint64_t> own_limit;
@@ -48,6 +51,12 @@ inline TorrentTransfer* torrent_transfer(const model::Item& item) {
     return held ? held->get() : nullptr;
 }
 
+inline VideoTransfer* video_transfer(const model::Item& item) {
+    const RowRun* run = row_run(item);
+    const auto* held = run ? std::get_if<std::shared_ptr<VideoTransfer>>(&run->transfer) : nullptr;
+    return held ? held->get() : nullptr;
+}
+
 // Gives the row a job for a transfer that has just started.
 void attach_run(model::Item& item, Transfer transfer, std::chrono::steady_clock::time_point now);
 
@@ -63,5 +72,7 @@ std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run);
 // The limit the progress window shows as the run's: an engine download's
 // own one from the window, a torrent's stored download limit.
 std::optional<std::uint64_t> live_limit_of(const RowRun& run);
+// A video job whose status still shows it running; false for other kinds.
+bool tool_job_running(const RowRun& run);
 
 }  // namespace harvel::app

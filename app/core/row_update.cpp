@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/core/row_run.h"
+#include "app/core/video_transfer.h"
 #include "app/errors/error_sentences.h"
 #include "model/categories/category_tables.h"
 #include "model/download_log.h"
@@ -93,6 +94,27 @@ void take_remote_files(model::Item& item, const debrid::RemoteTorrent& remote) {
     for (auto& path : remote.files()) item.written_files->push_back(std::move(path));
 }
 
+// A video row notes the media address the job fetches, once.
+bool note_media_address(RowRun& run, model::Item& item, const engine::DownloadSnapshot& snapshot) {
+    if (!item.video || run.address_noted || snapshot.url == item.url) return false;
+    item.file_url = snapshot.url;
+    run.address_noted = true;
+    return true;
+}
+
+// What the ended job left: the parts it names in the row's video record,
+// and on completion the notes of its subtitle results, logged.
+void take_video_end(model::Item& item, VideoTransfer& video) {
+    const tools::VideoStatus status = video_status(video);
+    if (item.video) {
+        std::vector<std::filesystem::path> parts = status.leftovers.value_or(std::vector<std::filesystem::path>{});
+        parts.insert(parts.end(), status.sidecars.begin(), status.sidecars.end());
+        item.video->parts = std::move(parts);
+    }
+    if (item.status != model::Status::Complete) return;
+    for (std::string& note : subtitle_notes(video.page_row.url, status.subtitles)) item.log_line(std::move(note));
+}
+
 }  // namespace
 
 model::Seen seen_of(const engine::ServerSnapshot& server) {
@@ -128,6 +150,7 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
     const auto now_fields = [&item] { return std::tie(item.status, item.error, item.size, item.file_name, item.dest); };
 
     if (snapshot.server) item.server = seen_of(*snapshot.server);
+    const bool address_noted = note_media_address(*run, item, snapshot);
     item.downloaded = snapshot.downloaded;
     if (snapshot.size) {
         item.size = snapshot.size;
@@ -143,12 +166,13 @@ RowChange refresh_item_row(model::Item& item, std::chrono::steady_clock::time_po
         snapshot.error ? std::optional(errors::download_error_text(*snapshot.error)) : snapshot.error_text;
     run->live = std::move(snapshot);
 
-    if (!engine::has_ended(status)) return {false, transfer_kept || now_fields() != saved};
+    if (!engine::has_ended(status)) return {false, transfer_kept || address_noted || now_fields() != saved};
     item.status = status == DownloadStatus::Complete ? model::Status::Complete
                   : status == DownloadStatus::Failed ? model::Status::Error
                                                      : model::Status::Stopped;
     item.error = std::move(error_text);
     item.ended_error_kind = run->live->error ? std::optional(run->live->error->kind()) : std::nullopt;
+    if (VideoTransfer* video = video_transfer(item)) take_video_end(item, *video);
     if (item.status == model::Status::Complete) {
         if (item.size) item.downloaded = *item.size;
         item.replace_file.reset();

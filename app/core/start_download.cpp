@@ -88,10 +88,10 @@ void App::start_download(std::uint64_t id, bool want_window) {
         }
         return;
     }
-    // The tools and the torrent session come with their own builds; until
-    // then their rows end at once with the reason.
+    // gallery-dl comes with its own build; until then its rows end at once
+    // with the reason.
     if (item->video) {
-        fail_start(*item, i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
+        start_video_row(*item, want_window);
     } else if (item->gallery) {
         fail_start(*item, i18n::tr("gallery-dl is not installed (Add URL with a gallery's address installs it)"));
     } else if (item->torrent) {

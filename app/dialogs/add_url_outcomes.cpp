@@ -66,6 +66,12 @@ void add_held_as_new(App& app, PendingAdd held) {
         app.skip_duplicate_check = false;
         return;
     }
+    if (auto* video = std::get_if<HeldVideo>(&held)) {
+        app.skip_duplicate_check = true;
+        app.add_video_download(std::move(*video->request), video->from_outside);
+        app.skip_duplicate_check = false;
+        return;
+    }
     auto& link = std::get<HeldLink>(held);
     app.open_file_info(std::move(link.address), std::move(link.login), {});
 }

@@ -56,6 +56,18 @@ PropertiesState properties_state_of(const model::Item& row) {
     return state;
 }
 
+void follow_video_address(PropertiesState& state, const model::Item& row) {
+    const RowRun* run = row_run(row);
+    const bool live = row.video && run && run->live;
+    if (!state.shows_other_address && !live) return;
+    const engine::Url& chosen = !row.video ? row.url : live ? run->live->url : row.file_url.value_or(row.url);
+    const std::string text = chosen.without_password().text();
+    const bool other = text != row.url.without_password().text();
+    // A box that showed another address shows the row's own again.
+    if (other || state.shows_other_address) state.address = text;
+    state.shows_other_address = other;
+}
+
 bool address_editable(const model::Item& row, const PropertiesState& state) {
     return row.status != model::Status::Complete && !running(row) && !state.shows_other_address && !row.torrent;
 }

@@ -43,6 +43,10 @@ struct PropertiesState {
 
 // The state with the type named by its extension alone.
 PropertiesState properties_state_of(const model::Item& row);
+// Each frame: a video's box follows the address it fetches while it runs
+// (its media address once known), and goes back to the row's own address
+// when that is what there is to show.
+void follow_video_address(PropertiesState& state, const model::Item& row);
 // The desktop's name for the file's type, else "{EXT} File", else "File".
 // Reads the desktop's type database: a job's, never the window thread's.
 std::string type_name_of(const std::string& file_name);

@@ -64,6 +64,9 @@ asio::awaitable<void> delete_download_files_job(DownloadFiles files, std::functi
         std::error_code ignored;
         fs::remove(engine::state_path(files.destination), ignored);
         fs::remove(engine::part_path(files.destination), ignored);
+        if (files.leftovers) {
+            for (const fs::path& leftover : files.leftovers()) fs::remove(leftover, ignored);
+        }
         if (!files.with_file) return false;
         std::error_code error;
         if (fs::remove(files.destination, error) || !error || error == std::errc::no_such_file_or_directory)

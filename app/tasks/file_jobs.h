@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "i18n/io_error.h"
 #include "torrent/session/torrent_session.h"
@@ -33,10 +34,14 @@ struct FreeSpaceSlot {
 // is created.
 asio::awaitable<void> free_space_job(std::filesystem::path path, std::shared_ptr<FreeSpaceSlot> slot);
 
+// Finds a video row's leftover files; run where the disk may be waited for.
+using LeftoverSearch = std::function<std::vector<std::filesystem::path>()>;
+
 struct DownloadFiles {
     std::filesystem::path destination;
     std::string file_name;  // as the row shows it
     bool with_file = false;  // the finished file goes too
+    LeftoverSearch leftovers{};  // deleted quietly too
 };
 // The resume sidecar and the part file go quietly; the file, when asked,
 // and a failure to delete it is the notice the window shows (raised from

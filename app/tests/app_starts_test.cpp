@@ -211,8 +211,6 @@ TEST_F(AppStartTest, StartsThatCannotRunEndWithTheReasonInTheRow) {
         std::string error;
     };
     const Case cases[] = {
-        {"video", [](App&, model::Item& row) { row.video = model::VideoSpec{}; },
-         "yt-dlp is not installed (Tasks → Download video from a page installs it)"},
         {"gallery", [](App&, model::Item& row) { row.gallery = model::GallerySpec{}; },
          "gallery-dl is not installed (Add URL with a gallery's address installs it)"},
         {"proxy",

@@ -94,6 +94,7 @@ PropertiesStep properties_window(DialogOwner& owner, app::PropertiesState& state
 PropertiesStep properties_body(memory::WidgetUi& ui, app::PropertiesState& state, const model::Item& row,
                                memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + properties_size.width);
+    app::follow_video_address(state, row);
     const theme::Palette& palette = theme::active_palette();
     const bool running = row.job.has_value();
     const bool complete = row.status == model::Status::Complete;

@@ -1,0 +1,108 @@
+// A video row's start: its destination made free, yt-dlp found, its share
+// of the speed limit, then the video job over the row's page, which the
+// row then follows like any download.
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/core/app.h"
+#include "app/core/origin_mark.h"
+#include "app/core/video_transfer.h"
+#include "app/errors/error_sentences.h"
+#include "app/media/context/page_context.h"
+#include "app/netwatch/tool_settings.h"
+#include "i18n/format_named.h"
+#include "i18n/tr.h"
+#include "tools/find_tool.h"
+#include "tools/tools_folder.h"
+#include "tools/videojob/video_driver.h"
+
+namespace harvel::app {
+namespace {
+
+struct FoundVideoTools {
+    std::optional<tools::Installed> ytdlp;
+    std::optional<tools::Installed> ffmpeg;
+};
+
+FoundVideoTools find_video_tools() {
+    const auto folder = tools::tools_folder();
+    if (!folder) return {};
+    return {tools::find_ytdlp(*folder), tools::find_ffmpeg(*folder)};
+}
+
+// The name yt-dlp writes under: the destination's stem.
+std::string video_output_name(const std::filesystem::path& destination) {
+    const std::string stem = destination.stem().string();
+    return stem.empty() ? std::string("video") : stem;
+}
+
+std::string video_refusal_text(const tools::ProcError& error,
+                               const std::filesystem::path& destination) {
+    // The engine's words for a name too long, so that tool and engine rows read alike.
+    if (std::holds_alternative<tools::ProcError::PathTooLong>(error.what))
+        return errors::download_error_text(
+            engine::DownloadError{engine::DownloadError::PathTooLong{destination}});
+    return error.text();
+}
+
+tools::VideoJobRequest video_job_request(const model::Item& item, const FoundVideoTools& found,
+                                         std::optional<std::uint64_t> rate) {
+    const model::VideoSpec& video = *item.video;
+    return {.ytdlp = found.ytdlp->exe,
+            .page = item.url.text(),
+            .selector = video.selector,
+            .folder = item.dest.parent_path().string(),
+            .name = video_output_name(item.dest),
+            .speed_limit = rate,
+            .ffmpeg = found.ffmpeg ? std::optional(found.ffmpeg->exe) : std::nullopt,
+            .expected_size = item.size,
+            .page_context = page_context_of_request(*item.origin),
+            .subs = {video.subs.langs, video.subs.automatic, video.subs.embed},
+            .stream_setup = false};
+}
+
+}  // namespace
+
+void App::start_video_row(model::Item& item, bool want_window) {
+    const std::uint64_t id = item.id;
+    separate_destination(id);
+    const FoundVideoTools found = find_video_tools();
+    const std::optional<std::uint64_t> rate = register_tool_limits(id);
+    // yt-dlp fetches the streams itself, with the page's context: the
+    // engine's options and headers have no part in its run.
+    std::optional<KeptVideoInfo> kept;
+    if (auto taken = video_infos.extract(id))
+        kept = fresh_video_info(std::move(taken.mapped()), clock->now());
+    if (!found.ytdlp) {
+        fail_start(
+            item,
+            i18n::tr("yt-dlp is not installed (Tasks → Download video from a page installs it)"));
+    } else {
+        std::error_code ignored;  // a folder that cannot be made is the tool's to report
+        std::filesystem::create_directories(item.dest.parent_path(), ignored);
+        tools::VideoJobExtras extras;
+        if (kept) extras.cached = std::move(kept->lookup);
+        auto mark = origin_mark_hook(item.url, item.origin->referer);
+        extras.file_hook = [mark](const std::filesystem::path& file) { (*mark)(file); };
+        auto job = tools::start_video_job(video_job_request(item, found, rate), tool_settings(),
+                                          tools::run_video_job, std::move(extras));
+        if (job) {
+            job->set_speed_limit(rate);
+            auto video = std::make_shared<VideoTransfer>(VideoTransfer{
+                std::move(*job), model::Item::create(id, item.url, item.dest, item.category)});
+            run_started(item, std::move(video),
+                        i18n::format_named(
+                            i18n::tr("Started with yt-dlp {version} ({format})"),
+                            {{"version", found.ytdlp->version}, {"format", item.video->selector}}),
+                        std::nullopt, want_window);
+        } else {
+            fail_start(item, video_refusal_text(job.error(), item.dest));
+            if (want_window && settings.show_progress && !windowless && !find_progress_window(id))
+                add_progress_window(id);
+        }
+    }
+    reshare_global_limit(id);
+}
+
+}  // namespace harvel::app
