@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -35,8 +36,10 @@ public:
         const std::string fitted = engine::sanitize_file_name_in(folder_, safe).value_or(safe);
         std::filesystem::path candidate = folder_ / fitted;
         const auto [stem, extension] = engine::split_extension(fitted);
-        for (unsigned long long n = 1; taken_.contains(candidate.native()); ++n)
-            candidate = folder_ / (std::string(stem) + " (" + std::to_string(n) + ")" + std::string(extension));
+        // Numbers below the last one handed out for this name are taken.
+        unsigned long long& n = next_number_[fitted];
+        while (taken_.contains(candidate.native()))
+            candidate = folder_ / (std::string(stem) + " (" + std::to_string(++n) + ")" + std::string(extension));
         taken_.insert(candidate.native());
         return candidate;
     }
@@ -44,6 +47,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::unordered_set<std::string> taken_;
+    std::unordered_map<std::string, unsigned long long> next_number_;
 };
 
 }  // namespace

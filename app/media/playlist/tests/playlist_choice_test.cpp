@@ -13,6 +13,7 @@
 #include "app/media/playlist/playlist_adds.h"
 #include "app/media/playlist/playlist_dialog.h"
 #include "app/tests/app_rig.h"
+#include "engine/naming/sanitize.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app::media {
@@ -123,18 +124,22 @@ TEST(PlaylistChoice, TheStatusLineInEnglish) {
         std::optional<std::uint64_t> expected;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{0, 1, "\u2068Course\u2069: 0 of 1 video listed"},
-                                           {3, 2000, "\u2068Course\u2069: 3 of 2,000 videos listed"},
-                                           {1, 1, "\u2068Course\u2069: 1 video"},
-                                           {1, std::nullopt, "\u2068Course\u2069: 1 video"},
-                                           {4, 3, "\u2068Course\u2069: 4 videos"}}) {
+    for (const Case& c : std::vector<Case>{{0, 1, "Course: 0 of 1 video listed"},
+                                           {3, 2000, "Course: 3 of 2000 videos listed"},
+                                           {1, 1, "Course: 1 video"},
+                                           {1, std::nullopt, "Course: 1 video"},
+                                           {4, 3, "Course: 4 videos"}}) {
         const PlaylistDialog page = listed_page(std::vector<std::string>(c.listed, "Talk"), c.expected);
         EXPECT_EQ(playlist_status_text(page), c.text) << c.listed;
     }
+    // A right-to-left title sits in a first-strong isolate of its own.
+    PlaylistDialog persian = listed_page({"Talk"});
+    persian.title = "\u062f\u0631\u0633";
+    EXPECT_EQ(playlist_status_text(persian), "\u2068\u062f\u0631\u0633\u2069: \u20681\u2069 video");
     PlaylistDialog capped = listed_page({"Talk"});
     capped.limit_reached = true;
     ASSERT_TRUE(playlist_note(capped));
-    EXPECT_EQ(playlist_note(capped)->text, "Only the first 20,000 videos are listed.");
+    EXPECT_EQ(playlist_note(capped)->text, "Only the first 20000 videos are listed.");
     EXPECT_FALSE(playlist_note(capped)->error);
 }
 
@@ -178,10 +183,11 @@ protected:
 
 TEST_F(PlaylistAdds, EqualTitlesGetNamesNoRowAndNoFileHas) {
     auto app = make_app();
-    std::filesystem::create_directories(folder.path() / "saved");
-    harvel::testing::write_file(folder.path() / "saved" / "Talk.mp4", "kept");
+    const std::filesystem::path playlist_folder = folder.path() / "saved" / "Course";
+    std::filesystem::create_directories(playlist_folder);
+    harvel::testing::write_file(playlist_folder / "Talk.mp4", "kept");
     app->items.push_back(model::Item::create(app->next_id++, *engine::Url::parse("https://videos.example/old"),
-                                             folder.path() / "saved" / "Talk (1).mp4", {}));
+                                             playlist_folder / "Talk (1).mp4", {}));
     const auto ids = add_playlist_download(*app, download_of({"Talk", "Talk", "", "talk"}, false));
     EXPECT_EQ(names_of(*app, ids), (std::vector<std::string>{"Talk (2).mp4", "Talk (3).mp4", "download.mp4",
                                                              "talk.mp4"}));
@@ -213,7 +219,9 @@ TEST_F(PlaylistAdds, StartNowRunsTheFirstQueueAndLaterFilesOrAsks) {
         EXPECT_EQ(queued, c.queued) << c.start_now << c.ask_later;
         EXPECT_EQ(first.running, c.running) << c.start_now << c.ask_later;
         EXPECT_EQ(app->queue_pick.has_value(), c.asked) << c.start_now << c.ask_later;
-        if (c.asked) EXPECT_EQ(app->queue_pick->ids, ids);
+        if (c.asked) {
+            EXPECT_EQ(app->queue_pick->ids, ids);
+        }
         for (const std::uint64_t id : ids) app->stop_download(id);
     }
 }

@@ -84,7 +84,7 @@ TEST_F(PlaylistListings, AFeedWithoutACountIsListedFiftyAtATimeToItsEnd) {
     EXPECT_EQ(page.title, "Course");
     EXPECT_EQ(page.entries.back().title, "Item 120");
     EXPECT_EQ(page.chosen_count, 120u);
-    EXPECT_EQ(playlist_status_text(page), "\u2068Course\u2069: 120 videos");
+    EXPECT_EQ(playlist_status_text(page), "Course: 120 videos");
 }
 
 TEST_F(PlaylistListings, AListingThatFailsKeepsItsVideosAndOffersTheRest) {
@@ -106,7 +106,7 @@ TEST_F(PlaylistListings, AListingThatFailsKeepsItsVideosAndOffersTheRest) {
     ASSERT_TRUE(page.message);
     EXPECT_TRUE(page.message->starts_with("Listing stopped after 120 videos: yt-dlp failed: ")) << *page.message;
     EXPECT_NE(page.message->find("the site closed the connection"), std::string::npos) << *page.message;
-    EXPECT_EQ(playlist_status_text(page), "\u2068Feed\u2069: 120 of 300 videos listed");
+    EXPECT_EQ(playlist_status_text(page), "Feed: 120 of 300 videos listed");
     ASSERT_EQ(page.offer(), PlaylistOffer::list_rest);
     page.list_further();
     poll_until_listed(page);
