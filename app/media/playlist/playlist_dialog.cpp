@@ -250,11 +250,11 @@ std::string playlist_chosen_text(const PlaylistDialog& page) {
                                {"total", i18n::format_integer(page.entries.size())}});
 }
 
-std::string playlist_offer_caption(PlaylistOffer offer) {
+std::string_view playlist_offer_caption_english(PlaylistOffer offer) {
     switch (offer) {
-        case PlaylistOffer::stop: return i18n::tr("Stop listing");
-        case PlaylistOffer::load_more: return i18n::tr("Load more");
-        case PlaylistOffer::list_rest: return i18n::tr("List the rest");
+        case PlaylistOffer::stop: return "Stop listing";
+        case PlaylistOffer::load_more: return "Load more";
+        case PlaylistOffer::list_rest: return "List the rest";
     }
     return {};
 }

@@ -123,6 +123,7 @@ struct PlaylistNote {
 };
 std::optional<PlaylistNote> playlist_note(const PlaylistDialog& page);
 std::string playlist_chosen_text(const PlaylistDialog& page);
-std::string playlist_offer_caption(PlaylistOffer offer);
+// In English: the button translates it.
+std::string_view playlist_offer_caption_english(PlaylistOffer offer);
 
 }  // namespace harvel::app::media
