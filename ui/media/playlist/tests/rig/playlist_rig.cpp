@@ -26,8 +26,7 @@ void report_playlist_chosen(std::size_t chosen) {
     static std::optional<std::size_t> said;
     if (said == chosen) return;
     said = chosen;
-    std::printf("chosen %zu\n", chosen);
-    std::fflush(stdout);
+    std::fprintf(stderr, "chosen %zu\n", chosen);
 }
 
 }  // namespace
