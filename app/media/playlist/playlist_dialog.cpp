@@ -6,7 +6,11 @@
 #include <cassert>
 #include <cctype>
 #include <charconv>
+#include <system_error>
+#include <thread>
 #include <utility>
+
+#include <pthread.h>
 
 #include "app/media/texts/quality_presets.h"
 #include "app/netwatch/tool_settings.h"
@@ -75,19 +79,44 @@ void PlaylistDialog::start_listing(std::uint64_t first) {
     first = std::max<std::uint64_t>(first, 1);
     const std::optional<std::uint64_t> last =
         batch_mode ? std::optional<std::uint64_t>(first + playlist_batch - 1) : std::nullopt;
-    auto started = tools::list_playlist(program, address, page_context, first, last, tool_settings(),
-                                        tools::work_folder());
-    if (!started) {
-        message = started.error().text();
+    auto start = std::make_shared<PlaylistStart>();
+    try {
+        std::thread([start, program = program, address = address, context = page_context, first, last] {
+            ::pthread_setname_np(::pthread_self(), "playlist-start");
+            auto started =
+                tools::list_playlist(program, address, context, first, last, tool_settings(), tools::work_folder());
+            std::lock_guard lock(start->mutex);
+            if (!start->abandoned) start->answer.emplace(std::move(started));
+        }).detach();
+    } catch (const std::system_error& failure) {
+        message = tools::ProcError{tools::ProcError::StartFailed{"yt-dlp", failure.what()}}.text();
         return;
     }
-    listing = std::make_shared<tools::PlaylistListing>(std::move(*started));
-    taken = 0;
+    starting = std::move(start);
     more = false;
     message.reset();
 }
 
+void PlaylistDialog::take_started() {
+    std::optional<std::expected<tools::PlaylistListing, tools::ProcError>> answer;
+    {
+        std::lock_guard lock(starting->mutex);
+        if (starting->answer) answer.emplace(std::move(*starting->answer));
+        starting->answer.reset();
+    }
+    if (!answer) return;
+    starting.reset();
+    if (!*answer) {
+        message = answer->error().text();
+        return;
+    }
+    listing = std::make_shared<tools::PlaylistListing>(std::move(**answer));
+    taken = 0;
+}
+
 bool PlaylistDialog::poll() {
+    if (starting) take_started();
+    if (starting) return true;
     if (!listing) return false;
     const tools::ListingStatus status = listing->status();
     auto fresh = listing->entries_since(taken);
@@ -135,20 +164,26 @@ void PlaylistDialog::finish(const tools::ListingStatus& status, std::uint64_t de
 }
 
 void PlaylistDialog::stop_listing() {
-    if (!listing) return;
-    listing->cancel();
+    if (!running()) return;
+    if (starting) {
+        std::lock_guard lock(starting->mutex);
+        starting->abandoned = true;
+        starting->answer.reset();  // a listing that started meanwhile ends here
+    }
+    starting.reset();
+    if (listing) listing->cancel();
     listing.reset();
     const std::size_t listed = entries.size();
     more = listed < tools::most_listed_entries && (batch_mode || (expected_count && *expected_count > listed));
 }
 
 void PlaylistDialog::list_further() {
-    if (listing) return;
+    if (running()) return;
     start_listing(entries.empty() ? 1 : entries.back().index + 1);
 }
 
 std::optional<PlaylistOffer> PlaylistDialog::offer() const {
-    if (listing) return PlaylistOffer::stop;
+    if (running()) return PlaylistOffer::stop;
     if (!more) return std::nullopt;
     return batch_mode ? PlaylistOffer::load_more : PlaylistOffer::list_rest;
 }
@@ -219,7 +254,7 @@ PlaylistDownload PlaylistDialog::outcome(const std::filesystem::path& folder, bo
 
 std::string playlist_status_text(const PlaylistDialog& page) {
     const std::string listed = i18n::format_integer(page.entries.size());
-    if (page.listing) {
+    if (page.running()) {
         if (!page.expected_count) return i18n::format_named(i18n::tr("Listing the videos: {n}"), {{"n", listed}});
         return i18n::format_named(i18n::tr("Listing the videos: {n} of {total}"),
                                   {{"n", listed}, {"total", i18n::format_integer(*page.expected_count)}});

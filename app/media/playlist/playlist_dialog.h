@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <expected>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@
 #include "model/categories/category.h"
 #include "model/video/video_rows.h"
 #include "tools/playlist/playlist_listing.h"
+#include "tools/proc/proc_error.h"
 #include "tools/video/selectors.h"
 
 namespace harvel::app::media {
@@ -50,6 +53,14 @@ struct PlaylistQuestion {
     PlaylistAction action;
 };
 
+// A listing being started on a thread of its own: starting yt-dlp writes
+// its cookie file and forks, which the window thread never waits for.
+struct PlaylistStart {
+    std::mutex mutex;
+    std::optional<std::expected<tools::PlaylistListing, tools::ProcError>> answer;
+    bool abandoned = false;  // stopped before it ran: the listing is dropped at once
+};
+
 // The third button's offer, when it is there.
 enum class PlaylistOffer { stop, load_more, list_rest };
 
@@ -67,6 +78,7 @@ struct PlaylistDialog {
     std::optional<PlaylistQuestion> confirmation;
     std::string extension = "mp4";
     std::shared_ptr<tools::PlaylistListing> listing;
+    std::shared_ptr<PlaylistStart> starting;
     std::uint64_t taken = 0;
     std::size_t chosen_count = 0;
     std::size_t preset = 3;
@@ -83,7 +95,11 @@ struct PlaylistDialog {
     static PlaylistDialog example(std::optional<std::string_view> preset);
 
     // From `first` (at least 1): 50 videos in batch mode, else to the end.
+    // The listing runs from a later frame on; a failure to start it comes
+    // to the note line then.
     void start_listing(std::uint64_t first);
+    // A listing is being started or runs.
+    bool running() const { return listing || starting; }
     // Copies the entries listed since the last frame; true while the
     // listing runs (the page then wants a frame 250 ms later).
     bool poll();
@@ -110,6 +126,7 @@ struct PlaylistDialog {
                              model::Category category, bool start_now) const;
 
 private:
+    void take_started();
     void append(std::vector<tools::PlaylistEntry> fresh);
     void finish(const tools::ListingStatus& status, std::uint64_t delivered);
 };

@@ -40,7 +40,7 @@ void draw_playlist_status(memory::WidgetUi& ui, const PlaylistDialog& page, memo
     const theme::Colour colour = theme::active_palette().text;
     const std::string text = app::media::playlist_status_text(page);
     float x = origin.x + playlist_left;
-    if (page.listing) {
+    if (page.running()) {
         busy_spinner(ui, {origin.x + spinner_column_offset, origin.y + 66}, spinner_radius);
         x = origin.x + spinner_text_offset;
     }

@@ -129,7 +129,8 @@ TEST_F(PlaylistListings, StoppingABatchAlwaysOffersMore) {
 
 TEST(PlaylistStart, AProgramThatCannotStartLeavesItsTextOnTheNote) {
     PlaylistDialog page = PlaylistDialog::open("/nonexistent/yt-dlp", "https://list.example/feed", {}, 3, "x");
-    EXPECT_FALSE(page.listing);
+    poll_until_listed(page);
+    EXPECT_FALSE(page.running());
     ASSERT_TRUE(playlist_note(page));
     EXPECT_TRUE(playlist_note(page)->error);
     EXPECT_FALSE(page.message->empty());
