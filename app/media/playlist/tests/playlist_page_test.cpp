@@ -61,7 +61,7 @@ protected:
 
 TEST_F(PlaylistListings, AFeedWithoutACountIsListedFiftyAtATimeToItsEnd) {
     harvel::testing::TempFolder site;
-    auto server = harvel::testing::NginxServer::start(site.path(), {});
+    auto server = harvel::testing::NginxServer::start(site.path(), {.access_log = true});
     ASSERT_TRUE(server) << server.error();
     site.write("feed.xml", feed_text((*server)->http_url(""), 120));
     const std::string real = harvel::testing::find_program("yt-dlp").value_or("yt-dlp").string();
@@ -80,6 +80,11 @@ TEST_F(PlaylistListings, AFeedWithoutACountIsListedFiftyAtATimeToItsEnd) {
     }
     EXPECT_EQ(asked_ranges(argv()), (std::vector<std::string>{"1:50", "51:100", "101:150"}));
     EXPECT_EQ(listed, (std::vector<std::size_t>{50, 100, 120}));
+    // Each listing read the feed from the loopback server itself.
+    std::vector<std::string> answered;
+    for (const auto& entry : (*server)->access_log())
+        answered.push_back(entry.request + " " + std::to_string(entry.status));
+    EXPECT_EQ(answered, std::vector<std::string>(3, "GET /feed.xml HTTP/1.1 200"));
     EXPECT_EQ(page.offer(), std::nullopt);
     EXPECT_EQ(page.title, "Course");
     EXPECT_EQ(page.entries.back().title, "Item 120");
