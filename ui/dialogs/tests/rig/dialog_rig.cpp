@@ -34,9 +34,10 @@
 // `about`, `tell-a-friend`, `updates` and `updates-available` the Help
 // windows of `help_rig.h`; `schedule` the scheduler's "Schedule" page of
 // `schedule_rig.h`; `spinner` the busy spinner beside a status line
-// (ui/media/spinner/tests/rig/spinner_rig.h).
+// (ui/media/spinner/tests/rig/spinner_rig.h); `playlist` the example
+// playlist page (ui/media/playlist/tests/rig/playlist_rig.h).
 //
-// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options|about|tell-a-friend|updates|updates-available|schedule|spinner
+// Usage: dialog_rig confirm-delete|find|properties|properties-running|notice|question|limit|duplicate|queue-pick|cancel-waiting|create-folder|category-edit|shortcuts|queue-name|feeds|time-picker|complete|group-done|turn-off|speed-settings|qr|add-url|options|about|tell-a-friend|updates|updates-available|schedule|spinner|playlist
 //        [--caption LOOK] [--clock 12|24]
 //        [--text TEXT]; LANGUAGE=fa runs it in Persian.
 
@@ -84,6 +85,7 @@
 #include "ui/dialogs/tests/rig/help_rig.h"
 #include "ui/dialogs/tests/rig/rig_host.h"
 #include "ui/dialogs/tests/rig/schedule_rig.h"
+#include "ui/media/playlist/tests/rig/playlist_rig.h"
 #include "ui/media/spinner/tests/rig/spinner_rig.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/host/window/zoom.h"
@@ -210,6 +212,7 @@ dialogs::DialogStep<> show(Rig& rig, dialogs::DialogOwner& owner) {
     if (auto step = dialogs::rig::show_help(rig.kind, owner)) return *step;
     if (auto step = dialogs::rig::show_schedule(rig.kind, owner)) return *step;
     if (auto step = dialogs::rig::show_spinner(rig.kind, owner)) return *step;
+    if (auto step = dialogs::rig::show_playlist(rig.kind, owner)) return *step;
     if (rig.kind == "add-url") {
         if (!rig.add_url) rig.add_url = fresh_add_url();
         auto step = dialogs::add_url_window(owner, *rig.add_url, rig.settings);
@@ -395,6 +398,7 @@ std::string_view id_of(const Rig& rig) {
     if (const auto id = dialogs::rig::help_id(rig.kind)) return *id;
     if (rig.kind == dialogs::rig::schedule_kind) return "schedule";
     if (rig.kind == dialogs::rig::spinner_kind) return "video-spinner";
+    if (rig.kind == dialogs::rig::playlist_kind) return "video-playlist";
     if (rig.kind == "add-url") return "add-url";
     if (rig.kind == "confirm-delete") return "confirm-delete";
     if (rig.kind == "find") return "find";
