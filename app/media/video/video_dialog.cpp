@@ -19,13 +19,13 @@ namespace harvel::app::media {
 
 namespace {
 
-std::string trimmed_text(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
+std::string dialog_trimmed_text(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
 
-bool same_folder_as_typed(std::string_view a, std::string_view b) {
+bool dialog_same_folder(std::string_view a, std::string_view b) {
     return model::absolute_folder(a).lexically_normal() == model::absolute_folder(b).lexically_normal();
 }
 
-constexpr std::string_view audio_only_prefix = "audio only ";
+constexpr std::string_view dialog_audio_only_prefix = "audio only ";
 
 }  // namespace
 
@@ -80,13 +80,13 @@ VideoDialog& VideoDialog::with_audio_folder(const std::optional<std::filesystem:
 }
 
 ipc::IpcRequest VideoDialog::lookup_request() const {
-    if (trimmed_text(address) == request_address) return request;
+    if (dialog_trimmed_text(address) == request_address) return request;
     return {};
 }
 
 void VideoDialog::apply_lookup(tools::VideoDetails video) {
     if (auto title = title_from_request(request, video, request_address);
-        title && trimmed_text(address) == request_address) {
+        title && dialog_trimmed_text(address) == request_address) {
         video.title = std::move(*title);
     }
     auto choices = tools::video_choices(video, ffmpeg_found());
@@ -128,7 +128,7 @@ void VideoDialog::follow_audio_folder() {
     if (!audio_folder) return;
     const std::string& leaving = *audio ? video_folder : *audio_folder;
     const std::string& entering = *audio ? *audio_folder : video_folder;
-    if (same_folder_as_typed(folder, leaving)) folder = entering;
+    if (dialog_same_folder(folder, leaving)) folder = entering;
 }
 
 void VideoDialog::select_choice_by_text(std::string_view text) {
@@ -136,8 +136,8 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
     const std::string wanted = i18n::unicode_lower(text);
     for (std::size_t index = 0; index < found->choices.size(); ++index) {
         const std::string label = i18n::unicode_lower(found->choices[index].label);
-        const bool same = label == wanted || (label.starts_with(audio_only_prefix) &&
-                                              label.substr(audio_only_prefix.size()) == wanted);
+        const bool same = label == wanted || (label.starts_with(dialog_audio_only_prefix) &&
+                                              label.substr(dialog_audio_only_prefix.size()) == wanted);
         if (!same) continue;
         choice = index;
         choice_changed();
@@ -148,7 +148,7 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
 void VideoDialog::take_clipboard_text(std::optional<std::string> text) {
     clipboard_ticket.reset();
     if (!text || !address.empty()) return;
-    std::string trimmed = trimmed_text(*text);
+    std::string trimmed = dialog_trimmed_text(*text);
     if (is_lookup_address(trimmed)) address = std::move(trimmed);
 }
 

@@ -14,17 +14,17 @@ namespace harvel::app::media {
 
 namespace {
 
-std::filesystem::path folder_of_kind(const App& app, model::CategoryKind kind) {
+std::filesystem::path video_category_folder(const App& app, model::CategoryKind kind) {
     return model::category_folder(model::Category{kind}, app.downloads_folder, app.settings.category_dirs);
 }
 
-void check_ytdlp_update(const App& app) {
+void video_ytdlp_update(const App& app) {
     if (auto folder = tools::tools_folder()) start_ytdlp_update_check(app.runtime(), std::move(*folder));
 }
 
 // The chapters box stored when it changed; Save to remembered for the
 // category the download went to, when the setting asks for it.
-void keep_dialog_choices(App& app, const VideoDialog& dialog) {
+void keep_video_dialog_choices(App& app, const VideoDialog& dialog) {
     if (app.settings.video_chapters != dialog.embed_chapters) {
         app.settings.video_chapters = dialog.embed_chapters;
         tools::set_embed_chapters(dialog.embed_chapters);
@@ -40,26 +40,26 @@ void keep_dialog_choices(App& app, const VideoDialog& dialog) {
 }  // namespace
 
 VideoDialog new_video_dialog(const App& app, std::optional<std::string> page, ipc::IpcRequest request) {
-    const auto video = folder_of_kind(app, model::CategoryKind::Video);
+    const auto video = video_category_folder(app, model::CategoryKind::Video);
     VideoDialog dialog = page ? VideoDialog::for_page(video, *page, std::move(request)) : VideoDialog::make_new(video);
     dialog.with_subs(app.settings.video_subs);
     dialog.embed_chapters = app.settings.video_chapters;
     const model::Category music{model::CategoryKind::Music};
     dialog.with_audio_folder(model::builtin_deleted(music)
                                  ? std::nullopt
-                                 : std::optional(folder_of_kind(app, model::CategoryKind::Music)));
+                                 : std::optional(video_category_folder(app, model::CategoryKind::Music)));
     return dialog;
 }
 
 bool open_video_dialog(App& app) {
     if (app.video_dialog) return false;
-    check_ytdlp_update(app);
+    video_ytdlp_update(app);
     app.video_dialog = new_video_dialog(app, std::nullopt, {});
     return true;
 }
 
 void open_video_page(App& app, std::string page, ipc::IpcRequest request) {
-    check_ytdlp_update(app);
+    video_ytdlp_update(app);
     app.video_dialog.reset();
     app.video_dialog = new_video_dialog(app, std::move(page), std::move(request));
 }
@@ -70,7 +70,7 @@ void finish_video_dialog(App& app, VideoOutcome outcome) {
         app.video_dialog.reset();
         return;
     }
-    keep_dialog_choices(app, *app.video_dialog);
+    keep_video_dialog_choices(app, *app.video_dialog);
     app.video_dialog.reset();
     if (auto* video = std::get_if<VideoRequest>(&outcome)) {
         app.add_video_download(std::move(*video), false);

@@ -15,11 +15,11 @@ namespace {
 
 std::string video_trimmed(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
 
-model::Subs as_subs(const tools::SubtitleChoice& choice) { return {choice.langs, choice.automatic, choice.embed}; }
+model::Subs video_subs_record(const tools::SubtitleChoice& choice) { return {choice.langs, choice.automatic, choice.embed}; }
 
 // The declared video downloads from its own address, with the page that
 // declared it as the referrer and neither the page's origin nor cookies.
-bool use_declared(const VideoDialog& dialog, VideoRequest& download) {
+bool use_declared_video(const VideoDialog& dialog, VideoRequest& download) {
     if (!dialog.declared_video || video_trimmed(dialog.address) != dialog.looked_up) return false;
     auto declared = engine::Url::parse(dialog.declared_video->url);
     if (!declared) return false;
@@ -54,12 +54,12 @@ std::optional<VideoRequest> video_download(const VideoDialog& dialog, const std:
     download.page = std::move(*page);
     download.selector = chosen.selector;
     download.target = folder / name;
-    download.subs = as_subs(subs_for_choice(chosen, row));
+    download.subs = video_subs_record(subs_for_choice(chosen, row));
     download.category = dialog_category(dialog);
     download.start_now = dialog.start_now.value_or(true);
     download.named = name != suggested;
-    if (!dialog.languages.empty()) download.remembered_subs = as_subs(row);
-    if (!use_declared(dialog, download)) download.request = dialog.lookup_request();
+    if (!dialog.languages.empty()) download.remembered_subs = video_subs_record(row);
+    if (!use_declared_video(dialog, download)) download.request = dialog.lookup_request();
     return download;
 }
 

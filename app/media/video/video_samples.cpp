@@ -32,7 +32,7 @@ constexpr std::string_view sample_adaptive_json = R"json({"title":"A conference 
 {"format_id":"137","ext":"mp4","height":1080,"vcodec":"avc1","acodec":"none","filesize":412000000},
 {"format_id":"136","ext":"mp4","height":720,"vcodec":"avc1","acodec":"none","filesize":201000000}]})json";
 
-void show_sample(VideoDialog& dialog, std::string_view json, bool without_runtime) {
+void show_sample_talk(VideoDialog& dialog, std::string_view json, bool without_runtime) {
     dialog.address = std::string(sample_talk_address);
     dialog.looked_up = dialog.address;
     dialog.look_up_pending = false;
@@ -45,12 +45,12 @@ void show_sample(VideoDialog& dialog, std::string_view json, bool without_runtim
 }  // namespace
 
 void show_sample_video(VideoDialog& dialog, std::optional<std::string_view> choice) {
-    show_sample(dialog, sample_talk_json, false);
+    show_sample_talk(dialog, sample_talk_json, false);
     if (choice) dialog.select_choice_by_text(*choice);
 }
 
 void show_sample_adaptive(VideoDialog& dialog, bool without_runtime) {
-    show_sample(dialog, sample_adaptive_json, without_runtime);
+    show_sample_talk(dialog, sample_adaptive_json, without_runtime);
 }
 
 void show_sample_playlist(VideoDialog& dialog, std::optional<std::string_view> preset) {
