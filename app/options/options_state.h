@@ -22,6 +22,7 @@
 #include "engine/net/net_adapter.h"
 #include "ipc/extension_seen.h"
 #include "model/categories/category_edit.h"
+#include "model/remote/remote_settings.h"
 #include "model/settings/settings.h"
 
 namespace harvel::remote {
@@ -112,6 +113,9 @@ struct OptionsState {
     // Remote page's table of its paired devices.
     std::shared_ptr<remote::RemoteControl> remote;
     TableView devices_view;
+    // The remote configuration "Pair a device..." handed the server; none:
+    // the server runs the one the window opened with.
+    std::optional<model::RemoteSettings> remote_applied;
     // Wakes the window when a test started here has its answer.
     WakeFunction wake{nullptr};
     // A second "Options" command asks for the window to come forward.

@@ -87,7 +87,7 @@ model::RemoteSettings remote_config(const OptionsState& state) {
 }
 
 bool remote_choices_changed(const OptionsState& state) {
-    return remote_config(state) != model::remote_config_from_settings(state.base);
+    return remote_config(state) != state.remote_applied.value_or(model::remote_config_from_settings(state.base));
 }
 
 RemoteLine remote_line(bool changed, const std::optional<remote::RemoteStatus>& status) {
@@ -139,7 +139,9 @@ void with_remote(OptionsState& state, std::shared_ptr<remote::RemoteControl> han
 
 void pair(OptionsState& state) {
     if (state.remote) {
-        apply_remote_settings_later(state.remote, remote_settings_copy(state));
+        const model::Settings copy = remote_settings_copy(state);
+        apply_remote_settings_later(state.remote, copy);
+        state.remote_applied = model::remote_config_from_settings(copy);
         // A failure leaves no code: the window offers "New code".
         (void)state.remote->new_pairing_code();
     }

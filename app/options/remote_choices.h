@@ -33,7 +33,9 @@ AdapterEntries listen_entries(std::span<const engine::NetAdapter> adapters, std:
 
 // The working copy's remote configuration, its port read by the port rule.
 model::RemoteSettings remote_config(const OptionsState& state);
-// The page's choices differ from those the window opened with.
+// The page's choices differ from those the server was last handed: the
+// window's opening ones, or those "Pair a device..." applied since (else
+// the server's own state, a port in use say, would never show after it).
 bool remote_choices_changed(const OptionsState& state);
 
 enum class RemoteLineKind : std::uint8_t { changes_on_ok, off, on, no_network, port_in_use, failed };

@@ -101,7 +101,9 @@ TEST(ListenEntries, TheStoredAddressIsChosenExactlyOrListedAsNotConnected) {
         const AdapterEntries entries = listen_entries(adapters, c.stored);
         EXPECT_EQ(entries.chosen, c.chosen) << c.stored;
         EXPECT_EQ(entries.entries.size(), c.extra.empty() ? 4U : 5U) << c.stored;
-        if (!c.extra.empty()) EXPECT_EQ(entries.entries.back().label, c.extra);
+        if (!c.extra.empty()) {
+            EXPECT_EQ(entries.entries.back().label, c.extra);
+        }
     }
 }
 
@@ -216,6 +218,16 @@ TEST_F(PairingTest, PairShowsTheWindowWithAFreshCodeAndPairWordOpensTheRemotePag
     OptionsState without = open_options_state(model::Settings{});
     pair(without);
     EXPECT_TRUE(without.sub_window && std::holds_alternative<PairWindow>(*without.sub_window));
+}
+
+TEST_F(PairingTest, AfterPairingThePagesChoicesAreComparedWithThoseTheServerWasHanded) {
+    state.working.remote_on = true;
+    state.remote_port_text = "9100";
+    EXPECT_TRUE(remote_choices_changed(state));
+    pair(state);
+    EXPECT_FALSE(remote_choices_changed(state)) << "the server's own state shows";
+    state.remote_port_text = std::to_string(state.base.remote_port);
+    EXPECT_TRUE(remote_choices_changed(state)) << "the base port differs from the one applied";
 }
 
 TEST_F(PairingTest, TheCodeIsWithdrawnWhenThePairingWindowGoes) {

@@ -80,8 +80,10 @@ void listen_and_port(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poi
     if (picked.changed && picked.index < entries.entries.size())
         state.working.remote_listen = entries.entries[picked.index].value;
     memory::winui::label(ui, origin.x + 21, origin.y + 159, i18n::tr("Port:"), caption);
-    choice::winui::spin_box(ui, design_rect(origin, 130, 146, 210, 167), state.remote_port_text, 1024, 65535, on,
-                            "opt-remote-port");
+    // Kept as typed: the port rule reads it, falling back to the base port.
+    const std::uint16_t port = opt::remote_port_rule(state.remote_port_text, state.base.remote_port);
+    choice::winui::text_spin_box(ui, design_rect(origin, 130, 146, 210, 167), state.remote_port_text, port, 1024,
+                                 65535, on, "opt-remote-port");
 }
 
 void status_group(memory::WidgetUi& ui, const opt::OptionsState& state, memory::Point origin) {

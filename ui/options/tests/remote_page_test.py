@@ -37,9 +37,9 @@ from options_window_test import HARVEL, TITLE, prepared
 from options_pages_test import Options
 from window_session import Session
 
-PAIR = "Pair a device"
+TITLES = {"en": (TITLE, "Pair a device"), "fa": ("پیکربندی Harvel", "جفت کردن یک دستگاه")}
 ADDRESS_FIELD = (200, 225)      # the Status group's address field
-FIELD_BLANK = (300, 219, 80, 12)  # inside that field, right of its text
+FIELD_EDGE = (300, 213, 80, 4)  # the top edge of that field, right of its text
 PORT_BOX = (160, 156)
 PAIR_BUTTON = (80, 408)
 REMOVE_BUTTON = (199, 408)
@@ -92,18 +92,19 @@ class Remote:
         prepared(display, data, lambda settings: settings.update(
             {"remote_on": True, "remote_listen": "127.0.0.1", "remote_port": port, "language": language,
              "language_asked": True}))
+        self.title, self.pair = TITLES[language]
         self.harvel = Session(display, HARVEL, data, **extra)
         self.ready = self.harvel.started() and wait_for("the remote listens", lambda: listening(port), seconds=60)
-        self.options = Options(self.harvel, mirrored=language == "fa")
+        self.options = Options(self.harvel, title=self.title, mirrored=language == "fa")
 
     def show(self, word):
         check(f"/show options:{word} hands over", self.harvel.second_start("/show", f"options:{word}").returncode, 0)
-        self.options.window = self.harvel.wait_window(TITLE)
+        self.options.window = self.harvel.wait_window(self.title)
         time.sleep(1)
         return self.options.window is not None
 
     def pair_window(self):
-        found = self.harvel.wait_window(PAIR)
+        found = self.harvel.wait_window(self.pair)
         time.sleep(1)
         return found
 
@@ -120,9 +121,8 @@ class Remote:
             self.harvel.wait_gone(title)
 
     def address_shown(self):
-        """The address field is drawn: its blank part is the field's white."""
-        pixels = self.harvel.probe(FIELD_BLANK, window=TITLE)
-        return all(pixel == (255, 255, 255) for row in pixels for pixel in row)
+        """The address field is drawn: its top edge is darker than the group."""
+        return self.harvel.darkest(FIELD_EDGE, window=self.title) < 200
 
     def type_port(self, text):
         self.options.click(*PORT_BOX)
@@ -174,11 +174,11 @@ def port_in_use_and_cancel(remote):
         check("Pair a device opens", remote.pair_window() is not None, True)
         wait_for("the remote leaves its port", lambda: not listening(remote.port), seconds=30)
         remote.harvel.shot("pair-unreachable.png")
-        remote.close(PAIR)
+        remote.close(remote.pair)
         time.sleep(1)
         remote.options.shot("remote-port-in-use.png")
         check("the line is in the error colour", remote.options.red_pixels(*STATE_LINE) > 20, True)
-        remote.close(TITLE)
+        remote.close(remote.title)
         check("Cancel puts the server back", wait_for("the old port", lambda: listening(remote.port), seconds=30),
               True)
     finally:
@@ -196,16 +196,16 @@ def pairing(remote, phone):
     if not remote.show("pair") or remote.pair_window() is None:
         return
     code = code_of(remote, remote.qr_text("pair-waiting.png"))
-    remote.harvel.keys("Return", window=PAIR)
+    remote.harvel.keys("Return", window=remote.pair)
     time.sleep(0.8)
-    check("Enter does nothing while waiting", remote.display.window(PAIR) is not None, True)
+    check("Enter does nothing while waiting", remote.display.window(remote.pair) is not None, True)
     status, answer = phone.ask("POST", "/api/pair", {"code": code, "name": "Test phone"})
     check("the phone pairs", status, 200)
     phone.token = json.loads(answer).get("token") if status == 200 else None
     time.sleep(1.5)
     remote.harvel.shot("pair-paired.png")
-    remote.harvel.keys("Return", window=PAIR)
-    check("Done closes it on Enter", remote.harvel.wait_gone(PAIR, seconds=10), True)
+    remote.harvel.keys("Return", window=remote.pair)
+    check("Done closes it on Enter", remote.harvel.wait_gone(remote.pair, seconds=10), True)
     check("devices.json holds the phone", remote.devices(), ["Test phone"])
     time.sleep(1)
     remote.options.shot("remote-paired.png")
@@ -215,7 +215,7 @@ def pairing(remote, phone):
     if remote.pair_window() is None:
         return
     unused = code_of(remote, remote.qr_text("pair-second.png"))
-    remote.close(PAIR)
+    remote.close(remote.pair)
     check("a closed window's code is refused", phone.ask("POST", "/api/pair", {"code": unused, "name": "late"}),
           (410, '{"error":"no code","code":"no-code"}'))
 
@@ -228,21 +228,21 @@ def removal_and_switch(remote, phone):
     remote.options.click(*REMOVE_BUTTON)
     check("Remove reaches devices.json", wait_for("the device forgotten", lambda: remote.devices() == [], seconds=20),
           True)
-    remote.close(TITLE)
+    remote.close(remote.title)
     check("Cancel keeps it removed", remote.devices(), [])
     check("its token is refused", phone.ask("GET", "/api/list")[0], 401)
 
     remote.show("remote")
     remote.options.click(*REMOTE_SWITCH)
-    width = remote.display.geometry(TITLE)[2]
+    width = remote.display.geometry(remote.title)[2]
     x = width - PAIR_BUTTON[0] if remote.options.mirrored else PAIR_BUTTON[0]
-    remote.harvel.point(x, PAIR_BUTTON[1], window=TITLE)
+    remote.harvel.point(x, PAIR_BUTTON[1], window=remote.title)
     time.sleep(1.5)
     remote.harvel.shot("remote-switched-off.png")
     remote.options.click(*PAIR_BUTTON)
     time.sleep(1)
-    check("a greyed Pair a device opens nothing", remote.display.window(PAIR), None)
-    remote.close(TITLE)
+    check("a greyed Pair a device opens nothing", remote.display.window(remote.pair), None)
+    remote.close(remote.title)
 
 
 def english(display, work):
@@ -254,10 +254,10 @@ def english(display, work):
             return
         phone = Phone(remote.data, port)
         page_and_port_rule(remote)
-        remote.close(TITLE)
+        remote.close(remote.title)
         port_in_use_and_cancel(remote)
         pairing(remote, phone)
-        remote.close(TITLE)
+        remote.close(remote.title)
         removal_and_switch(remote, phone)
     finally:
         remote.end()
@@ -274,7 +274,7 @@ def expiry(display, work):
         time.sleep(5)
         check("an expired code leaves the address alone in the QR code", remote.qr_text("pair-expired.png"),
               f"https://127.0.0.1:{port}/")
-        remote.harvel.click(*NEW_CODE, window=PAIR, settle=1)
+        remote.harvel.click(*NEW_CODE, window=remote.pair, settle=1)
         second = code_of(remote, remote.qr_text("pair-new-code.png"))
         check("New code gives another code", second != first, True)
     finally:
