@@ -1,7 +1,6 @@
 #include "ui/options/remote_page.h"
 
 #include <array>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,13 +11,13 @@
 #include "i18n/tr.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/push_button.h"
-#include "ui/choice/combo/combo_box.h"
 #include "ui/choice/number/number_box.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/memory/labels/hover_tip.h"
 #include "ui/memory/labels/label.h"
 #include "ui/options/option_widgets.h"
+#include "ui/options/page_parts.h"
 #include "ui/paragraphs/prose/paragraph.h"
 #include "ui/text_widgets/cut_labels.h"
 #include "ui/theme/dark_mode.h"
@@ -50,8 +49,7 @@ constexpr std::array<LineText, 6> line_texts{{
 std::string line_text(const opt::RemoteLine& line) {
     for (const LineText& entry : line_texts) {
         if (entry.kind != line.kind) continue;
-        const std::string value = i18n::isolate_ltr(line.value);
-        return i18n::format_named(i18n::tr(entry.english), {{entry.name, value}});
+        return sentence_with(entry.english, entry.name, line.value);
     }
     return {};
 }
@@ -69,16 +67,9 @@ void listen_and_port(memory::WidgetUi& ui, opt::OptionsState& state, memory::Poi
     const bool on = state.working.remote_on;
     const theme::Colour caption = on ? palette.text : palette.text_disabled;
     memory::winui::label(ui, origin.x + 21, origin.y + 131, i18n::tr("Listen on:"), caption);
-    opt::refresh_adapters(state, std::chrono::steady_clock::now());
-    // Seen again when the next listing is due, so a change shows in time.
-    ui.request_frame_after(static_cast<double>(opt::adapter_listing_age.count()));
-    const opt::AdapterEntries entries = opt::listen_entries(*state.adapters, state.working.remote_listen);
-    std::vector<std::string> labels;
-    for (const opt::AdapterEntry& entry : entries.entries) labels.push_back(entry.label);
-    const auto picked = choice::winui::combo_box(ui, design_rect(origin, 130, 118, 408, 139), labels, entries.chosen,
-                                                 on, "opt-remote-at");
-    if (picked.changed && picked.index < entries.entries.size())
-        state.working.remote_listen = entries.entries[picked.index].value;
+    entries_combo(ui, design_rect(origin, 130, 118, 408, 139),
+                  opt::listen_entries(listed_adapters(ui, state), state.working.remote_listen), on, "opt-remote-at",
+                  state.working.remote_listen);
     memory::winui::label(ui, origin.x + 21, origin.y + 159, i18n::tr("Port:"), caption);
     // Kept as typed: the port rule reads it, falling back to the base port.
     const std::uint16_t port = opt::remote_port_rule(state.remote_port_text, state.base.remote_port);
@@ -104,8 +95,7 @@ void status_group(memory::WidgetUi& ui, const opt::OptionsState& state, memory::
     if (const std::optional<std::string> fingerprint = remote->fingerprint())
         text_widgets::winui::elided_label(
             ui, origin.x + 30, origin.y + 260,
-            i18n::format_named(i18n::tr("Certificate (SHA-256): {fingerprint}"),
-                               {{"fingerprint", i18n::isolate_ltr(*fingerprint)}}),
+            sentence_with("Certificate (SHA-256): {fingerprint}", "fingerprint", *fingerprint),
             palette.text, origin.x + 400, text_widgets::WidgetKey("opt-remote-cert"));
 }
 

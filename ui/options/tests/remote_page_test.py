@@ -39,7 +39,7 @@ from window_session import Session
 
 TITLES = {"en": (TITLE, "Pair a device"), "fa": ("پیکربندی Harvel", "جفت کردن یک دستگاه")}
 ADDRESS_FIELD = (200, 225)      # the Status group's address field
-FIELD_EDGE = (300, 213, 80, 4)  # the top edge of that field, right of its text
+FIELD_EDGE = (300, 212, 80, 6)  # the top edge of that field, right of its text
 PORT_BOX = (160, 156)
 PAIR_BUTTON = (80, 408)
 REMOVE_BUTTON = (199, 408)
@@ -120,9 +120,8 @@ class Remote:
             self.harvel.keys("Escape", window=found)
             self.harvel.wait_gone(title)
 
-    def address_shown(self):
-        """The address field is drawn: its top edge is darker than the group."""
-        return self.harvel.darkest(FIELD_EDGE, window=self.title) < 200
+    def field_edge(self):
+        return self.harvel.probe(FIELD_EDGE, window=self.title)
 
     def type_port(self, text):
         self.options.click(*PORT_BOX)
@@ -151,10 +150,11 @@ def page_and_port_rule(remote):
                  " -noout -fingerprint -sha256")
     check("s_client sees the certificate the page reads", (served != "", served), (True, kept))
     print("the certificate served:", served)
+    shown = remote.field_edge()
     other = free_port()
     for text, changed in (("80", False), ("abcd", False), (str(other), True), (str(remote.port), False)):
         remote.type_port(text)
-        check(f"port {text!r}: the address field is shown", remote.address_shown(), not changed)
+        check(f"port {text!r}: the address field is shown", remote.field_edge() == shown, not changed)
         if text == str(other):
             remote.options.shot("remote-changed.png")
 
