@@ -5,11 +5,15 @@
 namespace harvel::app::options {
 namespace {
 
-// A window that goes stops what it started: an account's sign-in, or the
-// pairing code it showed, which no device may use once it is gone.
+// The pairing code a window showed: no device may use it once it is gone.
+void end_pairing(const OptionsState& state, const OptionsSubWindow& window) {
+    if (std::holds_alternative<PairWindow>(window) && state.remote) state.remote->cancel_pairing();
+}
+
+// A window that goes without OK stops what it started.
 void let_window_go(const OptionsState& state, const OptionsSubWindow& window) {
     if (const auto* editor = std::get_if<AccountEditor>(&window)) editor->sign_in.set_stop();
-    if (std::holds_alternative<PairWindow>(window) && state.remote) state.remote->cancel_pairing();
+    end_pairing(state, window);
 }
 
 }  // namespace
@@ -26,7 +30,7 @@ void settle_sub_window(OptionsState& state, OptionsSubWindow window, SubWindowAn
             break;
         case SubWindowAnswer::ok:
             apply_sub_window(state.working, window);
-            let_window_go(state, window);
+            end_pairing(state, window);
             break;
         case SubWindowAnswer::cancel: let_window_go(state, window); break;
     }
