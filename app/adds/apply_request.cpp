@@ -5,6 +5,7 @@
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
 #include "app/crash/crash_test.h"
+#include "app/media/video/video_openings.h"
 #include "engine/naming/destination.h"
 #include "i18n/tr.h"
 #include "ipc/answers/answer_reading.h"
@@ -86,7 +87,8 @@ std::optional<ipc::ErrorAnswer> App::apply_request(ipc::IpcRequest request) {
     }
     if (request.video_page) {
         bring_forward();
-        log()->debug("browser integration: the video dialog comes with the window");
+        std::string page = *request.video_page;
+        media::open_video_page(*this, std::move(page), std::move(request));
         return std::nullopt;
     }
     if (request.panel_hide_site || request.panel_show_site || request.exclude_site || request.include_site) {

@@ -20,6 +20,7 @@
 #include "app/dialogs/find_dialog.h"
 #include "app/launch/named_jobs.h"
 #include "app/launch/spawn.h"
+#include "app/media/video/video_openings.h"
 #include "app/watch/clipboard_service.h"
 #include "app/watch/theme_files_watch.h"
 #include "i18n/format_named.h"
@@ -206,7 +207,7 @@ void App::execute_command(const Command& command, const CommandTargets& targets)
             open_scheduler({scheduler::SchedulerOpening::Way::Schedule, static_cast<std::size_t>(command.queue)});
             break;
         case K::NewQueue: open_scheduler({scheduler::SchedulerOpening::Way::NewQueue, 0}); break;
-        case K::VideoPage:
+        case K::VideoPage: media::open_video_dialog(*this); break;
         case K::ToggleColumn:
         case K::Arrange:
         case K::ClearFilters:

@@ -6,6 +6,7 @@
 #include "app/core/app.h"
 #include "app/crash/crash_test.h"
 #include "app/made/process_values.h"
+#include "app/media/video/video_openings.h"
 #include "app/options/open_at.h"
 #include "app/show/show_target.h"
 #include "logging/logger.h"
@@ -25,6 +26,22 @@ show::Facts show_facts(const App& app, std::optional<ViewportState::Point> drop_
     for (const model::Category& key : model::category_keys()) facts.categories.emplace_back(key.english_name(), key);
     if (drop_target) facts.drop_target = std::pair{drop_target->x, drop_target->y};
     return facts;
+}
+
+media::VideoSample video_sample_of(show::Word word) {
+    switch (word) {
+        case show::Word::VideoSubs: return media::VideoSample::subs;
+        case show::Word::VideoAdaptive: return media::VideoSample::adaptive;
+        case show::Word::VideoPlaylist: return media::VideoSample::playlist;
+        case show::Word::VideoHelpers: return media::VideoSample::helpers;
+        default: return media::VideoSample::page;
+    }
+}
+
+void show_video_word(App& app, const show::VideoDialogShow& step) {
+    const std::optional<std::string_view> argument =
+        step.argument.empty() ? std::nullopt : std::optional<std::string_view>(step.argument);
+    media::show_video_sample(app, video_sample_of(step.word), argument);
 }
 
 }  // namespace
@@ -96,6 +113,9 @@ void App::apply_show(std::string_view text) {
                 } else {
                     media::open_offer(helpers, tools::tools_folder());
                 }
+                ctx->request_repaint();
+            } else if constexpr (std::is_same_v<Step, show::VideoDialogShow>) {
+                show_video_word(*this, step);
                 ctx->request_repaint();
             } else if constexpr (std::is_same_v<Step, show::NotInBuild>) {
                 not_in_this_build();

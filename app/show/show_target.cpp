@@ -227,15 +227,11 @@ Plan plan_show(const Target& target, const Facts& facts) {
         case Word::Shortcuts: return run(CommandKind::Shortcuts);
         case Word::ThemeAdd: return AddThemeFile{argument};
         case Word::CrashTest: return CrashTest{argument};
-        // The Helpers window stands alone while the video dialog that
-        // opens it is not in this build.
-        case Word::VideoHelpers: return HelpersWindow{true};
-        // The video dialog is not in this build: its command says so, and
-        // the sample contents wait for it.
+        case Word::VideoHelpers:
         case Word::VideoPage:
         case Word::VideoSubs:
         case Word::VideoAdaptive:
-        case Word::VideoPlaylist: return run(CommandKind::VideoPage);
+        case Word::VideoPlaylist: return VideoDialogShow{target.word, argument};
         case Word::SpeedLimit: return run(CommandKind::LimiterSettings);
         case Word::Properties:
             return with_first_row(facts, [](std::uint64_t row) -> Plan { return run(CommandKind::Properties, row); });

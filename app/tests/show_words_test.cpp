@@ -115,7 +115,9 @@ TEST(ShowTarget, EachWordPlansItsStep) {
         {"rss:rule", facts_of(rows), command_on(CommandKind::RssFeeds)},
         {"theme:nord", facts_of(rows), theme},
         {"move-rename", facts_of(rows), command_on(CommandKind::MoveRename)},
-        {"video-subs:en", facts_of(rows), command_on(CommandKind::VideoPage)},
+        {"video-subs:1080p60 mp4", facts_of(rows), VideoDialogShow{Word::VideoSubs, "1080p60 mp4"}},
+        {"video-page", facts_of(rows), VideoDialogShow{Word::VideoPage, ""}},
+        {"video-helpers", facts_of(rows), VideoDialogShow{Word::VideoHelpers, ""}},
         {"speedlimit", facts_of(rows), command_on(CommandKind::LimiterSettings)},
         // Categories by their names, exactly.
         {"category:Music", facts_of(rows), music},

@@ -17,8 +17,6 @@ namespace harvel::app::media {
 
 namespace {
 
-std::string lookup_trimmed(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
-
 bool page_cookies_sent(const VideoDialog& dialog) {
     if (!dialog.lookup_context) return false;
     const tools::PageContext& page = dialog.lookup_context->page;
@@ -53,9 +51,9 @@ void take_install(VideoDialog& dialog) {
     const VideoTool tool = std::exchange(dialog.install, VideoTool::none);
     dialog.install_slot.reset();
     dialog.tools.reset();
-    if (*result) {
+    if (const auto* failure = std::get_if<std::string>(&*result)) {
         dialog.error = i18n::format_named(i18n::tr("{what} could not be installed: {error}"),
-                                          {{"what", tool == VideoTool::ytdlp ? "yt-dlp" : "ffmpeg"}, {"error", **result}});
+                                          {{"what", tool == VideoTool::ytdlp ? "yt-dlp" : "ffmpeg"}, {"error", *failure}});
     }
     // The tools are found again: the found video's choices follow them.
 }
@@ -85,13 +83,13 @@ bool can_look_up(const VideoDialog& dialog) {
 std::optional<std::string> download_blocked(const VideoDialog& dialog) {
     if (!dialog.found && !dialog.playlist) return std::string();
     if (dialog.lookup || dialog.install != VideoTool::none) return std::string();
-    if (lookup_trimmed(dialog.address) != dialog.looked_up) return std::string("Look up the new address first");
+    if (i18n::trim_unicode_space(dialog.address) != dialog.looked_up) return std::string("Look up the new address first");
     if (dialog.playlist) {
         if (dialog.playlist->running()) return std::string("Wait for the list, or stop listing");
         if (dialog.playlist->chosen_count == 0) return std::string();
         return std::nullopt;
     }
-    if (dialog.found->choices.empty() || lookup_trimmed(dialog.file_name).empty()) return std::string();
+    if (dialog.found->choices.empty() || i18n::trim_unicode_space(dialog.file_name).empty()) return std::string();
     return std::nullopt;
 }
 
@@ -104,11 +102,11 @@ void take_background(VideoDialog& dialog, const WakeFunction& wake) {
 bool start_lookup(VideoDialog& dialog, engine::Runtime& runtime, const WakeFunction& wake) {
     if (!can_look_up(dialog)) return false;
     dialog.look_up_pending = false;
-    dialog.address = tools::player_url_to_page(lookup_trimmed(dialog.address));
+    dialog.address = tools::player_url_to_page(i18n::trim_unicode_space(dialog.address));
     auto slot = LookupSlot::make_empty();
     const tools::PageContext context = page_context_of_request(dialog.lookup_request());
     dialog.lookup_context = LookupContext{dialog.tools->ytdlp->exe, context};
-    const std::string page = lookup_trimmed(dialog.address);
+    const std::string page(i18n::trim_unicode_space(dialog.address));
     start_dialog_lookup(DialogLookup{dialog.tools->ytdlp->exe, page, context}, runtime, slot, wake);
     dialog.lookup = std::move(slot);
     dialog.looked_up = page;

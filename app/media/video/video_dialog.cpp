@@ -19,8 +19,6 @@ namespace harvel::app::media {
 
 namespace {
 
-std::string dialog_trimmed_text(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
-
 bool dialog_same_folder(std::string_view a, std::string_view b) {
     return model::absolute_folder(a).lexically_normal() == model::absolute_folder(b).lexically_normal();
 }
@@ -80,13 +78,13 @@ VideoDialog& VideoDialog::with_audio_folder(const std::optional<std::filesystem:
 }
 
 ipc::IpcRequest VideoDialog::lookup_request() const {
-    if (dialog_trimmed_text(address) == request_address) return request;
+    if (i18n::trim_unicode_space(address) == request_address) return request;
     return {};
 }
 
 void VideoDialog::apply_lookup(tools::VideoDetails video) {
     if (auto title = title_from_request(request, video, request_address);
-        title && dialog_trimmed_text(address) == request_address) {
+        title && i18n::trim_unicode_space(address) == request_address) {
         video.title = std::move(*title);
     }
     auto choices = tools::video_choices(video, ffmpeg_found());
@@ -95,6 +93,7 @@ void VideoDialog::apply_lookup(tools::VideoDetails video) {
     languages = tools::subtitle_languages(video, i18n::ui_language());
     subtitle = row_for_subs(languages, tools::SubtitleChoice{subs.langs, subs.automatic, subs.embed});
     found = FoundPage{std::move(video), std::move(choices)};
+    ++applied;
     choice_changed();
 }
 
@@ -140,6 +139,7 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
                                               label.substr(dialog_audio_only_prefix.size()) == wanted);
         if (!same) continue;
         choice = index;
+        reveal_choice = true;
         choice_changed();
         return;
     }
@@ -148,7 +148,7 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
 void VideoDialog::take_clipboard_text(std::optional<std::string> text) {
     clipboard_ticket.reset();
     if (!text || !address.empty()) return;
-    std::string trimmed = dialog_trimmed_text(*text);
+    std::string trimmed(i18n::trim_unicode_space(*text));
     if (is_lookup_address(trimmed)) address = std::move(trimmed);
 }
 

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dialogs/file_info_state.h"
 #include "app/media/lookup/lookup_thread.h"
 #include "app/media/playlist/playlist_dialog.h"
 #include "app/media/texts/subtitle_rows.h"
 #include "app/tasks/result_slot.h"
+#include "app/tasks/tool_install_jobs.h"
 #include "ipc/request.h"
 #include "model/records/subs.h"
 #include "tools/installed.h"
@@ -51,8 +53,8 @@ struct LookupContext {
     tools::PageContext page;
 };
 
-// An install's answer: none on success, else the failure's text.
-using InstallSlot = ResultSlot<std::optional<std::string>>;
+// An install's answer: the program, or the failure's sentence.
+using InstallSlot = ResultSlot<ToolInstallAnswer>;
 
 struct VideoDialog {
     ipc::IpcRequest request;
@@ -88,6 +90,12 @@ struct VideoDialog {
     bool look_up_pending = false;
     Deferred deferred = Deferred::none;
     std::optional<bool> start_now;
+    // The target folder's check after Download.
+    FolderCheck folder_check;
+    // Counts the looked-up videos applied: the formats table starts afresh for each.
+    std::uint64_t applied = 0;
+    // A choice made by its label is scrolled into the table's view.
+    bool reveal_choice = false;
 
     static VideoDialog blank(const std::filesystem::path& folder);
     // The user's opening: the clipboard is read for an empty address box.

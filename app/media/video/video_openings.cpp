@@ -64,6 +64,18 @@ void open_video_page(App& app, std::string page, ipc::IpcRequest request) {
     app.video_dialog = new_video_dialog(app, std::move(page), std::move(request));
 }
 
+void open_video_helpers(App& app) {
+    if (!app.video_dialog) return;
+    app.video_dialog->helpers_opened = true;
+    open_helpers_page(app.helpers, tools::tools_folder(), app.window_wake());
+}
+
+void show_video_sample(App& app, VideoSample sample, std::optional<std::string_view> argument) {
+    if (!open_video_dialog(app)) return;
+    open_video_sample(*app.video_dialog, sample, argument);
+    if (sample == VideoSample::helpers) open_video_helpers(app);
+}
+
 void finish_video_dialog(App& app, VideoOutcome outcome) {
     if (std::holds_alternative<KeepDialog>(outcome) || !app.video_dialog) return;
     if (std::holds_alternative<CloseDialog>(outcome)) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/media/video/video_outcome.h"
+#include "app/media/video/video_samples.h"
 #include "ipc/request.h"
 
 namespace harvel::app {
@@ -22,6 +23,10 @@ VideoDialog new_video_dialog(const App& app, std::optional<std::string> page, ip
 // Starts the background yt-dlp update first. True when it opened.
 bool open_video_dialog(App& app);
 void open_video_page(App& app, std::string page, ipc::IpcRequest request);
+// "Helpers...": the Helpers window, whose closing finds the tools again.
+void open_video_helpers(App& app);
+// A "show" word's sample in a dialog opened for it; nothing while one is open.
+void show_video_sample(App& app, VideoSample sample, std::optional<std::string_view> argument);
 
 // Keep changes nothing; Close drops the dialog; a download drops it once
 // its rows are added.

@@ -13,14 +13,12 @@ namespace harvel::app::media {
 
 namespace {
 
-std::string video_trimmed(std::string_view text) { return std::string(i18n::trim_unicode_space(text)); }
-
 model::Subs video_subs_record(const tools::SubtitleChoice& choice) { return {choice.langs, choice.automatic, choice.embed}; }
 
 // The declared video downloads from its own address, with the page that
 // declared it as the referrer and neither the page's origin nor cookies.
 bool use_declared_video(const VideoDialog& dialog, VideoRequest& download) {
-    if (!dialog.declared_video || video_trimmed(dialog.address) != dialog.looked_up) return false;
+    if (!dialog.declared_video || i18n::trim_unicode_space(dialog.address) != dialog.looked_up) return false;
     auto declared = engine::Url::parse(dialog.declared_video->url);
     if (!declared) return false;
     download.page = std::move(*declared);
@@ -40,13 +38,13 @@ model::Category dialog_category(const VideoDialog& dialog) {
 
 std::optional<VideoRequest> video_download(const VideoDialog& dialog, const std::filesystem::path& folder) {
     if (!dialog.found || dialog.found->choices.empty()) return std::nullopt;
-    auto page = engine::Url::parse(video_trimmed(dialog.address));
+    auto page = engine::Url::parse(i18n::trim_unicode_space(dialog.address));
     if (!page) return std::nullopt;
     const auto& choices = dialog.found->choices;
     const tools::QualityChoice& chosen = choices[std::min(dialog.choice, choices.size() - 1)];
-    const std::string name = engine::sanitize_file_name(video_trimmed(dialog.file_name));
+    const std::string name = engine::sanitize_file_name(i18n::trim_unicode_space(dialog.file_name));
     const std::string suggested =
-        engine::sanitize_file_name(video_trimmed(suggested_file_name(dialog.found->video.title, chosen)));
+        engine::sanitize_file_name(i18n::trim_unicode_space(suggested_file_name(dialog.found->video.title, chosen)));
     const auto row = subs_from_row(dialog.languages, dialog.subtitle, dialog.embed_subs);
 
     VideoRequest download;

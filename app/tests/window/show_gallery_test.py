@@ -27,8 +27,8 @@ from window_session import TRAY_TOOLS, Session, Tray
 
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
-NOT_BUILT = ("video-page", "video-subs:en",
-             "video-adaptive:runtime", "video-playlist:sample", "gallery")
+NOT_BUILT = ("gallery",)
+VIDEO = "Download video from a page"
 
 
 def shot_name(word):
@@ -148,7 +148,9 @@ def run(gallery):
     show("start", "safari-steps", "Add Harvel to your browser")
     show("start", "existing-files", "Files already there")
     show("start", "helpers", "Get ready for video downloads")
-    show("start", "video-helpers", "Helpers")
+    show("start", "video-helpers", "Helpers", VIDEO)
+    for word in ("video-page", "video-subs:1080p60 mp4", "video-adaptive:runtime", "video-playlist:12"):
+        show("start", word, VIDEO)
     show("start", "torrent-settings", "Torrent settings")
     show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent
     show("start", "move-rename", "zenity")  # the file picker asks for the new name
