@@ -115,7 +115,7 @@ TEST(ShowTarget, EachWordPlansItsStep) {
         {"rss:rule", facts_of(rows), command_on(CommandKind::RssFeeds)},
         {"theme:nord", facts_of(rows), theme},
         {"move-rename", facts_of(rows), command_on(CommandKind::MoveRename)},
-        {"video-subs:1080p60 mp4", facts_of(rows), VideoDialogShow{Word::VideoSubs, "1080p60 mp4"}},
+        {"video-subs:1080p · H.264 · 60 fps", facts_of(rows), VideoDialogShow{Word::VideoSubs, "1080p · H.264 · 60 fps"}},
         {"video-page", facts_of(rows), VideoDialogShow{Word::VideoPage, ""}},
         {"video-helpers", facts_of(rows), VideoDialogShow{Word::VideoHelpers, ""}},
         {"speedlimit", facts_of(rows), command_on(CommandKind::LimiterSettings)},

@@ -99,9 +99,13 @@ void VideoDialog::apply_lookup(tools::VideoDetails video) {
 
 void VideoDialog::reapply_found() {
     if (!found) return;
+    // A quality chosen before stays chosen while the new choices still offer it.
+    std::optional<std::string> chosen;
+    if (choice != 0 && choice < found->choices.size()) chosen = found->choices[choice].label;
     tools::VideoDetails video = std::move(found->video);
     found.reset();
     apply_lookup(std::move(video));
+    if (chosen) select_choice_by_text(*chosen);
 }
 
 std::optional<bool> VideoDialog::choice_is_audio() const {

@@ -149,7 +149,7 @@ def run(gallery):
     show("start", "existing-files", "Files already there")
     show("start", "helpers", "Get ready for video downloads")
     show("start", "video-helpers", "Helpers", VIDEO)
-    for word in ("video-page", "video-subs:1080p60 mp4", "video-adaptive:runtime", "video-playlist:12"):
+    for word in ("video-page", "video-subs:1080p · H.264 · 60 fps", "video-adaptive:runtime", "video-playlist:12"):
         show("start", word, VIDEO)
     show("start", "torrent-settings", "Torrent settings")
     show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent

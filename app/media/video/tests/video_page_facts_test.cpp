@@ -99,8 +99,11 @@ TEST(VideoPageFacts, TheBoxesFollowFfmpegTheContainerAndSoundConversions) {
     choose_where(dialog, [](const tools::QualityChoice& choice) { return choice.ext == "mp4" && !choice.is_audio(); });
     EXPECT_TRUE(embed_subs_box(dialog).enabled);
     EXPECT_TRUE(chapters_box(dialog).enabled);
+    dialog.found->choices[dialog.choice].ext = "MKV";
+    EXPECT_TRUE(embed_subs_box(dialog).enabled) << "letter case is not compared";
 
-    choose_where(dialog, [](const tools::QualityChoice& choice) { return choice.ext == "webm" && !choice.is_audio(); });
+    dialog.found->choices[dialog.choice].ext = "WebM";  // a container without subtitle tracks
+    EXPECT_FALSE(embed_subs_box(dialog).enabled);
     EXPECT_EQ(embed_subs_box(dialog).tip, std::optional<std::string_view>("Only MP4 and MKV videos can hold subtitles"));
 
     choose_where(dialog, [](const tools::QualityChoice& choice) { return choice.selector.starts_with("mp3:"); });
@@ -117,6 +120,27 @@ TEST(VideoPageFacts, TheBoxesFollowFfmpegTheContainerAndSoundConversions) {
     plain.subtitle = 2;
     EXPECT_EQ(embed_subs_box(plain).tip, std::optional<std::string_view>("This needs ffmpeg"));
     EXPECT_EQ(chapters_box(plain).tip, std::optional<std::string_view>("This needs ffmpeg"));
+}
+
+TEST(VideoPageFacts, AChosenQualityStaysChosenWhenTheToolsFoundRebuildTheChoices) {
+    VideoDialog dialog = VideoDialog::blank("/videos");
+    dialog.tools = tools_with(true, false);
+    show_sample_video(dialog, std::nullopt);
+    const auto before = dialog.found->choices;
+    dialog.tools = tools_with(true, true);
+    VideoDialog fresh = dialog;
+    fresh.reapply_found();
+    const auto& after = fresh.found->choices;
+    const auto kept = std::find_if(before.begin() + 1, before.end(), [&after](const tools::QualityChoice& one) {
+        return std::any_of(after.begin(), after.end(),
+                           [&one](const tools::QualityChoice& other) { return other.label == one.label; });
+    });
+    ASSERT_NE(kept, before.end());
+    dialog.choice = static_cast<std::size_t>(kept - before.begin());
+    dialog.choice_changed();
+    dialog.reapply_found();
+    EXPECT_EQ(dialog.found->choices[dialog.choice].label, kept->label);
+    EXPECT_EQ(dialog.found->choices.size(), after.size());
 }
 
 TEST(VideoPageFacts, NoInstallStartsWithoutAToolsFolder) {

@@ -109,9 +109,13 @@ def copy_to_clipboard(display, text):
 
 
 def new_session(display, folder, name, language="en", **extra):
+    """A run of its own, whose home (and so its Video and Music folders)
+    is a fresh folder, the clipboard's links left to the dialog."""
     data = quiet_data_folder(os.path.join(folder, name))
-    set_settings(data, automation_api=True, show_progress=False, language=language)
-    return data, Session(display, HARVEL, data, shots=SHOTS, LANGUAGE=language, **extra)
+    set_settings(data, automation_api=True, show_progress=False, language=language, clipboard_autostart=False)
+    home = os.path.join(folder, name + "-home")
+    os.makedirs(home, exist_ok=True)
+    return data, Session(display, HARVEL, data, shots=SHOTS, LANGUAGE=language, HOME=home, **extra)
 
 
 def opened(session, title=TITLE, seconds=30):
@@ -125,15 +129,13 @@ def show(session, word, title=TITLE):
 
 
 def close_dialog(session, title=TITLE):
-    session.activate(title)
-    session.keys("Escape", window=title)
+    """Escape in the dialog; whether it went."""
+    window = session.display.window(title)
+    if window is None:
+        return True
+    session.activate(window)
+    session.keys("Escape", window=window)
     return session.wait_gone(title)
-
-
-def looked_up(session, seconds=90):
-    """Waits for yt-dlp's answer: the spinner's ring stops turning."""
-    time.sleep(seconds if seconds < 5 else 4)
-    return True
 
 
 def trimmed_address_downloads(display, folder, pages):
@@ -164,8 +166,15 @@ def trimmed_address_downloads(display, folder, pages):
         time.sleep(1.5)
         session.shot("video-edited-en.png")
         session.keys("BackSpace", window=TITLE)
-        session.click(250, 190, window=TITLE)  # the first quality: the box lets go of the focus
+        session.click(250, 123, window=TITLE)  # the first quality: the box lets go of the focus
         session.keys("Return", window=TITLE)
+        # The Video folder of a fresh home is not there yet: it is offered.
+        if session.wait_window("Create folder") is None:
+            fail("the missing folder is offered for creation", session.errors())
+            return
+        time.sleep(1)
+        session.shot("video-create-folder-en.png")
+        session.keys("Return", window="Create folder")
         if not session.wait_gone(TITLE):
             fail("Download Now closes the dialog", session.errors())
             return
@@ -177,7 +186,8 @@ def trimmed_address_downloads(display, folder, pages):
         row = rows[0]
         check("the row's address is the page", row.get("url"), page)
         check("the row goes into the Video folder", os.path.basename(os.path.dirname(row.get("dest", ""))), "Video")
-        check("no window is left open", display.window(TITLE), None)
+        check("no window is left open", [display.window(t) for t in (TITLE, "Create folder", FILE_INFO)],
+              [None, None, None])
         time.sleep(1)
         session.shot("video-added-en.png")
     finally:
@@ -189,7 +199,7 @@ def ftp_address_stays_out(display, folder):
     try:
         if not session.started():
             return
-        copy_to_clipboard(display, "ftp://example.com/talk.mp4")
+        copy_to_clipboard(display, "ftp://example.com/talk")
         if show(session, "video-page") is None:
             fail("the video dialog opens", session.errors())
             return
@@ -246,7 +256,7 @@ def show_words(display, folder, language):
     try:
         if not session.started():
             return
-        words = [("video-subs:1080p60 mp4", "subs"), ("video-adaptive:runtime", "adaptive"),
+        words = [("video-subs:1080p · H.264 · 60 fps", "subs"), ("video-adaptive:runtime", "adaptive"),
                  ("video-playlist:12", "playlist"), ("video-helpers", "helpers")]
         if language == "fa":
             words = words[:1] + words[2:3]
@@ -259,7 +269,10 @@ def show_words(display, folder, language):
             if name == "helpers":
                 check("the Helpers window opens over it",
                       session.wait_window("برنامه‌های کمکی" if language == "fa" else "Helpers") is not None, True)
-                session.display.tool("wmctrl", "-c", "Helpers")
+                helpers = session.display.window("برنامه‌های کمکی" if language == "fa" else "Helpers")
+                session.display.tool("wmctrl", "-i", "-c", helpers)
+                time.sleep(1.5)
+                check("the dialog stays once the Helpers window closes", display.window(title) is not None, True)
             close_dialog(session, title)
     finally:
         session.kill()
