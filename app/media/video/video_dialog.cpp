@@ -100,7 +100,7 @@ void VideoDialog::apply_lookup(tools::VideoDetails video) {
 void VideoDialog::reapply_found() {
     if (!found) return;
     // A quality chosen before stays chosen while the new choices still offer it.
-    std::optional<std::string> chosen;
+    std::optional<std::string> chosen = pending_choice;
     if (choice != 0 && choice < found->choices.size()) chosen = found->choices[choice].label;
     tools::VideoDetails video = std::move(found->video);
     found.reset();
@@ -144,9 +144,11 @@ void VideoDialog::select_choice_by_text(std::string_view text) {
         if (!same) continue;
         choice = index;
         reveal_choice = true;
+        pending_choice.reset();
         choice_changed();
         return;
     }
+    pending_choice = std::string(text);
 }
 
 void VideoDialog::take_clipboard_text(std::optional<std::string> text) {

@@ -96,6 +96,8 @@ struct VideoDialog {
     std::uint64_t applied = 0;
     // A choice made by its label is scrolled into the table's view.
     bool reveal_choice = false;
+    // A label asked for before the tools were known, whose choice may come with them.
+    std::optional<std::string> pending_choice;
 
     static VideoDialog blank(const std::filesystem::path& folder);
     // The user's opening: the clipboard is read for an empty address box.
@@ -117,6 +119,7 @@ struct VideoDialog {
     void choice_changed();
     // An unchanged folder follows a switch between sound and picture.
     void follow_audio_folder();
+    // Without a match the text waits for the choices the tools found bring.
     void select_choice_by_text(std::string_view text);
     // A found video applied again: the choices follow the tools found now.
     void reapply_found();

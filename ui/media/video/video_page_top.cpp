@@ -138,6 +138,7 @@ void formats_table(memory::WidgetUi& ui, VideoDialog& dialog, memory::Point orig
     const auto out = dialog_tables::videodlg::formats_table(ui, place, rows, kept.table);
     std::optional<std::size_t> chosen;
     dialog_tables::videodlg::formats_reaction(chosen, rows.size(), kept.table, out, false);
+    if (chosen) dialog.pending_choice.reset();
     if (chosen && *chosen != dialog.choice) {
         dialog.choice = *chosen;
         dialog.choice_changed();

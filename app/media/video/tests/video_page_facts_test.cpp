@@ -141,6 +141,13 @@ TEST(VideoPageFacts, AChosenQualityStaysChosenWhenTheToolsFoundRebuildTheChoices
     dialog.reapply_found();
     EXPECT_EQ(dialog.found->choices[dialog.choice].label, kept->label);
     EXPECT_EQ(dialog.found->choices.size(), after.size());
+
+    // A label that only the tools' choices offer is chosen once they are found.
+    VideoDialog early = VideoDialog::blank("/videos");
+    show_sample_video(early, "1080p \u00b7 H.264 \u00b7 60 fps");
+    early.tools = tools_with(true, true);
+    early.reapply_found();
+    EXPECT_EQ(early.found->choices[early.choice].label, "1080p \u00b7 H.264 \u00b7 60 fps");
 }
 
 TEST(VideoPageFacts, NoInstallStartsWithoutAToolsFolder) {

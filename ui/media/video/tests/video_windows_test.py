@@ -185,7 +185,8 @@ def trimmed_address_downloads(display, folder, pages):
             return
         row = rows[0]
         check("the row's address is the page", row.get("url"), page)
-        check("the row goes into the Video folder", os.path.basename(os.path.dirname(row.get("dest", ""))), "Video")
+        check("the row goes into the Video folder", os.path.basename(os.path.dirname(row.get("path", ""))), "Video")
+        check("the row's category", row.get("category"), "Video")
         check("no window is left open", [display.window(t) for t in (TITLE, "Create folder", FILE_INFO)],
               [None, None, None])
         time.sleep(1)
