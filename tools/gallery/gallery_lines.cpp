@@ -43,7 +43,7 @@ void read_gallery_lines(int fd, const std::function<void(const std::string&)>& l
     ::close(fd);
 }
 
-ListedLine listed_file(std::string_view line, const std::filesystem::path& folder) {
+GalleryListedLine listed_file(std::string_view line, const std::filesystem::path& folder) {
     if (!line.starts_with("QRVG ")) return {};
     line.remove_prefix(5);
     const std::size_t tab = line.find('\t');

@@ -28,11 +28,11 @@ struct ListedFile {
 
 // A listing line: the file it names when that is an http(s) address and a
 // file name inside `folder`; the path alone when it lies outside.
-struct ListedLine {
+struct GalleryListedLine {
     std::optional<ListedFile> file;
     std::optional<std::filesystem::path> outside;
 };
-ListedLine listed_file(std::string_view line, const std::filesystem::path& folder);
+GalleryListedLine listed_file(std::string_view line, const std::filesystem::path& folder);
 
 struct ReportedFile {
     std::filesystem::path path;
