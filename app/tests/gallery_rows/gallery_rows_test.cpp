@@ -1,0 +1,109 @@
+// Gallery rows of the list run by gallery-dl against nginx on loopback:
+// Debian's gallery-dl to Complete with its counts in the row's log, a
+// finished gallery started again fetching only what is new, and a stand-in
+// gallery-dl chosen in programs.json that a stop ends with its process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/core/app.h"
+#include "app/tests/app_rig.h"
+#include "ipc/data_dir.h"
+#include "testing/nginx_server.h"
+#include "testing/process_end.h"
+#include "tools/programs.h"
+
+namespace harvel::app::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GalleryRows : public AppRig {
+  protected:
+    static void SetUpTestSuite() {
+        fs::create_directories(pictures_.path() / "pics");
+        pictures_.write("pics/a.jpg", std::string(4000, 'a'));
+        auto started = testing::NginxServer::start(pictures_.path());
+        ASSERT_TRUE(started) << started.error();
+        nginx_ = started->release();
+    }
+    static void TearDownTestSuite() { delete nginx_; }
+    void SetUp() override {
+        ipc::set_data_dir(folder.path() / "data");
+    }
+
+    model::Item& gallery_row(App& app, const std::string& path) {
+        auto url = engine::test::url_of(nginx_->http_url(path));
+        app.items.push_back(model::Item::create(app.next_id++, url, folder.path() / "127.0.0.1 - pics", {}));
+        app.items.back().gallery = model::GallerySpec{};
+        return app.items.back();
+    }
+
+    static inline testing::TempFolder pictures_;
+    static inline testing::NginxServer* nginx_ = nullptr;
+};
+
+TEST_F(GalleryRows, RunsToCompleteAndAgainForWhatIsNew) {
+    auto app = make_app();
+    const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
+    app->start_download(id, false);
+    EXPECT_TRUE(log_has(*app->find_item(id), "Started with gallery-dl system"));
+    tick_until_idle(*app, id);
+    const model::Item& row = *app->find_item(id);
+    ASSERT_EQ(row.status, model::Status::Complete) << row.error.value_or("");
+    EXPECT_TRUE(log_has(row, "gallery-dl saved 1 files (0 already there)"));
+    EXPECT_EQ(row.downloaded, 4000U);
+
+    app->start_download(id, false);
+    tick_until_idle(*app, id);
+    const model::Item& again = *app->find_item(id);
+    ASSERT_EQ(again.status, model::Status::Complete) << again.error.value_or("");
+    EXPECT_TRUE(log_has(again, "gallery-dl saved 0 files (1 already there)"));
+}
+
+TEST_F(GalleryRows, StopEndsGalleryDlAndLeavesTheRowStopped) {
+    const fs::path pid_file = folder.path() / "gallery-dl.pid";
+    const fs::path slow = folder.path() / "slow-gallery-dl";
+    testing::write_file(slow, "#!/bin/sh\necho $$ > '" + pid_file.string() + "'\nsleep 60\n");
+    ::chmod(slow.c_str(), 0755);
+    tools::Programs programs;
+    programs.gallery_dl = tools::Installed{"1.30.0", slow};
+    fs::create_directories(folder.path() / "data/tools");
+    ASSERT_TRUE(programs.save(folder.path() / "data/tools"));
+
+    testing::adopt_orphans();
+    auto app = make_app();
+    const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
+    app->start_download(id, false);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(pid_file) && std::chrono::steady_clock::now() < give_up) {
+        app->run_command();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const pid_t pid = std::stoi(testing::read_file(pid_file));
+    app->stop_download(id);
+    tick_until_idle(*app, id);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Stopped) << app->find_item(id)->error.value_or("");
+    EXPECT_TRUE(testing::processes_gone(pid));
+}
+
+TEST_F(GalleryRows, MissingGalleryDlIsTheRowsError) {
+    auto app = make_app();
+    const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
+    const char* path = std::getenv("PATH");
+    const std::string kept = path ? path : "";
+    setenv("PATH", "", 1);
+    app->start_download(id, false);
+    setenv("PATH", kept.c_str(), 1);
+    const model::Item& row = *app->find_item(id);
+    EXPECT_EQ(row.status, model::Status::Error);
+    EXPECT_EQ(row.error.value_or(""), "gallery-dl is not installed (Add URL with a gallery's address installs it)");
+}
+
+}  // namespace
+}  // namespace harvel::app::test
