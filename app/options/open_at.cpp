@@ -5,6 +5,7 @@
 
 #include "app/core/app.h"
 #include "app/options/options_apply.h"
+#include "app/options/remote_choices.h"
 
 namespace harvel::app::options {
 namespace {
@@ -46,6 +47,7 @@ void open_at(OptionsState& state, std::string_view word) {
     state.page = page_of_word(word);
     if (word == "panels") open_panels(state);
     open_named(state, word);
+    if (word == "pair") open_pairing(state);
 }
 
 void open_options_at(App& app, std::string_view word) {

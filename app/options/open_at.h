@@ -1,13 +1,14 @@
 #pragma once
 // Opening the Options window at a named place: the automation request
 // "options" with a word and `--show options:<word>` both come here. The
-// word picks the page and, for three words, a sub-window above it:
-// "panels" the download panels, "progress" the progress-dialog editor and
-// "test" the integration test. Words are compared exactly; a word no page
-// names is General's, and a word that names no sub-window leaves the slot
-// as it is ("account" too, until its editor is built). A sub-window opened
-// here replaces the one open, unapplied. A window already open keeps its
-// working copy and whatever was typed in it.
+// word picks the page and, for five words, a sub-window above it:
+// "panels" the download panels, "progress" the progress-dialog editor,
+// "test" the integration test, "account" the account editor and "pair"
+// the pairing window with a fresh code. Words are compared exactly; a
+// word no page names is General's, and a word that names no sub-window
+// leaves the slot as it is. A sub-window opened here replaces the one
+// open, unapplied. A window already open keeps its working copy and
+// whatever was typed in it.
 
 #include <cstdint>
 #include <string_view>
@@ -29,7 +30,8 @@ void open_panels(OptionsState& state);
 // the slot alone.
 void open_named(OptionsState& state, std::string_view word);
 
-// The page of the word, then "panels", then the named sub-window.
+// The page of the word, then "panels", then the named sub-window, then
+// the pairing for "pair".
 void open_at(OptionsState& state, std::string_view word);
 
 // The window opened (or the open one asked to come forward), then `open_at`.

@@ -6,6 +6,7 @@
 
 #include "app/options/category_answers.h"
 #include "app/options/cookie_choices.h"
+#include "app/options/remote_choices.h"
 #include "app/core/app.h"
 #include "engine/web/host_table.h"
 #include "app/core/origin_mark.h"
@@ -40,6 +41,13 @@ void write_launch_on_startup(bool on) {
     });
 }
 
+// The remote restarts only when its part of the settings changed; a
+// "Pair a device..." that applied the page's choices is undone by Cancel
+// this way too.
+void follow_remote(const App& app) {
+    if (app.remote) apply_remote_settings_later(app.remote, app.settings);
+}
+
 void apply_settings(App& app, const model::Settings& edited, const model::Settings& base) {
     model::Settings merged = model::merge_settings_edits(app.settings, base, edited);
     publish_categories(merged);
@@ -48,6 +56,7 @@ void apply_settings(App& app, const model::Settings& edited, const model::Settin
     app.settings = std::move(merged);
     platform::regional::set(app.settings.regional);
     set_mark_downloads(app.settings.mark_downloads);
+    follow_remote(app);
     if (!app.settings.cnl_on) app.settings.cnl_sites.clear();
     if (!app.windowless) app.follow_click_n_load(app.settings.cnl_on);
     // The script is fetched again on every OK, also under an unchanged
@@ -71,6 +80,7 @@ void open_options(App& app) {
                            .wake = app.window_wake()};
     if (app.download_shared) sources.learned_host_limits = app.download_shared->limits();
     app.options = open_options_state(app.settings, std::move(sources));
+    with_remote(*app.options, app.remote);
     launch::ask(app.options->archive_tools_found, 0, launch::forever, {}, app.window_wake(), [](int) {
         return ArchiveTools{extractq::seven_zip_for_ui(), extractq::brennix_for_ui()};
     });
@@ -115,9 +125,8 @@ void apply_options_answer(App& app, OptionsAnswer answer) {
         if (base.torrent_keep_sharing != app.settings.torrent_keep_sharing) app.keep_sharing_switched();
     } else {
         publish_categories(app.settings);
+        follow_remote(app);
     }
-    // The remote restarts only when its part of the settings changed.
-    if (app.remote) apply_remote_settings_later(app.remote, app.settings);
     app.ctx->request_repaint();
 }
 

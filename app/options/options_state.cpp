@@ -7,6 +7,7 @@
 #include "app/options/category_answers.h"
 #include "app/options/cookie_choices.h"
 #include "app/options/downloads_choices.h"
+#include "app/options/remote_choices.h"
 #include "i18n/whole_number.h"
 
 namespace harvel::app::options {
@@ -42,6 +43,7 @@ OptionsState open_options_state(const model::Settings& settings, OptionsSources 
     state.limit_size_text = std::to_string(settings.limits_mb);
     state.minimum_size_text = std::to_string(settings.capture_min_kb);
     state.limit_hours_text = std::to_string(settings.limits_hours);
+    state.remote_port_text = std::to_string(settings.remote_port);
     state.agent_automatic = agent_is_automatic(settings.user_agent);
     // Without the marker's lines yet, the guess so far; the lines, once
     // read, may still change it.
@@ -59,6 +61,7 @@ model::Settings finish_options(const OptionsState& state) {
     out.limits_mb = std::max<std::uint32_t>(number_in<std::uint32_t>(state.limit_size_text).value_or(200), 1);
     out.capture_min_kb = number_in<std::uint64_t>(state.minimum_size_text).value_or(0);
     out.limits_hours = std::max<std::uint32_t>(number_in<std::uint32_t>(state.limit_hours_text).value_or(5), 1);
+    out.remote_port = remote_port_rule(state.remote_port_text, state.base.remote_port);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,7 +22,12 @@
 #include "engine/net/net_adapter.h"
 #include "ipc/extension_seen.h"
 #include "model/categories/category_edit.h"
+#include "model/remote/remote_settings.h"
 #include "model/settings/settings.h"
+
+namespace harvel::remote {
+class RemoteControl;
+}
 
 namespace harvel::app::options {
 
@@ -54,6 +60,7 @@ struct OptionsState {
     std::string limit_size_text;
     std::string minimum_size_text;
     std::string limit_hours_text;
+    std::string remote_port_text;
     std::uint64_t page = 0;
     // A sub-window, the category editor or the restore question is open
     // above the window: the window's own keys and OK wait for it.
@@ -102,6 +109,13 @@ struct OptionsState {
     // them list again every 2 s).
     std::optional<std::vector<engine::NetAdapter>> adapters;
     std::chrono::steady_clock::time_point adapters_time{};
+    // The running phone remote, when there is one (`with_remote`), and the
+    // Remote page's table of its paired devices.
+    std::shared_ptr<remote::RemoteControl> remote;
+    TableView devices_view;
+    // The remote configuration "Pair a device..." handed the server; none:
+    // the server runs the one the window opened with.
+    std::optional<model::RemoteSettings> remote_applied;
     // Wakes the window when a test started here has its answer.
     WakeFunction wake{nullptr};
     // A second "Options" command asks for the window to come forward.

@@ -6,7 +6,7 @@
 // opens another window simply puts it in the slot: the one it replaces
 // goes unapplied. An account editor that closes or is replaced without OK
 // stops its sign-in, which would otherwise wait for the user until its
-// code expires.
+// code expires; a pairing window that goes withdraws its pairing code.
 
 #include "app/options/options_state.h"
 
@@ -16,7 +16,8 @@ enum class SubWindowAnswer : std::uint8_t { keep_open, ok, cancel };
 
 void settle_sub_window(OptionsState& state, OptionsSubWindow window, SubWindowAnswer answer);
 
-// The Options window closes: a sign-in of the open sub-window is stopped.
+// The Options window closes: a sign-in of the open sub-window is stopped,
+// a pairing code it shows withdrawn.
 void stop_sub_window_sign_in(const OptionsState& state);
 
 }  // namespace harvel::app::options

@@ -63,6 +63,7 @@ struct Applier {
     void operator()(const ProgressEdit& edit) const { working.show_progress = edit.show_progress; }
     void operator()(const AddressesEdit& edit) const { working.excluded_addresses = address_lines(edit.text); }
     void operator()(const TestEdit&) const {}
+    void operator()(const PairWindow&) const {}
     // The provider is the Connection page's; this window only asks it.
     void operator()(const DnsWindowState& edit) const {
         working.dns_mode = edit.dns_mode;
@@ -102,6 +103,7 @@ struct FrameOf {
     SubWindowFrame operator()(const AccountEditor&) const {
         return {"opt-account", "Add an account", 420, 300, true};
     }
+    SubWindowFrame operator()(const PairWindow&) const { return {"opt-pair", "Pair a device", 360, 420}; }
 };
 
 }  // namespace

@@ -79,9 +79,11 @@ struct DnsWindowState {
     std::uint8_t dns_mode = 3;
     std::shared_ptr<launch::DnsTestSlot> test;
 };
+// "Pair a device": everything it shows is read from the phone remote.
+struct PairWindow {};
 using OptionsSubWindow =
     std::variant<LoginEdit, ExceptionEdit, PanelsEdit, KeysEdit, ProgressEdit, AddressesEdit, TestEdit,
-                 DnsWindowState, AccountEditor>;
+                 DnsWindowState, AccountEditor, PairWindow>;
 
 // The window's id, English title and size in points; a window that grows
 // is taller by the extra height its body keeps under its id.

@@ -90,8 +90,8 @@ TEST(OpenOptionsState, ABlankOrLegacyAgentIsAutomatic) {
     }
 }
 
-TEST(OptionsWords, EachWordOpensItsPageAndFourOpenASubWindow) {
-    enum class Sub { none, panels, progress, test, account };
+TEST(OptionsWords, EachWordOpensItsPageAndFiveOpenASubWindow) {
+    enum class Sub { none, panels, progress, test, account, pair };
     struct Case {
         std::string_view word;
         std::uint64_t page;
@@ -102,7 +102,7 @@ TEST(OptionsWords, EachWordOpensItsPageAndFourOpenASubWindow) {
         {"downloads", 3, Sub::none},   {"connection", 4, Sub::none}, {"proxy", 5, Sub::none},
         {"logins", 6, Sub::none},      {"accounts", 7, Sub::none},   {"sounds", 8, Sub::none},
         {"regional", 9, Sub::none},    {"archives", 10, Sub::none},  {"remote", 11, Sub::none},
-        {"pair", 11, Sub::none},       {"panels", 0, Sub::panels},   {"test", 0, Sub::test},
+        {"pair", 11, Sub::pair},         {"panels", 0, Sub::panels},   {"test", 0, Sub::test},
         {"account", 0, Sub::account},     {"general", 0, Sub::none},    {"", 0, Sub::none},
         {"Connection", 0, Sub::none},  {" proxy", 0, Sub::none},     {"progress:x", 0, Sub::none},
     };
@@ -139,6 +139,9 @@ TEST(OptionsWords, EachWordOpensItsPageAndFourOpenASubWindow) {
                 EXPECT_EQ(editor.token + editor.user + editor.password, "");
                 break;
             }
+            case Sub::pair:
+                EXPECT_TRUE(state.sub_window && std::holds_alternative<PairWindow>(*state.sub_window)) << c.word;
+                break;
         }
     }
 }

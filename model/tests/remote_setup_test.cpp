@@ -65,7 +65,9 @@ TEST(RemotePageTexts, EveryKeyInTheLanguageAskedFirst) {
         EXPECT_EQ(page.rtl, std::string_view(c.code) == "fa") << c.languages;
         EXPECT_EQ(page.texts.size(), 62u) << c.languages;
         EXPECT_EQ(page.texts.at("More"), c.more) << c.languages;
-        EXPECT_EQ(page.texts.at("This device's name"), "This device's name") << "untranslated stays English";
+        if (page.rtl) {
+            for (const auto& [key, text] : page.texts) EXPECT_NE(text, key) << key << ": the Persian page is Persian throughout";
+        }
         EXPECT_EQ(page.texts.count("{n} KB"), 0u) << "units only under their unit: key";
         EXPECT_TRUE(page.texts.contains("unit:{n} MB/sec"));
     }

@@ -46,6 +46,7 @@ RemoteControl::RemoteControl(std::filesystem::path folder, RemoteLinks links)
     : folder_(std::move(folder)),
       links_(std::move(links)),
       devices_(DeviceStore::load(folder_ / "devices.json", links_.clocks)),
+      shown_devices_(devices_.list()),
       pairing_(links_.clocks, pairing_life_of_process()) {}
 
 RemoteControl::~RemoteControl() { stop_servers(); }
@@ -214,23 +215,40 @@ void RemoteControl::note_paired(std::string name) {
 }
 
 std::vector<Device> RemoteControl::devices() const {
-    std::lock_guard lock(devices_lock_);
-    return devices_.list();
+    std::lock_guard lock(shown_devices_lock_);
+    return shown_devices_;
+}
+
+void RemoteControl::show_devices(std::unique_lock<std::mutex>& devices_lock) {
+    std::vector<Device> list = devices_.list();
+    const std::uint64_t version = ++devices_version_;
+    devices_lock.unlock();
+    std::lock_guard lock(shown_devices_lock_);
+    if (version <= shown_version_) return;
+    shown_devices_ = std::move(list);
+    shown_version_ = version;
 }
 
 void RemoteControl::forget_device(const std::string& id) {
-    std::lock_guard lock(devices_lock_);
-    (void)devices_.forget(id);
+    std::unique_lock lock(devices_lock_);
+    if (!devices_.forget(id)) return;
+    show_devices(lock);
 }
 
 std::optional<Device> RemoteControl::check_token(std::string_view token) {
-    std::lock_guard lock(devices_lock_);
-    return devices_.check_token(token);
+    std::unique_lock lock(devices_lock_);
+    std::optional<Device> device = devices_.check_token(token);
+    if (!device) return device;
+    show_devices(lock);
+    return device;
 }
 
 std::expected<std::pair<Device, std::string>, std::string> RemoteControl::add_device(std::string_view name) {
-    std::lock_guard lock(devices_lock_);
-    return devices_.add(name);
+    std::unique_lock lock(devices_lock_);
+    auto added = devices_.add(name);
+    if (!added) return added;
+    show_devices(lock);
+    return added;
 }
 
 TextsAnswer RemoteControl::texts(const std::string& languages) const {

@@ -97,7 +97,10 @@ public:
     std::expected<std::string, std::string> new_pairing_code();
     PairingStatus pairing_status() const;
     void cancel_pairing();
+    // The list as it was after its last change: read under a lock of its
+    // own, since a save of the list holds the devices lock while it writes.
     std::vector<Device> devices() const;
+    // Saves the list: a caller that must not wait calls it on a thread.
     void forget_device(const std::string& id);
 
     // For the servers' guard and API.
@@ -123,6 +126,9 @@ private:
     void stop_servers();
     // A server of `generation` stopped serving on its own.
     void server_ended(std::uint64_t generation, const std::string& where);
+    // The list copied under the held devices lock, which it lets go before
+    // publishing the copy; an older copy never replaces a newer one.
+    void show_devices(std::unique_lock<std::mutex>& devices_lock);
 
     std::filesystem::path folder_;
     RemoteLinks links_;
@@ -143,6 +149,10 @@ private:
 
     mutable std::mutex devices_lock_;
     DeviceStore devices_;
+    std::uint64_t devices_version_ = 0;
+    mutable std::mutex shown_devices_lock_;
+    std::vector<Device> shown_devices_;
+    std::uint64_t shown_version_ = 0;
 
     mutable std::mutex pairing_lock_;
     PairingState pairing_;

@@ -20,6 +20,7 @@
 #include "ui/options/general_page.h"
 #include "ui/options/logins_page.h"
 #include "ui/options/proxy_page.h"
+#include "ui/options/remote_page.h"
 #include "ui/options/save_to_page.h"
 #include "ui/options/sounds_page.h"
 #include "ui/options/sub_window_host.h"
@@ -41,8 +42,8 @@ std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t pa
     return std::nullopt;
 }
 
-// The pages by their value; a page whose settings are not here yet says so.
-// "Dates and times" also stands for every page value past the tabs'.
+// The pages by their value; "Dates and times" (9) also stands for every
+// page value past the tabs'.
 void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
     switch (state.page) {
         case 0: return general_page(ui, state, origin);
@@ -55,11 +56,9 @@ void draw_page(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) 
         case 7: return accounts_page(ui, state, origin, app::options::program_keychain_view());
         case 8: return sounds_page(ui, state, origin.x, origin.y);
         case 10: return archives_page(ui, state, origin);
-        default: break;
+        case 11: return remote_page(ui, state, origin);
+        default: return dates_page(ui, state, origin.x, origin.y);
     }
-    if (state.page == 9 || state.page >= 12) return dates_page(ui, state, origin.x, origin.y);
-    memory::winui::label(ui, origin.x + 16, origin.y + 70, i18n::tr("The settings of this page are not here yet."),
-                         theme::active_palette().text);
 }
 
 // A button's place of the design, mirrored right to left.

@@ -133,18 +133,11 @@ void mode_fields(memory::WidgetUi& ui, model::Settings& working, memory::Point o
 
 void adapter_rows(memory::WidgetUi& ui, opt::OptionsState& state, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
-    opt::refresh_adapters(state, std::chrono::steady_clock::now());
-    // Seen again when the next listing is due, so a change shows in time.
-    ui.request_frame_after(static_cast<double>(opt::adapter_listing_age.count()));
-    const std::vector<engine::NetAdapter>& adapters = *state.adapters;
+    const std::vector<engine::NetAdapter>& adapters = listed_adapters(ui, state);
     memory::winui::label(ui, origin.x + 27, origin.y + 395, i18n::tr("Network adapter:"), palette.text);
-    const opt::AdapterEntries entries = opt::adapter_entries(adapters, state.working.net_adapter);
-    std::vector<std::string> labels;
-    for (const opt::AdapterEntry& entry : entries.entries) labels.push_back(entry.label);
-    const auto picked = choice::winui::combo_box(ui, design_rect(origin, 130, 380, 395, 401), labels, entries.chosen,
-                                                 true, "opt-adapter");
-    if (picked.changed && picked.index < entries.entries.size())
-        state.working.net_adapter = entries.entries[picked.index].value;
+    entries_combo(ui, design_rect(origin, 130, 380, 395, 401),
+                  opt::adapter_entries(adapters, state.working.net_adapter), true, "opt-adapter",
+                  state.working.net_adapter);
 
     const opt::AdapterState shown = opt::adapter_state(state.working.net_adapter, adapters);
     std::string_view rest = shown.text;

@@ -10,6 +10,7 @@
 #include "ui/options/account_editor.h"
 #include "ui/options/dns_window.h"
 #include "ui/options/integration_test_window.h"
+#include "ui/options/pairing_window.h"
 #include "ui/options/panels_editor.h"
 #include "ui/options/sub_window_bodies.h"
 #include "ui/theme/dark_mode.h"
@@ -28,6 +29,7 @@ struct Body {
     bool& set_up_asked;
     const app::WakeFunction& wake;
     memory::Point origin;
+    remote::RemoteControl* remote;
     PairAnswer operator()(opt::LoginEdit& edit) const { return login_body(ui, width, edit, origin); }
     PairAnswer operator()(opt::ExceptionEdit& edit) const {
         return exception_body(ui, width, edit, working, origin);
@@ -44,6 +46,8 @@ struct Body {
     PairAnswer operator()(opt::AccountEditor& editor) const {
         return account_editor(ui, width, editor, wake, origin);
     }
+    // The host runs it only with a remote.
+    PairAnswer operator()(opt::PairWindow&) const { return pairing_window(ui, width, *remote, origin); }
 };
 
 // The rows read again once a set-up attempt ended since they were read.
@@ -64,6 +68,9 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     if (!state.sub_window) return;
     opt::OptionsSubWindow window = std::move(*state.sub_window);
     state.sub_window.reset();
+    // Without a remote there is nothing to pair with: a window never drawn
+    // would still hold the Options window's keys.
+    if (std::holds_alternative<opt::PairWindow>(window) && !state.remote) return;
     refresh_test_rows(owner, state, window);
     opt::SubWindowFrame frame = opt::sub_window_frame(window);
     if (frame.grows) frame.height += memory::ui_state::get_grow(frame.id);
@@ -84,7 +91,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
             switch (std::visit(Body{ui, frame.width, frame.height, state.working, place, set_up_asked, state.wake,
-                                    origin},
+                                    origin, state.remote.get()},
                                window)) {
                 case PairAnswer::ok: return dialogs::Done<std::monostate>{};
                 case PairAnswer::cancel: return dialogs::Closed{};

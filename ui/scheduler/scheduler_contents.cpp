@@ -51,8 +51,6 @@ constexpr float separator_short = 455;
 
 constexpr std::array<std::string_view, 2> page_names{"Schedule", "Files in the queue"};
 constexpr float tabs_start = 215;
-constexpr float tab_gap = 2;
-constexpr float tab_margin = 8;
 
 void icon_and_heading(memory::WidgetUi& ui, Point origin) {
     const float left = widgets::mirrored_span_start(origin.x + 11, 32);
@@ -96,13 +94,7 @@ void queue_heading(memory::WidgetUi& ui, Point origin, const std::string& name) 
 }
 
 void page_tabs(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state) {
-    std::array<choice::winui::TabSpec, page_names.size()> specs;
-    float x = tabs_start;
-    for (std::size_t i = 0; i < page_names.size(); ++i) {
-        const float right = x + std::ceil(memory::winui::body_text_width(ui, page_names[i])) + 2 * tab_margin;
-        specs[i] = {.name = std::string(page_names[i]), .selected = {x - 2, right + 2}, .normal = {x, right}};
-        x = right + tab_gap;
-    }
+    const auto specs = choice::winui::captioned_tabs(ui, page_names, tabs_start);
     // Where the page's frame is seen: mirrored, as the tabs' spans are.
     const widgets::Rect frame = design_rect(origin, 213, 23, 641, 466);
     const auto change = choice::winui::tabs(ui, origin, frame, specs, state.page);

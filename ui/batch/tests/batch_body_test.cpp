@@ -26,13 +26,6 @@ bool drew(const widgets::PaintRecord& record, std::string_view text) {
                        [&](const widgets::PaintedItem& item) { return item.kind == "text" && item.text == text; });
 }
 
-// A drawn text holding `part`, direction isolates around it or not.
-bool drew_with(const widgets::PaintRecord& record, std::string_view part) {
-    return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
-        return item.kind == "text" && item.text.find(part) != std::string::npos;
-    });
-}
-
 // Points inside the controls, from the body's origin.
 constexpr memory::Point letters_radio{145, 135};
 constexpr memory::Point from_box{100, 167};
@@ -81,8 +74,8 @@ TEST_F(batch_body_frames, ANumberedPatternShowsItsFirstSecondAndLastNamesAndTheC
                                         "img100.jpg", "100 files", "..."}) {
         EXPECT_TRUE(drew(record, text)) << text;
     }
-    EXPECT_TRUE(drew_with(record, "For example:  "));
-    EXPECT_TRUE(drew_with(record, batch_example_address));
+    EXPECT_TRUE(drew_text_part(record, "For example:  "));
+    EXPECT_TRUE(drew_text_part(record, batch_example_address));
     EXPECT_EQ(result, 0);
     tap(window, host::Key::Enter, [&] { draw(); });
     EXPECT_EQ(result, 1);

@@ -132,4 +132,21 @@ EditResponse spin_box(WidgetUi& ui, const Rect& rect, std::string& text, std::ui
     return response;
 }
 
+EditResponse text_spin_box(WidgetUi& ui, const Rect& rect, std::string& text, std::uint64_t value,
+                           std::uint64_t minimum, std::uint64_t maximum, bool enabled, std::string_view id_text) {
+    widgets::paint_field(ui.painter(), rect, field_state(enabled));
+    const SpinParts parts = spin_parts(rect, widgets::mirror_span().has_value());
+    const std::string before = text;
+    const bool had_focus = memory::ui_memory::has_focus(edit::winui::edit_box_id(ui, parts.field));
+    const int key = had_focus && enabled ? step_key(ui) : 0;
+    EditResponse response = edit::winui::edit_box_bare(ui, parts.field, text, enabled);
+    if (response.focused) buttons::winui::track_focus(ui, response, false, true, false);
+    const int arrow = up_down(ui, parts.arrows, enabled, id_text);
+    const int step = arrow != 0 ? arrow : key;
+    if (response.focused) widgets::paint_field_focus(ui.painter(), rect);
+    if (step != 0) text = std::to_string(stepped(value, step, minimum, maximum));
+    response.changed = text != before;
+    return response;
+}
+
 }  // namespace harvel::ui::choice::winui

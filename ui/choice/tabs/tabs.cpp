@@ -49,6 +49,18 @@ std::optional<std::size_t> key_target(WidgetUi& ui, std::size_t index, std::size
 
 }  // namespace
 
+std::vector<TabSpec> captioned_tabs(WidgetUi& ui, std::span<const std::string_view> names, float start) {
+    std::vector<TabSpec> specs;
+    specs.reserve(names.size());
+    float x = start;
+    for (const std::string_view name : names) {
+        const float right = x + std::ceil(memory::winui::body_text_width(ui, name)) + 2 * label_margin;
+        specs.push_back({.name = std::string(name), .selected = {x - 2, right + 2}, .normal = {x, right}});
+        x = right + tab_gap;
+    }
+    return specs;
+}
+
 std::vector<TabPlace> tab_places(WidgetUi& ui, const Rect& rect, std::span<const TabSpec> specs) {
     std::vector<std::string> names;
     bool translated = false;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ui/memory/widget_ui.h"
 
@@ -47,6 +49,10 @@ struct TabChange {
     std::size_t index = 0;  // meaningful only when changed
     bool operator==(const TabChange&) const = default;
 };
+
+// Tabs side by side from `start`, each as wide as its English caption with
+// a margin on both sides; the selected one reaches 2 further each way.
+std::vector<TabSpec> captioned_tabs(WidgetUi& ui, std::span<const std::string_view> names, float start);
 
 // Where each tab stands this frame (origin not added).
 std::vector<TabPlace> tab_places(WidgetUi& ui, const Rect& rect, std::span<const TabSpec> specs);

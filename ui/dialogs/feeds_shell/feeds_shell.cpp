@@ -20,21 +20,13 @@ namespace {
 
 constexpr std::array<std::string_view, 2> page_names{"Feeds", "Download rules"};
 constexpr float tabs_start = 12;
-constexpr float tab_gap = 2;
-constexpr float tab_margin = 8;
 
 }  // namespace
 
 DialogStep<> feeds_shell(memory::WidgetUi& ui, float width, std::size_t& page, memory::Point origin,
                          const PageDrawer& draw_page) {
     widgets::MirrorScope mirror(origin.x, origin.x + width);
-    std::array<choice::winui::TabSpec, page_names.size()> specs;
-    float x = tabs_start;
-    for (std::size_t i = 0; i < page_names.size(); ++i) {
-        const float right = x + std::ceil(memory::winui::body_text_width(ui, page_names[i])) + 2 * tab_margin;
-        specs[i] = {.name = std::string(page_names[i]), .selected = {x - 2, right + 2}, .normal = {x, right}};
-        x = right + tab_gap;
-    }
+    const auto specs = choice::winui::captioned_tabs(ui, page_names, tabs_start);
     if (page >= specs.size()) page = 0;
     const widgets::Rect frame{origin.x + 10, origin.y + 8, origin.x + 752, origin.y + 454};
     const auto change = choice::winui::tabs(ui, {origin.x, origin.y}, frame, specs, page);

@@ -19,13 +19,6 @@ namespace {
 using namespace memory::testing;
 using ui::testing::HeadlessWindow;
 
-// A drawn text holding `part`, direction isolates around it or not.
-bool drew_part(const widgets::PaintRecord& record, std::string_view part) {
-    return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
-        return item.kind == "text" && item.text.find(part) != std::string::npos;
-    });
-}
-
 // Points inside the controls, from the body's origin.
 constexpr memory::Point remove_button{196, 424};
 constexpr memory::Point download_button{684, 424};
@@ -89,10 +82,10 @@ TEST_F(feeds_panels, RemovingTheOnlyFeedSwitchesItsRuleOffAndLeavesTheHint) {
     EXPECT_EQ(dialog.article_sel, std::nullopt);
     EXPECT_FALSE(store.rules[0].enabled);
     EXPECT_TRUE(store.rules[0].feeds_gone);
-    EXPECT_TRUE(drew_part(draw(), "Type a feed's address above and click Add feed."));
+    EXPECT_TRUE(drew_text_part(draw(), "Type a feed's address above and click Add feed."));
 
     dialog.tab = 1;
-    EXPECT_TRUE(drew_part(draw(), "Off: the feeds it watched were removed."));
+    EXPECT_TRUE(drew_text_part(draw(), "Off: the feeds it watched were removed."));
 }
 
 TEST_F(feeds_panels, OnlyAnArticleWithATorrentLinkIsDownloaded) {
@@ -112,31 +105,31 @@ TEST_F(feeds_panels, AFeedBeingFetchedAndOneThatFailed) {
     store.feeds[0].error = "the server answered 404";
     fetching.insert(store.feeds[0].id);
     const auto record = draw();
-    EXPECT_TRUE(drew_part(record, "http://127.0.0.1/shows.xml \u2026"));
-    EXPECT_TRUE(drew_part(record, "Could not be read: the server answered 404"));
+    EXPECT_TRUE(drew_text_part(record, "http://127.0.0.1/shows.xml \u2026"));
+    EXPECT_TRUE(drew_text_part(record, "Could not be read: the server answered 404"));
 }
 
 TEST_F(feeds_panels, DeletingTheOnlyRuleLeavesTheHintAndNoLogLine) {
     dialog.tab = 1;
-    EXPECT_TRUE(drew_part(draw(), "added by shows"));
+    EXPECT_TRUE(drew_text_part(draw(), "added by shows"));
     click(delete_rule_button);
     EXPECT_EQ(outcome, RssOutcome{app::feeds::SaveFeeds{}});
     EXPECT_TRUE(store.rules.empty());
     const auto record = draw();
-    EXPECT_TRUE(drew_part(record, "A rule adds the new articles whose titles it matches, as they come."));
-    EXPECT_FALSE(drew_part(record, "added by shows"));
+    EXPECT_TRUE(drew_text_part(record, "A rule adds the new articles whose titles it matches, as they come."));
+    EXPECT_FALSE(drew_text_part(record, "added by shows"));
     EXPECT_EQ(outcome, std::nullopt);
 }
 
 TEST_F(feeds_panels, ABadPatternEmptiesThePreview) {
     dialog.tab = 1;
     store.rules[0].must = "show";
-    EXPECT_TRUE(drew_part(draw(), "Matches 1 article now"));
+    EXPECT_TRUE(drew_text_part(draw(), "Matches 1 article now"));
     store.rules[0].regex = true;
     store.rules[0].must = "(";
     const auto record = draw();
-    EXPECT_TRUE(drew_part(record, "Not a regular expression: missing )"));
-    EXPECT_TRUE(drew_part(record, "Matches 0 articles now"));
+    EXPECT_TRUE(drew_text_part(record, "Not a regular expression: missing )"));
+    EXPECT_TRUE(drew_text_part(record, "Matches 0 articles now"));
     EXPECT_EQ(outcome, std::nullopt) << "nothing was edited in the panel";
 }
 

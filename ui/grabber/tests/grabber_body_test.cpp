@@ -25,13 +25,6 @@ namespace {
 using namespace memory::testing;
 using ui::testing::HeadlessWindow;
 
-// A drawn text holding `part`, direction isolates around it or not.
-bool drew_with(const widgets::PaintRecord& record, std::string_view part) {
-    return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
-        return item.kind == "text" && item.text.find(part) != std::string::npos;
-    });
-}
-
 app::GrabberEntry link(std::string address, std::optional<std::string> page = std::nullopt) {
     app::GrabberEntry entry;
     entry.address = std::move(address);
@@ -91,14 +84,14 @@ TEST_F(grabber_window, HiddenWebPagesAreNeitherCountedNorChosen) {
                       "Pasted", nullptr);
     ASSERT_EQ(grabber.packages.size(), 2u);
     auto record = draw();
-    EXPECT_TRUE(drew_with(record, "4 of 4 selected"));
-    EXPECT_TRUE(drew_with(record, "pages.example"));
+    EXPECT_TRUE(drew_text_part(record, "4 of 4 selected"));
+    EXPECT_TRUE(drew_text_part(record, "pages.example"));
     grabber.hide_pages = true;
     record = draw();
-    EXPECT_TRUE(drew_with(record, "2 of 2 selected"));
-    EXPECT_FALSE(drew_with(record, "pages.example")) << "a package of pages only has no row";
+    EXPECT_TRUE(drew_text_part(record, "2 of 2 selected"));
+    EXPECT_FALSE(drew_text_part(record, "pages.example")) << "a package of pages only has no row";
     EXPECT_EQ(checked_visible(), 2u) << "the pages are not handed over";
-    EXPECT_TRUE(drew_with(record, "Source: Pasted"));
+    EXPECT_TRUE(drew_text_part(record, "Source: Pasted"));
 }
 
 TEST_F(grabber_window, CheckAllLeavesHiddenPagesUnchecked) {
@@ -110,9 +103,9 @@ TEST_F(grabber_window, CheckAllLeavesHiddenPagesUnchecked) {
     EXPECT_TRUE(grabber.links()[0].checked);
     EXPECT_FALSE(grabber.links()[1].checked);
     grabber.hide_pages = false;
-    EXPECT_TRUE(drew_with(draw(), "1 of 2 selected")) << "shown again, the page is still unchecked";
+    EXPECT_TRUE(drew_text_part(draw(), "1 of 2 selected")) << "shown again, the page is still unchecked";
     grabber.uncheck_all();
-    EXPECT_TRUE(drew_with(draw(), "0 of 2 selected"));
+    EXPECT_TRUE(drew_text_part(draw(), "0 of 2 selected"));
 }
 
 TEST_F(grabber_window, APackageBoxWithTwoOfThreeChecksTheThirdThenClearsAll) {
@@ -204,14 +197,14 @@ TEST_F(grabber_window, ThePackageBoxMovesOnWhenItsLastVisibleLinkIsHidden) {
     grabber.hide_pages = true;
     record = draw();
     EXPECT_EQ(grabber.current, 1u);
-    EXPECT_TRUE(drew_with(record, "files.example/list"));
+    EXPECT_TRUE(drew_text_part(record, "files.example/list"));
 }
 
 TEST_F(grabber_window, AnEmptyGrabberShowsItsHintAndAMaskedPassword) {
     auto record = draw();
-    EXPECT_TRUE(drew_with(record, "Paste links here (Ctrl+V), or send a page's links from the browser."));
-    EXPECT_TRUE(drew_with(record, "Source: "));
-    EXPECT_TRUE(drew_with(record, "0 of 0 selected"));
+    EXPECT_TRUE(drew_text_part(record, "Paste links here (Ctrl+V), or send a page's links from the browser."));
+    EXPECT_TRUE(drew_text_part(record, "Source: "));
+    EXPECT_TRUE(drew_text_part(record, "0 of 0 selected"));
     tap(window, host::Key::Enter, [&] { draw(); });
     EXPECT_EQ(action, GrabberAction::KeepOpen);
 
@@ -219,9 +212,9 @@ TEST_F(grabber_window, AnEmptyGrabberShowsItsHintAndAMaskedPassword) {
     secret.further_text = "hunter2";
     grabber.add_links(std::vector{secret}, "Click'n'Load", nullptr);
     record = draw();
-    EXPECT_FALSE(drew_with(record, "hunter2"));
-    EXPECT_TRUE(drew_with(record, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022"));
-    EXPECT_TRUE(drew_with(record, "Each file's category folder") || !grabber.packages[0].folder.empty());
+    EXPECT_FALSE(drew_text_part(record, "hunter2"));
+    EXPECT_TRUE(drew_text_part(record, "\u2022\u2022\u2022\u2022\u2022\u2022\u2022"));
+    EXPECT_TRUE(drew_text_part(record, "Each file's category folder") || !grabber.packages[0].folder.empty());
 
     // The screen reader's tree names the box and never holds its text.
     memory::ui_access::set_bridge_active(true);

@@ -1,5 +1,7 @@
 #include "memory_support.h"
 
+#include <algorithm>
+
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/interaction/focus.h"
 #include "ui/memory/state/ui_store.h"
@@ -38,6 +40,12 @@ void click_at(ui::testing::HeadlessWindow& window, float x, float y, const std::
     if (held) run();
     window.push(button(false));
     run();
+}
+
+bool drew_text_part(const widgets::PaintRecord& record, std::string_view part) {
+    return std::any_of(record.begin(), record.end(), [&](const widgets::PaintedItem& item) {
+        return item.kind == "text" && item.text.find(part) != std::string::npos;
+    });
 }
 
 host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held) {

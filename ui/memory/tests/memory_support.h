@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "ui/memory/widget_ui.h"
 #include "ui/testing/headless_window.h"
@@ -34,6 +35,9 @@ void tap(ui::testing::HeadlessWindow& window, Key key, const std::function<void(
 // one frame, or (held) down in one frame and up in the next.
 void click_at(ui::testing::HeadlessWindow& window, float x, float y, const std::function<void()>& run,
               bool held = false);
+
+// Whether a drawn text holds `part`, direction isolates around it or not.
+bool drew_text_part(const widgets::PaintRecord& record, std::string_view part);
 
 // A frame input of the given events, for the queries that read only it.
 host::FrameInput input_of(std::vector<host::WindowEvent> events, Modifiers held = {});

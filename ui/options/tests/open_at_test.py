@@ -3,7 +3,7 @@ Xvfb of the test's own with openbox. Every word of the table goes through
 a second start (`harvel --data D /show options:<word>`, handed over to the
 running one) and through the automation channel's client: each opens one
 "Harvel Configuration" with the sub-window the word names ("progress",
-"test", "panels", "account") or none, and leaves a screenshot. The window opens
+"test", "panels", "account", "pair") or none, and leaves a screenshot. The window opens
 filled in from the list file: a stored connection count of 0, 50 (many
 connections off) and 200 (on) shows 1, 32 and 128 in the Connection
 page's box; a User-Agent of blanks, or the legacy one with blanks around
@@ -29,11 +29,12 @@ from window_session import Session
 
 PROGRESS, TEST, PANELS = "Download progress dialog", "Test browser integration", "Download panels"
 ACCOUNT = "Add an account"
-SUB_WINDOWS = (PROGRESS, TEST, PANELS, ACCOUNT)
+PAIR = "Pair a device"
+SUB_WINDOWS = (PROGRESS, TEST, PANELS, ACCOUNT, PAIR)
 # Each word and the sub-window it opens above its page.
 WORDS = [("general", None), ("types", None), ("saveto", None), ("progress", PROGRESS), ("downloads", None),
          ("connection", None), ("proxy", None), ("logins", None), ("accounts", None), ("sounds", None),
-         ("regional", None), ("archives", None), ("remote", None), ("pair", None), ("panels", PANELS),
+         ("regional", None), ("archives", None), ("remote", None), ("pair", PAIR), ("panels", PANELS),
          ("test", TEST), ("account", ACCOUNT), ("nothing-such", None)]
 CONNECTIONS_BOX = (300, 122)
 PROGRESS_TICK = (20, 24)  # the progress editor's one tick box
