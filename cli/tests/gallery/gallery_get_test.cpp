@@ -103,6 +103,13 @@ TEST_F(GalleryGet, Refusals) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("gallery-dl is not installed: run install-gallery-dl"), std::string::npos)
         << missing.err;
+
+    // An adapter that is not there lets nothing out.
+    const auto no_adapter =
+        run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string(), "--adapter", "no-such-nic"});
+    EXPECT_EQ(no_adapter.code, 1);
+    EXPECT_NE(no_adapter.err.find("no-such-nic"), std::string::npos) << no_adapter.err;
+    EXPECT_TRUE(fs::is_empty(out_.path()));
 }
 
 TEST_F(GalleryGet, TooOldChoiceGivesWayToTheSystems) {

@@ -4,8 +4,7 @@
 // gallery-dl) so the program fetches the listed files itself.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,44 +13,19 @@
 #include "engine/async/runtime.h"
 #include "testing/nginx_server.h"
 #include "testing/process_end.h"
+#include "testing/proxy_servers.h"
 #include "testing/temp_folder.h"
 #include "tools/gallery/gallery_folder.h"
 #include "tools/gallery/gallery_job.h"
 #include "tools/gallery/gallery_probe.h"
+#include "tools/gallery/tests/gallery_test_support.h"
 
 namespace harvel::tools {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string job_log(const VideoStatus& status) {
-    std::string text;
-    for (const auto& line : status.log) text += line.text + "\n";
-    return text;
-}
-
-VideoStatus wait_for_end(const GalleryJob& job) {
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    VideoStatus status = job.snapshot();
-    while (std::holds_alternative<VideoRunning>(status.state) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        status = job.snapshot();
-    }
-    return status;
-}
-
-ToolNetworkSettings direct_network() {
-    return {.binding = engine::AdapterBinding::none(),
-            .proxy = {},
-            .relay_source = [] { return relay::ToolNetwork{.binding = engine::AdapterBinding::none(), .dns = {}}; }};
-}
-
-fs::path write_script(const fs::path& file, const std::string& body) {
-    testing::write_file(file, "#!/bin/sh\n" + body + "\n");
-    ::chmod(file.c_str(), 0755);
-    return file;
-}
+using namespace gallery_test;
 
 class GalleryJobs : public ::testing::Test {
   protected:
@@ -69,14 +43,7 @@ class GalleryJobs : public ::testing::Test {
     static void TearDownTestSuite() { delete nginx_; }
 
     GalleryRequest request(Installed program, const std::string& page, const fs::path& folder) const {
-        return GalleryRequest{.program = std::move(program),
-                              .page = page,
-                              .folder = folder,
-                              .limit = std::nullopt,
-                              .rate = std::nullopt,
-                              .agent = "HarvelGalleryTest/1.0",
-                              .network = direct_network(),
-                              .work_folder = out_.path()};
+        return gallery_request(std::move(program), page, folder, out_.path());
     }
 
     // A stand-in of a listing gallery-dl: the listing run prints the lines
@@ -111,8 +78,6 @@ exit 0)";
     testing::TempFolder out_;
     testing::TempFolder bin_;
 };
-
-const Installed system_gallery_dl{"system", "/usr/bin/gallery-dl"};
 
 TEST_F(GalleryJobs, DirectLinkSavedIntoTheGalleryFolder) {
     const std::string page = nginx_->http_url("/pics/a.jpg");
@@ -170,6 +135,44 @@ TEST_F(GalleryJobs, FailureAfterSomeFilesStillCompletes) {
     ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << job_log(end);
     EXPECT_NE(job_log(end).find("Some files failed: gallery-dl failed: HTTP 500"), std::string::npos)
         << job_log(end);
+}
+
+TEST_F(GalleryJobs, ThroughTheAdaptersRelayAndThroughAProxy) {
+    const std::string page = nginx_->http_url("/pics/a.jpg");
+    const std::string picture = testing::read_file(root_.path() / "pics/a.jpg");
+    // Empty when the picture arrived whole.
+    const auto saved = [&](GalleryRequest asked) {
+        auto job = start_gallery_job(std::move(asked));
+        if (!job) return "not started: " + job.error().text();
+        const VideoStatus end = wait_for_end(*job);
+        if (!std::holds_alternative<VideoDone>(end.state)) return job_log(end);
+        const auto files = job->files();
+        const bool whole = files.size() == 1 && testing::read_file(files[0]) == picture;
+        return whole ? std::string() : "not the picture: " + job_log(end);
+    };
+
+    // The relay asks for the network at each of its connections.
+    auto asked_relay = std::make_shared<std::atomic<int>>(0);
+    const engine::AdapterBinding loopback = engine::AdapterBinding::bound(
+        engine::BoundAdapter{.label = "lo", .name = "lo", .index = 1, .ipv4 = asio::ip::make_address_v4("127.0.0.1")});
+    auto relayed = request(system_gallery_dl, page, out_.path() / "relayed");
+    relayed.network = {.binding = loopback, .proxy = {}, .relay_source = [loopback, asked_relay] {
+                           ++*asked_relay;
+                           return relay::ToolNetwork{.binding = loopback, .dns = {}};
+                       }};
+    EXPECT_EQ(saved(std::move(relayed)), "") << "through the relay";
+    EXPECT_NE(asked_relay->load(), 0);
+
+    auto proxy = testing::TinyProxy::start();
+    ASSERT_TRUE(proxy) << proxy.error();
+    auto proxied = request(system_gallery_dl, page, out_.path() / "proxied");
+    proxied.network = {
+        .binding = engine::AdapterBinding::none(),
+        .proxy = {.mode = engine::ProxyChoice::Manual{.address = (*proxy)->address(), .http = true, .https = true},
+                  .login = std::nullopt},
+        .relay_source = nullptr};
+    EXPECT_EQ(saved(std::move(proxied)), "") << "through tinyproxy";
+    EXPECT_NE((*proxy)->log().find("/pics/a.jpg"), std::string::npos) << (*proxy)->log();
 }
 
 TEST_F(GalleryJobs, ListedFilesFetchedByTheProgramAndOutsidePathsIgnored) {
