@@ -15,20 +15,13 @@ import sys
 import tempfile
 
 from checks import check, environment, finish, holds_within, wait_for
+from gallery_row import gallery_row
 from harvel_instance import Instance, prepared_list
 from range_server import RangeServer
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
 SIZE = 64 * 1024
 SLOW_SIZE = 8 * 1024 * 1024
-
-
-def gallery_row(row_id, url, folder):
-    """A stopped list-file row of the gallery at `url`, saved into `folder`."""
-    return {"id": row_id, "url": url, "file_name": os.path.basename(folder), "dest": folder, "size": None,
-            "downloaded": 0, "status": "Stopped", "category": "General", "description": "", "last_try": None,
-            "error": None, "resumable": None, "checksum": None, "added": "Dec 15 09:16:01 2026", "own_limit": None,
-            "video": None, "gallery": {"limit": None}, "log": []}
 
 
 def cli(data, *words):
