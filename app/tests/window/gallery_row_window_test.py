@@ -54,7 +54,9 @@ def run_row(display, folder, language, server):
         if window:
             time.sleep(2)
             session.shot(f"gallery-row-progress-{language}.png")
-        row = lambda: session.list_file()["items"][0]
+
+        def row():
+            return session.list_file()["items"][0]
         if wait_for(f"the row ends ({language})", lambda: row()["status"] in ("Complete", "Error"), seconds=120):
             check(f"it ends Complete ({language})", (row()["status"], row()["error"]), ("Complete", None))
             check(f"its log has gallery-dl's counts ({language})",
