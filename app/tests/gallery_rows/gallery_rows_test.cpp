@@ -1,7 +1,8 @@
 // Gallery rows of the list run by gallery-dl against nginx on loopback:
 // Debian's gallery-dl to Complete with its counts in the row's log, a
 // finished gallery started again fetching only what is new, and a stand-in
-// gallery-dl chosen in programs.json that a stop ends with its process.
+// gallery-dl chosen in programs.json, started at the row's own rate, that a
+// stop ends with its process.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -65,10 +66,12 @@ TEST_F(GalleryRows, RunsToCompleteAndAgainForWhatIsNew) {
     EXPECT_TRUE(log_has(again, "gallery-dl saved 0 files (1 already there)"));
 }
 
-TEST_F(GalleryRows, StopEndsGalleryDlAndLeavesTheRowStopped) {
+TEST_F(GalleryRows, GalleryDlRunsAtTheRowsRateAndAStopEndsIt) {
     const fs::path pid_file = folder.path() / "gallery-dl.pid";
+    const fs::path args_file = folder.path() / "gallery-dl.args";
     const fs::path slow = folder.path() / "slow-gallery-dl";
-    testing::write_file(slow, "#!/bin/sh\necho $$ > '" + pid_file.string() + "'\nsleep 60\n");
+    testing::write_file(slow, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + args_file.string() + "'\necho $$ > '" +
+                                  pid_file.string() + "'\nsleep 60\n");
     ::chmod(slow.c_str(), 0755);
     tools::Programs programs;
     programs.gallery_dl = tools::Installed{"1.30.0", slow};
@@ -77,7 +80,9 @@ TEST_F(GalleryRows, StopEndsGalleryDlAndLeavesTheRowStopped) {
 
     testing::adopt_orphans();
     auto app = make_app();
-    const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
+    model::Item& row = gallery_row(*app, "/pics/a.jpg");
+    row.own_limit = 100000;
+    const std::uint64_t id = row.id;
     app->start_download(id, false);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(pid_file) && std::chrono::steady_clock::now() < give_up) {
@@ -86,6 +91,8 @@ TEST_F(GalleryRows, StopEndsGalleryDlAndLeavesTheRowStopped) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const pid_t pid = std::stoi(testing::read_file(pid_file));
+    EXPECT_NE(testing::read_file(args_file).find("\n--limit-rate\n100000\n"), std::string::npos)
+        << testing::read_file(args_file);
     app->stop_download(id);
     tick_until_idle(*app, id);
     EXPECT_EQ(app->find_item(id)->status, model::Status::Stopped) << app->find_item(id)->error.value_or("");
