@@ -2,16 +2,19 @@
 // Debian's gallery-dl to Complete with its counts in the row's log, a
 // finished gallery started again fetching only what is new, and a stand-in
 // gallery-dl chosen in programs.json, started at the row's own rate, that a
-// stop ends with its process.
+// stop ends with its process. Also the gallery dialog's check whether
+// gallery-dl reads an address.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "app/core/app.h"
+#include "app/tasks/gallery_check.h"
 #include "app/tests/app_rig.h"
 #include "ipc/data_dir.h"
 #include "testing/nginx_server.h"
@@ -28,6 +31,7 @@ class GalleryRows : public AppRig {
     static void SetUpTestSuite() {
         fs::create_directories(pictures_.path() / "pics");
         pictures_.write("pics/a.jpg", std::string(4000, 'a'));
+        pictures_.write("pics/page.html", "<html><body><p>no pictures</p></body></html>");
         auto started = testing::NginxServer::start(pictures_.path());
         ASSERT_TRUE(started) << started.error();
         nginx_ = started->release();
@@ -110,6 +114,43 @@ TEST_F(GalleryRows, MissingGalleryDlIsTheRowsError) {
     const model::Item& row = *app->find_item(id);
     EXPECT_EQ(row.status, model::Status::Error);
     EXPECT_EQ(row.error.value_or(""), "gallery-dl is not installed (Add URL with a gallery's address installs it)");
+}
+
+// The gallery dialog's question, answered on a thread of its own into its
+// slot, with a frame asked for after.
+TEST_F(GalleryRows, CheckTellsReadableUnreadableAndFailed) {
+    const fs::path broken = folder.path() / "broken-gallery-dl";
+    testing::write_file(broken, "#!/bin/sh\necho 'ERROR: disk on fire' >&2\nexit 3\n");
+    ::chmod(broken.c_str(), 0755);
+    const tools::Installed system{"system", "/usr/bin/gallery-dl"};
+    struct Case {
+        tools::Installed program;
+        std::string path;
+        bool supported;
+        std::string error;  // a part of it; empty for none
+    };
+    const Case cases[] = {{system, "/pics/a.jpg", true, ""},
+                          {system, "/pics/page.html", false, ""},
+                          {tools::Installed{"1.30.0", broken}, "/pics/a.jpg", false, "disk on fire"}};
+    for (const Case& c : cases) {
+        auto slot = ResultSlot<GalleryCheckAnswer>::make_empty();
+        auto woken = std::make_shared<std::atomic<bool>>(false);
+        start_gallery_check(c.program, nginx_->http_url(c.path),
+                            {.binding = engine::AdapterBinding::none(), .proxy = {}, .relay_source = nullptr}, slot,
+                            wake_calling([woken] { *woken = true; }));
+        const auto answer = slot->take_within(std::chrono::seconds(60));
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->supported, c.supported) << c.path;
+        if (c.error.empty()) {
+            EXPECT_EQ(answer->error, std::nullopt) << c.path << ": " << answer->error.value_or("");
+        } else {
+            EXPECT_NE(answer->error.value_or("").find(c.error), std::string::npos) << answer->error.value_or("");
+        }
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!*woken && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(*woken) << c.path;
+    }
 }
 
 }  // namespace
