@@ -889,6 +889,7 @@ private:
     void start_engine_download(model::Item& item, bool want_window);
     // A video row run by yt-dlp (core/video_start.cpp).
     void start_video_row(model::Item& item, bool want_window);
+    void start_gallery_row(model::Item& item, bool want_window);
     // The running rows whose job is a tool's, in list order.
     std::vector<std::uint64_t> running_tool_rows() const;
     void start_torrent_download(model::Item& item, bool want_window);
