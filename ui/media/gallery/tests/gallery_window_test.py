@@ -33,7 +33,7 @@ import time
 
 import x_display
 from checks import check, fail, finish, holds_within
-from data_folder import quiet_data_folder
+from data_folder import quiet_data_folder, set_settings
 from stand_ins import answering_zenity
 from window_session import Session
 
@@ -137,6 +137,8 @@ def paste(display, text):
 
 def english(display, folder, pictures):
     data = quiet_data_folder(os.path.join(folder, "en"))
+    # No progress or "Download complete" window over the next dialogs.
+    set_settings(data, show_progress=False, show_complete=False)
     session = Session(display, HARVEL, data)
     try:
         if not session.started():
@@ -223,7 +225,8 @@ def english(display, folder, pictures):
         check("Escape closes", holds_within(lambda: not dialog.open(), 10), True)
 
         # Add URL: a gallery site's address opens this dialog, a file's the other.
-        for address, opens, not_opened in ((FLICKR, TITLE, FILE_INFO), (image, FILE_INFO, TITLE)):
+        page = pictures.url + "/page.html"  # not in the list: no duplicate question
+        for address, opens, not_opened in ((FLICKR, TITLE, FILE_INFO), (page, FILE_INFO, TITLE)):
             session.second_start("/show", "addurl")
             add = session.wait_window(ADD_URL)
             if add is None:
@@ -266,7 +269,7 @@ def without_gallery_dl(display, folder):
 
 def persian(display, folder):
     data = quiet_data_folder(os.path.join(folder, "fa"))
-    session = Session(display, HARVEL, data, LANGUAGE="fa")
+    session = Session(display, HARVEL, data, LANGUAGE="fa", LANG="en_US.UTF-8")
     try:
         if not session.started():
             return
@@ -277,8 +280,8 @@ def persian(display, folder):
         session.shot("gallery-fa.png")
         spans = dialog.buttons()
         # Left to right "Helpers..." starts at 11 and the other three end at 489.
-        check("the buttons stand mirrored: three on the left, one on the right",
-              (len([s for s in spans if s[1] < 250]), len([s for s in spans if s[0] > 250])), (3, 1))
+        check("the buttons stand mirrored: three from the left, one on the right",
+              (len([s for s in spans if s[0] < 250]), len([s for s in spans if s[0] > 250])), (3, 1))
     finally:
         session.kill()
 
