@@ -59,6 +59,7 @@
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/extension/offer_step.h"
+#include "app/media/gallery/gallery_state.h"
 #include "app/media/helpers/helpers_windows.h"
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
@@ -684,6 +685,8 @@ public:
     extension::OfferSlot extension_offer;
     // "Get ready for video downloads" and the Helpers window.
     media::HelpersWindows helpers;
+    // "Download a gallery" while it is open.
+    std::optional<media::GalleryState> gallery_dialog;
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;

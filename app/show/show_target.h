@@ -136,12 +136,14 @@ struct ExistingFiles { bool operator==(const ExistingFiles&) const = default; };
 // A window this build does not have yet and no command stands for.
 // "Get ready for video downloads", or the Helpers window.
 struct HelpersWindow { bool page = false; bool operator==(const HelpersWindow&) const = default; };
+// "Download a gallery" with its sample address.
+struct GalleryPage { bool operator==(const GalleryPage&) const = default; };
 struct NotInBuild { bool operator==(const NotInBuild&) const = default; };
 struct Nothing { bool operator==(const Nothing&) const = default; };
 
 using Plan = std::variant<Nothing, RunCommand, DeleteCategory, HideToTray, Minimize, Zoom, BarMenu, ListMenu,
                           ImportList, AddThemeFile, CrashTest, Grabber, Progress, ExtensionSetup, DropTargetMenu,
-                          OptionsPage, ExistingFiles, HelpersWindow, NotInBuild>;
+                          OptionsPage, ExistingFiles, HelpersWindow, NotInBuild, GalleryPage>;
 
 Plan plan_show(const Target& target, const Facts& facts);
 // Unknown words plan nothing.

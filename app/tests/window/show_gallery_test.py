@@ -28,7 +28,7 @@ from window_session import TRAY_TOOLS, Session, Tray
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
 NOT_BUILT = ("video-page", "video-subs:en",
-             "video-adaptive:runtime", "video-playlist:sample", "gallery")
+             "video-adaptive:runtime", "video-playlist:sample")
 
 
 def shot_name(word):
@@ -149,6 +149,7 @@ def run(gallery):
     show("start", "existing-files", "Files already there")
     show("start", "helpers", "Get ready for video downloads")
     show("start", "video-helpers", "Helpers")
+    show("start", "gallery", "Download a gallery")
     show("start", "torrent-settings", "Torrent settings")
     show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent
     show("start", "move-rename", "zenity")  # the file picker asks for the new name
