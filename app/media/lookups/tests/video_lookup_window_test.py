@@ -48,6 +48,7 @@ EXTENSION_CALLER = "chrome-extension://mmbfekheofkoajkfelfhkfiakijcpjlo/"
 CHROME_UA = "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36"
 SHOTS = os.environ.get("SHOTS", ".")
 PLACE = (40, 40, 1280, 800)
+CLOSED_RELEASES = "http://127.0.0.1:9/"
 CHOICE_KEYS = ["label", "ext", "size", "audio", "height", "fps", "kbps", "original", "codec", "range", "approx"]
 
 STAND_IN = """#!/bin/sh
@@ -156,7 +157,8 @@ def prepared_data(work, name, program, **settings):
     with open(os.path.join(tools, "programs.json"), "w") as file:
         json.dump({"yt-dlp": {"version": "2023.03.04", "exe": program}}, file)
     folders = [["Video", os.path.join(work, "Video")], ["Music", os.path.join(work, "Music")]]
-    set_settings(data, automation_api=True, category_dirs=folders, show_progress=False, **settings)
+    set_settings(data, automation_api=True, category_dirs=folders, show_progress=False, show_complete=False,
+                 **settings)
     return data
 
 
@@ -224,6 +226,21 @@ def lookups_and_picks(panel, base, work):
     check("the row's address is the page", row.get("url"), page)
     check("the row's selector is the choice's", (row.get("video") or {}).get("selector") is not None, True)
     check("the row goes to the Video folder", os.path.dirname(row.get("dest", "")), os.path.join(work, "Video"))
+    check("the row's file is the choice's kind", row.get("dest", "").endswith("." + ready["choices"][0]["ext"]), True)
+
+    sound = [i for i, choice in enumerate(ready["choices"]) if choice.get("audio")]
+    if not sound:
+        fail("a sound choice is offered", json.dumps(ready["choices"]))
+    else:
+        shared = panel.look_up(page)
+        check("a sound pick starts", panel.pick(shared.get("token", ""), sound[0]).get("state"), "started")
+
+        def sound_row():
+            items = json.load(open(os.path.join(panel.work, "en", "downloads.json")))["items"]
+            return next((item for item in items if item.get("category") == "Music"), None)
+        if wait_for("the sound pick is a row", sound_row, seconds=30):
+            check("sound alone goes to the Music folder", os.path.dirname(sound_row().get("dest", "")),
+                  os.path.join(work, "Music"))
 
     check("a Drive file page goes to the window",
           panel.look_up("https://drive.google.com/file/d/abc123/view").get("state"), "use-window")
@@ -308,8 +325,9 @@ def in_session(display, work, name, steps, switches=None, **settings):
     """`steps(session, panel)` against a program started on data folder
     `name` (its list file given `settings`), with the test `switches`."""
     data = prepared_data(work, name, os.path.join(work, "yt-dlp"), **settings)
+    # The look-up's once-a-run yt-dlp update asks a closed loopback port.
     session = Session(display, HARVEL, data, place=PLACE, shots=SHOTS, QRV_OFFSCREEN="1", LIBGL_ALWAYS_SOFTWARE="1",
-                      **(switches or {}))
+                      QRV_TEST_RELEASES=CLOSED_RELEASES, **(switches or {}))
     try:
         if not session.started():
             fail(f"the {name} window shows", session.errors())
