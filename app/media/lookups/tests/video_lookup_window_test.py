@@ -39,7 +39,7 @@ import threading
 import time
 
 import x_display
-from checks import check, fail, finish, holds_within, wait_for
+from checks import check, end_process, fail, finish, holds_within, wait_for
 from data_folder import quiet_data_folder, set_settings
 from window_session import Session
 
@@ -293,12 +293,14 @@ class BrowserHost:
         return json.loads(self.process.stdout.read(length))
 
     def close(self):
+        """The host's exit code once its input ends, as when the browser
+        lets it go; None when it had to be ended."""
         self.process.stdin.close()
         try:
-            self.process.wait(timeout=30)
+            return self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+            end_process(self.process)
+            return None
 
 
 def through_the_browsers_host(session, base, work):
@@ -318,7 +320,7 @@ def through_the_browsers_host(session, base, work):
         rows = [row.get("url") for row in session.rows()]
         check("the host's pick is listed", page in rows, True)
     finally:
-        host.close()
+        check("the host ends with its input", host.close(), 0)
 
 
 def in_session(display, work, name, steps, switches=None, **settings):
