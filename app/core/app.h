@@ -61,6 +61,7 @@
 #include "app/extension/offer_step.h"
 #include "app/media/gallery/gallery_state.h"
 #include "app/media/helpers/helpers_windows.h"
+#include "app/media/video/video_dialog.h"
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
 #include "app/feeds/rss_dialog.h"
@@ -106,6 +107,10 @@
 namespace harvel::remote {
 class RemoteControl;
 }  // namespace harvel::remote
+
+namespace harvel::engine {
+class Runtime;
+}  // namespace harvel::engine
 
 namespace harvel::app {
 
@@ -687,6 +692,11 @@ public:
     media::HelpersWindows helpers;
     // "Download a gallery" while it is open.
     std::optional<media::GalleryState> gallery_dialog;
+    // "Download video from a page" while it is open.
+    std::optional<media::VideoDialog> video_dialog;
+    // The runtime itself, for the page look-ups' own threads; none in a
+    // start without it (they then cannot run).
+    engine::Runtime* engine_runtime = nullptr;
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;
