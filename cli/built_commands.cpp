@@ -4,6 +4,7 @@
 #include "cli/automation_commands.h"
 #include "cli/command_frame.h"
 #include "cli/download_commands.h"
+#include "cli/gallery_commands.h"
 #include "cli/playlist_commands.h"
 #include "cli/tool_install_commands.h"
 #include "cli/torrent_commands.h"
@@ -30,6 +31,7 @@ CommandTable built_commands() {
         .on<CliCommand::InstallYtdlp>(run_install_ytdlp)
         .on<CliCommand::InstallFfmpeg>(run_install_ffmpeg)
         .on<CliCommand::InstallGalleryDl>(run_install_gallery_dl)
+        .on<CliCommand::GalleryGet>(run_gallery_get)
         .on<CliCommand::VideoInfo>(run_video_info)
         .on<CliCommand::VideoGet>(run_video_get)
         .on<CliCommand::PlaylistInfo>(run_playlist_info)

@@ -121,7 +121,7 @@ std::expected<void, std::string> NginxServer::write_files(const std::filesystem:
     ca_der_ = ca.der();
     ca_pem_ = ca.certificate_pem();
 
-    http_port_ = free_loopback_port();
+    http_port_ = options_.http_port != 0 ? options_.http_port : free_loopback_port();
     std::string servers = server_block(http_port_, root, "");
     for (const CertificateFault fault : faults) {
         const std::uint16_t port = free_loopback_port();

@@ -37,6 +37,9 @@ struct NginxOptions {
     // Media types by file extension ("php" → "video/mp4"); every other file
     // is application/octet-stream.
     std::vector<std::pair<std::string, std::string>> types{};
+    // The plain HTTP server's port (80 for a client that drops the port of
+    // an address); 0 takes a free one.
+    std::uint16_t http_port = 0;
 };
 
 // One line of the access log; a header the request did not send is empty.

@@ -17,27 +17,28 @@ bool is_web_page(std::string_view address) {
 
 class NoVideoSide final : public VideoSide {
 public:
-    std::optional<std::string> page_for_window(const ipc::VideoLookup&) override { return std::nullopt; }
+    std::optional<std::string> page_for_window(const ipc::IpcRequest&) override { return std::nullopt; }
     bool ytdlp_found() override { return false; }
-    ipc::VideoLookupAnswer start(const ipc::VideoLookup&, Clock::Instant) override {
+    ipc::VideoLookupAnswer start(App&, const ipc::IpcRequest&, Clock::Instant) override {
         return ipc::VideoLookupAnswer::with_state("busy");
     }
     ipc::VideoLookupAnswer poll(std::string_view, Clock::Instant) override {
         return ipc::VideoLookupAnswer::with_state("gone");
     }
-    std::optional<VideoAdd> pick(App&, const ipc::VideoPick&, Clock::Instant) override { return std::nullopt; }
+    std::optional<VideoAdd> pick(App&, const ipc::VideoPick&, bool, Clock::Instant) override { return std::nullopt; }
 };
 
-ipc::VideoLookupAnswer lookup_answer(const ipc::VideoLookup& lookup, VideoSide& videos, Clock::Instant now) {
-    if (!is_web_page(lookup.address) || videos.page_for_window(lookup)) {
+ipc::VideoLookupAnswer lookup_answer(App& app, const ipc::IpcRequest& request, VideoSide& videos,
+                                     Clock::Instant now) {
+    if (!is_web_page(request.video_lookup->address) || videos.page_for_window(request)) {
         return ipc::VideoLookupAnswer::with_state(std::string(use_window));
     }
     if (!videos.ytdlp_found()) return ipc::VideoLookupAnswer::failed("no-ytdlp");
-    return videos.start(lookup, now);
+    return videos.start(app, request, now);
 }
 
-ipc::VideoLookupAnswer pick_answer(App& app, const ipc::VideoPick& pick, VideoSide& videos, Clock::Instant now) {
-    const auto added = videos.pick(app, pick, now);
+ipc::VideoLookupAnswer pick_answer(App& app, const ipc::IpcRequest& request, VideoSide& videos, Clock::Instant now) {
+    const auto added = videos.pick(app, *request.video_pick, request.private_window, now);
     if (!added) return ipc::VideoLookupAnswer::with_state(std::string(use_window));
     if (*added == VideoAdd::CompleteAsked || *added == VideoAdd::DuplicateAsked) {
         return ipc::VideoLookupAnswer::with_state("sent");
@@ -62,9 +63,9 @@ VideoAdd video_add_of(const VideoAdded& added) {
 ipc::VideoLookupAnswer video_answer(App& app, const ipc::IpcRequest& request, VideoSide& videos) {
     if (app.windowless || !app.has_window) return ipc::VideoLookupAnswer::with_state(std::string(use_window));
     const auto now = app.clock->now();
-    if (request.video_lookup) return lookup_answer(*request.video_lookup, videos, now);
+    if (request.video_lookup) return lookup_answer(app, request, videos, now);
     if (request.video_poll) return videos.poll(*request.video_poll, now);
-    return pick_answer(app, *request.video_pick, videos, now);
+    return pick_answer(app, request, videos, now);
 }
 
 }  // namespace harvel::app

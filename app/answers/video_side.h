@@ -32,14 +32,17 @@ public:
     virtual ~VideoSide() = default;
     // The page the application takes to its own video window instead of
     // looking it up; none for every other page.
-    virtual std::optional<std::string> page_for_window(const ipc::VideoLookup& lookup) = 0;
+    // `request` holds the `video_lookup` and the browser's context.
+    virtual std::optional<std::string> page_for_window(const ipc::IpcRequest& request) = 0;
     // A yt-dlp program is there to run.
     virtual bool ytdlp_found() = 0;
     // A reused look-up's state, "busy", or a new look-up's pending answer.
-    virtual ipc::VideoLookupAnswer start(const ipc::VideoLookup& lookup, Clock::Instant now) = 0;
+    virtual ipc::VideoLookupAnswer start(App& app, const ipc::IpcRequest& request, Clock::Instant now) = 0;
     virtual ipc::VideoLookupAnswer poll(std::string_view token, Clock::Instant now) = 0;
-    // None when the pick cannot be turned into a download.
-    virtual std::optional<VideoAdd> pick(App& app, const ipc::VideoPick& pick, Clock::Instant now) = 0;
+    // None when the pick cannot be turned into a download; `private_window`
+    // is the picking request's.
+    virtual std::optional<VideoAdd> pick(App& app, const ipc::VideoPick& pick, bool private_window,
+                                         Clock::Instant now) = 0;
 };
 
 std::shared_ptr<VideoSide> no_video_side();

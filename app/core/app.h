@@ -59,6 +59,7 @@
 #include "app/core/frame_context.h"
 #include "app/core/update_hooks.h"
 #include "app/extension/offer_step.h"
+#include "app/media/gallery/gallery_state.h"
 #include "app/media/helpers/helpers_windows.h"
 #include "app/media/video/video_dialog.h"
 #include "app/feeds/feed_results.h"
@@ -689,6 +690,8 @@ public:
     extension::OfferSlot extension_offer;
     // "Get ready for video downloads" and the Helpers window.
     media::HelpersWindows helpers;
+    // "Download a gallery" while it is open.
+    std::optional<media::GalleryState> gallery_dialog;
     // "Download video from a page" while it is open.
     std::optional<media::VideoDialog> video_dialog;
     // The runtime itself, for the page look-ups' own threads; none in a
@@ -899,6 +902,7 @@ private:
     void start_engine_download(model::Item& item, bool want_window);
     // A video row run by yt-dlp (core/video_start.cpp).
     void start_video_row(model::Item& item, bool want_window);
+    void start_gallery_row(model::Item& item, bool want_window);
     // The running rows whose job is a tool's, in list order.
     std::vector<std::uint64_t> running_tool_rows() const;
     void start_torrent_download(model::Item& item, bool want_window);

@@ -20,8 +20,9 @@ namespace harvel::app {
 
 class TorrentTransfer;
 struct VideoTransfer;
+struct GalleryTransfer;
 using Transfer = std::variant<engine::DownloadHandle, std::shared_ptr<TorrentTransfer>, debrid::RemoteTorrent,
-                              std::shared_ptr<VideoTransfer>>;
+                              std::shared_ptr<VideoTransfer>, std::shared_ptr<GalleryTransfer>>;
 
 struct RowRun {
     Transfer transfer;
@@ -72,7 +73,8 @@ std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run);
 // The limit the progress window shows as the run's: an engine download's
 // own one from the window, a torrent's stored download limit.
 std::optional<std::uint64_t> live_limit_of(const RowRun& run);
-// A video job whose status still shows it running; false for other kinds.
+// A video or gallery job whose status still shows it running; false for
+// other kinds.
 bool tool_job_running(const RowRun& run);
 
 }  // namespace harvel::app

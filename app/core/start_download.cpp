@@ -88,12 +88,10 @@ void App::start_download(std::uint64_t id, bool want_window) {
         }
         return;
     }
-    // gallery-dl comes with its own build; until then its rows end at once
-    // with the reason.
     if (item->video) {
         start_video_row(*item, want_window);
     } else if (item->gallery) {
-        fail_start(*item, i18n::tr("gallery-dl is not installed (Add URL with a gallery's address installs it)"));
+        start_gallery_row(*item, want_window);
     } else if (item->torrent) {
         start_torrent_download(*item, want_window);
     } else if (item->remote) {

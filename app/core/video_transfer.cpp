@@ -15,10 +15,11 @@ bool same_video_line(const tools::LogLine& a, const tools::LogLine& b) {
     return a.time == b.time && a.text == b.text;
 }
 
-// The job's lines numbered as the row's log copies them: lines after the
-// last one copied get new numbers, the older ones the numbers before.
-std::vector<engine::LogLine> numbered_video_log(VideoTransfer& video,
-                                                const std::deque<tools::LogLine>& lines) {
+}  // namespace
+
+// Lines after the last one copied get new numbers, the older ones the
+// numbers before.
+std::vector<engine::LogLine> numbered_tool_log(ToolLogCursor& video, const std::deque<tools::LogLine>& lines) {
     std::size_t first_new = 0;
     if (video.last_line) {
         const auto seen = std::find_if(
@@ -62,6 +63,8 @@ model::ToolJobStatus video_tool_status(const tools::VideoStatus& status) {
     return job;
 }
 
+namespace {
+
 // A path yt-dlp found too long reads as the engine's sentence for one.
 std::optional<std::string> known_video_error(std::string_view problem) {
     auto path = tools::long_path_in_error(problem);
@@ -83,7 +86,7 @@ engine::DownloadSnapshot video_live_state(VideoTransfer& video) {
     const tools::VideoStatus status = video_status(video);
     engine::DownloadSnapshot snapshot =
         model::tool_job_progress(video_tool_status(status), video.page_row, known_video_error);
-    snapshot.log = numbered_video_log(video, status.log);
+    snapshot.log = numbered_tool_log(video.cursor, status.log);
     // The stream the program fetches itself names the media's address.
     if (status.streams && !status.streams->address.empty()) {
         if (auto media = engine::Url::parse(status.streams->address))

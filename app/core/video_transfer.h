@@ -10,9 +10,22 @@
 
 #include "engine/download.h"
 #include "model/records/item.h"
+#include "model/rows/tool_job_progress.h"
 #include "tools/videojob/video_job.h"
 
 namespace harvel::app {
+
+// The job keeps only its newest lines: the last one copied, and how many
+// were numbered so far.
+struct ToolLogCursor {
+    std::optional<tools::LogLine> last_line{};
+    std::uint64_t lines_numbered = 0;
+};
+
+// A tool job's lines numbered as the row's log copies them.
+std::vector<engine::LogLine> numbered_tool_log(ToolLogCursor& cursor, const std::deque<tools::LogLine>& lines);
+// A video or gallery job's status in the record the row's snapshot reads.
+model::ToolJobStatus video_tool_status(const tools::VideoStatus& status);
 
 struct VideoTransfer {
     tools::VideoJob job;
@@ -22,10 +35,7 @@ struct VideoTransfer {
     // reads and a stop keep it, since a cancel after the end would drop
     // the finished file from the job's status.
     std::optional<tools::VideoStatus> ended{};
-    // The job keeps only its newest lines: the last one copied, and how
-    // many were numbered so far.
-    std::optional<tools::LogLine> last_line{};
-    std::uint64_t lines_numbered = 0;
+    ToolLogCursor cursor{};
 };
 
 // The job's status now, or the one it ended with.

@@ -7,6 +7,7 @@
 #include "app/core/app.h"
 #include "app/dialogs/file_info_outcomes.h"
 #include "app/media/video/video_openings.h"
+#include "app/media/gallery/gallery_adds.h"
 #include "app/watch/clipboard_service.h"
 #include "engine/state/sidecar_paths.h"
 #include "i18n/format_named.h"
@@ -14,6 +15,7 @@
 #include "i18n/ui_numbers.h"
 #include "model/rows/torrent_links.h"
 #include "model/settings/merge.h"
+#include "tools/gallery/gallery_pages.h"
 #include "tools/video/video_pages.h"
 
 namespace harvel::app {
@@ -45,7 +47,10 @@ void accept_address(App& app, AcceptedAddress accepted) {
         media::open_video_page(app, accepted.url->text(), {});
         return;
     }
-    // Gallery pages have no recogniser yet: they take the plain road.
+    if (tools::looks_like_gallery_page(*accepted.url)) {
+        media::open_gallery_dialog(app, accepted.url->text());
+        return;
+    }
     app.apply_pending_add(HeldLink{std::move(*accepted.url), std::move(accepted.login)});
 }
 

@@ -7,6 +7,7 @@
 #include "app/crash/crash_test.h"
 #include "app/made/process_values.h"
 #include "app/media/video/video_openings.h"
+#include "app/media/gallery/gallery_adds.h"
 #include "app/options/open_at.h"
 #include "app/show/show_target.h"
 #include "logging/logger.h"
@@ -119,6 +120,9 @@ void App::apply_show(std::string_view text) {
                 ctx->request_repaint();
             } else if constexpr (std::is_same_v<Step, show::NotInBuild>) {
                 not_in_this_build();
+            } else if constexpr (std::is_same_v<Step, show::GalleryPage>) {
+                media::open_gallery_dialog(*this, std::string(media::sample_gallery_address));
+                ctx->request_repaint();
             }
         },
         plan);

@@ -202,7 +202,7 @@ Plan plan_show(const Target& target, const Facts& facts) {
             return with_first_row(facts, [](std::uint64_t row) -> Plan { return run(CommandKind::Remove, row); });
         case Word::Import: return ImportList{argument};
         case Word::Helpers: return HelpersWindow{false};
-        case Word::Gallery: return NotInBuild{};
+        case Word::Gallery: return GalleryPage{};
         case Word::ExistingFiles: return ExistingFiles{};
         case Word::Updates: return run(CommandKind::CheckUpdates);
         case Word::Context: return context_plan(argument, facts);

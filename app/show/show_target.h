@@ -142,12 +142,14 @@ struct VideoDialogShow {
     std::string argument;
     bool operator==(const VideoDialogShow&) const = default;
 };
+// "Download a gallery" with its sample address.
+struct GalleryPage { bool operator==(const GalleryPage&) const = default; };
 struct NotInBuild { bool operator==(const NotInBuild&) const = default; };
 struct Nothing { bool operator==(const Nothing&) const = default; };
 
 using Plan = std::variant<Nothing, RunCommand, DeleteCategory, HideToTray, Minimize, Zoom, BarMenu, ListMenu,
                           ImportList, AddThemeFile, CrashTest, Grabber, Progress, ExtensionSetup, DropTargetMenu,
-                          OptionsPage, ExistingFiles, HelpersWindow, VideoDialogShow, NotInBuild>;
+                          OptionsPage, ExistingFiles, HelpersWindow, VideoDialogShow, NotInBuild, GalleryPage>;
 
 Plan plan_show(const Target& target, const Facts& facts);
 // Unknown words plan nothing.

@@ -44,11 +44,11 @@ public:
     ipc::VideoLookupAnswer polled = ipc::VideoLookupAnswer::with_state("gone");
     std::optional<VideoAdd> picked;
 
-    std::optional<std::string> page_for_window(const ipc::VideoLookup&) override { return window_page; }
+    std::optional<std::string> page_for_window(const ipc::IpcRequest&) override { return window_page; }
     bool ytdlp_found() override { return ytdlp; }
-    ipc::VideoLookupAnswer start(const ipc::VideoLookup&, Clock::Instant) override { return started; }
+    ipc::VideoLookupAnswer start(App&, const ipc::IpcRequest&, Clock::Instant) override { return started; }
     ipc::VideoLookupAnswer poll(std::string_view, Clock::Instant) override { return polled; }
-    std::optional<VideoAdd> pick(App&, const ipc::VideoPick&, Clock::Instant) override { return picked; }
+    std::optional<VideoAdd> pick(App&, const ipc::VideoPick&, bool, Clock::Instant) override { return picked; }
 };
 
 constexpr std::string_view stamp = "Dec 01 10:00:00 2026";

@@ -211,8 +211,6 @@ TEST_F(AppStartTest, StartsThatCannotRunEndWithTheReasonInTheRow) {
         std::string error;
     };
     const Case cases[] = {
-        {"gallery", [](App&, model::Item& row) { row.gallery = model::GallerySpec{}; },
-         "gallery-dl is not installed (Add URL with a gallery's address installs it)"},
         {"proxy",
          [](App& app, model::Item& row) {
              app.settings.proxy_from_browser = true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/media/gallery/gallery_adds.h"
 #include "app/show/show_target.h"
 #include "app/tests/app_rig.h"
 #include "model/categories/category_tables.h"
@@ -138,7 +139,7 @@ TEST(ShowTarget, EachWordPlansItsStep) {
         {"safari-steps", facts_of(rows), ExtensionSetup{true}},
         {"import:/tmp/list.txt", facts_of(rows), ImportList{"/tmp/list.txt"}},
         {"options:remote", facts_of(rows), OptionsPage{"remote"}},
-        {"gallery", facts_of(rows), NotInBuild{}},
+        {"gallery", facts_of(rows), GalleryPage{}},
         {"existing-files", facts_of(rows), ExistingFiles{}},
         {"renderer-lost", facts_of(rows, true), Nothing{}},
         {"bogus", facts_of(rows), Nothing{}},
@@ -210,7 +211,7 @@ TEST_F(ShowWords, MenusGoToTheMainWindowWithTheirRowSelected) {
     EXPECT_EQ(app->selection.selected, std::vector<std::uint64_t>{app->items[1].id}) << "the first volume";
 }
 
-TEST_F(ShowWords, UnknownWordsDoNothingAndMissingWindowsSaySo) {
+TEST_F(ShowWords, UnknownWordsDoNothingAndTheGalleryWordOpensItsDialog) {
     test::LogLines lines;
     const int shown = window->shown;
     for (const char* word : {"bogus", "Menu:1", "options-x", "category:nope", "zoom:4"}) show(word);
@@ -223,9 +224,10 @@ TEST_F(ShowWords, UnknownWordsDoNothingAndMissingWindowsSaySo) {
     EXPECT_FALSE(lines.has("warn"));
 
     show("gallery");
-    ASSERT_TRUE(app->message);
-    EXPECT_EQ(app->message->text, "This is not available in this build yet");
-    app->message.reset();
+    EXPECT_FALSE(app->message);
+    ASSERT_TRUE(app->gallery_dialog) << "the gallery word opens its dialog";
+    EXPECT_EQ(app->gallery_dialog->address, media::sample_gallery_address);
+    EXPECT_TRUE(app->gallery_dialog->limit.empty());
     show("batch");
     EXPECT_FALSE(app->message);
     EXPECT_TRUE(app->batch) << "the batch window opens";

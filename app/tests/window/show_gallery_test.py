@@ -27,7 +27,7 @@ from window_session import TRAY_TOOLS, Session, Tray
 
 MENU, SUBMENU, NOTICE = "harvel menu 0", "harvel menu 1", "Harvel"
 # Windows not in this build: their commands' notice.
-NOT_BUILT = ("gallery",)
+NOT_BUILT = ()
 VIDEO = "Download video from a page"
 
 
@@ -151,6 +151,7 @@ def run(gallery):
     show("start", "video-helpers", "Helpers", VIDEO)
     for word in ("video-page", "video-subs:1080p · H.264 · 60 fps", "video-adaptive:runtime", "video-playlist:12"):
         show("start", word, VIDEO)
+    show("start", "gallery", "Download a gallery")
     show("start", "torrent-settings", "Torrent settings")
     show("start", "add-trackers", "Add trackers")  # the fixture's first row is a torrent
     show("start", "move-rename", "zenity")  # the file picker asks for the new name

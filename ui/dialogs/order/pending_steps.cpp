@@ -43,6 +43,7 @@
 #include "ui/dialogs/torrents/torrent_settings_window.h"
 #include "ui/dialogs/turn_off/turn_off_window.h"
 #include "ui/extension/extension_window.h"
+#include "ui/media/gallery/gallery_window.h"
 #include "ui/media/helpers/helpers_windows.h"
 #include "ui/media/video/video_window.h"
 #include "ui/memory/state/ui_id.h"
@@ -95,7 +96,7 @@ constexpr std::array<PendingRow, pending_step_count> rows{{
     {33, "add-trackers", &show_add_trackers},
     {34, "torrent-files-", nullptr},
     {35, "add-torrent, waiting torrents", nullptr},
-    {36, "gallery-page", nullptr},
+    {36, "gallery-page", &media::show_gallery},
     {37, "video-page", &media::show_video_page},
     {38, "clipboard batch answer", &take_clipboard_batch},
     {39, "batch", &show_batch},

@@ -18,6 +18,7 @@
 #include "app/helpers/update_leftovers.h"
 #include "app/launch/spawn.h"
 #include "app/made/process_values.h"
+#include "app/media/lookups/lookups_side.h"
 #include "app/session/list_not_saved.h"
 #include "app/session/session_end.h"
 #include "app/start/instance_start.h"
@@ -250,7 +251,9 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     app::AppLinks links{.runtime = started.runtime->executor(), .ctx = ctx, .requests = std::move(started.receiver)};
     links.wake = started.wake.as_callable();
     links.remote_requests = started.requests;
-    links.on_request = requests_of(std::make_shared<app::AnswerDesk>(started.runtime->executor()));
+    auto desk = std::make_shared<app::AnswerDesk>(started.runtime->executor());
+    desk->videos = app::media::video_lookups_side({.runtime = started.runtime.get()});
+    links.on_request = requests_of(std::move(desk));
     // Building the App is our own code: the watch does not count it.
     first_frame_watch().enter_own_code();
     slow_start_test();

@@ -1,0 +1,26 @@
+#include "app/tasks/gallery_check.h"
+
+#include <system_error>
+#include <thread>
+
+#include "tools/gallery/gallery_probe.h"
+
+namespace harvel::app {
+
+void start_gallery_check(tools::Installed program, std::string page, tools::ToolNetworkSettings network,
+                         GalleryCheckSlot slot, WakeFunction wake) {
+    auto check = [program = std::move(program), page = std::move(page), network = std::move(network), slot,
+                  wake]() {
+        auto answer = tools::gallery_dl_supports(program, page, network);
+        slot->fill_and_wake(answer ? GalleryCheckAnswer{std::nullopt, *answer}
+                                   : GalleryCheckAnswer{answer.error().text(), false},
+                            wake);
+    };
+    try {
+        std::thread(std::move(check)).detach();
+    } catch (const std::system_error& failure) {
+        slot->fill_and_wake(GalleryCheckAnswer{std::string(failure.what()), false}, wake);
+    }
+}
+
+}  // namespace harvel::app

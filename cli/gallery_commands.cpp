@@ -1,0 +1,121 @@
+#include "cli/gallery_commands.h"
+
+#include <asio/steady_timer.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
+#include <nlohmann/json.hpp>
+
+#include "cli/download_inputs.h"
+#include "cli/job_state_words.h"
+#include "cli/output.h"
+#include "cli/stop_request.h"
+#include "cli/video_inputs.h"
+#include "engine/async/blocking_pool.h"
+#include "model/guides/guide_address.h"
+#include "model/network/tool_network.h"
+#include "tools/find_tool.h"
+#include "tools/gallery/gallery_agent.h"
+#include "tools/gallery/gallery_folder.h"
+#include "tools/gallery/gallery_job.h"
+#include "tools/gallery/gallery_probe.h"
+#include "tools/gallery/gallery_versions.h"
+#include "tools/tools_folder.h"
+#include "tools/work_folder.h"
+
+namespace harvel::cli {
+
+namespace {
+
+constexpr std::chrono::milliseconds gallery_step{500};
+
+std::string too_old_text(const tools::Installed& program) {
+    return "your gallery-dl " + program.version + " (" + program.exe.string() + ") is too old: QRV needs " +
+           std::string(tools::gallery_dl_floor) + " or newer";
+}
+
+std::expected<tools::Installed, CommandError> choose_gallery_dl() {
+    const auto folder = tools::tools_folder();
+    if (!folder) return std::unexpected(CommandError("no data folder"));
+    std::optional<std::string> too_old;
+    if (const auto outdated = tools::outdated_gallery_dl(*folder)) too_old = too_old_text(*outdated);
+    auto program = tools::find_gallery_dl(*folder);
+    if (!program) {
+        if (too_old) return std::unexpected(CommandError(*too_old + "; run install-gallery-dl for QRV's own copy"));
+        return std::unexpected(CommandError("gallery-dl is not installed: run install-gallery-dl"));
+    }
+    if (too_old) {
+        print_err(tools::is_system_setting(*program) ? *too_old + ": using the system's, " + program->exe.string() + "\n"
+                                                      : *too_old + ": using QRV's own copy, " + program->version + "\n");
+    }
+    return std::move(*program);
+}
+
+// The probe on the blocking pool, built as a named task first: the runtime's
+// workers stay free meanwhile.
+asio::awaitable<std::expected<bool, tools::ProcError>> probe_gallery(tools::Installed program, std::string url,
+                                                                      tools::ToolNetworkSettings network) {
+    auto probe = [program = std::move(program), url = std::move(url), network = std::move(network)] {
+        return tools::gallery_dl_supports(program, url, network);
+    };
+    co_return co_await engine::run_blocking(std::move(probe));
+}
+
+CommandOutcome gallery_outcome(const tools::VideoStatus& status, bool json) {
+    if (!json) print_err("\n");
+    for (const auto& line : status.log) print_err(line.text + "\n");
+    if (const auto* done = std::get_if<tools::VideoDone>(&status.state)) {
+        if (json) {
+            print_json(nlohmann::json{{"bytes", status.downloaded}, {"folder", done->file.string()}});
+        } else {
+            write_console({Stream::Out, "saved into " + done->file.string() + "\n"});
+        }
+        return {};
+    }
+    return command_failure(job_state_words(status.state));
+}
+
+}  // namespace
+
+asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, CommandContext context) {
+    const StopRequest stop(co_await asio::this_coro::executor);
+    const engine::AdapterBinding binding = adapter_from_arg(get.adapter);
+    if (get.adapter) model::set_tool_network(binding);
+    auto program = choose_gallery_dl();
+    if (!program) co_return std::unexpected(program.error());
+    const tools::ToolSettings settings = console_tool_settings();
+    auto supported = co_await probe_gallery(*program, get.url, settings.network);
+    if (!supported) co_return command_failure(supported.error().text());
+    if (!*supported) co_return command_failure("gallery-dl can't read this address");
+    const auto address = engine::Url::parse(get.url);
+    if (!address) co_return command_failure(address.error());
+    auto job_settings = tool_job_settings(context.runtime, 8, binding);
+    auto job = tools::start_gallery_job(tools::GalleryRequest{
+        .program = std::move(*program),
+        .page = get.url,
+        .folder = get.output / tools::gallery_folder_name(*address),
+        .limit = get.limit,
+        .rate = std::nullopt,
+        .context = {},
+        .agent = tools::gallery_dl_user_agent(model::program_user_agent, model::project_address()),
+        .network = settings.network,
+        .work_folder = tools::work_folder(),
+        .options = std::move(job_settings.options),
+        .runtime = std::move(job_settings.runtime)});
+    if (!job) co_return command_failure(job.error().text());
+    asio::steady_timer timer(co_await asio::this_coro::executor);
+    tools::VideoStatus status = job->snapshot();
+    bool stopped = false;
+    while (std::holds_alternative<tools::VideoRunning>(status.state)) {
+        if (!context.json) print_err("\r" + std::to_string(status.downloaded) + " bytes so far");
+        timer.expires_after(gallery_step);
+        co_await timer.async_wait(asio::use_awaitable);
+        if (stop.asked() && !stopped) {
+            job->stop();
+            stopped = true;
+        }
+        status = job->snapshot();
+    }
+    co_return gallery_outcome(status, context.json);
+}
+
+}  // namespace harvel::cli

@@ -1,0 +1,135 @@
+// `gallery-get` as a user runs it: the built harvel-cli with a data folder
+// of its own and Debian's gallery-dl found on PATH, against nginx.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "testing/child_process.h"
+#include "testing/nginx_server.h"
+#include "testing/temp_folder.h"
+#include "tools/programs.h"
+
+namespace harvel::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GalleryRan {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class GalleryGet : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        fs::create_directories(root_.path() / "pics");
+        root_.write("pics/a.jpg", std::string(5000, 'a') + "picture");
+        root_.write("pics/page.html", "<html><body>nothing here</body></html>");
+        auto started = testing::NginxServer::start(root_.path());
+        ASSERT_TRUE(started) << started.error();
+        nginx_ = started->release();
+    }
+    static void TearDownTestSuite() { delete nginx_; }
+
+    GalleryRan run(const std::vector<std::string>& arguments, const std::string& path = "/usr/bin:/bin") {
+        const std::string n = std::to_string(++runs_);
+        const fs::path out = logs_.path() / ("out-" + n);
+        const fs::path err = logs_.path() / ("err-" + n);
+        std::vector<std::string> line{"/bin/sh", "-c", R"(out=$1 err=$2; shift 2; exec "$@" >"$out" 2>"$err")", "sh",
+                                      out.string(), err.string(), "/usr/bin/env", "QRV_DATA_DIR=" + data_.path().string(),
+                                      "PATH=" + path, HARVEL_CLI_PROGRAM};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        auto child = testing::ChildProcess::spawn(line, logs_.path() / ("log-" + n));
+        EXPECT_TRUE(child) << (child ? "" : child.error());
+        if (!child) return {};
+        GalleryRan ran;
+        ran.code = child->wait_for_exit(std::chrono::minutes(3)).value_or(-1);
+        ran.out = testing::read_file(out);
+        ran.err = testing::read_file(err);
+        return ran;
+    }
+
+    void choose_gallery_dl(const std::string& version, const fs::path& exe) const {
+        tools::Programs programs;
+        programs.gallery_dl = tools::Installed{version, exe};
+        const fs::path tools_folder = data_.path() / "tools";
+        fs::create_directories(tools_folder);
+        ASSERT_TRUE(programs.save(tools_folder));
+    }
+
+    static inline testing::TempFolder root_;
+    static inline testing::NginxServer* nginx_ = nullptr;
+    testing::TempFolder data_;
+    testing::TempFolder out_;
+    testing::TempFolder logs_;
+    int runs_ = 0;
+};
+
+TEST_F(GalleryGet, SavesIntoTheGalleryFolder) {
+    const auto ran = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()});
+    ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+    const fs::path folder = out_.path() / "127.0.0.1 - pics";
+    EXPECT_EQ(ran.out, "saved into " + folder.string() + "\n");
+    EXPECT_NE(ran.err.find(" bytes so far"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("gallery-dl saved 1 files (0 already there)\n"), std::string::npos) << ran.err;
+    std::vector<fs::path> saved;
+    for (const auto& entry : fs::directory_iterator(folder)) saved.push_back(entry.path());
+    ASSERT_EQ(saved.size(), 1U);
+    EXPECT_EQ(testing::read_file(saved[0]), testing::read_file(root_.path() / "pics/a.jpg"));
+}
+
+TEST_F(GalleryGet, JsonPrintsOneObject) {
+    const auto ran = run({"--json", "gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()});
+    ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+    const auto object = nlohmann::json::parse(ran.out);
+    EXPECT_EQ(object, (nlohmann::json{{"bytes", 5007}, {"folder", (out_.path() / "127.0.0.1 - pics").string()}}));
+    EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1);
+    EXPECT_EQ(ran.err.find("bytes so far"), std::string::npos);
+}
+
+TEST_F(GalleryGet, Refusals) {
+    const auto unreadable = run({"gallery-get", nginx_->http_url("/pics/page.html"), "-o", out_.path().string()});
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_NE(unreadable.err.find("gallery-dl can't read this address"), std::string::npos) << unreadable.err;
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+
+    const auto missing = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()}, "");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("gallery-dl is not installed: run install-gallery-dl"), std::string::npos)
+        << missing.err;
+
+    // An adapter that is not there lets nothing out.
+    const auto no_adapter =
+        run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string(), "--adapter", "no-such-nic"});
+    EXPECT_EQ(no_adapter.code, 1);
+    EXPECT_NE(no_adapter.err.find("no-such-nic"), std::string::npos) << no_adapter.err;
+    EXPECT_TRUE(fs::is_empty(out_.path()));
+}
+
+TEST_F(GalleryGet, TooOldChoiceGivesWayToTheSystems) {
+    const fs::path old = data_.path() / "old-gallery-dl";
+    testing::write_file(old, "#!/bin/sh\nexit 9\n");
+    ::chmod(old.c_str(), 0755);
+    choose_gallery_dl("1.19.0", old);
+    const auto ran = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()});
+    ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+    EXPECT_NE(ran.err.find("your gallery-dl 1.19.0 (" + old.string() +
+                           ") is too old: QRV needs 1.20.0 or newer: using the system's, /usr/bin/gallery-dl\n"),
+              std::string::npos)
+        << ran.err;
+
+    const auto without = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()}, "");
+    EXPECT_EQ(without.code, 1);
+    EXPECT_NE(without.err.find("is too old: QRV needs 1.20.0 or newer; run install-gallery-dl for QRV's own copy"),
+              std::string::npos)
+        << without.err;
+}
+
+}  // namespace
+}  // namespace harvel::cli
