@@ -60,9 +60,15 @@ def spinner_checks(display, language, title, shot):
     time.sleep(1)
     box = (left, top, width, height)
     first = display.pixels(display.shot(shot), box)
-    time.sleep(0.2)
-    second = display.pixels(display.shot("spinner-second.png"), box)
-    changed = changed_box(first, second)
+    # A loaded machine may draw no frame within a fifth of a second: look
+    # again a few times before calling the spinner still.
+    changed = None
+    for _ in range(15):
+        time.sleep(0.2)
+        second = display.pixels(display.shot("spinner-second.png"), box)
+        changed = changed_box(first, second)
+        if changed:
+            break
     check(f"{language}: the spinner turns", changed is not None, True)
     if changed:
         inside = cx - 9 <= changed[0] and changed[2] <= cx + 9 and cy - 9 <= changed[1] and changed[3] <= cy + 9
