@@ -346,11 +346,13 @@ TEST(Launcher, RunsTheRealAppsCommandLine) {
         std::string out;
         std::string err_start;
     };
-    const std::string not_built = "`gallery-get` is not available in this build yet";
+    // A command of the program's that fails without a peer: its error
+    // comes through as the program wrote it, plain or as JSON.
+    const std::string missing = "No such file or directory";
     const Case cases[] = {
         {{"-V"}, 0, "qrv-cli 0.5.3\n", ""},
-        {{"gallery-get", "https://example.org/gallery"}, 1, "", "Error: " + not_built + "\n"},
-        {{"--json", "gallery-get", "https://example.org/gallery"}, 1, "{\"error\":\"" + not_built + "\"}\n", ""},
+        {{"torrent-info", "/nonexistent/x.torrent"}, 1, "", "Error: " + missing + "\n"},
+        {{"--json", "torrent-info", "/nonexistent/x.torrent"}, 1, "{\"error\":\"" + missing + "\"}\n", ""},
         {{"--json", "nosuch"},
          2,
          "{\"error\":\"unrecognized subcommand 'nosuch'\"}\n",
@@ -408,7 +410,7 @@ TEST(AppProgram, RunsTheCommandLineOnlyWhenAskedFirst) {
         {{"--cli=-1", "status"}, 2, "error: unknown option '--cli=-1'\n"},
         {{"--cli"}, 2, "Harvel command line\n"},
         {{"--cli=812", "-V"}, 0, ""},
-        {{"--cli", "gallery-get", "https://example.org/gallery"}, 1, "Error: `gallery-get` is not available in this build yet\n"},
+        {{"--cli", "torrent-info", "/nonexistent/x.torrent"}, 1, "Error: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const Finished finished = run(HARVEL_APP_PROGRAM, c.args);
