@@ -4,8 +4,8 @@
 #include "ipc/request_channel.h"
 
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace harvel::ipc {
 
@@ -21,7 +21,7 @@ struct ReplyState {
 
 struct RequestQueue {
     std::mutex lock;
-    std::deque<QueuedRequest> waiting;
+    std::vector<QueuedRequest> waiting;  // in sending order; empty costs no allocation
     bool receiver_gone = false;
 };
 
@@ -85,7 +85,7 @@ bool RequestSender::send(QueuedRequest queued) const {
 
 RequestReceiver::~RequestReceiver() {
     if (!queue_) return;
-    std::deque<QueuedRequest> dropped;
+    std::vector<QueuedRequest> dropped;
     {
         std::lock_guard guard(queue_->lock);
         queue_->receiver_gone = true;
@@ -94,12 +94,12 @@ RequestReceiver::~RequestReceiver() {
 }
 
 std::vector<QueuedRequest> RequestReceiver::take_all() {
-    std::deque<QueuedRequest> taken;
-    {
-        std::lock_guard guard(queue_->lock);
-        taken.swap(queue_->waiting);
-    }
-    return {std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())};
+    // Asked every frame: an empty queue hands back an empty vector, which
+    // allocates nothing.
+    std::vector<QueuedRequest> taken;
+    std::lock_guard guard(queue_->lock);
+    taken.swap(queue_->waiting);
+    return taken;
 }
 
 std::pair<RequestSender, RequestReceiver> make_request_channel() {

@@ -99,19 +99,20 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     }
     torrent::TorrentTable& table = torrent::session_table(*session);
     const SharingGoals goals = sharing_goals(settings);
-    std::set<std::string> seen;
     std::map<std::uint64_t, TorrentLive> live;
     std::vector<TorrentControl::OwnLimit> own_limits;
     bool counters_changed = false;
     for (model::Item& row : items) {
         if (!row.torrent) continue;
         model::TorrentSpec& row_torrent = *row.torrent;
-        seen.insert(row_torrent.hash);
         // Shared, not copied: every row is read each pass.
         const torrent::SharedEntry entry = torrent::torrent_entry(table, row_torrent.hash);
         const torrent::TorrentSnapshot* snapshot = entry ? &entry->snapshot : nullptr;
         if (set_torrent_figures(row, snapshot)) ++torrent_state.figures_changes;
-        if (!snapshot) continue;
+        if (!snapshot) {
+            control.keep_counter(row_torrent.hash);
+            continue;
+        }
         const bool checking = snapshot->phase == 0;
         const bool sharing = snapshot->phase == 2;
         live[row.id] = {checking ? std::optional(std::pair(snapshot->progress, snapshot->total_bytes)) : std::nullopt};
@@ -143,7 +144,7 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     }
     control.set_own_limits(std::move(own_limits));
     torrent_state.live = std::move(live);
-    control.keep_counters(seen);
+    control.forget_unseen_counters();
     const Instant now = clock->now();
     if (counters_changed && now - torrent_state.last_counter_save > counter_save_gap) {
         torrent_state.last_counter_save = now;

@@ -182,14 +182,20 @@ void TorrentControl::set_own_limits(std::vector<OwnLimit> limits) {
     });
 }
 
-void TorrentControl::keep_counters(const std::set<std::string>& keys) {
-    std::erase_if(counters_, [&](const auto& counter) { return !keys.contains(counter.first); });
+void TorrentControl::keep_counter(const std::string& key) {
+    if (const auto stored = counters_.find(key); stored != counters_.end()) stored->second.pass = counter_pass_;
+}
+
+void TorrentControl::forget_unseen_counters() {
+    std::erase_if(counters_, [&](const auto& counter) { return counter.second.pass != counter_pass_; });
+    ++counter_pass_;
 }
 
 std::uint64_t TorrentControl::counter_increase(const std::string& key, std::uint64_t value) {
-    const auto stored = counters_.find(key);
-    const std::uint64_t increase = stored == counters_.end() || value < stored->second ? value : value - stored->second;
-    counters_[key] = value;
+    const auto [stored, added] = counters_.try_emplace(key);
+    Counter& counter = stored->second;
+    const std::uint64_t increase = added || value < counter.value ? value : value - counter.value;
+    counter = {value, counter_pass_};
     return increase;
 }
 

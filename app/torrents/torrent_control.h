@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/torrents/kept_torrents.h"
@@ -83,10 +84,13 @@ public:
     // Each try of a rename on disk (a test seam).
     RenameStep rename_step = rename_finished_file;
 
-    // A torrent counter's growth since the value last stored for the key.
+    // A torrent counter's growth since the value last stored for the key;
+    // the key counts as seen in this pass.
     std::uint64_t counter_increase(const std::string& key, std::uint64_t value);
-    // The counters of other keys forgotten.
-    void keep_counters(const std::set<std::string>& keys);
+    // The key's counter, if any, seen in this pass without a new value.
+    void keep_counter(const std::string& key);
+    // The counters of keys not seen since the last call forgotten.
+    void forget_unseen_counters();
 
 private:
     struct AppliedLimit {
@@ -99,7 +103,12 @@ private:
 
     std::shared_ptr<torrent::SessionHandles> handles_;
     std::optional<std::filesystem::path> torrents_folder_;
-    std::map<std::string, std::uint64_t> counters_;
+    struct Counter {
+        std::uint64_t value = 0;
+        std::uint64_t pass = 0;  // the pass that last saw the key
+    };
+    std::unordered_map<std::string, Counter> counters_;
+    std::uint64_t counter_pass_ = 0;
     AppliedLimit download_;
     AppliedLimit upload_;
     std::shared_ptr<std::mutex> limit_hand_over_ = std::make_shared<std::mutex>();

@@ -62,7 +62,9 @@ void finish_add(TorrentSession& session, const EngineAdd& add, const std::string
 std::optional<TorrentError> begin_forget(TorrentSession& session, const std::string& key, bool delete_files,
                                          std::function<void(std::optional<TorrentError>)> done);
 
-// The resume data of every managed torrent that changed since its last save.
+// One round of resume saves: the managed torrents whose numbers moved
+// since the last round, and every tenth round all of them, each saved
+// when the engine has something new (see resume_rounds.h).
 void save_changed_resume_data(TorrentSession& session);
 
 // A live torrent announced again to its trackers (their minimum interval

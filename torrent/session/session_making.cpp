@@ -10,6 +10,7 @@ namespace harvel::torrent {
 namespace {
 
 constexpr auto resume_wait = std::chrono::seconds(3);
+constexpr int quiet_stretch = 4;
 
 // The last resume data, taken straight from the engine: the strand no
 // longer takes alerts.
@@ -51,10 +52,17 @@ std::expected<SharedSession, std::string> make_torrent_session(const SessionConf
     session->records = std::make_unique<SessionRecords>(session->folder);
     lt::session* running = session->engine.session.get();
     auto pass = std::make_shared<EntryPass>(EntryPass{session->stall, session->updates, std::nullopt});
+    RefresherOptions refresher;
+    // A session of finished torrents that nobody watches is read every few
+    // intervals, not every one: most of its idle cost is this reading.
+    refresher.quiet_stretch = quiet_stretch;
+    refresher.last_pass_quiet = [pass] { return pass->quiet; };
     auto reader = start_torrent_stats_thread(
-        session->stats, [running, pass](const std::vector<std::string>& watched, EntryMap current) {
+        session->stats,
+        [running, pass](const std::vector<std::string>& watched, EntryMap current) {
             return refresh_torrent_entries(*running, *pass, watched, std::move(current));
-        });
+        },
+        std::move(refresher));
     if (reader) session->stats_reader.emplace(std::move(*reader));
     session->runtime = std::move(runtime);
     session->alerts = std::make_shared<AlertPump>(*running, std::move(post));

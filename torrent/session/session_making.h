@@ -19,6 +19,7 @@
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/engine_start.h"
 #include "torrent/session/pending_pauses.h"
+#include "torrent/session/resume_rounds.h"
 #include "torrent/session/session_records.h"
 #include "torrent/session/torrent_limits.h"
 #include "torrent/watch/stall_timer.h"
@@ -58,6 +59,7 @@ struct TorrentSession {
     HandedLimits handed_limits;
     std::mutex modes_lock;
     std::map<std::string, std::uint8_t> modes;  // the download mode last set, by key
+    ResumeRounds resume_rounds;  // the half-minute saves' own, on their timer only
     bool stopped = false;
     ~TorrentSession();
 };

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace harvel::torrent {
@@ -69,7 +70,7 @@ public:
 
 private:
     std::mutex lock_;
-    std::map<std::string, Pair> handed_;
+    std::unordered_map<std::string, Pair> handed_;
 };
 
 }  // namespace harvel::torrent

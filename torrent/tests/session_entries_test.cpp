@@ -1,6 +1,7 @@
 // The table's entries from a real engine session on loopback (no DHT, no
 // local discovery, no port mapping): one paused torrent found by its info
-// hash and by its number, and keys that name nothing removed.
+// hash and by its number, keys that name nothing removed, and passes that
+// tell whether they changed anything.
 
 #include "torrent/watch/session_entries.h"
 
@@ -10,11 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/tests/fixture_rig.h"
 
 namespace harvel::torrent {
 namespace {
+
+std::string info_key(const std::string& bytes) { return read_torrent_info(bytes).value().info_hash; }
 
 lt::settings_pack loopback_settings() {
     lt::settings_pack pack;
@@ -27,17 +33,23 @@ lt::settings_pack loopback_settings() {
     return pack;
 }
 
+lt::add_torrent_params paused_params(const rig::Fixtures& fixtures, const std::string& bytes) {
+    lt::add_torrent_params params;
+    params.ti = std::make_shared<lt::torrent_info>(lt::span<const char>(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())),
+                                                   lt::from_span);
+    params.save_path = fixtures.folder().path().string();
+    // Not auto-managed, so that it stays paused; reported when it changes.
+    params.flags = lt::torrent_flags::paused | lt::torrent_flags::update_subscribe;
+    return params;
+}
+
 TEST(SessionEntries, ATorrentOfTheSessionIsFoundByItsKeyOrNumber) {
     const rig::Fixtures fixtures;
     const std::string bytes = fixtures.bytes("mk-multi");
     const auto info = read_torrent_info(bytes);
     ASSERT_TRUE(info);
     lt::session session(loopback_settings());
-    lt::add_torrent_params params;
-    params.ti = std::make_shared<lt::torrent_info>(lt::span<const char>(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())),
-                                                   lt::from_span);
-    params.save_path = fixtures.folder().path().string();
-    params.flags = lt::torrent_flags::paused;  // not auto-managed: it stays paused
+    lt::add_torrent_params params = paused_params(fixtures, bytes);
     params.file_priorities = {lt::default_priority, lt::dont_download};
     const lt::torrent_handle added = session.add_torrent(params);
 
@@ -67,6 +79,54 @@ TEST(SessionEntries, ATorrentOfTheSessionIsFoundByItsKeyOrNumber) {
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->phase, 3);
     EXPECT_EQ(snapshot->total_bytes, 32768u);  // the chosen file's one piece, not all 71,000 bytes
+}
+
+// The engine's status reports taken as the session's alert pump takes them.
+class StatusPump {
+public:
+    StatusPump(lt::session& session, StatusUpdates& updates)
+        : thread_([&session, &updates](std::stop_token stop) {
+              while (!stop.stop_requested()) {
+                  session.wait_for_alert(lt::milliseconds(20));
+                  std::vector<lt::alert*> alerts;
+                  session.pop_alerts(&alerts);
+                  for (const lt::alert* alert : alerts) status_update_alert(updates, *alert);
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+TEST(SessionEntries, APassIsQuietOnlyWhileNoTorrentChanges) {
+    const rig::Fixtures fixtures;
+    const std::string bytes = fixtures.bytes("mk-multi");
+    lt::settings_pack settings = loopback_settings();
+    settings.set_int(lt::settings_pack::alert_mask, lt::alert_category::status);
+    lt::session session(settings);
+    const lt::torrent_handle added = session.add_torrent(paused_params(fixtures, bytes));
+    EntryPass pass{std::make_shared<StallTimer>(), std::make_shared<StatusUpdates>(), std::nullopt};
+    const StatusPump pump(session, *pass.updates);
+
+    EntryMap entries = refresh_torrent_entries(session, pass, {}, {});
+    EXPECT_FALSE(pass.quiet);  // the first pass reads every torrent
+    ASSERT_EQ(entries.size(), 1u);
+    bool quiet = false;
+    for (int tries = 0; tries < 10 && !quiet; ++tries) {
+        entries = refresh_torrent_entries(session, pass, {}, std::move(entries));
+        quiet = pass.quiet;
+    }
+    EXPECT_TRUE(quiet) << "a paused torrent's passes should settle";
+    entries = refresh_torrent_entries(session, pass, {info_key(bytes)}, std::move(entries));
+    EXPECT_FALSE(pass.quiet) << "a watched torrent is read every pass";
+
+    added.resume();
+    bool moved = false;
+    for (int tries = 0; tries < 10 && !moved; ++tries) {
+        entries = refresh_torrent_entries(session, pass, {}, std::move(entries));
+        moved = !pass.quiet;
+    }
+    EXPECT_TRUE(moved) << "a resumed torrent changes its entry";
 }
 
 }  // namespace

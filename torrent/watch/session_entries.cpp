@@ -130,6 +130,7 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
     pass.updates->expect();
     session.post_torrent_updates({});
     std::optional<ChangedTorrents> changed = pass.updates->await(answer_limit);
+    pass.quiet = false;
     if (!changed || !pass.last_recount) {
         pass.last_recount = now;
         return build_torrent_entries(session, *pass.stall, watched, now);
@@ -140,6 +141,7 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
         pass.last_recount = now;
         recount(session, entries, read);
     }
+    bool changed_any = !read.empty();
     std::unordered_map<std::string, const lt::torrent_status*> reported;
     for (const lt::torrent_status& status : changed->statuses) reported[status_key(status)] = &status;
     for (const auto& [key, status] : reported) {
@@ -152,7 +154,9 @@ EntryMap refresh_torrent_entries(lt::session& session, EntryPass& pass, const st
             continue;
         }
         entries[key] = std::make_shared<const TorrentEntry>(entry_of(*status, *pass.stall, key, now, false));
+        changed_any = true;
     }
+    pass.quiet = !changed_any;
     for (const std::string& key : read) {
         const auto handle = find_torrent(session, key);
         if (!handle) {

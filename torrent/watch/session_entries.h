@@ -37,6 +37,7 @@ struct EntryPass {
     std::shared_ptr<StallTimer> stall;
     std::shared_ptr<StatusUpdates> updates;
     std::optional<StallTimer::Clock::time_point> last_recount;  // none: the next pass reads every torrent
+    bool quiet = false;  // the last pass changed no entry
 };
 
 // A pass from the table's current entries: only the torrents the engine

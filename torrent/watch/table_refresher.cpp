@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -32,6 +33,7 @@ Pass begin_pass(TorrentTable& table, const RefresherOptions& options) {
 void refresh_loop(TorrentTable& table, const EntryComputation& compute, const RefresherOptions& options) {
     pthread_setname_np(pthread_self(), "torrent stats");
     bool warned = false;
+    int stretch = 1;
     std::unique_lock held(table.mutex);
     for (;;) {
         if (table.stop) return;
@@ -45,12 +47,15 @@ void refresh_loop(TorrentTable& table, const EntryComputation& compute, const Re
             if (!warned) log()->warn("torrents: can't read their numbers: {}", error.what());
             warned = true;
         }
+        const bool quiet = fresh && pass.watched.empty() && options.last_pass_quiet();
+        stretch = quiet ? std::min(stretch * 2, std::max(options.quiet_stretch, 1)) : 1;
         held.lock();
         if (fresh) merge_refresh_locked(table, pass.sequence, std::move(*fresh));
         if (table.stop) return;
         const auto interval = table.interval.count() > 0 ? table.interval : options.interval;
-        const auto until = std::chrono::steady_clock::now() + interval;
+        const auto until = std::chrono::steady_clock::now() + interval * stretch;
         table.changed.wait_until(held, until, [&] { return table.stop || table.wake; });
+        if (table.wake) stretch = 1;
         table.wake = false;
     }
 }

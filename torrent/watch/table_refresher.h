@@ -1,6 +1,7 @@
 #pragma once
 // The thread "torrent stats" that keeps a torrent table fresh: every
-// 200 ms, and at once when a window first watches a torrent, it computes
+// 200 ms (less often while nothing changes, when asked to), and at once
+// when a window first watches a torrent, it computes
 // the entries (details for the watched ones) from the current ones
 // without the lock and swaps them in. The computation is handed in: the
 // engine session's `refresh_torrent_entries` in the program, a stand-in
@@ -25,6 +26,11 @@ using EntryComputation = std::function<EntryMap(const std::vector<std::string>& 
 struct RefresherOptions {
     std::chrono::milliseconds interval{200};  // unless the table sets its own
     std::chrono::milliseconds watch_for{2000};  // a key not asked for again leaves the watched set
+    // After a pass that changed nothing the next one waits twice as long,
+    // up to this many intervals; a pass that changes something, or a wake,
+    // brings the interval back. 1: always the interval.
+    int quiet_stretch = 1;
+    std::function<bool()> last_pass_quiet = [] { return false; };
     std::function<TorrentTable::Clock::time_point()> now = [] { return TorrentTable::Clock::now(); };
     // Starts the thread; the tests make it fail.
     std::function<std::jthread(std::function<void()>)> spawn = [](std::function<void()> body) {
