@@ -114,15 +114,21 @@ def proc_figures(pid):
 
 
 def timed(args, **kwargs):
-    """Wall seconds, CPU seconds and peak RSS (KiB) of a program run to its end."""
-    start = time.monotonic()
-    child = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.monotonic() - start
-    child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
-        sys.exit("%s failed (%d)" % (args[0], child.returncode))
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+    """Wall seconds, CPU seconds and peak RSS (KiB) of a program run to its end.
+    The peak is GNU time's: the kernel counts a child's memory from before
+    its exec too, so a child of this script (which holds the payload's
+    pages at times) would be charged this script's own peak; time's child
+    is forked from time, which is small."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.monotonic()
+        child = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%M", "-o", peak.name, *args],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.monotonic() - start
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            sys.exit("%s failed (%d)" % (args[0], child.returncode))
+        return wall, usage.ru_utime + usage.ru_stime, int(peak.read().split()[-1])
 
 
 def run_harvel(harvel, torrent, out):

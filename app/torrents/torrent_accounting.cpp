@@ -101,6 +101,7 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     const SharingGoals goals = sharing_goals(settings);
     std::map<std::uint64_t, TorrentLive> live;
     std::vector<TorrentControl::OwnLimit> own_limits;
+    own_limits.reserve(items.size());
     bool counters_changed = false;
     for (model::Item& row : items) {
         if (!row.torrent) continue;

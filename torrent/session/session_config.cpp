@@ -104,6 +104,11 @@ lt::settings_pack session_options(const SessionConfig& config, const NetChoices&
 
     if (config.proxy) set_proxy(pack, *config.proxy);
 
+    // Read and written through the files, never mapped into the process: a
+    // gigabyte downloaded or shared then holds a few dozen MiB, not the
+    // gigabyte of mapped pages.
+    pack.set_int(settings_pack::disk_write_mode, settings_pack::always_pwrite);
+    pack.set_int(settings_pack::mmap_file_size_cutoff, std::numeric_limits<int>::max());
     pack.set_bool(settings_pack::validate_https_trackers, true);
     pack.set_bool(settings_pack::ssrf_mitigation, true);
     pack.set_bool(settings_pack::apply_ip_filter_to_trackers, true);
