@@ -109,6 +109,11 @@ lt::settings_pack session_options(const SessionConfig& config, const NetChoices&
     // gigabyte of mapped pages.
     pack.set_int(settings_pack::disk_write_mode, settings_pack::always_pwrite);
     pack.set_int(settings_pack::mmap_file_size_cutoff, std::numeric_limits<int>::max());
+    // Two disk threads and one hashing thread keep up with a fast swarm on
+    // loopback at half the CPU of more threads, which mostly wait on each
+    // other, and cost less while idle.
+    pack.set_int(settings_pack::aio_threads, 2);
+    pack.set_int(settings_pack::hashing_threads, 1);
     pack.set_bool(settings_pack::validate_https_trackers, true);
     pack.set_bool(settings_pack::ssrf_mitigation, true);
     pack.set_bool(settings_pack::apply_ip_filter_to_trackers, true);
