@@ -18,8 +18,10 @@ namespace harvel::engine {
 namespace {
 
 // With no deadline pending the thread still wakes now and then; curl's own
-// timers shorten the wait further (curl_multi_poll honours them).
+// timers shorten the wait further (curl_multi_poll honours them). Without a
+// transfer nothing needs looking at: a command wakes the poll.
 constexpr int idle_poll_ms = 1000;
+constexpr int empty_poll_ms = 30'000;
 
 std::set<int> open_descriptors() {
     std::set<int> open;
@@ -175,7 +177,7 @@ void TransferThread::end_silent_transfers() {
 }
 
 int TransferThread::poll_timeout_ms() const {
-    auto wait = std::chrono::milliseconds(idle_poll_ms);
+    auto wait = std::chrono::milliseconds(transfers_.empty() ? empty_poll_ms : idle_poll_ms);
     const auto now = Transfer::Clock::now();
     for (const auto& [easy, transfer] : transfers_) {
         for (const auto at : {transfer->deadline(), transfer->rerun_at()}) {
