@@ -156,9 +156,9 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
 void App::apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot,
                           bool keeps) {
     const std::string& key = row.torrent->hash;
-    if (snapshot.phase == 0 || control.is_busy(key)) return;
+    if (snapshot.phase == 0) return;
     const auto pending = torrent_state.pending_checks.find(key);
-    if (pending == torrent_state.pending_checks.end()) return;
+    if (pending == torrent_state.pending_checks.end() || control.is_busy(key)) return;
     const bool report = pending->second;
     torrent_state.pending_checks.erase(pending);
     if (report) {
@@ -192,8 +192,8 @@ bool App::torrent_session_busy(const TorrentControl& control) const {
     }
     return std::ranges::any_of(items, [&](const model::Item& row) {
         if (!row.torrent) return false;
-        return row.job || control.is_busy(row.torrent->hash) ||
-               (settings.torrent_keep_sharing && row.status == model::Status::Complete);
+        return row.job || (settings.torrent_keep_sharing && row.status == model::Status::Complete) ||
+               control.is_busy(row.torrent->hash);
     });
 }
 
