@@ -98,6 +98,7 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
     shown.running.clear();
     shown.view_rows = !order.empty();
     if (shown.rows.size() < order.size()) shown.rows.reserve(order.size());
+    shown.details.resize(shown.rows.size());  // a slot's detail stands beside its row
     std::size_t filled = 0;
     for (const model::Item* item : order) {
         const bool in_queue = queued.contains(item->id);
