@@ -1,7 +1,6 @@
 // The time stamps downloads keep, and dates as the user reads them.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <ctime>
 
 #include "i18n/bidi.h"
@@ -23,8 +22,11 @@ constexpr std::array<std::string_view, 12> month_names{"Jan", "Feb", "Mar", "Apr
 
 // "Dec 15": the month's English name and the day as two digits.
 std::string month_and_day(const platform::LocalDateTime& when) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%s %02u", month_names[when.month - 1].data(), unsigned{when.day});
+    std::string text(month_names[when.month - 1]);
+    const unsigned day = when.day % 100u;
+    text += ' ';
+    text += static_cast<char>('0' + day / 10);
+    text += static_cast<char>('0' + day % 10);
     return text;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/regional.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -30,10 +29,11 @@ SharedRegional& shared_regional() {
     return shared;
 }
 
+// Made by hand: a long list formats two stamps a row, and snprintf's
+// parsing of its format was most of their cost.
 std::string two_digits(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02u", value % 100);
-    return text;
+    value %= 100;
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 std::string twelve_hour(std::uint8_t hours) { return std::to_string(hours % 12 == 0 ? 12 : hours % 12); }

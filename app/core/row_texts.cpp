@@ -1,6 +1,7 @@
 #include "app/core/row_texts.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/row_run.h"
 #include "app/torrents/torrent_transfer.h"
@@ -200,8 +201,12 @@ const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live
     return found->second.texts;
 }
 
-void RowTextCache::keep_only(const std::set<std::uint64_t>& ids) {
-    std::erase_if(idle_, [&ids](const auto& entry) { return !ids.contains(entry.first); });
+void RowTextCache::keep_only(std::span<const model::Item> items) {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(items.size());
+    for (const model::Item& item : items) ids.push_back(item.id);
+    std::ranges::sort(ids);
+    std::erase_if(idle_, [&ids](const auto& entry) { return !std::ranges::binary_search(ids, entry.first); });
 }
 
 }  // namespace harvel::app

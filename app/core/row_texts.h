@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -70,8 +70,11 @@ public:
     // Grows whenever those formats change, so every kept text is stale.
     std::uint64_t formats_changes() const { return formats_changes_; }
     const RowTexts& texts(const model::Item& item, const RowLive& live, bool marked);
+    // Room for the idle texts of `rows` rows, so a long list's first making
+    // does not grow the table again and again.
+    void reserve(std::size_t rows) { idle_.reserve(rows); }
     // Rows no longer in the list leave the cache.
-    void keep_only(const std::set<std::uint64_t>& ids);
+    void keep_only(std::span<const model::Item> items);
 
 private:
     struct Key {

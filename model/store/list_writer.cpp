@@ -35,6 +35,8 @@ namespace {
 // What this process knows of the list files it writes.
 struct WriterMemory {
     std::mutex lock;
+    // Each file as it stood when this process last wrote it, or read it as
+    // a list: a file that still stands so is a list.
     std::map<fs::path, FileIdentity> last_written;
     std::set<fs::path> rotation_held;
 };
@@ -289,6 +291,12 @@ void hold_backup_rotation(const fs::path& path) {
     WriterMemory& m = memory();
     std::lock_guard guard(m.lock);
     m.rotation_held.insert(path);
+}
+
+void remember_read_list(const fs::path& path, const FileIdentity& identity) {
+    WriterMemory& m = memory();
+    std::lock_guard guard(m.lock);
+    m.last_written[path] = identity;
 }
 
 }  // namespace harvel::model::store

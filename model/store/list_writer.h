@@ -15,6 +15,7 @@
 
 #include "i18n/atomic_save.h"
 #include "i18n/io_error.h"
+#include "model/store/detail/whole_file.h"
 
 namespace harvel::model::store {
 
@@ -37,5 +38,10 @@ std::expected<void, i18n::IoError> write_list(const std::filesystem::path& path,
 // last good lists are kept: downloads.json.1.bak and .2.bak are not rotated
 // for `path` in this process (a missing .1.bak is still made).
 void hold_backup_rotation(const std::filesystem::path& path);
+
+// The file at `path` read as a list when it stood as `identity`: while it
+// still stands so, the next write takes it for a list without reading it
+// all again, as it does with the file it wrote last.
+void remember_read_list(const std::filesystem::path& path, const detail::FileIdentity& identity);
 
 }  // namespace harvel::model::store

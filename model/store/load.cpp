@@ -127,7 +127,12 @@ private:
         auto bytes = detail::map_whole_file(path_);
         if (bytes) {
             auto read = read_list_parts(bytes->text(), releasing(*bytes));
-            if (read) return take(0, std::move(*read), bytes->text());
+            if (read) {
+                // The first save need not read the whole file again to
+                // know that it is a list.
+                if (bytes->identity()) remember_read_list(path_, *bytes->identity());
+                return take(0, std::move(*read), bytes->text());
+            }
             set_aside(bytes->text(), read.error());
         } else if (bytes.error() != ENOENT) {
             mark_unreadable_at_start(path_);

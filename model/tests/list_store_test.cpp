@@ -13,6 +13,7 @@
 #include <mutex>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <thread>
@@ -486,6 +487,39 @@ TEST_F(ListBackups, PreviousFileThatIsNoListLeavesEveryBackup) {
     EXPECT_EQ(read_file(last_backup_path(path)), "zero");
     EXPECT_EQ(read_file(backup_path(path, 1)), "one");
     EXPECT_FALSE(fs::exists(backup_path(path, 2)));
+}
+
+// The file read as a list at the start is trusted as one only while it
+// stands as it was read: one replaced or written over since is read again.
+TEST_F(ListBackups, TheListReadAtTheStartIsKeptAsABackupUnlessItChangedSince) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool kept;
+    };
+    const std::string loaded = text_of(std::vector{row(1)});
+    const std::vector<Case> cases{
+        {"none", [] {}, true},
+        {"replaced by no list", [&] { write_file(path, "{broken"); }, false},
+        {"written over in place",
+         [&] {
+             std::ofstream over(path, std::ios::in | std::ios::out | std::ios::binary);
+             over << "{broken";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& entry : fs::directory_iterator(folder.path())) fs::remove(entry.path());
+        write_file(path, loaded);
+        write_file(last_backup_path(path), "zero");
+        ASSERT_EQ(load_from(path).rows.size(), 1u) << c.change;
+        c.make();
+        ASSERT_TRUE(write_list(path, text_of(std::vector{row(1), row(2)}))) << c.change;
+        EXPECT_EQ(read_file(last_backup_path(path)) == "zero", !c.kept) << c.change;
+        if (c.kept) {
+            EXPECT_EQ(read_file(last_backup_path(path)), loaded);
+        }
+    }
 }
 
 TEST_F(ListBackups, BackupsAreTheFormerFilesThemselvesAndTheListIsPrivate) {

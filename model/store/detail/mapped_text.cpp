@@ -22,7 +22,7 @@ MappedText::~MappedText() {
 
 MappedText::MappedText(MappedText&& other) noexcept
     : mapped_(std::exchange(other.mapped_, nullptr)), size_(std::exchange(other.size_, 0)),
-      held_(std::move(other.held_)) {}
+      held_(std::move(other.held_)), identity_(std::exchange(other.identity_, std::nullopt)) {}
 
 MappedText& MappedText::operator=(MappedText&& other) noexcept {
     if (this != &other) {
@@ -30,6 +30,7 @@ MappedText& MappedText::operator=(MappedText&& other) noexcept {
         mapped_ = std::exchange(other.mapped_, nullptr);
         size_ = std::exchange(other.size_, 0);
         held_ = std::move(other.held_);
+        identity_ = std::exchange(other.identity_, std::nullopt);
     }
     return *this;
 }
@@ -57,6 +58,7 @@ std::expected<MappedText, int> map_whole_file(const std::filesystem::path& path)
             ::close(handle);
             mapped.mapped_ = static_cast<char*>(at);
             mapped.size_ = size;
+            mapped.identity_ = FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
             return mapped;
         }
     }

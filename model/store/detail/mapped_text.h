@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/store/detail/whole_file.h"
 
 namespace harvel::model::store::detail {
 
@@ -27,12 +30,17 @@ public:
     // the file, which the list saver only ever replaces, never rewrites.
     void release(std::string_view part) const;
 
+    // The mapped file as it stood when it was opened; none for a text that
+    // was read rather than mapped.
+    const std::optional<FileIdentity>& identity() const { return identity_; }
+
 private:
     friend std::expected<MappedText, int> map_whole_file(const std::filesystem::path& path);
 
     char* mapped_ = nullptr;
     std::size_t size_ = 0;
     std::string held_;  // what could not be mapped (an empty file, a pipe) is read
+    std::optional<FileIdentity> identity_;
 };
 
 // The file's bytes, or the errno of the first failure as read_whole_file

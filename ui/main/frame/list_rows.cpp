@@ -1,6 +1,5 @@
 #include "ui/main/frame/list_rows.h"
 
-#include <set>
 #include <unordered_set>
 
 #include "app/core/app.h"
@@ -17,14 +16,16 @@ std::array<std::string, list::column_count> cells_of(const app::RowTexts& texts)
 }
 
 // The row's cells and marks as `texts` has them, each assigned only when it
-// differs, so an unchanged row costs comparisons and no allocation.
+// differs, so an unchanged row costs comparisons and no allocation; the
+// queue column shows a mark, never a text.
 void refresh(list::ListRow& row, const model::Item& item, const app::RowTexts& texts, bool in_queue) {
+    static const std::string no_text;
     const std::array<const std::string*, list::column_count> fresh{
-        &texts.file_name, nullptr,          &texts.size,        &texts.status, &texts.time_left,
+        &texts.file_name, &no_text,         &texts.size,        &texts.status, &texts.time_left,
         &texts.speed,     &texts.last_try,  &texts.description, &texts.added,  &texts.kind,
         &texts.peers,     &texts.ratio,     &texts.upload_speed};
     for (std::size_t c = 0; c < list::column_count; ++c) {
-        if (fresh[c] && row.cells[c] != *fresh[c]) row.cells[c] = *fresh[c];
+        if (row.cells[c] != *fresh[c]) row.cells[c] = *fresh[c];
     }
     const std::optional<std::string>& error = item.status == model::Status::Error ? item.error : std::nullopt;
     if (row.error != error) row.error = error;
@@ -84,20 +85,31 @@ bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListVi
     return true;
 }
 
+// Rows are made into the slots the last making left, in order: a slot
+// that shows the same row again (a list that only changed somewhere, or
+// not at all) keeps its texts, and only what differs is copied.
 void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
     std::unordered_set<std::uint64_t> queued;
     for (const model::Queue& queue : app.queues) queued.insert(queue.items.begin(), queue.items.end());
     const auto order = app::mainlist::display_order(app.items, app.view, app.queues, view.layout.sort);
-    shown.rows.clear();
+    cache.reserve(app.items.size());
     shown.ids.clear();
-    shown.details.clear();
+    shown.ids.reserve(order.size());
     shown.running.clear();
     shown.view_rows = !order.empty();
+    if (shown.rows.size() < order.size()) shown.rows.reserve(order.size());
+    shown.details.resize(shown.rows.size());  // a slot's detail stands beside its row
+    std::size_t filled = 0;
     for (const model::Item* item : order) {
         const bool in_queue = queued.contains(item->id);
         const app::RowLive live = app::row_live(*item);
         const app::RowTexts& texts = cache.texts(*item, live, in_queue);
-        list::ListRow row = list_row(*item, texts, in_queue);
+        if (filled == shown.rows.size()) {
+            shown.rows.emplace_back();
+            shown.details.emplace_back();
+        }
+        list::ListRow& row = shown.rows[filled];
+        refresh(row, *item, texts, in_queue);
         // The extraction starts and ends with a change of the list, which
         // makes the rows again.
         if (app::extractq::is_extracting(app.extract_queue, item->id))
@@ -107,19 +119,24 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
             shown.running.push_back(
                 {.item_at = static_cast<std::size_t>(item - app.items.data()),
                  .id = item->id,
-                 .shown_at = passes ? std::optional(shown.rows.size()) : std::nullopt,
+                 .shown_at = passes ? std::optional(filled) : std::nullopt,
                  .in_queue = in_queue,
                  .key = view.layout.sort ? app::mainlist::row_sort_key(*item, std::get<0>(*view.layout.sort), 0)
                                          : app::mainlist::SortKey{}});
         }
         if (!passes) continue;
-        shown.rows.push_back(std::move(row));
+        std::string& detail = shown.details[filled];
+        if (texts.postprocess) {
+            if (detail != *texts.postprocess) detail = *texts.postprocess;
+        } else {
+            detail.clear();
+        }
         shown.ids.push_back(item->id);
-        shown.details.push_back(texts.postprocess.value_or(std::string()));
+        ++filled;
     }
-    std::set<std::uint64_t> kept;
-    for (const model::Item& item : app.items) kept.insert(item.id);
-    cache.keep_only(kept);
+    shown.rows.resize(filled);
+    shown.details.resize(filled);
+    cache.keep_only(app.items);
     shown.made = true;
     shown.selection_seen.reset();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +85,51 @@ TEST_F(ListRows, AChangeOfTheListTheSortOrAFilterIsShownAtTheNextFrame) {
     // The saver taking the flag back does not undo what the rows showed.
     app->list_changed = false;
     EXPECT_EQ(names(), (Names{"a.iso", "b.bin", "c.tar"}));
+}
+
+// Rows made again land in the places other rows left: each shown row is
+// the one its download makes afresh, with nothing of the row that stood
+// there before (an error, a queue mark, an icon, a text).
+TEST_F(ListRows, ARowMadeAgainShowsNothingOfTheRowThatStoodInItsPlace) {
+    app->items[0].status = model::Status::Error;
+    app->items[0].error = "the server refused";
+    app->items[1].description = "an image";
+    app->items[2].size.reset();
+    app->queues.push_back(model::Queue::create("later", false));
+    app->queues.back().items.push_back(app->items[1].id);
+    const std::vector<std::uint64_t> queued = app->queues.back().items;
+    const auto sort_by = [&](std::uint64_t column, bool up) { view.layout.sort = std::tuple{column, up}; };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"sorted by name", [&] { sort_by(name_column, true); }},
+        {"sorted by name backwards", [&] { sort_by(name_column, false); }},
+        {"filtered", [&] { view.filters[name_column] = list::ColumnFilter::containing("a"); }},
+        {"the filter gone", [&] { view.filters[name_column] = {}; }},
+        {"the first row gone",
+         [&] {
+             app->items.erase(app->items.begin());
+             app->list_changed = true;
+         }},
+    };
+    collect_list_rows(*app, cache, view, shown);
+    for (const auto& [change, make] : changes) {
+        make();
+        collect_list_rows(*app, cache, view, shown);
+        ASSERT_EQ(shown.rows.size(), shown.ids.size()) << change;
+        ASSERT_EQ(shown.details.size(), shown.ids.size()) << change;
+        for (std::size_t at = 0; at < shown.ids.size(); ++at) {
+            const model::Item& item = *std::ranges::find(app->items, shown.ids[at], &model::Item::id);
+            const bool in_queue = std::ranges::find(queued, item.id) != queued.end();
+            const list::ListRow fresh = list_row(item, app::row_texts(item, app::row_live(item), in_queue), in_queue);
+            const list::ListRow& made = shown.rows[at];
+            EXPECT_EQ(made.cells, fresh.cells) << change << ", row " << at;
+            EXPECT_EQ(made.error, fresh.error) << change << ", row " << at;
+            EXPECT_EQ(made.status_name, fresh.status_name) << change << ", row " << at;
+            EXPECT_EQ(made.in_queue, fresh.in_queue) << change << ", row " << at;
+            EXPECT_EQ(std::get<row_icon::FileSmall>(made.icon).extension,
+                      std::get<row_icon::FileSmall>(fresh.icon).extension)
+                << change << ", row " << at;
+        }
+    }
 }
 
 TEST_F(ListRows, ARunningRowFollowsItsTransferAndMovesOnceItsSortKeyChanges) {
