@@ -18,8 +18,10 @@ struct OpenSockets {
     std::unordered_set<curl_socket_t> fds;
 };
 
+// Never destroyed: curl may close a socket from a transfer thread still
+// ending while the process exits, after the statics are gone.
 OpenSockets& open_sockets() {
-    static OpenSockets sockets;
+    static OpenSockets& sockets = *new OpenSockets;
     return sockets;
 }
 
