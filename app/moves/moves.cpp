@@ -3,6 +3,7 @@
 // its end, and their answers applied on the window thread.
 
 #include <algorithm>
+#include <set>
 
 #include "app/core/app.h"
 #include "app/launch/spawn.h"

@@ -4,6 +4,7 @@
 // of data checks), and an idle session let go.
 
 #include <algorithm>
+#include <map>
 
 #include "app/core/app.h"
 #include "app/torrents/sharing_state.h"

@@ -2,6 +2,7 @@
 // the controller, its piece order switched, what the menus read of it.
 
 #include <algorithm>
+#include <set>
 
 #include "app/core/app.h"
 #include "app/core/row_run.h"

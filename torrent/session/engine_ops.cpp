@@ -376,13 +376,9 @@ std::optional<TorrentError> begin_forget(TorrentSession& session, const std::str
 
 void save_changed_resume_data(TorrentSession& session) {
     if (!session.engine.session) return;
-    for (const lt::torrent_handle& handle : session.engine.session->get_torrents()) {
-        const std::string key = key_of(handle.info_hashes());
-        if (!session.records->has(key)) continue;
-        if (session.resume_rounds.ask(key, torrent_snapshot(*session.stats, key))) {
-            handle.save_resume_data(lt::torrent_handle::only_if_modified);
-        }
-    }
+    request_resume_data(*session.engine.session, *session.records, true, [&session](const std::string& key) {
+        return session.resume_rounds.ask(key, torrent_snapshot(*session.stats, key));
+    });
     session.resume_rounds.end_round();
 }
 

@@ -129,10 +129,12 @@ bool SessionRecords::save_resume(const lt::save_resume_data_alert& alert, bool c
     return true;
 }
 
-int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified) {
+int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified,
+                        const std::function<bool(const std::string& key)>& wanted) {
     int asked = 0;
     for (const lt::torrent_handle& handle : session.get_torrents()) {
-        if (!records.has(key_of(handle.info_hashes()))) continue;
+        const std::string key = key_of(handle.info_hashes());
+        if (!records.has(key) || (wanted && !wanted(key))) continue;
         handle.save_resume_data(only_if_modified ? lt::torrent_handle::only_if_modified : lt::resume_data_flags_t{});
         ++asked;
     }

@@ -8,6 +8,7 @@
 #include <libtorrent/session.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -46,8 +47,10 @@ private:
     std::map<std::string, std::string> settled_;  // by key: the digest of the kept file's data without the time counters
 };
 
-// Asks the engine for the resume data of every torrent that has a record;
-// the number of torrents asked.
-int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified);
+// Asks the engine for the resume data of every torrent that has a record
+// and, when a filter is given, that the filter takes (by key); the number
+// of torrents asked.
+int request_resume_data(lt::session& session, const SessionRecords& records, bool only_if_modified,
+                        const std::function<bool(const std::string& key)>& wanted = {});
 
 }  // namespace harvel::torrent
