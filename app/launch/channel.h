@@ -81,6 +81,21 @@ public:
             state_->queue.pop_front();
             return value;
         }
+        // The next value, waiting until `deadline` at most; when none came
+        // by then the receiver is gone at once (later sends fail), so no
+        // value sent after the wait is left unserved.
+        std::optional<T> receive_or_end(std::chrono::steady_clock::time_point deadline) const {
+            std::unique_lock lock(state_->mutex);
+            state_->ready.wait_until(lock, deadline,
+                                     [this] { return !state_->queue.empty() || state_->senders == 0; });
+            if (state_->queue.empty()) {
+                state_->receiver = false;
+                return std::nullopt;
+            }
+            T value = std::move(state_->queue.front());
+            state_->queue.pop_front();
+            return value;
+        }
         // What has arrived, without waiting.
         std::optional<T> try_receive() const {
             const std::lock_guard lock(state_->mutex);

@@ -3,8 +3,10 @@
 // icon at a pixel size, served one at a time in arrival order by a job
 // that looks the icon up in the desktop's theme and stores the result; the
 // requester's window is then asked for a frame. It ends when every sender
-// is gone. Started by the window's first icon request.
+// is gone or no request came for `idle_end`; a send then fails, and the
+// window's next request starts it again.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,10 +28,14 @@ struct FileIconRequest {
 // Looks the icon up and puts the result where the window finds it.
 using FileIconJob = std::function<void(const FileIconRequest&)>;
 
-void serve_file_icons(const Channel<FileIconRequest>::Receiver& requests, const FileIconJob& job);
+inline constexpr std::chrono::milliseconds file_icons_idle_end{5000};
+
+void serve_file_icons(const Channel<FileIconRequest>::Receiver& requests, const FileIconJob& job,
+                      std::chrono::milliseconds idle_end = file_icons_idle_end);
 
 // The sending end, or none (after a warning) when no thread starts.
 std::optional<Channel<FileIconRequest>::Sender> start_file_icon_worker(
-    FileIconJob job, const ThreadStart& start = start_detached_thread);
+    FileIconJob job, const ThreadStart& start = start_detached_thread,
+    std::chrono::milliseconds idle_end = file_icons_idle_end);
 
 }  // namespace harvel::app::launch

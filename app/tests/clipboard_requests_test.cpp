@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -79,6 +81,34 @@ TEST(ClipboardRequests, RequestsDuringAReadAreAnsweredByTheNextReadWithOneWake) 
 
     requests.stop();
     service.join();
+}
+
+TEST(ClipboardRequests, AReaderEndsWhenIdleAndTheNextRequestStartsAnother) {
+    std::atomic<int> starts{0};
+    std::atomic<int> ended{0};
+    const auto requests = std::make_shared<ClipboardRequests>(
+        [&starts, &ended](const std::shared_ptr<ClipboardRequests>& served) {
+            const int number = ++starts;
+            std::thread([served, number, &ended] {
+                read_service(served, [number] { return ClipboardText("read " + std::to_string(number)); });
+                ++ended;
+            }).detach();
+            return true;
+        },
+        std::chrono::milliseconds(20));
+    const auto within = [](const auto& holds) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!holds() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return holds();
+    };
+    for (int round = 1; round <= 2; ++round) {
+        const std::uint64_t number = requests->ask(false);
+        ASSERT_TRUE(within([&] { return requests->take_answer(number).has_value(); }));
+        EXPECT_EQ(*requests->take_answer(number), ClipboardText("read " + std::to_string(round)));
+        ASSERT_TRUE(within([&] { return ended.load() == round; })) << "the idle reader ends";
+    }
+    EXPECT_EQ(starts.load(), 2);
 }
 
 }  // namespace

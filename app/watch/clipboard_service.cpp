@@ -28,14 +28,24 @@ ClipboardText trimmed(const ClipboardText& text) {
 
 }  // namespace
 
+ClipboardRequests::ClipboardRequests(StartReader start_reader, std::chrono::milliseconds idle_end)
+    : start_reader_(std::move(start_reader)), idle_end_(idle_end) {}
+
 std::uint64_t ClipboardRequests::ask(bool wake) {
     std::uint64_t number = 0;
+    bool start = false;
     {
         const std::lock_guard lock(mutex_);
         number = ++asked_number_;
         if (wake) wake_upto_ = number;
+        start = start_reader_ && !serving_ && !stop_;
+        if (start) serving_ = true;
     }
     asked_.notify_one();
+    if (start && !start_reader_(shared_from_this())) {
+        const std::lock_guard lock(mutex_);
+        serving_ = false;
+    }
     return number;
 }
 
@@ -62,7 +72,13 @@ bool ClipboardRequests::serve_once(const ClipboardReader& read, bool& wake) {
     std::uint64_t number = 0;
     {
         std::unique_lock lock(mutex_);
-        asked_.wait(lock, [this] { return asked_number_ != answered_ || stop_; });
+        const auto asked = [this] { return asked_number_ != answered_ || stop_; };
+        if (!start_reader_) {
+            asked_.wait(lock, asked);
+        } else if (!asked_.wait_for(lock, idle_end_, asked)) {
+            serving_ = false;
+            return false;
+        }
         if (stop_) return false;
         number = asked_number_;
     }
@@ -84,13 +100,16 @@ std::shared_ptr<ClipboardRequests> clipboard_requests() {
     // Never freed: the detached threads use it up to the process's end.
     static auto& value = *new MadeValue<std::shared_ptr<ClipboardRequests>>;
     return value.get([] {
-        auto requests = std::make_shared<ClipboardRequests>();
-        const auto started = launch::start_detached_thread(
-            "clipboard read", [requests] { read_service(requests, [] { return platform::clipboard::read_text(); }); });
-        if (!started)
-            logging::logger("harvel::clipboard")->warn("clipboard: no thread to read it ({}), it is not read",
-                                                       started.error());
-        return requests;
+        const auto start_reader = [](const std::shared_ptr<ClipboardRequests>& requests) {
+            const auto started = launch::start_detached_thread("clipboard read", [requests] {
+                read_service(requests, [] { return platform::clipboard::read_text(); });
+            });
+            if (!started)
+                logging::logger("harvel::clipboard")
+                    ->warn("clipboard: no thread to read it ({}), it is not read", started.error());
+            return started.has_value();
+        };
+        return std::make_shared<ClipboardRequests>(start_reader, reader_idle_end);
     });
 }
 

@@ -2,6 +2,7 @@
 // File work that blocks (positional writes, fdatasync, sidecar saves, the
 // finishing step) runs on a thread pool of its own, never on the runtime's
 // workers: a slow disk must not stall the network side of every download.
+// The pool's threads end when idle and start again with the next job.
 // A job gets owned copies of what it needs, so the task that started it may
 // go on, or be dropped, while it runs.
 
@@ -10,9 +11,9 @@
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
 #include <asio/use_awaitable.hpp>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <exception>
 #include <memory>
@@ -20,10 +21,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/async/shrinking_pool.h"
+
 namespace harvel::engine {
 
-// The process's pool for blocking file work, made on first use.
-asio::thread_pool& blocking_pool();
+// The process's pool for blocking file work, made on first use: a few
+// threads more than the cores at most, each ending after a few idle seconds.
+ShrinkingPool& blocking_pool();
+inline constexpr std::chrono::seconds blocking_idle_end{5};
 
 // True when no job started through start_blocking is queued or running,
 // including the hand-over of its result. A runtime whose tasks awaited
@@ -85,10 +90,11 @@ private:
 
 namespace detail {
 
-// The channel of a job about to be started on `pool`. The job counts as
-// running until hand_over has given its result.
-template <typename T>
-std::shared_ptr<typename BlockingTask<T>::Channel> open_job(asio::thread_pool& pool) {
+// The channel of a job about to be started on `pool` (the blocking pool or
+// another Asio execution context). The job counts as running until
+// hand_over has given its result.
+template <typename T, typename Pool>
+std::shared_ptr<typename BlockingTask<T>::Channel> open_job(Pool& pool) {
     blocking_jobs().fetch_add(1);
     return std::make_shared<typename BlockingTask<T>::Channel>(pool.get_executor(), 1);
 }
@@ -106,8 +112,8 @@ void hand_over(typename BlockingTask<T>::Channel& channel, std::exception_ptr fa
 }  // namespace detail
 
 // Starts `job` on `pool` at once.
-template <typename Job>
-auto start_blocking(asio::thread_pool& pool, Job job) {
+template <typename Pool, typename Job>
+auto start_blocking(Pool& pool, Job job) {
     using T = std::invoke_result_t<Job&>;
     static_assert(!std::is_void_v<T>, "a blocking job answers a value");
     auto channel = detail::open_job<T>(pool);
@@ -128,8 +134,8 @@ auto start_blocking(asio::thread_pool& pool, Job job) {
 // Runs `job` on `pool` and resumes the awaiting task on its own executor
 // with the result. Name the job before awaiting: g++ 12 destroys a lambda
 // written inside a co_await expression twice.
-template <typename Job>
-auto run_blocking(asio::thread_pool& pool, Job job) -> asio::awaitable<std::invoke_result_t<Job&>> {
+template <typename Pool, typename Job>
+auto run_blocking(Pool& pool, Job job) -> asio::awaitable<std::invoke_result_t<Job&>> {
     auto task = start_blocking(pool, std::move(job));
     co_return co_await task.wait();
 }

@@ -217,10 +217,13 @@ std::optional<DiskSpaceInfo> disk_space_info(const std::filesystem::path& path) 
 asio::awaitable<std::optional<DiskSpaceInfo>> disk_space_info_timed(std::filesystem::path path,
                                                                     DiskQuery how) {
     auto state = std::make_shared<TimedAnswer>();
-    asio::thread_pool& pool = how.pool ? *how.pool : blocking_pool();
     // The handle is dropped: a query that outlives the limit runs on and
     // its answer goes with the state.
-    start_blocking(pool, QueryJob{state, std::move(how.query), std::move(path)});
+    QueryJob job{state, std::move(how.query), std::move(path)};
+    if (how.pool)
+        start_blocking(*how.pool, std::move(job));
+    else
+        start_blocking(blocking_pool(), std::move(job));
 
     const auto executor = co_await asio::this_coro::executor;
     asio::steady_timer timer(executor);

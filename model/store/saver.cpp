@@ -1,5 +1,6 @@
-// The thread and its owner share the saver; the thread is never joined and
-// waits on the one condition variable that idle waiters wait on too.
+// The thread holds the saver while it lives and waits on the one condition
+// variable that idle waiters wait on too; a request that finds no thread
+// starts one, detached.
 
 #include "model/store/saver.h"
 
@@ -12,17 +13,9 @@
 
 namespace harvel::model::store {
 
-std::shared_ptr<Saver> Saver::spawn(std::string thread_name, WriteFunction write) {
-    auto saver = std::make_shared<Saver>(std::move(write));
-    try {
-        std::thread([saver, thread_name] {
-            ::pthread_setname_np(::pthread_self(), thread_name.c_str());
-            saver->run();
-        }).detach();
-    } catch (const std::system_error&) {
-        saver->inline_writes_ = true;
-    }
-    return saver;
+std::shared_ptr<Saver> Saver::spawn(std::string thread_name, WriteFunction write,
+                                    std::chrono::milliseconds idle_end) {
+    return std::make_shared<Saver>(std::move(thread_name), std::move(write), idle_end);
 }
 
 void Saver::submit(std::filesystem::path path, std::string bytes) {
@@ -34,26 +27,38 @@ void Saver::submit(std::filesystem::path path, i18n::SaveContent content) {
 }
 
 void Saver::submit(std::filesystem::path path, i18n::SaveContent content, std::vector<SaveDone> done) {
-    if (inline_writes_) {
-        {
-            std::lock_guard guard(lock_);
+    std::unique_lock guard(lock_);
+    if (pending_) {
+        // The newer list holds every change the replaced one held.
+        done.insert(done.begin(), std::make_move_iterator(pending_->done.begin()),
+                    std::make_move_iterator(pending_->done.end()));
+    }
+    pending_ = Request{std::move(path), std::move(content), std::move(done)};
+    if (!thread_) {
+        try {
+            std::thread([saver = shared_from_this()] {
+                ::pthread_setname_np(::pthread_self(), saver->thread_name_.c_str());
+                saver->run();
+            }).detach();
+            thread_ = true;
+        } catch (const std::system_error&) {
+            // No thread: the request is written here.
             busy_ = true;
+            Request request = std::move(*pending_);
+            pending_.reset();
+            guard.unlock();
+            write_one(std::move(request));
+            return;
         }
-        write_one(Request{std::move(path), std::move(content), std::move(done)});
-        return;
     }
-    {
-        std::lock_guard guard(lock_);
-        if (pending_) {
-            // The newer list holds every change the replaced one held.
-            done.insert(done.begin(), std::make_move_iterator(pending_->done.begin()),
-                        std::make_move_iterator(pending_->done.end()));
-        }
-        pending_ = Request{std::move(path), std::move(content), std::move(done)};
-    }
+    guard.unlock();
     changed_.notify_all();
 }
 
+bool Saver::has_thread() {
+    std::lock_guard guard(lock_);
+    return thread_;
+}
 
 SaveOutcome Saver::take_outcome() {
     std::lock_guard guard(lock_);
@@ -71,16 +76,18 @@ bool Saver::wait_idle(std::optional<std::chrono::steady_clock::time_point> deadl
 }
 
 void Saver::run() {
+    std::unique_lock guard(lock_);
     for (;;) {
-        Request request;
-        {
-            std::unique_lock guard(lock_);
-            changed_.wait(guard, [this] { return pending_.has_value(); });
-            busy_ = true;
-            request = std::move(*pending_);
-            pending_.reset();
+        if (!changed_.wait_for(guard, idle_end_, [this] { return pending_.has_value(); })) {
+            thread_ = false;
+            return;
         }
+        busy_ = true;
+        Request request = std::move(*pending_);
+        pending_.reset();
+        guard.unlock();
         write_one(std::move(request));
+        guard.lock();
     }
 }
 

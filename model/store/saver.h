@@ -1,6 +1,7 @@
 #pragma once
-// A background writer with one thread that lives as long as the process:
-// the window thread hands it a path and bytes and never waits for the disk.
+// A background writer with one thread, started by a request and ended after
+// a few idle seconds: the window thread hands it a path and bytes and never
+// waits for the disk.
 // It holds one pending request; a newer one replaces it, so a burst of
 // saves costs at most two writes. The list file and the feed file each have
 // one ("list saver", "rss saver"). A request may carry what waits for it to
@@ -38,12 +39,16 @@ struct SaveOutcome {
 // with its outcome (Written or Failed). It must not wait.
 using SaveDone = std::function<void(const SaveOutcome&)>;
 
-class Saver {
+// How long the thread waits for a further request before it ends.
+inline constexpr std::chrono::seconds saver_idle_end{5};
+
+class Saver : public std::enable_shared_from_this<Saver> {
 public:
-    // Starts the thread under `thread_name`. When no thread can be made,
-    // each request is written inside `submit` instead, so nothing handed
+    // A saver whose thread goes under `thread_name`. When no thread can be
+    // made, a request is written inside `submit` instead, so nothing handed
     // over is lost.
-    static std::shared_ptr<Saver> spawn(std::string thread_name, WriteFunction write);
+    static std::shared_ptr<Saver> spawn(std::string thread_name, WriteFunction write,
+                                        std::chrono::milliseconds idle_end = saver_idle_end);
 
     // Puts this request in place of one the thread has not taken yet.
     void submit(std::filesystem::path path, std::string bytes);
@@ -62,7 +67,11 @@ public:
     // passes first.
     bool wait_idle(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
-    explicit Saver(WriteFunction write) : write_(std::move(write)) {}
+    // True while its thread is alive.
+    bool has_thread();
+
+    Saver(std::string thread_name, WriteFunction write, std::chrono::milliseconds idle_end)
+        : thread_name_(std::move(thread_name)), write_(std::move(write)), idle_end_(idle_end) {}
 
 private:
     struct Request {
@@ -74,12 +83,14 @@ private:
     void run();
     void write_one(Request request);
 
+    const std::string thread_name_;
     const WriteFunction write_;
+    const std::chrono::milliseconds idle_end_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::optional<Request> pending_;
     bool busy_ = false;
-    bool inline_writes_ = false;  // no thread could be made
+    bool thread_ = false;  // alive, or started and about to take a request
     SaveOutcome outcome_;
 };
 

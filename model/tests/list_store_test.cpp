@@ -712,6 +712,35 @@ TEST(ListSaver, SubmitsDuringAWriteCollapseIntoOneWriteOfTheNewest) {
     EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::NothingNew);
 }
 
+TEST(ListSaver, ItsThreadEndsWhenIdleAndTheNextRequestStartsItAgain) {
+    std::mutex lock;
+    std::vector<std::string> written;
+    auto saver = Saver::spawn(
+        "list saver",
+        [&](const fs::path&, const i18n::SaveContent& content) -> std::expected<void, i18n::IoError> {
+            std::string bytes;
+            (void)content([&bytes](std::string_view part) {
+                bytes += part;
+                return i18n::SaveResult{};
+            });
+            std::lock_guard guard(lock);
+            written.push_back(bytes);
+            return {};
+        },
+        std::chrono::milliseconds(20));
+    EXPECT_FALSE(saver->has_thread()) << "no thread before the first request";
+    for (const char* bytes : {"first", "second"}) {
+        saver->submit("/x/downloads.json", bytes);
+        EXPECT_TRUE(saver->wait_idle());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (saver->has_thread() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(saver->has_thread()) << bytes;
+    }
+    std::lock_guard guard(lock);
+    EXPECT_EQ(written, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST(ListSaver, WaitsAreToldByTheWriteThatHoldsThem) {
     HeldWrites writes;
     auto saver = Saver::spawn("list saver", writes.function());

@@ -176,8 +176,12 @@ void KeychainStore::worker_loop() {
     pthread_setname_np(pthread_self(), "sign-ins");
     for (;;) {
         {
+            // Idle for a while: the thread ends, and the next kick starts one.
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return has_work(); });
+            if (!wake_.wait_for(lock, sign_ins_idle_end, [this] { return has_work(); })) {
+                worker_started_ = false;
+                return;
+            }
         }
         run_work_pass();
     }

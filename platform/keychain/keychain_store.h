@@ -3,9 +3,11 @@
 // references failed to read, which secrets wait to be written and which
 // failed, and the entries the list file last saved refers to. A worker
 // thread "sign-ins" writes queued secrets and removes entries nothing
-// refers to any more; no lock is held while the keychain is asked, since a
-// keychain call may take its full time limit.
+// refers to any more, and ends after a few idle seconds until more work
+// comes; no lock is held while the keychain is asked, since a keychain call
+// may take its full time limit.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -21,6 +23,8 @@
 #include "platform/keychain/keychain_names.h"
 
 namespace harvel::platform::secrets {
+
+inline constexpr std::chrono::seconds sign_ins_idle_end{5};
 
 // What the store tells about the keychain; the numbers are the options
 // page's sentences.

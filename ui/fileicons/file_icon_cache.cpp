@@ -88,8 +88,14 @@ IconChoice FileIconCache::choose(const platform::FileIconKey& key, std::uint32_t
         }
         choice = nearest_made(key, pixels);
     }
-    // A failed send (the worker gone) leaves the entry pending.
-    if (request) (void)worker_->send(std::move(*request));
+    if (request && !worker_->send(*request)) {
+        // The worker ended when idle: a new one takes the request. When none
+        // starts, the entry stays pending.
+        auto fresh = start_(*this);
+        worker_.reset();
+        if (fresh) worker_.emplace(*fresh);
+        if (worker_) (void)worker_->send(std::move(*request));
+    }
     return choice;
 }
 

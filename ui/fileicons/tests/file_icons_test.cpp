@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <expected>
@@ -160,6 +161,36 @@ TEST_F(FileIconDrawing, ANewSizeDrawsTheNearestMadeOneUntilItsOwnArrives) {
     // The worker's job holds the gate and the cache: it must have delivered
     // before they go.
     EXPECT_EQ(painted_once_there(cache, file_icon_key("y.mp4"), 20, "file-icon-file.mp4-20"), "file-icon-file.mp4-20");
+}
+
+TEST_F(FileIconDrawing, AWorkerThatEndedWhenIdleIsStartedAgainByTheNextNewIcon) {
+    std::atomic<int> starts{0};
+    std::atomic<int> ended{0};
+    FileIconCache cache([&starts, &ended](FileIconCache& self) {
+        ++starts;
+        return app::launch::start_file_icon_worker(
+            [&self](const app::launch::FileIconRequest& request) {
+                self.deliver(request.key, request.size, square(static_cast<int>(request.size)));
+            },
+            [&ended](const std::string& name, app::launch::Job job) {
+                return app::launch::start_detached_thread(name, [&ended, job = std::move(job)]() mutable {
+                    job();
+                    ++ended;
+                });
+            },
+            20ms);
+    });
+    const auto ends = [&ended](int count) {
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (ended.load() < count && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
+        return ended.load() >= count;
+    };
+    EXPECT_EQ(painted_once_there(cache, file_icon_key("x.zip"), 16, "file-icon-file.zip-16"), "file-icon-file.zip-16");
+    ASSERT_TRUE(ends(1)) << "the idle worker ends";
+    EXPECT_EQ(painted_once_there(cache, file_icon_key("disc.iso"), 16, "file-icon-file.iso-16"),
+              "file-icon-file.iso-16");
+    EXPECT_EQ(starts.load(), 2);
+    EXPECT_TRUE(ends(2));  // before the cache it delivers to goes
 }
 
 TEST_F(FileIconDrawing, WithoutAWorkerEntriesStayPendingAndTheBuiltInIsDrawn) {
