@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "json/detail/counting_iterator.h"
 #include "json/detail/malformed_text.h"
 #include "json/detail/strict_scan.h"
 #include "json/record_reader.h"
@@ -30,42 +31,6 @@ JsonRead<ElementSink*> ValueSink::open_array(const JsonNode& opening) {
 }
 
 namespace {
-
-// Walks the text for the JSON parser and notes how far it has read, which
-// is the only place the parser's events can be told.
-class CountingIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* at, const char* base, std::size_t* read, const char* jump_from = nullptr,
-                     const char* jump_to = nullptr)
-        : at_(at), base_(base), read_(read), jump_from_(jump_from), jump_to_(jump_to) {}
-
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        ++at_;
-        if (at_ == jump_from_) at_ = jump_to_;
-        *read_ = static_cast<std::size_t>(at_ - base_);
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-
-private:
-    const char* at_;
-    const char* base_;
-    std::size_t* read_;
-    const char* jump_from_;  // reaching it goes on at jump_to_
-    const char* jump_to_;
-};
 
 // A text in memory, every byte held.
 class WholeText final : public detail::HeldBytes {
@@ -439,8 +404,8 @@ JsonRead<void> read_text(std::string_view text, ValueSink& root, SkippedNesting 
     }
     const char* base = text.data();
     const char* from = jump_from < jump_to ? base + jump_from : nullptr;
-    nlohmann::json::sax_parse(CountingIterator(base, base, &read, from, base + jump_to),
-                              CountingIterator(base + text.size(), base, &read), &driver);
+    nlohmann::json::sax_parse(detail::CountingIterator(base, base, &read, from, base + jump_to),
+                              detail::CountingIterator(base + text.size(), base, &read), &driver);
     return std::move(driver).result();
 }
 

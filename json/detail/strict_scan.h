@@ -63,11 +63,13 @@ inline std::size_t utf8_length(std::string_view text, std::size_t at) {
         return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) ? 3 : 0;
     }
     if (lead == 0xED) return follows(1, 0x80, 0x9F) && follows(2, 0x80, 0xBF) ? 3 : 0;
-    if (lead == 0xF0) return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    if (lead == 0xF0)
+        return follows(1, 0x90, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     if (lead >= 0xF1 && lead <= 0xF3) {
         return follows(1, 0x80, 0xBF) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     }
-    if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
+    if (lead == 0xF4)
+        return follows(1, 0x80, 0x8F) && follows(2, 0x80, 0xBF) && follows(3, 0x80, 0xBF) ? 4 : 0;
     return 0;
 }
 
@@ -105,11 +107,13 @@ inline bool read_number(std::string_view token, bool whole, Number& number) {
     const char* last = first + token.size();
     if (whole) {
         if (token.front() != '-') {
-            if (auto [end, error] = std::from_chars(first, last, number.unsigned_number); error == std::errc{} && end == last) {
+            if (auto [end, error] = std::from_chars(first, last, number.unsigned_number);
+                error == std::errc{} && end == last) {
                 number.kind = Number::Kind::Unsigned;
                 return true;
             }
-        } else if (auto [end, error] = std::from_chars(first, last, number.integer); error == std::errc{} && end == last) {
+        } else if (auto [end, error] = std::from_chars(first, last, number.integer);
+                   error == std::errc{} && end == last) {
             number.kind = Number::Kind::Integer;
             return true;
         }
@@ -129,7 +133,8 @@ inline bool read_number(std::string_view token, bool whole, Number& number) {
 template <bool Deliver, class Events>
 class StrictScan {
 public:
-    StrictScan(std::string_view text, std::size_t& read, Events* events) : text_(text), read_(read), events_(events) {}
+    StrictScan(std::string_view text, std::size_t& read, Events* events)
+        : text_(text), read_(read), events_(events) {}
 
     // Whether the walk went to the end: the text is well-formed (checking),
     // or no event refused (delivering).
@@ -142,14 +147,20 @@ public:
             const char c = text_[at_];
             if (c == '{' || c == '[') {
                 ++at_;
-                if (!event([&] { return c == '{' ? events_->start_object(std::size_t(-1)) : events_->start_array(std::size_t(-1)); })) {
+                if (!event([&] {
+                        return c == '{' ? events_->start_object(std::size_t(-1))
+                                        : events_->start_array(std::size_t(-1));
+                    })) {
                     return false;
                 }
                 skip_space();
                 const char closing = c == '{' ? '}' : ']';
                 if (at_ < text_.size() && text_[at_] == closing) {
                     ++at_;
-                    if (!event([&] { return c == '{' ? events_->end_object() : events_->end_array(); })) return false;
+                    if (!event([&] {
+                            return c == '{' ? events_->end_object() : events_->end_array();
+                        }))
+                        return false;
                 } else {
                     open.push_back(c);
                     if (c == '{' && !key()) return false;
@@ -172,7 +183,9 @@ public:
                 }
                 if (next != (kind == '{' ? '}' : ']')) return false;
                 open.pop_back();
-                if (!event([&] { return kind == '{' ? events_->end_object() : events_->end_array(); })) return false;
+                if (!event(
+                        [&] { return kind == '{' ? events_->end_object() : events_->end_array(); }))
+                    return false;
             }
         }
     }
@@ -252,14 +265,18 @@ private:
             if (!digits()) return false;
         }
         strict_scan_parts::Number number;
-        if (!strict_scan_parts::read_number(text_.substr(begin, at_ - begin), whole, number)) return false;
+        if (!strict_scan_parts::read_number(text_.substr(begin, at_ - begin), whole, number))
+            return false;
         if constexpr (Deliver) {
             // The parser has taken the byte after the number to see it end.
             read_ = at_ < text_.size() ? at_ + 1 : at_;
             switch (number.kind) {
-                case strict_scan_parts::Number::Kind::Unsigned: return events_->number_unsigned(number.unsigned_number);
-                case strict_scan_parts::Number::Kind::Integer: return events_->number_integer(number.integer);
-                case strict_scan_parts::Number::Kind::Float: return events_->number_float(number.floating, no_text_);
+                case strict_scan_parts::Number::Kind::Unsigned:
+                    return events_->number_unsigned(number.unsigned_number);
+                case strict_scan_parts::Number::Kind::Integer:
+                    return events_->number_integer(number.integer);
+                case strict_scan_parts::Number::Kind::Float:
+                    return events_->number_float(number.floating, no_text_);
             }
         }
         return true;
@@ -272,7 +289,9 @@ private:
         if constexpr (Deliver) buffer_.clear();
         for (;;) {
             const std::size_t run = at_;
-            while (at_ < text_.size() && strict_scan_parts::is_plain(static_cast<unsigned char>(text_[at_]))) ++at_;
+            while (at_ < text_.size() &&
+                   strict_scan_parts::is_plain(static_cast<unsigned char>(text_[at_])))
+                ++at_;
             if constexpr (Deliver) buffer_.append(text_.data() + run, at_ - run);
             if (at_ >= text_.size()) return false;
             const auto c = static_cast<unsigned char>(text_[at_]);
@@ -297,16 +316,34 @@ private:
         const char c = text_[at_++];
         char plain = 0;
         switch (c) {
-            case '"': plain = '"'; break;
-            case '\\': plain = '\\'; break;
-            case '/': plain = '/'; break;
-            case 'b': plain = '\b'; break;
-            case 'f': plain = '\f'; break;
-            case 'n': plain = '\n'; break;
-            case 'r': plain = '\r'; break;
-            case 't': plain = '\t'; break;
-            case 'u': return unicode_escape();
-            default: return false;
+            case '"':
+                plain = '"';
+                break;
+            case '\\':
+                plain = '\\';
+                break;
+            case '/':
+                plain = '/';
+                break;
+            case 'b':
+                plain = '\b';
+                break;
+            case 'f':
+                plain = '\f';
+                break;
+            case 'n':
+                plain = '\n';
+                break;
+            case 'r':
+                plain = '\r';
+                break;
+            case 't':
+                plain = '\t';
+                break;
+            case 'u':
+                return unicode_escape();
+            default:
+                return false;
         }
         if constexpr (Deliver) buffer_.push_back(plain);
         return true;

@@ -5,45 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "json/detail/counting_iterator.h"
 #include "json/detail/strict_scan.h"
 #include "json/located_json.h"
 
 namespace harvel::json {
 namespace {
-
-// Walks the text and notes how far the parser has read.
-class CountedBytes {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountedBytes(const char* at, const char* base, std::size_t* read) : at_(at), base_(base), read_(read) {}
-    reference operator*() const { return *at_; }
-    CountedBytes& operator++() {
-        *read_ = static_cast<std::size_t>(++at_ - base_);
-        return *this;
-    }
-    CountedBytes operator++(int) {
-        CountedBytes before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountedBytes& other) const { return at_ == other.at_; }
-
-private:
-    const char* at_;
-    const char* base_;
-    std::size_t* read_;
-};
 
 // Each call with its value and the offset read by then, as one line.
 class EventLog {
@@ -90,8 +62,9 @@ struct Walked {
 Walked by_parser(std::string_view text) {
     std::size_t read = 0;
     EventLog log(read);
-    const bool accepted = nlohmann::json::sax_parse(CountedBytes(text.data(), text.data(), &read),
-                                                    CountedBytes(text.data() + text.size(), text.data(), &read), &log);
+    const bool accepted = nlohmann::json::sax_parse(
+        detail::CountingIterator(text.data(), text.data(), &read),
+        detail::CountingIterator(text.data() + text.size(), text.data(), &read), &log);
     return {accepted && !log.refused, std::move(log.lines)};
 }
 
@@ -115,8 +88,10 @@ const std::vector<std::string> json_texts = {
     "true",
     "[true,false,null]",
     R"({"id":7,"url":"http://example.test/a?b=c","size":null,"log":["a","b"],"n":{"x":[[],{}]}})",
-    "[0, 1, -1, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
-    "[1.5, -2.25e3, 1E5, 1e-5, 0.1, 123456789012345678901234567890, 5e-324, 1.7976931348623157e308]",
+    "[0, 1, -1, 18446744073709551615, 18446744073709551616, -9223372036854775808, "
+    "-9223372036854775809]",
+    "[1.5, -2.25e3, 1E5, 1e-5, 0.1, 123456789012345678901234567890, 5e-324, "
+    "1.7976931348623157e308]",
     "[1 ,2\n,3\t]",
     R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC\ud83d\ude00", "\u0000", "a\u002Fb"])",
     "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF \xED\x9F\xBF \x7F\"]",
@@ -137,11 +112,48 @@ TEST(QuickReader, MakesTheParsersCallsWithItsValuesAndOffsets) {
 
 TEST(QuickReader, LeavesEveryFaultyTextToTheParser) {
     const std::vector<std::string> faulty = {
-        "", " ", "{", "[", "]", "[1,]", "{\"a\":1,}", "{\"a\" 1}", "{1:2}", "[01]", "[-]", "[1.]", "[.5]", "[1e]",
-        "[+1]", "[1e400]", "[-1e400]", "tru", "nul", "[truex]", "{} {}", "[1 2]", "\"a", "\"\\x\"", "\"\\u12\"",
-        "\"\\ud800\"", "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"a\tb\"", "\"\x01\"", "\"\x80\"", "\"\xC0\xAF\"",
-        "\"\xE0\x80\xAF\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"", "\"\xF5\x80\x80\x80\"", "\"\xC3\"",
-        std::string("[\0]", 3), "[NaN]", "[Infinity]", "/*x*/[]", "\xEF\xBB\xBF[]",
+        "",
+        " ",
+        "{",
+        "[",
+        "]",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\" 1}",
+        "{1:2}",
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[.5]",
+        "[1e]",
+        "[+1]",
+        "[1e400]",
+        "[-1e400]",
+        "tru",
+        "nul",
+        "[truex]",
+        "{} {}",
+        "[1 2]",
+        "\"a",
+        "\"\\x\"",
+        "\"\\u12\"",
+        "\"\\ud800\"",
+        "\"\\udc00\"",
+        "\"\\ud800\\u0041\"",
+        "\"a\tb\"",
+        "\"\x01\"",
+        "\"\x80\"",
+        "\"\xC0\xAF\"",
+        "\"\xE0\x80\xAF\"",
+        "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"",
+        "\"\xF5\x80\x80\x80\"",
+        "\"\xC3\"",
+        std::string("[\0]", 3),
+        "[NaN]",
+        "[Infinity]",
+        "/*x*/[]",
+        "\xEF\xBB\xBF[]",
     };
     for (const std::string& text : faulty) {
         SCOPED_TRACE(text);
@@ -163,9 +175,15 @@ TEST(QuickReader, AcceptsNothingTheParserRefuses) {
                 const std::size_t at = random() % (changed.size() + 1);
                 const char byte = bytes[random() % bytes.size()];
                 switch (random() % 3) {
-                    case 0: changed.insert(at, 1, byte); break;
-                    case 1: if (at < changed.size()) changed[at] = byte; break;
-                    default: if (at < changed.size()) changed.erase(at, 1); break;
+                    case 0:
+                        changed.insert(at, 1, byte);
+                        break;
+                    case 1:
+                        if (at < changed.size()) changed[at] = byte;
+                        break;
+                    default:
+                        if (at < changed.size()) changed.erase(at, 1);
+                        break;
                 }
             }
             const Walked quick = quickly(changed);
