@@ -1,5 +1,6 @@
 // nlohmann/json's SAX events routed to the sinks: offsets counted by the
-// iterator that feeds the parser, skipped values followed only to their end.
+// iterator that feeds the parser (or given as it would count them, for a
+// text read the quick way), skipped values followed only to their end.
 // A file is fed through a window of its last bytes, so reading it takes no
 // more memory than its longest value that a sink keeps.
 
@@ -14,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "json/detail/counting_iterator.h"
 #include "json/detail/malformed_text.h"
+#include "json/detail/strict_scan.h"
 #include "json/record_reader.h"
 
 namespace harvel::json {
@@ -28,42 +31,6 @@ JsonRead<ElementSink*> ValueSink::open_array(const JsonNode& opening) {
 }
 
 namespace {
-
-// Walks the text for the JSON parser and notes how far it has read, which
-// is the only place the parser's events can be told.
-class CountingIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* at, const char* base, std::size_t* read, const char* jump_from = nullptr,
-                     const char* jump_to = nullptr)
-        : at_(at), base_(base), read_(read), jump_from_(jump_from), jump_to_(jump_to) {}
-
-    reference operator*() const { return *at_; }
-    CountingIterator& operator++() {
-        ++at_;
-        if (at_ == jump_from_) at_ = jump_to_;
-        *read_ = static_cast<std::size_t>(at_ - base_);
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CountingIterator& other) const { return at_ == other.at_; }
-
-private:
-    const char* at_;
-    const char* base_;
-    std::size_t* read_;
-    const char* jump_from_;  // reaching it goes on at jump_to_
-    const char* jump_to_;
-};
 
 // A text in memory, every byte held.
 class WholeText final : public detail::HeldBytes {
@@ -429,10 +396,16 @@ JsonRead<void> read_text(std::string_view text, ValueSink& root, SkippedNesting 
     std::size_t read = 0;
     const WholeText held(text);
     SinkDriver driver(held, read, root, skipped);
+    // Nearly every text is JSON through and through, and is read the
+    // quick way; the parser gives a faulty one its words.
+    if (jump_from >= jump_to && detail::well_formed(text)) {
+        detail::scan_events(text, read, driver);
+        return std::move(driver).result();
+    }
     const char* base = text.data();
     const char* from = jump_from < jump_to ? base + jump_from : nullptr;
-    nlohmann::json::sax_parse(CountingIterator(base, base, &read, from, base + jump_to),
-                              CountingIterator(base + text.size(), base, &read), &driver);
+    nlohmann::json::sax_parse(detail::CountingIterator(base, base, &read, from, base + jump_to),
+                              detail::CountingIterator(base + text.size(), base, &read), &driver);
     return std::move(driver).result();
 }
 

@@ -2,7 +2,7 @@
 // JSON and dropped. A field that does not read takes its default.
 
 #include "json/isolated_value.h"
-#include "model/store/detail/whole_file.h"
+#include "model/store/detail/mapped_text.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_settings.h"
 #include "model/store/store.h"
@@ -49,10 +49,12 @@ private:
     std::unique_ptr<json::ValueSink> inner_;
 };
 
+// The file is mapped, not copied: a long list is read here whole once more
+// (by the crash monitor, at every start).
 std::optional<Settings> settings_of(const fs::path& path) {
-    auto bytes = detail::read_whole_file(path);
+    auto bytes = detail::map_whole_file(path);
     if (!bytes) return std::nullopt;
-    const std::string_view text = without_byte_order_mark(*bytes);
+    const std::string_view text = without_byte_order_mark(bytes->text());
     SettingsOnlySink sink(text);
     if (!json::read_json(text, sink) || sink.refused) return std::nullopt;
     return std::move(sink.settings);

@@ -4,6 +4,7 @@
 #include "model/store/detail/item_spans.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace harvel::model::store::detail {
 
@@ -126,14 +127,19 @@ private:
         return at_ > begin;
     }
 
+    // To the quote that no odd run of backslashes stands before; the text
+    // is searched for quotes a run at a time, as strings are most of a list.
     bool skip_string() {
         ++at_;
-        while (at_ < text_.size()) {
-            const char c = text_[at_++];
-            if (c == '"') return true;
-            if (c == '\\') ++at_;
+        for (;;) {
+            const void* found = std::memchr(text_.data() + at_, '"', text_.size() - at_);
+            if (found == nullptr) return false;
+            const auto quote = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+            std::size_t escapes = quote;
+            while (escapes > at_ && text_[escapes - 1] == '\\') --escapes;
+            at_ = quote + 1;
+            if ((quote - escapes) % 2 == 0) return true;
         }
-        return false;
     }
 
     static bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
