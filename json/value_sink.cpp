@@ -1,6 +1,5 @@
 // nlohmann/json's SAX events routed to the sinks: offsets counted by the
-// iterator that feeds the parser (or given as it would count them, for a
-// text read the quick way), skipped values followed only to their end.
+// iterator that feeds the parser, skipped values followed only to their end.
 // A file is fed through a window of its last bytes, so reading it takes no
 // more memory than its longest value that a sink keeps.
 
@@ -17,7 +16,6 @@
 
 #include "json/detail/counting_iterator.h"
 #include "json/detail/malformed_text.h"
-#include "json/detail/strict_scan.h"
 #include "json/record_reader.h"
 
 namespace harvel::json {
@@ -396,12 +394,6 @@ JsonRead<void> read_text(std::string_view text, ValueSink& root, SkippedNesting 
     std::size_t read = 0;
     const WholeText held(text);
     SinkDriver driver(held, read, root, skipped);
-    // Nearly every text is JSON through and through, and is read the
-    // quick way; the parser gives a faulty one its words.
-    if (jump_from >= jump_to && detail::well_formed(text)) {
-        detail::scan_events(text, read, driver);
-        return std::move(driver).result();
-    }
     const char* base = text.data();
     const char* from = jump_from < jump_to ? base + jump_from : nullptr;
     nlohmann::json::sax_parse(detail::CountingIterator(base, base, &read, from, base + jump_to),
