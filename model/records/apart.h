@@ -143,36 +143,10 @@ bool is_empty_value(const Apart<T>& value) {
 
 namespace harvel::json {
 
-// Null gives none; anything else is read into a value made for it by the
-// value type's own sink.
-template <class T>
-class ApartSink final : public ValueSink {
-public:
-    explicit ApartSink(model::Apart<T>& target) : target_(target) {}
-
-    JsonRead<void> scalar(JsonNode& value) override {
-        if (value.kind == JsonNode::Kind::Null) {
-            target_.reset();
-            return {};
-        }
-        return inner().scalar(value);
-    }
-    JsonRead<MemberSink*> open_object(const JsonNode& opening) override { return inner().open_object(opening); }
-    JsonRead<ElementSink*> open_array(const JsonNode& opening) override { return inner().open_array(opening); }
-
-private:
-    ValueSink& inner() {
-        sink_ = sink_for(target_.emplace());
-        return *sink_;
-    }
-
-    model::Apart<T>& target_;
-    std::unique_ptr<ValueSink> sink_;
-};
-
+// Read as any optional value is.
 template <class T>
 struct SinkOf<model::Apart<T>> {
-    using type = ApartSink<T>;
+    using type = OptionalSink<T, model::Apart<T>>;
 };
 
 template <class T>
