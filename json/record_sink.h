@@ -277,11 +277,12 @@ struct SinkOf<T> {
 };
 
 // Any other optional value: null gives none, anything else is read by the
-// inner type's sink.
-template <class T>
+// inner type's sink. `Holder` is the optional kind that keeps it (one with
+// reset() and emplace()).
+template <class T, class Holder = std::optional<T>>
 class OptionalSink final : public ValueSink {
 public:
-    explicit OptionalSink(std::optional<T>& target) : target_(target) {}
+    explicit OptionalSink(Holder& target) : target_(target) {}
 
     JsonRead<void> scalar(JsonNode& value) override {
         if (value.kind == JsonNode::Kind::Null) {
@@ -299,7 +300,7 @@ private:
         return *sink_;
     }
 
-    std::optional<T>& target_;
+    Holder& target_;
     std::unique_ptr<ValueSink> sink_;
 };
 

@@ -1,6 +1,8 @@
 #include "app/core/row_texts.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "app/core/row_run.h"
@@ -16,6 +18,27 @@ namespace harvel::app {
 namespace {
 
 constexpr double video_most = 0.999;
+
+std::uint64_t row_print_mix(std::uint64_t seed, std::uint64_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::uint64_t row_print_mix(std::uint64_t seed, std::string_view text) {
+    return row_print_mix(row_print_mix(seed, text.size()), std::hash<std::string_view>{}(text));
+}
+
+// An absent text differs from an empty one.
+std::uint64_t row_print_mix(std::uint64_t seed, const std::optional<std::string>& text) {
+    return text ? row_print_mix(row_print_mix(seed, 1), std::string_view(*text)) : row_print_mix(seed, 0);
+}
+
+std::uint64_t cell_texts_print(const model::Item& item) {
+    std::uint64_t print = row_print_mix(0, std::string_view(item.file_name));
+    print = row_print_mix(print, item.error);
+    print = row_print_mix(print, std::string_view(item.description));
+    print = row_print_mix(print, item.last_try);
+    return row_print_mix(print, item.added);
+}
 
 std::optional<std::uint8_t> live_status(const RowLive& live) {
     if (!live.snapshot) return std::nullopt;
@@ -163,11 +186,7 @@ RowTextCache::Key RowTextCache::key_of(const model::Item& item) const {
     return {.status = item.status,
             .downloaded = item.downloaded,
             .size = item.size,
-            .file_name = item.file_name,
-            .error = item.error,
-            .description = item.description,
-            .last_try = item.last_try,
-            .added = item.added,
+            .texts = cell_texts_print(item),
             .torrent = item.torrent.has_value(),
             .uploaded = item.torrent ? item.torrent->uploaded : 0,
             .peers = item.torrent_peers,
@@ -184,8 +203,7 @@ bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
            key.uploaded == (item.torrent ? item.torrent->uploaded : 0) && key.peers == item.torrent_peers &&
            key.upload_speed == item.torrent_upload_speed && key.remote == item.remote.has_value() &&
            key.video == item.video.has_value() && key.locale == locale_ && key.regional == regional_ &&
-           key.file_name == item.file_name && key.error == item.error && key.description == item.description &&
-           key.last_try == item.last_try && key.added == item.added;
+           key.texts == cell_texts_print(item);
 }
 
 const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live, bool marked) {

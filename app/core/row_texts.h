@@ -81,11 +81,10 @@ private:
         model::Status status;
         std::uint64_t downloaded;
         std::optional<std::uint64_t> size;
-        std::string file_name;
-        std::optional<std::string> error;
-        std::string description;
-        std::optional<std::string> last_try;
-        std::optional<std::string> added;
+        // The name, error, description and stamps, as one number: kept in
+        // place of copies of the texts, a change to any of them changes it
+        // but for a chance of one in 2^64.
+        std::uint64_t texts;
         bool torrent;
         std::uint64_t uploaded;
         std::uint64_t peers;

@@ -19,6 +19,7 @@
 #include "json/record_sink.h"
 #include "model/categories/category.h"
 #include "model/download_log.h"
+#include "model/records/apart.h"
 #include "model/records/boxed.h"
 #include "model/records/item_job.h"
 #include "model/records/log_entry_form.h"
@@ -54,35 +55,35 @@ struct Item {
     std::optional<engine::Hash> checksum;
     std::optional<std::string> added;  // a stored time stamp
     std::optional<std::uint64_t> own_limit;  // bytes per second, in place of the global limit
-    std::optional<VideoSpec> video;
-    std::optional<TorrentSpec> torrent;
-    std::optional<GallerySpec> gallery;
+    Apart<VideoSpec> video;
+    Apart<TorrentSpec> torrent;
+    Apart<GallerySpec> gallery;
     std::vector<LogEntry> log;
     bool name_from_url = false;
     bool number_at_start = false;
-    std::optional<std::filesystem::path> replace_file;
-    std::optional<PackageTag> package;
+    Apart<std::filesystem::path> replace_file;
+    Apart<PackageTag> package;
     std::optional<std::uint64_t> group;
-    std::optional<Seen> server;
+    Apart<Seen> server;
     bool direct = false;
-    std::optional<RemoteSpec> remote;
-    std::optional<std::string> rename_on_complete;
+    Apart<RemoteSpec> remote;
+    Apart<std::string> rename_on_complete;
     bool preexisting_folder = false;
     bool moved_away = false;
-    std::optional<std::string> referer;
-    std::optional<std::string> page;
-    std::optional<engine::Url> file_url;
-    std::optional<std::vector<std::filesystem::path>> written_files;
+    Apart<std::string> referer;
+    Apart<std::string> page;
+    Apart<engine::Url> file_url;
+    Apart<std::vector<std::filesystem::path>> written_files;
     // The stored form of the address's password (a keychain reference, the
     // sealed form, or empty when nothing could keep it): the address is
     // stored without it. Set only on the copy a save writes and on a row
     // read back, until the password is back in the address.
-    std::optional<std::string> address_password;
+    Apart<std::string> address_password;
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
-    std::optional<ItemJob> job;
-    std::optional<RowLogin> own_login;
+    Apart<ItemJob> job;
+    Apart<RowLogin> own_login;
     // The engine error kind (`engine::DownloadError::kind`) the last run
     // ended with; none after a run that ended without one.
     std::optional<std::uint8_t> ended_error_kind;
@@ -165,7 +166,7 @@ struct RecordFields<model::Item> {
         omitted_when_empty<&R::moved_away>("moved_away"),
         omitted_when_empty<&R::referer>("referer"),
         omitted_when_empty<&R::page>("page"),
-        hooked_field<&R::file_url, &model::read_optional_url>(MemberRule{"file_url", {}, false, true}),
+        hooked_field<&R::file_url, &model::read_apart_url>(MemberRule{"file_url", {}, false, true}),
         omitted_when_empty<&R::written_files>("written_files"),
         omitted_when_empty<&R::address_password>("address_password"),
     };

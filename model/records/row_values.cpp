@@ -29,6 +29,12 @@ json::JsonRead<std::optional<engine::Url>> read_optional_url(const json::JsonNod
     return std::optional<engine::Url>(std::move(*url));
 }
 
+json::JsonRead<Apart<engine::Url>> read_apart_url(const json::JsonNode& node) {
+    auto url = read_optional_url(node);
+    if (!url) return std::unexpected(std::move(url.error()));
+    return Apart<engine::Url>(std::move(*url));
+}
+
 json::JsonRead<std::optional<engine::Hash>> read_optional_hash(const json::JsonNode& node) {
     if (node.kind == json::JsonNode::Kind::Null) return std::optional<engine::Hash>();
     auto hash = engine::read_hash(node);

@@ -11,11 +11,14 @@
 #include "engine/url.h"
 #include "json/record_reader.h"
 #include "json/record_writer.h"
+#include "model/records/apart.h"
 
 namespace harvel::model {
 
 json::JsonRead<engine::Url> read_url(const json::JsonNode& node);
 json::JsonRead<std::optional<engine::Url>> read_optional_url(const json::JsonNode& node);
+// The same, for an address a row keeps apart.
+json::JsonRead<Apart<engine::Url>> read_apart_url(const json::JsonNode& node);
 json::JsonRead<std::optional<engine::Hash>> read_optional_hash(const json::JsonNode& node);
 // An IPv4 or IPv6 address as text, or null.
 json::JsonRead<std::optional<std::string>> read_optional_ip(const json::JsonNode& node);

@@ -75,6 +75,33 @@ TEST(ItemGolden, AFullRowWritesBackByteForByteInTableOrder) {
     EXPECT_EQ(rig::read_text<Item>(*compact).value(), *from_text);
 }
 
+// The parts a row keeps apart are copied with it, not shared: a change to a
+// copy's part leaves the original, and a row equals its copy until then.
+TEST(ItemParts, ACopiedRowsPartsAreItsOwn) {
+    const Item original = rig::read_text<Item>(rig::golden_text("full_row.json")).value();
+    ASSERT_TRUE(original.torrent && original.video && original.remote && original.page && original.file_url);
+    const std::vector<std::pair<const char*, std::function<void(Item&)>>> changes{
+        {"torrent", [](Item& row) { row.torrent->uploaded += 1; }},
+        {"video", [](Item& row) { row.video->parts.emplace_back("/elsewhere/part"); }},
+        {"remote", [](Item& row) { row.remote.reset(); }},
+        {"page", [](Item& row) { *row.page += "#more"; }},
+        {"file_url", [](Item& row) { row.file_url = url_of("https://example.org/other"); }},
+        {"referer", [](Item& row) { row.set_referer("https://example.org/from"); }},
+    };
+    for (const auto& [part, change] : changes) {
+        SCOPED_TRACE(part);
+        Item copy = original;
+        EXPECT_EQ(copy, original);
+        change(copy);
+        EXPECT_NE(copy, original);
+        Item copied_again = original.clone();
+        EXPECT_EQ(copied_again, original);
+        copied_again = copy;
+        EXPECT_EQ(copied_again, copy);
+    }
+    EXPECT_EQ(rig::read_text<Item>(rig::golden_text("full_row.json")).value(), original);
+}
+
 TEST(ItemGolden, ArrayFormsOfTheRowAndItsPartsReadAsTheObjects) {
     const std::string golden = rig::golden_text("full_row.json");
     const Item expected = rig::read_text<Item>(golden).value();

@@ -18,7 +18,10 @@
 
 namespace harvel::ui::text {
 
-inline constexpr int glyph_page_size = 1024;
+// Half a thousand pixels square (1 MiB, and as much again in the driver):
+// the glyphs a window shows fill a fraction of one, and more pages come
+// when they do not fit.
+inline constexpr int glyph_page_size = 512;
 // A quarter pixel: finer phases cost pages and show no difference.
 inline constexpr int subpixel_phases = 4;
 
