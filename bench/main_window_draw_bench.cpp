@@ -40,17 +40,6 @@ constexpr float row_height = 17;
 constexpr std::size_t page_rows = 50;  // about the rows a 1000-pixel window shows
 constexpr int warm_frames = 5;
 
-model::store::LoadedList drawn_list(std::uint64_t row_count) {
-    model::store::LoadedList list;
-    list.rows = bench::generated_rows(row_count, 2);
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (i % (row_count / running_rows_drawn) == 0) list.rows[i].status = model::Status::Downloading;
-    }
-    list.next_id = row_count + 1;
-    list.queues = model::builtin_queues();
-    return list;
-}
-
 struct Times {
     std::vector<double> whole;
     std::vector<double> pass;
@@ -94,7 +83,7 @@ int main(int argc, char** argv) {
     auto [sender, receiver] = ipc::make_request_channel();
     app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
     links.list_path = (folder.path() / "downloads.json").string();
-    auto application = app::App::create(std::move(links), drawn_list(row_count));
+    auto application = app::App::create(std::move(links), bench::generated_list(row_count, running_rows_drawn));
     mainframe::MainWindowState window_state;
     window_state.list.layout.sort = model::ColumnSort{2, true};
     window_state.list.filters[0] = list::ColumnFilter::containing(".");
