@@ -216,12 +216,6 @@ void App::torrent_accounting() {
     // After the rows: a check that starts now is looked at from the next
     // pass on, once the session's table has shown it.
     take_torrent_outcomes(*control);
-    // Without a session there is none to stop, and its idle time counts
-    // from when one runs: an idle frame does not walk the rows for it.
-    if (!control->session()) {
-        torrent_state.idle_since.reset();
-        return;
-    }
     if (torrent_session_busy(*control)) {
         torrent_state.idle_since.reset();
         return;
