@@ -34,17 +34,6 @@ constexpr std::size_t page_rows = 38;  // the rows a 1280 × 800 window shows
 constexpr float width = 1280;
 constexpr float height = 800;
 
-model::store::LoadedList generated_list(std::uint64_t row_count) {
-    model::store::LoadedList list;
-    list.rows = bench::generated_rows(row_count, 2);
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (i % (row_count / running) == 0) list.rows[i].status = model::Status::Downloading;
-    }
-    list.next_id = row_count + 1;
-    list.queues = model::builtin_queues();
-    return list;
-}
-
 // Frames of the main window over `row_count` rows; the list scrolled a
 // page further before each when `scrolled`.
 void main_frames(benchmark::State& state, bool scrolled) {
@@ -60,7 +49,7 @@ void main_frames(benchmark::State& state, bool scrolled) {
     auto [sender, receiver] = ipc::make_request_channel();
     app::AppLinks links{runtime.executor(), std::make_shared<app::HeadlessContext>(), std::move(receiver)};
     links.list_path = "/nonexistent/downloads.json";
-    auto application = app::App::create(std::move(links), generated_list(row_count));
+    auto application = app::App::create(std::move(links), bench::generated_list(row_count, running));
     mainframe::MainWindowState window_state;
     window_state.list.layout.sort = model::ColumnSort{2, true};
     window_state.list.filters[0] = list::ColumnFilter::containing(".");

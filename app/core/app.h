@@ -543,6 +543,9 @@ public:
 
     model::Item* find_item(std::uint64_t id);
     bool is_running(std::uint64_t id);
+    // Every row with a job is among them: a walk over the running rows
+    // alone leaves the rest of the list untouched.
+    const RunningRows& running_rows() const { return running_rows_; }
     // The rows a menu or command acts on: row `id` alone when `from_row`
     // and it is not selected, else the selection in the order picked.
     std::vector<const model::Item*> target_rows(bool from_row, std::uint64_t id) const;

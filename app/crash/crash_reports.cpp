@@ -96,10 +96,14 @@ void report_fatal(std::string_view message, std::string_view location) {
 void link_monitor(const crash::SpawnedMonitor& spawned) {
     auto client = crash::await_crash_monitor(spawned);
     if (!client) return;
+    // Telling the install kind reads dpkg's file lists: done here, off the
+    // window's start, before the Session is first sent.
+    const std::string install(install_label(install_kind()));
     {
         // Held while the link is made, so a renderer reported meanwhile is in
         // the Session sent here or sent again after it.
         const std::lock_guard lock(stored_session_mutex);
+        if (stored_session && stored_session->install.empty()) stored_session->install = install;
         if (stored_session) client->send_session(*stored_session);
         crash::set_monitor_client(client);
     }
@@ -116,7 +120,8 @@ void link_monitor(const crash::SpawnedMonitor& spawned) {
 crash::Session build_session(std::string_view language, bool dark) {
     return crash::Session{.version = std::string(program_version),
                           .commit = std::string(build_commit()),
-                          .install = std::string(install_label(install_kind())),
+                          // The monitor's link fills it in (see link_monitor).
+                          .install = "",
                           .os = "Linux",
                           .os_version = platform::os_version(),
                           .arch = "x86_64",

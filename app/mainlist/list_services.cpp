@@ -12,18 +12,18 @@
 
 namespace harvel::app::mainlist {
 
-std::optional<std::string> speed_summary(std::span<const model::Item> items) {
-    std::uint64_t running = 0;
+std::optional<std::string> speed_summary(const std::vector<model::Item>& items, const RunningRows& running) {
+    std::uint64_t count = 0;
     double speed = 0;
-    for (const model::Item& item : items) {
+    running.each(items, [&](const model::Item& item) {
         const RowLive live = row_live(item);
-        if (!live.transfer) continue;
-        ++running;
+        if (!live.transfer) return;
+        ++count;
         speed += live.speed;
-    }
-    if (running == 0) return std::nullopt;
+    });
+    if (count == 0) return std::nullopt;
     return i18n::format_named(i18n::tr("{count}, {speed}"),
-                              {{"count", i18n::tr_n(running, "{n} downloading", "{n} downloading")},
+                              {{"count", i18n::tr_n(count, "{n} downloading", "{n} downloading")},
                                {"speed", model::speed_text(speed)}});
 }
 

@@ -10,7 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/core/running_rows.h"
 #include "app/imports/list_imports.h"
 #include "model/records/item.h"
 
@@ -21,7 +23,7 @@ class App;
 namespace harvel::app::mainlist {
 
 // "{count}, {speed}" over the rows that run; none when none does.
-std::optional<std::string> speed_summary(std::span<const model::Item> items);
+std::optional<std::string> speed_summary(const std::vector<model::Item>& items, const RunningRows& running);
 // "{n} downloads", and "   {n} selected" after it from two selected rows on.
 std::string status_left(std::size_t shown, std::size_t selected);
 // The last component of the first list file being read; none while none is.

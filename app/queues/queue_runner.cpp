@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "app/core/app.h"
 #include "app/queues/event_sounds.h"
@@ -117,9 +118,11 @@ void App::run_schedules() {
                                [](const model::Queue& queue) { return queue.running && queue.schedule.wake; });
     if (waking != queues.end()) {
         wish = {KeepAwake::Reason::Queue, waking->name};
-    } else if (std::any_of(items.begin(), items.end(),
-                           [](const model::Item& item) { return item.status == model::Status::Downloading; })) {
-        wish.reason = KeepAwake::Reason::Downloading;
+    } else {
+        // Only a row that runs downloads.
+        running_rows_.each(std::as_const(items), [&wish](const model::Item& item) {
+            if (item.status == model::Status::Downloading) wish.reason = KeepAwake::Reason::Downloading;
+        });
     }
     off_window->keep_awake(wish);
 }

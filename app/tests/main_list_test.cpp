@@ -209,7 +209,7 @@ TEST(StatusBar, CountsSelectionReadingAndSpeed) {
     EXPECT_EQ(reading, "Reading links.txt...   " + speed);
     // Without a running row there is no summary.
     const std::vector<model::Item> idle{row(1, "a", 1)};
-    EXPECT_FALSE(mainlist::speed_summary(idle));
+    EXPECT_FALSE(mainlist::speed_summary(idle, RunningRows{}));
 }
 
 class ListGestures : public test::AppRig {};

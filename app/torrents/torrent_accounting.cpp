@@ -93,11 +93,14 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     if (!session) {
         torrent_state.pending_checks.clear();
         torrent_state.live.clear();
+        if (torrent_state.figures_cleared) return;
         for (model::Item& row : items) {
             if (set_torrent_figures(row, nullptr)) ++torrent_state.figures_changes;
         }
+        torrent_state.figures_cleared = true;
         return;
     }
+    torrent_state.figures_cleared = false;
     torrent::TorrentTable& table = torrent::session_table(*session);
     const SharingGoals goals = sharing_goals(settings);
     std::map<std::uint64_t, TorrentLive> live;

@@ -30,6 +30,9 @@ struct TorrentTickState {
     // Grows whenever a row's peers or upload speed changed, which the
     // list's cells show but the list file does not keep.
     std::uint64_t figures_changes = 0;
+    // Every row's figures were put back to none since the session went:
+    // only a session sets them again, so the rows need no further walk.
+    bool figures_cleared = false;
 };
 
 }  // namespace harvel::app

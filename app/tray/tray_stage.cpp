@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 #include "app/core/app.h"
@@ -67,10 +68,14 @@ void keep_menu(App& app) {
     icon.set_limiter(app.settings.speed_limit_on);
     if (!app.queues.empty()) icon.set_queue_running(app.queues.front().running);
     icon.set_tooltip(tooltip_text(app));
+    // The running rows alone, in list order: the list is one array, so
+    // the rows' places order them.
+    std::vector<const model::Item*> rows;
+    app.running_rows().each(app.items, [&rows](const model::Item& item) { rows.push_back(&item); });
+    std::ranges::sort(rows, std::less<>{});
     std::vector<pt::MenuDownload> running;
-    for (const auto& item : app.items) {
-        if (item.job) running.push_back({item.id, item.file_name});
-    }
+    running.reserve(rows.size());
+    for (const model::Item* item : rows) running.push_back({item->id, item->file_name});
     icon.set_downloads(std::move(running));
 }
 
@@ -162,7 +167,7 @@ bool uncovered(const App& app) { return app.tray.covered && app.tray.covered() =
 
 std::string tooltip_text(const App& app) {
     std::string text = "Harvel " + std::string(program_version);
-    if (auto summary = mainlist::speed_summary(app.items)) text += "\n" + *summary;
+    if (auto summary = mainlist::speed_summary(app.items, app.running_rows())) text += "\n" + *summary;
     if (app.finished_while_snoozed != 0) {
         text += "\n" + i18n::tr_n(app.finished_while_snoozed, "{n} download finished", "{n} downloads finished");
     }

@@ -4,12 +4,19 @@
 
 #include "app/made/made_value.h"
 #include "app/watch/look_context.h"
+#include "platform/x11/xsettings.h"
 
 namespace harvel::app::lookwatch {
 
 bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal) {
     bool stopped = false;
-    if (cell.publish(portal.read(), stopped)) wake_through(look_wake_cell());
+    platform::SystemLook look = portal.read();
+    // Read here, the window's connection makes no round trip for them.
+    if (const auto settings = platform::x11::desktop_xsettings()) {
+        look.xsettings_font = settings->font_name;
+        look.xsettings_dpi = settings->dpi;
+    }
+    if (cell.publish(look, stopped)) wake_through(look_wake_cell());
     return !stopped;
 }
 

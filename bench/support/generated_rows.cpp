@@ -27,4 +27,15 @@ std::vector<model::Item> generated_rows(std::uint64_t count, int log_lines) {
     return rows;
 }
 
+model::store::LoadedList generated_list(std::uint64_t count, std::uint64_t running) {
+    model::store::LoadedList list;
+    list.rows = generated_rows(count, 2);
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        if (i % (count / running) == 0) list.rows[i].status = model::Status::Downloading;
+    }
+    list.next_id = count + 1;
+    list.queues = model::builtin_queues();
+    return list;
+}
+
 }  // namespace harvel::bench

@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "model/records/item.h"
+#include "model/store/store.h"
 
 namespace harvel::bench {
 
 std::vector<model::Item> generated_rows(std::uint64_t count, int log_lines);
+
+// A list of `count` generated rows (two log lines each) with the built-in
+// queues, `running` of them spread over it and marked downloading.
+model::store::LoadedList generated_list(std::uint64_t count, std::uint64_t running);
 
 }  // namespace harvel::bench

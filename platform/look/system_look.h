@@ -34,6 +34,10 @@ struct SystemLook {
     // scaling factor, where the portal gives them.
     std::optional<std::string> font_name;
     std::optional<double> text_scale;
+    // The same as the desktop's XSETTINGS manager gives them to X clients:
+    // the font description and the text resolution in dots per inch.
+    std::optional<std::string> xsettings_font;
+    std::optional<double> xsettings_dpi;
 
     bool operator==(const SystemLook&) const = default;
 };

@@ -151,6 +151,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
     Display* display = XOpenDisplay(server->name().c_str());
     ASSERT_NE(display, nullptr);
     EXPECT_FALSE(x11::read_xsettings(display)) << "no manager yet";
+    EXPECT_FALSE(x11::desktop_xsettings()) << "no manager yet, on a connection of its own";
 
     std::ofstream(folder.path() / "xsettingsd.conf") << "Gtk/FontName \"Cantarell 11\"\nXft/DPI 122880\n"
                                                         "Net/ThemeName \"Adwaita\"\n";
@@ -162,6 +163,7 @@ TEST(DesktopText, ARealManagersFontAndResolutionAreRead) {
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->font_name, "Cantarell 11");
         EXPECT_EQ(settings->dpi, 120.0);
+        EXPECT_EQ(x11::desktop_xsettings(), settings) << "the watch's own connection reads the same";
     }
     XCloseDisplay(display);
 }

@@ -29,4 +29,12 @@ DesktopTextSettings parse_xsettings(std::string_view bytes);
 // the selection (or its window went while it was read). Window thread.
 std::optional<DesktopTextSettings> read_xsettings(Display* display);
 
+// The same settings read over an xcb connection of their own, opened at
+// the first call and kept for the process (a display that cannot be
+// opened is not tried again): for a watch thread, so that the window's
+// connection makes no round trip to learn them. xcb hands each request's
+// error back with its reply, so no process-wide error handler is set.
+// One round trip without a manager, two with one. Any thread.
+std::optional<DesktopTextSettings> desktop_xsettings();
+
 }  // namespace harvel::platform::x11

@@ -2,6 +2,7 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <X11/Xlib.h>
 #include <imgui.h>
 
 #include <cstdlib>
@@ -64,6 +65,14 @@ std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open(ContextRo
     }
     platform::x11::watch_display(static_cast<Display*>(x11_display()));
     return std::unique_ptr<WindowHost>(new WindowHost(road));
+}
+
+std::expected<void, HostError> WindowHost::display_reachable() {
+    const char* name = std::getenv("DISPLAY");
+    Display* display = name != nullptr && *name != '\0' ? XOpenDisplay(nullptr) : nullptr;
+    if (display == nullptr) return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
+    XCloseDisplay(display);
+    return {};
 }
 
 WindowHost::~WindowHost() {

@@ -52,6 +52,10 @@ public:
     // GLFW on the X display, its windows' contexts made by `road`; without
     // a display, why. One host at a time: another may open once it is gone.
     static std::expected<std::unique_ptr<WindowHost>, HostError> open(ContextRoad road = ContextRoad::Glx);
+    // Whether the X display can be reached at all, as `open` would tell
+    // it, over a connection made and closed at once: without GLFW's start
+    // (its input method, keyboard tables and monitors).
+    static std::expected<void, HostError> display_reachable();
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
     ~WindowHost();

@@ -113,7 +113,10 @@ DialogWindow* HostDialogs::native(host::WindowId id) {
 
 std::optional<FrameExtents> HostDialogs::main_frame_extents() {
     host::NativeWindow* main = host_.window(host::main_window_id);
-    return main ? extents_of(main->glfw()) : std::nullopt;
+    if (!main) return std::nullopt;
+    const auto now = MainExtents::Clock::now();
+    if (main_extents_.due(main->seen(), now)) main_extents_.read(extents_of(main->glfw()), now);
+    return main_extents_.extents;
 }
 
 DialogScreen HostDialogs::screen(double zoom, double pixels_per_point) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/dialogs/frame/dialog_host.h"
+#include "ui/dialogs/native/extents_reading.h"
 #include "ui/host/window_host.h"
 
 namespace harvel::ui::dialogs {
@@ -29,6 +30,8 @@ private:
     host::WindowHost& host_;
     text::TextEngine* engine_;
     std::map<host::WindowId, std::unique_ptr<DialogWindow>> windows_;
+    // The main window's frame as last read, and what the window was then.
+    MainExtents main_extents_;
 };
 
 }  // namespace harvel::ui::dialogs

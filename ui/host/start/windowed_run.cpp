@@ -354,7 +354,7 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
 
     // A missing display is no renderer's failure: it is told before any
     // attempt, and nothing is recorded.
-    if (auto display = WindowHost::open(); !display) {
+    if (auto display = WindowHost::display_reachable(); !display) {
         role.lock.reset();
         print_error(display.error().user_text());
         std::fputs((i18n::tr("Run harvel --headless to download without a window.") + "\n").c_str(), stderr);

@@ -5,18 +5,14 @@
 
 #include "app/watch/system_look_watch.h"
 #include "platform/look/desktop_text.h"
-#include "platform/x11/xsettings.h"
-#include "ui/host/window/x11_window.h"
 
 namespace harvel::ui::host {
 
 std::optional<float> desktop_text_size() {
     platform::DesktopTextReadings readings;
-    if (const auto settings = platform::x11::read_xsettings(static_cast<Display*>(x11_display()))) {
-        readings.xsettings_font = settings->font_name;
-        readings.xsettings_dpi = settings->dpi;
-    }
     if (const auto look = app::lookwatch::system_look_watch()->read()) {
+        readings.xsettings_font = look->xsettings_font;
+        readings.xsettings_dpi = look->xsettings_dpi;
         readings.portal_font = look->font_name;
         readings.portal_text_scale = look->text_scale;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's interface text size for the theme: what the desktop's
-// XSETTINGS manager says on GLFW's display, else the portal's reading
-// from the look watch (never waited for), in the points of the primary
+// XSETTINGS manager says, else the portal's, both from the look watch's
+// last reading (never waited for, no round trip to the X server), in the points of the primary
 // monitor's content scale; none when neither names a font. Window thread.
 
 #include <optional>

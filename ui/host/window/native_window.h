@@ -90,6 +90,8 @@ public:
         bool focused = false;
         bool iconified = false;
         bool maximized = false;
+
+        bool operator==(const Seen&) const = default;
     };
     const Seen& seen() const { return seen_; }
 

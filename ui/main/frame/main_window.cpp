@@ -164,11 +164,11 @@ void open_menu(memory::WidgetUi& ui, MainWindowState& state, const app_menus::Me
 
 // The eleven buttons' enabled flags from a scan of the rows and the first queue.
 std::array<bool, chrome::toolbar_button_count> toolbar_flags(const app::App& app) {
-    bool any_running = false, any_complete = false;
-    for (const model::Item& item : app.items) {
-        any_running = any_running || item.job;
-        any_complete = any_complete || item.status == model::Status::Complete;
-    }
+    // The running rows are kept apart; a complete row is mostly found at once.
+    bool any_running = false;
+    app.running_rows().each(app.items, [&any_running](const model::Item&) { any_running = true; });
+    const bool any_complete = std::ranges::any_of(
+        app.items, [](const model::Item& item) { return item.status == model::Status::Complete; });
     bool selected_runs = false, selected_starts = false, selected_idle = false;
     for (const model::Item* row : app.target_rows(false, 0)) {
         if (row->job) {
@@ -376,7 +376,7 @@ void status_bar(app::App& app, memory::WidgetUi& ui, float width, float height, 
     const std::string left = app::mainlist::status_left(shown, app.selection.selected.size());
     memory::winui::single_line_label(ui, status_inset, y, left, colour, width / 2);
     const std::string right = app::mainlist::status_right(app::mainlist::reading_file(app.imports),
-                                                          app::mainlist::speed_summary(app.items));
+                                                          app::mainlist::speed_summary(app.items, app.running_rows()));
     if (!right.empty()) memory::winui::right_label(ui, width - status_inset, y, right, colour, width / 2);
 }
 
