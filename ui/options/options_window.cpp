@@ -37,9 +37,8 @@ using app::options::OptionsState;
 std::optional<std::uint64_t> stepped_page(memory::WidgetUi& ui, std::uint64_t page) {
     const ui_input::TabSwitch keys = ui_input::tab_switch_keys_in(ui.input());
     const std::size_t at = app::options::page_index(page);
-    if (keys.next) return app::options::page_order[(at + 1) % app::options::page_count];
-    if (keys.previous) return app::options::page_order[(at + app::options::page_count - 1) % app::options::page_count];
-    return std::nullopt;
+    if (keys.next == 0 && keys.previous == 0) return std::nullopt;
+    return app::options::page_order[keys.stepped(at, app::options::page_count)];
 }
 
 // The pages by their value; "Dates and times" (9) also stands for every

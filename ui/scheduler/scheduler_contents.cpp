@@ -100,7 +100,7 @@ void page_tabs(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state)
     const auto change = choice::winui::tabs(ui, origin, frame, specs, state.page);
     if (change.changed) state.page = static_cast<std::uint8_t>(change.index);
     const memory::ui_input::TabSwitch keys = memory::ui_input::tab_switch_keys_in(ui.input());
-    if (keys.next || keys.previous) state.page = static_cast<std::uint8_t>((state.page + 1) % page_names.size());
+    state.page = static_cast<std::uint8_t>((state.page + keys.next + keys.previous) % page_names.size());
 }
 
 void right_side(memory::WidgetUi& ui, Point origin, sched::SchedulerState& state, const SchedulerInputs& in) {

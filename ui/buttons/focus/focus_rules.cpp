@@ -123,9 +123,8 @@ FocusMove list_arrow_keys(WidgetUi& ui, const Response& list, std::size_t rows, 
 FocusMove tab_switch_keys(WidgetUi& ui, std::size_t pages, std::size_t current) {
     if (pages == 0) return {};
     const ui_input::TabSwitch keys = ui_input::tab_switch_keys_in(ui.input());
-    if (keys.next) return {true, (current + 1) % pages};
-    if (keys.previous) return {true, (pages + current - 1) % pages};
-    return {};
+    if (keys.next == 0 && keys.previous == 0) return {};
+    return {true, keys.stepped(current, pages)};
 }
 
 bool key_pressed(WidgetUi& ui, host::Key key) { return ui_input::key_pressed_in(ui.input(), key); }

@@ -37,14 +37,15 @@ bool pressed(const FrameInput& input, Key key, const std::function<bool(const Mo
     });
 }
 
-bool take(FrameInput& input, const KeyPattern& pattern) {
-    const auto before = input.events.size();
-    std::erase_if(input.events, [&](const host::WindowEvent& event) {
+// The presses taken, each one gone from the frame's events.
+int take_all(FrameInput& input, const KeyPattern& pattern) {
+    return static_cast<int>(std::erase_if(input.events, [&](const host::WindowEvent& event) {
         const auto* press = key_press(event);
         return press && matches(*press, pattern);
-    });
-    return input.events.size() != before;
+    }));
 }
+
+bool take(FrameInput& input, const KeyPattern& pattern) { return take_all(input, pattern) > 0; }
 
 bool escape_pressed(const FrameInput& input) { return pressed(input, Key::Escape); }
 bool plain_enter_pressed(const FrameInput& input) { return pressed(input, Key::Enter, none_of_alt_ctrl_shift); }
@@ -90,11 +91,18 @@ std::optional<bool> tab_backwards_in(FrameInput& input) {
 TabSwitch tab_switch_keys_in(FrameInput& input) {
     TabSwitch keys;
     // Ctrl+Shift+Tab first: a pattern without Shift would take it as next.
-    keys.previous = take(input, {.key = Key::Tab, .ctrl = true, .alt = false, .shift = true}) ||
-                    take(input, {.key = Key::PageUp, .ctrl = true, .alt = false, .shift = false});
-    keys.next = take(input, {.key = Key::Tab, .ctrl = true, .alt = false, .shift = false}) ||
-                take(input, {.key = Key::PageDown, .ctrl = true, .alt = false, .shift = false});
+    keys.previous = take_all(input, {.key = Key::Tab, .ctrl = true, .alt = false, .shift = true}) +
+                    take_all(input, {.key = Key::PageUp, .ctrl = true, .alt = false, .shift = false});
+    keys.next = take_all(input, {.key = Key::Tab, .ctrl = true, .alt = false, .shift = false}) +
+                take_all(input, {.key = Key::PageDown, .ctrl = true, .alt = false, .shift = false});
     return keys;
+}
+
+std::size_t TabSwitch::stepped(std::size_t current, std::size_t pages) const {
+    if (pages == 0) return current;
+    const auto count = static_cast<long long>(pages);
+    const long long moved = (static_cast<long long>(current) + next - previous) % count;
+    return static_cast<std::size_t>(moved < 0 ? moved + count : moved);
 }
 
 bool select_all_in(FrameInput& input) { return take(input, {.key = Key::A, .ctrl = true, .alt = false, .shift = false}); }

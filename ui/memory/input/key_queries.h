@@ -8,6 +8,7 @@
 // readers in a frame matters: a widget that took Enter hides it from a
 // dialog's own Enter test made after the widget was drawn.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,9 +57,13 @@ bool shift_f10_in(FrameInput& input);
 bool tab_keys_in(FrameInput& input);
 // A Tab press taken: true for Shift+Tab, false for Tab; none without one.
 std::optional<bool> tab_backwards_in(FrameInput& input);
+// The page switches a frame's presses ask for: each press counts, so two
+// that came within one frame step two pages.
 struct TabSwitch {
-    bool next = false;      // Ctrl+Tab without Shift, or else Ctrl+PageDown
-    bool previous = false;  // Ctrl+Shift+Tab, or else Ctrl+PageUp
+    int next = 0;      // Ctrl+Tab without Shift, and Ctrl+PageDown
+    int previous = 0;  // Ctrl+Shift+Tab, and Ctrl+PageUp
+    // The page `steps` forward of `current` among `pages` (back when negative).
+    std::size_t stepped(std::size_t current, std::size_t pages) const;
 };
 TabSwitch tab_switch_keys_in(FrameInput& input);
 bool select_all_in(FrameInput& input);

@@ -34,22 +34,28 @@ TEST_F(KeyQueries, TakenTabKeepsShiftButNotCtrl) {
 
 TEST_F(KeyQueries, CtrlShiftTabIsThePreviousPage) {
     struct Case {
-        WindowEvent event;
-        bool next;
-        bool previous;
+        std::vector<WindowEvent> events;
+        int next;
+        int previous;
+        std::size_t from_page_1_of_4;
     };
     const Case cases[] = {
-        {press(Key::Tab, ctrl), true, false},
-        {press(Key::Tab, ctrl_shift), false, true},
-        {press(Key::PageDown, ctrl), true, false},
-        {press(Key::PageUp, ctrl), false, true},
-        {press(Key::Tab), false, false},
+        {{press(Key::Tab, ctrl)}, 1, 0, 2},
+        {{press(Key::Tab, ctrl_shift)}, 0, 1, 0},
+        {{press(Key::PageDown, ctrl)}, 1, 0, 2},
+        {{press(Key::PageUp, ctrl)}, 0, 1, 0},
+        {{press(Key::Tab)}, 0, 0, 1},
+        // Presses that came within one frame each count.
+        {{press(Key::Tab, ctrl), press(Key::Tab, ctrl), press(Key::Tab, ctrl)}, 3, 0, 0},
+        {{press(Key::Tab, ctrl_shift), press(Key::PageUp, ctrl)}, 0, 2, 3},
+        {{press(Key::Tab, ctrl), press(Key::Tab, ctrl_shift)}, 1, 1, 1},
     };
     for (const Case& c : cases) {
-        host::FrameInput input = input_of({c.event});
+        host::FrameInput input = input_of(c.events);
         const ui_input::TabSwitch keys = ui_input::tab_switch_keys_in(input);
         EXPECT_EQ(keys.next, c.next);
         EXPECT_EQ(keys.previous, c.previous);
+        EXPECT_EQ(keys.stepped(1, 4), c.from_page_1_of_4);
     }
 }
 
