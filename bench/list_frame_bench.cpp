@@ -34,20 +34,20 @@ std::vector<list::ListRow> rows() {
     for (std::size_t i = 0; i < row_count; ++i) {
         list::ListRow row;
         row.icon = row_icon::FileSmall{i % 2 ? "zip" : "mkv"};
-        row.status_name = statuses[i % 5];
+        row.set_status_name(statuses[i % 5]);
         row.in_queue = i % 6 == 0;
-        row.cells[0] = "a download named " + std::to_string(i * 7919) + (i % 2 ? ".zip" : ".mkv");
-        row.cells[2] = std::to_string(i % 977) + "." + std::to_string(i % 10) + " MB";
-        row.cells[3] = i % 5 == 1 ? std::to_string(i % 100) + "." + std::to_string(i % 7) + "%" : row.status_name;
-        row.cells[4] = std::to_string(i % 60) + "m " + std::to_string(i % 59) + "s";
-        row.cells[5] = std::to_string(i % 900) + " KB/s";
-        row.cells[6] = "2026-12-" + std::to_string(10 + i % 18);
-        row.cells[7] = "description " + std::to_string(i);
-        row.cells[8] = "2026-11-" + std::to_string(10 + i % 18) + " 12:" + std::to_string(10 + i % 50);
-        row.cells[9] = i % 4 == 1 ? "Torrent" : "Web";
-        row.cells[10] = std::to_string(i % 40);
-        row.cells[11] = std::to_string(i % 3) + ".25";
-        row.cells[12] = std::to_string(i % 300) + " KB/s";
+        row.set_cell(0, "a download named " + std::to_string(i * 7919) + (i % 2 ? ".zip" : ".mkv"));
+        row.set_cell(2, std::to_string(i % 977) + "." + std::to_string(i % 10) + " MB");
+        row.set_cell(3, i % 5 == 1 ? std::to_string(i % 100) + "." + std::to_string(i % 7) + "%" : row.status_name());
+        row.set_cell(4, std::to_string(i % 60) + "m " + std::to_string(i % 59) + "s");
+        row.set_cell(5, std::to_string(i % 900) + " KB/s");
+        row.set_cell(6, "2026-12-" + std::to_string(10 + i % 18));
+        row.set_cell(7, "description " + std::to_string(i));
+        row.set_cell(8, "2026-11-" + std::to_string(10 + i % 18) + " 12:" + std::to_string(10 + i % 50));
+        row.set_cell(9, i % 4 == 1 ? "Torrent" : "Web");
+        row.set_cell(10, std::to_string(i % 40));
+        row.set_cell(11, std::to_string(i % 3) + ".25");
+        row.set_cell(12, std::to_string(i % 300) + " KB/s");
         made.push_back(std::move(row));
     }
     return made;

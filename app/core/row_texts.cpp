@@ -206,16 +206,22 @@ bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
            key.texts == cell_texts_print(item);
 }
 
-const RowTexts& RowTextCache::texts(const model::Item& item, const RowLive& live, bool marked) {
+const std::shared_ptr<const RowTexts>& RowTextCache::texts(const model::Item& item, const RowLive& live,
+                                                            bool marked) {
     if (live.transfer) {
-        running_ = row_texts(item, live, marked);
+        running_ = std::make_shared<const RowTexts>(row_texts(item, live, marked));
         return running_;
     }
     auto found = idle_.find(item.id);
     if (found == idle_.end() || !still_holds(found->second.key, item)) {
-        found = idle_.insert_or_assign(item.id, Entry{key_of(item), row_texts(item, live, marked)}).first;
+        found = idle_.insert_or_assign(item.id, Entry{key_of(item), std::make_shared<const RowTexts>(row_texts(item, live, marked))})
+                    .first;
+    } else if (found->second.texts->marked != marked) {
+        // Shown rows may hold the texts: a new mark makes new ones.
+        RowTexts marked_anew = *found->second.texts;
+        marked_anew.marked = marked;
+        found->second.texts = std::make_shared<const RowTexts>(std::move(marked_anew));
     }
-    found->second.texts.marked = marked;
     return found->second.texts;
 }
 

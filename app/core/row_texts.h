@@ -3,9 +3,11 @@
 // check or merge, the percentage, else the status's word), the time left,
 // and the list's 13 cells. Idle rows' cells are kept by id while nothing
 // they read changed (their fields, the interface locale, the regional
-// formats); running rows are made afresh every frame.
+// formats); running rows are made afresh every frame. Texts once made are
+// never changed, so whoever shows them may hold them instead of a copy.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,7 +71,9 @@ public:
     void start_frame();
     // Grows whenever those formats change, so every kept text is stale.
     std::uint64_t formats_changes() const { return formats_changes_; }
-    const RowTexts& texts(const model::Item& item, const RowLive& live, bool marked);
+    // The row's texts, shared: the cache makes new ones for a change and
+    // never changes these.
+    const std::shared_ptr<const RowTexts>& texts(const model::Item& item, const RowLive& live, bool marked);
     // Room for the idle texts of `rows` rows, so a long list's first making
     // does not grow the table again and again.
     void reserve(std::size_t rows) { idle_.reserve(rows); }
@@ -96,7 +100,7 @@ private:
     };
     struct Entry {
         Key key;
-        RowTexts texts;
+        std::shared_ptr<const RowTexts> texts;
     };
     Key key_of(const model::Item& item) const;
     // Compared in place: the frame's idle rows cost no copies.
@@ -105,7 +109,7 @@ private:
     std::size_t locale_ = 0;
     platform::ResolvedRegional regional_;
     std::uint64_t formats_changes_ = 0;
-    RowTexts running_;
+    std::shared_ptr<const RowTexts> running_;
 };
 
 }  // namespace harvel::app

@@ -115,6 +115,10 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
     cache.start_frame();
     for (int change = 0; change < 10'000; ++change) {
         model::Item& item = rows[random() % rows.size()];
+        // Texts handed out earlier are held by the shown rows: a change
+        // makes new ones and leaves these as they were.
+        const std::shared_ptr<const RowTexts> held = cache.texts(item, row_live(item), false);
+        const RowTexts held_then = *held;
         switch (random() % 7) {
             case 0: item.status = static_cast<model::Status>(random() % 5); break;
             case 1: item.downloaded = random() % 5000; break;
@@ -135,10 +139,11 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
                 }
         }
         const bool marked = random() % 2;
-        ASSERT_EQ(cache.texts(item, row_live(item), marked), row_texts(item, row_live(item), marked)) << "change " << change;
+        ASSERT_EQ(*cache.texts(item, row_live(item), marked), row_texts(item, row_live(item), marked)) << "change " << change;
+        ASSERT_EQ(*held, held_then) << "change " << change;
         // Most rows did not change since they were last asked: kept texts.
         const model::Item& other = rows[random() % rows.size()];
-        ASSERT_EQ(cache.texts(other, row_live(other), false), row_texts(other, row_live(other), false))
+        ASSERT_EQ(*cache.texts(other, row_live(other), false), row_texts(other, row_live(other), false))
             << "change " << change;
     }
 }

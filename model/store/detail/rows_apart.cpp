@@ -63,6 +63,9 @@ std::optional<RowsApart> read_rows_apart(std::string_view text, const std::vecto
             value.start(sink, 0, [&](json::IsolatedValue& done) {
                 taken = true;
                 if (!done.fault()) {
+                    // The log is read entry by entry and would keep the
+                    // room its growing left: kept at its length instead.
+                    row.log.shrink_to_fit();
                     apart.rows[index] = std::move(row);
                     return;
                 }

@@ -9,27 +9,18 @@
 namespace harvel::ui::mainframe {
 namespace {
 
-std::array<std::string, list::column_count> cells_of(const app::RowTexts& texts) {
-    return {texts.file_name, std::string(),  texts.size,        texts.status, texts.time_left,
-            texts.speed,     texts.last_try, texts.description, texts.added,  texts.kind,
-            texts.peers,     texts.ratio,    texts.upload_speed};
-}
-
-// The row's cells and marks as `texts` has them, each assigned only when it
-// differs, so an unchanged row costs comparisons and no allocation; the
+// The row shows the texts the cache keeps for it, shared, not copied; the
 // queue column shows a mark, never a text.
-void refresh(list::ListRow& row, const model::Item& item, const app::RowTexts& texts, bool in_queue) {
+void refresh(list::ListRow& row, const model::Item& item, const std::shared_ptr<const app::RowTexts>& shared,
+             bool in_queue) {
     static const std::string no_text;
-    const std::array<const std::string*, list::column_count> fresh{
-        &texts.file_name, &no_text,         &texts.size,        &texts.status, &texts.time_left,
-        &texts.speed,     &texts.last_try,  &texts.description, &texts.added,  &texts.kind,
-        &texts.peers,     &texts.ratio,     &texts.upload_speed};
-    for (std::size_t c = 0; c < list::column_count; ++c) {
-        if (row.cells[c] != *fresh[c]) row.cells[c] = *fresh[c];
-    }
+    const app::RowTexts& texts = *shared;
+    row.show(shared,
+             {&texts.file_name, &no_text, &texts.size, &texts.status, &texts.time_left, &texts.speed, &texts.last_try,
+              &texts.description, &texts.added, &texts.kind, &texts.peers, &texts.ratio, &texts.upload_speed},
+             &texts.status_key);
     const std::optional<std::string>& error = item.status == model::Status::Error ? item.error : std::nullopt;
     if (row.error != error) row.error = error;
-    if (row.status_name != texts.status_key) row.status_name = texts.status_key;
     row.in_queue = in_queue;
     const auto* icon = std::get_if<row_icon::FileSmall>(&row.icon);
     if (!icon || icon->extension != texts.extension) row.icon = row_icon::FileSmall{texts.extension};
@@ -37,13 +28,9 @@ void refresh(list::ListRow& row, const model::Item& item, const app::RowTexts& t
 
 }  // namespace
 
-list::ListRow list_row(const model::Item& item, const app::RowTexts& texts, bool in_queue) {
+list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::RowTexts>& texts, bool in_queue) {
     list::ListRow row;
-    row.icon = row_icon::FileSmall{texts.extension};
-    row.cells = cells_of(texts);
-    if (item.status == model::Status::Error) row.error = item.error;
-    row.status_name = texts.status_key;
-    row.in_queue = in_queue;
+    refresh(row, item, texts, in_queue);
     return row;
 }
 
@@ -73,11 +60,11 @@ bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListVi
         if (view.layout.sort && !same_key(app::mainlist::row_sort_key(item, std::get<0>(*view.layout.sort), 0), running.key)) {
             return false;
         }
-        const app::RowTexts& texts = cache.texts(item, app::row_live(item), running.in_queue);
+        const std::shared_ptr<const app::RowTexts>& texts = cache.texts(item, app::row_live(item), running.in_queue);
         if (const auto at = running.shown_at) {
             refresh(shown.rows[*at], item, texts, running.in_queue);
             if (!view.passes(shown.rows[*at])) return false;
-            shown.details[*at] = texts.postprocess.value_or(std::string());
+            shown.details[*at] = texts->postprocess.value_or(std::string());
         } else if (view.passes(list_row(item, texts, running.in_queue))) {
             return false;
         }
@@ -85,9 +72,8 @@ bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListVi
     return true;
 }
 
-// Rows are made into the slots the last making left, in order: a slot
-// that shows the same row again (a list that only changed somewhere, or
-// not at all) keeps its texts, and only what differs is copied.
+// Rows are made into the slots the last making left, in order, each
+// showing the texts the cache keeps for its download.
 void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& view, ShownRows& shown) {
     std::unordered_set<std::uint64_t> queued;
     for (const model::Queue& queue : app.queues) queued.insert(queue.items.begin(), queue.items.end());
@@ -103,7 +89,7 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
     for (const model::Item* item : order) {
         const bool in_queue = queued.contains(item->id);
         const app::RowLive live = app::row_live(*item);
-        const app::RowTexts& texts = cache.texts(*item, live, in_queue);
+        const std::shared_ptr<const app::RowTexts>& texts = cache.texts(*item, live, in_queue);
         if (filled == shown.rows.size()) {
             shown.rows.emplace_back();
             shown.details.emplace_back();
@@ -113,7 +99,7 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
         // The extraction starts and ends with a change of the list, which
         // makes the rows again.
         if (app::extractq::is_extracting(app.extract_queue, item->id))
-            row.cells[list::status_column] = i18n::tr("Extracting...");
+            row.set_cell(list::status_column, i18n::tr("Extracting..."));
         const bool passes = view.passes(row);
         if (live.transfer) {
             shown.running.push_back(
@@ -126,8 +112,8 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
         }
         if (!passes) continue;
         std::string& detail = shown.details[filled];
-        if (texts.postprocess) {
-            if (detail != *texts.postprocess) detail = *texts.postprocess;
+        if (texts->postprocess) {
+            if (detail != *texts->postprocess) detail = *texts->postprocess;
         } else {
             detail.clear();
         }

@@ -1,11 +1,13 @@
 #pragma once
 // The rows the main window's list shows this frame: the view's rows in
-// display order, their cells from the App's kept texts (idle rows are not
-// formatted again each frame), kept when they pass the column filters,
-// with their ids and selected flags; and the status cell's tip detail.
+// display order, their cells the App's kept texts themselves (idle rows
+// are neither formatted again each frame nor copied), kept when they pass
+// the column filters, with their ids and selected flags; and the status
+// cell's tip detail.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ struct ShownRows {
 };
 
 // One download as the list shows it.
-list::ListRow list_row(const model::Item& item, const app::RowTexts& texts, bool in_queue);
+list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::RowTexts>& texts, bool in_queue);
 
 // Before the list is drawn the selection keeps only the shown ids. The
 // rows are made again when anything they were made from changed; else

@@ -54,7 +54,7 @@ bool passes_filter(const ListRow& row, const PreparedFilter& prepared) {
     case ColumnFilter::Kind::none:
         return true;
     case ColumnFilter::Kind::contains:
-        return lower(row.cells[column]).find(prepared.needle) != std::string::npos;
+        return lower(row.cell(column)).find(prepared.needle) != std::string::npos;
     case ColumnFilter::Kind::values: {
         const std::string value = filter_value(row, column);
         return std::ranges::find(filter.values, value) != filter.values.end();
@@ -119,7 +119,7 @@ std::string row_label(const ListRow& row, std::span<const std::uint64_t> shown, 
     for (const std::uint64_t column : shown) {
         if (column >= column_count) continue;
         const std::string_view text =
-            column == status_column && !status_detail.empty() ? status_detail : std::string_view(row.cells[column]);
+            column == status_column && !status_detail.empty() ? status_detail : std::string_view(row.cell(column));
         if (text.empty()) continue;
         if (!label.empty()) label += ", ";
         label += text;
@@ -154,8 +154,8 @@ std::vector<std::size_t> rows_passing_filter(std::span<const ListRow> rows, cons
 
 std::string filter_value(const ListRow& row, std::uint64_t column) {
     if (column == queue_column) return row.in_queue ? "In a queue" : "Not in a queue";
-    if (column == status_column) return row.status_name;
-    return column < column_count ? row.cells[column] : std::string();
+    if (column == status_column) return row.status_name();
+    return column < column_count ? row.cell(column) : std::string();
 }
 
 std::optional<std::vector<std::string>> filter_values(std::uint64_t column) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,13 +54,37 @@ struct ColumnFilter {
     static ColumnFilter containing(std::string text) { return {.kind = Kind::contains, .values = {}, .text = std::move(text)}; }
 };
 
-// One shown download, built by the application every frame.
-struct ListRow {
+// One shown download, built by the application every frame. Its texts
+// are shared and never changed in place: the list holds the texts the
+// application keeps for each download, not copies of them, and a row
+// given a text of its own first takes a copy of the texts it shows.
+class ListRow {
+public:
     row_icon::RowIcon icon = row_icon::FileSmall{};
-    std::array<std::string, column_count> cells;  // by column number, formatted; column 9 is "Web" or "Torrent"
     std::optional<std::string> error;
-    std::string status_name;  // "Waiting", "Downloading", "Stopped", "Complete", "Error"
     bool in_queue = false;
+
+    // By column number, formatted; column 9 is "Web" or "Torrent".
+    const std::string& cell(std::size_t column) const;
+    // "Waiting", "Downloading", "Stopped", "Complete", "Error".
+    const std::string& status_name() const;
+
+    // Shows the texts `owner` keeps alive, unchanged while it does:
+    // `cells` by column and `status_name` point into what it holds.
+    void show(std::shared_ptr<const void> owner, const std::array<const std::string*, column_count>& cells,
+              const std::string* status_name);
+    void set_cell(std::size_t column, std::string text);
+    void set_status_name(std::string text);
+
+private:
+    struct OwnTexts;
+    // The row's own copy of the texts, unshared.
+    OwnTexts& own_texts();
+
+    std::shared_ptr<const void> owner_;
+    std::array<const std::string*, column_count> cells_{};
+    const std::string* status_name_ = nullptr;
+    OwnTexts* own_ = nullptr;  // what `owner_` holds when it is the row's own copy
 };
 
 // The header's drag: none, resizing a column, pressed on a column and not

@@ -70,7 +70,7 @@ void fit_column(memory::WidgetUi& ui, ListView& view, std::uint64_t column, std:
     std::vector<float> cells;
     if (column != queue_column && column != source_column) {
         cells.reserve(rows.size());
-        for (const ListRow& row : rows) cells.push_back(text_width(ui, wrapped_cell(column, i18n::tr(row.cells[column]))));
+        for (const ListRow& row : rows) cells.push_back(text_width(ui, wrapped_cell(column, i18n::tr(row.cell(column)))));
     }
     view.layout.widths[column] = fitted_width(column, text_width(ui, column_title(column)), cells);
     if (column == status_column) view.layout.status_fits = false;

@@ -59,7 +59,7 @@ std::string paint_cell(memory::WidgetUi& ui, const ListGeometry& geometry, const
                     std::min(span.right, geometry.visible_right),
                     std::min(top + height, geometry.body_bottom() + 1)};
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return {};
-    const std::string& cell = row.cells[span.column];
+    const std::string& cell = row.cell(span.column);
     if (span.column == source_column) {
         if (cell.empty()) return {};
         const std::string kind = i18n::tr(cell);
@@ -165,7 +165,7 @@ void paint_rows(memory::WidgetUi& ui, const ListGeometry& geometry, const ListVi
                                      selected ? palette.selection_focus : palette.text);
                 }
                 const RowLook look{.selected = selected, .focused_list = view.list_focused,
-                                   .error = row.status_name == "Error"};
+                                   .error = row.status_name() == "Error"};
                 const std::optional<float> pointer_x =
                     response.hovered && response.pointer ? std::optional(unmirrored_x(response.pointer->x)) : std::nullopt;
                 for (const ColumnSpan& span : spans) {

@@ -67,24 +67,24 @@ std::vector<DemoRow> fixture_rows(std::size_t row_count) {
         const std::size_t status = i == error_row ? 4 : (i % 5 == 4 ? 2 : i % 5);
         const char* extension = extensions[i % 5];
         row.icon = row_icon::FileSmall{i == 2 ? "pdf" : extension};
-        row.status_name = statuses[status];
+        row.set_status_name(statuses[status]);
         row.in_queue = i % 6 == 0;
         std::string name = (i % 250 == 0 ? "abc-release-" : "file-") + std::to_string(i) + "." + extension;
         if (i == 2) name = std::string("گزارش سالانه.pdf");
-        row.cells[0] = name;
+        row.set_cell(0, name);
         demo.bytes = i == error_row ? 1000 : i == 2 ? 2000 : 5000 + (i * 7919) % 100000 * 1000;
-        row.cells[2] = size_text(demo.bytes);
-        row.cells[3] = i18n::tr(shown_status[status]);
-        row.cells[4] = status == 1 ? i18n::isolate_ltr("3m 12s") : "";
-        row.cells[5] = status == 1 ? i18n::isolate_ltr("1.2 MB/s") : "";
-        row.cells[6] = "2026-12-0" + std::to_string(1 + i % 9);
-        row.cells[7] = i == error_row ? "the server refused the request" : "";
-        row.cells[8] = "2026-11-" + std::to_string(10 + i % 20) + " 10:00";
-        row.cells[9] = i % 4 == 1 ? "Torrent" : "Web";
-        if (row.cells[9] == "Torrent") {
-            row.cells[10] = std::to_string(i % 30);
-            row.cells[11] = "0.5";
-            row.cells[12] = "20 KB/s";
+        row.set_cell(2, size_text(demo.bytes));
+        row.set_cell(3, i18n::tr(shown_status[status]));
+        row.set_cell(4, status == 1 ? i18n::isolate_ltr("3m 12s") : "");
+        row.set_cell(5, status == 1 ? i18n::isolate_ltr("1.2 MB/s") : "");
+        row.set_cell(6, "2026-12-0" + std::to_string(1 + i % 9));
+        row.set_cell(7, i == error_row ? "the server refused the request" : "");
+        row.set_cell(8, "2026-11-" + std::to_string(10 + i % 20) + " 10:00");
+        row.set_cell(9, i % 4 == 1 ? "Torrent" : "Web");
+        if (row.cell(9) == "Torrent") {
+            row.set_cell(10, std::to_string(i % 30));
+            row.set_cell(11, "0.5");
+            row.set_cell(12, "20 KB/s");
         }
         if (i == error_row) row.error = "connection refused";
         rows.push_back(std::move(demo));
@@ -121,8 +121,8 @@ struct Demo {
         if (view.layout.sort) {
             const auto [column, ascending] = *view.layout.sort;
             std::ranges::stable_sort(kept, [column, ascending](const DemoRow* a, const DemoRow* b) {
-                const bool less = column == 2 ? a->bytes < b->bytes : a->row.cells[column] < b->row.cells[column];
-                const bool more = column == 2 ? b->bytes < a->bytes : b->row.cells[column] < a->row.cells[column];
+                const bool less = column == 2 ? a->bytes < b->bytes : a->row.cell(column) < b->row.cell(column);
+                const bool more = column == 2 ? b->bytes < a->bytes : b->row.cell(column) < a->row.cell(column);
                 return ascending ? less : more;
             });
         }
@@ -136,7 +136,7 @@ struct Demo {
             // The Error rows start selected, the list unfocused.
             std::vector<app::selection::RowId> errors;
             for (std::size_t i = 0; i < shown.size(); ++i)
-                if (shown[i].status_name == "Error") errors.push_back(shown_ids[i]);
+                if (shown[i].status_name() == "Error") errors.push_back(shown_ids[i]);
             app::selection::select_ids(picked, errors);
             picked.focus.reset();
             picked_set = true;

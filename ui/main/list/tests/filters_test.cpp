@@ -14,7 +14,7 @@ using Kind = ColumnFilter::Kind;
 
 ListRow row_with(std::uint64_t column, std::string text) {
     ListRow row = fixture_rows(1)[0];
-    row.cells[column] = std::move(text);
+    row.set_cell(column, std::move(text));
     return row;
 }
 
@@ -28,7 +28,7 @@ TEST(RowFilter, RowsPassWhenEveryShownColumnsFilterLetsThemThrough) {
         bool passes;
     };
     ListRow waiting = row_with(3, "در انتظار");
-    waiting.status_name = "Waiting";
+    waiting.set_status_name("Waiting");
     ListRow queued = fixture_rows(1)[0];
     queued.in_queue = true;
     const Case cases[] = {
@@ -61,7 +61,7 @@ TEST(RowFilter, RowsPassingTwoFiltersKeepTheirOrder) {
     view.filters[0] = ColumnFilter::containing(".ZIP");
     std::vector<std::size_t> expected;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].cells[9] == "Web" && rows[i].cells[0].ends_with(".zip")) expected.push_back(i);
+        if (rows[i].cell(9) == "Web" && rows[i].cell(0).ends_with(".zip")) expected.push_back(i);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(rows_passing_filter(rows, view), expected);
 }

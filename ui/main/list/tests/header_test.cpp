@@ -122,7 +122,7 @@ TEST_F(Header, PointerCases) {
                  memory::WidgetUi ui(host, &t.text_engine());
                  std::vector<float> cells;
                  for (const ListRow& row : t.rows)
-                     cells.push_back(memory::winui::body_text_width(ui, wrapped_cell(0, row.cells[0])));
+                     cells.push_back(memory::winui::body_text_width(ui, wrapped_cell(0, row.cell(0))));
                  expected = fitted_width(0, memory::winui::body_text_width(ui, "File Name"), cells);
              });
              EXPECT_EQ(t.view.layout.widths[0], expected);

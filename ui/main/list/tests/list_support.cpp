@@ -15,14 +15,14 @@ std::vector<ListRow> fixture_rows(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         ListRow row;
         row.icon = row_icon::FileSmall{i % 2 ? "zip" : "mp3"};
-        row.status_name = statuses[i % 5];
+        row.set_status_name(statuses[i % 5]);
         row.in_queue = i % 3 == 0;
-        row.cells[0] = "file-" + std::to_string(i) + (i % 2 ? ".zip" : ".mp3");
-        row.cells[2] = std::to_string(i + 1) + " MB";
-        row.cells[3] = row.status_name;
-        row.cells[7] = i % 5 == 4 ? "the server refused the request" : "";
-        row.cells[9] = i % 4 == 1 ? "Torrent" : "Web";
-        if (row.status_name == "Error") row.error = "connection refused";
+        row.set_cell(0, "file-" + std::to_string(i) + (i % 2 ? ".zip" : ".mp3"));
+        row.set_cell(2, std::to_string(i + 1) + " MB");
+        row.set_cell(3, row.status_name());
+        row.set_cell(7, i % 5 == 4 ? "the server refused the request" : "");
+        row.set_cell(9, i % 4 == 1 ? "Torrent" : "Web");
+        if (row.status_name() == "Error") row.error = "connection refused";
         rows.push_back(std::move(row));
     }
     return rows;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "i18n/ui_locale.h"
 #include "list_support.h"
@@ -154,16 +155,39 @@ TEST_F(Rows, ASecondaryClickOnTheHeaderAsksForTheColumnMenu) {
 }
 
 TEST(RowLabel, ShownCellsJoinedWithoutEmptyOnes) {
-    ListRow row = fixture_rows(1)[0];
-    row.cells = {};
+    ListRow row;
     const std::vector<std::uint64_t> shown{0, 3, 7, 9};
     EXPECT_EQ(row_label(row, shown, ""), "");
-    row.cells[0] = "a.zip";
-    row.cells[3] = "Error";
-    row.cells[9] = "Web";
+    row.set_cell(0, "a.zip");
+    row.set_cell(3, "Error");
+    row.set_cell(9, "Web");
     EXPECT_EQ(row_label(row, shown, ""), "a.zip, Error, Web");
     EXPECT_EQ(row_label(row, shown, "connection refused"), "a.zip, connection refused, Web");
     EXPECT_EQ(row_label(row, std::vector<std::uint64_t>{9, 0}, ""), "Web, a.zip");
+}
+
+TEST(RowTexts, ARowsOwnTextLeavesTheSharedTextsAndItsCopiesAsTheyWere) {
+    auto shared = std::make_shared<std::array<std::string, column_count>>();
+    (*shared)[0] = "a long file name, longer than a short text.zip";
+    (*shared)[3] = "Error";
+    std::array<const std::string*, column_count> cells{};
+    for (std::size_t column = 0; column < column_count; ++column) cells[column] = &(*shared)[column];
+    ListRow row;
+    row.show(shared, cells, &(*shared)[3]);
+    ListRow copy = row;
+    copy.set_cell(0, "b.zip");
+    ListRow second = copy;
+    second.set_status_name("Complete");
+    second.set_cell(3, "Complete");
+    EXPECT_EQ((*shared)[0], "a long file name, longer than a short text.zip");
+    EXPECT_EQ(row.cell(0), (*shared)[0]);
+    EXPECT_EQ(copy.cell(0), "b.zip");
+    EXPECT_EQ(copy.cell(3), "Error");
+    EXPECT_EQ(copy.status_name(), "Error");
+    EXPECT_EQ(second.cell(0), "b.zip");
+    EXPECT_EQ(second.cell(3), "Complete");
+    EXPECT_EQ(second.status_name(), "Complete");
+    EXPECT_EQ(ListRow().cell(0), "");
 }
 
 TEST(Spans, HiddenColumnsTakeNoRoomAndScrollingShiftsEverySpan) {
