@@ -38,7 +38,7 @@ std::vector<list::ListRow> rows() {
         row.in_queue = i % 6 == 0;
         row.set_cell(0, "a download named " + std::to_string(i * 7919) + (i % 2 ? ".zip" : ".mkv"));
         row.set_cell(2, std::to_string(i % 977) + "." + std::to_string(i % 10) + " MB");
-        row.set_cell(3, i % 5 == 1 ? std::to_string(i % 100) + "." + std::to_string(i % 7) + "%" : row.status_name());
+        row.set_cell(3, i % 5 == 1 ? std::to_string(i % 100) + "." + std::to_string(i % 7) + "%" : std::string(row.status_name()));
         row.set_cell(4, std::to_string(i % 60) + "m " + std::to_string(i % 59) + "s");
         row.set_cell(5, std::to_string(i % 900) + " KB/s");
         row.set_cell(6, "2026-12-" + std::to_string(10 + i % 18));

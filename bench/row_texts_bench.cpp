@@ -40,7 +40,7 @@ void BM_RowTextsCached(benchmark::State& state) {
     for (auto _ : state) {
         cache.start_frame();
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
-            benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false)->status.size());
+            benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false)->text(app::KeptRowTexts::Field::status).size());
         }
     }
     state.SetLabel("one frame, 10,000 rows, 8 running");
@@ -69,7 +69,7 @@ double frame_ns(bool cached) {
         if (cached) cache.start_frame();
         for (std::size_t i = 0; i < f.rows.size(); ++i) {
             if (cached) {
-                benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false)->status.size());
+                benchmark::DoNotOptimize(cache.texts(f.rows[i], f.live(i), false)->text(app::KeptRowTexts::Field::status).size());
             } else {
                 benchmark::DoNotOptimize(app::row_texts(f.rows[i], f.live(i), false).status.size());
             }

@@ -174,6 +174,53 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     return texts;
 }
 
+namespace {
+
+using Field = KeptRowTexts::Field;
+
+// Each field's text in `RowTexts`, in the fields' order; the postprocess
+// text is the optional's.
+constexpr std::array<std::string RowTexts::*, KeptRowTexts::field_count - 1> kept_row_fields{
+    &RowTexts::status_key, &RowTexts::file_name, &RowTexts::extension, &RowTexts::size,
+    &RowTexts::status,     &RowTexts::time_left, &RowTexts::speed,     &RowTexts::last_try,
+    &RowTexts::description, &RowTexts::added,    &RowTexts::kind,      &RowTexts::peers,
+    &RowTexts::ratio,      &RowTexts::upload_speed};
+
+}  // namespace
+
+KeptRowTexts::KeptRowTexts(const RowTexts& texts) : marked_(texts.marked), postprocess_(texts.postprocess.has_value()) {
+    std::size_t size = texts.postprocess ? texts.postprocess->size() : 0;
+    for (const auto field : kept_row_fields) size += (texts.*field).size();
+    all_.reserve(size);
+    for (std::size_t at = 0; at < kept_row_fields.size(); ++at) {
+        all_ += texts.*kept_row_fields[at];
+        ends_[at] = static_cast<std::uint32_t>(all_.size());
+    }
+    if (texts.postprocess) all_ += *texts.postprocess;
+    ends_[field_count - 1] = static_cast<std::uint32_t>(all_.size());
+}
+
+std::string_view KeptRowTexts::text(Field field) const {
+    const auto at = static_cast<std::size_t>(field);
+    const std::uint32_t begin = at == 0 ? 0 : ends_[at - 1];
+    return std::string_view(all_).substr(begin, ends_[at] - begin);
+}
+
+std::optional<std::string_view> KeptRowTexts::postprocess() const {
+    if (!postprocess_) return std::nullopt;
+    return text(Field::postprocess);
+}
+
+RowTexts KeptRowTexts::unpacked() const {
+    RowTexts texts;
+    for (std::size_t at = 0; at < kept_row_fields.size(); ++at) {
+        texts.*kept_row_fields[at] = std::string(text(static_cast<Field>(at)));
+    }
+    texts.marked = marked_;
+    if (const auto detail = postprocess()) texts.postprocess = std::string(*detail);
+    return texts;
+}
+
 void RowTextCache::start_frame() {
     const std::size_t locale = i18n::ui_locale_index();
     const platform::ResolvedRegional regional = platform::regional::date_order();
@@ -206,21 +253,22 @@ bool RowTextCache::still_holds(const Key& key, const model::Item& item) const {
            key.texts == cell_texts_print(item);
 }
 
-const std::shared_ptr<const RowTexts>& RowTextCache::texts(const model::Item& item, const RowLive& live,
-                                                            bool marked) {
+const std::shared_ptr<const KeptRowTexts>& RowTextCache::texts(const model::Item& item, const RowLive& live,
+                                                                bool marked) {
     if (live.transfer) {
-        running_ = std::make_shared<const RowTexts>(row_texts(item, live, marked));
+        running_ = std::make_shared<const KeptRowTexts>(row_texts(item, live, marked));
         return running_;
     }
     auto found = idle_.find(item.id);
     if (found == idle_.end() || !still_holds(found->second.key, item)) {
-        found = idle_.insert_or_assign(item.id, Entry{key_of(item), std::make_shared<const RowTexts>(row_texts(item, live, marked))})
+        found = idle_.insert_or_assign(item.id, Entry{key_of(item), std::make_shared<const KeptRowTexts>(
+                                                                        row_texts(item, live, marked))})
                     .first;
-    } else if (found->second.texts->marked != marked) {
+    } else if (found->second.texts->marked() != marked) {
         // Shown rows may hold the texts: a new mark makes new ones.
-        RowTexts marked_anew = *found->second.texts;
+        RowTexts marked_anew = found->second.texts->unpacked();
         marked_anew.marked = marked;
-        found->second.texts = std::make_shared<const RowTexts>(std::move(marked_anew));
+        found->second.texts = std::make_shared<const KeptRowTexts>(marked_anew);
     }
     return found->second.texts;
 }

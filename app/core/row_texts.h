@@ -6,11 +6,13 @@
 // formats); running rows are made afresh every frame. Texts once made are
 // never changed, so whoever shows them may hold them instead of a copy.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/download.h"
@@ -64,6 +66,30 @@ struct RowTexts {
 // Every text made afresh.
 RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked);
 
+// A row's texts as they are kept: laid end to end in one string and read
+// back by field, in a fraction of the room the separate texts take.
+class KeptRowTexts {
+public:
+    enum class Field : std::uint8_t {
+        status_key, file_name, extension, size, status, time_left, speed, last_try,
+        description, added, kind, peers, ratio, upload_speed, postprocess,
+    };
+    static constexpr std::size_t field_count = static_cast<std::size_t>(Field::postprocess) + 1;
+
+    explicit KeptRowTexts(const RowTexts& texts);
+
+    std::string_view text(Field field) const;
+    bool marked() const { return marked_; }
+    std::optional<std::string_view> postprocess() const;
+    RowTexts unpacked() const;
+
+private:
+    std::string all_;
+    std::array<std::uint32_t, field_count> ends_{};
+    bool marked_ = false;
+    bool postprocess_ = false;
+};
+
 class RowTextCache {
 public:
     // Once a frame, before its rows: the interface locale and regional
@@ -73,7 +99,7 @@ public:
     std::uint64_t formats_changes() const { return formats_changes_; }
     // The row's texts, shared: the cache makes new ones for a change and
     // never changes these.
-    const std::shared_ptr<const RowTexts>& texts(const model::Item& item, const RowLive& live, bool marked);
+    const std::shared_ptr<const KeptRowTexts>& texts(const model::Item& item, const RowLive& live, bool marked);
     // Room for the idle texts of `rows` rows, so a long list's first making
     // does not grow the table again and again.
     void reserve(std::size_t rows) { idle_.reserve(rows); }
@@ -100,7 +126,7 @@ private:
     };
     struct Entry {
         Key key;
-        std::shared_ptr<const RowTexts> texts;
+        std::shared_ptr<const KeptRowTexts> texts;
     };
     Key key_of(const model::Item& item) const;
     // Compared in place: the frame's idle rows cost no copies.
@@ -109,7 +135,7 @@ private:
     std::size_t locale_ = 0;
     platform::ResolvedRegional regional_;
     std::uint64_t formats_changes_ = 0;
-    std::shared_ptr<const RowTexts> running_;
+    std::shared_ptr<const KeptRowTexts> running_;
 };
 
 }  // namespace harvel::app

@@ -103,6 +103,37 @@ TEST(RowCells, KindExtensionAndTheTorrentsRatio) {
     EXPECT_EQ(texts.description, "the server refused");
 }
 
+TEST(KeptRowTexts, GivesBackEveryTextAsMade) {
+    RowTexts full;
+    full.status_key = "Downloading";
+    full.file_name = "نام یک فایل بلند.zip";
+    full.extension = "zip";
+    full.marked = true;
+    full.size = "1.5 GB";
+    full.status = "42%";
+    full.time_left = "3m 12s";
+    full.speed = "1.2 MB/s";
+    full.last_try = "2026-12-31 23:59";
+    full.description = "a description longer than a short text keeps inline";
+    full.added = "2026-12-01 10:00";
+    full.kind = "Torrent";
+    full.peers = "12";
+    full.ratio = "0.25";
+    full.upload_speed = "20 KB/s";
+    full.postprocess = "Merging";
+    RowTexts empty_detail = full;
+    empty_detail.postprocess = "";
+    RowTexts no_detail = full;
+    no_detail.postprocess.reset();
+    no_detail.marked = false;
+    for (const RowTexts& texts : {full, empty_detail, no_detail, RowTexts{}}) {
+        const KeptRowTexts kept(texts);
+        EXPECT_EQ(kept.unpacked(), texts);
+        EXPECT_EQ(kept.text(KeptRowTexts::Field::upload_speed), texts.upload_speed);
+        EXPECT_EQ(kept.postprocess().has_value(), texts.postprocess.has_value());
+    }
+}
+
 TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
     std::mt19937 random(207);
     std::vector<model::Item> rows;
@@ -117,8 +148,8 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
         model::Item& item = rows[random() % rows.size()];
         // Texts handed out earlier are held by the shown rows: a change
         // makes new ones and leaves these as they were.
-        const std::shared_ptr<const RowTexts> held = cache.texts(item, row_live(item), false);
-        const RowTexts held_then = *held;
+        const std::shared_ptr<const KeptRowTexts> held = cache.texts(item, row_live(item), false);
+        const RowTexts held_then = held->unpacked();
         switch (random() % 7) {
             case 0: item.status = static_cast<model::Status>(random() % 5); break;
             case 1: item.downloaded = random() % 5000; break;
@@ -139,11 +170,11 @@ TEST(RowTextCache, KeepsIdleRowsInStepWithFreshTexts) {
                 }
         }
         const bool marked = random() % 2;
-        ASSERT_EQ(*cache.texts(item, row_live(item), marked), row_texts(item, row_live(item), marked)) << "change " << change;
-        ASSERT_EQ(*held, held_then) << "change " << change;
+        ASSERT_EQ(cache.texts(item, row_live(item), marked)->unpacked(), row_texts(item, row_live(item), marked)) << "change " << change;
+        ASSERT_EQ(held->unpacked(), held_then) << "change " << change;
         // Most rows did not change since they were last asked: kept texts.
         const model::Item& other = rows[random() % rows.size()];
-        ASSERT_EQ(*cache.texts(other, row_live(other), false), row_texts(other, row_live(other), false))
+        ASSERT_EQ(cache.texts(other, row_live(other), false)->unpacked(), row_texts(other, row_live(other), false))
             << "change " << change;
     }
 }

@@ -9,26 +9,22 @@
 namespace harvel::ui::mainframe {
 namespace {
 
-// The row shows the texts the cache keeps for it, shared, not copied; the
-// queue column shows a mark, never a text.
-void refresh(list::ListRow& row, const model::Item& item, const std::shared_ptr<const app::RowTexts>& shared,
+// The row shows the texts the cache keeps for it, shared, not copied.
+void refresh(list::ListRow& row, const model::Item& item, const std::shared_ptr<const app::KeptRowTexts>& texts,
              bool in_queue) {
-    static const std::string no_text;
-    const app::RowTexts& texts = *shared;
-    row.show(shared,
-             {&texts.file_name, &no_text, &texts.size, &texts.status, &texts.time_left, &texts.speed, &texts.last_try,
-              &texts.description, &texts.added, &texts.kind, &texts.peers, &texts.ratio, &texts.upload_speed},
-             &texts.status_key);
+    row.show(texts);
     const std::optional<std::string>& error = item.status == model::Status::Error ? item.error : std::nullopt;
     if (row.error != error) row.error = error;
     row.in_queue = in_queue;
+    const std::string_view extension = texts->text(app::KeptRowTexts::Field::extension);
     const auto* icon = std::get_if<row_icon::FileSmall>(&row.icon);
-    if (!icon || icon->extension != texts.extension) row.icon = row_icon::FileSmall{texts.extension};
+    if (!icon || icon->extension != extension) row.icon = row_icon::FileSmall{std::string(extension)};
 }
 
 }  // namespace
 
-list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::RowTexts>& texts, bool in_queue) {
+list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::KeptRowTexts>& texts,
+                       bool in_queue) {
     list::ListRow row;
     refresh(row, item, texts, in_queue);
     return row;
@@ -60,11 +56,11 @@ bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListVi
         if (view.layout.sort && !same_key(app::mainlist::row_sort_key(item, std::get<0>(*view.layout.sort), 0), running.key)) {
             return false;
         }
-        const std::shared_ptr<const app::RowTexts>& texts = cache.texts(item, app::row_live(item), running.in_queue);
+        const std::shared_ptr<const app::KeptRowTexts>& texts = cache.texts(item, app::row_live(item), running.in_queue);
         if (const auto at = running.shown_at) {
             refresh(shown.rows[*at], item, texts, running.in_queue);
             if (!view.passes(shown.rows[*at])) return false;
-            shown.details[*at] = texts->postprocess.value_or(std::string());
+            shown.details[*at] = std::string(texts->postprocess().value_or(std::string_view()));
         } else if (view.passes(list_row(item, texts, running.in_queue))) {
             return false;
         }
@@ -89,7 +85,7 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
     for (const model::Item* item : order) {
         const bool in_queue = queued.contains(item->id);
         const app::RowLive live = app::row_live(*item);
-        const std::shared_ptr<const app::RowTexts>& texts = cache.texts(*item, live, in_queue);
+        const std::shared_ptr<const app::KeptRowTexts>& texts = cache.texts(*item, live, in_queue);
         if (filled == shown.rows.size()) {
             shown.rows.emplace_back();
             shown.details.emplace_back();
@@ -112,8 +108,8 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
         }
         if (!passes) continue;
         std::string& detail = shown.details[filled];
-        if (texts->postprocess) {
-            if (detail != *texts->postprocess) detail = *texts->postprocess;
+        if (const auto postprocess = texts->postprocess()) {
+            if (detail != *postprocess) detail = *postprocess;
         } else {
             detail.clear();
         }

@@ -63,7 +63,7 @@ struct ShownRows {
 };
 
 // One download as the list shows it.
-list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::RowTexts>& texts, bool in_queue);
+list::ListRow list_row(const model::Item& item, const std::shared_ptr<const app::KeptRowTexts>& texts, bool in_queue);
 
 // Before the list is drawn the selection keeps only the shown ids. The
 // rows are made again when anything they were made from changed; else

@@ -154,8 +154,8 @@ std::vector<std::size_t> rows_passing_filter(std::span<const ListRow> rows, cons
 
 std::string filter_value(const ListRow& row, std::uint64_t column) {
     if (column == queue_column) return row.in_queue ? "In a queue" : "Not in a queue";
-    if (column == status_column) return row.status_name();
-    return column < column_count ? row.cell(column) : std::string();
+    if (column == status_column) return std::string(row.status_name());
+    return std::string(row.cell(column));
 }
 
 std::optional<std::vector<std::string>> filter_values(std::uint64_t column) {

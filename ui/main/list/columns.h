@@ -19,6 +19,10 @@
 #include "ui/memory/state/value_kinds.h"
 #include "ui/row_icon/row_icon.h"
 
+namespace harvel::app {
+class KeptRowTexts;
+}  // namespace harvel::app
+
 namespace harvel::ui::list {
 
 inline constexpr std::size_t column_count = model::column_count;
@@ -55,36 +59,27 @@ struct ColumnFilter {
 };
 
 // One shown download, built by the application every frame. Its texts
-// are shared and never changed in place: the list holds the texts the
-// application keeps for each download, not copies of them, and a row
-// given a text of its own first takes a copy of the texts it shows.
+// are the ones the application keeps for the download, shared, never
+// copied nor changed in place: a row given a text of its own takes new
+// texts with it.
 class ListRow {
 public:
     row_icon::RowIcon icon = row_icon::FileSmall{};
     std::optional<std::string> error;
     bool in_queue = false;
 
-    // By column number, formatted; column 9 is "Web" or "Torrent".
-    const std::string& cell(std::size_t column) const;
+    // By column number, formatted; column 9 is "Web" or "Torrent"; the
+    // queue column shows a mark, never a text.
+    std::string_view cell(std::size_t column) const;
     // "Waiting", "Downloading", "Stopped", "Complete", "Error".
-    const std::string& status_name() const;
+    std::string_view status_name() const;
 
-    // Shows the texts `owner` keeps alive, unchanged while it does:
-    // `cells` by column and `status_name` point into what it holds.
-    void show(std::shared_ptr<const void> owner, const std::array<const std::string*, column_count>& cells,
-              const std::string* status_name);
+    void show(std::shared_ptr<const app::KeptRowTexts> texts) { texts_ = std::move(texts); }
     void set_cell(std::size_t column, std::string text);
     void set_status_name(std::string text);
 
 private:
-    struct OwnTexts;
-    // The row's own copy of the texts, unshared.
-    OwnTexts& own_texts();
-
-    std::shared_ptr<const void> owner_;
-    std::array<const std::string*, column_count> cells_{};
-    const std::string* status_name_ = nullptr;
-    OwnTexts* own_ = nullptr;  // what `owner_` holds when it is the row's own copy
+    std::shared_ptr<const app::KeptRowTexts> texts_;
 };
 
 // The header's drag: none, resizing a column, pressed on a column and not

@@ -71,7 +71,7 @@ KeysRead list_keys(memory::WidgetUi& ui, ListOutcome& outcome, ListView& view, s
     if (keys.properties && focused) outcome.alt_enter_row = focused;
     const table::TypeAheadStep step = table::type_ahead_step(
         view.typed, ui_input::list_typed_text(input), ui_input::input_time(ui), n, focused,
-        [&](std::uint64_t row) { return rows[row].cell(0); }, table::TypedBy::list);
+        [&](std::uint64_t row) { return std::string(rows[row].cell(0)); }, table::TypedBy::list);
     if (step.record) {
         view.typed = step.record;
         if (step.found) {

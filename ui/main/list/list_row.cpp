@@ -1,57 +1,48 @@
-// A row's texts: shared with whoever made them, or the row's own copy once
-// it was given a text of its own.
+// A row's texts by column, read from the texts kept for its download.
 
+#include <array>
+
+#include "app/core/row_texts.h"
 #include "ui/main/list/columns.h"
 
 namespace harvel::ui::list {
 
 namespace {
 
-const std::string& no_list_text() {
-    static const std::string none;
-    return none;
-}
+using Field = app::KeptRowTexts::Field;
+
+// The field each column shows, by column number; none for the queue
+// column.
+constexpr std::array<std::optional<Field>, column_count> column_fields{
+    Field::file_name, std::nullopt,   Field::size,  Field::status, Field::time_left,    Field::speed,       Field::last_try,
+    Field::description, Field::added, Field::kind, Field::peers,  Field::ratio,        Field::upload_speed};
+
+constexpr std::array<std::string app::RowTexts::*, column_count> column_members{
+    &app::RowTexts::file_name, nullptr,           &app::RowTexts::size,  &app::RowTexts::status,
+    &app::RowTexts::time_left, &app::RowTexts::speed, &app::RowTexts::last_try, &app::RowTexts::description,
+    &app::RowTexts::added,     &app::RowTexts::kind,  &app::RowTexts::peers,    &app::RowTexts::ratio,
+    &app::RowTexts::upload_speed};
 
 }  // namespace
 
-struct ListRow::OwnTexts {
-    std::array<std::string, column_count> cells;
-    std::string status_name;
-};
-
-const std::string& ListRow::cell(std::size_t column) const {
-    const std::string* text = column < column_count ? cells_[column] : nullptr;
-    return text ? *text : no_list_text();
+std::string_view ListRow::cell(std::size_t column) const {
+    if (!texts_ || column >= column_count || !column_fields[column]) return {};
+    return texts_->text(*column_fields[column]);
 }
 
-const std::string& ListRow::status_name() const { return status_name_ ? *status_name_ : no_list_text(); }
-
-void ListRow::show(std::shared_ptr<const void> owner, const std::array<const std::string*, column_count>& cells,
-                   const std::string* status_name) {
-    owner_ = std::move(owner);
-    cells_ = cells;
-    status_name_ = status_name;
-    own_ = nullptr;
-}
-
-ListRow::OwnTexts& ListRow::own_texts() {
-    // A copy of the row shares its texts: the first change of either makes
-    // its own.
-    if (own_ && owner_.use_count() == 1) return *own_;
-    auto own = std::make_shared<OwnTexts>();
-    for (std::size_t column = 0; column < column_count; ++column) own->cells[column] = cell(column);
-    own->status_name = status_name();
-    for (std::size_t column = 0; column < column_count; ++column) cells_[column] = &own->cells[column];
-    status_name_ = &own->status_name;
-    own_ = own.get();
-    owner_ = std::move(own);
-    return *own_;
-}
+std::string_view ListRow::status_name() const { return texts_ ? texts_->text(Field::status_key) : std::string_view(); }
 
 void ListRow::set_cell(std::size_t column, std::string text) {
-    if (column < column_count) own_texts().cells[column] = std::move(text);
+    if (column >= column_count || !column_members[column]) return;
+    app::RowTexts texts = texts_ ? texts_->unpacked() : app::RowTexts{};
+    texts.*column_members[column] = std::move(text);
+    texts_ = std::make_shared<const app::KeptRowTexts>(texts);
 }
 
-void ListRow::set_status_name(std::string text) { own_texts().status_name = std::move(text); }
+void ListRow::set_status_name(std::string text) {
+    app::RowTexts texts = texts_ ? texts_->unpacked() : app::RowTexts{};
+    texts.status_key = std::move(text);
+    texts_ = std::make_shared<const app::KeptRowTexts>(texts);
+}
 
 }  // namespace harvel::ui::list

@@ -59,7 +59,7 @@ std::string paint_cell(memory::WidgetUi& ui, const ListGeometry& geometry, const
                     std::min(span.right, geometry.visible_right),
                     std::min(top + height, geometry.body_bottom() + 1)};
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return {};
-    const std::string& cell = row.cell(span.column);
+    const std::string_view cell = row.cell(span.column);
     if (span.column == source_column) {
         if (cell.empty()) return {};
         const std::string kind = i18n::tr(cell);
@@ -87,7 +87,7 @@ std::string paint_cell(memory::WidgetUi& ui, const ListGeometry& geometry, const
     }
     const CutText text = cut_to_width(ui, wrapped_cell(span.column, cell), span.right - x - 3);
     paint_text(ui, x, top, text.shown, cell_colour(look, span.column), clip);
-    return text.cut ? cell : std::string();
+    return text.cut ? std::string(cell) : std::string();
 }
 
 std::string status_tip(const ListRow& row, const std::string& detail) {

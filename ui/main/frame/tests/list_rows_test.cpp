@@ -47,7 +47,7 @@ protected:
     std::vector<std::string> names() {
         collect_list_rows(*app, cache, view, shown);
         std::vector<std::string> seen;
-        for (const auto& row : shown.rows) seen.push_back(row.cell(name_column));
+        for (const auto& row : shown.rows) seen.emplace_back(row.cell(name_column));
         return seen;
     }
 
@@ -120,7 +120,7 @@ TEST_F(ListRows, ARowMadeAgainShowsNothingOfTheRowThatStoodInItsPlace) {
             const model::Item& item = *std::ranges::find(app->items, shown.ids[at], &model::Item::id);
             const bool in_queue = std::ranges::find(queued, item.id) != queued.end();
             const list::ListRow fresh = list_row(
-                item, std::make_shared<const app::RowTexts>(app::row_texts(item, app::row_live(item), in_queue)), in_queue);
+                item, std::make_shared<const app::KeptRowTexts>(app::row_texts(item, app::row_live(item), in_queue)), in_queue);
             const list::ListRow& made = shown.rows[at];
             for (std::size_t column = 0; column < list::column_count; ++column) {
                 EXPECT_EQ(made.cell(column), fresh.cell(column)) << change << ", row " << at << ", column " << column;
@@ -141,7 +141,7 @@ TEST_F(ListRows, ARunningRowFollowsItsTransferAndMovesOnceItsSortKeyChanges) {
     run(app->items[0]);
     app->list_changed = true;
     EXPECT_EQ(names(), (Names{"b.zip", "a.iso", "c.tar"}));
-    const std::string size_before = shown.rows[0].cell(size_column);
+    const std::string size_before(shown.rows[0].cell(size_column));
     // The transfer learns the size; nothing raises the list's flag.
     app->items[0].size = 5'000'000;
     EXPECT_EQ(names(), (Names{"a.iso", "c.tar", "b.zip"}));

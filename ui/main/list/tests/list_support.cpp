@@ -19,7 +19,7 @@ std::vector<ListRow> fixture_rows(std::size_t count) {
         row.in_queue = i % 3 == 0;
         row.set_cell(0, "file-" + std::to_string(i) + (i % 2 ? ".zip" : ".mp3"));
         row.set_cell(2, std::to_string(i + 1) + " MB");
-        row.set_cell(3, row.status_name());
+        row.set_cell(3, std::string(row.status_name()));
         row.set_cell(7, i % 5 == 4 ? "the server refused the request" : "");
         row.set_cell(9, i % 4 == 1 ? "Torrent" : "Web");
         if (row.status_name() == "Error") row.error = "connection refused";

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/core/row_texts.h"
 #include "i18n/ui_locale.h"
 #include "list_support.h"
 #include "ui/memory/access/access_bridge.h"
@@ -167,20 +168,20 @@ TEST(RowLabel, ShownCellsJoinedWithoutEmptyOnes) {
 }
 
 TEST(RowTexts, ARowsOwnTextLeavesTheSharedTextsAndItsCopiesAsTheyWere) {
-    auto shared = std::make_shared<std::array<std::string, column_count>>();
-    (*shared)[0] = "a long file name, longer than a short text.zip";
-    (*shared)[3] = "Error";
-    std::array<const std::string*, column_count> cells{};
-    for (std::size_t column = 0; column < column_count; ++column) cells[column] = &(*shared)[column];
+    app::RowTexts made;
+    made.file_name = "a long file name, longer than a short text.zip";
+    made.status = "Error";
+    made.status_key = "Error";
+    const auto shared = std::make_shared<const app::KeptRowTexts>(made);
     ListRow row;
-    row.show(shared, cells, &(*shared)[3]);
+    row.show(shared);
     ListRow copy = row;
     copy.set_cell(0, "b.zip");
     ListRow second = copy;
     second.set_status_name("Complete");
     second.set_cell(3, "Complete");
-    EXPECT_EQ((*shared)[0], "a long file name, longer than a short text.zip");
-    EXPECT_EQ(row.cell(0), (*shared)[0]);
+    EXPECT_EQ(shared->text(app::KeptRowTexts::Field::file_name), made.file_name);
+    EXPECT_EQ(row.cell(0), made.file_name);
     EXPECT_EQ(copy.cell(0), "b.zip");
     EXPECT_EQ(copy.cell(3), "Error");
     EXPECT_EQ(copy.status_name(), "Error");
