@@ -5,9 +5,6 @@
 
 #include "model/store/detail/rows_apart.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -24,30 +21,12 @@ namespace {
 // Releasing in steps this large costs few system calls and holds little.
 constexpr std::size_t release_step = std::size_t{1} << 20;
 
-// Room for every row, its memory brought in by a few threads at once
-// before the rows are made in it: one thread taking a long list's memory
-// page by page holds the start longer than making the rows does.
-void make_room(std::vector<Item>& rows, std::size_t count) {
-    rows.reserve(count);
-    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(rows.data());
-    const std::uintptr_t first = (begin + page - 1) / page * page;
-    const std::uintptr_t last = (begin + count * sizeof(Item)) / page * page;
-    if (last > first) {
-        split_work((last - first) / page, [first](std::size_t from, std::size_t to) {
-            // A system without it faults the pages in as the rows are made.
-            ::madvise(reinterpret_cast<void*>(first + from * page), (to - from) * page, MADV_POPULATE_WRITE);
-        });
-    }
-    rows.resize(count);
-}
-
 }  // namespace
 
 std::optional<RowsApart> read_rows_apart(std::string_view text, const std::vector<TextSpan>& spans,
                                          const TextRelease& release) {
     RowsApart apart;
-    make_room(apart.rows, spans.size());
+    apart.rows.resize(spans.size());
     std::atomic<bool> not_json = false;
     std::mutex refused_lock;
     split_work(spans.size(), [&](std::size_t begin, std::size_t end) {

@@ -60,7 +60,6 @@ bool refresh_running(app::App& app, app::RowTextCache& cache, const list::ListVi
         if (const auto at = running.shown_at) {
             refresh(shown.rows[*at], item, texts, running.in_queue);
             if (!view.passes(shown.rows[*at])) return false;
-            shown.details[*at] = std::string(texts->postprocess().value_or(std::string_view()));
         } else if (view.passes(list_row(item, texts, running.in_queue))) {
             return false;
         }
@@ -80,16 +79,12 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
     shown.running.clear();
     shown.view_rows = !order.empty();
     if (shown.rows.size() < order.size()) shown.rows.reserve(order.size());
-    shown.details.resize(shown.rows.size());  // a slot's detail stands beside its row
     std::size_t filled = 0;
     for (const model::Item* item : order) {
         const bool in_queue = queued.contains(item->id);
         const app::RowLive live = app::row_live(*item);
         const std::shared_ptr<const app::KeptRowTexts>& texts = cache.texts(*item, live, in_queue);
-        if (filled == shown.rows.size()) {
-            shown.rows.emplace_back();
-            shown.details.emplace_back();
-        }
+        if (filled == shown.rows.size()) shown.rows.emplace_back();
         list::ListRow& row = shown.rows[filled];
         refresh(row, *item, texts, in_queue);
         // The extraction starts and ends with a change of the list, which
@@ -107,17 +102,10 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
                                          : app::mainlist::SortKey{}});
         }
         if (!passes) continue;
-        std::string& detail = shown.details[filled];
-        if (const auto postprocess = texts->postprocess()) {
-            if (detail != *postprocess) detail = *postprocess;
-        } else {
-            detail.clear();
-        }
         shown.ids.push_back(item->id);
         ++filled;
     }
     shown.rows.resize(filled);
-    shown.details.resize(filled);
     cache.keep_only(app.items);
     shown.made = true;
     shown.selection_seen.reset();

@@ -2,8 +2,7 @@
 // The rows the main window's list shows this frame: the view's rows in
 // display order, their cells the App's kept texts themselves (idle rows
 // are neither formatted again each frame nor copied), kept when they pass
-// the column filters, with their ids and selected flags; and the status
-// cell's tip detail.
+// the column filters, with their ids and selected flags.
 
 #include <array>
 #include <cstdint>
@@ -49,7 +48,6 @@ struct RunningRow {
 struct ShownRows {
     std::vector<list::ListRow> rows;
     std::vector<std::uint64_t> ids;
-    std::vector<std::string> details;  // the status cell's tip detail by row
     std::vector<std::uint8_t> selected;
     bool view_rows = false;  // the view holds rows, whatever the filters
     // What the rows were made from; while it holds, a frame refreshes only

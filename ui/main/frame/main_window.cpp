@@ -527,7 +527,9 @@ void main_window(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         empty_message(ui, list_rect, empty_state(any_filter, shown.view_rows, !app.items.empty()), chosen);
     } else {
         list::ListOutcome outcome;
-        const auto details = [&shown](std::size_t row) { return row < shown.details.size() ? shown.details[row] : std::string(); };
+        const auto details = [&shown](std::size_t row) {
+            return row < shown.rows.size() ? std::string(shown.rows[row].status_detail()) : std::string();
+        };
         list::download_list(outcome, ui, list_rect, state.list, shown.rows, shown.selected,
                             index_of(shown.ids, app.selection.focus), details);
         if (outcome.selection.kind != list::SelectionAction::Kind::none) {

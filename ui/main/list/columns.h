@@ -73,6 +73,9 @@ public:
     std::string_view cell(std::size_t column) const;
     // "Waiting", "Downloading", "Stopped", "Complete", "Error".
     std::string_view status_name() const;
+    // The status cell's tip detail (a check's or a merge's progress); empty
+    // without one.
+    std::string_view status_detail() const;
 
     void show(std::shared_ptr<const app::KeptRowTexts> texts) { texts_ = std::move(texts); }
     void set_cell(std::size_t column, std::string text);

@@ -32,6 +32,10 @@ std::string_view ListRow::cell(std::size_t column) const {
 
 std::string_view ListRow::status_name() const { return texts_ ? texts_->text(Field::status_key) : std::string_view(); }
 
+std::string_view ListRow::status_detail() const {
+    return texts_ ? texts_->postprocess().value_or(std::string_view()) : std::string_view();
+}
+
 void ListRow::set_cell(std::size_t column, std::string text) {
     if (column >= column_count || !column_members[column]) return;
     app::RowTexts texts = texts_ ? texts_->unpacked() : app::RowTexts{};

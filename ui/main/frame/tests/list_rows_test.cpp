@@ -115,7 +115,6 @@ TEST_F(ListRows, ARowMadeAgainShowsNothingOfTheRowThatStoodInItsPlace) {
         make();
         collect_list_rows(*app, cache, view, shown);
         ASSERT_EQ(shown.rows.size(), shown.ids.size()) << change;
-        ASSERT_EQ(shown.details.size(), shown.ids.size()) << change;
         for (std::size_t at = 0; at < shown.ids.size(); ++at) {
             const model::Item& item = *std::ranges::find(app->items, shown.ids[at], &model::Item::id);
             const bool in_queue = std::ranges::find(queued, item.id) != queued.end();
@@ -127,6 +126,7 @@ TEST_F(ListRows, ARowMadeAgainShowsNothingOfTheRowThatStoodInItsPlace) {
             }
             EXPECT_EQ(made.error, fresh.error) << change << ", row " << at;
             EXPECT_EQ(made.status_name(), fresh.status_name()) << change << ", row " << at;
+            EXPECT_EQ(made.status_detail(), fresh.status_detail()) << change << ", row " << at;
             EXPECT_EQ(made.in_queue, fresh.in_queue) << change << ", row " << at;
             EXPECT_EQ(std::get<row_icon::FileSmall>(made.icon).extension,
                       std::get<row_icon::FileSmall>(fresh.icon).extension)
