@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 #include <utility>
 
 #include "app/core/app.h"
+#include "app/arrival/list_arrival.h"
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
@@ -47,7 +49,9 @@ void App::run_command() {
     crash::start_frame_part(false);
     crash::set_frame_stage(FrameStage::Commands);
     undo_failed_changes();
-    drain_requests();
+    take_arrived_rows();
+    // Requests name rows by id, or add rows checked against every row.
+    if (!arrival_) drain_requests();
     crash::set_frame_stage(FrameStage::NetworkSettings);
     publish_network_settings();
     // Screen readers listen only to a window.
@@ -65,7 +69,7 @@ void App::run_command() {
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);
-    torrent_tick();
+    if (!arrival_) torrent_tick();
     feed_tick();
     if (has_window && !windowless) window_stages();
     periodic_stages();
@@ -163,7 +167,8 @@ void App::progress_stage() {
     if (!failed_this_frame.empty()) play_sound_of(settings, sound_failed);
     apply_volume_limit();
     react_to_ended_rows();
-    run_schedules();
+    // The queues start their rows in list order, once every row is there.
+    if (!arrival_) run_schedules();
     report_ended_rows();
     const auto now = clock->now();
     if (!running_rows_.empty()) {
@@ -195,7 +200,8 @@ void App::save_list_if_due() {
         save_for_answers();
         return;
     }
-    if (!list_changed) return;
+    // Saved once every row has arrived, unless a save is asked for first.
+    if (!list_changed || arrival_) return;
     const auto now = clock->now();
     if (now - last_save_ <= save_pace) {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
@@ -225,8 +231,14 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
         settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
     const model::Settings& stored = replaced ? *replaced : settings;
     const auto path = list_path_ ? list_path_ : model::store::list_path();
-    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows, columns, stored, queues,
-                                 std::move(done));
+    // The rows still arriving are written as they stand in the file.
+    std::vector<model::store::KeptRow> with_arriving;
+    if (arrival_) {
+        with_arriving = kept_rows;
+        std::ranges::move(arrival_->rest_as_kept(), std::back_inserter(with_arriving));
+    }
+    return model::store::save_to(*list_saver_, path, next_id, items, arrival_ ? with_arriving : kept_rows, columns,
+                                 stored, queues, std::move(done));
 }
 
 void App::list_save_failed(std::optional<std::string> error) {
