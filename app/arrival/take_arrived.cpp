@@ -3,6 +3,8 @@
 // an id another row holds (a damaged list, or a row added meanwhile) is
 // replaced by a fresh one, as at the start.
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -67,6 +69,13 @@ void App::take_arrived_rows() {
     arrival_.reset();
     if (report) push_notice("Harvel", *report);
     for (PendingAdd& held : std::exchange(adds_after_arrival_, {})) apply_pending_add(std::move(held));
+}
+
+std::span<const model::store::KeptRow> App::kept_rows_to_save(std::vector<model::store::KeptRow>& room) const {
+    if (!arrival_) return kept_rows;
+    room = kept_rows;
+    std::ranges::move(arrival_->rest_as_kept(), std::back_inserter(room));
+    return room;
 }
 
 }  // namespace harvel::app

@@ -1018,6 +1018,9 @@ private:
     std::vector<PendingAdd> adds_after_arrival_;
     // The runs of rows that arrived, appended as the start's rows were made.
     void take_arrived_rows();
+    // The kept rows a save writes: while rows arrive, those not yet taken
+    // follow them as their texts in the file (made in `room`).
+    std::span<const model::store::KeptRow> kept_rows_to_save(std::vector<model::store::KeptRow>& room) const;
     friend class AppBuilder;
 };
 

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <iostream>
-#include <iterator>
 #include <utility>
 
 #include "app/core/app.h"
-#include "app/arrival/list_arrival.h"
 #include "app/tasks/pac_fetch.h"
 #include "app/core/row_run.h"
 #include "app/core/row_changes.h"
@@ -69,8 +67,11 @@ void App::run_command() {
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);
-    if (!arrival_) torrent_tick();
-    feed_tick();
+    // The torrents' and feeds' steps compare with every row of the list.
+    if (!arrival_) {
+        torrent_tick();
+        feed_tick();
+    }
     if (has_window && !windowless) window_stages();
     periodic_stages();
     // The loop never sleeps longer than this, woken or not.
@@ -231,14 +232,9 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
         settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
     const model::Settings& stored = replaced ? *replaced : settings;
     const auto path = list_path_ ? list_path_ : model::store::list_path();
-    // The rows still arriving are written as they stand in the file.
-    std::vector<model::store::KeptRow> with_arriving;
-    if (arrival_) {
-        with_arriving = kept_rows;
-        std::ranges::move(arrival_->rest_as_kept(), std::back_inserter(with_arriving));
-    }
-    return model::store::save_to(*list_saver_, path, next_id, items, arrival_ ? with_arriving : kept_rows, columns,
-                                 stored, queues, std::move(done));
+    std::vector<model::store::KeptRow> room;
+    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows_to_save(room), columns, stored, queues,
+                                 std::move(done));
 }
 
 void App::list_save_failed(std::optional<std::string> error) {
