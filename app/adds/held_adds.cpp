@@ -97,6 +97,11 @@ void App::ask_duplicate(std::uint64_t existing, PendingAdd held) {
 }
 
 void App::apply_pending_add(PendingAdd held) {
+    // The duplicate check needs every row: the add waits for the list.
+    if (arrival_) {
+        adds_after_arrival_.push_back(std::move(held));
+        return;
+    }
     if (auto* request = std::get_if<std::unique_ptr<ipc::IpcRequest>>(&held)) {
         apply_request(std::move(**request));
         return;

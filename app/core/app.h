@@ -197,6 +197,10 @@ struct Confirmation {
 // 0 normal, 1 hidden in the notification area, 2 minimized.
 enum class StartMode : std::uint8_t { Normal, Hidden, Minimized };
 
+namespace arrival {
+class ListArrival;
+}
+
 class App {
 public:
     using Instant = Clock::Instant;
@@ -546,6 +550,9 @@ public:
     // Every row with a job is among them: a walk over the running rows
     // alone leaves the rest of the list untouched.
     const RunningRows& running_rows() const { return running_rows_; }
+    // The rows of a long list still arriving (arrival/): what needs every
+    // row (requests from outside, adds, the queues' starts) waits for them.
+    const arrival::ListArrival* rows_arriving() const { return arrival_.get(); }
     // The rows a menu or command acts on: row `id` alone when `from_row`
     // and it is not selected, else the selection in the order picked.
     std::vector<const model::Item*> target_rows(bool from_row, std::uint64_t id) const;
@@ -1007,6 +1014,13 @@ private:
     bool in_batch_ = false;
     bool clipboard_watch_asked_ = false;
     std::optional<model::AddressIndex> index_;
+    std::unique_ptr<arrival::ListArrival> arrival_;
+    std::vector<PendingAdd> adds_after_arrival_;
+    // The runs of rows that arrived, appended as the start's rows were made.
+    void take_arrived_rows();
+    // The kept rows a save writes: while rows arrive, those not yet taken
+    // follow them as their texts in the file (made in `room`).
+    std::span<const model::store::KeptRow> kept_rows_to_save(std::vector<model::store::KeptRow>& room) const;
     friend class AppBuilder;
 };
 

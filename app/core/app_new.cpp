@@ -1,4 +1,5 @@
 #include "app/core/app.h"
+#include "app/arrival/list_arrival.h"
 #include "app/remote/remote_link.h"
 
 #include <algorithm>
@@ -57,16 +58,6 @@ void fix_queues(std::vector<model::Queue>& queues) {
     for (auto& queue : queues) queue.running = queue.schedule.start_on_startup;
 }
 
-void fix_categories(std::vector<model::Item>& items) {
-    for (auto& item : items) {
-        if (item.torrent) {
-            item.category = model::Category{model::CategoryKind::Torrents};
-        } else if (item.category.is_custom() && !model::custom_category(item.category.id)) {
-            item.category = model::Category{};
-        }
-    }
-}
-
 }  // namespace
 
 App::App(AppLinks links)
@@ -106,9 +97,17 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->queues = std::move(list.queues);
     fix_queues(app->queues);
     app->items = std::move(list.rows);
-    fix_categories(app->items);
+    arrival::settle_categories(app->items);
     app->kept_rows = std::move(list.kept_rows);
     app->next_id = list.next_id;
+    if (list.rest) {
+        // Room for every row: the arriving ones never move the list.
+        app->items.reserve(app->items.size() + list.rest->size());
+        const std::optional<std::uint64_t> last_id =
+            app->items.empty() ? std::nullopt : std::optional(app->items.back().id);
+        app->arrival_ = std::make_unique<arrival::ListArrival>(std::move(list.rest), app->wake_, last_id);
+        app->arrival_->first_rows = app->items.size();
+    }
     // Kept as loaded without a window; a window's list takes it whole, with
     // the columns added since and a broken one refused.
     app->columns = std::move(list.columns);

@@ -17,6 +17,8 @@ public:
         return *this;
     }
     operator bool() const { return changed_; }
+    // Counts a change that leaves nothing to save (rows read from the file).
+    void count_only() { ++raised_; }
     // How often the flag was raised since the start.
     std::uint64_t raised() const { return raised_; }
 

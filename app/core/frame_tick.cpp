@@ -47,7 +47,9 @@ void App::run_command() {
     crash::start_frame_part(false);
     crash::set_frame_stage(FrameStage::Commands);
     undo_failed_changes();
-    drain_requests();
+    take_arrived_rows();
+    // Requests name rows by id, or add rows checked against every row.
+    if (!arrival_) drain_requests();
     crash::set_frame_stage(FrameStage::NetworkSettings);
     publish_network_settings();
     // Screen readers listen only to a window.
@@ -65,8 +67,11 @@ void App::run_command() {
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);
-    torrent_tick();
-    feed_tick();
+    // The torrents' and feeds' steps compare with every row of the list.
+    if (!arrival_) {
+        torrent_tick();
+        feed_tick();
+    }
     if (has_window && !windowless) window_stages();
     periodic_stages();
     // The loop never sleeps longer than this, woken or not.
@@ -163,7 +168,8 @@ void App::progress_stage() {
     if (!failed_this_frame.empty()) play_sound_of(settings, sound_failed);
     apply_volume_limit();
     react_to_ended_rows();
-    run_schedules();
+    // The queues start their rows in list order, once every row is there.
+    if (!arrival_) run_schedules();
     report_ended_rows();
     const auto now = clock->now();
     if (!running_rows_.empty()) {
@@ -195,7 +201,8 @@ void App::save_list_if_due() {
         save_for_answers();
         return;
     }
-    if (!list_changed) return;
+    // Saved once every row has arrived, unless a save is asked for first.
+    if (!list_changed || arrival_) return;
     const auto now = clock->now();
     if (now - last_save_ <= save_pace) {
         ctx->request_repaint_after(until(last_save_ + save_pace, now) + std::chrono::milliseconds{1});
@@ -225,7 +232,8 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
         settings_to_store ? std::optional(settings_to_store(settings)) : std::nullopt;
     const model::Settings& stored = replaced ? *replaced : settings;
     const auto path = list_path_ ? list_path_ : model::store::list_path();
-    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows, columns, stored, queues,
+    std::vector<model::store::KeptRow> room;
+    return model::store::save_to(*list_saver_, path, next_id, items, kept_rows_to_save(room), columns, stored, queues,
                                  std::move(done));
 }
 

@@ -1,12 +1,14 @@
 #include "app/mainlist/list_services.h"
 
 #include "app/core/app.h"
+#include "app/arrival/list_arrival.h"
 #include "app/core/row_texts.h"
 #include "app/launch/named_jobs.h"
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/text_pieces.h"
 #include "i18n/tr.h"
+#include "i18n/ui_numbers.h"
 #include "model/display_texts.h"
 #include "model/rows/view_rows.h"
 
@@ -31,6 +33,16 @@ std::string status_left(std::size_t shown, std::size_t selected) {
     std::string text = i18n::tr_n(shown, "{n} download", "{n} downloads");
     if (selected >= 2) text += "   " + i18n::tr_n(selected, "{n} selected", "{n} selected");
     return text;
+}
+
+std::optional<std::string> arrival_status(const App& app) {
+    const arrival::ListArrival* arriving = app.rows_arriving();
+    if (arriving == nullptr) return std::nullopt;
+    const std::size_t read = arriving->first_rows + arriving->taken();
+    const std::size_t all = arriving->first_rows + arriving->total();
+    return i18n::format_named(i18n::tr_n(all, "Reading the list: {read} of {n} download",
+                                         "Reading the list: {read} of {n} downloads"),
+                              {{"read", i18n::format_integer(read)}});
 }
 
 std::optional<std::string> reading_file(const ListImports& imports) {

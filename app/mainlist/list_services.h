@@ -28,6 +28,8 @@ std::optional<std::string> speed_summary(const std::vector<model::Item>& items, 
 std::string status_left(std::size_t shown, std::size_t selected);
 // The last component of the first list file being read; none while none is.
 std::optional<std::string> reading_file(const ListImports& imports);
+// "Reading the list: 40,000 of 100,000 downloads" while its rows arrive.
+std::optional<std::string> arrival_status(const App& app);
 // "Reading {file}..." (the name isolated), then the summary, joined by
 // three spaces; empty when neither is there.
 std::string status_right(const std::optional<std::string>& reading, const std::optional<std::string>& summary);

@@ -178,7 +178,8 @@ ListNotSaved App::keep_unsaved_rows(std::string error) {
     ListNotSaved failed{std::move(error), std::nullopt, {}};
     const auto path = list_path_ ? list_path_ : model::store::list_path();
     if (!path) return failed;
-    auto written = model::store::write_unsaved_rows(*path, next_id, items, kept_rows);
+    std::vector<model::store::KeptRow> room;
+    auto written = model::store::write_unsaved_rows(*path, next_id, items, kept_rows_to_save(room));
     if (written) {
         log()->warn("the rows that could not be saved are in {}", written->string());
         failed.unsaved_rows = std::move(*written);

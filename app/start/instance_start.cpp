@@ -18,7 +18,7 @@
 namespace harvel::app {
 
 InstanceStart start_instance(const std::filesystem::path& data_folder, std::string_view mode,
-                             std::optional<ipc::IpcRequest> start_up) {
+                             std::optional<ipc::IpcRequest> start_up, std::size_t first_rows) {
     logging::init_logging(data_folder, "qrv");
     cli::start_default_browser_detection();
     logging::logger("harvel::app")->info("Harvel {} ({}) starting{}", program_version,
@@ -54,7 +54,7 @@ InstanceStart start_instance(const std::filesystem::path& data_folder, std::stri
                          .wake_handle = std::move(wake_handle),
                          .wake = wake,
                          .runtime = std::move(*runtime),
-                         .list = model::store::load(),
+                         .list = model::store::load(first_rows),
                          .channel_failure = std::move(channel_failure)};
 }
 

@@ -34,7 +34,10 @@ struct InstanceStart {
 
 // `mode` ends the start's log line ("starting{mode}"). A runtime that
 // cannot be built ends the process as an internal error.
+// `first_rows`: of a longer list, the rows read before the start returns
+// (the others arrive later, see model/store/rows_to_come.h).
 InstanceStart start_instance(const std::filesystem::path& data_folder, std::string_view mode,
-                             std::optional<ipc::IpcRequest> start_up);
+                             std::optional<ipc::IpcRequest> start_up,
+                             std::size_t first_rows = model::store::every_row);
 
 }  // namespace harvel::app

@@ -267,7 +267,8 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
     return bytes;
 }
 
-std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release) {
+std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release,
+                                                     std::size_t first_rows) {
     const std::string_view text = without_byte_order_mark(bytes);
     // The rows read apart on a few threads; what they do not settle (a row
     // that is no JSON, a text whose rows the parser never reaches as the
@@ -275,11 +276,18 @@ std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, con
     if (auto spans = detail::item_spans(text)) {
         // The scan brought the whole text in; the rows take it back run by run.
         if (release) release(text.substr(spans->open, spans->close - spans->open));
+        std::vector<detail::TextSpan> rest;
+        if (spans->rows.size() > first_rows) {
+            const auto split = spans->rows.begin() + static_cast<std::ptrdiff_t>(first_rows);
+            rest.assign(split, spans->rows.end());
+            spans->rows.erase(split, spans->rows.end());
+        }
         if (auto apart = detail::read_rows_apart(text, spans->rows, release)) {
             ListSink sink(text, &*apart);
             auto read = json::read_json_around(text, sink, spans->open + 1, spans->close);
             if (sink.took_apart) {
                 if (!read) return std::unexpected(json::describe(read.error(), text));
+                sink.read.rest = std::move(rest);
                 return std::move(sink.read);
             }
         }

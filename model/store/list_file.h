@@ -65,7 +65,13 @@ struct ListFaults {
 struct ListRead {
     ListFile list;
     ListFaults faults;
+    // The rows after the first `first_rows` asked for, found but not read,
+    // in the file's order; empty when every row was read.
+    std::vector<detail::TextSpan> rest;
 };
+
+// Every row is read before the list is.
+inline constexpr std::size_t every_row = static_cast<std::size_t>(-1);
 
 // The text after one leading UTF-8 byte-order mark, when it has one.
 std::string_view without_byte_order_mark(std::string_view bytes);
@@ -73,8 +79,11 @@ std::string_view without_byte_order_mark(std::string_view bytes);
 // Skips one leading byte-order mark. Fails, with the fault and its line and
 // column, for a text that is not JSON, not a list file's object or array,
 // or has no "next_id" or "items". Parts of `bytes` read and no longer
-// needed go to `release`, when given; they must stay readable.
-std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release = {});
+// needed go to `release`, when given; they must stay readable. Of a long
+// list whose rows the quick scan finds, only the first `first_rows` are
+// read; the others' places stand in `rest`, to be read later.
+std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release = {},
+                                                     std::size_t first_rows = every_row);
 std::optional<ListFile> read_list(std::string_view bytes);
 
 // The file's text: version 2, two blanks of indent a level, no final line

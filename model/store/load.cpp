@@ -20,7 +20,6 @@
 #include "model/store/unsaved_rows.h"
 #include "model/store/unreadable.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace harvel::model::store {
@@ -37,27 +36,6 @@ std::int64_t seconds_now() {
 }
 
 std::string file_name_of(const fs::path& path) { return path.filename().string(); }
-
-// A copy that must not replace anything, for a file that could not be
-// linked or moved.
-bool copy_bytes_to(const fs::path& target, std::string_view bytes) {
-    const int handle = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (handle < 0) return false;
-    bool whole = true;
-    while (!bytes.empty()) {
-        const ssize_t put = ::write(handle, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            whole = false;
-            break;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    whole = ::fsync(handle) == 0 && whole;
-    ::close(handle);
-    if (!whole) ::unlink(target.c_str());
-    return whole;
-}
 
 // A mapped text's parts go back to the system once the rows are read.
 detail::TextRelease releasing(const detail::MappedText& mapped) {
@@ -97,7 +75,7 @@ private:
 
 class Recovery {
 public:
-    explicit Recovery(const fs::path& path) : path_(path), sources_(path) {}
+    Recovery(const fs::path& path, std::size_t first_rows) : path_(path), first_rows_(first_rows), sources_(path) {}
 
     LoadedList run() {
         LoadedList loaded;
@@ -119,6 +97,7 @@ public:
         loaded.settings = std::move(list.settings);
         loaded.queues = std::move(list.queues);
         loaded.report = report();
+        loaded.rest = std::move(rest_);
         return loaded;
     }
 
@@ -126,12 +105,15 @@ private:
     std::optional<ListFile> find_list() {
         auto bytes = detail::map_whole_file(path_);
         if (bytes) {
-            auto read = read_list_parts(bytes->text(), releasing(*bytes));
+            auto read = read_list_parts(bytes->text(), releasing(*bytes), first_rows_);
             if (read) {
                 // The first save need not read the whole file again to
                 // know that it is a list.
                 if (bytes->identity()) remember_read_list(path_, *bytes->identity());
-                return take(0, std::move(*read), bytes->text());
+                std::vector<detail::TextSpan> rest = std::move(read->rest);
+                ListFile list = take(0, std::move(*read), bytes->text());
+                if (!rest.empty()) rest_ = std::make_shared<const RowsToCome>(path_, std::move(*bytes), std::move(rest));
+                return list;
             }
             set_aside(bytes->text(), read.error());
         } else if (bytes.error() != ENOENT) {
@@ -157,7 +139,7 @@ private:
         std::string kept;
         std::error_code error;
         fs::rename(path_, aside, error);
-        if (!error || copy_bytes_to(aside, bytes)) {
+        if (!error || detail::copy_bytes_to(aside, bytes)) {
             kept = i18n::format_named(i18n::tr("it is kept as {copy}"), {{"copy", file_name_of(aside)}});
         } else {
             mark_unreadable_at_start(path_);
@@ -223,7 +205,7 @@ private:
     // else copied there.
     std::string keep_copy(std::string_view bytes) {
         const fs::path aside = corrupt_path(path_, seconds_now());
-        if (::link(path_.c_str(), aside.c_str()) == 0 || copy_bytes_to(aside, bytes)) {
+        if (::link(path_.c_str(), aside.c_str()) == 0 || detail::copy_bytes_to(aside, bytes)) {
             return i18n::format_named(i18n::tr("a copy is kept as {copy}"), {{"copy", file_name_of(aside)}});
         }
         mark_unreadable_at_start(path_);
@@ -254,6 +236,8 @@ private:
     }
 
     const fs::path& path_;
+    std::size_t first_rows_;
+    std::shared_ptr<const RowsToCome> rest_;
     ListSources sources_;
     bool damage_ = false;
     std::vector<std::string> notes_;
@@ -261,16 +245,18 @@ private:
 
 }  // namespace
 
-LoadedList load() {
+LoadedList load(std::size_t first_rows) {
     auto path = list_path();
     if (!path) return LoadedList{};
-    return load_from(*path);
+    return load_from(*path, first_rows);
 }
 
-LoadedList load_from(const fs::path& path) {
+LoadedList load_from(const fs::path& path, std::size_t first_rows) {
     remove_dead_temp_files(path);
-    LoadedList loaded = Recovery(path).run();
-    for (auto& file : unsaved_rows_files(path)) {
+    auto unsaved = unsaved_rows_files(path);
+    // Rows to merge back need every row in place first.
+    LoadedList loaded = Recovery(path, unsaved.empty() ? first_rows : every_row).run();
+    for (auto& file : unsaved) {
         auto rows = read_unsaved_rows(file, loaded.settings);
         loaded.unsaved.push_back({std::move(file), std::move(rows)});
     }

@@ -20,12 +20,12 @@ namespace {
 // Queues of old lists ran one download at a time by default.
 constexpr std::uint32_t old_default_files_at_once = 1;
 
-void take_address_login(Item& row, Settings& settings) {
+void take_address_login(Item& row, std::vector<AddressLogin>& logins) {
     const auto& user = row.url.user();
     const auto& password = row.url.password();
     if (!user || !password || password->empty()) return;
     row.own_login = RowLogin{*user, *password};
-    add_site_login(settings, row.url.host(), *user, *password);
+    logins.push_back({std::string(row.url.host()), *user, *password});
 }
 
 void take_sidecar_progress(Item& row) {
@@ -37,10 +37,11 @@ void take_sidecar_progress(Item& row) {
 
 }  // namespace
 
-void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
+std::vector<AddressLogin> adjust_arriving_rows(std::vector<Item>& rows) {
+    std::vector<AddressLogin> logins;
     for (Item& row : rows) {
         if (row.referer) row.origin.edit().referer = row.referer;
-        take_address_login(row, settings);
+        take_address_login(row, logins);
         // After the old files' logins are taken: a kept password is no
         // site login of the settings.
         restore_address_password(row);
@@ -50,6 +51,15 @@ void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
         engine::migrate_legacy_sidecar(row.dest);
         take_sidecar_progress(row);
     }
+    return logins;
+}
+
+void add_address_logins(Settings& settings, const std::vector<AddressLogin>& logins) {
+    for (const AddressLogin& login : logins) add_site_login(settings, login.host, login.user, login.password);
+}
+
+void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings) {
+    add_address_logins(settings, adjust_arriving_rows(rows));
 }
 
 void give_taken_ids_fresh_ones(std::vector<Item>& rows, std::uint64_t& next_id) {

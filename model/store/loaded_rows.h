@@ -6,6 +6,7 @@
 // the row's own login and the site's login.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/records/item.h"
@@ -15,6 +16,18 @@
 namespace harvel::model::store {
 
 void adjust_loaded_rows(std::vector<Item>& rows, Settings& settings);
+
+// A login written into a read row's address, for the site's logins.
+struct AddressLogin {
+    std::string host;
+    std::string user;
+    std::string password;
+};
+
+// The same for rows read after the settings are in use: the sites' logins
+// are handed back, for the settings' owner to add.
+std::vector<AddressLogin> adjust_arriving_rows(std::vector<Item>& rows);
+void add_address_logins(Settings& settings, const std::vector<AddressLogin>& logins);
 
 // A damaged list may name one id twice, and an id at or above `next_id`:
 // every row whose id an earlier row holds gets a fresh one (logged with

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "model/records/layout.h"
 #include "model/records/queue.h"
 #include "model/store/list_file.h"
+#include "model/store/rows_to_come.h"
 #include "model/store/saver.h"
 #include "model/store/unsaved_rows.h"
 #include "model/settings/settings.h"
@@ -41,11 +43,16 @@ struct LoadedList {
         std::expected<UnsavedRows, std::string> rows;
     };
     std::vector<Unsaved> unsaved;
+    // The rows after `rows`, still to be read; none when every row was read.
+    std::shared_ptr<const RowsToCome> rest;
 };
 
-// The list of this process's data folder; the defaults without one.
-LoadedList load();
-LoadedList load_from(const std::filesystem::path& path);
+// The list of this process's data folder; the defaults without one. Of a
+// longer list read whole as it stands, only the first `first_rows` rows
+// are read, the others left in `rest`; a list that needs more than its
+// file (unsaved rows to merge back, a recovery) is read whole.
+LoadedList load(std::size_t first_rows = every_row);
+LoadedList load_from(const std::filesystem::path& path, std::size_t first_rows = every_row);
 
 // Only the settings, of the list file or else of its backups, newest
 // first; nothing is moved, marked or migrated. None when no file gives them.

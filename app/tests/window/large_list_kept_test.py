@@ -17,8 +17,8 @@ HEADER_Y = row_y(0) - 17  # the list's column headers, over its first row
 NAME_HEADER_X = 280  # the File Name column's header, from the window's left
 
 
-def hundred_thousand(data):
-    """The fixture's list grown to ROWS rows, each a finished copy of a
+def grown_list(data, count=ROWS):
+    """The fixture's list grown to `count` rows, each a finished copy of a
     fixture row under an id, name and destination of its own; the rows as
     written, by id."""
     path = os.path.join(data, "downloads.json")
@@ -26,14 +26,14 @@ def hundred_thousand(data):
         stored = json.load(file)
     models = [row for row in stored["items"] if row["status"] == "Complete"]
     rows = []
-    for n in range(ROWS):
+    for n in range(count):
         row = dict(models[n % len(models)])
         base, dot, extension = row["file_name"].rpartition(".")
         row.update(id=n + 1, file_name=f"{base}-{n}{dot}{extension}",
                    dest=os.path.join(os.path.dirname(row["dest"]), f"{base}-{n}{dot}{extension}"))
         rows.append(row)
     stored["items"] = rows
-    stored["next_id"] = ROWS + 1
+    stored["next_id"] = count + 1
     for queue in stored["queues"]:
         queue["items"] = []
     with open(path, "w") as file:
@@ -45,7 +45,7 @@ def main():
     with rig() as r:
         data = os.path.join(r.work, "data")
         r.fixture(data)
-        written = hundred_thousand(data)
+        written = grown_list(data)
         session = r.start(data)
         session.click(600, row_y(0))  # the list takes the keys
         for key in ("End", "Prior", "Home", "Next", "Next"):

@@ -54,4 +54,23 @@ std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
     return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
+bool copy_bytes_to(const std::filesystem::path& target, std::string_view bytes) {
+    const int handle = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0) return false;
+    bool whole = true;
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(handle, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            whole = false;
+            break;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    whole = ::fsync(handle) == 0 && whole;
+    ::close(handle);
+    if (!whole) ::unlink(target.c_str());
+    return whole;
+}
+
 }  // namespace harvel::model::store::detail

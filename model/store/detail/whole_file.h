@@ -9,12 +9,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace harvel::model::store::detail {
 
 // The bytes, or the errno of the first failure (ENOENT for a missing file,
 // EISDIR for a folder).
 std::expected<std::string, int> read_whole_file(const std::filesystem::path& path);
+
+// A new file of `bytes`, 0600, flushed; it never replaces one that is
+// there. False, and nothing left, when it could not be made whole.
+bool copy_bytes_to(const std::filesystem::path& target, std::string_view bytes);
 
 struct FileIdentity {
     dev_t device = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/answers/answer_step.h"
+#include "app/arrival/list_arrival.h"
 #include "app/crash/crash_reports.h"
 #include "app/core/app.h"
 #include "app/headless/hand_over.h"
@@ -362,7 +363,8 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
     }
     const auto start_up = app::start_up_request(request);
     const bool started_with_session = start_up && start_up->startup;
-    auto started = app::start_instance(*ipc::data_dir(), "", start_up);
+    // A long list opens with its first rows; the others arrive meanwhile.
+    auto started = app::start_instance(*ipc::data_dir(), "", start_up, app::arrival::rows_before_window);
     const model::Settings& read_settings = started.list.settings;
     app::start_crash_reports(*ipc::data_dir(),
                              app::build_session(read_settings.language.value_or("system"),

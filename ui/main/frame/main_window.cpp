@@ -373,7 +373,8 @@ void status_bar(app::App& app, memory::WidgetUi& ui, float width, float height, 
     // The baseline as the list header's, 15 points into the bar: the bar's
     // top is the list's frame, which a higher line runs through.
     const float y = height - status_bar_height + status_baseline - 1;
-    const std::string left = app::mainlist::status_left(shown, app.selection.selected.size());
+    const std::string left = app::mainlist::arrival_status(app).value_or(
+        app::mainlist::status_left(shown, app.selection.selected.size()));
     memory::winui::single_line_label(ui, status_inset, y, left, colour, width / 2);
     const std::string right = app::mainlist::status_right(app::mainlist::reading_file(app.imports),
                                                           app::mainlist::speed_summary(app.items, app.running_rows()));

@@ -1,0 +1,143 @@
+// The rows of a long list after its first ones arrive while the App runs:
+// in the file's order and made as the start makes its rows; a save or an
+// exit before the last one came keeps every row of the file; a command
+// by id for a row still to come waits for it, and so does an add.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/answers/answer_step.h"
+#include "app/arrival/list_arrival.h"
+#include "app/tests/app_rig.h"
+#include "model/store/store.h"
+
+namespace harvel::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t arriving_list_rows = 30000;
+constexpr std::size_t rows_read_first = 5000;
+
+class ListArrivalTest : public test::AppRig {
+protected:
+    ListArrivalTest() {
+        std::vector<model::Item> rows;
+        for (std::size_t n = 1; n <= arriving_list_rows; ++n) {
+            const std::string name = "file-" + std::to_string(n) + ".bin";
+            model::Item row =
+                model::Item::create(n, *engine::Url::parse("http://127.0.0.1:9/" + name), folder.path() / name, {});
+            row.status = model::Status::Complete;
+            rows.push_back(std::move(row));
+        }
+        model::Settings settings = model::Settings::defaults();
+        settings.automation_api = true;
+        const auto text = model::store::list_text(arriving_list_rows + 1, rows, {}, std::nullopt, settings,
+                                                  model::builtin_queues());
+        std::ofstream(list_file()) << *text;
+        written = model::store::load_from(list_file()).rows;
+        adjust_links = [this](AppLinks& links) {
+            RequestHandler others = [](App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
+            links.on_request = answering(std::make_shared<AnswerDesk>(runtime->executor()), std::move(others));
+        };
+    }
+
+    std::filesystem::path list_file() const { return folder.path() / "downloads.json"; }
+    std::unique_ptr<App> opened() {
+        auto app = make_app(model::store::load_from(list_file(), rows_read_first));
+        app->downloads_folder = folder.path();
+        return app;
+    }
+    // Frames, as the woken loop makes them, until every row has arrived.
+    static void until_arrived(App& app) {
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (app.rows_arriving() && std::chrono::steady_clock::now() < give_up) {
+            app.run_command();
+            std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_EQ(app.rows_arriving(), nullptr) << "the rows never all arrived";
+    }
+    std::vector<model::Item> saved_rows() { return model::store::load_from(list_file()).rows; }
+
+    std::vector<model::Item> written;  // every row as a whole read gives it
+};
+
+TEST_F(ListArrivalTest, TheRowsArriveInTheFileOrderAfterTheFirstFrame) {
+    auto app = opened();
+    ASSERT_NE(app->rows_arriving(), nullptr);
+    EXPECT_EQ(app->items.size(), rows_read_first);
+    app->run_command();  // the first frame's: nothing arrives before it is drawn
+    EXPECT_EQ(app->items.size(), rows_read_first);
+    until_arrived(*app);
+    EXPECT_EQ(app->items, written);
+    EXPECT_EQ(app->next_id, arriving_list_rows + 1);
+}
+
+// A save while rows still arrive, and the exit, write the rows not yet
+// taken as they stand in the file, after the rows taken.
+TEST_F(ListArrivalTest, ASaveOrTheExitDuringTheArrivalKeepsEveryRow) {
+    struct Case {
+        const char* when;
+        std::size_t frames;  // before the save; the first takes nothing
+        bool exit;
+    };
+    const std::vector<Case> cases{{"a save before any row arrived", 1, false},
+                                  {"a save after a run arrived", 0, false},
+                                  {"the exit before any row arrived", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        // Slowed, so that a run arrives alone.
+        if (c.frames == 0) setenv("QRV_TEST_SLOW_ARRIVAL", "1000", 1);
+        auto app = opened();
+        unsetenv("QRV_TEST_SLOW_ARRIVAL");
+        for (std::size_t frame = 0; frame < c.frames; ++frame) app->run_command();
+        if (c.frames == 0) {
+            // Frames until a run has arrived and more are to come.
+            app->run_command();
+            const auto give_up = std::chrono::steady_clock::now() + 60s;
+            while (app->items.size() == rows_read_first && std::chrono::steady_clock::now() < give_up) {
+                std::this_thread::sleep_for(5ms);
+                app->run_command();
+            }
+            ASSERT_GT(app->items.size(), rows_read_first);
+            ASSERT_NE(app->rows_arriving(), nullptr);
+        }
+        if (c.exit) {
+            ASSERT_TRUE(app->end_session());
+            app.reset();
+        } else {
+            app->save_list_now();
+            ASSERT_TRUE(app->list_saver()->wait_idle(std::chrono::steady_clock::now() + 60s));
+        }
+        EXPECT_EQ(saved_rows(), written);
+        if (app) {
+            // The arrival goes on over the saved file as it was read.
+            until_arrived(*app);
+            EXPECT_EQ(app->items, written);
+        }
+    }
+}
+
+TEST_F(ListArrivalTest, ACommandByIdForARowStillToComeAppliesOnceItHasArrived) {
+    auto app = opened();
+    ipc::IpcRequest remove;
+    remove.action = "remove";
+    remove.ids = {arriving_list_rows};
+    auto [slot, reply] = ipc::make_reply_slot();
+    ASSERT_TRUE(request_sender->send({std::move(remove), std::move(slot)}));
+    app->run_command();
+    EXPECT_EQ(reply.wait_for(0ms), std::nullopt) << "answered before its row arrived";
+    until_arrived(*app);
+    std::optional<std::string> answer;
+    for (int round = 0; round < 600 && !answer; ++round) {
+        app->run_command();
+        answer = reply.wait_for(50ms);
+    }
+    EXPECT_EQ(answer, R"({"done":[30000],"skipped":[]})");
+    EXPECT_EQ(app->items.size(), arriving_list_rows - 1);
+    EXPECT_EQ(app->find_item(arriving_list_rows), nullptr);
+}
+
+}  // namespace
+}  // namespace harvel::app
