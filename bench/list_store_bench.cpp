@@ -1,6 +1,7 @@
 // The list file with 100,000 generated rows (addresses, paths, checksums,
 // five log lines each): store::load beside CPython's json.load of the same
-// file, the loader's peak memory beside the file's size, the window
+// file, the settings alone as the crash monitor reads them at every
+// start, the loader's peak memory beside the file's size, the window
 // thread's share of the first save and of one after one row changed, and
 // the saver's whole write (backups, atomic write, flushes) beside dd
 // conv=fsync of the same bytes on the same disk. Prints figures; asserts
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     model::store::LoadedList loaded = model::store::load_from(path);
     std::printf("store::load: %.0f ms (%zu rows)\n", ms_since(start), loaded.rows.size());
+    start = Clock::now();
+    const auto settings_alone = model::store::load_settings_from(path);
+    std::printf("the settings alone (the crash monitor's read): %.1f ms%s\n", ms_since(start),
+                settings_alone ? "" : " (not found)");
     const double python_ms = run_ms("python3 -c 'import json,sys; json.load(open(sys.argv[1]))' " + path.string());
     std::printf("python3 json.load (process included): %.0f ms\n", python_ms);
     const long peak = loader_peak_kib(path);

@@ -1012,7 +1012,6 @@ private:
     std::uint64_t keychain_generation_seen_ = 0;
     bool saved_once_ = false;
     bool in_batch_ = false;
-    bool clipboard_watch_asked_ = false;
     std::optional<model::AddressIndex> index_;
     std::unique_ptr<arrival::ListArrival> arrival_;
     std::vector<PendingAdd> adds_after_arrival_;

@@ -1,5 +1,5 @@
-// The frame's clipboard stage: the watch follows the setting, starts on
-// the first frame it is on, and a text it found new is taken every frame.
+// The frame's clipboard stage: the watch follows the setting, runs while it
+// is on, and a text it found new is taken every frame.
 // A taken text becomes a download only while watching is on; otherwise it
 // is dropped, so that switching the setting on later offers nothing old.
 
@@ -13,7 +13,7 @@ namespace harvel::app {
 void App::clipboard_watch_stage() {
     const bool on = settings.clipboard_autostart;
     clipboard::watching().store(on);
-    if (on && !std::exchange(clipboard_watch_asked_, true)) clipboard::clipboard_watch_started();
+    if (on) clipboard::clipboard_watch_started();
     const auto text = clipboard::new_text_slot().take();
     if (!text || !on) return;
     auto request = clipboard_request(*text, settings);

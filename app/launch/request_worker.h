@@ -2,8 +2,11 @@
 // The keep-awake worker (thread "keep-awake"): numbered requests, each with
 // a reason or none, served strictly in turn by one job on this one thread;
 // each answer carries its request's number. It ends when every sender is
-// gone or no one takes the answers any more.
+// gone, no one takes the answers any more, or no request came for
+// `idle_end`; a send then fails, and the next request starts it again. What
+// the job holds (the logind inhibitor) lives in the job, not the thread.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +32,11 @@ struct PowerAnswer {
 
 using PowerJob = std::function<bool(const std::optional<std::string>& reason)>;
 
+inline constexpr std::chrono::milliseconds keep_awake_idle_end{5000};
+
 void request_worker(const launch::Channel<PowerRequest>::Receiver& requests,
-                    const launch::Channel<PowerAnswer>::Sender& answers, const PowerJob& job);
+                    const launch::Channel<PowerAnswer>::Sender& answers, const PowerJob& job,
+                    std::chrono::milliseconds idle_end = keep_awake_idle_end);
 
 // The sending end of the requests and the receiving end of the answers.
 struct KeepAwakeLine {
@@ -40,7 +46,8 @@ struct KeepAwakeLine {
 
 // Starts "keep-awake" over `job`; nothing (after a warning) when no thread
 // can be made.
-std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start);
+std::optional<KeepAwakeLine> start_request_worker(PowerJob job, const launch::ThreadStart& start,
+                                                  std::chrono::milliseconds idle_end = keep_awake_idle_end);
 // The same over the logind inhibitor.
 std::optional<KeepAwakeLine> start_keep_awake();
 

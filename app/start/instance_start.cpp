@@ -1,10 +1,8 @@
 #include "app/start/instance_start.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "app/headless/build_info.h"
 #include "cli/default_browser.h"
@@ -42,9 +40,9 @@ InstanceStart start_instance(const std::filesystem::path& data_folder, std::stri
         logging::logger("harvel::app")->error("{}", *channel_failure);
     }
     // The runtime's workers only resume tasks between waits (transfers run
-    // on their own threads, file work on the blocking pool): two to four,
-    // fixed for the process's life, serve any number of downloads.
-    auto runtime = engine::Runtime::start(std::clamp(std::thread::hardware_concurrency(), 2u, 4u));
+    // on their own threads, file work on the blocking pool): two, fixed for
+    // the process's life, serve any number of downloads.
+    auto runtime = engine::Runtime::start(2);
     if (!runtime) {
         std::fputs(("harvel: no async runtime: " + runtime.error() + "\n").c_str(), stderr);
         std::abort();

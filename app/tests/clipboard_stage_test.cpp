@@ -1,7 +1,8 @@
 // The frame's clipboard stage through the App with a window: a new text the
 // watch found becomes one download when it is a link of a captured type and
-// watching is on, a text taken while it is off is dropped, and without an X
-// display the watch runs, offers nothing and no frame waits for it.
+// watching is on, a text taken while it is off is dropped, without an X
+// display the watch runs, offers nothing and no frame waits for it, and its
+// thread runs only while watching is on.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,37 @@ TEST_F(ClipboardStageTest, WithoutADisplayTheWatchOffersNothingAndNoFrameWaits) 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(ClipboardStageTest, TheWatchThreadEndsWhenWatchingIsOffAndComesBackWithIt) {
+    auto app = windowed_app();
+    // Frames at a window's idle pace until `done`, or 30 s.
+    const auto frames_until = [&app](const auto& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            app->run_command();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return done();
+    };
+    for (int round = 0; round < 2; ++round) {
+        app->settings.clipboard_autostart = true;
+        app->run_command();
+        EXPECT_TRUE(clipboard::clipboard_watch_running()) << round;
+        app->settings.clipboard_autostart = false;
+        EXPECT_TRUE(frames_until([] { return !clipboard::clipboard_watch_running(); }))
+            << round << ": the watch ends once watching is off";
+    }
+    // Off and on again within one of its looks: it goes on, or ends and comes back.
+    app->settings.clipboard_autostart = true;
+    app->run_command();
+    app->settings.clipboard_autostart = false;
+    app->run_command();
+    app->settings.clipboard_autostart = true;
+    EXPECT_TRUE(frames_until([] { return clipboard::clipboard_watch_running(); }));
+    std::this_thread::sleep_for(2 * clipboard::watch_interval);
+    app->run_command();
+    EXPECT_TRUE(clipboard::clipboard_watch_running());
 }
 
 }  // namespace

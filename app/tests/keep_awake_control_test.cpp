@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -63,10 +64,22 @@ protected:
         controller.power_fn = record.job();
         controller.start_thread = [this](const std::string& name, launch::Job job) {
             ++threads_started;
-            return launch::start_detached_thread(name, std::move(job));
+            ++threads_alive;
+            return launch::start_detached_thread(name, [this, job = std::move(job)]() mutable {
+                job();
+                ++threads_ended;
+                --threads_alive;
+            });
         };
     }
-    ~KeepAwakeControl() override { record.hold(false); }
+    ~KeepAwakeControl() override {
+        record.hold(false);
+        // The workers touch the record until they end.
+        controller.channel.reset();
+        const auto limit = std::chrono::steady_clock::now() + 30s;
+        while (threads_alive.load() > 0 && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(1ms);
+    }
 
     // Frames at one instant until the request in flight is answered.
     void frame_until_answered(const KeepAwake& want) {
@@ -85,6 +98,8 @@ protected:
     PowerJobRecord record;
     WakeController controller;
     int threads_started = 0;
+    std::atomic<int> threads_ended{0};
+    std::atomic<int> threads_alive{0};
     Instant now = Instant{} + 24h;
     test::LogLines lines{"harvel::wake"};
 };
@@ -123,6 +138,32 @@ TEST_F(KeepAwakeControl, RefusalsAreRetriedEveryFiveSecondsElevenTimesThenEveryM
     record.answer(true);
     frame_until_answered(queue_q);
     EXPECT_EQ(record.calls().back(), queue_text);
+    EXPECT_TRUE(controller.keeping);
+}
+
+TEST_F(KeepAwakeControl, AnIdleThreadEndsAndTheNextRequestStartsItAgainOverTheSameHold) {
+    controller.idle_end = 20ms;
+    frame_until_answered(downloading);
+    ASSERT_TRUE(controller.keeping);
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (threads_ended.load() < 1 && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(threads_ended.load(), 1) << "the idle worker ends";
+    // The release goes to the same operation, which holds the inhibitor.
+    keep_awake(controller, KeepAwake{}, now);
+    record.wait_for_calls(2);
+    EXPECT_EQ(record.calls(), (std::vector<std::optional<std::string>>{downloading_text, std::nullopt}));
+    EXPECT_EQ(threads_started, 2);
+}
+
+TEST_F(KeepAwakeControl, ARequestSentAsTheIdleThreadEndsIsServed) {
+    controller.idle_end = 2ms;
+    const std::vector<const KeepAwake*> wishes{&downloading, &queue_q};
+    for (std::size_t round = 0; round < 60; ++round) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * (round % 7)));
+        frame_until_answered(*wishes[round % 2]);
+        ASSERT_FALSE(controller.pending) << "round " << round << ": the request was lost";
+        ASSERT_EQ(record.calls().size(), round + 1);
+    }
     EXPECT_TRUE(controller.keeping);
 }
 

@@ -20,14 +20,27 @@ void count_failure(WakeController& controller, Instant now) {
     controller.last_failure = now;
 }
 
-bool has_thread(WakeController& controller) {
-    if (controller.channel) return true;
+// The worker over the power operation; a thread that cannot start gives
+// the operation up, as no later start would fare better.
+bool start_worker(WakeController& controller) {
+    controller.channel.reset();
     if (!controller.power_fn) return false;
-    PowerJob job = std::move(*controller.power_fn);
-    controller.power_fn.reset();
-    if (auto line = start_request_worker(std::move(job), controller.start_thread))
+    if (auto line = start_request_worker(*controller.power_fn, controller.start_thread, controller.idle_end)) {
         controller.channel.emplace(std::move(*line));
-    return controller.channel.has_value();
+        return true;
+    }
+    controller.power_fn.reset();
+    return false;
+}
+
+bool has_thread(WakeController& controller) { return controller.channel || start_worker(controller); }
+
+// A worker that ended while idle refuses the send: it is started again for
+// the request. Answers still queued on its line are to older requests.
+bool send_request(WakeController& controller, const PowerRequest& request) {
+    if (!has_thread(controller)) return false;
+    if (controller.channel->requests.send(request)) return true;
+    return start_worker(controller) && controller.channel->requests.send(request);
 }
 
 void collect(WakeController& controller, Instant now) {
@@ -64,13 +77,8 @@ bool should_send(WakeController& controller, const std::string& text, Instant no
 
 void send(WakeController& controller, const std::string& text, Instant now) {
     controller.reason = text;
-    if (!has_thread(controller)) {
-        controller.pending = false;
-        count_failure(controller, now);
-        return;
-    }
     controller.last_sent = ++controller.next_seq;
-    controller.pending = controller.channel->requests.send(PowerRequest{.reason = text, .number = controller.last_sent});
+    controller.pending = send_request(controller, PowerRequest{.reason = text, .number = controller.last_sent});
     if (!controller.pending) count_failure(controller, now);
 }
 
@@ -119,7 +127,7 @@ std::pair<bool, std::uint64_t> release_hold(WakeController& controller) {
     controller.held = false;
     if (!has_thread(controller)) return {false, 0};
     const std::uint64_t number = ++controller.next_seq;
-    return {controller.channel->requests.send(PowerRequest{.reason = std::nullopt, .number = number}), number};
+    return {send_request(controller, PowerRequest{.reason = std::nullopt, .number = number}), number};
 }
 
 void shutdown_keep_awake(WakeController& controller) {

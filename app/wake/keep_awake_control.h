@@ -30,10 +30,12 @@ struct WakeController {
     bool pending = false;
     std::uint64_t last_sent = 0;
     std::optional<KeepAwakeLine> channel;
-    // The power operation and how its thread starts; the operation is gone
-    // once a thread was tried.
+    // The power operation and how its thread starts. The thread ends when
+    // idle and is started again by the next request; the operation (and the
+    // inhibitor it holds) stays here, gone only once no thread could start.
     std::optional<PowerJob> power_fn;
     launch::ThreadStart start_thread = launch::start_detached_thread;
+    std::chrono::milliseconds idle_end = keep_awake_idle_end;
     std::uint64_t next_seq = 0;
     bool held = false;
     std::optional<std::string> reason;

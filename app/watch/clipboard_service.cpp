@@ -1,5 +1,6 @@
 #include "app/watch/clipboard_service.h"
 
+#include <mutex>
 #include <thread>
 
 #include "app/launch/spawn.h"
@@ -161,24 +162,60 @@ void ClipboardWatch::step() {
     if (offer) wake_();
 }
 
+namespace {
+
+// Whether "clipboard watch" runs; it ends under this lock when it finds
+// watching off, so a frame that turns watching on again starts another.
+struct WatchThread {
+    std::mutex mutex;
+    bool running = false;
+    bool failed = false;  // no thread could start: not tried again
+};
+
+WatchThread& watch_thread() {
+    // Never freed: the detached watch reads it to its end.
+    static auto& thread = *new WatchThread;
+    return thread;
+}
+
+}  // namespace
+
 void watch_loop() {
     ClipboardWatch watch(clipboard_requests(), [] { return platform::clipboard::sequence_number(); }, watching(),
                          new_text_slot(), [] { wake_through(clipboard_wake_cell()); });
+    auto& thread = watch_thread();
     for (;;) {
         std::this_thread::sleep_for(watch_interval);
+        {
+            const std::lock_guard lock(thread.mutex);
+            if (!watching().load()) {
+                thread.running = false;
+                return;
+            }
+        }
         watch.step();
     }
 }
 
 bool clipboard_watch_started() {
-    static MadeValue<bool> value;
-    return value.get([] {
-        const auto started = launch::start_detached_thread("clipboard watch", [] { watch_loop(); });
-        if (!started)
-            logging::logger("harvel::clipboard")
-                ->warn("clipboard: no thread to watch it ({}), copied links aren't offered", started.error());
-        return started.has_value();
-    });
+    auto& thread = watch_thread();
+    const std::lock_guard lock(thread.mutex);
+    if (thread.running || thread.failed) return thread.running;
+    const auto started = launch::start_detached_thread("clipboard watch", [] { watch_loop(); });
+    if (!started) {
+        thread.failed = true;
+        logging::logger("harvel::clipboard")
+            ->warn("clipboard: no thread to watch it ({}), copied links aren't offered", started.error());
+        return false;
+    }
+    thread.running = true;
+    return true;
+}
+
+bool clipboard_watch_running() {
+    auto& thread = watch_thread();
+    const std::lock_guard lock(thread.mutex);
+    return thread.running;
 }
 
 }  // namespace harvel::app::clipboard

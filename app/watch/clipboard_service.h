@@ -6,6 +6,8 @@
 // "clipboard watch" looks at the clipboard's change number every second
 // and offers a new text (trimmed, present, not the one it saw last) to
 // the application, never the text that was there when watching started.
+// It runs only while watching is on: it ends when it finds it off, and
+// the next frame with watching on starts it again.
 
 #include <atomic>
 #include <chrono>
@@ -107,8 +109,11 @@ private:
     std::optional<Seen> seen_;
 };
 
+// Until it finds watching off.
 void watch_loop();
-// Made once on the first frame with watching on: starts "clipboard watch".
+// Every frame with watching on: starts "clipboard watch" when none runs;
+// whether one runs. A thread that could not start is not tried again.
 bool clipboard_watch_started();
+bool clipboard_watch_running();
 
 }  // namespace harvel::app::clipboard

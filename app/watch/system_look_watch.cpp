@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/made/made_value.h"
+#include "app/watch/look_watches.h"
 #include "app/watch/look_context.h"
 #include "platform/x11/xsettings.h"
 
@@ -25,14 +25,7 @@ void watch_system_look(const std::shared_ptr<SystemLookCell>& cell) {
     while (system_look_cycle(*cell, portal)) portal.wait_for_change(look_poll_interval);
 }
 
-std::shared_ptr<SystemLookCell> system_look_watch() {
-    static MadeValue<std::shared_ptr<SystemLookCell>> value;
-    return value.get([] {
-        auto cell = SystemLookCell::make();
-        start("system look", [cell] { watch_system_look(cell); });
-        return cell;
-    });
-}
+std::shared_ptr<SystemLookCell> system_look_watch() { return look_watches()->look; }
 
 platform::SystemLook read_system_look(const WakeFunction& wake) {
     look_wake_cell().set(wake);

@@ -25,8 +25,7 @@ bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal);
 // The thread's body: cycles until stopped.
 void watch_system_look(const std::shared_ptr<SystemLookCell>& cell);
 
-// Made once with its thread "system look" (without a thread when none
-// can start).
+// Made once; its cycles run on the look watches' thread (look_watches.h).
 std::shared_ptr<SystemLookCell> system_look_watch();
 
 // The look for the window: keeps `wake` as the look's wake (the first

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
-#include "app/made/made_value.h"
+#include "app/watch/look_watches.h"
 #include "app/watch/look_context.h"
 #include "app/watch/theme_file_names.h"
 #include "i18n/tr.h"
@@ -89,11 +88,6 @@ bool theme_files_cycle(ThemeFilesCell& cell, ThemeFilesWatch& watch) {
     return !stopped;
 }
 
-void watch_theme_files(const std::shared_ptr<ThemeFilesCell>& cell, ThemeFileSource source) {
-    ThemeFilesWatch watch(std::move(source));
-    while (theme_files_cycle(*cell, watch)) std::this_thread::sleep_for(theme_poll_interval);
-}
-
 struct ListerCell {
     std::mutex mutex;
     ThemeLister lister;
@@ -152,12 +146,9 @@ std::optional<ThemeInUse> theme_file_in_use() {
 }
 
 std::shared_ptr<ThemeFilesCell> theme_files_watch() {
-    static MadeValue<std::shared_ptr<ThemeFilesCell>> value;
-    return value.get([] {
-        auto cell = ThemeFilesCell::make();
-        start("theme files", [cell] { watch_theme_files(cell, default_theme_file_source()); });
-        return cell;
-    });
+    const auto& watches = look_watches();
+    watches->follow_theme_files();
+    return watches->themes;
 }
 
 std::optional<ThemeFileSnapshot> read_theme_files(const WakeFunction& wake) {

@@ -4,7 +4,8 @@
 // changes) and the stamp of the theme file in use (read again when its
 // path, size, time or the theme setting changes), published only when the
 // snapshot changes. How a theme is listed and parsed is the themes' own:
-// they give it as the source.
+// they give it as the source. Its cycles run on the look watches' thread
+// (look_watches.h).
 
 #include <chrono>
 #include <expected>
@@ -94,7 +95,6 @@ private:
 
 // One cycle published, the window woken when it changed; false once stopped.
 bool theme_files_cycle(ThemeFilesCell& cell, ThemeFilesWatch& watch);
-void watch_theme_files(const std::shared_ptr<ThemeFilesCell>& cell, ThemeFileSource source);
 
 using ThemeLister = decltype(ThemeFileSource::list);
 // How the themes list their folder (the theme layer sets it before the
@@ -109,6 +109,7 @@ ThemeFileSource default_theme_file_source();
 void publish_theme_in_use(std::optional<ThemeInUse> in_use);
 std::optional<ThemeInUse> theme_file_in_use();
 
+// The cell; the first call has the look watches' thread follow the files.
 std::shared_ptr<ThemeFilesCell> theme_files_watch();
 std::optional<ThemeFileSnapshot> read_theme_files(const WakeFunction& wake);
 

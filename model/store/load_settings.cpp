@@ -1,7 +1,10 @@
 // Only the "settings" member of each file is read; the rest is followed as
-// JSON and dropped. A field that does not read takes its default.
+// JSON and dropped. A field that does not read takes its default. The
+// settings stand after the rows: the rows' array is passed over by the
+// scan that finds the rows' spans, and only the text around it is parsed.
 
 #include "json/isolated_value.h"
+#include "model/store/detail/item_spans.h"
 #include "model/store/detail/mapped_text.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_settings.h"
@@ -49,15 +52,24 @@ private:
     std::unique_ptr<json::ValueSink> inner_;
 };
 
-// The file is mapped, not copied: a long list is read here whole once more
-// (by the crash monitor, at every start).
+std::optional<Settings> settings_in_text(std::string_view text) {
+    SettingsOnlySink sink(text);
+    if (!json::read_json(text, sink) || sink.refused) return std::nullopt;
+    return std::move(sink.settings);
+}
+
+// The file is mapped, not copied (the crash monitor reads it at every
+// start); its rows are left out unread where the scan finds them.
 std::optional<Settings> settings_of(const fs::path& path) {
     auto bytes = detail::map_whole_file(path);
     if (!bytes) return std::nullopt;
     const std::string_view text = without_byte_order_mark(bytes->text());
-    SettingsOnlySink sink(text);
-    if (!json::read_json(text, sink) || sink.refused) return std::nullopt;
-    return std::move(sink.settings);
+    const auto spans = detail::item_spans(text);
+    if (!spans) return settings_in_text(text);
+    std::string around;
+    around.reserve(text.size() - (spans->close - spans->open) + 1);
+    around.append(text.substr(0, spans->open + 1)).append(text.substr(spans->close));
+    return settings_in_text(around);
 }
 
 }  // namespace

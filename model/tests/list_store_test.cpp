@@ -432,6 +432,9 @@ TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
     EXPECT_EQ(load_settings_from(path)->language, "fa");
     write_file(path, R"({"next_id": 1})");
     EXPECT_EQ(load_settings_from(path), Settings::defaults());
+    // After the rows, which are passed over unread.
+    write_file(path, R"({"items": [{"id": 1, "url": "]}"}, {"id": 2}], "settings": {"language": "de"}})");
+    EXPECT_EQ(load_settings_from(path)->language, "de");
     EXPECT_EQ(load_settings_from(folder.path() / "none.json"), std::nullopt);
 }
 

@@ -1,6 +1,12 @@
 #include "platform/look/portal_look.h"
 
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +32,49 @@ constexpr const char* icon_theme_key = "icon-theme";
 constexpr const char* font_name_key = "font-name";
 constexpr const char* text_scale_key = "text-scaling-factor";
 constexpr std::uint32_t high_contrast_asked = 1;
+
+// What wait_for_bus_or_nudge answers when the nudge ended the wait.
+constexpr int portal_wait_nudged = 2;
+
+int portal_poll_ms(std::chrono::microseconds left) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+// Sleeps until `until`, or until `nudge` is readable.
+void wait_for_nudge(int nudge, std::chrono::steady_clock::time_point until) {
+    if (nudge < 0) {
+        std::this_thread::sleep_until(until);
+        return;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    pollfd one{.fd = nudge, .events = POLLIN, .revents = 0};
+    ::poll(&one, 1, portal_poll_ms(left));
+}
+
+// sd_bus_wait over the bus and `nudge` at once: `portal_wait_nudged` when the nudge
+// came, else 1 or 0 as sd_bus_wait, or a negative errno.
+int wait_for_bus_or_nudge(sd_bus* bus, int nudge, std::chrono::microseconds left) {
+    const int fd = sd_bus_get_fd(bus);
+    const int events = sd_bus_get_events(bus);
+    if (fd < 0) return fd;
+    if (events < 0) return events;
+    std::uint64_t bus_deadline = 0;
+    if (sd_bus_get_timeout(bus, &bus_deadline) >= 0 && bus_deadline != UINT64_MAX) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::uint64_t now_us = static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+                                     static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+        const auto bus_left = std::chrono::microseconds(bus_deadline > now_us ? bus_deadline - now_us : 0);
+        left = std::min(left, bus_left);
+    }
+    std::array<pollfd, 2> fds{{{.fd = fd, .events = static_cast<short>(events), .revents = 0},
+                               {.fd = nudge, .events = POLLIN, .revents = 0}}};
+    const int r = ::poll(fds.data(), fds.size(), portal_poll_ms(left));
+    if (r < 0) return errno == EINTR ? 0 : -errno;
+    if (fds[1].revents & POLLIN) return portal_wait_nudged;
+    return r > 0 ? 1 : 0;
+}
 
 // The keys whose change ends a wait.
 constexpr std::array<std::array<const char*, 2>, 6> watched_keys{{
@@ -166,25 +215,28 @@ std::optional<std::string> PortalLook::icon_theme() {
     return read_text(reply.get());
 }
 
-bool PortalLook::wait_for_change(std::chrono::milliseconds limit) {
+bool PortalLook::wait_for_change(std::chrono::milliseconds limit, int nudge) {
     using clock = std::chrono::steady_clock;
     const auto until = clock::now() + limit;
     if (!bus_ || !match_) {
-        std::this_thread::sleep_for(limit);
+        wait_for_nudge(nudge, until);
         return false;
     }
     while (!changed_) {
         const int r = sd_bus_process(bus_.get(), nullptr);
         if (r < 0) {
-            std::this_thread::sleep_until(until);
+            wait_for_nudge(nudge, until);
             return false;
         }
         if (r > 0) continue;
         const auto now = clock::now();
         if (now >= until) return false;
         const auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - now);
-        if (sd_bus_wait(bus_.get(), static_cast<std::uint64_t>(left.count())) < 0) {
-            std::this_thread::sleep_until(until);
+        const int waited = nudge < 0 ? sd_bus_wait(bus_.get(), static_cast<std::uint64_t>(left.count()))
+                                     : wait_for_bus_or_nudge(bus_.get(), nudge, left);
+        if (waited == portal_wait_nudged) return false;
+        if (waited < 0) {
+            wait_for_nudge(nudge, until);
             return false;
         }
     }

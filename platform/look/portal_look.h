@@ -27,8 +27,10 @@ public:
     SystemLook read();
     // The icon theme's name; none without a portal or the key.
     std::optional<std::string> icon_theme();
-    // True when the portal said the look changed before `limit` passed.
-    bool wait_for_change(std::chrono::milliseconds limit);
+    // True when the portal said the look changed before `limit` passed. A
+    // readable `nudge` descriptor (an eventfd the caller clears) ends the
+    // wait early too, answering false.
+    bool wait_for_change(std::chrono::milliseconds limit, int nudge = -1);
 
 private:
     // The reply to Read, or none when the portal has no such key.

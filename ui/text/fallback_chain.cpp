@@ -14,17 +14,13 @@ constexpr std::string_view log_target = "harvel::ui::text";
 }  // namespace
 
 FallbackChain::FallbackChain(std::shared_ptr<const FontFinder> finder, FontOpener opener,
-                             std::string language, std::function<void()> wake)
+                             std::string language, std::function<void()> wake,
+                             std::chrono::milliseconds idle_end)
     : finder_(std::move(finder)),
       opener_(std::move(opener)),
       language_(std::move(language)),
-      wake_(std::move(wake)) {
-    try {
-        thread_ = std::thread([this] { run(); });
-    } catch (const std::system_error& error) {
-        logging::logger(log_target)->warn("font fallback: no thread to run it on: {}", error.what());
-    }
-}
+      wake_(std::move(wake)),
+      idle_end_(idle_end) {}
 
 FallbackChain::~FallbackChain() {
     {
@@ -88,12 +84,32 @@ void FallbackChain::set_language(std::string language) {
 }
 
 void FallbackChain::ask(char32_t c) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!asked_.insert(c).second) return;
-        queue_.push_back(c);
+    std::unique_lock lock(mutex_);
+    if (!asked_.insert(c).second) return;
+    queue_.push_back(c);
+    if (!running_) {
+        start_thread(lock);
+        return;
     }
+    lock.unlock();
     changed_.notify_all();
+}
+
+void FallbackChain::start_thread(std::unique_lock<std::mutex>& lock) {
+    std::thread ended = std::move(thread_);
+    try {
+        thread_ = std::thread([this] { run(); });
+        running_ = true;
+    } catch (const std::system_error& error) {
+        logging::logger(log_target)->warn("font fallback: no thread to run it on: {}", error.what());
+    }
+    lock.unlock();
+    if (ended.joinable()) ended.join();
+}
+
+bool FallbackChain::thread_running() const {
+    std::lock_guard lock(mutex_);
+    return running_;
 }
 
 std::vector<FoundFont> FallbackChain::take_found() {
@@ -110,8 +126,11 @@ void FallbackChain::run() {
     pthread_setname_np(pthread_self(), "font fallback");
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-        if (stop_) return;
+        // Ends under the lock: an ask from then on starts another thread.
+        if (!changed_.wait_for(lock, idle_end_, [this] { return stop_ || !queue_.empty(); }) || stop_) {
+            running_ = false;
+            return;
+        }
         const char32_t c = queue_.front();
         queue_.pop_front();
         busy_ = true;

@@ -24,6 +24,7 @@
 #include "app/session/session_end.h"
 #include "app/start/instance_start.h"
 #include "app/watch/clipboard_service.h"
+#include "app/watch/look_watches.h"
 #include "crash/frame_watch.h"
 #include "crash/monitor_link.h"
 #include "i18n/format_named.h"
@@ -361,6 +362,9 @@ int run_windowed(std::span<const std::string> arguments, const MainPassMaker& ma
         std::fputs((i18n::tr("Run harvel --headless to download without a window.") + "\n").c_str(), stderr);
         return ended_with_error;
     }
+    // The desktop's look is first read while the renderer starts: the
+    // first frame's colours wait for that reading.
+    app::lookwatch::look_watches();
     const auto start_up = app::start_up_request(request);
     const bool started_with_session = start_up && start_up->startup;
     // A long list opens with its first rows; the others arrive meanwhile.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <thread>
 
 #include "testing/temp_folder.h"
 #include "ui/text/classic_text.h"
@@ -148,6 +149,29 @@ TEST(FallbackChain, SystemProviderFindsAnyInstalledFontOrSaysNoneHasIt) {
     ASSERT_TRUE(chain.wait_idle(std::chrono::seconds(30)));
     EXPECT_TRUE(chain.take_found().empty());
     EXPECT_EQ(testing::take_log_lines(), Names{"fonts: no font on this system has U+10900"});
+}
+
+// The search thread starts at the first ask, ends when idle, and the next
+// ask starts it again; an ask that meets the thread as it ends is served.
+TEST(FallbackChain, ItsThreadEndsWhenIdleAndEveryAskIsServed) {
+    testing::PrivateFonts fonts(fixture_files(true));
+    FallbackChain chain(fonts.finder(), {}, "en", {}, std::chrono::milliseconds(20));
+    EXPECT_FALSE(chain.thread_running());
+    chain.ask(0x10900);
+    ASSERT_TRUE(chain.wait_idle(std::chrono::seconds(30)));
+    ASSERT_EQ(chain.take_found().size(), 1u);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (chain.thread_running() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(chain.thread_running()) << "the idle thread ends";
+
+    FallbackChain racing(fonts.finder(), {}, "en", {}, std::chrono::milliseconds(1));
+    for (char32_t c = 0x10900; c < 0x10916; ++c) {
+        std::this_thread::sleep_for(std::chrono::microseconds(400 * (c % 6)));
+        racing.ask(c);
+        ASSERT_TRUE(racing.wait_idle(std::chrono::seconds(30))) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(racing.take_found().size(), 0x16u);
 }
 
 TEST(FontFiles, BrokenFontIsReportedOncePerPath) {
