@@ -225,7 +225,11 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     const bool damaged = window.native->take_damaged();
     const bool unchanged = !hooks.redraw_unchanged && !damaged && !window.settling && window.shown == fingerprint &&
                            window.shown_textures == textures_.changes();
-    if (!unchanged) window.renderer->draw(result.draw_data, width, height, background);
+    if (!unchanged) {
+        const ImFontAtlas& atlas = shared_font_atlas();
+        window.renderer->draw(result.draw_data, width, height, background,
+                              {.texture = atlas.TexID, .u = atlas.TexUvWhitePixel.x, .v = atlas.TexUvWhitePixel.y});
+    }
     if (hooks.after_draw) hooks.after_draw(id, width, height);
     if (!unchanged) {
         window.native->swap();
