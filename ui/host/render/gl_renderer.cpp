@@ -182,6 +182,17 @@ void point_attributes(std::size_t first_vertex) {
                           reinterpret_cast<const void*>(base + offsetof(ImDrawVert, col)));
 }
 
+// `bytes` of `data` into `buffer`, whose storage grows when it is too small
+// and is kept otherwise.
+void upload(GLenum target, GLuint buffer, std::size_t& room, const void* data, std::size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > room) {
+        room = std::max(bytes, room + room / 2);
+        glBufferData(target, static_cast<GLsizeiptr>(room), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 // Every window's context shares the main window's objects, programs among
 // them: the shaders are compiled once, as each compile looks them up in the
 // driver's shader cache on the disk, from the window thread.
@@ -218,15 +229,10 @@ std::expected<GlRenderer, std::string> GlRenderer::make(bool es) {
     renderer.sampler_ = glGetUniformLocation(renderer.program_, "picture");
     renderer.solid_projection_ = glGetUniformLocation(renderer.solid_program_, "projection");
     glGenVertexArrays(1, &renderer.vertex_array_);
-    glGenBuffers(1, &renderer.vertices_);
-    glGenBuffers(1, &renderer.indices_);
     glBindVertexArray(renderer.vertex_array_);
-    glBindBuffer(GL_ARRAY_BUFFER, renderer.vertices_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, renderer.indices_);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    point_attributes(0);
     glBindVertexArray(0);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return std::unexpected("the vertex arrays could not be made (GL error " + std::to_string(error) + ")");
@@ -237,14 +243,16 @@ std::expected<GlRenderer, std::string> GlRenderer::make(bool es) {
 GlRenderer::GlRenderer(GlRenderer&& other) noexcept
     : program_(std::exchange(other.program_, 0)), solid_program_(std::exchange(other.solid_program_, 0)),
       vertex_array_(std::exchange(other.vertex_array_, 0)),
-      vertices_(std::exchange(other.vertices_, 0)), indices_(std::exchange(other.indices_, 0)),
+      buffers_(std::exchange(other.buffers_, {})),
       projection_(other.projection_), sampler_(other.sampler_), solid_projection_(other.solid_projection_),
       shares_program_(other.shares_program_) {}
 
 GlRenderer::~GlRenderer() {
     if (program_ == 0) return;
-    glDeleteBuffers(1, &vertices_);
-    glDeleteBuffers(1, &indices_);
+    for (ListBuffers& buffers : buffers_) {
+        glDeleteBuffers(1, &buffers.vertices);
+        glDeleteBuffers(1, &buffers.indices);
+    }
     glDeleteVertexArrays(1, &vertex_array_);
     if (!shares_program_) {
         delete_programs({.textured = program_, .solid = solid_program_});
@@ -293,12 +301,17 @@ void GlRenderer::draw(const ImDrawData* data, int width, int height, const Clear
     constexpr GLenum index_type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     for (int list = 0; list < data->CmdListsCount; ++list) {
         const ImDrawList* commands = data->CmdLists[list];
-        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(commands->VtxBuffer.Size) * sizeof(ImDrawVert),
-                     commands->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(commands->IdxBuffer.Size) * sizeof(ImDrawIdx),
-                     commands->IdxBuffer.Data, GL_STREAM_DRAW);
+        if (static_cast<std::size_t>(list) == buffers_.size()) {
+            ListBuffers made;
+            glGenBuffers(1, &made.vertices);
+            glGenBuffers(1, &made.indices);
+            buffers_.push_back(made);
+        }
+        ListBuffers& buffers = buffers_[static_cast<std::size_t>(list)];
+        upload(GL_ARRAY_BUFFER, buffers.vertices, buffers.vertex_room, commands->VtxBuffer.Data,
+               static_cast<std::size_t>(commands->VtxBuffer.Size) * sizeof(ImDrawVert));
+        upload(GL_ELEMENT_ARRAY_BUFFER, buffers.indices, buffers.index_room, commands->IdxBuffer.Data,
+               static_cast<std::size_t>(commands->IdxBuffer.Size) * sizeof(ImDrawIdx));
         std::size_t pointed_at = 0;
         point_attributes(0);
         for (const ImDrawCmd& command : commands->CmdBuffer) {

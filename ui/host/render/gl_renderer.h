@@ -6,14 +6,19 @@
 // colour of its anti-aliasing fringes at alpha 0, which premultiplied would
 // glow as a halo: such a vertex is drawn as colour 0. One per window (GL
 // vertex arrays are not shared between contexts); textures are shared.
+// Each draw list's vertices go into buffers of its own that keep their
+// storage while the list fits: storage asked anew each frame is fresh
+// memory for the driver, and page faults for the kernel, every frame.
 // A command whose every vertex takes the atlas's white pixel (the shapes)
 // is drawn by a second program that paints the vertex colour alone: the
 // same pixels, without a texture read for each of them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <vector>
 
 struct ImDrawData;
 
@@ -48,8 +53,15 @@ private:
     std::uint32_t program_ = 0;
     std::uint32_t solid_program_ = 0;
     std::uint32_t vertex_array_ = 0;
-    std::uint32_t vertices_ = 0;
-    std::uint32_t indices_ = 0;
+    // A draw list's buffers, by its place in the frame, kept from frame
+    // to frame with the room they have.
+    struct ListBuffers {
+        std::uint32_t vertices = 0;
+        std::uint32_t indices = 0;
+        std::size_t vertex_room = 0;  // bytes
+        std::size_t index_room = 0;
+    };
+    std::vector<ListBuffers> buffers_;
     int projection_ = -1;
     int sampler_ = -1;
     int solid_projection_ = -1;
