@@ -40,7 +40,7 @@ int main() {
         for (long frame = 0; frame < frames_per_day; ++frame) {
             now += frame_gap;
             rows.back().downloaded += bytes_per_frame;
-            quota.record_usage(rows, now, window);
+            quota.record_usage(rows, true, now, window);
         }
         std::printf("%3d  %7zu  %17zu\n", day, quota.entries.size(), mallinfo2().uordblks / 1024);
     }

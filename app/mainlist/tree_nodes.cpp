@@ -65,13 +65,10 @@ std::optional<std::uint64_t> shown_count(std::uint64_t count) {
 
 }  // namespace
 
-std::vector<TreeNode> tree_nodes(std::span<const model::Item> items, const std::vector<model::Queue>& queues,
+std::vector<TreeNode> tree_nodes(const ListCounts& list_counts, const std::vector<model::Queue>& queues,
                                  const model::View& view, const Branches& branches) {
     const std::vector<model::Category> keys = model::category_keys();
-    // One scan for the three counts: All Downloads, Unfinished, Finished.
-    std::uint64_t finished_count = 0;
-    for (const model::Item& item : items) finished_count += item.status == model::Status::Complete ? 1 : 0;
-    const std::array<std::uint64_t, 3> counts{items.size(), items.size() - finished_count, finished_count};
+    const std::array<std::uint64_t, 3> counts{list_counts.all, list_counts.unfinished, list_counts.finished};
     std::vector<TreeNode> nodes;
     using VK = model::ViewKind;
     const auto add_top = [&](TreeNode node, const std::function<model::View(const model::Category&)>& child) {

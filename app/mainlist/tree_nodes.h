@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainlist/tree_counts.h"
 #include "model/records/item.h"
 #include "model/records/queue.h"
 #include "model/records/view.h"
@@ -37,7 +38,7 @@ struct TreeNode {
 
 using Branches = std::array<bool, model::tree_branches>;
 
-std::vector<TreeNode> tree_nodes(std::span<const model::Item> items, const std::vector<model::Queue>& queues,
+std::vector<TreeNode> tree_nodes(const ListCounts& counts, const std::vector<model::Queue>& queues,
                                  const model::View& view, const Branches& branches);
 
 // The tree's own keys while it has the focus; `collapse` and `expand` are

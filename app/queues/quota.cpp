@@ -1,5 +1,7 @@
 #include "app/queues/quota.h"
 
+#include <span>
+
 namespace harvel::app {
 
 namespace {
@@ -10,9 +12,11 @@ void drop_older_than(std::deque<Quota::Entry>& entries, Quota::Instant now, std:
 
 }  // namespace
 
-std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, Instant now, std::chrono::seconds window) {
+std::uint64_t Quota::record_usage(const std::vector<model::Item>& rows, bool any_running, Instant now,
+                                  std::chrono::seconds window) {
     std::uint64_t added = 0;
-    for (const auto& row : rows) {
+    const bool walk = any_running || !last_seen.empty();
+    for (const auto& row : walk ? std::span(rows) : std::span<const model::Item>()) {
         if (!row.job) {
             // The last bytes of a job that ended since the last call.
             if (auto ended = last_seen.find(row.id); ended != last_seen.end()) {

@@ -32,7 +32,10 @@ struct Quota {
     // its saved state does not count the file again.
     // Gives the bytes it added. Entries `window` old leave at once, so the
     // record stays one window long whether the limit is on or not.
-    std::uint64_t record_usage(const std::vector<model::Item>& rows, Instant now, std::chrono::seconds window);
+    // `any_running`: whether a row has a job; with none, and none seen
+    // running the last time, the rows are not walked.
+    std::uint64_t record_usage(const std::vector<model::Item>& rows, bool any_running, Instant now,
+                               std::chrono::seconds window);
 };
 
 namespace quota {

@@ -32,11 +32,7 @@ std::string volume_limit_notice(std::uint32_t mb, std::uint32_t hours, std::int6
 void App::apply_volume_limit() {
     const Instant now = clock->now();
     const std::chrono::seconds window{std::max<std::uint32_t>(settings.limits_hours, 1) * seconds_per_hour};
-    // With no row running and none that ended unaccounted, the walk would
-    // find nothing: an idle frame leaves the list alone.
-    static const std::vector<model::Item> no_rows;
-    const bool walk = !running_rows_.empty() || !quota.last_seen.empty();
-    speed_share.other_bytes += quota.record_usage(walk ? items : no_rows, now, window);
+    speed_share.other_bytes += quota.record_usage(items, !running_rows_.empty(), now, window);
     const std::uint64_t limit = std::max<std::uint32_t>(settings.limits_mb, 1) * bytes_per_mb;
     const std::uint64_t used = settings.limits_on ? quota::used(quota, now, window) : 0;
     if (settings.limits_on && used >= limit && !limit_reached) {
@@ -72,7 +68,10 @@ void App::apply_volume_limit() {
         // A stopped run ends as Stopped; while the limit holds it, it waits.
         for (std::uint64_t id : waiting_for_limit) {
             model::Item* row = find_item(id);
-            if (row && !row->job && row->status == model::Status::Stopped) row->status = model::Status::Queued;
+            if (row && !row->job && row->status == model::Status::Stopped) {
+                row->status = model::Status::Queued;
+                list_changed = true;
+            }
         }
     }
 }

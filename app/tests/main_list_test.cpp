@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "app/mainlist/list_services.h"
 #include "app/mainlist/sort_key.h"
+#include "app/mainlist/tree_counts.h"
 #include "app/mainlist/tree_nodes.h"
 #include "app/tests/app_rig.h"
 #include "i18n/format_named.h"
@@ -135,7 +139,7 @@ protected:
 
 TEST_F(Tree, NodesSelectionAndCounts) {
     const model::View finished_mine{model::ViewKind::Finished, model::Category::custom(9), 0};
-    const auto nodes = mainlist::tree_nodes(items, queues, finished_mine, branches);
+    const auto nodes = mainlist::tree_nodes(mainlist::count_rows(items), queues, finished_mine, branches);
     std::vector<std::string> selected;
     std::size_t custom_leaves = 0;
     for (const auto& node : nodes) {
@@ -164,18 +168,18 @@ TEST_F(Tree, NodesSelectionAndCounts) {
         }
     }
     items[0].status = model::Status::Complete;
-    const auto all_done = mainlist::tree_nodes(items, queues, {}, branches);
+    const auto all_done = mainlist::tree_nodes(mainlist::count_rows(items), queues, {}, branches);
     const auto unfinished = std::ranges::find(all_done, std::string("Unfinished"), &mainlist::TreeNode::label);
     EXPECT_FALSE(unfinished->count);  // zero is shown as no count
 }
 
 TEST_F(Tree, KeysMoveAmongNodesWithAView) {
     const auto last_queue = model::View::of_queue(1);
-    const auto at_end = mainlist::tree_nodes(items, queues, last_queue, branches);
+    const auto at_end = mainlist::tree_nodes(mainlist::count_rows(items), queues, last_queue, branches);
     EXPECT_FALSE(mainlist::tree_key(at_end, mainlist::TreeKey::down).view);
     EXPECT_EQ(mainlist::tree_key(at_end, mainlist::TreeKey::up).view, model::View::of_queue(0));
     EXPECT_EQ(mainlist::tree_key(at_end, mainlist::TreeKey::home).view, model::View{});
-    const auto at_all = mainlist::tree_nodes(items, queues, {}, branches);
+    const auto at_all = mainlist::tree_nodes(mainlist::count_rows(items), queues, {}, branches);
     EXPECT_FALSE(mainlist::tree_key(at_all, mainlist::TreeKey::up).view);
     EXPECT_EQ(mainlist::tree_key(at_all, mainlist::TreeKey::down).view,
               model::View::of_category(model::category_keys().front()));
@@ -183,7 +187,7 @@ TEST_F(Tree, KeysMoveAmongNodesWithAView) {
     EXPECT_EQ(mainlist::tree_key(at_all, mainlist::TreeKey::expand).toggle_branch, 0);
     // Collapsing "All Downloads" hides its leaves and keeps its count.
     mainlist::toggle_branch(branches, 1);
-    const auto collapsed = mainlist::tree_nodes(items, queues, {}, branches);
+    const auto collapsed = mainlist::tree_nodes(mainlist::count_rows(items), queues, {}, branches);
     EXPECT_EQ(collapsed[1].label, "Unfinished");
     EXPECT_EQ(collapsed[0].count, 2U);
 }
@@ -210,6 +214,53 @@ TEST(StatusBar, CountsSelectionReadingAndSpeed) {
     // Without a running row there is no summary.
     const std::vector<model::Item> idle{row(1, "a", 1)};
     EXPECT_FALSE(mainlist::speed_summary(idle, RunningRows{}));
+}
+
+// The tree's kept counts after each kind of edit of the list, read as a
+// window reads them, frame after frame: always those of a fresh walk.
+class KeptTreeCounts : public test::AppRig {
+protected:
+    // Ticks until the row has run to its end, reading the counts each tick.
+    void run_to_end(App& app, mainlist::KeptCounts& kept, std::uint64_t id) {
+        app.start_download(id, false);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.is_running(id) && std::chrono::steady_clock::now() < give_up) {
+            app.run_command();
+            ASSERT_EQ(kept.of(app), mainlist::count_rows(app.items));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        app.run_command();
+    }
+};
+
+TEST_F(KeptTreeCounts, FollowEveryEditOfTheList) {
+    auto app = make_app({}, system_clock(), true);
+    mainlist::KeptCounts kept;
+    EXPECT_EQ(kept.of(*app), (mainlist::ListCounts{}));
+    std::vector<std::uint64_t> ids;
+    struct Step {
+        const char* edit;
+        std::function<void()> make;
+        mainlist::ListCounts after;  // all, unfinished, finished
+    };
+    const std::vector<Step> steps{
+        {"rows arrive", [&] { for (const char* name : {"a.bin", "b.bin", "c.bin"}) ids.push_back(add_row(*app, "/file.bin", name).id); },
+         {3, 3, 0}},
+        {"a download runs to its end", [&] { run_to_end(*app, kept, ids[0]); }, {3, 2, 1}},
+        {"another one does", [&] { run_to_end(*app, kept, ids[1]); }, {3, 1, 2}},
+        {"a finished row starts over", [&] { app->reset_to_start(*app->find_item(ids[0])); }, {3, 2, 1}},
+        {"a finished row is removed", [&] { app->remove_downloads_now({ids[1]}, false); }, {2, 2, 0}},
+        {"a finished row arrives", [&] {
+             model::Item& row = add_row(*app, "/file.bin", "d.bin");
+             row.status = model::Status::Complete;
+         }, {3, 2, 1}},
+        {"an unfinished row is removed", [&] { app->remove_downloads_now({ids[2]}, false); }, {2, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        EXPECT_EQ(kept.of(*app), step.after) << step.edit;
+        EXPECT_EQ(kept.of(*app), mainlist::count_rows(app->items)) << step.edit;
+    }
 }
 
 class ListGestures : public test::AppRig {};

@@ -11,6 +11,7 @@
 #include "app/watch/clipboard_service.h"
 #include "logging/logger.h"
 #include "platform/x11/lost_display.h"
+#include "ui/host/render/cpu_renderer_heap.h"
 #include "ui/host/render/draw_fingerprint.h"
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
@@ -123,6 +124,7 @@ std::expected<void, HostError> WindowHost::open_main(const WindowDescription& de
     main_ = std::move(*made);
     mark_main_window(main_->native->glfw());
     keep_driver_loaded();
+    keep_heap_for_cpu_renderer(main_->native->context_facts().renderer);
     reset_status_ = reinterpret_cast<void (*)()>(reset_status_entry());
     if (!main_->native->robust()) {
         logging::logger("harvel::ui")->info("the OpenGL context is not robust: a reset of the card ends the run");
@@ -225,7 +227,11 @@ std::expected<void, HostError> WindowHost::draw(WindowId id, HostedWindow& windo
     const bool damaged = window.native->take_damaged();
     const bool unchanged = !hooks.redraw_unchanged && !damaged && !window.settling && window.shown == fingerprint &&
                            window.shown_textures == textures_.changes();
-    if (!unchanged) window.renderer->draw(result.draw_data, width, height, background);
+    if (!unchanged) {
+        const ImFontAtlas& atlas = shared_font_atlas();
+        window.renderer->draw(result.draw_data, width, height, background,
+                              {.texture = atlas.TexID, .u = atlas.TexUvWhitePixel.x, .v = atlas.TexUvWhitePixel.y});
+    }
     if (hooks.after_draw) hooks.after_draw(id, width, height);
     if (!unchanged) {
         window.native->swap();

@@ -123,6 +123,46 @@ TEST_F(RealWindows, AnAntiAliasedDiscHasNoHalo) {
     EXPECT_GT(fringe, 100) << "the edge fades out over the black";
 }
 
+// Shapes are painted without a texture read only where every vertex of the
+// command takes the atlas's white pixel: a picture from the same atlas in
+// the same command still reads its texels (here a clear one, over red and
+// over the black background).
+TEST_F(RealWindows, AShapeAndAnAtlasPictureInOneCommandEachKeepTheirPixels) {
+    const Pixels pixels = one_frame({0, 0, 0, 1}, [](Ui& ui) {
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* texels = nullptr;
+        int width = 0;
+        int height = 0;
+        atlas.GetTexDataAsRGBA32(&texels, &width, &height);
+        // The atlas has clear texels between its glyphs.
+        const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        std::size_t texel = 0;
+        while (texel + 1 < count && texels[texel * 4 + 3] != 0) ++texel;
+        const ImVec2 uv((static_cast<float>(texel % static_cast<std::size_t>(width)) + 0.5F) / static_cast<float>(width),
+                        (static_cast<float>(texel / static_cast<std::size_t>(width)) + 0.5F) / static_cast<float>(height));
+        ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(100, 100), IM_COL32(255, 0, 0, 255));
+        ui.painter().AddImage(atlas.TexID, ImVec2(50, 50), ImVec2(150, 150), uv, uv);
+    }, "host_shape_and_atlas_picture.png");
+    ASSERT_EQ(pixels.width, 200);
+    EXPECT_EQ(pixels.at(20, 20), (std::array<int, 4>{255, 0, 0, 255})) << "the shape alone";
+    EXPECT_EQ(pixels.at(75, 75), (std::array<int, 4>{255, 0, 0, 255})) << "the clear picture over the shape";
+    EXPECT_EQ(pixels.at(120, 120), (std::array<int, 4>{0, 0, 0, 255})) << "the clear picture over the background";
+}
+
+// Leading shapes of the background's own colour are left to the clear;
+// one of that colour over something drawn before it still covers it.
+TEST_F(RealWindows, AFillOfTheBackgroundsColourCoversWhatWasDrawnBeforeIt) {
+    const Pixels pixels = one_frame({0, 0, 1, 1}, [](Ui& ui) {
+        ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(200, 200), IM_COL32(0, 0, 255, 255));
+        ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(100, 100), IM_COL32(255, 0, 0, 255));
+        ui.painter().AddRectFilled(ImVec2(50, 50), ImVec2(150, 150), IM_COL32(0, 0, 255, 255));
+    }, "host_background_fills.png");
+    ASSERT_EQ(pixels.width, 200);
+    EXPECT_EQ(pixels.at(20, 20), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixels.at(75, 75), (std::array<int, 4>{0, 0, 255, 255})) << "the later fill over the red";
+    EXPECT_EQ(pixels.at(180, 180), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
 // A secondary window's renderer goes with its own context: closed under
 // the main window's, its vertex arrays would take the main window's
 // namesakes and the main window would draw nothing from then on.

@@ -270,14 +270,14 @@ float categories(app::App& app, memory::WidgetUi& ui, MainWindowState& state, fl
         return 0;
     }
     const bool keys_free = !state.menu_open && !state.popup && !memory::ui_memory::focused_in(ui);
-    auto nodes = app::mainlist::tree_nodes(app.items, app.queues, app.view, app.branches);
+    auto nodes = app::mainlist::tree_nodes(state.counts.of(app), app.queues, app.view, app.branches);
     if (keys_free && state.tree_focus) {
         if (const auto key = tree_key_of(ui)) {
             const app::mainlist::TreeMove move = app::mainlist::tree_key(nodes, *key);
             if (move.view) app.view = *move.view;
             app::mainlist::toggle_branch(app.branches, move.toggle_branch);
             if (move.view || move.toggle_branch) {
-                nodes = app::mainlist::tree_nodes(app.items, app.queues, app.view, app.branches);
+                nodes = app::mainlist::tree_nodes(state.counts.of(app), app.queues, app.view, app.branches);
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include "app/core/app.h"
 #include "app/core/row_texts.h"
+#include "app/mainlist/tree_counts.h"
 #include "ui/main/app_menus/menu_facts.h"
 #include "ui/main/frame/list_rows.h"
 #include "ui/main/frame/own_caption.h"
@@ -41,6 +42,7 @@ struct MainWindowState {
     OwnCaption caption;
     app::RowTextCache texts;
     ShownRows shown;  // the list's rows, kept between frames
+    app::mainlist::KeptCounts counts;  // the categories tree's
     list::ListView list;
     bool layout_taken = false;  // the App's stored layout went into `list`
     memory::ui_input::AltFlags alt;

@@ -16,8 +16,10 @@
 #include "ui/scroll/bar/scroll_bar.h"
 #include "ui/scroll/wheel/wheel_steps.h"
 #include "ui/table/type_ahead.h"
+#include "ui/theme/colour.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/theme/publication.h"
+#include "ui/widgets/paint/painter.h"
 
 namespace harvel::ui::list {
 namespace {
@@ -29,11 +31,33 @@ using widgets::Point;
 constexpr float bar = 17;
 constexpr float sideways_step = 15;  // points per notch, the horizontal bar's step
 
+// A piece of the frame's line where it covers whole pixels.
+void paint_frame_piece(const widgets::Painter& painter, const Rect& piece, theme::Colour colour) {
+    const Rect box = mirrored(piece);
+    const float ppp = painter.pixels_per_point;
+    if (widgets::snap_to_pixel(box.x0, ppp) >= widgets::snap_to_pixel(box.x1, ppp) ||
+        widgets::snap_to_pixel(box.y0, ppp) >= widgets::snap_to_pixel(box.y1, ppp)) {
+        return;
+    }
+    widgets::paint_raw_box(painter, box, colour);
+}
+
+// The frame a line wide around the list's face. Around an opaque face the
+// line is painted as four pieces rather than a box the face then covers:
+// the same pixels, without painting the list's area twice.
 void paint_frame(memory::WidgetUi& ui, const Rect& rect) {
     const theme::Palette& palette = theme::active_palette();
-    widgets::paint_raw_box(ui.painter(), mirrored(rect), palette.list_frame);
-    widgets::paint_raw_box(ui.painter(), mirrored(Rect{rect.x0 + 1, rect.y0 + 1, rect.x1 - 1, rect.y1 - 1}),
-                           palette.list);
+    const Rect face{rect.x0 + 1, rect.y0 + 1, rect.x1 - 1, rect.y1 - 1};
+    if (theme::alpha_of(palette.list) == 255) {
+        const widgets::Painter& painter = ui.painter();
+        paint_frame_piece(painter, {rect.x0, rect.y0, rect.x1, face.y0}, palette.list_frame);
+        paint_frame_piece(painter, {rect.x0, face.y1, rect.x1, rect.y1}, palette.list_frame);
+        paint_frame_piece(painter, {rect.x0, face.y0, face.x0, face.y1}, palette.list_frame);
+        paint_frame_piece(painter, {face.x1, face.y0, rect.x1, face.y1}, palette.list_frame);
+    } else {
+        widgets::paint_raw_box(ui.painter(), mirrored(rect), palette.list_frame);
+    }
+    widgets::paint_raw_box(ui.painter(), mirrored(face), palette.list);
 }
 
 Point unmirrored(Point p) { return Point{unmirrored_x(p.x), p.y}; }
