@@ -63,7 +63,7 @@ TEST(RemotePortRule, OkStoresThePortTheRuleGives) {
     EXPECT_EQ(finish_options(state).remote_port, 9100);
 }
 
-engine::NetAdapter adapter(std::string name, std::vector<std::string> v4, std::vector<std::string> v6) {
+engine::NetAdapter listening_adapter(std::string name, std::vector<std::string> v4, std::vector<std::string> v6) {
     engine::NetAdapter out{.name = std::move(name)};
     for (const std::string& text : v4) out.ipv4.push_back(asio::ip::make_address_v4(text));
     for (const std::string& text : v6) out.ipv6.push_back(asio::ip::make_address_v6(text));
@@ -72,8 +72,8 @@ engine::NetAdapter adapter(std::string name, std::vector<std::string> v4, std::v
 }
 
 TEST(ListenEntries, EachAdaptersIpv4ThenIpv6AddressesAfterTheTwoFixedOnes) {
-    const std::vector<engine::NetAdapter> adapters{adapter("eth0", {"192.168.1.20", "10.0.0.5"}, {"fd00::5"}),
-                                                   adapter("wlan0", {"172.16.0.9"}, {})};
+    const std::vector<engine::NetAdapter> adapters{listening_adapter("eth0", {"192.168.1.20", "10.0.0.5"}, {"fd00::5"}),
+                                                   listening_adapter("wlan0", {"172.16.0.9"}, {})};
     const AdapterEntries entries = listen_entries(adapters, "");
     std::vector<std::string> values;
     for (const AdapterEntry& entry : entries.entries) values.push_back(entry.value);
@@ -85,7 +85,7 @@ TEST(ListenEntries, EachAdaptersIpv4ThenIpv6AddressesAfterTheTwoFixedOnes) {
 }
 
 TEST(ListenEntries, TheStoredAddressIsChosenExactlyOrListedAsNotConnected) {
-    const std::vector<engine::NetAdapter> adapters{adapter("eth0", {"10.0.0.5"}, {"fd00::5"})};
+    const std::vector<engine::NetAdapter> adapters{listening_adapter("eth0", {"10.0.0.5"}, {"fd00::5"})};
     struct Case {
         std::string stored;
         std::size_t chosen;
