@@ -10,14 +10,12 @@
 
 #include "app/watch/clipboard_service.h"
 #include "logging/logger.h"
-#include "platform/x11/lost_display.h"
 #include "ui/host/render/cpu_renderer_heap.h"
 #include "ui/host/render/draw_fingerprint.h"
 #include "ui/host/render/driver_residence.h"
 #include "ui/host/render/gl.h"
 #include "ui/host/render/image_textures.h"
 #include "ui/host/window/own_windows.h"
-#include "ui/host/window/x11_window.h"
 #include "ui/widgets/images/image_store.h"
 
 namespace harvel::ui::host {
@@ -25,16 +23,6 @@ namespace {
 
 // The atlas's texture, the first one the host uploads.
 constexpr TextureKey atlas_texture = 0;
-
-std::string display_failure() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return "no X display (DISPLAY is not set)";
-    const char* description = nullptr;
-    glfwGetError(&description);
-    std::string text = "no X display (" + std::string(display) + " cannot be opened)";
-    if (description) text += ": " + std::string(description);
-    return text;
-}
 
 // An extension's entry: asked of the context, not linked. OpenGL ES names
 // it for its own extensions.
@@ -52,20 +40,18 @@ EventQueue::PasteAnswer clipboard_answer() {
 
 }  // namespace
 
-WindowHost::WindowHost(ContextRoad road)
-    : road_(road), wake_(std::make_shared<WakeSignal>([] { glfwPostEmptyEvent(); })) {}
+WindowHost::WindowHost(ContextRoad road, std::shared_ptr<GlfwSession> session)
+    : road_(road), session_(std::move(session)),
+      wake_(std::make_shared<WakeSignal>([] { glfwPostEmptyEvent(); })) {}
 
-std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open(ContextRoad road) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
+std::expected<std::unique_ptr<WindowHost>, HostError> WindowHost::open(ContextRoad road,
+                                                                      std::shared_ptr<GlfwSession> session) {
+    if (!session) {
+        auto started = GlfwSession::start();
+        if (!started) return std::unexpected(started.error());
+        session = std::move(*started);
     }
-    glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
-    if (glfwInit() != GLFW_TRUE) {
-        return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
-    }
-    platform::x11::watch_display(static_cast<Display*>(x11_display()));
-    return std::unique_ptr<WindowHost>(new WindowHost(road));
+    return std::unique_ptr<WindowHost>(new WindowHost(road, std::move(session)));
 }
 
 std::expected<void, HostError> WindowHost::display_reachable() {
@@ -85,7 +71,7 @@ WindowHost::~WindowHost() {
     }
     secondary_.clear();
     main_.reset();
-    glfwTerminate();
+    session_.reset();
 }
 
 ContextFacts WindowHost::main_context_facts() const {
@@ -101,10 +87,14 @@ NativeWindow* WindowHost::window(WindowId id) {
 }
 
 std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::make_window(
-    const WindowDescription& description, NativeWindow* owner) {
+    const WindowDescription& description, NativeWindow* owner, const ContextCheck& check) {
     auto native = NativeWindow::make(description, main_ ? main_->native.get() : nullptr, owner, zoom_,
                                      [this] { pacer_.frame_wanted(); }, road_);
     if (!native) return std::unexpected(native.error());
+    // Before any shader is compiled on a context that is not wanted.
+    if (check) {
+        if (auto fits = check((*native)->context_facts()); !fits) return std::unexpected(fits.error());
+    }
     auto hosted = std::make_unique<HostedWindow>();
     hosted->native = std::move(*native);
     hosted->frame = std::make_unique<WindowFrame>(shared_font_atlas());
@@ -115,15 +105,19 @@ std::expected<std::unique_ptr<WindowHost::HostedWindow>, HostError> WindowHost::
     return hosted;
 }
 
-std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom) {
+std::expected<void, HostError> WindowHost::open_main(const WindowDescription& description, double zoom,
+                                                    const ContextCheck& check) {
     zoom_ = zoom;
     context_.set_zoom(zoom);
     context_.set_viewport({}, zoom);
-    auto made = make_window(description, nullptr);
+    // A refused context's driver stays for the next attempt too.
+    auto made = make_window(description, nullptr, [&check](const ContextFacts& facts) {
+        keep_driver_loaded();
+        return check ? check(facts) : std::expected<void, HostError>{};
+    });
     if (!made) return std::unexpected(made.error());
     main_ = std::move(*made);
     mark_main_window(main_->native->glfw());
-    keep_driver_loaded();
     keep_heap_for_cpu_renderer(main_->native->context_facts().renderer);
     reset_status_ = reinterpret_cast<void (*)()>(reset_status_entry());
     if (!main_->native->robust()) {

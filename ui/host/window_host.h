@@ -22,6 +22,7 @@
 #include "ui/host/render/gl_renderer.h"
 #include "ui/host/render/glyph_textures.h"
 #include "ui/host/render/textures.h"
+#include "ui/host/window/glfw_session.h"
 #include "ui/host/window/native_window.h"
 #include "ui/host/window/window_description.h"
 
@@ -50,8 +51,10 @@ struct HostHooks {
 class WindowHost {
 public:
     // GLFW on the X display, its windows' contexts made by `road`; without
-    // a display, why. One host at a time: another may open once it is gone.
-    static std::expected<std::unique_ptr<WindowHost>, HostError> open(ContextRoad road = ContextRoad::Glx);
+    // a display, why. One host at a time: another may open once it is gone,
+    // on the `session` the last one held when given.
+    static std::expected<std::unique_ptr<WindowHost>, HostError> open(ContextRoad road = ContextRoad::Glx,
+                                                                      std::shared_ptr<GlfwSession> session = {});
     // Whether the X display can be reached at all, as `open` would tell
     // it, over a connection made and closed at once: without GLFW's start
     // (its input method, keyboard tables and monitors).
@@ -60,7 +63,11 @@ public:
     WindowHost& operator=(const WindowHost&) = delete;
     ~WindowHost();
 
-    std::expected<void, HostError> open_main(const WindowDescription& description, double zoom);
+    // What a made context must be to be drawn on: asked before the renderer
+    // compiles its shaders there.
+    using ContextCheck = std::function<std::expected<void, HostError>(const ContextFacts&)>;
+    std::expected<void, HostError> open_main(const WindowDescription& description, double zoom,
+                                             const ContextCheck& check = {});
 
     // Until `keep_running` says no, or an error.
     std::expected<void, HostError> run(const HostHooks& hooks);
@@ -79,6 +86,7 @@ public:
 
     // What the main window's context says of itself.
     ContextFacts main_context_facts() const;
+    const std::shared_ptr<GlfwSession>& session() const { return session_; }
 
     // Frames drawn of the main window so far.
     std::uint64_t frames() const { return main_ ? main_->frame->frames() : 0; }
@@ -98,9 +106,10 @@ private:
         bool settling = false;
     };
 
-    explicit WindowHost(ContextRoad road);
+    WindowHost(ContextRoad road, std::shared_ptr<GlfwSession> session);
     std::expected<std::unique_ptr<HostedWindow>, HostError> make_window(const WindowDescription& description,
-                                                                        NativeWindow* owner);
+                                                                        NativeWindow* owner,
+                                                                        const ContextCheck& check = {});
     std::expected<void, HostError> frame(const HostHooks& hooks);
     std::expected<void, HostError> draw(WindowId id, HostedWindow& window, const FrameBody& body,
                                         const ShowWindow& show, bool main, const HostHooks& hooks);
@@ -111,6 +120,7 @@ private:
     double input_time(NativeWindow::Clock::time_point now) const;
 
     ContextRoad road_;
+    std::shared_ptr<GlfwSession> session_;  // let go of last, after the windows
     void (*reset_status_)() = nullptr;  // the context's reset status, when it has one
     FramePacer pacer_;
     std::shared_ptr<WakeSignal> wake_;  // made before the context that hands it out

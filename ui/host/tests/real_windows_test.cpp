@@ -12,9 +12,11 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "testing/temp_folder.h"
+#include "ui/host/window/x11_window.h"
 #include "ui/host/window_host.h"
 #include "ui/testing/xvfb_rig.h"
 
@@ -166,6 +168,38 @@ TEST_F(RealWindows, AFillOfTheBackgroundsColourCoversWhatWasDrawnBeforeIt) {
 // A secondary window's renderer goes with its own context: closed under
 // the main window's, its vertex arrays would take the main window's
 // namesakes and the main window would draw nothing from then on.
+// A start whose GLX context is refused goes on to EGL over the same GLFW
+// session: the refusal comes before any renderer, and the next host draws.
+TEST_F(RealWindows, ARefusedContextLeavesItsSessionToAnEglHostThatDraws) {
+    std::optional<ContextFacts> asked;
+    const auto refused = host->open_main(described("refused", 200, 200), 1,
+                                         [&asked](const ContextFacts& facts) -> std::expected<void, HostError> {
+                                             asked = facts;
+                                             return std::unexpected(
+                                                 HostError{.kind = HostErrorKind::NoAdapter, .detail = "not this one"});
+                                         });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, HostErrorKind::NoAdapter);
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(asked->renderer.empty()) << "the check reads the context it is given";
+    EXPECT_FALSE(asked->es);
+    EXPECT_EQ(host->window(main_window_id), nullptr) << "no window stays";
+    const void* display = x11_display();
+    auto session = host->session();
+    host.reset();
+    auto opened = WindowHost::open(ContextRoad::Egl, std::move(session));
+    ASSERT_TRUE(opened) << opened.error().user_text();
+    host = std::move(*opened);
+    EXPECT_EQ(x11_display(), display) << "one X connection for both";
+    const Pixels pixels = one_frame({1, 1, 1, 1}, [](Ui& ui) {
+        ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(100, 100), IM_COL32(0, 0, 255, 255));
+    }, "host_after_refusal.png");
+    EXPECT_TRUE(host->main_context_facts().es) << "drawn on OpenGL ES";
+    ASSERT_EQ(pixels.width, 200);
+    EXPECT_EQ(pixels.at(50, 50), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(pixels.at(150, 150), (std::array<int, 4>{255, 255, 255, 255}));
+}
+
 TEST_F(RealWindows, TheMainWindowStillDrawsOnceASecondaryWindowClosed) {
     host->background = {1, 1, 1, 1};
     ASSERT_TRUE(host->open_main(described("pixels", 200, 200), 1));
