@@ -26,31 +26,20 @@ WindowHost::ContextCheck adapter_check(DrawAttempt attempt) {
     };
 }
 
-// GLFW on the attempt's road (on `session` when it holds one; else it is
-// given the one started) and the main window on the adapter the attempt
-// wants.
+// GLFW on the attempt's road, started afresh: a failed attempt's GLFW,
+// kept for the next, would keep the refused driver's screen and its
+// threads alive for the whole run, for some 10 ms of a fresh start. Then
+// the main window on the adapter the attempt wants.
 std::expected<std::unique_ptr<WindowHost>, HostError> start_attempt(DrawAttempt attempt,
-                                                                    std::shared_ptr<GlfwSession>& session,
                                                                     const DescribeMainWindow& describe,
                                                                     double zoom) {
     const ContextRoad road = set_up_attempt(attempt);
-    if (!session) {
-        auto started = GlfwSession::start();
-        if (!started) return std::unexpected(started.error());
-        session = std::move(*started);
-    }
-    auto host = WindowHost::open(road, session);
+    auto host = WindowHost::open(road);
     if (!host) return std::unexpected(host.error());
     if (auto opened = (*host)->open_main(describe(), zoom, adapter_check(attempt)); !opened) {
         return std::unexpected(opened.error());
     }
     return host;
-}
-
-// The software attempt changes the GL variables GLX reads when it first
-// meets a display: an attempt after it, or before it, needs GLFW afresh.
-bool shares_session(DrawAttempt failed, DrawAttempt next) {
-    return failed != DrawAttempt::Software && next != DrawAttempt::Software;
 }
 
 FailureReason classify(const HostError& error) {
@@ -64,9 +53,7 @@ std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& c
                                                           FailureRecords& records) {
     std::optional<std::string> previous_failure;
     HostError last{.kind = HostErrorKind::NativeWindow, .detail = "no way to draw the window was left"};
-    std::shared_ptr<GlfwSession> session;  // a failed attempt's, kept for the next
-    for (std::size_t at = 0; at < choice.attempts.size(); ++at) {
-        const DrawAttempt attempt = choice.attempts[at];
+    for (const DrawAttempt attempt : choice.attempts) {
         const auto slot = marker_slot(attempt);
         const bool guarded = slot && std::ranges::find(choice.guarded, attempt) != choice.guarded.end();
         if (guarded) records.write_start_marker(*slot);
@@ -76,9 +63,8 @@ std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& c
         log()->info("drawing with {}", display_name(attempt));
         const std::string reason = previous_failure.value_or(records.choice_why_text(choice.why));
 
-        auto host = start_attempt(attempt, session, describe, zoom);
+        auto host = start_attempt(attempt, describe, zoom);
         if (host) {
-            session.reset();  // the host's alone now
             report_creation((*host)->main_context_facts(), attempt, reason, choice.markers_on, records);
             return OpenedWindow{.host = std::move(*host), .attempt = attempt};
         }
@@ -96,8 +82,6 @@ std::expected<OpenedWindow, HostError> open_on_a_renderer(const BackendChoice& c
             records.remove_start_marker(*slot);
         }
         previous_failure = failure;
-        const bool last_one = at + 1 == choice.attempts.size();
-        if (last_one || !shares_session(attempt, choice.attempts[at + 1])) session.reset();
     }
     return std::unexpected(last);
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Opening the main window on the first draw attempt that starts. An
-// attempt after a failed one goes on in the same GLFW session, unless
-// either is the software one (it changes the environment GLX reads); a
-// context whose adapter the attempt does not want is refused before any
-// shader is compiled on it. A guarded attempt leaves a start marker while
-// it starts and is watched to its first frame. An attempt that fails is logged, recorded
-// when guarded, and the next is tried with its failure as the reason.
+// Opening the main window on the first draw attempt that starts; each
+// attempt starts GLFW afresh. A context whose adapter the attempt does not
+// want is refused before any shader is compiled on it. A guarded attempt
+// leaves a start marker while it starts and is watched to its first frame.
+// An attempt that fails is logged, recorded when guarded, and the next is
+// tried with its failure as the reason.
 
 #include <expected>
 #include <functional>
