@@ -68,7 +68,7 @@ void App::take_arrived_rows() {
     logging::logger("harvel::app")->info("the list has arrived: {} rows", items.size());
     arrival_.reset();
     if (report) push_notice("Harvel", *report);
-    for (PendingAdd& held : std::exchange(adds_after_arrival_, {})) apply_pending_add(std::move(held));
+    for (auto& add : std::exchange(adds_after_arrival_, {})) add(*this);
 }
 
 std::span<const model::store::KeptRow> App::kept_rows_to_save(std::vector<model::store::KeptRow>& room) const {

@@ -420,6 +420,9 @@ public:
     WakeFunction window_wake() const { return wake_calling(wake_); }
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
+    // An add whose checks need every row: run now, or, while a long list's
+    // rows still arrive, once the last one has, in order with the others.
+    void add_after_arrival(std::move_only_function<void(App&)> add);
     void discard_download(std::uint64_t id, bool with_leftovers);
     // A download's files deleted off the window thread; the row
     // `then_start` starts once they are gone, not before.
@@ -488,6 +491,7 @@ public:
     // the first queue (magnets go to the torrent road), Start starts it.
     enum class GrabberEnd : std::uint8_t { Cancel, Queue, Start };
     void close_grabber(GrabberEnd end);
+    void add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEnd end);
 
     // The options and extra headers of a download of `address`.
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
@@ -1014,7 +1018,7 @@ private:
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
     std::unique_ptr<arrival::ListArrival> arrival_;
-    std::vector<PendingAdd> adds_after_arrival_;
+    std::vector<std::move_only_function<void(App&)>> adds_after_arrival_;
     // The runs of rows that arrived, appended as the start's rows were made.
     void take_arrived_rows();
     // The kept rows a save writes: while rows arrive, those not yet taken
