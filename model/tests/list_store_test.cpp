@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/state/resume_state.h"
+#include "i18n/bidi.h"
+#include "i18n/ui_locale.h"
 #include "engine/state/sidecar_paths.h"
 #include "ipc/file_type_lists.h"
 #include "model/store/browser_list.h"
@@ -377,6 +379,64 @@ TEST_F(ListLoading, RefusedSettingsAndQueuesComeFromTheNewestBackupThatHoldsThem
     EXPECT_EQ(list.queues[0].name, "From the backup");
     ASSERT_TRUE(list.report);
     EXPECT_NE(list.report->find("the settings come from downloads.json.bak"), std::string::npos) << *list.report;
+}
+
+// The notices of a damaged list, in Persian: each of their English parts
+// (asserted in the English notice first) has its translation.
+TEST_F(ListLoading, TheLoadsNoticesReadInPersian) {
+    const std::string good = text_of(std::vector{row(1)}, std::vector{Queue::create("Main", false)});
+    const std::string bad_members =
+        replaced(replaced(good, R"("settings": {})", R"("settings": "x")"), R"("sync": false)", R"("sync": 0)");
+    struct Case {
+        const char* damage;
+        std::string file;
+        std::optional<std::string> backup;
+        std::vector<std::string> english;  // parts of the English notice
+    };
+    const std::vector<Case> cases{
+        {"no list, a backup", good.substr(0, 80), good,
+         {"could not be read", "it is kept as", "the list comes from"}},
+        {"no list, no backup", "downloads", std::nullopt, {"could not be read", "the list starts empty"}},
+        {"refused members, a backup", bad_members, good,
+         {"has parts this version cannot read", "a copy is kept as", "the settings come from",
+          "the queues come from"}},
+        {"refused members, no backup", bad_members, std::nullopt,
+         {"the settings are the defaults", "the queues are the defaults"}},
+        {"a refused row", replaced(good, R"("status": "Queued")", R"("status": "Paused")"), std::nullopt,
+         {"1 row is kept as it stands"}},
+        {"a refused setting", replaced(good, R"("settings": {})", R"("settings": {"language": 5})"), good,
+         {"settings replaced: language (wrong type at", "their values come from"}},
+        {"a refused setting, no backup", replaced(good, R"("settings": {})", R"("settings": {"language": 5})"),
+         std::nullopt, {"their defaults are taken"}},
+    };
+    const auto report_in = [&](const Case& c, const char* language) {
+        i18n::set_ui_language(language);
+        const fs::path place = folder.path() / language / c.damage;
+        fs::create_directories(place);
+        write_file(place / "downloads.json", c.file);
+        if (c.backup) write_file(last_backup_path(place / "downloads.json"), *c.backup);
+        auto report = load_from(place / "downloads.json").report;
+        i18n::set_ui_language("en");
+        return report.value_or("");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const std::string english = report_in(c, "en");
+        const std::string persian = report_in(c, "fa");
+        EXPECT_TRUE(i18n::has_rtl_letters(persian)) << persian;
+        for (const std::string& part : c.english) {
+            EXPECT_NE(english.find(part), std::string::npos) << english;
+            EXPECT_EQ(persian.find(part), std::string::npos) << part << " in " << persian;
+        }
+    }
+    // What the rows that arrive after the window set aside.
+    i18n::set_ui_language("fa");
+    const std::string arrived = arrival_report("downloads.json", "x", 1, 2, std::nullopt).value_or("");
+    i18n::set_ui_language("en");
+    EXPECT_TRUE(i18n::has_rtl_letters(arrived)) << arrived;
+    for (const std::string part : {"kept as it stands", "no JSON", "left out", "no copy of it could be kept"}) {
+        EXPECT_EQ(arrived.find(part), std::string::npos) << part << " in " << arrived;
+    }
 }
 
 TEST_F(ListLoading, UnreadableFileIsNeverWrittenOver) {
