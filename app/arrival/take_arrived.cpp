@@ -21,6 +21,9 @@ void App::take_arrived_rows() {
     auto runs = arrival.take();
     if (runs.empty() && !arrival.all_taken()) return;
     if (!runs.empty()) {
+        // Room for every row to come, made once their number is known: the
+        // list moves at most once, while it holds the first rows.
+        items.reserve(items.size() + (arrival.total() - arrival.taken()));
         // Rows added since the last run hold their ids too.
         arrival.ids.reserve(items.size() + arrival.total());
         for (std::size_t at = arrival.items_seen; at < items.size(); ++at) arrival.ids.insert(items[at].id);

@@ -89,14 +89,16 @@ TEST_F(ListArrivalTest, ASaveOrTheExitDuringTheArrivalKeepsEveryRow) {
         const char* when;
         std::size_t frames;  // before the save; the first takes nothing
         bool exit;
+        bool slow;  // a run arrives alone, and before it the rows are not even found
     };
-    const std::vector<Case> cases{{"a save before any row arrived", 1, false},
-                                  {"a save after a run arrived", 0, false},
-                                  {"the exit before any row arrived", 1, true}};
+    const std::vector<Case> cases{{"a save before any row arrived", 1, false, false},
+                                  {"a save before the rows to come were found", 1, false, true},
+                                  {"a save after a run arrived", 0, false, true},
+                                  {"the exit before any row arrived", 1, true, false},
+                                  {"the exit before the rows to come were found", 1, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
-        // Slowed, so that a run arrives alone.
-        if (c.frames == 0) setenv("QRV_TEST_SLOW_ARRIVAL", "1000", 1);
+        if (c.slow) setenv("QRV_TEST_SLOW_ARRIVAL", "1000", 1);
         auto app = opened();
         unsetenv("QRV_TEST_SLOW_ARRIVAL");
         for (std::size_t frame = 0; frame < c.frames; ++frame) app->run_command();

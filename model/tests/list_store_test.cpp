@@ -186,6 +186,75 @@ TEST(ListFileReading, LongListReadsAsRowByRow) {
     EXPECT_NE(none.error().find("at line " + std::to_string(first_line) + " column"), std::string::npos) << none.error();
 }
 
+// A long list in the writer's layout is scanned for its first rows only:
+// the rest is found later and reads as a whole read reads it, and until
+// it is found it is kept as the file's own text, so that a list saved at
+// once is the file again. Where the rest stops reading as rows (brackets
+// that do not match), what is left reads as none. A text laid out
+// otherwise is scanned whole.
+TEST(ListFileReading, TheRowsAfterTheFirstAreFoundLater) {
+    constexpr std::uint64_t count = 50;
+    constexpr std::size_t first = 10;
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= count; ++id) {
+        rows.push_back(row(id));
+        rows.back().description = id % 3 == 0 ? "\n  ],\n  \"columns\": " : (id % 2 == 0 ? R"(a "q" ], {"x": [1]}, \)" : "[{");
+    }
+    const std::string text = text_of(rows);
+    const auto at_row = [&](std::uint64_t id) { return text.find("\"id\": " + std::to_string(id) + ","); };
+    const auto damaged = [&](std::uint64_t id, std::string_view to) {
+        std::string out = text;
+        const auto at = out.find(R"("status": "Queued")", at_row(id));
+        out.replace(at, std::string_view(R"("status": "Queued")").size(), to);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool unscanned;
+        std::size_t rows;  // read in all
+        std::size_t left_out;
+    };
+    const std::vector<Case> cases{
+        {"as written", text, true, count, 0},
+        {"a row that is no JSON", damaged(30, R"("status": Queued)"), true, count - 1, 1},
+        {"brackets that do not match", damaged(30, R"("status": ["Queued")"), true, 29, 1},
+        {"laid out otherwise", std::regex_replace(text, std::regex("\n *"), ""), false, count, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        const fs::path path = folder.path() / "downloads.json";
+        write_file(path, c.text);
+        auto mapped = detail::map_whole_file(path);
+        ASSERT_TRUE(mapped);
+        auto read = read_list_parts(mapped->text(), {}, first);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->list.rows.size(), first);
+        EXPECT_EQ(read->rest.unscanned.has_value(), c.unscanned);
+        RowsToCome rest(path, std::move(*mapped), std::move(read->rest));
+        if (c.unscanned) {
+            EXPECT_NEAR(static_cast<double>(rest.estimated_size()), count - first, 8.0);
+        }
+        if (c.unscanned) {
+            const auto kept = rest.as_kept(0, first);
+            EXPECT_EQ(with_empty_settings(list_text(10, read->list.rows, kept, std::nullopt, Settings{}, {}).value_or("")),
+                      c.text)
+                << "saved before the rest was found";
+        }
+        const std::size_t total = rest.scan();
+        ArrivedRows arrived = rest.read(0, total);
+        EXPECT_EQ(first + arrived.rows.size(), c.rows);
+        EXPECT_EQ(arrived.left_out, c.left_out);
+        EXPECT_EQ(arrived.copy.has_value(), c.left_out > 0);
+        for (std::size_t at = 0; at < arrived.rows.size(); ++at) {
+            const std::uint64_t id = first + at + 1 + (c.left_out > 0 && first + at + 1 >= 30 ? 1 : 0);
+            ASSERT_EQ(arrived.rows[at].id, id) << at;
+            EXPECT_EQ(arrived.rows[at].description, rows[id - 1].description) << at;
+        }
+    }
+}
+
 // The loader hands back the pages of the text it has read; touched again,
 // they must still hold the file's bytes.
 TEST(ListFileMapping, ReleasedTextStillReadsAsTheFile) {
