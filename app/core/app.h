@@ -38,6 +38,7 @@
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
 #include "app/core/running_rows.h"
+#include "app/launch/tool_finds.h"
 #include "app/torrents/existing_files.h"
 #include "app/dialogs/add_torrent_state.h"
 #include "app/torrents/torrent_files_view.h"
@@ -554,6 +555,8 @@ public:
     // Every row with a job is among them: a walk over the running rows
     // alone leaves the rest of the list untouched.
     const RunningRows& running_rows() const { return running_rows_; }
+    // A video or gallery row whose start waits for its tools to be found.
+    bool waits_for_tools(std::uint64_t id) const;
     // The rows of a long list still arriving (arrival/): what needs every
     // row (requests from outside, adds, the queues' starts) waits for them.
     const arrival::ListArrival* rows_arriving() const { return arrival_.get(); }
@@ -915,8 +918,22 @@ private:
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
     // A video row run by yt-dlp (core/video_start.cpp).
+    // A video or gallery row's start waits for its tools, found off the
+    // window thread: it starts with the first answer of a search begun
+    // after it asked (core/tool_starts.cpp).
     void start_video_row(model::Item& item, bool want_window);
     void start_gallery_row(model::Item& item, bool want_window);
+    void wait_for_tools(std::uint64_t id, bool want_window);
+    void start_rows_with_tools();
+    void run_video_row(model::Item& item, bool want_window, const launch::FoundTools& found);
+    void run_gallery_row(model::Item& item, bool want_window, const launch::FoundTools& found);
+    struct ToolStart {
+        std::uint64_t id = 0;
+        bool want_window = false;
+        std::chrono::steady_clock::time_point asked;
+    };
+    std::vector<ToolStart> tool_starts_;
+    std::unique_ptr<launch::ToolFinds> tool_finds_;
     // The running rows whose job is a tool's, in list order.
     std::vector<std::uint64_t> running_tool_rows() const;
     void start_torrent_download(model::Item& item, bool want_window);
