@@ -54,6 +54,8 @@ ListArrival::ListArrival(std::shared_ptr<const model::store::RowsToCome> rest, s
             {
                 const std::lock_guard guard(shared->lock);
                 shared->ready.push_back(std::move(arrived));
+                shared->read_to = to;
+                shared->found = total;
             }
             if (wake) wake();
             if (to >= total) return;
@@ -61,13 +63,27 @@ ListArrival::ListArrival(std::shared_ptr<const model::store::RowsToCome> rest, s
     });
 }
 
-ListArrival::~ListArrival() {
+ListArrival::~ListArrival() { stop_reader(); }
+
+void ListArrival::stop_reader() {
     {
         const std::lock_guard guard(shared_->lock);
         shared_->stop = true;
     }
     shared_->stopped.notify_all();
     if (reader_.joinable()) reader_.join();
+}
+
+void ListArrival::read_rest() {
+    stop_reader();
+    looked_ = true;
+    // The reader is gone: the rows it had not found are found here.
+    const std::lock_guard guard(shared_->lock);
+    const std::size_t total = shared_->found ? *shared_->found : rest_->scan();
+    if (shared_->found && shared_->read_to >= total) return;
+    shared_->ready.push_back({shared_->read_to, total, rest_->read(shared_->read_to, total)});
+    shared_->read_to = total;
+    shared_->found = total;
 }
 
 std::vector<ArrivedRun> ListArrival::take() {

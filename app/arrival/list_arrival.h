@@ -53,6 +53,9 @@ public:
     // The runs read since the last call, in order; none at the first call,
     // which comes before the first frame.
     std::vector<ArrivedRun> take();
+    // The rows not yet read, read here at once after the reader stopped, for
+    // the exit: the next `take` hands every run, the last one with them.
+    void read_rest();
     // The list took a run whose last row from the file has `last_id`.
     void took(const ArrivedRun& run, std::optional<std::uint64_t> last_id);
 
@@ -79,8 +82,12 @@ private:
         std::mutex lock;
         std::condition_variable stopped;
         std::deque<ArrivedRun> ready;
+        std::size_t read_to = 0;  // the rows the reader has read
+        std::optional<std::size_t> found;  // the rows to come, once it found them
         bool stop = false;
     };
+
+    void stop_reader();
 
     std::shared_ptr<const model::store::RowsToCome> rest_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();

@@ -74,6 +74,14 @@ void App::take_arrived_rows() {
     for (auto& add : std::exchange(adds_after_arrival_, {})) add(*this);
 }
 
+void App::finish_held_adds() {
+    if (!arrival_ || adds_after_arrival_.empty()) return;
+    logging::logger("harvel::app")->info("{} add(s) wait for the rows to come: the rest is read before the exit",
+                                         adds_after_arrival_.size());
+    arrival_->read_rest();
+    take_arrived_rows();
+}
+
 std::span<const model::store::KeptRow> App::kept_rows_to_save(std::vector<model::store::KeptRow>& room) const {
     if (!arrival_) return kept_rows;
     room = kept_rows;

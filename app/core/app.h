@@ -531,6 +531,9 @@ public:
     void list_save_failed(std::optional<std::string> error);
     // The list handed to the saver now, with the answers that wait for it.
     void save_list_now();
+    // For the exit: adds that wait for rows still arriving are made now,
+    // after the rest of the rows were read here (none is lost unsaved).
+    void finish_held_adds();
     std::shared_ptr<model::store::Saver> list_saver() const { return list_saver_; }
     // Logs, beside the window thread, each resume sidecar in the downloads
     // folder and the categories' folders that no row names; none is deleted.

@@ -66,7 +66,36 @@ protected:
         }
         ASSERT_EQ(app.rows_arriving(), nullptr) << "the rows never all arrived";
     }
+    // Frames until a run has arrived after the first rows.
+    static void until_a_run_arrived(App& app) {
+        app.run_command();
+        const auto give_up = std::chrono::steady_clock::now() + 60s;
+        while (app.items.size() == rows_read_first && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(5ms);
+            app.run_command();
+        }
+        ASSERT_GT(app.items.size(), rows_read_first);
+    }
     std::vector<model::Item> saved_rows() { return model::store::load_from(list_file()).rows; }
+    // A playlist of the one video at `address`, saved as talk.mp4.
+    void add_playlist(App& app, const std::string& address) {
+        app.video_dialog = media::new_video_dialog(app, address, {});
+        media::PlaylistDownload playlist;
+        playlist.videos = {media::PlaylistVideo{*engine::Url::parse(address), "talk"}};
+        playlist.selector = "best";
+        playlist.folder = folder.path();
+        playlist.extension = "mp4";
+        media::finish_video_dialog(app, std::move(playlist));
+    }
+    // The grabber's links, `address` alone, sent to the queue.
+    static void queue_from_grabber(App& app, const std::string& address) {
+        app.grab_links({}, {});  // an empty grabber opens at once
+        ASSERT_TRUE(app.grabber);
+        GrabberEntry link;
+        link.address = address;
+        app.grabber->add_links(std::vector{link}, "Test", nullptr);
+        app.close_grabber(App::GrabberEnd::Queue);
+    }
 
     std::vector<model::Item> written;  // every row as a whole read gives it
 };
@@ -103,14 +132,7 @@ TEST_F(ListArrivalTest, ASaveOrTheExitDuringTheArrivalKeepsEveryRow) {
         unsetenv("QRV_TEST_SLOW_ARRIVAL");
         for (std::size_t frame = 0; frame < c.frames; ++frame) app->run_command();
         if (c.frames == 0) {
-            // Frames until a run has arrived and more are to come.
-            app->run_command();
-            const auto give_up = std::chrono::steady_clock::now() + 60s;
-            while (app->items.size() == rows_read_first && std::chrono::steady_clock::now() < give_up) {
-                std::this_thread::sleep_for(5ms);
-                app->run_command();
-            }
-            ASSERT_GT(app->items.size(), rows_read_first);
+            until_a_run_arrived(*app);
             ASSERT_NE(app->rows_arriving(), nullptr);
         }
         if (c.exit) {
@@ -183,15 +205,7 @@ TEST_F(ListArrivalTest, TheVideoPlaylistAndGrabberAddsWaitForTheLastRow) {
          }},
         {"a playlist's add",
          [&](model::Item& last) { last.dest = folder.path() / "talk.mp4"; },
-         [&](App& app) {
-             app.video_dialog = media::new_video_dialog(app, last_address, {});
-             media::PlaylistDownload playlist;
-             playlist.videos = {media::PlaylistVideo{*engine::Url::parse(last_address), "talk"}};
-             playlist.selector = "best";
-             playlist.folder = folder.path();
-             playlist.extension = "mp4";
-             media::finish_video_dialog(app, std::move(playlist));
-         },
+         [&](App& app) { add_playlist(app, last_address); },
          [&](App& app) {
              ASSERT_EQ(app.items.size(), arriving_list_rows + 1);
              EXPECT_EQ(app.items.back().dest, folder.path() / "talk (1).mp4");
@@ -210,14 +224,7 @@ TEST_F(ListArrivalTest, TheVideoPlaylistAndGrabberAddsWaitForTheLastRow) {
          }},
         {"the grabber's choice",
          [](model::Item& last) { last.package = model::PackageTag{9, "old", false, false}; },
-         [](App& app) {
-             app.grab_links({}, {});  // an empty grabber opens at once
-             ASSERT_TRUE(app.grabber);
-             GrabberEntry link;
-             link.address = "http://127.0.0.1:9/new.bin";
-             app.grabber->add_links(std::vector{link}, "Test", nullptr);
-             app.close_grabber(App::GrabberEnd::Queue);
-         },
+         [](App& app) { queue_from_grabber(app, "http://127.0.0.1:9/new.bin"); },
          [](App& app) {
              ASSERT_EQ(app.items.size(), arriving_list_rows + 1);
              ASSERT_TRUE(app.items.back().package);
@@ -237,6 +244,48 @@ TEST_F(ListArrivalTest, TheVideoPlaylistAndGrabberAddsWaitForTheLastRow) {
         EXPECT_FALSE(app->duplicate_question);
         until_arrived(*app);
         c.check(*app);
+    }
+}
+
+// The exit, or a relaunch's save, before the last row came: the adds that
+// wait for it are made first, and the last list holds every row of the
+// file and the added one.
+TEST_F(ListArrivalTest, AnAddHeldAtTheExitIsSavedWithEveryRow) {
+    const std::string added = "http://127.0.0.1:9/added.bin";
+    struct Case {
+        const char* add;
+        std::size_t frames;  // before the add; the first takes nothing
+        std::function<void(App&)> act;
+    };
+    const std::vector<Case> cases{
+        {"the Add URL window's link, before the rows to come were found", 1,
+         [&](App& app) { app.apply_pending_add(HeldLink{*engine::Url::parse(added), std::nullopt}); }},
+        {"the Add URL window's link, after a run arrived", 0,
+         [&](App& app) { app.apply_pending_add(HeldLink{*engine::Url::parse(added), std::nullopt}); }},
+        {"a playlist's add", 1, [&](App& app) { add_playlist(app, added); }},
+        {"the grabber's choice", 0, [&](App& app) { queue_from_grabber(app, added); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.add);
+        write_list();  // the last case's exit saved over it
+        setenv("QRV_TEST_SLOW_ARRIVAL", "1000", 1);
+        auto app = opened();
+        unsetenv("QRV_TEST_SLOW_ARRIVAL");
+        app->settings.grabber_check = false;
+        for (std::size_t frame = 0; frame < c.frames; ++frame) app->run_command();
+        if (c.frames == 0) {
+            until_a_run_arrived(*app);
+        }
+        c.act(*app);
+        app->run_command();
+        ASSERT_NE(app->rows_arriving(), nullptr) << "every row arrived before the exit";
+        ASSERT_TRUE(app->end_session());
+        app.reset();
+        const auto saved = saved_rows();
+        ASSERT_EQ(saved.size(), arriving_list_rows + 1);
+        EXPECT_EQ(std::vector(saved.begin(), saved.begin() + arriving_list_rows), written);
+        EXPECT_EQ(saved.back().url.text(), added);
+        EXPECT_GT(saved.back().id, arriving_list_rows);
     }
 }
 
