@@ -567,6 +567,38 @@ TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
     EXPECT_EQ(load_settings_from(folder.path() / "none.json"), std::nullopt);
 }
 
+// A list the writer laid out has its rows passed over from the file's end,
+// unscanned past the first: a damaged row there does not hide the settings.
+// Any other layout is scanned through, where such a row hides them.
+TEST_F(ListLoading, SettingsAloneReadPastTheRowsOfEitherLayout) {
+    Settings settings = Settings::defaults();
+    settings.language = "fa";
+    const std::vector rows{row(1), row(2), row(3)};
+    const std::string written = list_text(10, rows, {}, std::nullopt, settings, {}).value_or("");
+    const std::string compact =
+        R"({"items":[{"id":1,"url":"https://files.example/a.zip"},{"id":2,"url":"]}"},{"id":3}],)"
+        R"("columns":[],"settings":{"language":"fa"}})";
+    struct Case {
+        const char* layout;
+        std::string text;
+        std::optional<std::string> language;
+    };
+    const std::vector<Case> cases{
+        {"the writer's", written, "fa"},
+        {"the writer's, one row", list_text(10, std::span(rows).first(1), {}, std::nullopt, settings, {}).value_or(""),
+         "fa"},
+        {"the writer's, a middle row's bracket unclosed", replaced(written, "\"id\": 2,", "\"id\": [2,"), "fa"},
+        {"compact", compact, "fa"},
+        {"compact, a middle row's bracket unclosed", replaced(compact, "\"id\":2,", "\"id\":[2,"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        write_file(path, c.text);
+        const auto read = load_settings_from(path);
+        EXPECT_EQ(read ? std::optional(read->language) : std::nullopt, c.language);
+    }
+}
+
 // ---- The writer's backups
 
 class ListBackups : public ListLoading {
