@@ -1,6 +1,6 @@
 // The list file with 100,000 generated rows (addresses, paths, checksums,
 // five log lines each): store::load beside CPython's json.load of the same
-// file, the settings alone as the crash monitor reads them at every
+// file, the load of its first 10,000 rows as a window's start makes it, the settings alone as the crash monitor reads them at every
 // start, the loader's peak memory beside the file's size, the window
 // thread's share of the first save and of one after one row changed, and
 // the saver's whole write (backups, atomic write, flushes) beside dd
@@ -33,6 +33,7 @@ namespace {
 
 constexpr std::uint64_t row_count = 100000;
 constexpr int log_lines = 5;
+constexpr std::size_t first_rows_read = 10000;  // the rows a window's start reads first
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -77,6 +78,14 @@ int main(int argc, char** argv) {
     std::printf("file: %zu rows, %.1f MB\n", rows.size(), static_cast<double>(text->size()) / 1e6);
 
     auto start = Clock::now();
+    {
+        // What a window's start reads before its first frame; the rest is
+        // found and read after it.
+        const model::store::LoadedList first = model::store::load_from(path, first_rows_read);
+        std::printf("store::load of the first %zu rows (a window's start): %.0f ms\n", first.rows.size(),
+                    ms_since(start));
+    }
+    start = Clock::now();
     model::store::LoadedList loaded = model::store::load_from(path);
     std::printf("store::load: %.0f ms (%zu rows)\n", ms_since(start), loaded.rows.size());
     start = Clock::now();

@@ -96,10 +96,18 @@ void App::ask_duplicate(std::uint64_t existing, PendingAdd held) {
     }
 }
 
+void App::add_after_arrival(std::move_only_function<void(App&)> add) {
+    if (arrival_) {
+        adds_after_arrival_.push_back(std::move(add));
+        return;
+    }
+    add(*this);
+}
+
 void App::apply_pending_add(PendingAdd held) {
     // The duplicate check needs every row: the add waits for the list.
     if (arrival_) {
-        adds_after_arrival_.push_back(std::move(held));
+        add_after_arrival([held = std::move(held)](App& app) mutable { app.apply_pending_add(std::move(held)); });
         return;
     }
     if (auto* request = std::get_if<std::unique_ptr<ipc::IpcRequest>>(&held)) {

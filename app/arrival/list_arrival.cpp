@@ -41,30 +41,49 @@ ListArrival::ListArrival(std::shared_ptr<const model::store::RowsToCome> rest, s
     : rest_(std::move(rest)), last_id_(last_id) {
     reader_ = std::thread([rest = rest_, shared = shared_, wake = std::move(wake), pause = arrival_pause()] {
         ::pthread_setname_np(::pthread_self(), "list arrival");
-        std::size_t run = first_arrival_run;
-        for (std::size_t from = 0; from < rest->size(); from += run, run *= 2) {
+        std::size_t total = 0;
+        // One run at least, which tells the window how many rows come.
+        for (std::size_t from = 0, run = first_arrival_run;; from += run, run *= 2) {
             {
                 std::unique_lock lock(shared->lock);
                 if (shared->stopped.wait_for(lock, pause, [&shared] { return shared->stop; })) return;
             }
-            const std::size_t to = std::min(rest->size(), from + run);
-            ArrivedRun arrived{from, rest->read(from, to)};
+            if (from == 0) total = rest->scan();
+            const std::size_t to = std::min(total, from + run);
+            ArrivedRun arrived{from, total, rest->read(from, to)};
             {
                 const std::lock_guard guard(shared->lock);
                 shared->ready.push_back(std::move(arrived));
+                shared->read_to = to;
+                shared->found = total;
             }
             if (wake) wake();
+            if (to >= total) return;
         }
     });
 }
 
-ListArrival::~ListArrival() {
+ListArrival::~ListArrival() { stop_reader(); }
+
+void ListArrival::stop_reader() {
     {
         const std::lock_guard guard(shared_->lock);
         shared_->stop = true;
     }
     shared_->stopped.notify_all();
     if (reader_.joinable()) reader_.join();
+}
+
+void ListArrival::read_rest() {
+    stop_reader();
+    looked_ = true;
+    // The reader is gone: the rows it had not found are found here.
+    const std::lock_guard guard(shared_->lock);
+    const std::size_t total = shared_->found ? *shared_->found : rest_->scan();
+    if (shared_->found && shared_->read_to >= total) return;
+    shared_->ready.push_back({shared_->read_to, total, rest_->read(shared_->read_to, total)});
+    shared_->read_to = total;
+    shared_->found = total;
 }
 
 std::vector<ArrivedRun> ListArrival::take() {
@@ -75,6 +94,7 @@ std::vector<ArrivedRun> ListArrival::take() {
         runs.push_back(std::move(shared_->ready.front()));
         shared_->ready.pop_front();
     }
+    if (!runs.empty()) total_ = runs.front().total;
     return runs;
 }
 
@@ -84,7 +104,7 @@ void ListArrival::took(const ArrivedRun& run, std::optional<std::uint64_t> last_
     refused += run.rows.refused.size();
     left_out += run.rows.left_out;
     if (run.rows.copy) copy = run.rows.copy;
-    taken_ = std::min(total(), run.from + run.rows.rows.size() + run.rows.refused.size() + run.rows.left_out);
+    taken_ = std::min(run.total, run.from + run.rows.rows.size() + run.rows.refused.size() + run.rows.left_out);
 }
 
 std::vector<model::store::KeptRow> ListArrival::rest_as_kept() const { return rest_->as_kept(taken_, last_id_); }

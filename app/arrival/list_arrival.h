@@ -1,7 +1,7 @@
 #pragma once
 // The rows of a long list arriving after the window has opened: a thread
-// of its own ("list arrival") reads them in runs, each twice the one
-// before, and the window thread takes each run as it comes (between
+// of its own ("list arrival") finds where they stand, then reads them in
+// runs, each twice the one before, and the window thread takes each run as it comes (between
 // frames, never before the first one is drawn). Until the last row has
 // arrived, the rows not yet taken are saved as the text they have in the
 // file, after the last row taken.
@@ -31,6 +31,7 @@ inline constexpr std::size_t rows_before_window = 10000;
 
 struct ArrivedRun {
     std::size_t from = 0;  // among the rows to come
+    std::size_t total = 0;  // the rows to come, as the reader found them
     model::store::ArrivedRows rows;
 };
 
@@ -44,13 +45,17 @@ public:
     ListArrival(const ListArrival&) = delete;
     ListArrival& operator=(const ListArrival&) = delete;
 
-    std::size_t total() const { return rest_->size(); }
+    // The rows to come; about that many until the first run came.
+    std::size_t total() const { return total_.value_or(rest_->estimated_size()); }
     std::size_t taken() const { return taken_; }
-    bool all_taken() const { return taken_ == total(); }
+    bool all_taken() const { return total_ && taken_ == *total_; }
 
     // The runs read since the last call, in order; none at the first call,
     // which comes before the first frame.
     std::vector<ArrivedRun> take();
+    // The rows not yet read, read here at once after the reader stopped, for
+    // the exit: the next `take` hands every run, the last one with them.
+    void read_rest();
     // The list took a run whose last row from the file has `last_id`.
     void took(const ArrivedRun& run, std::optional<std::uint64_t> last_id);
 
@@ -77,12 +82,17 @@ private:
         std::mutex lock;
         std::condition_variable stopped;
         std::deque<ArrivedRun> ready;
+        std::size_t read_to = 0;  // the rows the reader has read
+        std::optional<std::size_t> found;  // the rows to come, once it found them
         bool stop = false;
     };
+
+    void stop_reader();
 
     std::shared_ptr<const model::store::RowsToCome> rest_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::size_t taken_ = 0;
+    std::optional<std::size_t> total_;
     std::optional<std::uint64_t> last_id_;
     bool looked_ = false;
     std::thread reader_;

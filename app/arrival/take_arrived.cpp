@@ -21,6 +21,9 @@ void App::take_arrived_rows() {
     auto runs = arrival.take();
     if (runs.empty() && !arrival.all_taken()) return;
     if (!runs.empty()) {
+        // Room for every row to come, made once their number is known: the
+        // list moves at most once, while it holds the first rows.
+        items.reserve(items.size() + (arrival.total() - arrival.taken()));
         // Rows added since the last run hold their ids too.
         arrival.ids.reserve(items.size() + arrival.total());
         for (std::size_t at = arrival.items_seen; at < items.size(); ++at) arrival.ids.insert(items[at].id);
@@ -68,7 +71,15 @@ void App::take_arrived_rows() {
     logging::logger("harvel::app")->info("the list has arrived: {} rows", items.size());
     arrival_.reset();
     if (report) push_notice("Harvel", *report);
-    for (PendingAdd& held : std::exchange(adds_after_arrival_, {})) apply_pending_add(std::move(held));
+    for (auto& add : std::exchange(adds_after_arrival_, {})) add(*this);
+}
+
+void App::finish_held_adds() {
+    if (!arrival_ || adds_after_arrival_.empty()) return;
+    logging::logger("harvel::app")->info("{} add(s) wait for the rows to come: the rest is read before the exit",
+                                         adds_after_arrival_.size());
+    arrival_->read_rest();
+    take_arrived_rows();
 }
 
 std::span<const model::store::KeptRow> App::kept_rows_to_save(std::vector<model::store::KeptRow>& room) const {

@@ -38,6 +38,7 @@
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
 #include "app/core/running_rows.h"
+#include "app/launch/tool_finds.h"
 #include "app/torrents/existing_files.h"
 #include "app/dialogs/add_torrent_state.h"
 #include "app/torrents/torrent_files_view.h"
@@ -420,6 +421,9 @@ public:
     WakeFunction window_wake() const { return wake_calling(wake_); }
     void ask_duplicate(std::uint64_t existing, PendingAdd held);
     void apply_pending_add(PendingAdd held);
+    // An add whose checks need every row: run now, or, while a long list's
+    // rows still arrive, once the last one has, in order with the others.
+    void add_after_arrival(std::move_only_function<void(App&)> add);
     void discard_download(std::uint64_t id, bool with_leftovers);
     // A download's files deleted off the window thread; the row
     // `then_start` starts once they are gone, not before.
@@ -488,6 +492,7 @@ public:
     // the first queue (magnets go to the torrent road), Start starts it.
     enum class GrabberEnd : std::uint8_t { Cancel, Queue, Start };
     void close_grabber(GrabberEnd end);
+    void add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEnd end);
 
     // The options and extra headers of a download of `address`.
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
@@ -526,6 +531,9 @@ public:
     void list_save_failed(std::optional<std::string> error);
     // The list handed to the saver now, with the answers that wait for it.
     void save_list_now();
+    // For the exit: adds that wait for rows still arriving are made now,
+    // after the rest of the rows were read here (none is lost unsaved).
+    void finish_held_adds();
     std::shared_ptr<model::store::Saver> list_saver() const { return list_saver_; }
     // Logs, beside the window thread, each resume sidecar in the downloads
     // folder and the categories' folders that no row names; none is deleted.
@@ -550,6 +558,8 @@ public:
     // Every row with a job is among them: a walk over the running rows
     // alone leaves the rest of the list untouched.
     const RunningRows& running_rows() const { return running_rows_; }
+    // A video or gallery row whose start waits for its tools to be found.
+    bool waits_for_tools(std::uint64_t id) const;
     // The rows of a long list still arriving (arrival/): what needs every
     // row (requests from outside, adds, the queues' starts) waits for them.
     const arrival::ListArrival* rows_arriving() const { return arrival_.get(); }
@@ -911,8 +921,22 @@ private:
     void remove_undone_rows();
     void start_engine_download(model::Item& item, bool want_window);
     // A video row run by yt-dlp (core/video_start.cpp).
+    // A video or gallery row's start waits for its tools, found off the
+    // window thread: it starts with the first answer of a search begun
+    // after it asked (core/tool_starts.cpp).
     void start_video_row(model::Item& item, bool want_window);
     void start_gallery_row(model::Item& item, bool want_window);
+    void wait_for_tools(std::uint64_t id, bool want_window);
+    void start_rows_with_tools();
+    void run_video_row(model::Item& item, bool want_window, const launch::FoundTools& found);
+    void run_gallery_row(model::Item& item, bool want_window, const launch::FoundTools& found);
+    struct ToolStart {
+        std::uint64_t id = 0;
+        bool want_window = false;
+        std::chrono::steady_clock::time_point asked;
+    };
+    std::vector<ToolStart> tool_starts_;
+    std::unique_ptr<launch::ToolFinds> tool_finds_;
     // The running rows whose job is a tool's, in list order.
     std::vector<std::uint64_t> running_tool_rows() const;
     void start_torrent_download(model::Item& item, bool want_window);
@@ -1014,7 +1038,7 @@ private:
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
     std::unique_ptr<arrival::ListArrival> arrival_;
-    std::vector<PendingAdd> adds_after_arrival_;
+    std::vector<std::move_only_function<void(App&)>> adds_after_arrival_;
     // The runs of rows that arrived, appended as the start's rows were made.
     void take_arrived_rows();
     // The kept rows a save writes: while rows arrive, those not yet taken

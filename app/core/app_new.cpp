@@ -101,8 +101,6 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     app->kept_rows = std::move(list.kept_rows);
     app->next_id = list.next_id;
     if (list.rest) {
-        // Room for every row: the arriving ones never move the list.
-        app->items.reserve(app->items.size() + list.rest->size());
         const std::optional<std::uint64_t> last_id =
             app->items.empty() ? std::nullopt : std::optional(app->items.back().id);
         app->arrival_ = std::make_unique<arrival::ListArrival>(std::move(list.rest), app->wake_, last_id);

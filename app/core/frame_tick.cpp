@@ -64,6 +64,7 @@ void App::run_command() {
     crash::set_frame_stage(FrameStage::RemoteTorrents);
     take_job_messages();
     start_rows_after_deletion();
+    start_rows_with_tools();
     crash::set_frame_stage(FrameStage::DownloadLimits);
     share_speed_limit();
     crash::set_frame_stage(FrameStage::Torrents);

@@ -1,6 +1,6 @@
-// A gallery row's start: gallery-dl found, its share of the speed limit,
-// then the gallery job into the row's folder, which the row then follows
-// like any download. A gallery counts afresh on every run.
+// A gallery row's start, once gallery-dl was found: its share of the
+// speed limit, then the gallery job into the row's folder, which the row
+// then follows like any download. A gallery counts afresh on every run.
 
 #include "app/core/app.h"
 #include "app/core/gallery_transfer.h"
@@ -8,16 +8,15 @@
 #include "app/netwatch/tool_settings.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
-#include "tools/find_tool.h"
-#include "tools/tools_folder.h"
 #include "tools/work_folder.h"
 
 namespace harvel::app {
 
-void App::start_gallery_row(model::Item& item, bool want_window) {
+void App::start_gallery_row(model::Item& item, bool want_window) { wait_for_tools(item.id, want_window); }
+
+void App::run_gallery_row(model::Item& item, bool want_window, const launch::FoundTools& found) {
     const std::uint64_t id = item.id;
-    const auto folder = tools::tools_folder();
-    const auto program = folder ? tools::find_gallery_dl(*folder) : std::nullopt;
+    const std::optional<tools::Installed>& program = found.gallery_dl;
     const std::optional<std::uint64_t> rate = register_tool_limits(id);
     auto options = download_options(item.url, std::nullopt, *item.origin, true).first;
     options.speed_limit = speed_limits(id).per_download;

@@ -23,7 +23,7 @@ model::Item* App::find_item(std::uint64_t id) {
 
 bool App::is_running(std::uint64_t id) {
     const model::Item* item = find_item(id);
-    return item && item->job;
+    return item && (item->job || waits_for_tools(id));
 }
 
 void App::push_notice(std::string title, std::optional<std::string> text) {
@@ -60,6 +60,8 @@ void App::start_stopped_of(std::vector<std::uint64_t>& waiting) {
 }
 
 void App::stop_download(std::uint64_t id) {
+    // A start still waiting for its tools is dropped.
+    std::erase_if(tool_starts_, [id](const ToolStart& start) { return start.id == id; });
     model::Item* item = find_item(id);
     if (!item) return;
     if (RowRun* run = row_run(*item)) stop_transfer(*run);

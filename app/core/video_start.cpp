@@ -1,4 +1,4 @@
-// A video row's start: its destination made free, yt-dlp found, its share
+// A video row's start, once yt-dlp was found: its destination made free, its share
 // of the speed limit, then the video job over the row's page, which the
 // row then follows like any download.
 
@@ -13,23 +13,10 @@
 #include "app/netwatch/tool_settings.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
-#include "tools/find_tool.h"
-#include "tools/tools_folder.h"
 #include "tools/videojob/video_driver.h"
 
 namespace harvel::app {
 namespace {
-
-struct FoundVideoTools {
-    std::optional<tools::Installed> ytdlp;
-    std::optional<tools::Installed> ffmpeg;
-};
-
-FoundVideoTools find_video_tools() {
-    const auto folder = tools::tools_folder();
-    if (!folder) return {};
-    return {tools::find_ytdlp(*folder), tools::find_ffmpeg(*folder)};
-}
 
 // The name yt-dlp writes under: the destination's stem.
 std::string video_output_name(const std::filesystem::path& destination) {
@@ -46,7 +33,7 @@ std::string video_refusal_text(const tools::ProcError& error,
     return error.text();
 }
 
-tools::VideoJobRequest video_job_request(const model::Item& item, const FoundVideoTools& found,
+tools::VideoJobRequest video_job_request(const model::Item& item, const launch::FoundTools& found,
                                          std::optional<std::uint64_t> rate) {
     const model::VideoSpec& video = *item.video;
     return {.ytdlp = found.ytdlp->exe,
@@ -64,10 +51,11 @@ tools::VideoJobRequest video_job_request(const model::Item& item, const FoundVid
 
 }  // namespace
 
-void App::start_video_row(model::Item& item, bool want_window) {
+void App::start_video_row(model::Item& item, bool want_window) { wait_for_tools(item.id, want_window); }
+
+void App::run_video_row(model::Item& item, bool want_window, const launch::FoundTools& found) {
     const std::uint64_t id = item.id;
     separate_destination(id);
-    const FoundVideoTools found = find_video_tools();
     const std::optional<std::uint64_t> rate = register_tool_limits(id);
     // yt-dlp fetches the streams itself, with the page's context: the
     // engine's options and headers have no part in its run.

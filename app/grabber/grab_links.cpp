@@ -55,12 +55,25 @@ void tell_held(App& app, std::size_t count, std::string_view source) {
 
 }  // namespace
 
+// Links are marked by the list's addresses: while a long list's rows still
+// arrive they wait for the last one (an empty grabber opens at once).
 void App::grab_links(std::span<const GrabberEntry> links, std::string_view source) {
+    if (arrival_ && !links.empty()) {
+        add_after_arrival([links = std::vector<GrabberEntry>(links.begin(), links.end()),
+                           source = std::string(source)](App& app) { app.grab_links(links, source); });
+        return;
+    }
     admit(*this, links, source, links.empty() ? std::unordered_set<std::string>{} : list_keys(*this));
     tell_held(*this, links.size(), source);
 }
 
 void App::grab_imported(model::transfer::FoundLinks links, std::string_view source) {
+    if (arrival_) {
+        add_after_arrival([links = std::move(links), source = std::string(source)](App& app) mutable {
+            app.grab_imported(std::move(links), source);
+        });
+        return;
+    }
     grabber_imports.emplace_back(std::move(links), std::string(source), list_keys(*this));
     ctx->request_repaint();
 }
@@ -81,9 +94,12 @@ void App::admit_imports() {
 
 void App::grabber_lookups() {
     if (!grabber) return;
-    for (const std::vector<GrabberEntry>& found : grabber->take_page_links()) {
-        admit(*this, found, {}, list_keys(*this));
-        if (!grabber) return;
+    // A page's links wait in the grabber for the list's last row.
+    if (!arrival_) {
+        for (const std::vector<GrabberEntry>& found : grabber->take_page_links()) {
+            admit(*this, found, {}, list_keys(*this));
+            if (!grabber) return;
+        }
     }
     if (!settings.grabber_check) return;
     for (GrabberJob& job : grabber->page_read_jobs()) {
@@ -114,9 +130,14 @@ void App::close_grabber(GrabberEnd end) {
         }
         grabber_imports.clear();
     }
-    const std::vector<ChosenPackage> choice = end == GrabberEnd::Cancel ? std::vector<ChosenPackage>{} : grabber->choice();
+    std::vector<ChosenPackage> choice = end == GrabberEnd::Cancel ? std::vector<ChosenPackage>{} : grabber->choice();
     grabber.reset();
     if (choice.empty()) return;
+    // The packages' numbers follow every row's.
+    add_after_arrival([choice = std::move(choice), end](App& app) { app.add_grabber_choice(choice, end); });
+}
+
+void App::add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEnd end) {
     std::uint64_t package_id = 0;
     for (const model::Item& row : items) {
         if (row.package) package_id = std::max(package_id, row.package->id);

@@ -137,7 +137,12 @@ void App::start_next_in_queues() {
         states.reserve(queue.items.size());
         for (std::uint64_t id : queue.items) {
             const model::Item* row = rows->find(id);
-            // A download that left the list counts as done.
+            // A download that left the list counts as done; one waiting for
+            // its tools as started.
+            if (row && waits_for_tools(id)) {
+                states.push_back(MemberState{Kind::Downloading});
+                continue;
+            }
             states.push_back(row ? member_state(*row, now) : MemberState{Kind::Complete});
         }
     };

@@ -55,6 +55,8 @@ std::expected<void, ListNotSaved> App::end_session(std::optional<Instant> deadli
     // Changes whose save failed are taken back before the last save: their
     // askers hear they were not kept, so the last list must not hold them.
     undo_failed_changes();
+    // Adds held for rows still to come are rows of the last list too.
+    finish_held_adds();
 
     std::vector<std::uint64_t> stopped;
     for (auto& item : items) {

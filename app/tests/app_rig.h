@@ -126,6 +126,16 @@ protected:
         app.items.push_back(model::Item::create(app.next_id++, url, folder.path() / name, {}));
         return app.items.back();
     }
+    // Frames until a video or gallery row's start found its tools (or
+    // found none), which it looks for off the window thread.
+    static void tools_found(App& app, std::uint64_t id) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (app.waits_for_tools(id) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            app.run_command();
+        }
+        ASSERT_FALSE(app.waits_for_tools(id)) << "the tools were never found";
+    }
     // Ticks until the row no longer runs (or the test's patience ends).
     void tick_until_idle(App& app, std::uint64_t id, std::chrono::seconds patience = std::chrono::seconds(60)) {
         const auto give_up = std::chrono::steady_clock::now() + patience;

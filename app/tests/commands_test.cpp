@@ -281,6 +281,7 @@ TEST_F(CommandsWithWindow, ResumeStartsStoppedRowsAndAFinishedGalleryButNoOtherF
     app->find_item(stopped)->status = model::Status::Stopped;
 
     app->execute_command(command_of(K::Resume), command_targets({done, album, stopped}, false, 0));
+    tools_found(*app, album);
     EXPECT_EQ(app->find_item(done)->status, model::Status::Complete);
     EXPECT_NE(app->find_item(album)->status, model::Status::Complete);
     tick_until_idle(*app, stopped);

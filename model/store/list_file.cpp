@@ -4,6 +4,7 @@
 
 #include "model/store/list_file.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <memory>
@@ -260,6 +261,14 @@ private:
     std::span<const Queue> queues_;
 };
 
+// About how many rows `unscanned` holds, if its rows are as long as `first`.
+std::size_t rows_guessed_in(const std::vector<detail::TextSpan>& first, detail::TextSpan unscanned) {
+    if (first.empty()) return 0;
+    const std::size_t first_bytes = std::max<std::size_t>(1, first.back().end - first.front().begin);
+    const double share = static_cast<double>(unscanned.end - unscanned.begin) / static_cast<double>(first_bytes);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(share * static_cast<double>(first.size())));
+}
+
 }  // namespace
 
 std::string_view without_byte_order_mark(std::string_view bytes) {
@@ -273,13 +282,17 @@ std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, con
     // The rows read apart on a few threads; what they do not settle (a row
     // that is no JSON, a text whose rows the parser never reaches as the
     // scan found them) is read again the common way.
-    if (auto spans = detail::item_spans(text)) {
-        // The scan brought the whole text in; the rows take it back run by run.
-        if (release) release(text.substr(spans->open, spans->close - spans->open));
-        std::vector<detail::TextSpan> rest;
-        if (spans->rows.size() > first_rows) {
+    if (auto spans = detail::item_spans(text, first_rows)) {
+        // The scan brought what it passed in; the rows take it back run by run.
+        const std::size_t scanned_to = spans->unscanned ? spans->unscanned->begin : spans->close;
+        if (release) release(text.substr(spans->open, scanned_to - spans->open));
+        RowsLeft rest;
+        if (spans->unscanned) {
+            rest.unscanned = spans->unscanned;
+            rest.estimate = rows_guessed_in(spans->rows, *spans->unscanned);
+        } else if (spans->rows.size() > first_rows) {
             const auto split = spans->rows.begin() + static_cast<std::ptrdiff_t>(first_rows);
-            rest.assign(split, spans->rows.end());
+            rest.rows.assign(split, spans->rows.end());
             spans->rows.erase(split, spans->rows.end());
         }
         if (auto apart = detail::read_rows_apart(text, spans->rows, release)) {

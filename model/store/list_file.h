@@ -62,12 +62,23 @@ struct ListFaults {
     bool any() const { return first.has_value(); }
 };
 
+// The rows after the first ones, not read: their places in the file's
+// order, or, for a list whose scan stopped after the first rows, the text
+// they stand in, with about how many rows it holds.
+struct RowsLeft {
+    std::vector<detail::TextSpan> rows;
+    std::optional<detail::TextSpan> unscanned;
+    std::size_t estimate = 0;  // the rows `unscanned` holds, going by the first rows' length
+
+    bool empty() const { return rows.empty() && !unscanned; }
+};
+
 struct ListRead {
     ListFile list;
     ListFaults faults;
-    // The rows after the first `first_rows` asked for, found but not read,
-    // in the file's order; empty when every row was read.
-    std::vector<detail::TextSpan> rest;
+    // The rows after the first `first_rows` asked for; empty when every row
+    // was read.
+    RowsLeft rest;
 };
 
 // Every row is read before the list is.
@@ -81,7 +92,9 @@ std::string_view without_byte_order_mark(std::string_view bytes);
 // or has no "next_id" or "items". Parts of `bytes` read and no longer
 // needed go to `release`, when given; they must stay readable. Of a long
 // list whose rows the quick scan finds, only the first `first_rows` are
-// read; the others' places stand in `rest`, to be read later.
+// read; the others stand in `rest`, to be read later. The text they stand
+// in is only scanned later, when the file is laid out as this writer lays
+// it out: until then it is not checked.
 std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release = {},
                                                      std::size_t first_rows = every_row);
 std::optional<ListFile> read_list(std::string_view bytes);

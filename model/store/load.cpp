@@ -110,7 +110,7 @@ private:
                 // The first save need not read the whole file again to
                 // know that it is a list.
                 if (bytes->identity()) remember_read_list(path_, *bytes->identity());
-                std::vector<detail::TextSpan> rest = std::move(read->rest);
+                RowsLeft rest = std::move(read->rest);
                 ListFile list = take(0, std::move(*read), bytes->text());
                 if (!rest.empty()) rest_ = std::make_shared<const RowsToCome>(path_, std::move(*bytes), std::move(rest));
                 return list;

@@ -59,12 +59,17 @@ std::optional<Settings> settings_in_text(std::string_view text) {
 }
 
 // The file is mapped, not copied (the crash monitor reads it at every
-// start); its rows are left out unread where the scan finds them.
+// start); its rows are left out unread where the scan finds them. Past the
+// first row, the rows' end of a file the writer laid out is looked for from
+// the file's end, and the rows between are not even scanned; another
+// layout is scanned through.
+constexpr std::size_t settings_scan_rows = 1;
+
 std::optional<Settings> settings_of(const fs::path& path) {
     auto bytes = detail::map_whole_file(path);
     if (!bytes) return std::nullopt;
     const std::string_view text = without_byte_order_mark(bytes->text());
-    const auto spans = detail::item_spans(text);
+    const auto spans = detail::item_spans(text, settings_scan_rows);
     if (!spans) return settings_in_text(text);
     std::string around;
     around.reserve(text.size() - (spans->close - spans->open) + 1);

@@ -21,6 +21,8 @@ std::int64_t seconds_since_1970() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+bool blank_between_rows(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // The read rows of one run, in order, its refused rows at their places.
 void take_run(detail::RowsApart& apart, std::string_view text, ArrivedRows& arrived) {
     std::size_t refused = 0;
@@ -37,10 +39,24 @@ void take_run(detail::RowsApart& apart, std::string_view text, ArrivedRows& arri
 
 }  // namespace
 
-RowsToCome::RowsToCome(std::filesystem::path path, detail::MappedText text, std::vector<detail::TextSpan> spans)
-    : path_(std::move(path)), text_(std::move(text)), spans_(std::move(spans)) {}
+RowsToCome::RowsToCome(std::filesystem::path path, detail::MappedText text, RowsLeft rows)
+    : path_(std::move(path)),
+      text_(std::move(text)),
+      unscanned_(rows.unscanned),
+      estimate_(rows.unscanned ? rows.estimate : rows.rows.size()),
+      spans_(std::move(rows.rows)),
+      scanned_(!rows.unscanned) {}
+
+std::size_t RowsToCome::scan() const {
+    if (!scanned_.load(std::memory_order_acquire)) {
+        spans_ = detail::rows_between(without_byte_order_mark(text_.text()), *unscanned_);
+        scanned_.store(true, std::memory_order_release);
+    }
+    return spans_.size();
+}
 
 ArrivedRows RowsToCome::read(std::size_t from, std::size_t to) const {
+    if (from >= to) return {};
     const std::string_view text = without_byte_order_mark(text_.text());
     const detail::TextRelease release = [this](std::string_view part) { text_.release(part); };
     const std::vector<detail::TextSpan> run(spans_.begin() + static_cast<std::ptrdiff_t>(from),
@@ -67,6 +83,14 @@ ArrivedRows RowsToCome::read(std::size_t from, std::size_t to) const {
 
 std::vector<KeptRow> RowsToCome::as_kept(std::size_t from, std::optional<std::uint64_t> after_id) const {
     const std::string_view text = without_byte_order_mark(text_.text());
+    if (!scanned_.load(std::memory_order_acquire)) {
+        // The rows with the separators between them, as the file has them.
+        std::string_view rows = text.substr(unscanned_->begin, unscanned_->end - unscanned_->begin);
+        while (!rows.empty() && blank_between_rows(rows.front())) rows.remove_prefix(1);
+        while (!rows.empty() && blank_between_rows(rows.back())) rows.remove_suffix(1);
+        if (rows.empty()) return {};
+        return {KeptRow{after_id, std::string(rows)}};
+    }
     std::vector<KeptRow> kept;
     kept.reserve(spans_.size() - std::min(from, spans_.size()));
     for (std::size_t index = from; index < spans_.size(); ++index) {

@@ -1,10 +1,11 @@
 #pragma once
 // The rows of a long list read after the window has opened: the start
-// reads the first rows and keeps the file mapped with the places of the
-// others, which a job reads in runs and hands to the list. Until a row has
+// reads the first rows and keeps the file mapped with where the others
+// stand, which a job finds, reads in runs and hands to the list. Until a row has
 // arrived its text is what a save writes at its place, so a save made
 // meanwhile keeps every row of the file.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,15 +42,20 @@ struct ArrivedRows {
 
 class RowsToCome {
 public:
-    RowsToCome(std::filesystem::path path, detail::MappedText text, std::vector<detail::TextSpan> spans);
+    RowsToCome(std::filesystem::path path, detail::MappedText text, RowsLeft rows);
 
-    std::size_t size() const { return spans_.size(); }
+    // Finds the rows' places where they are still unscanned, once, on the
+    // one thread that reads them; the number of rows to come.
+    std::size_t scan() const;
+    // About the number of rows to come, before `scan` has found them.
+    std::size_t estimated_size() const { return estimate_; }
 
-    // Rows [from, to), on a few threads; any thread may call it.
+    // Rows [from, to) of those `scan` found, on a few threads.
     ArrivedRows read(std::size_t from, std::size_t to) const;
 
-    // Rows [from, size()) as they stand in the file, placed after the row
-    // with `after_id` (first of all when none).
+    // Rows [from, end) as they stand in the file, placed after the row with
+    // `after_id` (first of all when none); any thread may call it. Before
+    // `scan` has found them the rows are one text, as the file holds them.
     std::vector<KeptRow> as_kept(std::size_t from, std::optional<std::uint64_t> after_id) const;
 
 private:
@@ -59,7 +65,10 @@ private:
     detail::MappedText text_;
     mutable std::mutex copy_lock_;
     mutable std::optional<std::optional<std::filesystem::path>> copy_;  // made once
-    std::vector<detail::TextSpan> spans_;
+    std::optional<detail::TextSpan> unscanned_;
+    std::size_t estimate_ = 0;
+    mutable std::vector<detail::TextSpan> spans_;  // set once, before `scanned_`
+    mutable std::atomic<bool> scanned_ = false;
 };
 
 // What reading the rows that arrived set aside, told as the start tells

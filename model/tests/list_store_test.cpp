@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/state/resume_state.h"
+#include "i18n/bidi.h"
+#include "i18n/ui_locale.h"
 #include "engine/state/sidecar_paths.h"
 #include "ipc/file_type_lists.h"
 #include "model/store/browser_list.h"
@@ -182,6 +184,75 @@ TEST(ListFileReading, LongListReadsAsRowByRow) {
     auto none = read_list_parts(broken);
     ASSERT_FALSE(none);
     EXPECT_NE(none.error().find("at line " + std::to_string(first_line) + " column"), std::string::npos) << none.error();
+}
+
+// A long list in the writer's layout is scanned for its first rows only:
+// the rest is found later and reads as a whole read reads it, and until
+// it is found it is kept as the file's own text, so that a list saved at
+// once is the file again. Where the rest stops reading as rows (brackets
+// that do not match), what is left reads as none. A text laid out
+// otherwise is scanned whole.
+TEST(ListFileReading, TheRowsAfterTheFirstAreFoundLater) {
+    constexpr std::uint64_t count = 50;
+    constexpr std::size_t first = 10;
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= count; ++id) {
+        rows.push_back(row(id));
+        rows.back().description = id % 3 == 0 ? "\n  ],\n  \"columns\": " : (id % 2 == 0 ? R"(a "q" ], {"x": [1]}, \)" : "[{");
+    }
+    const std::string text = text_of(rows);
+    const auto at_row = [&](std::uint64_t id) { return text.find("\"id\": " + std::to_string(id) + ","); };
+    const auto damaged = [&](std::uint64_t id, std::string_view to) {
+        std::string out = text;
+        const auto at = out.find(R"("status": "Queued")", at_row(id));
+        out.replace(at, std::string_view(R"("status": "Queued")").size(), to);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool unscanned;
+        std::size_t rows;  // read in all
+        std::size_t left_out;
+    };
+    const std::vector<Case> cases{
+        {"as written", text, true, count, 0},
+        {"a row that is no JSON", damaged(30, R"("status": Queued)"), true, count - 1, 1},
+        {"brackets that do not match", damaged(30, R"("status": ["Queued")"), true, 29, 1},
+        {"laid out otherwise", std::regex_replace(text, std::regex("\n *"), ""), false, count, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        const fs::path path = folder.path() / "downloads.json";
+        write_file(path, c.text);
+        auto mapped = detail::map_whole_file(path);
+        ASSERT_TRUE(mapped);
+        auto read = read_list_parts(mapped->text(), {}, first);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(read->list.rows.size(), first);
+        EXPECT_EQ(read->rest.unscanned.has_value(), c.unscanned);
+        RowsToCome rest(path, std::move(*mapped), std::move(read->rest));
+        if (c.unscanned) {
+            EXPECT_NEAR(static_cast<double>(rest.estimated_size()), count - first, 8.0);
+        }
+        if (c.unscanned) {
+            const auto kept = rest.as_kept(0, first);
+            EXPECT_EQ(with_empty_settings(list_text(10, read->list.rows, kept, std::nullopt, Settings{}, {}).value_or("")),
+                      c.text)
+                << "saved before the rest was found";
+        }
+        const std::size_t total = rest.scan();
+        ArrivedRows arrived = rest.read(0, total);
+        EXPECT_EQ(first + arrived.rows.size(), c.rows);
+        EXPECT_EQ(arrived.left_out, c.left_out);
+        EXPECT_EQ(arrived.copy.has_value(), c.left_out > 0);
+        for (std::size_t at = 0; at < arrived.rows.size(); ++at) {
+            const std::uint64_t id = first + at + 1 + (c.left_out > 0 && first + at + 1 >= 30 ? 1 : 0);
+            ASSERT_EQ(arrived.rows[at].id, id) << at;
+            EXPECT_EQ(arrived.rows[at].description, rows[id - 1].description) << at;
+        }
+    }
 }
 
 // The loader hands back the pages of the text it has read; touched again,
@@ -379,6 +450,64 @@ TEST_F(ListLoading, RefusedSettingsAndQueuesComeFromTheNewestBackupThatHoldsThem
     EXPECT_NE(list.report->find("the settings come from downloads.json.bak"), std::string::npos) << *list.report;
 }
 
+// The notices of a damaged list, in Persian: each of their English parts
+// (asserted in the English notice first) has its translation.
+TEST_F(ListLoading, TheLoadsNoticesReadInPersian) {
+    const std::string good = text_of(std::vector{row(1)}, std::vector{Queue::create("Main", false)});
+    const std::string bad_members =
+        replaced(replaced(good, R"("settings": {})", R"("settings": "x")"), R"("sync": false)", R"("sync": 0)");
+    struct Case {
+        const char* damage;
+        std::string file;
+        std::optional<std::string> backup;
+        std::vector<std::string> english;  // parts of the English notice
+    };
+    const std::vector<Case> cases{
+        {"no list, a backup", good.substr(0, 80), good,
+         {"could not be read", "it is kept as", "the list comes from"}},
+        {"no list, no backup", "downloads", std::nullopt, {"could not be read", "the list starts empty"}},
+        {"refused members, a backup", bad_members, good,
+         {"has parts this version cannot read", "a copy is kept as", "the settings come from",
+          "the queues come from"}},
+        {"refused members, no backup", bad_members, std::nullopt,
+         {"the settings are the defaults", "the queues are the defaults"}},
+        {"a refused row", replaced(good, R"("status": "Queued")", R"("status": "Paused")"), std::nullopt,
+         {"1 row is kept as it stands"}},
+        {"a refused setting", replaced(good, R"("settings": {})", R"("settings": {"language": 5})"), good,
+         {"settings replaced: language (wrong type at", "their values come from"}},
+        {"a refused setting, no backup", replaced(good, R"("settings": {})", R"("settings": {"language": 5})"),
+         std::nullopt, {"their defaults are taken"}},
+    };
+    const auto report_in = [&](const Case& c, const char* language) {
+        i18n::set_ui_language(language);
+        const fs::path place = folder.path() / language / c.damage;
+        fs::create_directories(place);
+        write_file(place / "downloads.json", c.file);
+        if (c.backup) write_file(last_backup_path(place / "downloads.json"), *c.backup);
+        auto report = load_from(place / "downloads.json").report;
+        i18n::set_ui_language("en");
+        return report.value_or("");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        const std::string english = report_in(c, "en");
+        const std::string persian = report_in(c, "fa");
+        EXPECT_TRUE(i18n::has_rtl_letters(persian)) << persian;
+        for (const std::string& part : c.english) {
+            EXPECT_NE(english.find(part), std::string::npos) << english;
+            EXPECT_EQ(persian.find(part), std::string::npos) << part << " in " << persian;
+        }
+    }
+    // What the rows that arrive after the window set aside.
+    i18n::set_ui_language("fa");
+    const std::string arrived = arrival_report("downloads.json", "x", 1, 2, std::nullopt).value_or("");
+    i18n::set_ui_language("en");
+    EXPECT_TRUE(i18n::has_rtl_letters(arrived)) << arrived;
+    for (const std::string part : {"kept as it stands", "no JSON", "left out", "no copy of it could be kept"}) {
+        EXPECT_EQ(arrived.find(part), std::string::npos) << part << " in " << arrived;
+    }
+}
+
 TEST_F(ListLoading, UnreadableFileIsNeverWrittenOver) {
     fs::create_directory(path);
     write_file(last_backup_path(path), text_of(std::vector{row(5)}));
@@ -436,6 +565,38 @@ TEST_F(ListLoading, SettingsAloneComeFromTheFirstFileThatHoldsThem) {
     write_file(path, R"({"items": [{"id": 1, "url": "]}"}, {"id": 2}], "settings": {"language": "de"}})");
     EXPECT_EQ(load_settings_from(path)->language, "de");
     EXPECT_EQ(load_settings_from(folder.path() / "none.json"), std::nullopt);
+}
+
+// A list the writer laid out has its rows passed over from the file's end,
+// unscanned past the first: a damaged row there does not hide the settings.
+// Any other layout is scanned through, where such a row hides them.
+TEST_F(ListLoading, SettingsAloneReadPastTheRowsOfEitherLayout) {
+    Settings settings = Settings::defaults();
+    settings.language = "fa";
+    const std::vector rows{row(1), row(2), row(3)};
+    const std::string written = list_text(10, rows, {}, std::nullopt, settings, {}).value_or("");
+    const std::string compact =
+        R"({"items":[{"id":1,"url":"https://files.example/a.zip"},{"id":2,"url":"]}"},{"id":3}],)"
+        R"("columns":[],"settings":{"language":"fa"}})";
+    struct Case {
+        const char* layout;
+        std::string text;
+        std::optional<std::string> language;
+    };
+    const std::vector<Case> cases{
+        {"the writer's", written, "fa"},
+        {"the writer's, one row", list_text(10, std::span(rows).first(1), {}, std::nullopt, settings, {}).value_or(""),
+         "fa"},
+        {"the writer's, a middle row's bracket unclosed", replaced(written, "\"id\": 2,", "\"id\": [2,"), "fa"},
+        {"compact", compact, "fa"},
+        {"compact, a middle row's bracket unclosed", replaced(compact, "\"id\":2,", "\"id\":[2,"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        write_file(path, c.text);
+        const auto read = load_settings_from(path);
+        EXPECT_EQ(read ? std::optional(read->language) : std::nullopt, c.language);
+    }
 }
 
 // ---- The writer's backups

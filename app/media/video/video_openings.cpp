@@ -84,10 +84,13 @@ void finish_video_dialog(App& app, VideoOutcome outcome) {
     }
     keep_video_dialog_choices(app, *app.video_dialog);
     app.video_dialog.reset();
+    // Their duplicate check and free names need every row of the list.
     if (auto* video = std::get_if<VideoRequest>(&outcome)) {
-        app.add_video_download(std::move(*video), false);
+        app.apply_pending_add(HeldVideo{std::make_shared<VideoRequest>(std::move(*video)), false});
     } else if (auto* playlist = std::get_if<PlaylistDownload>(&outcome)) {
-        add_playlist_download(app, std::move(*playlist));
+        app.add_after_arrival([playlist = std::move(*playlist)](App& later) mutable {
+            add_playlist_download(later, std::move(playlist));
+        });
     }
 }
 

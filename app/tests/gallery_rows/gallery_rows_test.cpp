@@ -56,6 +56,7 @@ TEST_F(GalleryRows, RunsToCompleteAndAgainForWhatIsNew) {
     auto app = make_app();
     const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
     app->start_download(id, false);
+    tools_found(*app, id);
     EXPECT_TRUE(log_has(*app->find_item(id), "Started with gallery-dl system"));
     tick_until_idle(*app, id);
     const model::Item& row = *app->find_item(id);
@@ -110,6 +111,7 @@ TEST_F(GalleryRows, MissingGalleryDlIsTheRowsError) {
     const std::string kept = path ? path : "";
     setenv("PATH", "", 1);
     app->start_download(id, false);
+    tools_found(*app, id);
     setenv("PATH", kept.c_str(), 1);
     const model::Item& row = *app->find_item(id);
     EXPECT_EQ(row.status, model::Status::Error);

@@ -33,6 +33,7 @@ TEST_F(VideoRowsRig, DirectPageRunsAsARowToItsFile) {
     EXPECT_EQ(added.kind, Kind::Added);
     ASSERT_EQ(app->items.size(), 1u);
     const std::uint64_t id = app->items.front().id;
+    tools_found(*app, id);
     EXPECT_TRUE(log_has(app->items.front(), "Started with yt-dlp system (b)"));
     // The list and the status answer read the job like a download.
     std::uint64_t first_bytes = 0;
@@ -113,6 +114,7 @@ TEST_F(VideoRowsRig, WithoutYtdlpTheRowSaysWhereToGetIt) {
     ScopedEnv home("HOME", empty.string());
     auto app = make_app();
     app->add_video_download(pick("/page.html", "b", "clip.mp4", pages_), false);
+    tools_found(*app, app->items.front().id);
     const model::Item& row = app->items.front();
     EXPECT_EQ(row.status, model::Status::Error);
     EXPECT_EQ(row.error,

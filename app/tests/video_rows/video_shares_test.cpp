@@ -175,6 +175,7 @@ TEST_F(FourJobs, AFourthJobLowersTheSharesOfTheThreeRunning) {
     std::vector<std::size_t> stops_before;
     for (const auto& row : app->items) stops_before.push_back(video_log_lines(row, restart_line));
     app->add_video_download(pick("/big.mp4", "b", "four.mp4"), true);
+    tools_found(*app, app->items.back().id);
     EXPECT_EQ(app->tool_rates[app->items.back().id], 262144u);
     ASSERT_TRUE(wait_for_rates(*app, {"one", "two", "three", "four"}, "262144"));
     for (const auto& row : app->items) tick_until_idle(*app, row.id, std::chrono::seconds(120));
@@ -230,6 +231,7 @@ TEST_F(VideoRowsRig, KeptLookUpReachesTheJobOnlyWhileYoung) {
         clock->advance(c.age);
         app->add_video_download(std::move(request), true);
         const std::uint64_t id = app->items.front().id;
+        tools_found(*app, id);
         EXPECT_FALSE(app->video_infos.contains(id));
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (lookup.use_count() == 1 && std::chrono::steady_clock::now() < give_up)

@@ -3,6 +3,7 @@
 
 #include "model/store/detail/item_spans.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -13,9 +14,21 @@ namespace {
 constexpr std::string_view items_key = "items";
 constexpr std::size_t items_element = 1;  // the array form's place of the rows
 
+// The end of the rows' array as the list's writer lays it out: at the
+// depth of the file's members, followed by the columns. A line break
+// stands in no string, and every deeper line is indented further, so in
+// such a file it stands only there.
+constexpr std::string_view written_rows_end = "\n  ],\n  \"columns\": ";
+constexpr std::size_t bracket_in_rows_end = 3;
+// The end is looked for in the file's last part only: the members after
+// the rows are small beside them (a queue names each row by its id).
+constexpr std::size_t least_end_search = std::size_t{4} << 20;
+constexpr std::size_t end_search_share = 8;
+
 class Scan {
 public:
-    explicit Scan(std::string_view text) : text_(text) {}
+    explicit Scan(std::string_view text, std::size_t first_rows = static_cast<std::size_t>(-1))
+        : text_(text), first_rows_(first_rows) {}
 
     std::optional<ItemSpans> run() {
         skip_space();
@@ -25,6 +38,32 @@ public:
         if (opening == '[' && !elements()) return std::nullopt;
         if (!found_) return std::nullopt;
         return std::move(spans_);
+    }
+
+    // The rows from `at` up to `close`, to the first that is no value.
+    std::vector<TextSpan> rows_until(std::size_t at, std::size_t close) {
+        std::vector<TextSpan> found;
+        at_ = at;
+        std::size_t rows_end = at;  // where the rows not found yet begin
+        for (;;) {
+            skip_space();
+            const std::size_t begin = at_;
+            if (begin >= close) return found;
+            if (!skip_value() || at_ > close) break;
+            found.push_back(TextSpan{begin, at_});
+            rows_end = at_;
+            skip_space();
+            if (at_ == close) return found;
+            if (at_ > close || peek() != ',') break;
+            rows_end = ++at_;
+        }
+        // From where the rows stop, the rest is one span that reads as none.
+        std::size_t from = rows_end;
+        while (from < close && is_space(text_[from])) ++from;
+        std::size_t end = close;
+        while (end > from && is_space(text_[end - 1])) --end;
+        if (end > from) found.push_back(TextSpan{from, end});
+        return found;
     }
 
 private:
@@ -95,7 +134,40 @@ private:
             }
             if (next != ',') return false;
             ++at_;
+            if (spans_.rows.size() == first_rows_ && leave_rest()) return true;
         }
+    }
+
+private:
+    // Past the rows found, to the array's end when the file ends as the
+    // writer ends it; false (the scan goes on) when it does not.
+    bool leave_rest() {
+        const std::size_t window = std::max(least_end_search, text_.size() / end_search_share);
+        const std::size_t search_from = std::max(at_, text_.size() > window ? text_.size() - window : 0);
+        first_rows_ = static_cast<std::size_t>(-1);
+        const std::optional<std::size_t> close = written_close(search_from);
+        if (!close) return false;
+        spans_.unscanned = TextSpan{at_, *close};
+        spans_.close = *close;
+        at_ = *close + 1;
+        return true;
+    }
+
+    // The last ']' after `from` that ends the rows as the writer ends them,
+    // looked for bracket by bracket from the file's end.
+    std::optional<std::size_t> written_close(std::size_t from) const {
+        std::size_t end = text_.size();
+        while (end > from) {
+            const void* found = ::memrchr(text_.data() + from, ']', end - from);
+            if (found == nullptr) return std::nullopt;
+            const auto bracket = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+            if (bracket >= from + bracket_in_rows_end &&
+                text_.substr(bracket - bracket_in_rows_end).starts_with(written_rows_end)) {
+                return bracket;
+            }
+            end = bracket;
+        }
+        return std::nullopt;
     }
 
     // One value from `at_`: a string, a container to its matching bracket,
@@ -153,6 +225,7 @@ private:
     char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
 
     std::string_view text_;
+    std::size_t first_rows_;
     std::size_t at_ = 0;
     bool found_ = false;
     ItemSpans spans_;
@@ -160,6 +233,12 @@ private:
 
 }  // namespace
 
-std::optional<ItemSpans> item_spans(std::string_view text) { return Scan(text).run(); }
+std::optional<ItemSpans> item_spans(std::string_view text, std::size_t first_rows) {
+    return Scan(text, first_rows).run();
+}
+
+std::vector<TextSpan> rows_between(std::string_view text, TextSpan unscanned) {
+    return Scan(text).rows_until(unscanned.begin, unscanned.end);
+}
 
 }  // namespace harvel::model::store::detail

@@ -117,14 +117,25 @@ bool on_white(const ImDrawVert& vertex, const WhitePixel& white) {
            std::bit_cast<std::uint32_t>(vertex.uv.y) == std::bit_cast<std::uint32_t>(white.v);
 }
 
-// Whether each vertex the command draws takes the white pixel.
+// Whether each vertex the command draws takes the white pixel. A command
+// of text tells at its first vertex; else each vertex between the lowest
+// and the highest index is looked at once, in order, rather than once per
+// index. Such a range holds the command's vertices and, at most, some of
+// another command's: those can only make the answer no, which draws with
+// the texture, as a mixed command is drawn.
 bool paints_white_only(const ImDrawList& list, const ImDrawCmd& command, const WhitePixel& white) {
-    if (!white.texture || command.GetTexID() != white.texture) return false;
-    const ImDrawIdx* index = list.IdxBuffer.Data + command.IdxOffset;
-    const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
-    const ImDrawIdx* const end = index + command.ElemCount;
-    for (; index != end; ++index) {
-        if (!on_white(vertices[*index], white)) return false;
+    if (!white.texture || command.GetTexID() != white.texture || command.ElemCount == 0) return false;
+    const ImDrawIdx* const index = list.IdxBuffer.Data + command.IdxOffset;
+    const ImDrawVert* const vertices = list.VtxBuffer.Data + command.VtxOffset;
+    if (!on_white(vertices[index[0]], white)) return false;
+    ImDrawIdx lowest = index[0];
+    ImDrawIdx highest = index[0];
+    for (unsigned at = 1; at < command.ElemCount; ++at) {
+        lowest = std::min(lowest, index[at]);
+        highest = std::max(highest, index[at]);
+    }
+    for (const ImDrawVert* vertex = vertices + lowest; vertex <= vertices + highest; ++vertex) {
+        if (!on_white(*vertex, white)) return false;
     }
     return true;
 }

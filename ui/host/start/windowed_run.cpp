@@ -267,7 +267,10 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     // to the disk before this process ends.
     const std::thread::id window_thread = std::this_thread::get_id();
     set_save_before_relaunch([&app, saver = app->list_saver(), window_thread] {
-        if (std::this_thread::get_id() == window_thread && app) app->save_list_now();
+        if (std::this_thread::get_id() == window_thread && app) {
+            app->finish_held_adds();
+            app->save_list_now();
+        }
         if (saver) saver->wait_idle(std::chrono::steady_clock::now() + relaunch_save_limit);
     });
     // The server gone, the window's connection fails in the middle of a
