@@ -12,6 +12,7 @@
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/request_readings.h"
+#include "model/store/kept_file.h"
 #include "model/store/list_paths.h"
 #include "model/store/unsaved_rows.h"
 
