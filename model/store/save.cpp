@@ -17,6 +17,8 @@
 #include "model/store/unreadable.h"
 #include "platform/keychain/keychain.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cerrno>
 #include <iterator>
@@ -52,6 +54,16 @@ struct HandedRows {
 SavedTexts& saved_texts() {
     static SavedTexts* held = new SavedTexts;  // saves may run while the process exits
     return *held;
+}
+
+// A write that made this many bytes of rows anew, or the first write
+// after the start's reading, leaves that much room free in the heap: it
+// goes back to the system. Freed room stays in the heap otherwise.
+constexpr std::size_t room_given_back_after = std::size_t{4} << 20;
+
+void give_back_room(std::size_t new_bytes) {
+    static std::atomic<bool> first_given = false;
+    if (new_bytes >= room_given_back_after || !first_given.exchange(true)) ::malloc_trim(0);
 }
 
 std::atomic<bool>& write_again() {
@@ -104,6 +116,9 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
     }
     if (!pieces) return std::unexpected(other_error(pieces.error()));
     const std::uint64_t made = pieces->made;
+    std::size_t new_bytes = 0;
+    for (const ItemPiece& piece : pieces->items) new_bytes += piece.text ? piece.text->size() : 0;
+    auto held_pieces = std::make_shared<ListPieces>(std::move(*pieces));
     auto handed = std::make_shared<HandedRows>();
     {
         SavedTexts& saved = saved_texts();
@@ -111,7 +126,9 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         done.insert(done.begin(), std::make_move_iterator(saved.held.begin()), std::make_move_iterator(saved.held.end()));
         saved.held.clear();
     }
-    std::vector<SaveDone> told{[handed, made, path = *path, done = std::move(done)](const SaveOutcome& outcome) {
+    std::weak_ptr<ListPieces> written_pieces = held_pieces;
+    std::vector<SaveDone> told{[handed, made, new_bytes, written_pieces, path = *path,
+                                done = std::move(done)](const SaveOutcome& outcome) {
         SavedTexts& saved = saved_texts();
         // Told on the thread that wrote, right after the write.
         if (outcome.kind == SaveOutcome::Kind::Failed && found_kept_file_changed()) {
@@ -130,11 +147,18 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
             }
         }
         for (const SaveDone& each : done) each(outcome);
+        // The written pieces are no longer needed; a replaced save's went
+        // with it.
+        auto pieces = written_pieces.lock();
+        if (!pieces) return;
+        *pieces = ListPieces{};
+        handed->places = {};
+        give_back_room(new_bytes);
     }};
     saver.submit(
         *path,
-        [pieces = std::move(*pieces), handed](const i18n::SavePart& put) {
-            auto written = write_pieces(pieces, put, list_part_size, &handed->places);
+        [held_pieces, handed](const i18n::SavePart& put) {
+            auto written = write_pieces(*held_pieces, put, list_part_size, &handed->places);
             handed->whole = written.has_value();
             return written;
         },
