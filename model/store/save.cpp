@@ -56,14 +56,16 @@ SavedTexts& saved_texts() {
     return *held;
 }
 
-// A write that made this many bytes of rows anew, or the first write
-// after the start's reading, leaves that much room free in the heap: it
-// goes back to the system. Freed room stays in the heap otherwise.
+// A write that made this many bytes of rows anew, or the first write of
+// a list this long (after the start's reading of it), leaves much room
+// free in the heap: it goes back to the system. Freed room stays in the
+// heap otherwise.
 constexpr std::size_t room_given_back_after = std::size_t{4} << 20;
 
-void give_back_room(std::size_t new_bytes) {
+void give_back_room(std::size_t new_bytes, std::size_t row_bytes) {
     static std::atomic<bool> first_given = false;
-    if (new_bytes >= room_given_back_after || !first_given.exchange(true)) ::malloc_trim(0);
+    const bool first = !first_given.exchange(true);
+    if (new_bytes >= room_given_back_after || (first && row_bytes >= room_given_back_after)) ::malloc_trim(0);
 }
 
 std::atomic<bool>& write_again() {
@@ -117,7 +119,11 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
     if (!pieces) return std::unexpected(other_error(pieces.error()));
     const std::uint64_t made = pieces->made;
     std::size_t new_bytes = 0;
-    for (const ItemPiece& piece : pieces->items) new_bytes += piece.text ? piece.text->size() : 0;
+    std::size_t row_bytes = 0;
+    for (const ItemPiece& piece : pieces->items) {
+        new_bytes += piece.text ? piece.text->size() : 0;
+        row_bytes += piece.text ? piece.text->size() : piece.place.length;
+    }
     auto held_pieces = std::make_shared<ListPieces>(std::move(*pieces));
     auto handed = std::make_shared<HandedRows>();
     {
@@ -127,7 +133,7 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         saved.held.clear();
     }
     std::weak_ptr<ListPieces> written_pieces = held_pieces;
-    std::vector<SaveDone> told{[handed, made, new_bytes, written_pieces, path = *path,
+    std::vector<SaveDone> told{[handed, made, new_bytes, row_bytes, written_pieces, path = *path,
                                 done = std::move(done)](const SaveOutcome& outcome) {
         SavedTexts& saved = saved_texts();
         // Told on the thread that wrote, right after the write.
@@ -153,7 +159,7 @@ std::expected<void, i18n::IoError> save_to(Saver& saver, const std::optional<std
         if (!pieces) return;
         *pieces = ListPieces{};
         handed->places = {};
-        give_back_room(new_bytes);
+        give_back_room(new_bytes, row_bytes);
     }};
     saver.submit(
         *path,
