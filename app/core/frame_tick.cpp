@@ -21,6 +21,7 @@
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "model/notices/notice_list.h"
+#include "model/store/kept_file.h"
 #include "model/store/list_paths.h"
 #include "platform/keychain/keychain.h"
 
@@ -190,7 +191,16 @@ void App::progress_stage() {
         list_changed = true;
     }
     save_list_if_due();
-    if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+    const auto outcome = list_saver_->take_outcome();
+    // Another program changed the file the unchanged rows were to be copied
+    // from: that write wrote nothing, and the next, at once, writes every row.
+    const bool again = model::store::take_write_again();
+    if (again) {
+        list_changed = true;
+        last_save_ = {};
+        ctx->request_repaint_after(std::chrono::milliseconds{1});
+    }
+    if (outcome.kind == model::store::SaveOutcome::Kind::Failed && !again) {
         list_save_failed(outcome.error);
     } else if (outcome.kind == model::store::SaveOutcome::Kind::Written) {
         list_save_failed(std::nullopt);

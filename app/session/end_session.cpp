@@ -12,6 +12,7 @@
 #include "model/categories/category_folders.h"
 #include "model/categories/category_tables.h"
 #include "model/rows/request_readings.h"
+#include "model/store/kept_file.h"
 #include "model/store/list_paths.h"
 #include "model/store/unsaved_rows.h"
 
@@ -27,6 +28,8 @@ constexpr auto savers_share = 1200ms;
 // Without a deadline the stopped downloads get this long to save.
 constexpr auto download_patience = 10s;
 constexpr auto saving_poll = 10ms;
+// Writes of the last list that found the file behind it changed and are made again.
+constexpr int list_whole_write_tries = 2;
 // The torrent session's ordered stop ends within this.
 constexpr std::chrono::milliseconds torrent_stop_patience = 5s;
 
@@ -151,29 +154,35 @@ std::size_t App::wait_for_stopped(const std::vector<std::uint64_t>& stopped, Ins
 std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> deadline, Instant start) {
     std::optional<std::chrono::steady_clock::time_point> until;
     if (deadline) until = std::chrono::steady_clock::now() + (*deadline - clock->now());
-    auto answers = std::exchange(unsaved_answers_, {});
-    auto handed = hand_list_to_saver(answers);
-    if (!handed) {
-        log()->warn("the list wasn't saved: {}", handed.error().text);
-        unsaved_answers_ = std::move(answers);
-        answers_not_saved(handed.error().text);
-        return std::unexpected(keep_unsaved_rows(handed.error().text));
+    // A write that found the rows it copies changed in the file behind its
+    // back wrote nothing; the one after it writes every row.
+    for (int tries = 0;; ++tries) {
+        auto answers = std::exchange(unsaved_answers_, {});
+        auto handed = hand_list_to_saver(answers);
+        if (!handed) {
+            log()->warn("the list wasn't saved: {}", handed.error().text);
+            unsaved_answers_ = std::move(answers);
+            answers_not_saved(handed.error().text);
+            return std::unexpected(keep_unsaved_rows(handed.error().text));
+        }
+        list_changed = false;
+        last_save_ = clock->now();
+        // A write already running holds an older list; the last one is written
+        // after it, so the outcome taken after both is the last list's.
+        if (!list_saver_->wait_idle(until)) {
+            log()->warn("the list wasn't written in time (the disk held it)");
+            return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt, {}});
+        }
+        auto outcome = list_saver_->take_outcome();
+        if (model::store::take_write_again() && tries < list_whole_write_tries) continue;
+        if (outcome.kind == model::store::SaveOutcome::Kind::Failed) {
+            log()->warn("the list wasn't saved: {}", outcome.error);
+            return std::unexpected(keep_unsaved_rows(outcome.error));
+        } else if (deadline) {
+            log()->info("the list is saved ({} ms)", whole_ms(start, clock->now()));
+        }
+        return {};
     }
-    list_changed = false;
-    last_save_ = clock->now();
-    // A write already running holds an older list; the last one is written
-    // after it, so the outcome taken after both is the last list's.
-    if (!list_saver_->wait_idle(until)) {
-        log()->warn("the list wasn't written in time (the disk held it)");
-        return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt, {}});
-    }
-    if (auto outcome = list_saver_->take_outcome(); outcome.kind == model::store::SaveOutcome::Kind::Failed) {
-        log()->warn("the list wasn't saved: {}", outcome.error);
-        return std::unexpected(keep_unsaved_rows(outcome.error));
-    } else if (deadline) {
-        log()->info("the list is saved ({} ms)", whole_ms(start, clock->now()));
-    }
-    return {};
 }
 
 ListNotSaved App::keep_unsaved_rows(std::string error) {

@@ -14,6 +14,7 @@
 #include "json/record_writer.h"
 #include "json/value_sink.h"
 #include "model/store/detail/item_spans.h"
+#include "model/store/list_places.h"
 #include "model/store/detail/list_layout.h"
 #include "model/settings/settings_form.h"
 #include "model/store/list_settings.h"
@@ -278,6 +279,12 @@ std::string_view without_byte_order_mark(std::string_view bytes) {
 
 std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, const detail::TextRelease& release,
                                                      std::size_t first_rows) {
+    return read_list_placing(bytes, release, first_rows, nullptr);
+}
+
+std::expected<ListRead, std::string> read_list_placing(std::string_view bytes, const detail::TextRelease& release,
+                                                       std::size_t first_rows, std::vector<RowPlace>* places) {
+    if (places != nullptr) places->clear();
     const std::string_view text = without_byte_order_mark(bytes);
     // The rows read apart on a few threads; what they do not settle (a row
     // that is no JSON, a text whose rows the parser never reaches as the
@@ -295,12 +302,22 @@ std::expected<ListRead, std::string> read_list_parts(std::string_view bytes, con
             rest.rows.assign(split, spans->rows.end());
             spans->rows.erase(split, spans->rows.end());
         }
-        if (auto apart = detail::read_rows_apart(text, spans->rows, release)) {
+        std::vector<RowDigest> hashes;
+        if (auto apart = detail::read_rows_apart(text, spans->rows, release, places != nullptr ? &hashes : nullptr)) {
             ListSink sink(text, &*apart);
             auto read = json::read_json_around(text, sink, spans->open + 1, spans->close);
             if (sink.took_apart) {
                 if (!read) return std::unexpected(json::describe(read.error(), text));
                 sink.read.rest = std::move(rest);
+                if (places != nullptr) {
+                    const std::size_t mark = bytes.size() - text.size();
+                    places->reserve(spans->rows.size());
+                    for (std::size_t at = 0; at < spans->rows.size(); ++at) {
+                        const detail::TextSpan& span = spans->rows[at];
+                        places->push_back(RowPlace{mark + span.begin, static_cast<std::uint32_t>(span.end - span.begin),
+                                                   hashes[at]});
+                    }
+                }
                 return std::move(sink.read);
             }
         }

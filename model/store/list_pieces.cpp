@@ -3,6 +3,7 @@
 
 #include "model/store/list_pieces.h"
 
+#include "i18n/tr.h"
 #include "json/record_writer.h"
 #include "model/settings/settings_form.h"
 #include "model/store/detail/list_layout.h"
@@ -18,13 +19,34 @@ constexpr std::size_t member_depth = 1;
 // text, so what stands in it can go to the file whenever it is long enough.
 class PieceParts final : public detail::ListParts {
 public:
-    PieceParts(const ListPieces& pieces, std::string& out, const i18n::SavePart& put, std::size_t part_size)
-        : pieces_(pieces), out_(out), put_(put), part_size_(part_size) {}
+    PieceParts(const ListPieces& pieces, std::string& out, const i18n::SavePart& put, std::size_t part_size,
+               std::vector<RowPlace>* places)
+        : pieces_(pieces), out_(out), put_(put), part_size_(part_size), places_(places) {}
 
     void items(json::CompactWriter& writer) override {
-        for (const SharedText& text : pieces_.items) {
+        std::string copied;
+        for (const ItemPiece& piece : pieces_.items) {
             if (!written_) return;
-            writer.raw(*text);
+            std::string_view bytes;
+            if (piece.text) {
+                bytes = *piece.text;
+            } else {
+                copied.clear();
+                if (!pieces_.source || !pieces_.source->read(piece.place, copied)) {
+                    written_ = std::unexpected(i18n::IoError{
+                        kept_file_changed(), i18n::tr("the list file was changed by another program since Harvel "
+                                                      "wrote it; every row is written again")});
+                    return;
+                }
+                bytes = copied;
+            }
+            writer.raw(bytes);
+            if (places_ != nullptr && piece.row) {
+                // The row's bytes end what the writer holds.
+                places_->push_back(RowPlace{handed_ + out_.size() - bytes.size(),
+                                            static_cast<std::uint32_t>(bytes.size()),
+                                            piece.text ? bytes_digest(bytes) : piece.place.bytes});
+            }
             if (out_.size() >= part_size_) hand_over();
         }
     }
@@ -36,6 +58,7 @@ public:
     i18n::SaveResult hand_over() {
         if (written_) {
             written_ = put_(out_);
+            handed_ += out_.size();
             out_.clear();
         }
         return written_;
@@ -46,6 +69,8 @@ private:
     std::string& out_;
     const i18n::SavePart& put_;
     const std::size_t part_size_;
+    std::vector<RowPlace>* places_;
+    std::uint64_t handed_ = 0;
     i18n::SaveResult written_;
 };
 
@@ -59,29 +84,31 @@ std::expected<std::string, std::string> member_text(Write write) {
 }
 
 // The rows to write (a private window's rows are never stored) and their
-// texts, with the kept rows at their places among them.
-std::expected<std::vector<SharedText>, std::string> item_texts(std::span<const Item> rows,
-                                                               std::span<const KeptRow> kept_rows,
-                                                               RowTexts& row_texts) {
+// pieces, with the kept rows at their places among them.
+std::expected<RowPieces, std::string> item_pieces(std::span<const Item> rows, std::span<const KeptRow> kept_rows,
+                                                  RowTexts& row_texts) {
     std::vector<const Item*> stored;
     stored.reserve(rows.size());
     for (const Item& row : rows) {
         if (!row.origin->private_window) stored.push_back(&row);
     }
-    auto texts = row_texts.texts_of(stored);
-    if (!texts) return std::unexpected(texts.error());
-    if (kept_rows.empty()) return texts;
-    std::vector<SharedText> items;
-    items.reserve(texts->size() + kept_rows.size());
-    detail::KeptPlaces kept(kept_rows, [&items](const KeptRow& row) { items.push_back(std::make_shared<const std::string>(row.text)); });
+    auto made = row_texts.pieces_of(stored);
+    if (!made) return std::unexpected(made.error());
+    if (kept_rows.empty()) return made;
+    std::vector<ItemPiece> items;
+    items.reserve(made->pieces.size() + kept_rows.size());
+    detail::KeptPlaces kept(kept_rows, [&items](const KeptRow& row) {
+        items.push_back(ItemPiece{std::make_shared<const std::string>(row.text), {}, false});
+    });
     kept.first();
-    std::size_t next_text = 0;
+    std::size_t next_piece = 0;
     for (const Item& row : rows) {
-        if (!row.origin->private_window) items.push_back(std::move((*texts)[next_text++]));
+        if (!row.origin->private_window) items.push_back(std::move(made->pieces[next_piece++]));
         kept.after(row.id);
     }
     kept.rest();
-    return items;
+    made->pieces = std::move(items);
+    return made;
 }
 
 }  // namespace
@@ -92,7 +119,7 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
                                                    std::span<const Queue> queues, RowTexts& row_texts) {
     ListPieces pieces;
     pieces.next_id = next_id;
-    auto items = item_texts(rows, kept_rows, row_texts);
+    auto items = item_pieces(rows, kept_rows, row_texts);
     if (!items) return std::unexpected(items.error());
     auto columns_text = member_text([&](json::CompactWriter& writer) {
         json::write_value(writer, columns ? *columns : default_layout());
@@ -102,7 +129,9 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
     if (!columns_text) return std::unexpected(columns_text.error());
     if (!settings_text) return std::unexpected(settings_text.error());
     if (!queues_text) return std::unexpected(queues_text.error());
-    pieces.items = std::move(*items);
+    pieces.items = std::move(items->pieces);
+    pieces.source = std::move(items->source);
+    pieces.made = items->made;
     pieces.columns = std::move(*columns_text);
     pieces.settings = std::move(*settings_text);
     pieces.queues = std::move(*queues_text);
@@ -111,8 +140,9 @@ std::expected<ListPieces, std::string> list_pieces(std::uint64_t next_id, std::s
 
 std::expected<std::string, std::string> rows_text(std::uint64_t next_id, std::span<const Item> rows,
                                                   std::span<const KeptRow> kept_rows) {
+    // Nothing was written for these texts, so each row has one.
     RowTexts fresh;
-    auto items = item_texts(rows, kept_rows, fresh);
+    auto items = item_pieces(rows, kept_rows, fresh);
     if (!items) return std::unexpected(items.error());
     std::string out;
     json::IndentedWriter writer(out);
@@ -123,19 +153,21 @@ std::expected<std::string, std::string> rows_text(std::uint64_t next_id, std::sp
     writer.number(next_id);
     writer.key("items");
     writer.begin_array();
-    for (const SharedText& text : *items) writer.raw(*text);
+    for (const ItemPiece& piece : items->pieces) writer.raw(*piece.text);
     writer.end_array();
     writer.end_object();
     if (writer.fault()) return std::unexpected(*writer.fault());
     return out;
 }
 
-i18n::SaveResult write_pieces(const ListPieces& pieces, const i18n::SavePart& put, std::size_t part_size) {
+i18n::SaveResult write_pieces(const ListPieces& pieces, const i18n::SavePart& put, std::size_t part_size,
+                              std::vector<RowPlace>* places) {
     std::string out;
     // Room for a part and the row that passes its end.
     out.reserve(part_size + part_size / 8);
     json::IndentedWriter writer(out);
-    PieceParts parts(pieces, out, put, part_size);
+    if (places != nullptr) places->clear();
+    PieceParts parts(pieces, out, put, part_size, places);
     detail::write_list_layout(writer, pieces.next_id, parts);
     return parts.hand_over();
 }

@@ -22,6 +22,7 @@
 #include "ipc/data_files.h"
 #include "model/secrets/raw_secrets.h"
 #include "model/store/detail/whole_file.h"
+#include "model/store/kept_file.h"
 #include "model/store/list_file.h"
 #include "model/store/list_paths.h"
 
@@ -284,6 +285,7 @@ std::expected<void, i18n::IoError> write_list(const fs::path& path, std::string_
 
 std::expected<void, i18n::IoError> write_list(const fs::path& path, const i18n::SaveContent& content,
                                               const WriteSeams& seams) {
+    forget_kept_file_changed();
     return ListWrite(path, seams).run(content);
 }
 

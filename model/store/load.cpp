@@ -12,6 +12,8 @@
 
 #include "i18n/tr.h"
 #include "model/store/detail/mapped_text.h"
+#include "model/store/kept_file.h"
+#include "model/store/list_places.h"
 #include "model/store/list_paths.h"
 #include "model/store/list_settings.h"
 #include "model/store/list_writer.h"
@@ -105,11 +107,18 @@ private:
     std::optional<ListFile> find_list() {
         auto bytes = detail::map_whole_file(path_);
         if (bytes) {
-            auto read = read_list_parts(bytes->text(), releasing(*bytes), first_rows_);
+            std::vector<RowPlace> places;
+            auto read = read_list_placing(bytes->text(), releasing(*bytes), first_rows_, &places);
             if (read) {
                 // The first save need not read the whole file again to
                 // know that it is a list.
-                if (bytes->identity()) remember_read_list(path_, *bytes->identity());
+                if (bytes->identity()) {
+                    remember_read_list(path_, *bytes->identity());
+                    // Its rows' bytes, for the first save to copy.
+                    if (auto file = KeptFile::open(path_, *bytes->identity())) {
+                        keep_rows_read(path_, std::move(file), std::move(places));
+                    }
+                }
                 RowsLeft rest = std::move(read->rest);
                 ListFile list = take(0, std::move(*read), bytes->text());
                 if (!rest.empty()) rest_ = std::make_shared<const RowsToCome>(path_, std::move(*bytes), std::move(rest));

@@ -84,8 +84,11 @@ XXH64_hash_t process_key() {
 RowDigest row_digest(const Item& row, std::string& scratch) {
     WalkRecorder recorder(scratch);
     json::write_value(recorder, row);
-    const std::string_view recorded = recorder.recorded();
-    const XXH128_hash_t hash = XXH3_128bits_withSeed(recorded.data(), recorded.size(), process_key());
+    return bytes_digest(recorder.recorded());
+}
+
+RowDigest bytes_digest(std::string_view bytes) {
+    const XXH128_hash_t hash = XXH3_128bits_withSeed(bytes.data(), bytes.size(), process_key());
     return RowDigest{hash.low64, hash.high64};
 }
 

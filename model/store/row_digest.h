@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/records/item.h"
 
@@ -22,5 +23,8 @@ struct RowDigest {
 // `scratch` is the caller's room for what the walk records, kept between
 // rows so that a long list asks for it once.
 RowDigest row_digest(const Item& row, std::string& scratch);
+
+// The same hash of bytes as they stand, such as a row's in the file.
+RowDigest bytes_digest(std::string_view bytes);
 
 }  // namespace harvel::model::store

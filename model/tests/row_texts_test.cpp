@@ -1,11 +1,16 @@
-// Saving writes anew only the rows whose written content changed, and the
-// file is byte for byte what the plain writer writes: every change of any
-// written field, nested ones included, reaches the next save, however the
-// rows came, went or moved between saves.
+// Saving writes anew only the rows whose written content changed and
+// copies the others from the file it wrote last, and the file is byte for
+// byte what the plain writer writes: every change of any written field,
+// nested ones included, reaches the next save, however the rows came, went
+// or moved between saves, and whatever another program did to the file.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,7 +22,10 @@
 #include "json/record_writer.h"
 #include "model/store/list_file.h"
 #include "model/store/list_pieces.h"
+#include "model/store/kept_file.h"
+#include "model/store/list_writer.h"
 #include "model/store/store.h"
+#include "testing/temp_folder.h"
 
 namespace harvel::model::store {
 namespace {
@@ -171,31 +179,34 @@ Item full_row(std::uint64_t id) {
     return row;
 }
 
-// ---- Saving into memory: the bytes the saver would write
-
-const fs::path list_file = "/nonexistent/harvel-row-texts/downloads.json";
+// ---- Saving into a file: the bytes the list saver wrote
 
 class SavedBytes {
 public:
     SavedBytes()
-        : saver_(Saver::spawn("list saver", [this](const fs::path&, const i18n::SaveContent& content) {
-              last_.clear();
-              return content([this](std::string_view part) {
-                  last_ += part;
-                  return i18n::SaveResult{};
-              });
+        : path_(folder_.path() / "downloads.json"),
+          saver_(Saver::spawn("list saver", [](const fs::path& path, const i18n::SaveContent& content) {
+              return write_list(path, content);
           })) {}
 
+    // The file's bytes after the save, or the save's failure; a write that
+    // failed leaves the file's bytes, and its outcome stays to be read.
     std::expected<std::string, i18n::IoError> save(std::span<const Item> rows, std::span<const KeptRow> kept = {}) {
-        auto handed = save_to(*saver_, list_file, 50, rows, kept, std::nullopt, Settings{}, {});
+        auto handed = save_to(*saver_, path_, 50, rows, kept, std::nullopt, Settings{}, {});
         if (!handed) return std::unexpected(handed.error());
         saver_->wait_idle();
-        return last_;
+        outcome_ = saver_->take_outcome();
+        return harvel::testing::read_file(path_);
     }
 
+    const fs::path& path() const { return path_; }
+    const SaveOutcome& outcome() const { return outcome_; }
+
 private:
-    std::string last_;
+    harvel::testing::TempFolder folder_;
+    fs::path path_;
     std::shared_ptr<Saver> saver_;
+    SaveOutcome outcome_;
 };
 
 std::string plain_text(std::span<const Item> rows, std::span<const KeptRow> kept = {}) {
@@ -211,6 +222,7 @@ TEST(RowTexts, EveryChangeOfAWrittenFieldReachesTheNextSave) {
     ASSERT_TRUE(std::ranges::any_of(mutations, [](const Mutation& m) { return m.name == "row.torrent.upload_limit"; }));
     for (const Mutation& mutation : mutations) {
         ASSERT_EQ(saved.save(base).value_or(""), base_text) << mutation.name;
+        ASSERT_EQ(saved.outcome().kind, SaveOutcome::Kind::Written) << mutation.name;
         std::vector<Item> rows = base;
         mutation.apply(rows[1]);
         const std::string expected = plain_text(rows);
@@ -277,6 +289,147 @@ TEST(RowTexts, LongListsAreTheSameBytesAndABadRowFailsTheSave) {
     rows[8888].dest = good;
     rows[10].description = "after the failure";
     EXPECT_EQ(saved.save(rows).value_or(""), plain_text(rows));
+}
+
+// ---- Another program at the file the unchanged rows are copied from
+
+void overwrite_in_place(const fs::path& path, std::size_t at, std::string_view bytes) {
+    const int handle = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(::pwrite(handle, bytes.data(), bytes.size(), static_cast<off_t>(at)), static_cast<ssize_t>(bytes.size()));
+    ::close(handle);
+}
+
+// A file put in the list's place or taken away leaves the file the saver
+// holds as it wrote it; one written into in place is found out, writes
+// nothing, and the save after it writes every row: never a wrong row.
+TEST(RowTexts, AFileChangedBehindTheSaversBackNeverGetsAWrongRow) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&, const std::string&)> change;
+        bool written_again;  // the first save after it finds the change
+    };
+    const std::vector<Case> cases{
+        {"another file renamed over it",
+         [](const fs::path& path, const std::string&) {
+             harvel::testing::write_file(path.string() + ".other", R"({"version": 1, "items": []})");
+             fs::rename(path.string() + ".other", path);
+         },
+         false},
+        {"removed", [](const fs::path& path, const std::string&) { fs::remove(path); }, false},
+        {"the same bytes written back in place",
+         [](const fs::path& path, const std::string& text) { overwrite_in_place(path, 0, text); }, false},
+        {"a row's byte changed in place",
+         [](const fs::path& path, const std::string& text) {
+             const std::size_t at = text.find("file-30.zip");
+             ASSERT_NE(at, std::string::npos);
+             overwrite_in_place(path, at, "F");
+         },
+         true},
+        {"cut short in place",
+         [](const fs::path& path, const std::string& text) { fs::resize_file(path, text.size() / 2); }, true},
+    };
+    for (const Case& test : cases) {
+        std::vector<Item> rows;
+        for (std::uint64_t id = 1; id <= 40; ++id) rows.push_back(id % 4 == 0 ? full_row(id) : plain_row(id));
+        SavedBytes saved;
+        const std::string first = saved.save(rows).value_or("");
+        ASSERT_EQ(first, plain_text(rows)) << test.name;
+        test.change(saved.path(), first);
+        const std::string left = fs::exists(saved.path()) ? harvel::testing::read_file(saved.path()) : "";
+
+        // One row changed: the other rows are copied, if they still can be.
+        rows[0].description = "changed";
+        const std::string after = saved.save(rows).value_or("");
+        if (test.written_again) {
+            EXPECT_EQ(saved.outcome().kind, SaveOutcome::Kind::Failed) << test.name;
+            EXPECT_TRUE(take_write_again()) << test.name;
+            EXPECT_EQ(after, left) << test.name << ": a write that failed wrote nothing";
+            EXPECT_EQ(saved.save(rows).value_or(""), plain_text(rows)) << test.name;
+        } else {
+            EXPECT_EQ(after, plain_text(rows)) << test.name;
+        }
+        EXPECT_EQ(saved.outcome(), (SaveOutcome{SaveOutcome::Kind::Written, {}})) << test.name;
+        // And the file written then is the one the saves after it copy from.
+        rows[1].description = "changed too";
+        EXPECT_EQ(saved.save(rows).value_or(""), plain_text(rows)) << test.name;
+        EXPECT_EQ(saved.outcome().kind, SaveOutcome::Kind::Written) << test.name;
+    }
+}
+
+// Those waiting for a write that found the file changed hear of the write
+// after it, which holds their change, and never of the failure.
+TEST(RowTexts, WaitersOfAWriteThatFoundTheFileChangedHearOfTheNextWrite) {
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= 40; ++id) rows.push_back(plain_row(id));
+    harvel::testing::TempFolder folder;
+    const fs::path path = folder.path() / "downloads.json";
+    auto saver = Saver::spawn("list saver", [](const fs::path& at, const i18n::SaveContent& content) {
+        return write_list(at, content);
+    });
+    std::vector<SaveOutcome> heard;
+    std::mutex heard_lock;
+    auto listen = [&](const SaveOutcome& outcome) {
+        std::lock_guard guard(heard_lock);
+        heard.push_back(outcome);
+    };
+    auto save = [&](std::vector<SaveDone> done) {
+        ASSERT_TRUE(save_to(*saver, path, 50, rows, {}, std::nullopt, Settings{}, {}, std::move(done)));
+        saver->wait_idle();
+    };
+    save({});
+    overwrite_in_place(path, harvel::testing::read_file(path).find("file-20.zip"), "F");
+    rows[0].description = "changed";
+    save({listen});
+    EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Failed);
+    EXPECT_TRUE(take_write_again());
+    {
+        std::lock_guard guard(heard_lock);
+        EXPECT_TRUE(heard.empty());
+    }
+    save({});
+    EXPECT_EQ(harvel::testing::read_file(path), plain_text(rows));
+    std::lock_guard guard(heard_lock);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, SaveOutcome::Kind::Written);
+}
+
+// The first save copies the rows read at start from the file they were
+// read from, where they stand as it would write them, and writes the
+// others anew: a row spaced otherwise by another writer is written as
+// this writer writes it.
+TEST(RowTexts, TheFirstSaveCopiesTheRowsReadAtStartThatStandAsItWouldWriteThem) {
+    std::vector<Item> rows;
+    for (std::uint64_t id = 1; id <= 40; ++id) rows.push_back(id % 4 == 0 ? full_row(id) : plain_row(id));
+    std::string text = plain_text(rows);
+    const std::string spaced = "\"/downloads/file-7.zip\"";
+    ASSERT_NE(text.find(spaced), std::string::npos);
+    text.insert(text.find(spaced), " ");
+    for (const bool changed_after_reading : {false, true}) {
+        harvel::testing::TempFolder folder;
+        const fs::path path = folder.write("downloads.json", text);
+        const LoadedList loaded = load_from(path);
+        ASSERT_EQ(loaded.rows.size(), rows.size());
+        const std::string expected =
+            list_text(loaded.next_id, loaded.rows, loaded.kept_rows, loaded.columns, loaded.settings, loaded.queues)
+                .value_or("(the plain writer failed)");
+        ASSERT_NE(expected, text);
+        if (changed_after_reading) overwrite_in_place(path, text.find("file-30.zip"), "F");
+        auto saver = Saver::spawn("list saver", [](const fs::path& at, const i18n::SaveContent& content) {
+            return write_list(at, content);
+        });
+        auto save = [&] {
+            ASSERT_TRUE(save_to(*saver, path, loaded.next_id, loaded.rows, loaded.kept_rows, loaded.columns,
+                                loaded.settings, loaded.queues));
+            saver->wait_idle();
+        };
+        save();
+        // Row 30 was to be copied from the file read.
+        EXPECT_EQ(take_write_again(), changed_after_reading);
+        if (changed_after_reading) save();
+        EXPECT_EQ(saver->take_outcome().kind, SaveOutcome::Kind::Written) << changed_after_reading;
+        EXPECT_EQ(harvel::testing::read_file(path), expected) << changed_after_reading;
+    }
 }
 
 // The file goes out in parts through one small buffer: however the parts

@@ -24,9 +24,10 @@ constexpr std::size_t release_step = std::size_t{1} << 20;
 }  // namespace
 
 std::optional<RowsApart> read_rows_apart(std::string_view text, const std::vector<TextSpan>& spans,
-                                         const TextRelease& release) {
+                                         const TextRelease& release, std::vector<RowDigest>* hashes) {
     RowsApart apart;
     apart.rows.resize(spans.size());
+    if (hashes != nullptr) hashes->assign(spans.size(), RowDigest{});
     std::atomic<bool> not_json = false;
     std::mutex refused_lock;
     split_work(spans.size(), [&](std::size_t begin, std::size_t end) {
@@ -36,6 +37,7 @@ std::optional<RowsApart> read_rows_apart(std::string_view text, const std::vecto
         for (std::size_t index = begin; index < end && !not_json.load(std::memory_order_relaxed); ++index) {
             const TextSpan span = spans[index];
             const std::string_view row_text = text.substr(span.begin, span.end - span.begin);
+            if (hashes != nullptr) (*hashes)[index] = bytes_digest(row_text);
             row = Item{};
             json::IsolatedValue value(row_text);
             bool taken = false;

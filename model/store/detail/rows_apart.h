@@ -14,6 +14,7 @@
 #include "json/located_json.h"
 #include "model/records/item.h"
 #include "model/store/detail/item_spans.h"
+#include "model/store/row_digest.h"
 
 namespace harvel::model::store::detail {
 
@@ -33,8 +34,10 @@ struct RowsApart {
 };
 
 // None when a row is not JSON at all: then the whole text must be read
-// the common way, whose words for that fault are the ones shown.
+// the common way, whose words for that fault are the ones shown. Given
+// `hashes`, each span's bytes_digest goes there too, taken while its bytes
+// are at hand.
 std::optional<RowsApart> read_rows_apart(std::string_view text, const std::vector<TextSpan>& spans,
-                                         const TextRelease& release);
+                                         const TextRelease& release, std::vector<RowDigest>* hashes = nullptr);
 
 }  // namespace harvel::model::store::detail
