@@ -21,6 +21,8 @@ TEST_F(StillFrame, ATickKeepsTheFrameOnlyWhenNothingItShowsChanged) {
     // 08:00 local time: the queue below starts at 08:01.
     auto clock = std::make_shared<test::ManualClock>(8 * 3600);
     auto app = make_app({}, clock, true);
+    // A finished download's dialog would wait for its window.
+    app->settings.show_complete = false;
     const std::uint64_t quick = add_row(*app, "/file.bin", "quick.bin").id;
     const std::uint64_t slow = add_row(*app, "/file.bin?rate=300000", "slow.bin").id;
     app->find_item(slow)->status = model::Status::Stopped;
@@ -43,6 +45,7 @@ TEST_F(StillFrame, ATickKeepsTheFrameOnlyWhenNothingItShowsChanged) {
         {"a row arrives", [&] { add_row(*app, "/file.bin", "more.bin"); }, false, true},
         {"a row is selected", [&] { app->selection.selected.push_back(quick); }, false, true},
         {"a notice waits to show", [&] { app->push_notice("Harvel", "a notice"); }, false, false},
+        {"the notice still shows", [] {}, false, false},
         {"the notice closed", [&] { app->next_notice(); }, false, true},
         {"a queue starts at its time, its row runs",
          [&] {
