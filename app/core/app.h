@@ -66,6 +66,7 @@
 #include "app/feeds/feed_results.h"
 #include "app/feeds/feed_rules.h"
 #include "app/feeds/rss_dialog.h"
+#include "app/frame/still_frame.h"
 #include "app/help/help_windows.h"
 #include "app/find/find_match.h"
 #include "app/hotkey/hotkey_watch.h"
@@ -222,6 +223,10 @@ public:
     // interface size, the pickers' answers once each, finished imports,
     // view and window memory, then the window's own steps in their stages.
     void update(const UpdateHooks& hooks);
+    // After a tick the idle pace alone brought: true when the main window
+    // would show what its last frame did, which then stays (the tick's
+    // frame ends here, without a drawing part).
+    bool frame_still();
     // A magnet link, or a .torrent file's path or address, offered to the
     // user through the torrent road.
     // An http(s) address may come with the request that fetches it.
@@ -1038,6 +1043,7 @@ private:
     bool in_batch_ = false;
     std::optional<model::AddressIndex> index_;
     std::unique_ptr<arrival::ListArrival> arrival_;
+    frame::StillFrames still_frames_;
     std::vector<std::move_only_function<void(App&)>> adds_after_arrival_;
     // The runs of rows that arrived, appended as the start's rows were made.
     void take_arrived_rows();

@@ -3,8 +3,9 @@
 // its monitor once a change settled) and the settings, the
 // pickers' answers taken once, finished imports reported, then the
 // window's own steps (theme and title bar, the main window, the dialogs)
-// in their stages, the windows drawn noted for crash reports, and the
-// frame's end for the freeze watchdog.
+// in their stages, what the frame showed kept (a later still tick keeps
+// the frame), the windows drawn noted for crash reports, and the frame's
+// end for the freeze watchdog.
 
 #include <cmath>
 #include <utility>
@@ -89,8 +90,15 @@ void App::update(const UpdateHooks& hooks) {
     run(hooks.main_window);
     crash::set_frame_stage(FrameStage::Dialogs);
     run(hooks.dialogs);
+    still_frames_.built(*this);
     crash::end_frame_windows();
     crash::check_frame_end();
+}
+
+bool App::frame_still() {
+    if (!still_frames_.still(*this)) return false;
+    crash::check_frame_end();
+    return true;
 }
 
 void App::take_picker_answers(const UpdateHooks& hooks) {

@@ -94,8 +94,8 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
         torrent_state.pending_checks.clear();
         torrent_state.live.clear();
         if (torrent_state.figures_cleared) return;
-        for (model::Item& row : items) {
-            if (set_torrent_figures(row, nullptr)) ++torrent_state.figures_changes;
+        for (const std::size_t place : torrent_state.rows.places()) {
+            if (set_torrent_figures(items[place], nullptr)) ++torrent_state.figures_changes;
         }
         torrent_state.figures_cleared = true;
         return;
@@ -105,10 +105,10 @@ void App::account_torrents(TorrentControl& control, std::uint64_t seconds) {
     const SharingGoals goals = sharing_goals(settings);
     std::map<std::uint64_t, TorrentLive> live;
     std::vector<TorrentControl::OwnLimit> own_limits;
-    own_limits.reserve(items.size());
+    own_limits.reserve(torrent_state.rows.places().size());
     bool counters_changed = false;
-    for (model::Item& row : items) {
-        if (!row.torrent) continue;
+    for (const std::size_t place : torrent_state.rows.places()) {
+        model::Item& row = items[place];
         model::TorrentSpec& row_torrent = *row.torrent;
         // Shared, not copied: every row is read each pass.
         const torrent::SharedEntry entry = torrent::torrent_entry(table, row_torrent.hash);
@@ -194,8 +194,10 @@ bool App::torrent_session_busy(const TorrentControl& control) const {
     if (std::ranges::any_of(torrent_state.live, [](const auto& entry) { return entry.second.check.has_value(); })) {
         return true;
     }
-    return std::ranges::any_of(items, [&](const model::Item& row) {
-        if (!row.torrent) return false;
+    // The torrent rows' places were followed in this step, and the step
+    // adds or moves no row.
+    return std::ranges::any_of(torrent_state.rows.places(), [&](std::size_t place) {
+        const model::Item& row = items[place];
         return row.job || (settings.torrent_keep_sharing && row.status == model::Status::Complete) ||
                control.is_busy(row.torrent->hash);
     });
@@ -213,6 +215,7 @@ void App::torrent_accounting() {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now - *torrent_state.last_accounting);
     const std::uint64_t whole = seconds.count() > 0 ? static_cast<std::uint64_t>(seconds.count()) : 0;
     if (whole > 0) *torrent_state.last_accounting += seconds;
+    torrent_state.rows.follow(items, list_changed.raised());
     account_torrents(*control, whole);
     // After the rows: a check that starts now is looked at from the next
     // pass on, once the session's table has shown it.

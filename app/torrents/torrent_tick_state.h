@@ -2,8 +2,8 @@
 // What the frame's torrent step keeps between its passes: the time counted
 // into sharing so far, when the counters last marked the list, the data
 // checks whose outcome is still to reach their rows, since when the session
-// has had nothing to do, and each torrent row's check progress (its peers
-// and upload speed are kept on the row).
+// has had nothing to do, each torrent row's check progress (its peers
+// and upload speed are kept on the row) and where the torrent rows stand.
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "app/torrents/kept_torrent_rows.h"
 
 namespace harvel::app {
 
@@ -33,6 +35,7 @@ struct TorrentTickState {
     // Every row's figures were put back to none since the session went:
     // only a session sets them again, so the rows need no further walk.
     bool figures_cleared = false;
+    KeptTorrentRows rows;
 };
 
 }  // namespace harvel::app

@@ -165,16 +165,30 @@ std::expected<void, HostError> WindowHost::run(const HostHooks& hooks) {
         if (main_->native->take_close_asked() && hooks.close_asked) hooks.close_asked();
         const auto now = FramePacer::Clock::now();
         if (!pacer_.due(now)) continue;
+        const bool paced = !pacer_.asked(now);
         pacer_.frame_started(now);
-        if (auto drawn = frame(hooks); !drawn) return drawn;
+        if (auto drawn = frame(hooks, paced); !drawn) return drawn;
     }
 }
 
-std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks) {
+bool WindowHost::keeps_last_frame(const HostHooks& hooks) const {
+    if (!hooks.still || hooks.redraw_unchanged || !secondary_.empty() || !main_->shown || main_->settling ||
+        context_.holds_asks()) {
+        return false;
+    }
+    const auto now = FramePacer::Clock::now();
+    return !pacer_.asked(now) && now - last_built_ < longest_kept_frame && hooks.still();
+}
+
+std::expected<void, HostError> WindowHost::frame(const HostHooks& hooks, bool paced) {
     context_.set_focused(main_->native->seen().focused);
     context_.set_viewport(main_->native->viewport_state(), main_->native->pixels_per_point());
     if (context_.take_show_asked()) main_->native->show_and_focus();
+    context_.set_in_tick(true);
     if (hooks.logic) hooks.logic();
+    context_.set_in_tick(false);
+    if (paced && keeps_last_frame(hooks)) return {};
+    last_built_ = FramePacer::Clock::now();
     asked_this_frame_.clear();
     const ShowWindow show = [this, &hooks](WindowId id, const WindowDescription& description, const FrameBody& body) {
         show_secondary(id, description, body, hooks);

@@ -4,7 +4,8 @@
 // and the loop that draws frames on demand. Each frame runs the logic hook
 // (the App's tick), then the main window's pass with the update hook, which
 // may show secondary windows for this frame; a secondary window not asked
-// for in a main-window frame is closed. Only this thread touches GLFW or GL.
+// for in a main-window frame is closed. A tick the idle pace alone brought
+// may end after the logic, the windows keeping their last frame (`still`). Only this thread touches GLFW or GL.
 
 #include <chrono>
 #include <expected>
@@ -43,10 +44,21 @@ struct HostHooks {
     // again, unless `redraw_unchanged`: for those who read the pixels back.
     std::function<void(WindowId, int width, int height)> after_draw;
     bool redraw_unchanged = false;
+    // After the logic of a frame the idle pace alone brought (no input, no
+    // wake, no deadline, nor any asked by the logic): true when nothing the
+    // main window shows can have changed. That frame is then not built at
+    // all (no ImGui frame, so no widget loses its focus or hover) and the
+    // window keeps what it shows. A frame is built all the same while a
+    // secondary window is open, and at least every `longest_kept_frame`.
+    // None: every frame is built.
+    std::function<bool()> still = {};
     // The card was reset under a window's context; none: the run ends
     // with the error.
     std::function<void()> card_reset;
 };
+
+// The longest a window keeps its last frame while the App stays still.
+inline constexpr std::chrono::seconds longest_kept_frame{10};
 
 class WindowHost {
 public:
@@ -110,7 +122,8 @@ private:
     std::expected<std::unique_ptr<HostedWindow>, HostError> make_window(const WindowDescription& description,
                                                                         NativeWindow* owner,
                                                                         const ContextCheck& check = {});
-    std::expected<void, HostError> frame(const HostHooks& hooks);
+    std::expected<void, HostError> frame(const HostHooks& hooks, bool paced);
+    bool keeps_last_frame(const HostHooks& hooks) const;
     std::expected<void, HostError> draw(WindowId id, HostedWindow& window, const FrameBody& body,
                                         const ShowWindow& show, bool main, const HostHooks& hooks);
     void show_secondary(WindowId id, const WindowDescription& description, const FrameBody& body,
@@ -135,6 +148,7 @@ private:
     std::optional<HostError> failed_;
     double zoom_ = 1;
     NativeWindow::Clock::time_point started_ = NativeWindow::Clock::now();
+    FramePacer::Clock::time_point last_built_{};  // the main window's last frame built
 };
 
 }  // namespace harvel::ui::host

@@ -14,7 +14,12 @@ void WakeSignal::close() {
 }
 
 void HostContext::request_repaint_after(std::chrono::milliseconds delay) {
-    pacer_.repaint_at(FramePacer::Clock::now() + delay);
+    const auto when = FramePacer::Clock::now() + delay;
+    if (in_tick_ && delay > std::chrono::milliseconds::zero()) {
+        pacer_.tick_at(when);
+    } else {
+        pacer_.repaint_at(when);
+    }
 }
 
 std::function<void()> HostContext::cross_thread_wake() const {

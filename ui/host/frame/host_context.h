@@ -72,6 +72,12 @@ public:
         pixels_per_point_ = pixels_per_point;
     }
     bool take_show_asked() { return std::exchange(show_asked_, false); }
+    // While the App's tick runs, a repaint asked for later asks for the
+    // tick again then (its frame built only when the tick changed what is
+    // shown); one asked at once, or by a frame's build, asks for a frame.
+    void set_in_tick(bool in_tick) { in_tick_ = in_tick; }
+    // A show, a command or a picker asked for and not yet carried out by a frame.
+    bool holds_asks() const { return show_asked_ || !commands_.empty() || !pickers_.empty(); }
 
 private:
     FramePacer& pacer_;
@@ -79,6 +85,7 @@ private:
     std::vector<app::PickerRequest> pickers_;
     bool focused_ = false;
     bool show_asked_ = false;
+    bool in_tick_ = false;
     app::ViewportState viewport_;
     double pixels_per_point_ = 1.0;
     std::vector<app::viewport::Command> commands_;

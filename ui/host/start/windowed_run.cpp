@@ -318,6 +318,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
             [](WindowId id, int, int) {
                 if (id == main_window_id) crash::check_frame_end();
             },
+        .still = [&app] { return app->frame_still(); },
         // GLX's reset status is a loss of reason "Unknown"; EGL's ends the run.
         .card_reset =
             [] {

@@ -1,9 +1,12 @@
 // When frames run: the first at once, input and wakes at once but never
 // closer than a sixtieth of a second, a repaint at its deadline (the
-// earliest wins), and once a second while idle; a hide asked after a show
-// in the same frame is not undone by it.
+// earliest wins), and once a second while idle, which alone asks for no
+// frame; a hide asked after a show in the same frame is not undone by it.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 #include "ui/host/frame/frame_pacer.h"
 #include "ui/host/frame/host_context.h"
@@ -59,6 +62,53 @@ TEST_F(Paced, AnAnimationRunsAtSixtyFramesASecondAtMost) {
     }
     EXPECT_GE(frames, 55);
     EXPECT_LE(frames, 60);
+}
+
+// What asks for a frame, against the idle pace or the App's tick alone,
+// whose frame may keep the last one: input or a wake, and a repaint's
+// deadline once it has come.
+TEST_F(Paced, OnlyInputAWakeOrAComeDeadlineAskForAFrame) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        FramePacer::Clock::duration at;  // from the start
+        bool asked;
+    };
+    const std::vector<Case> cases{
+        {"the idle pace alone", [] {}, 1s, false},
+        {"input or a wake", [&] { pacer.frame_wanted(); }, 1s, true},
+        {"a deadline that has come", [&] { pacer.repaint_at(start + 500ms); }, 1s, true},
+        {"a deadline still to come", [&] { pacer.repaint_at(start + 2s); }, 1s, false},
+        {"a paste that gives up now", [&] { pacer.look_at(start + 1s); }, 1s, true},
+        {"the App's tick, again when it asked", [&] { pacer.tick_at(start + 300ms); }, 300ms, false},
+    };
+    for (const Case& c : cases) {
+        pacer = FramePacer{};
+        pacer.frame_started(start);
+        c.make();
+        ASSERT_TRUE(pacer.due(start + c.at)) << c.what;
+        EXPECT_EQ(pacer.asked(start + c.at), c.asked) << c.what;
+        pacer.frame_started(start + c.at);
+        EXPECT_FALSE(pacer.asked(start + c.at)) << c.what << ": the frame took what asked for it";
+    }
+}
+
+// The App's tick asks for itself again later; at once, or from a frame's
+// build, it is a frame that is asked for.
+TEST_F(Paced, ALaterRepaintAskedByTheTickAsksOnlyForTheTick) {
+    HostContext context(pacer, std::make_shared<WakeSignal>([] {}));
+    context.set_in_tick(true);
+    context.request_repaint_after(200ms);
+    context.set_in_tick(false);
+    EXPECT_TRUE(pacer.due(FramePacer::Clock::now() + 250ms));
+    EXPECT_FALSE(pacer.asked(FramePacer::Clock::now() + 250ms));
+    context.set_in_tick(true);
+    context.request_repaint();
+    context.set_in_tick(false);
+    EXPECT_TRUE(pacer.asked(FramePacer::Clock::now())) << "a repaint at once, from the tick";
+    pacer.frame_started(FramePacer::Clock::now());
+    context.request_repaint_after(200ms);
+    EXPECT_TRUE(pacer.asked(FramePacer::Clock::now() + 250ms)) << "from a frame's build";
 }
 
 TEST(WakeSignal, AWakeIsTakenOnceAndPostsUntilClosed) {

@@ -1,7 +1,7 @@
 // Real windows on an Xvfb of the test's own (openbox on it, for focus),
 // through the host: what the renderer puts on screen, where typed text
-// goes with two windows, how fast a wake draws and how little an idle
-// window does. Skipped, saying why, without Xvfb or openbox. Each test
+// goes with two windows, how fast a wake draws, how little an idle
+// window does and when it keeps its last frame. Skipped, saying why, without Xvfb or openbox. Each test
 // leaves its picture as PNG in the working folder.
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -335,6 +336,94 @@ TEST_F(RealWindows, AWakeFromAnotherThreadDrawsAtOnceAndIdleDrawsOnlyAtThePace) 
         best = std::min(best, *next - woke);
     }
     EXPECT_LE(best, 50ms);
+}
+
+// A tick the idle pace alone brings, after which the App says it is
+// still, builds no frame: the window keeps what it shows. A wake, input, a
+// repaint a frame asked for and an App that is not still each build one.
+TEST_F(RealWindows, AStillTickKeepsTheLastFrameAndAnythingElseBuildsOne) {
+    ASSERT_TRUE(host->open_main(described("keeping", 200, 200), 1));
+    std::mutex mutex;
+    int ticks = 0;
+    int builds = 0;
+    std::atomic<bool> still{true};
+    std::atomic<bool> ask_repaint{false};
+    std::atomic<bool> done{false};
+    struct Step {
+        const char* what;
+        std::function<void()> make;
+        int builds;  // none, or at least this many
+    };
+    const auto wake = [&] { host->wake_signal()->request_frame(); };
+    const std::vector<Step> steps{
+        {"nothing happens", [] {}, 0},
+        {"a wake from another thread", wake, 1},
+        {"a key typed into the window",
+         [&] {
+             const std::string id = rig().run({"xdotool", "search", "--onlyvisible", "--name", "keeping"}).output;
+             const std::string first = id.substr(0, id.find('\n'));
+             rig().run({"xdotool", "windowactivate", "--sync", first});
+             rig().run({"xdotool", "key", "a"});
+         },
+         1},
+        {"a repaint the woken frame asked for", [&] { ask_repaint = true; wake(); }, 2},
+        {"the App is not still", [&] { still = false; }, 1},
+        {"nothing happens again", [] {}, 0},
+    };
+    std::vector<std::pair<int, int>> seen;  // ticks and builds during each step
+    std::thread user([&] {
+        // Settle: the window manager's own events at mapping are over.
+        std::this_thread::sleep_for(1500ms);
+        for (const Step& step : steps) {
+            const auto counts = [&] {
+                std::lock_guard lock(mutex);
+                return std::pair(ticks, builds);
+            };
+            const auto before = counts();
+            step.make();
+            // Two ticks of the pace at least, on a loaded machine too.
+            std::this_thread::sleep_for(2300ms);
+            const auto after = counts();
+            seen.emplace_back(after.first - before.first, after.second - before.second);
+            still = true;
+            // What the step left is spent before the next one starts.
+            std::this_thread::sleep_for(300ms);
+        }
+        done = true;
+        host->wake_signal()->request_frame();
+    });
+    auto ran = host->run({.logic =
+                              [&] {
+                                  std::lock_guard lock(mutex);
+                                  ++ticks;
+                              },
+                          .update =
+                              [&](Ui& ui) {
+                                  {
+                                      std::lock_guard lock(mutex);
+                                      ++builds;
+                                  }
+                                  ui.painter().AddRectFilled(ImVec2(0, 0), ImVec2(50, 50), IM_COL32(0, 0, 255, 255));
+                                  if (ask_repaint.exchange(false)) {
+                                      ui.frame_context().request_repaint_after(std::chrono::milliseconds(1200));
+                                  }
+                              },
+                          .close_asked = {},
+                          .keep_running = [&] { return !done; },
+                          .after_draw = {},
+                          .still = [&] { return still.load(); },
+                          .card_reset = {}});
+    user.join();
+    ASSERT_TRUE(ran) << (ran ? "" : ran.error().user_text());
+    ASSERT_EQ(seen.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_GE(seen[i].first, 1) << steps[i].what << ": the App's tick runs at its pace";
+        if (steps[i].builds == 0) {
+            EXPECT_EQ(seen[i].second, 0) << steps[i].what;
+        } else {
+            EXPECT_GE(seen[i].second, steps[i].builds) << steps[i].what;
+        }
+    }
 }
 
 }  // namespace
