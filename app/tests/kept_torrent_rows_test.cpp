@@ -15,9 +15,9 @@ namespace harvel::app {
 namespace {
 
 model::TorrentSpec torrent_named(std::string hash) {
-    model::TorrentSpec spec;
-    spec.hash = std::move(hash);
-    return spec;
+    model::TorrentSpec torrent;
+    torrent.hash = std::move(hash);
+    return torrent;
 }
 
 model::Item row_of(std::uint64_t id, bool torrent) {
