@@ -39,9 +39,11 @@ std::vector<std::filesystem::path> launcher_paths(const char* argv0) {
 
 std::optional<std::filesystem::path> find_app_program(
     std::span<const std::filesystem::path> candidates) {
-    for (const std::filesystem::path& candidate : candidates) {
-        const std::filesystem::path program = candidate.parent_path() / app_file_name;
-        if (is_file(program)) return program;
+    for (const char* name : {console_file_name, app_file_name}) {
+        for (const std::filesystem::path& candidate : candidates) {
+            const std::filesystem::path program = candidate.parent_path() / name;
+            if (is_file(program)) return program;
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Where harvel-cli finds the `harvel` it runs: beside itself, nowhere else
-// (not on PATH, not in the working folder).
+// Where harvel-cli finds the program it runs: beside itself, nowhere else
+// (not on PATH, not in the working folder). The window-less
+// `harvel-console` first, which maps none of the window's libraries; else
+// `harvel`, whose command line is the same.
 
 #include <filesystem>
 #include <optional>
@@ -9,6 +11,7 @@
 
 namespace harvel::launcher {
 
+inline constexpr const char* console_file_name = "harvel-console";
 inline constexpr const char* app_file_name = "harvel";
 
 // The launcher's own path as it was started (argv[0], when it names a
@@ -17,7 +20,8 @@ inline constexpr const char* app_file_name = "harvel";
 std::vector<std::filesystem::path> launcher_paths(const char* argv0);
 
 // The first candidate whose folder holds a file (not a folder) named
-// `harvel`, links followed; that file's path.
+// `harvel-console`, links followed, else the first whose folder holds one
+// named `harvel`; that file's path.
 std::optional<std::filesystem::path> find_app_program(
     std::span<const std::filesystem::path> candidates);
 

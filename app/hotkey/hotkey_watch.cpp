@@ -39,7 +39,7 @@ void HotkeyWatch::set(std::string_view text) {
                                    .alt = shortcut->alt,
                                    .shift = shortcut->shift,
                                    .super = shortcut->command};
-    platform::GlobalHotkey::Calls calls;
+    platform::HotkeyCalls calls;
     calls.pressed = [flags = flags_, wake = wake_] {
         flags->pressed = true;
         if (wake) wake();
@@ -49,7 +49,7 @@ void HotkeyWatch::set(std::string_view text) {
         log()->warn("show/hide shortcut {}: another program holds it", label);
         if (wake) wake();
     };
-    auto started = platform::GlobalHotkey::start(key, std::move(calls));
+    auto started = platform::display_services().grab_key(key, std::move(calls));
     if (!started) {
         log()->warn("show/hide shortcut {}: no thread to watch it ({})", shortcut_label(*shortcut), started.error());
         return;

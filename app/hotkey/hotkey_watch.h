@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/hotkey/global_hotkey.h"
+#include "platform/display/display_services.h"
 
 namespace harvel::app::hotkey {
 
@@ -36,7 +36,7 @@ private:
     };
     std::string shortcut_;
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
-    std::unique_ptr<platform::GlobalHotkey> grab_;
+    std::unique_ptr<platform::HotkeyGrab> grab_;
     std::function<void()> wake_;
     bool told_no_display_ = false;
 };

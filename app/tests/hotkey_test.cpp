@@ -17,6 +17,7 @@
 #include "app/hotkey/shortcut.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
+#include "platform/x11/x11_display_services.h"
 #include "testing/xvfb_display.h"
 
 namespace harvel::app::hotkey {
@@ -95,6 +96,8 @@ protected:
         xdotool_ = testing::find_program("xdotool");
         if (!xdotool_) GTEST_SKIP() << "no xdotool to press keys with";
         ::setenv("DISPLAY", display_->name().c_str(), 1);
+        // The key grab is the X server's, as in a program with windows.
+        platform::x11::install_x11_display_services();
     }
     // xdotool, another client of the display, presses the keys.
     void press(const std::string& keys, const std::string& delay = "12") {

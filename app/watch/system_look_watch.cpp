@@ -4,7 +4,7 @@
 
 #include "app/watch/look_watches.h"
 #include "app/watch/look_context.h"
-#include "platform/x11/xsettings.h"
+#include "platform/display/display_services.h"
 
 namespace harvel::app::lookwatch {
 
@@ -12,7 +12,7 @@ bool system_look_cycle(SystemLookCell& cell, platform::PortalLook& portal) {
     bool stopped = false;
     platform::SystemLook look = portal.read();
     // Read here, the window's connection makes no round trip for them.
-    if (const auto settings = platform::x11::desktop_xsettings()) {
+    if (const auto settings = platform::display_services().text_settings()) {
         look.xsettings_font = settings->font_name;
         look.xsettings_dpi = settings->dpi;
     }

@@ -28,7 +28,7 @@ lintian --fail-on error --tag-display-limit 0 "$package" || fail "lintian report
 say "the package's files"
 while read -r path; do
   case "$path" in
-    ./usr/bin/harvel | ./usr/bin/harvel-cli | ./usr/bin/harvel-mcp | ./usr/bin/harvel-nmhost | ./usr/bin/harvel-pac) ;;
+    ./usr/bin/harvel | ./usr/bin/harvel-console | ./usr/bin/harvel-cli | ./usr/bin/harvel-mcp | ./usr/bin/harvel-nmhost | ./usr/bin/harvel-pac) ;;
     ./usr/share/applications/harvel.desktop | ./usr/lib/systemd/user/harvel.service) ;;
     ./usr/share/icons/hicolor/*/apps/harvel.png) ;;
     ./usr/share/doc/harvel/copyright | ./usr/share/doc/harvel/changelog.gz) ;;

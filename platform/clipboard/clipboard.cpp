@@ -12,7 +12,7 @@
 
 #include "i18n/text_pieces.h"
 #include "platform/app_log.h"
-#include "platform/clipboard/x11_clipboard.h"
+#include "platform/display/display_services.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/offscreen/shown_address.h"
 
@@ -78,7 +78,7 @@ bool copy_text(std::string_view text) {
     if (!real) return true;
     const Guard guard = lock();
     if (!guard) return false;
-    return X11Clipboard::instance().copy_text(std::move(*real));
+    return display_services().copy_text(std::move(*real));
 }
 
 std::optional<std::string> read_text() {
@@ -88,7 +88,7 @@ std::optional<std::string> read_text() {
     }
     const Guard guard = lock();
     if (!guard) return std::nullopt;
-    return X11Clipboard::instance().read_text();
+    return display_services().read_text();
 }
 
 std::uint64_t sequence_number() {
@@ -96,7 +96,7 @@ std::uint64_t sequence_number() {
         const char* path = test_clipboard_path();
         return path ? test_file_sequence(path) : 0;
     }
-    return X11Clipboard::instance().sequence_number();
+    return display_services().clipboard_sequence();
 }
 
 std::optional<std::string> test_file_text(const char* path) {

@@ -146,11 +146,6 @@ void run_grab(GlobalHotkey::Shared& shared) {
 
 }  // namespace
 
-bool x_display_named() {
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0';
-}
-
 GlobalHotkey::GlobalHotkey(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 GlobalHotkey::~GlobalHotkey() { stop(); }

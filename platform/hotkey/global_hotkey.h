@@ -9,39 +9,27 @@
 // Both run on the grab's thread. `stop` (and the destructor) wake the
 // thread through a pipe, release the grabs and wait for it to end.
 
-#include <cstdint>
+// Programs reach it through the display services (display/display_services.h).
+
 #include <expected>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/display/display_services.h"
+
 namespace harvel::platform {
 
-struct GrabbedKey {
-    std::uint32_t keysym = 0;  // X keysym, e.g. 0x68 for "h"
-    bool ctrl = false;
-    bool alt = false;    // Mod1
-    bool shift = false;
-    bool super = false;  // Mod4
-};
-
-// An X display is named (DISPLAY is set and not empty).
-bool x_display_named();
-
-class GlobalHotkey {
+class GlobalHotkey final : public HotkeyGrab {
 public:
-    struct Calls {
-        std::function<void()> pressed;
-        std::function<void()> refused;
-    };
+    using Calls = HotkeyCalls;
     // Fails when no thread or pipe could be made.
     static std::expected<std::unique_ptr<GlobalHotkey>, std::string> start(GrabbedKey key, Calls calls);
 
     GlobalHotkey(const GlobalHotkey&) = delete;
     GlobalHotkey& operator=(const GlobalHotkey&) = delete;
-    ~GlobalHotkey();
+    ~GlobalHotkey() override;
 
-    void stop();
+    void stop() override;
 
     struct Shared;
 

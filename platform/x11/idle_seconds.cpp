@@ -26,7 +26,7 @@ IdleConnection& connection() {
 
 }  // namespace
 
-std::optional<std::uint64_t> idle_seconds() {
+std::optional<std::uint64_t> x11::screen_saver_idle_seconds() {
     IdleConnection& kept = connection();
     const std::lock_guard lock(kept.mutex);
     if (!kept.tried) {

@@ -21,6 +21,7 @@
 #include "engine/async/runtime.h"
 #include "ipc/request_channel.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/x11/x11_display_services.h"
 #include "testing/child_process.h"
 #include "testing/temp_folder.h"
 #include "testing/xvfb_display.h"
@@ -31,6 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 namespace clip = platform::clipboard;
+// The X server's own clipboard, as a program with windows has it.
+const bool x11_services_installed = (platform::x11::install_x11_display_services(), true);
 
 // Reached only when something is wrong.
 constexpr auto peer_limit = std::chrono::seconds(30);

@@ -1,3 +1,4 @@
+#include "platform/x11/x11_display_services.h"
 #include "ui/host/window/glfw_session.h"
 
 #define GLFW_INCLUDE_NONE
@@ -26,6 +27,9 @@ std::expected<std::shared_ptr<GlfwSession>, HostError> GlfwSession::start() {
     if (display == nullptr || *display == '\0') {
         return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
     }
+    // A program with windows reaches the X server's clipboard, key grab,
+    // idle time and text settings too.
+    platform::x11::install_x11_display_services();
     glfwInitHint(GLFW_JOYSTICK_HAT_BUTTONS, GLFW_FALSE);
     if (glfwInit() != GLFW_TRUE) {
         return std::unexpected(HostError{.kind = HostErrorKind::EventLoop, .detail = display_failure()});
