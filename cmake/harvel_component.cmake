@@ -96,11 +96,20 @@ endfunction()
 # helpers of testing/python on its import path, five minutes at most. They
 # drive whole programs and windows for up to minutes each: CTest starts
 # them before the quick unit tests (by their cost), so that a long one
-# begun last does not hold the run's end.
+# begun last does not hold the run's end. A script that starts an X
+# display (it imports x_display or a helper over it) is labelled `window`:
+# those run in the normal build only, the sanitizer build's run leaves them
+# (`ctest -LE window`, scripts/test).
 function(harvel_python_test name script)
   add_test(NAME ${name} COMMAND python3 ${script} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 COST 30
                        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/testing/python")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+  file(STRINGS ${script} display_imports
+       REGEX "^(import|from) +(x_display|window_session|program_window|dialog_rig_support)( |$)")
+  if(display_imports)
+    set_tests_properties(${name} PROPERTIES LABELS window)
+  endif()
 endfunction()
 
 # Test helpers that several test programs share, compiled once into a

@@ -17,8 +17,11 @@ struct AgentTable {
     std::optional<BrowserFamily> family;
 };
 
+// Never destroyed: the default browser's detection thread, which the
+// command line waits for a bounded while only, may still set its agent while
+// the process exits and the statics go.
 AgentTable& agent_table() {
-    static AgentTable table;
+    static AgentTable& table = *new AgentTable;
     return table;
 }
 

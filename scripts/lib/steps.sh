@@ -2,8 +2,13 @@
 # both when the script ends (also when a step failed), so a slow step or a
 # full disk is seen at the log's end.
 #
-#   step NAME COMMAND...   runs the command as the step NAME, timed
-#   watch_disk PATH        samples the file system of PATH every 5 s
+#   step NAME COMMAND...         runs the command as the step NAME, timed
+#   step_beside NAME PROGRAM...  starts the program as the step NAME in the
+#                                background, beside the steps that follow;
+#                                its output goes to a file meanwhile
+#   step_join NAME               waits for that step, shows its output and
+#                                counts it as failed when it failed
+#   watch_disk PATH              samples the file system of PATH every 5 s
 #
 # The peak is the file system's use above its use at the start: on a
 # shared machine it counts the other users' writes too.
@@ -13,15 +18,44 @@ step_seconds=()
 step_results=()
 disk_log=""
 disk_watcher=""
+steps_started=""
+declare -A beside_pid=() beside_started=() beside_log=()
 
 step() {
   local name=$1 started=$SECONDS result=ok
   shift
+  steps_started=${steps_started:-$started}
   echo "== $name"
   "$@" || result=failed
   step_names+=("$name")
   step_seconds+=($((SECONDS - started)))
   step_results+=("$result")
+  [ "$result" = ok ]
+}
+
+# The program leads a session of its own, so that a run ended early ends it
+# with all its children (a build's compilers).
+step_beside() {
+  local name=$1
+  shift
+  steps_started=${steps_started:-$SECONDS}
+  echo "== $name (beside the next steps; its output follows when it ends)"
+  beside_log[$name]=$(mktemp)
+  beside_started[$name]=$SECONDS
+  setsid "$@" >"${beside_log[$name]}" 2>&1 </dev/null &
+  beside_pid[$name]=$!
+}
+
+step_join() {
+  local name=$1 result=ok
+  wait "${beside_pid[$name]}" || result=failed
+  unset "beside_pid[$name]"
+  echo "== $name (ran beside): its output"
+  cat "${beside_log[$name]}"
+  rm -f "${beside_log[$name]}"
+  step_names+=("$name")
+  step_seconds+=($((SECONDS - beside_started[$name])))
+  step_results+=("$result, beside")
   [ "$result" = ok ]
 }
 
@@ -40,8 +74,15 @@ watch_disk() {
 }
 
 _print_steps() {
-  local status=$? i total=0
+  local status=$? i total=0 name
   [ -n "$disk_watcher" ] && kill "$disk_watcher" 2>/dev/null && wait "$disk_watcher" 2>/dev/null
+  for name in "${!beside_pid[@]}"; do
+    kill -TERM -- "-${beside_pid[$name]}" 2>/dev/null || kill -TERM "${beside_pid[$name]}" 2>/dev/null || true
+    wait "${beside_pid[$name]}" 2>/dev/null || true
+    echo "== $name (ran beside, ended early): its output"
+    cat "${beside_log[$name]}"
+    rm -f "${beside_log[$name]}"
+  done
   echo
   echo "== step times"
   for i in "${!step_names[@]}"; do
@@ -49,7 +90,11 @@ _print_steps() {
       $((step_seconds[i] / 60)) $((step_seconds[i] % 60)) "${step_results[$i]}"
     total=$((total + step_seconds[i]))
   done
-  printf '%-28s %6d s  %3d min %02d s\n' "all steps" "$total" $((total / 60)) $((total % 60))
+  printf '%-28s %6d s  %3d min %02d s\n' "all steps, one by one" "$total" $((total / 60)) $((total % 60))
+  if [ -n "$steps_started" ]; then
+    total=$((SECONDS - steps_started))
+    printf '%-28s %6d s  %3d min %02d s\n' "all steps, wall" "$total" $((total / 60)) $((total % 60))
+  fi
   if [ -n "$disk_log" ]; then
     awk 'NR == 1 { start = $1 } { if ($1 > peak) peak = $1 }
          END { printf "peak disk: %.1f GiB above the start (the file system, sampled every 5 s)\n",

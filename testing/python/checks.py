@@ -1,12 +1,44 @@
 """What the python tests share: checks that note a failure and go on, so
 that one run shows every wrong answer, waiting for a condition, and the
-environment of a program under test without the developer's own switches."""
+environment of a program under test without the developer's own switches.
+
+Every wait here is given in the seconds an idle machine needs and lasts
+PATIENCE times that: a loaded machine (the suite beside a build, under
+stress-ng, on few cores) takes longer for everything a program does. It is
+the load average over the cores, 1 to 3, or HARVEL_TEST_PATIENCE when that
+is more."""
 import os
 import subprocess
 import sys
 import time
 
 FAILURES = []
+
+
+def machine_patience():
+    try:
+        load = os.getloadavg()[0] / (os.cpu_count() or 1)
+    except OSError:
+        load = 1.0
+    try:
+        named = float(os.environ.get("HARVEL_TEST_PATIENCE", "1"))
+    except ValueError:
+        named = 1.0
+    return max(named, min(3.0, max(1.0, load)))
+
+
+PATIENCE = machine_patience()
+
+
+def within(seconds):
+    """The bound of a wait that takes `seconds` on an idle machine."""
+    return seconds * PATIENCE
+
+
+def settle(seconds):
+    """A pause for what cannot be waited on (that something does not
+    happen, or a program taking input it shows no sign of), scaled."""
+    time.sleep(within(seconds))
 
 
 def check(name, got, expected):
@@ -29,8 +61,9 @@ def finish():
 
 def holds_within(test, seconds):
     """Asks `test` until it holds (a file it reads may be half written:
-    its errors count as not yet); whether it did within the time."""
-    deadline = time.monotonic() + seconds
+    its errors count as not yet); whether it did within the time, scaled
+    by PATIENCE."""
+    deadline = time.monotonic() + within(seconds)
     while time.monotonic() < deadline:
         try:
             if test():
@@ -45,7 +78,7 @@ def wait_for(what, test, seconds=60):
     """`holds_within`, a failure when it never holds."""
     if holds_within(test, seconds):
         return True
-    fail(what, f"not within {seconds} s")
+    fail(what, f"not within {within(seconds):.0f} s")
     return False
 
 

@@ -6,7 +6,7 @@ import queue
 import subprocess
 import threading
 
-from checks import environment, fail, wait_for
+from checks import environment, fail, wait_for, within
 
 
 class ProgramWindow:
@@ -25,7 +25,7 @@ class ProgramWindow:
 
     def next_line(self, seconds=30):
         try:
-            return self.lines.get(timeout=seconds)
+            return self.lines.get(timeout=within(seconds))
         except queue.Empty:
             return None
 

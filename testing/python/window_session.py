@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from checks import end_process, environment, fail, holds_within, wait_for
+from checks import end_process, environment, fail, holds_within, wait_for, within
 from data_folder import harvel_command
 from harvel_instance import Instance
 
@@ -151,11 +151,11 @@ class Session:
             self.display.tool("xdotool", "key", key)
         if text is not None:
             self.display.tool("xdotool", "type", "--delay", "20", text)
-        time.sleep(settle)
+        time.sleep(within(settle))
 
     def click(self, x, y, button=1, window=None, settle=0.5, times=1):
         self.display.click(self.window(window), x, y, button, times)
-        time.sleep(settle)
+        time.sleep(within(settle))
 
     def point(self, x, y, window=None):
         """The pointer moved to a point of the window's client area, no click."""

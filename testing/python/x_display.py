@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from checks import end_process
+from checks import end_process, within
 
 
 class XDisplay:
@@ -30,7 +30,7 @@ class XDisplay:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.window_manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                                stdout=self.log, stderr=self.log)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + within(30)
         while time.monotonic() < deadline:
             if "window id" in self.tool("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")[1]:
                 break

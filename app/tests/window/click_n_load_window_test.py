@@ -22,6 +22,8 @@ form would to 127.0.0.1:9666:
     hidden-pages boxes switch their settings too), and OK with it ticked again
     makes the next post answer "success";
   - `--headless` with `cnl_on` never listens (`ss -ltn`).
+It runs in a network namespace of its own where one can be made, so that
+no other program on the machine holds the port.
 Leaves cnl-prompt-en.png, cnl-grabber-en.png, cnl-prompt-fa.png,
 cnl-prompt-localhost.png, cnl-port-held.png and cnl-options-en.png in the
 working folder.
@@ -39,6 +41,7 @@ import time
 import x_display
 from checks import check, end_process, environment, fail, finish, wait_for
 from data_folder import quiet_data_folder, set_settings
+from network_namespace import in_namespace, ip
 from window_session import Session
 
 HARVEL = os.path.realpath(sys.argv[1])
@@ -367,6 +370,10 @@ def headless(data):
 
 def main():
     x_display.skip_without("curl", "xdotool", "xprop", "ss")
+    # The port is fixed: in a network of its own, no other program on the
+    # machine (another run of this test, say) holds it.
+    if in_namespace("HARVEL_TEST_CNL_NAMESPACE", or_here=True):
+        ip("link", "set", "lo", "up")
     if listening():
         fail("port 9666 is free", "something listens on it already")
         finish()

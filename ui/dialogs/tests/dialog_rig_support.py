@@ -8,7 +8,7 @@ import subprocess
 import sys
 import threading
 
-from checks import check, environment, fail, wait_for
+from checks import check, environment, fail, wait_for, within
 
 PROGRAM = sys.argv[1]
 MAIN = (200, 150, 930, 470)  # the stand-in's client place and size
@@ -38,7 +38,7 @@ class Rig:
 
     def next_line(self, seconds=60):
         try:
-            return self.lines.get(timeout=seconds)
+            return self.lines.get(timeout=within(seconds))
         except queue.Empty:
             return None
 

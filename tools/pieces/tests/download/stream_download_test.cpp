@@ -63,7 +63,11 @@ TEST_F(StreamDownload, CancelledRunResumesWithoutFetchingAPieceTwice) {
         auto request = stream_request(1);
         request.pieces[9].url = *engine::Url::parse(pieces[9].url.text() + "?stall_head=forever");
         PiecesRun first(runtime, std::move(request));
-        while (first.progress->pieces_done.load() < 9) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Nine pieces done is not yet the tenth one asked for: the cancel
+        // waits for the stalled request to reach the server.
+        const std::string stalled = "/hls/" + keyed_stream().segments[9];
+        while (first.progress->pieces_done.load() < 9 || requests_to(**server, stalled) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         first.cancel();
         EXPECT_TRUE(is_cancelled(first.outcome()));
     }

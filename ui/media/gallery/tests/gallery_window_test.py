@@ -32,7 +32,7 @@ import threading
 import time
 
 import x_display
-from checks import check, fail, finish, holds_within
+from checks import check, fail, finish, holds_within, settle, within
 from data_folder import quiet_data_folder, set_settings
 from stand_ins import answering_zenity
 from window_session import Session
@@ -99,7 +99,7 @@ class Dialog:
         self.window = session.wait_window(title)
         self.top = 0
         if self.window is not None:
-            time.sleep(1)
+            settle(1)
             self.top = session.display.geometry(self.window)[3] - 214
 
     def click(self, x, y, **options):
@@ -123,6 +123,17 @@ class Dialog:
     def open(self):
         return self.window is not None and self.session.display.window(self.title) is not None
 
+    def enter_until_closed(self, seconds):
+        """Enter, again while the dialog stays open: the download buttons,
+        and with them Enter, wait for gallery-dl's reading of the address,
+        which a loaded machine makes slow. Whether it closed in time."""
+        deadline = time.monotonic() + within(seconds)
+        while time.monotonic() < deadline:
+            self.keys("Return")
+            if holds_within(lambda: not self.open(), 3):
+                return True
+        return False
+
 
 def show_gallery(session, title=TITLE):
     session.second_start("/show", "gallery")
@@ -137,8 +148,13 @@ def paste(display, text):
 
 def english(display, folder, pictures):
     data = quiet_data_folder(os.path.join(folder, "en"))
-    # No progress or "Download complete" window over the next dialogs.
-    set_settings(data, show_progress=False, show_complete=False)
+    # No progress or "Download complete" window over the next dialogs. The
+    # gallery lands in a folder of the test's own that is there already: a
+    # missing ~/Downloads (a fresh machine's, until some other test makes
+    # it) would first ask to create it.
+    saved = os.path.join(folder, "saved")
+    os.makedirs(saved, exist_ok=True)
+    set_settings(data, show_progress=False, show_complete=False, category_dirs=[["General", saved]])
     session = Session(display, HARVEL, data)
     try:
         if not session.started():
@@ -147,31 +163,30 @@ def english(display, folder, pictures):
         if dialog.window is None:
             return
         check("the dialog's size", session.display.geometry(dialog.window)[2:], (500, 214 + dialog.top))
-        time.sleep(3)  # gallery-dl reads the sample address
+        settle(3)  # gallery-dl reads the sample address
         session.shot("gallery-en.png")
         check("the sample address is read: no error line", dialog.reddish(62, 34), False)
 
         paste(session.display, "1,2a3")
         dialog.click(130, 144)
         dialog.keys("ctrl+v")
-        time.sleep(0.5)
+        settle(0.5)
 
         dialog.set_address("not a page")
-        time.sleep(1)
+        settle(1)
         dialog.keys("Return")
-        time.sleep(1.5)
+        settle(1.5)
         check("Enter with the buttons disabled leaves the dialog open", dialog.open(), True)
 
         dialog.set_address(pictures.url + "/page.html")
-        time.sleep(4)
-        check("an HTML page gets the can't-read line in the error colour", dialog.reddish(62), True)
+        check("an HTML page gets the can't-read line in the error colour",
+              holds_within(lambda: dialog.reddish(62), 30), True)
 
         image = pictures.url + "/pics/a.jpg"
         dialog.set_address(image)
-        time.sleep(4)
+        settle(4)
         check("an image address leaves no error colour", dialog.reddish(62, 34), False)
-        dialog.keys("Return")
-        check("Enter adds the gallery", holds_within(lambda: not dialog.open(), 30), True)
+        check("Enter adds the gallery", dialog.enter_until_closed(60), True)
 
         def row():
             items = [item for item in session.list_file().get("items", []) if item.get("url") == image]
@@ -192,11 +207,11 @@ def english(display, folder, pictures):
         if dialog.window is None:
             return
         holds_within(lambda: lines_of(runs), 30)
-        time.sleep(1)
+        settle(1)
         for step in range(40):
             session.point(20 + step * 11, 100 + dialog.top + step % 7, window=dialog.window)
             time.sleep(0.05)
-        time.sleep(1)
+        settle(1)
         check("the error line shows and stays", dialog.reddish(80), True)
         check("one check for the address", len(lines_of(runs)), 1)
 
@@ -209,7 +224,7 @@ def english(display, folder, pictures):
         page = session.wait_window("Helpers")
         if page is None:
             return
-        time.sleep(1)
+        settle(1)
         faces = two_faces(button_spans(session, "Helpers", 8 + 78 * 2 + 56, 500))
         if len(faces) == 2:
             session.click((faces[0][0] + faces[0][1]) // 2, 8 + 78 * 2 + 56, window=page)
@@ -231,7 +246,7 @@ def english(display, folder, pictures):
             add = session.wait_window(ADD_URL)
             if add is None:
                 return
-            time.sleep(1)
+            settle(1)
             session.click(260, 21, window=add)
             session.keys("ctrl+a", "BackSpace", window=add)
             session.type(address, window=add)
@@ -256,13 +271,13 @@ def without_gallery_dl(display, folder):
         dialog = show_gallery(session)
         if dialog.window is None:
             return
-        time.sleep(2)
+        settle(2)
         session.shot("gallery-offer-en.png")
         offer = button_spans(session, dialog.title, 67 + dialog.top, 500)
         check("the install button stands at the right of the status line",
               bool(offer) and offer[-1][1] > 480 and offer[-1][0] > 250, True)
         check("the download buttons stay disabled: Enter does nothing",
-              (dialog.keys("Return"), time.sleep(1.5), dialog.open())[2], True)
+              (dialog.keys("Return"), settle(1.5), dialog.open())[2], True)
     finally:
         session.kill()
 
@@ -276,7 +291,7 @@ def persian(display, folder):
         dialog = show_gallery(session, TITLE_FA)
         if dialog.window is None:
             return
-        time.sleep(3)
+        settle(3)
         session.shot("gallery-fa.png")
         spans = dialog.buttons()
         # Left to right "Helpers..." starts at 11 and the other three end at 489.
