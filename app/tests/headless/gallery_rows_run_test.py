@@ -86,6 +86,8 @@ def main():
             try:
                 check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
                 cli(data, "start", "1")
+                # The row starts once the search for gallery-dl answered.
+                wait_for("the gallery row starts", lambda: row_status(data, 1)["status"] != "Stopped", 30)
                 if wait_for("the gallery row ends", ends(data, 1), 120):
                     row = row_status(data, 1)
                     check("it ends Complete", (row["status"], row.get("error")), ("Complete", None))
