@@ -2,6 +2,7 @@
 
 #include <asio/this_coro.hpp>
 
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -140,11 +141,14 @@ asio::awaitable<CommandOutcome> run_video_get(CliCommand::VideoGet get, CommandC
     auto job = start_console_video_job(std::move(video));
     if (!job) co_return command_failure(job.error().text());
     const bool json = context.json;
-    auto following = follow_video_job(*job, stop, [json](const tools::VideoStatus& status) {
+    auto speed = std::make_shared<RecentSpeed>();
+    auto following = follow_video_job(*job, stop, [json, speed](const tools::VideoStatus& status) {
         if (json) {
             print_json(video_progress_event(status));
         } else {
-            print_err(video_progress_line(status));
+            speed->add(RecentSpeed::Clock::now(), status.downloaded);
+            const bool ended = !std::holds_alternative<tools::VideoRunning>(status.state);
+            print_err(video_progress_line(status, speed->bytes_per_second(ended)));
         }
     });
     const tools::VideoStatus status = co_await std::move(following);

@@ -13,9 +13,6 @@ namespace {
 // The guide's section a missing runtime sends the user to.
 constexpr std::string_view js_runtime_topic = "video.md#javascript-runtime";
 
-std::string total_text(const std::optional<std::uint64_t>& total) {
-    return total ? std::to_string(*total) : std::string("?");
-}
 
 }  // namespace
 
@@ -58,11 +55,47 @@ nlohmann::json list_json(const tools::PlaylistSummary& list) {
     return {{"list", list.title}, {"total", list.count ? nlohmann::json(*list.count) : nlohmann::json(nullptr)}};
 }
 
-std::string video_progress_line(const tools::VideoStatus& status) {
-    char speed[32];
-    std::snprintf(speed, sizeof speed, "%.0f", status.speed / 1024);
-    return "\r" + std::to_string(status.downloaded) + " / " + total_text(status.total) + "  " + speed +
-           " KB/s      ";
+std::string console_size(std::uint64_t bytes) {
+    constexpr std::uint64_t kb = 1024;
+    char text[32];
+    if (bytes < kb * kb) {
+        std::snprintf(text, sizeof text, "%llu KB", static_cast<unsigned long long>((bytes + kb / 2) / kb));
+    } else {
+        std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / static_cast<double>(kb * kb));
+    }
+    return text;
+}
+
+void RecentSpeed::add(Clock::time_point when, std::uint64_t bytes) {
+    const bool grew = !samples_.empty() && bytes > samples_.back().bytes;
+    // A new format's fresh count starts the samples again.
+    if (!samples_.empty() && bytes < samples_.back().bytes) samples_.clear();
+    samples_.push_back({when, bytes});
+    // Kept: the samples of the last second and the one before them.
+    while (samples_.size() > 2 && samples_[1].when <= when - std::chrono::seconds(1)) samples_.pop_front();
+    if (grew) growing_speed_ = last_second();
+}
+
+double RecentSpeed::last_second() const {
+    if (samples_.size() < 2) return 0;
+    const Sample& first = samples_.front();
+    const Sample& last = samples_.back();
+    const double seconds = std::chrono::duration<double>(last.when - first.when).count();
+    return seconds > 0 ? static_cast<double>(last.bytes - first.bytes) / seconds : 0;
+}
+
+double RecentSpeed::bytes_per_second(bool ended) const { return ended ? growing_speed_ : last_second(); }
+
+std::string video_progress_line(const tools::VideoStatus& status, double bytes_per_second) {
+    std::string line = "\r" + console_size(status.downloaded) + " / ";
+    if (status.total && *status.total > 0) {
+        const auto percent = std::min<std::uint64_t>(100, status.downloaded * 100 / *status.total);
+        line += console_size(*status.total) + " (" + std::to_string(percent) + "%)";
+    } else {
+        line += "?";
+    }
+    const double speed = std::isfinite(bytes_per_second) && bytes_per_second > 0 ? bytes_per_second : 0;
+    return line + "  " + console_size(static_cast<std::uint64_t>(speed)) + "/s      ";
 }
 
 nlohmann::json video_progress_event(const tools::VideoStatus& status) {

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,8 +38,32 @@ std::string video_text(std::string_view title, std::span<const tools::QualityCho
 std::string list_text(const tools::PlaylistSummary& list);
 nlohmann::json list_json(const tools::PlaylistSummary& list);
 
-// "\r{done} / {total or ?}  {KB/s} KB/s      ", for standard error.
-std::string video_progress_line(const tools::VideoStatus& status);
+// Bytes as the console shows them: whole KB below a MB, MB with one
+// decimal from there (1024-based).
+std::string console_size(std::uint64_t bytes);
+
+// The bytes a job has fetched, sampled each time its status is read: the
+// speed over the last second of its samples, or, once it ended, over the
+// last second in which its bytes still grew.
+class RecentSpeed {
+  public:
+    using Clock = std::chrono::steady_clock;
+    void add(Clock::time_point when, std::uint64_t bytes);
+    double bytes_per_second(bool ended) const;
+
+  private:
+    struct Sample {
+        Clock::time_point when;
+        std::uint64_t bytes;
+    };
+    double last_second() const;
+    std::deque<Sample> samples_;
+    double growing_speed_ = 0;  // the last second's, when the bytes last grew
+};
+
+// "\r{done} / {total} ({percent}%)  {speed}/s      " (" / ?" without a
+// total), for standard error.
+std::string video_progress_line(const tools::VideoStatus& status, double bytes_per_second);
 nlohmann::json video_progress_event(const tools::VideoStatus& status);
 
 // The saved lines of the video and its subtitles, and one line a

@@ -503,6 +503,8 @@ public:
     std::pair<engine::DownloadOptions, engine::HeaderMap> download_options(
         const engine::Url& address, const std::optional<engine::Login>& login, const ipc::IpcRequest& request,
         bool direct) const;
+    // What a video or gallery row's own transfers start from.
+    engine::DownloadOptions tool_job_options(const model::Item& item) const;
 
     // Video rows (adds/video_adds.cpp): a pick checked for duplicates,
     // then made a row in a free name that starts or goes to a queue.
@@ -512,8 +514,9 @@ public:
     // the search returned (core/leftover_files.cpp).
     LeftoverSearch leftover_files(std::uint64_t id, bool wide) const;
     // The tools' speed limits (core/tool_limits.cpp): the global limit
-    // shared equally among the running tool jobs, a job whose share drops
-    // started again with its new one.
+    // shared equally among the tool jobs that fetch by themselves, a job
+    // whose share drops started again with its new one, its bytes charged
+    // to the global limiter.
     struct SpeedLimits {
         std::optional<std::uint64_t> per_download;
         std::optional<std::uint64_t> global;
@@ -527,6 +530,9 @@ public:
     bool limits_changed(const model::Item& row) const;
     void restart_for_speed_limit(const std::vector<std::uint64_t>& ids);
     void restart_limited_downloads();
+    // The bytes a tool fetched by itself since the last frame, taken from
+    // the global limiter.
+    void charge_tool_fetch(model::Item& row);
     std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> limit_overrides;
     std::unordered_map<std::uint64_t, SpeedLimits> tool_limits;
     std::unordered_map<std::uint64_t, std::optional<std::uint64_t>> tool_rates;
@@ -719,9 +725,10 @@ public:
     std::optional<media::GalleryState> gallery_dialog;
     // "Download video from a page" while it is open.
     std::optional<media::VideoDialog> video_dialog;
-    // The runtime itself, for the page look-ups' own threads; none in a
-    // start without it (they then cannot run).
-    engine::Runtime* engine_runtime = nullptr;
+    // The runtime itself, for the page look-ups' own threads and the video
+    // rows' streams; none in a start without it (look-ups then cannot run,
+    // and yt-dlp fetches a row's streams itself).
+    std::shared_ptr<engine::Runtime> engine_runtime;
     // The show/hide shortcut's grab, made by the first windowed frame.
     std::optional<hotkey::HotkeyWatch> hotkey_watch;
     std::optional<Confirmation> delete_queue_question;

@@ -118,4 +118,13 @@ std::pair<engine::DownloadOptions, engine::HeaderMap> App::download_options(cons
     return {std::move(options), std::move(headers)};
 }
 
+// What a video or gallery job's own transfers start from: the row's proxy,
+// adapter and other network choices, the global limiter, and the row's own
+// limit. The page's headers stay with the tool; its streams bring their own.
+engine::DownloadOptions App::tool_job_options(const model::Item& item) const {
+    engine::DownloadOptions options = download_options(item.url, std::nullopt, *item.origin, true).first;
+    options.speed_limit = speed_limits(item.id).per_download;
+    return options;
+}
+
 }  // namespace harvel::app

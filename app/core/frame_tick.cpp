@@ -149,6 +149,7 @@ void App::refresh_rows() {
     // Only a running row changes here: the rest of the list is not walked.
     running_rows_.each(items, [&](model::Item& item) {
         const RowChange change = refresh_item_row(item, now);
+        charge_tool_fetch(item);
         if (change.changed) list_changed = true;
         if (!change.ended) return;
         if (item.status == model::Status::Complete) {

@@ -18,8 +18,7 @@ void App::run_gallery_row(model::Item& item, bool want_window, const launch::Fou
     const std::uint64_t id = item.id;
     const std::optional<tools::Installed>& program = found.gallery_dl;
     const std::optional<std::uint64_t> rate = register_tool_limits(id);
-    auto options = download_options(item.url, std::nullopt, *item.origin, true).first;
-    options.speed_limit = speed_limits(id).per_download;
+    auto options = tool_job_options(item);
     if (!program) {
         fail_start(item, i18n::tr("gallery-dl is not installed (Add URL with a gallery's address installs it)"));
     } else {
@@ -35,7 +34,7 @@ void App::run_gallery_row(model::Item& item, bool want_window, const launch::Fou
             .network = tool_network_settings(),
             .work_folder = tools::work_folder(),
             .options = std::move(options),
-            .runtime = {},
+            .runtime = engine_runtime,
             .file_hook = [mark](const std::filesystem::path& file) { (*mark)(file); }});
         if (job) {
             job->set_speed_limit(rate);
@@ -44,8 +43,8 @@ void App::run_gallery_row(model::Item& item, bool want_window, const launch::Fou
             auto gallery = std::make_shared<GalleryTransfer>(GalleryTransfer{
                 std::move(*job), model::Item::create(id, item.url, item.dest, item.category)});
             run_started(item, std::move(gallery),
-                        i18n::format_named(i18n::tr("Started with gallery-dl {version}"),
-                                           {{"version", program->version}}),
+                        i18n::format_named(i18n::tr("Started with gallery-dl {version} ({path})"),
+                                           {{"version", program->version}, {"path", program->exe.string()}}),
                         std::nullopt, want_window);
         } else {
             fail_start(item, job.error().text());

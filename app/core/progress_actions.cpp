@@ -147,6 +147,12 @@ void App::apply_progress_action(std::uint64_t id, const progress::ProgressAction
                 if (RowRun* run = row_run(*row)) {
                     run->own_limit = taken.enabled ? std::optional(taken.bytes_per_sec) : std::nullopt;
                     set_transfer_speed_limit(*run, run->own_limit.has_value(), run->own_limit.value_or(0));
+                    // yt-dlp and gallery-dl keep the rate they were started
+                    // with: the job starts again with the new one.
+                    if (tool_job_running(*run) && tool_fetches_itself(*run)) {
+                        limit_overrides[id] = run->own_limit;
+                        restart_for_speed_limit({id});
+                    }
                 }
                 list_changed = true;
             } else if constexpr (std::is_same_v<A, progress::SetUploadLimit>) {

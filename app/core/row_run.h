@@ -35,6 +35,9 @@ struct RowRun {
     // The limit the progress window's Speed Limiter put on this run (the
     // engine's limiter starts with the global one, so it cannot tell).
     std::optional<std::uint64_t> own_limit;
+    // The bytes of a tool's own fetch already charged to the global
+    // limiter; none until the run's first snapshot sets the start.
+    std::optional<std::uint64_t> charged_bytes;
 };
 
 inline RowRun* row_run(const model::Item& item) {
@@ -73,8 +76,14 @@ std::pair<bool, std::uint64_t> transfer_speed_limit(const RowRun& run);
 // The limit the progress window shows as the run's: an engine download's
 // own one from the window, a torrent's stored download limit.
 std::optional<std::uint64_t> live_limit_of(const RowRun& run);
+// A video or gallery job, running or ended.
+bool holds_tool_job(const RowRun& run);
 // A video or gallery job whose status still shows it running; false for
 // other kinds.
 bool tool_job_running(const RowRun& run);
+// A video or gallery job whose files yt-dlp or gallery-dl fetch themselves,
+// out of reach of the engine's limiters: its limit is a rate it was started
+// with.
+bool tool_fetches_itself(const RowRun& run);
 
 }  // namespace harvel::app

@@ -161,7 +161,7 @@ RowTexts row_texts(const model::Item& item, const RowLive& live, bool marked) {
     texts.description = item.error.value_or(item.description);
     texts.added = item.added ? model::timestamp_text(*item.added) : std::string();
     const bool torrent_kind = item.torrent || item.remote;
-    texts.kind = torrent_kind ? i18n::tr("Torrent") : i18n::tr("Web");
+    texts.kind = torrent_kind ? i18n::tr("Torrent") : item.gallery ? i18n::tr("Gallery") : i18n::tr("Web");
     if (item.torrent) {
         texts.peers = i18n::format_integer(live.peers);
         const double ratio = item.downloaded == 0 ? 0.0

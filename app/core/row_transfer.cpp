@@ -77,12 +77,25 @@ std::optional<std::uint64_t> live_limit_of(const RowRun& run) {
     return on ? std::optional(rate) : std::nullopt;
 }
 
+bool holds_tool_job(const RowRun& run) {
+    return std::holds_alternative<std::shared_ptr<VideoTransfer>>(run.transfer) ||
+           std::holds_alternative<std::shared_ptr<GalleryTransfer>>(run.transfer);
+}
+
 bool tool_job_running(const RowRun& run) {
     if (const auto* gallery = std::get_if<std::shared_ptr<GalleryTransfer>>(&run.transfer)) {
         return gallery_job_running(**gallery);
     }
     const auto* video = std::get_if<std::shared_ptr<VideoTransfer>>(&run.transfer);
     return video && video_job_running(**video);
+}
+
+bool tool_fetches_itself(const RowRun& run) {
+    if (const auto* gallery = std::get_if<std::shared_ptr<GalleryTransfer>>(&run.transfer)) {
+        return (*gallery)->job.gallery_dl_downloads();
+    }
+    const auto* video = std::get_if<std::shared_ptr<VideoTransfer>>(&run.transfer);
+    return video && (!(*video)->own_streams || (*video)->job.tool_reason().has_value());
 }
 
 }  // namespace harvel::app

@@ -1,6 +1,11 @@
-// The tools take a fixed rate when they start, so the global limit is
-// shared out here: each running tool job gets an equal part, and a job
-// whose part drops is stopped and started again with the smaller one.
+// The global limit over the tool rows. The streams the program fetches
+// itself draw from the global limiter beside the engine's downloads, so
+// they need no share. yt-dlp and gallery-dl take a fixed rate when they
+// start: each job that fetches by itself gets an equal part (the engine's
+// transfers counting as one more taker while any runs), a job whose part
+// drops is stopped and started again with the smaller one, and every byte
+// it fetches is charged to the global limiter, so the engine's transfers
+// take only what the tools leave and the sum stays within the limit.
 
 #include <algorithm>
 
@@ -61,11 +66,17 @@ std::optional<std::uint64_t> App::download_speed_cap(std::uint64_t id) const {
     // out, the first of several restarts would take a larger share than the
     // next ones leave it, and be stopped again.
     std::uint64_t sharing = 1;
+    bool engine_takes = false;
     for (const model::Item& item : items) {
         if (item.id == id) continue;
         const RowRun* run = row_run(item);
-        if ((run && tool_job_running(*run)) || in_restart_list(restart_list, item.id)) ++sharing;
+        if (in_restart_list(restart_list, item.id) || (run && tool_job_running(*run) && tool_fetches_itself(*run))) {
+            ++sharing;
+        } else if (run && (tool_job_running(*run) || !holds_tool_job(*run))) {
+            engine_takes = true;
+        }
     }
+    if (engine_takes) ++sharing;
     const std::uint64_t share = std::max(*global / sharing, least_tool_share);
     return per_download ? std::min(*per_download, share) : share;
 }
@@ -96,7 +107,8 @@ void App::reshare_global_limit(std::uint64_t id) {
     if (!limiter || !limiter->rate() || !started || !started->job) return;
     std::vector<std::uint64_t> lowered;
     for (const std::uint64_t other : running_tool_rows()) {
-        if (other != id && rate_cap_lowered(*find_item(other))) lowered.push_back(other);
+        const model::Item& row = *find_item(other);
+        if (other != id && tool_fetches_itself(*row_run(row)) && rate_cap_lowered(row)) lowered.push_back(other);
     }
     if (!lowered.empty()) restart_for_speed_limit(lowered);
 }
@@ -122,9 +134,28 @@ void App::restart_for_speed_limit(const std::vector<std::uint64_t>& ids) {
 void App::restart_limited_downloads() {
     std::vector<std::uint64_t> changed;
     for (const std::uint64_t id : running_tool_rows()) {
-        if (limits_changed(*find_item(id))) changed.push_back(id);
+        const model::Item& row = *find_item(id);
+        if (!limits_changed(row)) continue;
+        RowRun& run = *row_run(row);
+        if (tool_fetches_itself(run)) {
+            changed.push_back(id);
+        } else {
+            // The program's own transfers take a new limit as they run.
+            tool_limits[id] = speed_limits(id);
+            const std::optional<std::uint64_t> own = tool_limits[id].per_download;
+            set_transfer_speed_limit(run, own.has_value(), own.value_or(0));
+        }
     }
     if (!changed.empty()) restart_for_speed_limit(changed);
+}
+
+void App::charge_tool_fetch(model::Item& row) {
+    RowRun* run = row_run(row);
+    if (!run || !tool_fetches_itself(*run)) return;
+    const std::uint64_t start = run->charged_bytes.value_or(row.downloaded);
+    run->charged_bytes = row.downloaded;
+    // A tool that starts a new format counts afresh: nothing to charge.
+    if (limiter && row.downloaded > start) (void)limiter->consume(row.downloaded - start);
 }
 
 }  // namespace harvel::app

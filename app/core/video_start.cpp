@@ -1,6 +1,9 @@
 // A video row's start, once yt-dlp was found: its destination made free, its share
 // of the speed limit, then the video job over the row's page, which the
-// row then follows like any download.
+// row then follows like any download. The job's streams are fetched by the
+// program itself on the engine's runtime, with the row's network choices and
+// under the engine's global limiter; yt-dlp only finishes the file, and
+// fetches what the program's own road cannot.
 
 #include <filesystem>
 #include <system_error>
@@ -34,7 +37,7 @@ std::string video_refusal_text(const tools::ProcError& error,
 }
 
 tools::VideoJobRequest video_job_request(const model::Item& item, const launch::FoundTools& found,
-                                         std::optional<std::uint64_t> rate) {
+                                         std::optional<std::uint64_t> rate, bool own_streams) {
     const model::VideoSpec& video = *item.video;
     return {.ytdlp = found.ytdlp->exe,
             .page = item.url.text(),
@@ -46,7 +49,7 @@ tools::VideoJobRequest video_job_request(const model::Item& item, const launch::
             .expected_size = item.size,
             .page_context = page_context_of_request(*item.origin),
             .subs = {video.subs.langs, video.subs.automatic, video.subs.embed},
-            .stream_setup = false};
+            .stream_setup = own_streams};
 }
 
 }  // namespace
@@ -57,8 +60,7 @@ void App::run_video_row(model::Item& item, bool want_window, const launch::Found
     const std::uint64_t id = item.id;
     separate_destination(id);
     const std::optional<std::uint64_t> rate = register_tool_limits(id);
-    // yt-dlp fetches the streams itself, with the page's context: the
-    // engine's options and headers have no part in its run.
+    const bool own_streams = engine_runtime != nullptr;
     std::optional<KeptVideoInfo> kept;
     if (auto taken = video_infos.extract(id))
         kept = fresh_video_info(std::move(taken.mapped()), clock->now());
@@ -71,14 +73,21 @@ void App::run_video_row(model::Item& item, bool want_window, const launch::Found
         std::filesystem::create_directories(item.dest.parent_path(), ignored);
         tools::VideoJobExtras extras;
         if (kept) extras.cached = std::move(kept->lookup);
+        if (own_streams) {
+            extras.runtime = engine_runtime;
+            extras.stream_options = tool_job_options(item);
+        }
         auto mark = origin_mark_hook(item.url, item.origin->referer);
         extras.file_hook = [mark](const std::filesystem::path& file) { (*mark)(file); };
-        auto job = tools::start_video_job(video_job_request(item, found, rate), tool_settings(),
+        auto job = tools::start_video_job(video_job_request(item, found, rate, own_streams), tool_settings(),
                                           tools::run_video_job, std::move(extras));
         if (job) {
-            job->set_speed_limit(rate);
+            // The program's own streams draw from the global limiter beside
+            // the engine's downloads: the job's own limit is the row's alone.
+            job->set_speed_limit(own_streams ? speed_limits(id).per_download : rate);
             auto video = std::make_shared<VideoTransfer>(VideoTransfer{
                 std::move(*job), model::Item::create(id, item.url, item.dest, item.category)});
+            video->own_streams = own_streams;
             run_started(item, std::move(video),
                         i18n::format_named(
                             i18n::tr("Started with yt-dlp {version} ({format})"),

@@ -36,6 +36,9 @@ struct VideoTransfer {
     // the finished file from the job's status.
     std::optional<tools::VideoStatus> ended{};
     ToolLogCursor cursor{};
+    // The job was handed the runtime: the program fetches its streams
+    // unless the job's tool reason says yt-dlp took them.
+    bool own_streams = false;
 };
 
 // The job's status now, or the one it ended with.

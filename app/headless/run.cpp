@@ -252,6 +252,7 @@ int run(std::span<const std::string> arguments) {
     RequestHandler add = [](App& app, ipc::QueuedRequest queued) { app.apply_queued(std::move(queued)); };
     links.on_request = stopping_on_exit(state, answering(std::move(desk), std::move(add)));
     auto app = App::into_windowless(App::create(std::move(links), std::move(list)), downloads);
+    app->engine_runtime = runtime;
     app->settings_to_store = [loaded](const model::Settings& live) {
         model::Settings stored = live;
         loaded.apply_to(stored);

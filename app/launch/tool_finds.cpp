@@ -7,11 +7,25 @@
 
 #include "logging/logger.h"
 #include "tools/find_tool.h"
+#include "tools/proc/version_probe.h"
 
 namespace harvel::app::launch {
 
+namespace {
+
+// A gallery-dl found on the system's path is known by its version: what it
+// can do and what the row says it runs depend on it.
+std::optional<tools::Installed> with_system_version(std::optional<tools::Installed> found, tools::Tool tool) {
+    if (!found || !tools::is_system_setting(*found)) return found;
+    if (auto probed = tools::probe_tool_version(tool, found->exe)) return std::move(*probed);
+    return found;
+}
+
+}  // namespace
+
 FoundTools find_row_tools(const std::filesystem::path& tools) {
-    return {tools::find_ytdlp(tools), tools::find_ffmpeg(tools), tools::find_gallery_dl(tools)};
+    return {tools::find_ytdlp(tools), tools::find_ffmpeg(tools),
+            with_system_version(tools::find_gallery_dl(tools), tools::Tool::GalleryDl)};
 }
 
 ToolFinds::ToolFinds(WakeFunction wake, Find find, ThreadStart start)

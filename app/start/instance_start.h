@@ -24,7 +24,8 @@ struct InstanceStart {
     ipc::RequestReceiver receiver;  // the App's
     std::shared_ptr<WakeHandle> wake_handle;
     WakeFunction wake;
-    std::unique_ptr<engine::Runtime> runtime;
+    // Shared: a row's video job keeps the runtime its streams run on.
+    std::shared_ptr<engine::Runtime> runtime;
     model::store::LoadedList list;
     // Why the automation channel did not open. A start without it is
     // unreachable, by a second start or by a service manager, while it

@@ -101,6 +101,9 @@ TEST(RowCells, KindExtensionAndTheTorrentsRatio) {
     EXPECT_EQ(texts.kind, "Torrent");
     EXPECT_EQ(texts.ratio, i18n::format_decimal(0, 2));
     EXPECT_EQ(texts.description, "the server refused");
+    item.torrent.reset();
+    item.gallery = model::GallerySpec{};
+    EXPECT_EQ(row_texts(item, {}, false).kind, "Gallery");
 }
 
 TEST(KeptRowTexts, GivesBackEveryTextAsMade) {

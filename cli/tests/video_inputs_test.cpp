@@ -142,16 +142,40 @@ TEST(VideoOutput, ProblemsAndSidecarsFollowTheSavedVideo) {
     EXPECT_TRUE(done.ends_with(R"j(],"subtitles":["/d/clip.en.vtt"]})j" "\n")) << done;
 }
 
-TEST(VideoOutput, ProgressShowsAnUnknownTotalAsAQuestionMark) {
+TEST(VideoOutput, ProgressInKbAndMbWithAPercentWhereTheSizeIsKnown) {
     tools::VideoStatus status;
     status.downloaded = 2048;
     status.speed = 1536.4;
-    EXPECT_EQ(video_progress_line(status), "\r2048 / ?  2 KB/s      ");
+    EXPECT_EQ(video_progress_line(status, 1536.4), "\r2 KB / ?  2 KB/s      ");
     EXPECT_EQ(json_line(video_progress_event(status)), R"j({"downloaded":2048,"event":"progress","size":null,"speed":1536})j" "\n");
-    status.total = 4096;
+    status.downloaded = 3 * 1024 * 1024 + 300 * 1024;
+    status.total = 12 * 1024 * 1024;
     status.speed = -5;
-    EXPECT_EQ(video_progress_line(status).substr(0, 12), "\r2048 / 4096");
+    EXPECT_EQ(video_progress_line(status, 1.5 * 1024 * 1024), "\r3.3 MB / 12.0 MB (27%)  1.5 MB/s      ");
+    EXPECT_EQ(video_progress_line(status, -5), "\r3.3 MB / 12.0 MB (27%)  0 KB/s      ");
+    status.downloaded = 2048;
+    status.total = 4096;
     EXPECT_EQ(json_line(video_progress_event(status)), R"j({"downloaded":2048,"event":"progress","size":4096,"speed":0})j" "\n");
+}
+
+// Read every half second: the speed of the last second, and once the job
+// ended, that of the last second in which its bytes grew, never a 0 that
+// only says the job is over.
+TEST(VideoOutput, TheSpeedIsTheLastSecondsOfGrowth) {
+    using namespace std::chrono_literals;
+    const auto start = RecentSpeed::Clock::time_point{} + 1h;
+    RecentSpeed speed;
+    EXPECT_EQ(speed.bytes_per_second(false), 0);
+    const std::uint64_t bytes[] = {0, 100'000, 300'000, 600'000, 900'000, 900'000, 900'000};
+    for (std::size_t i = 0; i < std::size(bytes); ++i) speed.add(start + i * 500ms, bytes[i]);
+    EXPECT_DOUBLE_EQ(speed.bytes_per_second(false), 0);
+    EXPECT_DOUBLE_EQ(speed.bytes_per_second(true), 600'000);
+    RecentSpeed growing;
+    for (std::size_t i = 0; i < 5; ++i) growing.add(start + i * 500ms, bytes[i]);
+    EXPECT_DOUBLE_EQ(growing.bytes_per_second(false), 600'000);
+    growing.add(start + 3s, 1000);  // a new format counts afresh
+    growing.add(start + 3500ms, 51'000);
+    EXPECT_DOUBLE_EQ(growing.bytes_per_second(false), 100'000);
 }
 
 TEST(JobStateWords, EachStateHasItsWordsAndQuotedText) {

@@ -101,9 +101,16 @@ std::expected<GalleryArguments, ProcError> gallery_arguments(const GalleryReques
 }
 
 std::expected<GalleryJob, ProcError> start_gallery_job(GalleryRequest request) {
+    // gallery-dl names every file it saves with an absolute path, and each
+    // one is checked to lie inside this folder: a relative folder would
+    // never hold one.
+    std::error_code error;
+    request.folder = fs::absolute(request.folder, error).lexically_normal();
+    if (error) return std::unexpected(ProcError{ProcError::StartFailed{"gallery-dl", error.message()}});
+    if (!request.folder.has_filename() && request.folder.has_relative_path())
+        request.folder = request.folder.parent_path();  // "dir/." normalises to "dir/"
     auto arguments = gallery_arguments(request);
     if (!arguments) return std::unexpected(std::move(arguments.error()));
-    std::error_code error;
     fs::create_directories(request.folder, error);
     if (error) return std::unexpected(ProcError{ProcError::StartFailed{"gallery-dl", error.message()}});
     if (!gallery_dl_features(request.program.version).listing || !request.runtime) request.options.reset();

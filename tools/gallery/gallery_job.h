@@ -44,6 +44,8 @@ struct GalleryState {
     std::uint64_t saved_by_gallery_dl = 0;
     std::uint64_t already_there = 0;
     std::uint64_t saved_by_program = 0;
+    // The sizes of the files gallery-dl reported saving in its own run.
+    std::uint64_t reported_bytes = 0;
     bool outside_logged = false;
 };
 

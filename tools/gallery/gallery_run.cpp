@@ -1,8 +1,12 @@
 #include "tools/gallery/gallery_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <variant>
 
+#include "tools/gallery/folder_watch.h"
 #include "tools/gallery/gallery_folder.h"
 #include "tools/gallery/gallery_lines.h"
 #include "tools/proc/tool_child.h"
@@ -15,6 +19,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// How often the folder is read while gallery-dl runs.
+constexpr auto folder_watch_step = 500ms;
+
 bool gallery_cancelled(const SharedGallery& shared) {
     std::lock_guard lock(shared.mutex);
     return shared.state.view.cancelled();
@@ -24,8 +31,13 @@ void keep_reported(GalleryState& state, const fs::path& path) {
     if (state.files.size() < most_gallery_paths && state.file_set.insert(path).second) state.files.push_back(path);
 }
 
-void read_reported_files(int fd, GalleryParts& parts, const fs::path& folder) {
-    const auto started = std::chrono::steady_clock::now();
+// The figure the row shows: at least what gallery-dl reported whole, and
+// what the folder's watch saw written before that.
+void raise_downloaded(GalleryState& state, std::uint64_t bytes) {
+    state.view.downloaded = std::max(state.view.downloaded, bytes);
+}
+
+void read_reported_files(int fd, GalleryParts& parts, const fs::path& folder, std::uint64_t base) {
     read_gallery_lines(fd, [&](const std::string& line) {
         auto reported = reported_file(line);
         if (!reported) return;
@@ -41,12 +53,11 @@ void read_reported_files(int fd, GalleryParts& parts, const fs::path& folder) {
             ++state.saved_by_gallery_dl;
             std::error_code error;
             const auto size = fs::file_size(reported->path, error);
-            state.view.downloaded += error ? 0 : size;
+            state.reported_bytes += error ? 0 : size;
+            raise_downloaded(state, base + state.reported_bytes);
             keep_saved(state, reported->path);
         }
         keep_reported(state, reported->path);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        state.view.speed = static_cast<double>(state.view.downloaded) / std::max(seconds, 0.5);
     });
 }
 
@@ -100,6 +111,7 @@ void run_gallery_dl_phase(GalleryRun& run) {
     std::expected<ToolChild, ProcError> child = command ? spawn_tool(std::move(*command), "gallery-dl")
                                                         : std::unexpected(std::move(command.error()));
     int output = -1;
+    std::uint64_t base = 0;  // what the program's own downloads saved before
     {
         std::lock_guard tool_lock(parts.tool->mutex);
         std::lock_guard state_lock(parts.state->mutex);
@@ -112,9 +124,19 @@ void run_gallery_dl_phase(GalleryRun& run) {
         output = child->take_output();
         parts.tool->child.reset();
         parts.tool->child.emplace(std::move(*child));
+        base = view.downloaded;
     }
-    read_reported_files(output, parts, run.request.folder);
+    std::optional<FolderWatch> watch;
+    watch.emplace(run.request.folder, folder_watch_step, [&parts, base](std::uint64_t written, double speed) {
+        std::lock_guard lock(parts.state->mutex);
+        GalleryState& state = parts.state->state;
+        if (!std::holds_alternative<VideoRunning>(state.view.state)) return;
+        raise_downloaded(state, base + written);
+        state.view.speed = speed;
+    });
+    read_reported_files(output, parts, run.request.folder, base);
     auto end = finish_process(*parts.tool);
+    watch.reset();
     if (!end) return;
     if (run.request.file_hook) {
         std::vector<fs::path> saved;
@@ -130,6 +152,9 @@ void run_gallery_dl_phase(GalleryRun& run) {
     std::lock_guard lock(parts.state->mutex);
     GalleryState& state = parts.state->state;
     state.view.speed = 0;
+    // The watch may have seen files gallery-dl then removed: the end counts
+    // what it saved.
+    state.view.downloaded = base + state.reported_bytes;
     push_log_line(state.view, final_counts(state));
     if (end->ended_well) {
         state.view.state = VideoDone{run.request.folder};

@@ -177,7 +177,11 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
     auto progress = std::make_shared<pieces::PiecesProgress>();
     control.set_pieces_token(token);
     control.set_busy(true);
-    pieces::PiecesRequest request{.options = options,
+    // The job's own limit is the control's limiter, which follows a change
+    // while the pieces run: the options' fixed one would hold the old rate.
+    engine::DownloadOptions pieces_options = options;
+    pieces_options.speed_limit.reset();
+    pieces::PiecesRequest request{.options = std::move(pieces_options),
                                   .headers = header_map_from_pairs(stream.headers),
                                   .cookie_host = stream.address.host(),
                                   .pieces = std::move(*prepared),

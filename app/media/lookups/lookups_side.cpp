@@ -40,9 +40,6 @@ private:
     bool searching_ = false;
 };
 
-// A yt-dlp found only on the system's search path is not this program's to use.
-bool has_lookup_ytdlp(const ToolsCache& tools) { return tools.ytdlp && !tools::is_system_setting(*tools.ytdlp); }
-
 std::filesystem::path lookups_category_folder(const App& app, model::CategoryKind kind) {
     return model::category_folder(model::Category{kind}, app.downloads_folder, app.settings.category_dirs);
 }
@@ -61,14 +58,14 @@ public:
     // Unknown tools are not known to lack yt-dlp: the look-up says "busy".
     bool ytdlp_found() override {
         const auto& tools = tools_.known();
-        return !tools || has_lookup_ytdlp(*tools);
+        return !tools || ytdlp_usable(*tools);
     }
 
     ipc::VideoLookupAnswer start(App& app, const ipc::IpcRequest& request, Clock::Instant now) override {
         const std::optional<ToolsCache> tools = tools_.known();
         tools_.search();
         if (!tools) return ipc::VideoLookupAnswer::with_state("busy");
-        if (!has_lookup_ytdlp(*tools)) return ipc::VideoLookupAnswer::failed("no-ytdlp");
+        if (!ytdlp_usable(*tools)) return ipc::VideoLookupAnswer::failed("no-ytdlp");
         if (tools->folder) start_ytdlp_update_check(app.runtime(), *tools->folder);
         return lookups_.look_up(*request.video_lookup, request,
                                 LookupTools{tools->ytdlp->exe, tools->ffmpeg.has_value()}, now);

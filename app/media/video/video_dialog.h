@@ -39,6 +39,10 @@ struct ToolsCache {
 // Looks on the disk: never on the window thread.
 ToolsCache find_tools();
 
+// The one rule the video dialog and the browser's video panel follow, as
+// the rows do: whichever yt-dlp the search found counts, the system's too.
+inline bool ytdlp_usable(const ToolsCache& tools) { return tools.folder && tools.ytdlp; }
+
 enum class VideoTool { none, ytdlp, ffmpeg };
 enum class PageOutcome { none, download, cancel };
 enum class Deferred { none, later, now };
@@ -110,7 +114,7 @@ struct VideoDialog {
     // The request's cookies, referrer and user agent go only with its own page.
     ipc::IpcRequest lookup_request() const;
     bool ffmpeg_found() const { return tools && tools->folder && tools->ffmpeg; }
-    bool ytdlp_found() const { return tools && tools->folder && tools->ytdlp; }
+    bool ytdlp_found() const { return tools && ytdlp_usable(*tools); }
 
     // The looked-up video made the dialog's choices (the tools known).
     void apply_lookup(tools::VideoDetails video);

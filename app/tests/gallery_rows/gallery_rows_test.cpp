@@ -19,6 +19,7 @@
 #include "ipc/data_dir.h"
 #include "testing/nginx_server.h"
 #include "testing/process_end.h"
+#include "tools/proc/version_probe.h"
 #include "tools/programs.h"
 
 namespace harvel::app::test {
@@ -57,7 +58,9 @@ TEST_F(GalleryRows, RunsToCompleteAndAgainForWhatIsNew) {
     const std::uint64_t id = gallery_row(*app, "/pics/a.jpg").id;
     app->start_download(id, false);
     tools_found(*app, id);
-    EXPECT_TRUE(log_has(*app->find_item(id), "Started with gallery-dl system"));
+    // The system's gallery-dl is named by its version and its path.
+    const std::string version = tools::probe_tool_version(tools::Tool::GalleryDl, "/usr/bin/gallery-dl")->version;
+    EXPECT_TRUE(log_has(*app->find_item(id), "Started with gallery-dl " + version + " (/usr/bin/gallery-dl)"));
     tick_until_idle(*app, id);
     const model::Item& row = *app->find_item(id);
     ASSERT_EQ(row.status, model::Status::Complete) << row.error.value_or("");

@@ -2,8 +2,9 @@
 against loopback servers: `harvel-cli start` runs one to Complete with
 gallery-dl's counts in its log (`harvel-cli status`, the list file), the
 picture byte-exact in the gallery's folder; started again it asks the server
-for nothing and counts the picture as already there; `harvel-cli pause` of
-a slow one ends gallery-dl, leaving no process, and the row Stopped.
+for nothing and counts the picture as already there; a slow one shows its
+bytes growing before gallery-dl names the file, and `harvel-cli pause` of it
+ends gallery-dl, leaving no process, and the row Stopped.
 
 Usage: gallery_rows_run_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import json
@@ -85,6 +86,8 @@ def main():
             try:
                 check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
                 cli(data, "start", "1")
+                # The row starts once the search for gallery-dl answered.
+                wait_for("the gallery row starts", lambda: row_status(data, 1)["status"] != "Stopped", 30)
                 if wait_for("the gallery row ends", ends(data, 1), 120):
                     row = row_status(data, 1)
                     check("it ends Complete", (row["status"], row.get("error")), ("Complete", None))
@@ -105,6 +108,11 @@ def main():
                 cli(data, "start", "2")
                 wait_for("gallery-dl fetches the slow picture",
                          lambda: gallery_dl_processes(slow.server.server_address[1]) and slow.sent > 0)
+                # gallery-dl names the picture only once it is whole: the
+                # row reads its bytes from the folder as they are written.
+                wait_for("the slow row shows bytes before its end",
+                         lambda: 0 < row_status(data, 2)["downloaded"] < SLOW_SIZE
+                         and row_status(data, 2)["status"] == "Downloading", 60)
                 cli(data, "pause", "2")
                 wait_for("the slow row stops", lambda: row_status(data, 2)["status"] == "Stopped")
                 wait_for("no gallery-dl is left", lambda: not gallery_dl_processes(slow.server.server_address[1]), 20)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/video_transfer.h"
+#include "app/progress/progress_window.h"
 #include "app/tests/video_rows/video_rows_rig.h"
 #include "i18n/tr.h"
 
@@ -17,15 +18,17 @@ namespace {
 constexpr std::string_view restart_line =
     "Stopped: the speed limit changed; starting again with it";
 
-// A row whose video job reports `state` and runs nothing.
+// A row whose video job reports `state` and runs nothing; with
+// `own_streams`, one whose streams the program fetches itself.
 void attach_idle_video_job(App& app, model::Item& row,
-                           tools::VideoState state = tools::VideoRunning{}) {
+                           tools::VideoState state = tools::VideoRunning{}, bool own_streams = false) {
     auto status = std::make_shared<tools::SharedStatus>();
     status->status.state = std::move(state);
     tools::VideoJob job(std::move(status), std::make_shared<tools::ChildSlot>(),
                         std::make_shared<tools::StreamControl>(std::nullopt));
-    attach_run(row, std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()}),
-               app.clock->now());
+    auto video = std::make_shared<VideoTransfer>(VideoTransfer{std::move(job), row.clone()});
+    video->own_streams = own_streams;
+    attach_run(row, std::move(video), app.clock->now());
 }
 
 std::size_t video_log_lines(const model::Item& row, std::string_view text) {
@@ -42,9 +45,13 @@ TEST_F(VideoRowsRig, ToolSharesOfTheGlobalLimit) {
         std::optional<std::uint64_t> own;
         bool per_download_on;
         std::optional<std::uint64_t> share;
+        std::size_t own_road = 0;  // running jobs whose streams the program fetches
     };
     const Case cases[] = {
         {"four share 1 MiB/s", 1048576, 3, {}, false, 262144},
+        // The program's own streams draw from the global limiter with the
+        // engine's downloads: together they are one more taker.
+        {"four and the engine's transfers", 1048576, 3, {}, false, 209715, 2},
         {"2048 among three, raised to the floor", 2048, 2, {}, false, 1024},
         {"3000 among three", 3000, 2, {}, false, 1024},
         {"an own limit below the share wins", 1048576, 3, 100000, false, 100000},
@@ -60,11 +67,46 @@ TEST_F(VideoRowsRig, ToolSharesOfTheGlobalLimit) {
         app->settings.speed_limit_kb = 0;  // counts as 1 KB/s
         for (std::size_t i = 0; i < c.others; ++i)
             attach_idle_video_job(*app, add_row(*app, "/file.bin"));
+        for (std::size_t i = 0; i < c.own_road; ++i)
+            attach_idle_video_job(*app, add_row(*app, "/file.bin"), tools::VideoRunning{}, true);
         // A job that ended takes no share, nor does the engine row asking.
         attach_idle_video_job(*app, add_row(*app, "/file.bin"), tools::VideoDone{"/done.mp4"});
         add_row(*app, "/file.bin").own_limit = c.own;
         const std::uint64_t id = app->items.back().id;
         EXPECT_EQ(app->download_speed_cap(id), c.share);
+    }
+}
+
+// What yt-dlp fetches by itself is taken from the global limiter, so the
+// engine's transfers wait for it; the program's own streams already drew
+// theirs, and nothing before a job's first figure is charged.
+TEST_F(VideoRowsRig, BytesAToolFetchesByItselfAreChargedToTheGlobalLimiter) {
+    constexpr std::uint64_t rate = 1048576;
+    struct Case {
+        const char* name;
+        bool own_streams;
+        bool charged;
+    };
+    for (const Case c : {Case{"yt-dlp's fetch", false, true}, Case{"the program's own streams", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto app = make_app();
+        app->limiter->set_rate(rate);
+        model::Item& row = add_row(*app, "/file.bin");
+        row.downloaded = 50 * rate;  // a resumed run's first figure
+        attach_idle_video_job(*app, row, tools::VideoRunning{}, c.own_streams);
+        app->charge_tool_fetch(row);
+        row.downloaded += 2 * rate;
+        app->charge_tool_fetch(row);
+        // No ticket: the next byte goes at once.
+        const auto ticket = app->limiter->consume(1);
+        const auto wait = ticket ? app->limiter->delay_for(*ticket).value_or(std::chrono::nanoseconds(0))
+                                 : std::chrono::nanoseconds(0);
+        if (c.charged) {
+            EXPECT_GT(wait, std::chrono::milliseconds(1500));
+            EXPECT_LT(wait, std::chrono::milliseconds(2500));
+        } else {
+            EXPECT_LT(wait, std::chrono::milliseconds(500));
+        }
     }
 }
 
@@ -212,6 +254,24 @@ TEST_F(FourJobs, AnOwnLimitWinsAndKeepsItsJobWhenTheSettingChanges) {
         app->stop_download(row.id);
         tick_until_idle(*app, row.id);
     }
+}
+
+// yt-dlp keeps the rate it was started with: a limit set in the row's
+// progress window starts it again with the new one, and the window's limit
+// (not remembered for the row) is the one the new run gets.
+TEST_F(FourJobs, ALimitSetWhileYtDlpFetchesStartsItAgainWithTheNewRate) {
+    auto app = make_jobs_app();
+    app->settings.speed_limit_on = true;
+    app->settings.speed_limit_kb = 500;
+    app->add_video_download(pick("/big.mp4", "b", "limited.mp4"), true);
+    const std::uint64_t id = app->items.front().id;
+    ASSERT_TRUE(wait_for_rates(*app, {"limited"}, "512000"));
+    app->apply_progress_action(id, progress::SetLimit{.enabled = true, .bytes_per_sec = 200000, .remember = false});
+    EXPECT_EQ(video_log_lines(app->items.front(), restart_line), 1u);
+    EXPECT_TRUE(wait_for_rates(*app, {"limited"}, "200000"));
+    EXPECT_EQ(app->items.front().own_limit, std::nullopt);
+    app->stop_download(id);
+    tick_until_idle(*app, id);
 }
 
 TEST_F(VideoRowsRig, KeptLookUpReachesTheJobOnlyWhileYoung) {

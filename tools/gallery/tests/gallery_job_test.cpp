@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/async/runtime.h"
 #include "testing/nginx_server.h"
@@ -101,6 +102,30 @@ TEST_F(GalleryJobs, DirectLinkSavedIntoTheGalleryFolder) {
     const auto second = wait_for_end(*again);
     EXPECT_NE(job_log(second).find("gallery-dl saved 0 files (1 already there)"), std::string::npos)
         << job_log(second);
+}
+
+// A folder given relative to the working folder, as `gallery-get -o` takes
+// it, saves and counts its file as an absolute one does.
+TEST_F(GalleryJobs, ARelativeFolderSavesAndCountsItsFiles) {
+    const std::string page = nginx_->http_url("/pics/a.jpg");
+    const fs::path before = fs::current_path();
+    fs::current_path(out_.path());
+    struct Back {
+        fs::path to;
+        ~Back() { fs::current_path(to); }
+    } back{before};
+    const std::pair<fs::path, fs::path> cases[] = {{"rel/dir", "rel/dir"}, {"./dotted/./dir/.", "dotted/dir"}};
+    for (const auto& [relative, saved_in] : cases) {
+        auto job = start_gallery_job(request(system_gallery_dl, page, relative));
+        ASSERT_TRUE(job) << job.error().text();
+        const auto end = wait_for_end(*job);
+        ASSERT_TRUE(std::holds_alternative<VideoDone>(end.state)) << relative << "\n" << job_log(end);
+        EXPECT_EQ(std::get<VideoDone>(end.state).file, out_.path() / saved_in) << relative;
+        ASSERT_EQ(job->files().size(), 1U) << relative << "\n" << job_log(end);
+        EXPECT_EQ(end.downloaded, fs::file_size(job->files()[0])) << relative;
+        EXPECT_NE(job_log(end).find("gallery-dl saved 1 files (0 already there)"), std::string::npos)
+            << relative << "\n" << job_log(end);
+    }
 }
 
 TEST_F(GalleryJobs, ProbeTellsUnsupportedFromFailure) {

@@ -262,7 +262,7 @@ int run_instance(WindowHost& host, app::InstanceStart started, bool started_with
     auto app = app::App::create(std::move(links), std::move(started.list),
                                 started_with_session ? app::StartMode::Hidden : app::StartMode::Normal);
     first_frame_watch().leave_own_code();
-    app->engine_runtime = started.runtime.get();
+    app->engine_runtime = started.runtime;
     // A renderer that fails for good starts a fresh copy: the list goes
     // to the disk before this process ends.
     const std::thread::id window_thread = std::this_thread::get_id();

@@ -130,6 +130,13 @@ MenuEntries download_menu(const MenuFacts& facts, bool from_row, std::uint64_t i
         separator(),
         item("Properties", K::Properties, t.single),
     };
+    if (t.single_gallery) {
+        // A gallery is a folder of many files whose addresses gallery-dl
+        // finds each run: no one address to refresh, no one file to check.
+        std::erase_if(entries, [](const MenuEntry& entry) {
+            return entry.command.kind == K::RefreshAddress || entry.command.kind == K::VerifyChecksum;
+        });
+    }
     if (t.single_torrent) {
         const auto verify = std::find_if(entries.begin(), entries.end(),
                                          [](const MenuEntry& entry) { return entry.command.kind == K::VerifyChecksum; });

@@ -32,6 +32,7 @@ TargetFacts target_facts(std::span<const model::Item* const> targets) {
         facts.single_idle = !row_runs(row);
         facts.single_plain = facts.single_idle && !row.torrent && !row.video;
         facts.single_torrent = row.torrent.has_value();
+        facts.single_gallery = row.gallery.has_value();
     }
     return facts;
 }

@@ -15,6 +15,7 @@ struct TargetFacts {
     bool single_idle = false;      // ... and it does not run
     bool single_plain = false;     // ... idle, with neither a torrent nor a video
     bool single_torrent = false;   // ... with a torrent
+    bool single_gallery = false;   // ... a gallery, a folder of files gallery-dl names
     bool running = false;          // some target row runs
     bool idle = false;             // some target row does not run
     bool startable = false;        // some idle row is Queued, Stopped, Error, or a finished gallery

@@ -165,7 +165,7 @@ std::optional<std::vector<std::string>> filter_values(std::uint64_t column) {
     case status_column:
         return std::vector<std::string>{"Waiting", "Downloading", "Stopped", "Complete", "Error"};
     case source_column:
-        return std::vector<std::string>{"Web", "Torrent"};
+        return std::vector<std::string>{"Web", "Torrent", "Gallery"};
     default:
         return std::nullopt;
     }

@@ -94,7 +94,7 @@ void show_video_page(app::App& app, dialogs::DialogOwner& owner) {
     if (!app.video_dialog) return;
     VideoDialog& dialog = *app.video_dialog;
     if (dialog.helpers_opened && !app.helpers.page) app::media::helpers_window_closed(dialog);
-    const VideoPageWork work{.lookups = app.engine_runtime, .installs = app.runtime(), .wake = app.window_wake()};
+    const VideoPageWork work{.lookups = app.engine_runtime.get(), .installs = app.runtime(), .wake = app.window_wake()};
     VideoWindowAnswer answer = video_dialog_window(owner, dialog, work);
     if (answer.helpers) app::media::open_video_helpers(app);
     app::media::finish_video_dialog(app, std::move(answer.outcome));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ui/main/app_menus/context_menus.h"
 #include "ui/main/app_menus/tests/menu_fixture.h"
 #include "ui/main/app_menus/toolbar_entries.h"
@@ -49,6 +51,18 @@ TEST(RowMenu, EntriesForTheTargetRows) {
         const MenuEntries menu = download_menu(list.facts(), true, c.clicked);
         for (const auto& label : c.on) EXPECT_TRUE(at(menu, {label}).enabled) << c.what << ": " << label;
         for (const auto& label : c.off) EXPECT_FALSE(at(menu, {label}).enabled) << c.what << ": " << label;
+    }
+}
+
+TEST(RowMenu, AGalleryOffersNoAddressRefreshNorChecksum) {
+    for (const Status status : {Status::Stopped, Status::Complete}) {
+        List list;
+        list.items = {row(1, status, Kind::gallery, "127.0.0.1 - pics")};
+        list.selected = {1};
+        const Labels shown = labels(download_menu(list.facts(), true, 1));
+        for (const char* gone : {"Refresh download address", "Verify checksum..."})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), gone), 0) << gone;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Properties"), 1);
     }
 }
 

@@ -87,7 +87,7 @@ TEST(FilterForms, TheFormsWriteNoneWhenNothingIsLeftOut) {
         EXPECT_EQ(c.got, c.expected);
     }
     EXPECT_FALSE(filter_values(0).has_value());
-    EXPECT_EQ(filter_values(9), (std::vector<std::string>{"Web", "Torrent"}));
+    EXPECT_EQ(filter_values(9), (std::vector<std::string>{"Web", "Torrent", "Gallery"}));
 }
 
 class Popup : public ListTest {};

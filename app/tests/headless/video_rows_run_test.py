@@ -1,0 +1,210 @@
+"""A video row of `harvel --headless`'s list, an ffmpeg-made HLS master
+served by nginx on loopback (1 MiB/s a connection), fetched by the program's
+own stream downloader with Debian's yt-dlp choosing the format and finishing
+the file: `harvel-cli status` shows its bytes and speed while it runs, the
+row's own limit holds (measured within 15 %), a kill -9 part way and a start
+of a new instance resume without asking for any finished piece again, and
+the file ends with the duration ffprobe expects. Then, under a global limit
+of 1 MiB/s, the video row and a web download take at most 1.1 MiB/s
+together.
+
+Usage: video_rows_run_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from checks import check, environment, finish, holds_within, wait_for
+from harvel_instance import Instance, prepared_list
+from proxies import Nginx
+from range_server import RangeServer
+
+HARVEL, HARVEL_CLI = sys.argv[1:3]
+SECONDS = 24
+ROW_LIMIT = 384 * 1024
+# The span over which the row's rate is measured, after its first bytes.
+MEASURE = 6
+# The global limit of the second run, and the most it is measured over.
+GLOBAL_KB = 1024
+GLOBAL_SPAN = 20
+
+
+def make_hls(root):
+    """A VOD master of one rendition in 1 s MPEG-TS pieces: noise, so that
+    it does not compress to nothing (about 6 MB)."""
+    subprocess.run(
+        ["ffmpeg", "-nostdin", "-loglevel", "error",
+         "-f", "lavfi", "-i", f"testsrc=size=320x180:rate=25:duration={SECONDS}",
+         "-f", "lavfi", "-i", f"sine=frequency=440:duration={SECONDS}",
+         "-vf", "noise=alls=40:allf=t", "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "1800k",
+         "-maxrate", "1800k", "-bufsize", "900k", "-g", "25", "-c:a", "aac", "-b:a", "96k",
+         "-f", "hls", "-hls_time", "1", "-hls_playlist_type", "vod", "-master_pl_name", "master.m3u8",
+         "-hls_segment_filename", os.path.join(root, "seg%03d.ts"), os.path.join(root, "media.m3u8")],
+        check=True)
+    return {name: os.path.getsize(os.path.join(root, name)) for name in os.listdir(root) if name.endswith(".ts")}
+
+
+def video_row(row_id, page, folder):
+    return {"id": row_id, "url": page, "file_name": "clip.mp4", "dest": os.path.join(folder, "clip.mp4"),
+            "size": None, "downloaded": 0, "status": "Stopped", "category": "Video", "description": "",
+            "last_try": None, "error": None, "resumable": None, "checksum": None,
+            "added": "Dec 31 09:16:01 2026", "own_limit": ROW_LIMIT, "video": {"selector": "b"},
+            "torrent": None, "log": []}
+
+
+def cli(data, *words):
+    answer = subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    check(f"harvel-cli {words[0]} ends with 0", (answer.returncode, answer.stderr), (0, ""))
+    return answer.stdout
+
+
+def row_status(data, row_id=1):
+    return {row["id"]: row for row in json.loads(cli(data, "status"))["downloads"]}[row_id]
+
+
+def kept_pieces(folder):
+    """The pieces the program had saved whole: the six-digit files of the
+    stream's pieces folder, as segment names (one TS piece a segment)."""
+    kept = set()
+    for root, _, names in os.walk(folder):
+        if root.endswith(".qrv.pieces"):
+            kept.update(f"seg{int(name):03d}.ts" for name in names if len(name) == 6 and name.isdigit())
+    return kept
+
+
+def pieces_asked_after(server, sizes, moment):
+    """The segments whose requests nginx began after `moment` (wall time)."""
+    names = []
+    for line in open(server.access_log).read().splitlines():
+        words = line.split()
+        name = words[1].rsplit("/", 1)[-1] if len(words) > 1 else ""
+        if name in sizes and float(words[-2]) - float(words[-1]) > moment:
+            names.append(name)
+    return names
+
+
+def measured_rate(data):
+    """Bytes a second over MEASURE seconds of the running row."""
+    first = row_status(data)["downloaded"]
+    started = time.monotonic()
+    time.sleep(MEASURE)
+    last = row_status(data)["downloaded"]
+    return (last - first) / (time.monotonic() - started)
+
+
+def duration(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path],
+                         capture_output=True, text=True).stdout.strip()
+    return float(out) if out else 0.0
+
+
+def all_rows(data):
+    return {row["id"]: row for row in json.loads(cli(data, "status"))["downloads"]}
+
+
+def under_the_global_limit(folder, master):
+    """A web download beside the video row, under a global 1 MiB/s: the two
+    draw from one limiter, so together they stay within it."""
+    data = os.path.join(folder, "global")
+    got = os.path.join(folder, "global-got")
+    web = RangeServer(64 * 1024 * 1024)
+
+    def listed(rows):
+        row = video_row(1, master, got)
+        row["own_limit"] = None
+        rows.update(items=[row], next_id=2)
+        rows["settings"].update(global_limit_on=True, global_limit_kb=GLOBAL_KB)
+    try:
+        check("the global run's list is made", prepared_list(HARVEL, data, listed), 0)
+        instance = Instance(HARVEL, data)
+        try:
+            check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+            check("the web download is added", instance.ask(url=web.url, dir=got, name="web.bin"), "ok\n")
+            cli(data, "start", "1")
+            if not wait_for("both rows fetch", lambda: all(row["downloaded"] > 0 for row in all_rows(data).values())
+                            and len(all_rows(data)) == 2, 90):
+                return
+            first = sum(row["downloaded"] for row in all_rows(data).values())
+            started = time.monotonic()
+            holds_within(lambda: row_status(data)["status"] != "Downloading", GLOBAL_SPAN)
+            rows = all_rows(data)
+            took = sum(row["downloaded"] for row in rows.values()) - first
+            seconds = time.monotonic() - started
+            rate = took / seconds
+            print(f"web and video rows together: {rate:.0f} B/s over {seconds:.1f} s "
+                  f"(video {rows[1]['status']}, limit {GLOBAL_KB * 1024} B/s)")
+            check("both rows ran for the measure", seconds > 5, True)
+            check("together they stay within 1.1 of the global limit", rate <= 1.1 * GLOBAL_KB * 1024, True)
+        finally:
+            code, _, _ = instance.end(signal.SIGTERM)
+        check("the global run ends with 0", code, 0)
+    finally:
+        web.close()
+
+
+def main():
+    for tool in ("yt-dlp", "ffmpeg", "ffprobe", "nginx"):
+        if shutil.which(tool) is None:
+            print(f"{tool} is not installed")
+            sys.exit(77)
+    with tempfile.TemporaryDirectory() as folder:
+        os.chmod(folder, 0o755)
+        www = os.path.join(folder, "www")
+        os.makedirs(www)
+        sizes = make_hls(www)
+        server = Nginx(os.path.join(folder, "nginx"), www, limit_rate="1m")
+        data = os.path.join(folder, "data")
+        got = os.path.join(folder, "got")
+        master = f"{server.url}/master.m3u8"
+        try:
+            check("the first run ends with 0",
+                  prepared_list(HARVEL, data, lambda listed: listed.update(items=[video_row(1, master, got)],
+                                                                           next_id=2)), 0)
+            instance = Instance(HARVEL, data)
+            try:
+                check("the API is turned on", json.loads(instance.ask(api=True)), {"api": True})
+                cli(data, "start", "1")
+                if wait_for("the row shows bytes and speed",
+                            lambda: row_status(data)["downloaded"] > 0 and row_status(data)["speed"] > 0, 90):
+                    rate = measured_rate(data)
+                    print(f"the row's rate under its limit of {ROW_LIMIT} B/s: {rate:.0f} B/s")
+                    check("the row's own limit holds within 15 %", abs(rate - ROW_LIMIT) <= 0.15 * ROW_LIMIT, True)
+                    check("the row still runs", row_status(data)["status"], "Downloading")
+            finally:
+                instance.process.kill()
+                instance.process.wait()
+            killed_at = time.time()
+            before = kept_pieces(got)
+            print(f"{len(before)} of {len(sizes)} pieces were kept at the kill")
+            check("part of the pieces were kept before the kill", 0 < len(before) < len(sizes), True)
+
+            instance = Instance(HARVEL, data)
+            try:
+                if row_status(data)["status"] != "Downloading":
+                    cli(data, "start", "1")
+                wait_for("the resumed row ends", lambda: row_status(data)["status"] in ("Complete", "Error"), 180)
+                row = row_status(data)
+                check("it ends Complete", (row["status"], row.get("error")), ("Complete", None))
+            finally:
+                code, _, _ = instance.end(signal.SIGTERM)
+            check("the second run ends with 0", code, 0)
+            again = [name for name in pieces_asked_after(server, sizes, killed_at) if name in before]
+            check("no piece finished before the kill is asked for again", again, [])
+            saved = [name for name in os.listdir(got) if not name.startswith(".")]
+            check("one file is saved", len(saved), 1)
+            if saved:
+                length = duration(os.path.join(got, saved[0]))
+                print(f"ffprobe: {saved[0]} lasts {length:.2f} s")
+                check("the file lasts the source's length", abs(length - SECONDS) < 0.5, True)
+            under_the_global_limit(folder, master)
+        finally:
+            server.stop()
+    finish()
+
+
+if __name__ == "__main__":
+    main()
