@@ -7,6 +7,8 @@
 
 #include "cli/cli_record.h"
 #include "engine/download.h"
+#include "i18n/ui_locale.h"
+#include "model/guides/guide_address.h"
 
 namespace harvel::cli {
 namespace {
@@ -123,7 +125,7 @@ CommandDefinition get_command() {
                 R"(The DNS that looks the names up: "system" (the default); a service and how to ask it, "cloudflare-https", "quad9-tls", "google-plain", "adguard-https", "nextdns-tls"; DNS servers' addresses, "9.9.9.9,149.112.112.112"; or a DNS-over-HTTPS address, "https://dns.example/dns-query". No falling back to the system's DNS)",
                 ValueCheck::Dns, "system"),
             adapter(
-                R"(The network adapter every connection goes through (#35): its name ("Ethernet", "wg0") or one of its addresses. When it isn't there or has no address, nothing is sent and the download fails)"),
+                R"(The network adapter every connection goes through: its name ("enp3s0", "wg0") or one of its addresses. When it isn't there or has no address, nothing is sent and the download fails)"),
             log_file(),
             switch_arg(
                 "direct", "direct",
@@ -162,7 +164,7 @@ CommandDefinition gallery_get_command() {
             output_folder("Folder to save into: a folder named after the gallery is made there"),
             option("limit", 0, "limit", "LIMIT",
                    "At most this many files (the first the site lists)", ValueCheck::WholeNumber),
-            adapter("The network adapter gallery-dl goes through (#35), as `get --adapter`"),
+            adapter("The network adapter gallery-dl goes through, as `get --adapter`"),
         },
     };
 }
@@ -190,8 +192,8 @@ CommandDefinition video_get_command() {
                        "MP4/MKV)"),
             connections(
                 "Connections per stream (1 to 128), as `get`'s: Harvel's engine downloads the "
-                "streams yt-dlp finds (#769), one in pieces (HLS, DASH) this many pieces at once"),
-            adapter("The network adapter the downloads go through (#35), as `get --adapter`: the "
+                "streams yt-dlp finds, one in pieces (HLS, DASH) this many pieces at once"),
+            adapter("The network adapter the downloads go through, as `get --adapter`: the "
                     "engine's connections, and yt-dlp's (and the ffmpeg it starts)"),
         },
     };
@@ -258,9 +260,9 @@ CliDefinition build_definition() {
         .version = "0.5.3",
         .about = "Harvel command line",
         .long_about =
-            "Harvel command line: downloads, videos and torrents without the window, and "
-            "the running app's automation API. Guide: " +
-            std::string(guide_address),
+            "Harvel command line: downloads, videos, playlists, galleries and torrents without the "
+            "window, and the running app's automation API. Guide: " +
+            command_line_guide(),
         .json_help =
             R"(Print JSON for programs: one object per line (`progress` events, then `done`, `paused` or `stopped`, for a download; one object for a question), `{"error": …}` on failure)",
         .data_help =
@@ -293,8 +295,8 @@ CliDefinition build_definition() {
          {}},
         {"install-gallery-dl",
          "Install (or update) gallery-dl for image galleries: its checksum list is verified "
-         "against its author's signing key, the program against that list (Windows and Linux "
-         "x86-64)",
+         "against its author's signing key, the program against that list (Linux on x86-64; "
+         "elsewhere the system's gallery-dl)",
          {}},
         gallery_get_command(),
         {"video-info",
@@ -324,8 +326,8 @@ CliDefinition build_definition() {
                     "Take downloads off the running app's list and delete their files (automation "
                     "API)"),
         {"pair",
-         "Show a new code that pairs a phone or a browser with the running app's remote control "
-         "(#141, #157): its address, the code and a QR code to scan",
+         "Show a new code that pairs a phone or a browser with the running app's remote control: "
+         "its address, the code and a QR code to scan",
          {}},
         {"api",
          "Turn the running app's automation API on or off (off by default)",
@@ -349,6 +351,13 @@ const CommandDefinition* CliDefinition::find_command(std::string_view wanted) co
 
 std::string_view command_name(const CliCommand& command) {
     return cli_definition().commands.at(command.value.index()).name;
+}
+
+std::string command_line_guide() {
+    // A path is what a terminal user copies; the web copy only when no page is shipped.
+    const auto program = model::running_program();
+    const auto page = model::guide_file(command_line_topic, program, i18n::ui_language());
+    return page ? page->string() : model::guide_address(command_line_topic, program, i18n::ui_language());
 }
 
 const CliDefinition& cli_definition() {

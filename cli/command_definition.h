@@ -61,7 +61,9 @@ const CliDefinition& cli_definition();
 // The program name usage lines show.
 inline constexpr std::string_view program_name = "harvel-cli";
 
-// Where the command-line guide is read; the long help ends with it.
-inline constexpr std::string_view guide_address = "https://harvel.example/guide/command-line";
+// The command-line guide: the page shipped beside the program (its web
+// copy when none is there); the long help ends with it.
+inline constexpr std::string_view command_line_topic = "command-line.md";
+std::string command_line_guide();
 
 }  // namespace harvel::cli

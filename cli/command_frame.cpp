@@ -3,6 +3,8 @@
 
 #include "cli/command_frame.h"
 
+#include "i18n/tr.h"
+
 #include <exception>
 #include <string>
 
@@ -18,8 +20,8 @@ asio::awaitable<CommandOutcome> run_cli_command(Cli cli, const DebridHook* debri
                                                 std::shared_ptr<engine::Runtime> runtime) {
     const CommandExecutor* executor = table.find(cli.command);
     if (executor == nullptr) {
-        co_return std::unexpected(CommandError("`" + std::string(command_name(cli.command)) +
-                                               "` is not available in this build yet"));
+        co_return std::unexpected(CommandError(i18n::format_named(
+            i18n::tr("`{command}` is not available in this build yet"), {{"command", command_name(cli.command)}})));
     }
     const CommandContext context{.json = cli.json, .debrid = debrid, .runtime = std::move(runtime)};
     try {

@@ -11,6 +11,7 @@
 #include "engine/naming/unicode_text.h"
 #include "engine/net/net_adapter.h"
 #include "engine/texts.h"
+#include "i18n/tr.h"
 #include "torrent/intake/magnet_text.h"
 #include "torrent/intake/torrent_file_read.h"
 
@@ -28,6 +29,13 @@ bool is_header_name(std::string_view name) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                marks.find(c) != std::string_view::npos;
     });
+}
+
+// "http://…/x.torrent": the commands read a torrent from the disk or a
+// magnet link, never fetch one.
+bool is_web_address(std::string_view source) {
+    const std::string lowered = engine::ascii_lower(source.substr(0, 8));
+    return lowered.starts_with("http://") || lowered.starts_with("https://") || lowered.starts_with("ftp://");
 }
 
 }  // namespace
@@ -68,6 +76,13 @@ engine::AdapterBinding adapter_from_arg(const std::optional<std::string>& adapte
 
 std::expected<TorrentSource, std::string> torrent_source(std::string_view source) {
     if (auto link = torrent::magnet_from_text(source)) return TorrentMagnet{std::move(*link)};
+    if (is_web_address(source)) {
+        return std::unexpected(i18n::format_named(
+            i18n::tr("This command takes a magnet link or a .torrent file, not a web address. Save the file first "
+                     "(curl -o file.torrent '{address}') and give its path, or add the address in Harvel's window "
+                     "(Add Torrent)."),
+            {{"address", std::string(source)}}));
+    }
     auto bytes = torrent::read_torrent_file(std::filesystem::path(std::string(source)));
     if (!bytes) return std::unexpected(engine::strip_os_error(bytes.error().text));
     return TorrentBytes{std::move(*bytes)};

@@ -1,5 +1,7 @@
 #include "cli/gallery_commands.h"
 
+#include <filesystem>
+
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -11,6 +13,7 @@
 #include "cli/stop_request.h"
 #include "cli/video_inputs.h"
 #include "engine/async/blocking_pool.h"
+#include "i18n/tr.h"
 #include "model/guides/guide_address.h"
 #include "model/network/tool_network.h"
 #include "tools/find_tool.h"
@@ -35,13 +38,13 @@ std::string too_old_text(const tools::Installed& program) {
 
 std::expected<tools::Installed, CommandError> choose_gallery_dl() {
     const auto folder = tools::tools_folder();
-    if (!folder) return std::unexpected(CommandError("no data folder"));
+    if (!folder) return std::unexpected(CommandError(i18n::tr("no data folder")));
     std::optional<std::string> too_old;
     if (const auto outdated = tools::outdated_gallery_dl(*folder)) too_old = too_old_text(*outdated);
     auto program = tools::find_gallery_dl(*folder);
     if (!program) {
         if (too_old) return std::unexpected(CommandError(*too_old + "; run install-gallery-dl for QRV's own copy"));
-        return std::unexpected(CommandError("gallery-dl is not installed: run install-gallery-dl"));
+        return std::unexpected(CommandError(i18n::tr("gallery-dl is not installed: run install-gallery-dl")));
     }
     if (too_old) {
         print_err(tools::is_system_setting(*program) ? *too_old + ": using the system's, " + program->exe.string() + "\n"
@@ -88,11 +91,16 @@ asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, Comm
     if (!*supported) co_return command_failure("gallery-dl can't read this address");
     const auto address = engine::Url::parse(get.url);
     if (!address) co_return command_failure(address.error());
+    // The job tells the files gallery-dl writes inside the folder from any
+    // others by absolute paths: a relative --output is made absolute first.
+    std::error_code unresolved;
+    std::filesystem::path output = std::filesystem::absolute(get.output, unresolved);
+    if (unresolved) output = get.output;
     auto job_settings = tool_job_settings(context.runtime, 8, binding);
     auto job = tools::start_gallery_job(tools::GalleryRequest{
         .program = std::move(*program),
         .page = get.url,
-        .folder = get.output / tools::gallery_folder_name(*address),
+        .folder = output.lexically_normal() / tools::gallery_folder_name(*address),
         .limit = get.limit,
         .rate = std::nullopt,
         .context = {},

@@ -1,6 +1,7 @@
 #include "cli/tool_install_commands.h"
 
 #include "cli/output.h"
+#include "i18n/tr.h"
 #include "model/network/tool_network.h"
 #include "tools/private_folder.h"
 #include "tools/tool_install.h"
@@ -19,7 +20,7 @@ std::optional<std::filesystem::path> usable_tools_folder() {
 
 asio::awaitable<CommandOutcome> install_and_report(tools::Tool tool, bool json) {
     const auto folder = usable_tools_folder();
-    if (!folder) co_return std::unexpected(CommandError("no data folder"));
+    if (!folder) co_return std::unexpected(CommandError(i18n::tr("no data folder")));
     engine::ProxyChoice system;
     system.mode = engine::ProxyChoice::System{};
     auto installing = tools::install_tool(tool, *folder, model::tool_fetch_options(system), std::nullopt);

@@ -9,6 +9,7 @@
 #include "engine/async/blocking_pool.h"
 #include "engine/naming/sanitize.h"
 #include "engine/naming/unicode_text.h"
+#include "i18n/tr.h"
 #include "model/network/tool_network.h"
 #include "tools/find_tool.h"
 #include "tools/tools_folder.h"
@@ -31,9 +32,9 @@ tools::relay::ToolNetwork stored_tool_network() {
 
 std::expected<std::filesystem::path, CommandError> find_video_program() {
     const auto tools = tools::tools_folder();
-    if (!tools) return std::unexpected(CommandError("no data folder"));
+    if (!tools) return std::unexpected(CommandError(i18n::tr("no data folder")));
     auto ytdlp = tools::find_ytdlp(*tools);
-    if (!ytdlp) return std::unexpected(CommandError("yt-dlp is not installed (install-ytdlp)"));
+    if (!ytdlp) return std::unexpected(CommandError(i18n::tr("yt-dlp is not installed (install-ytdlp)")));
     return std::move(ytdlp->exe);
 }
 

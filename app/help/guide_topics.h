@@ -21,10 +21,32 @@ inline constexpr std::string_view wake_guide_topic = "queues-and-scheduler.md#wa
 inline constexpr std::string_view scheduler_topic = "queues-and-scheduler.md#the-scheduler-window";
 // The empty topic: the program's own page.
 inline constexpr std::string_view home_topic = "";
+// The windows of each capability, by their guide's page and part.
+inline constexpr std::string_view add_torrent_topic = "torrents.md#adding-a-torrent";
+inline constexpr std::string_view torrent_files_topic = "torrents.md#choosing-files";
+inline constexpr std::string_view torrent_settings_topic = "torrents.md#torrent-settings";
+inline constexpr std::string_view video_topic = "video.md#the-video-window";
+inline constexpr std::string_view helpers_topic = "video.md#helpers";
+inline constexpr std::string_view gallery_topic = "galleries.md";
+inline constexpr std::string_view archives_topic = "archives.md";
+inline constexpr std::string_view grabber_topic = "link-grabber.md#link-grabber";
+inline constexpr std::string_view batch_topic = "link-grabber.md#batch-download";
+inline constexpr std::string_view feeds_topic = "feeds.md";
+inline constexpr std::string_view click_and_load_topic = "click-and-load.md";
+inline constexpr std::string_view remote_topic = "phone-remote.md";
+inline constexpr std::string_view pairing_topic = "phone-remote.md#pairing";
+inline constexpr std::string_view accounts_topic = "premium-accounts.md";
+// `harvel-cli --help` names this page; no window opens it.
+inline constexpr std::string_view command_line_topic = "command-line.md";
 
 // Every topic a Help button, link or key of today opens.
-inline constexpr std::array<std::string_view, 9> every_help_topic{
-    main_window_topic,          options_topic, browser_guide_topic, credits_topic, "browser-help.md#options",
-    "browser-help.md#not-installed", wake_guide_topic, scheduler_topic, home_topic};
+inline constexpr std::array<std::string_view, 25> every_help_topic{
+    main_window_topic,      options_topic,        browser_guide_topic,    credits_topic,
+    "browser-help.md#options", "browser-help.md#not-installed", wake_guide_topic, scheduler_topic,
+    home_topic,             add_torrent_topic,    torrent_files_topic,    torrent_settings_topic,
+    video_topic,            helpers_topic,        "video.md#javascript-runtime", gallery_topic,
+    archives_topic,         grabber_topic,        batch_topic,            feeds_topic,
+    click_and_load_topic,   remote_topic,         pairing_topic,          accounts_topic,
+    command_line_topic};
 
 }  // namespace harvel::app::help

@@ -29,4 +29,12 @@ std::string capitalize_first(std::string_view text, std::string_view language) {
 
 std::string capitalize_first(std::string_view text) { return capitalize_first(text, i18n::ui_language()); }
 
+std::string as_sentence(std::string_view text) {
+    std::string sentence = capitalize_first(text);
+    if (!sentence.empty() && !sentence.ends_with('.') && !sentence.ends_with('!') && !sentence.ends_with('?')) {
+        sentence += '.';
+    }
+    return sentence;
+}
+
 }  // namespace harvel::app

@@ -1,7 +1,8 @@
 #pragma once
-// Two helpers of the interface language: the locale code the text
-// catalogue chose, and a text's first character upper-cased by Unicode's
-// full mapping (Turkish and Azerbaijani give a dotted capital I).
+// Helpers of the interface language: the locale code the text catalogue
+// chose, a text's first character upper-cased by Unicode's full mapping
+// (Turkish and Azerbaijani give a dotted capital I), and a message made a
+// sentence.
 
 #include <string>
 #include <string_view>
@@ -13,5 +14,8 @@ std::string current_locale_code();
 std::string capitalize_first(std::string_view text, std::string_view language);
 // The same in the current interface language.
 std::string capitalize_first(std::string_view text);
+// A message shown on its own as a sentence: its first letter upper-cased
+// and a full stop added unless it ends with one (or with "!" or "?").
+std::string as_sentence(std::string_view text);
 
 }  // namespace harvel::app

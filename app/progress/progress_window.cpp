@@ -1,5 +1,8 @@
 #include "app/progress/progress_window.h"
 
+#include "i18n/bidi.h"
+#include "i18n/ui_locale.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -63,13 +66,27 @@ std::uint32_t completion_flags(const CompletionActions& actions) {
            (actions.force_close ? 1U << 16 : 0U) | power << 24;
 }
 
-std::string progress_title(const model::Item& item) {
-    if (!item.size || *item.size == 0) return item.file_name;
+namespace {
+
+std::string title_with_name(const model::Item& item, std::string name) {
+    if (!item.size || *item.size == 0) return name;
     const double percent =
         std::round(static_cast<double>(item.downloaded) / static_cast<double>(*item.size) * 100);
     const double top = static_cast<double>(std::numeric_limits<std::uint32_t>::max());
     const auto shown = static_cast<std::uint32_t>(std::clamp(percent, 0.0, top));
-    return std::to_string(shown) + "% " + item.file_name;
+    return std::to_string(shown) + "% " + name;
+}
+
+}  // namespace
+
+std::string progress_title(const model::Item& item) { return title_with_name(item, item.file_name); }
+
+std::string progress_caption(const model::Item& item) {
+    // In a right-to-left interface a Latin name keeps its own order
+    // ("127.0.0.1 - pics", not "pics - 127.0.0.1").
+    // Drawn text knows embeddings, not isolates.
+    return i18n::drop_isolates_for_ltr(
+        title_with_name(item, i18n::ui_is_rtl() ? i18n::isolate_auto(item.file_name) : item.file_name));
 }
 
 }  // namespace harvel::app::progress

@@ -152,7 +152,11 @@ struct ProgressWindow {
     ProgressAction take_pending(ProgressAction action);
 };
 
-// "37% big.bin" with a known size above zero, else the file name alone.
+// "37% big.bin" with a known size above zero, else the file name alone:
+// the window's title for the window manager.
 std::string progress_title(const model::Item& item);
+// The same as the window draws it: in a right-to-left interface the name
+// is isolated, so that its own direction holds.
+std::string progress_caption(const model::Item& item);
 
 }  // namespace harvel::app::progress

@@ -2,8 +2,9 @@
 // with its anchor kept, the local HARVEL.html beside the program for the
 // browser guide (and the online page once it is gone), every Help topic
 // found among the pages the build made (beside the program and where the
-// package installs them, in English and Persian, anchors included), and
-// Help's address reaching a stand-in xdg-open.
+// package installs them, in English and Persian, anchors included),
+// Help's address reaching a stand-in xdg-open, and a notice with the
+// page's path when no program opens it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/help/guide_topics.h"
 #include "app/help/guides.h"
 #include "app/tests/stand_in_opener.h"
+#include "model/notices/notice_list.h"
 #include "testing/temp_folder.h"
 
 namespace harvel::app::help {
@@ -116,6 +118,38 @@ TEST(Guides, OpeningATopicHandsItsAddressToTheDesktop) {
     open_guide("options.md");
     // The test program stands beside harvel: the page found is the one harvel opens.
     EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{guide_address("options.md")}}));
+}
+
+// The job's work waits for the opener: its notice is there when it returns.
+TEST(Guides, WhenNoProgramOpensTheGuideANoticeGivesThePagesPath) {
+    const launch::StandInOpener opener;
+    const auto page = guide_file("main-window.md", running_program(), "en");
+    ASSERT_TRUE(page) << "the guide pages are not beside the test program";
+    struct Case {
+        std::string_view opener;  // the stand-in xdg-open's script; empty: none on PATH
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"#!/bin/sh\nexit 3\n", "this desktop has no program that opens it"},
+        {"", "xdg-open: No such file or directory"},
+    };
+    const char* path = std::getenv("PATH");
+    const std::string kept = path ? path : "";
+    for (const Case& c : cases) {
+        if (c.opener.empty()) {
+            fs::remove(opener.folder() / "xdg-open");
+            ::setenv("PATH", opener.folder().c_str(), 1);
+        } else {
+            testing::write_file(opener.folder() / "xdg-open", std::string(c.opener));
+        }
+        model::take_notices();
+        open_guide_work("main-window.md#the-menus", "en");
+        EXPECT_EQ(model::take_notices(),
+                  (std::vector<model::Notice>{{"Help", "No program on this computer could open the guide (" + c.reason +
+                                                           "). Open this page in a web browser: " + page->string()}}))
+            << c.opener;
+    }
+    ::setenv("PATH", kept.c_str(), 1);
 }
 
 }  // namespace

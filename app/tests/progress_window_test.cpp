@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "i18n/bidi.h"
+#include "i18n/ui_locale.h"
+
 #include "app/progress/progress_window.h"
 
 namespace harvel::app::progress {
@@ -32,6 +35,18 @@ TEST(progress_window, TitleCarriesThePercentOnlyWithAKnownSize) {
         {1000, 1000, "100% big.bin"}, {std::nullopt, 500, "big.bin"}, {0, 0, "big.bin"},
     };
     for (const auto& c : cases) EXPECT_EQ(progress_title(row("big.bin", c.size, c.downloaded)), c.title);
+}
+
+TEST(progress_window, ALatinNameKeepsItsOrderInAPersianCaption) {
+    i18n::set_ui_language("fa");
+    // The name is one left-to-right run after the percent.
+    EXPECT_EQ(progress_caption(row("127.0.0.1 - pics", 1000, 460)),
+              i18n::drop_isolates("46% " + i18n::isolate_ltr("127.0.0.1 - pics"), true));
+    EXPECT_TRUE(i18n::has_bidi_marks(progress_caption(row("127.0.0.1 - pics", std::nullopt, 0))));
+    // The window manager's title stays plain, as window lists search it.
+    EXPECT_EQ(progress_title(row("127.0.0.1 - pics", 1000, 460)), "46% 127.0.0.1 - pics");
+    i18n::set_ui_language("en");
+    EXPECT_EQ(progress_caption(row("127.0.0.1 - pics", 1000, 460)), "46% 127.0.0.1 - pics");
 }
 
 TEST(progress_window, TheBarGlidesFromWhatWasShownAndNeverAheadOfTheRealFraction) {

@@ -149,5 +149,16 @@ TEST(LocaleTexts, CapitalizeFirstByTheInterfaceLanguage) {
     for (const Case& c : cases) EXPECT_EQ(capitalize_first(c.text, c.language), c.expected) << c.text;
 }
 
+TEST(LocaleTexts, AMessageShownAloneIsASentence) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"this is not a magnet link or a .torrent file", "This is not a magnet link or a .torrent file."},
+        {"Enter a magnet link or choose a .torrent file", "Enter a magnet link or choose a .torrent file."},
+        {"Already a sentence.", "Already a sentence."},
+        {"Really?", "Really?"},
+        {"", ""},
+    };
+    for (const auto& [text, sentence] : cases) EXPECT_EQ(as_sentence(text), sentence) << text;
+}
+
 }  // namespace
 }  // namespace harvel::app

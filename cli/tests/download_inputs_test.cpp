@@ -99,5 +99,21 @@ TEST(TorrentSource, AMagnetLinkTrimmedElseTheFileAsGivenWithinItsCap) {
               std::unexpected(std::string("No such file or directory")));
 }
 
+TEST(TorrentSource, AWebAddressIsToldToBeSavedFirstOrAddedInTheWindow) {
+    for (const std::string address : {"http://127.0.0.1:8080/x.torrent", "HTTPS://files.test/a.torrent",
+                                      "ftp://files.test/a.torrent"}) {
+        const auto source = torrent_source(address);
+        ASSERT_FALSE(source) << address;
+        EXPECT_EQ(source.error(),
+                  "This command takes a magnet link or a .torrent file, not a web address. Save the file first "
+                  "(curl -o file.torrent '" + address + "') and give its path, or add the address in Harvel's "
+                  "window (Add Torrent).");
+    }
+    // A file whose name merely holds "http" is still read as a file.
+    testing::TempFolder folder;
+    const auto file = folder.write("http-mirror.torrent", "d4:infod4:name1:aee");
+    EXPECT_TRUE(torrent_source(file.string()));
+}
+
 }  // namespace
 }  // namespace harvel::cli

@@ -370,8 +370,8 @@ TEST(CliHelp, ShowsTheTableTexts) {
     EXPECT_TRUE(
         top_short.starts_with("Harvel command line\n\nUsage: harvel-cli [OPTIONS] <COMMAND>\n"));
     EXPECT_TRUE(
-        top_long.starts_with("Harvel command line: downloads, videos and torrents without "
-                             "the window, and the running app's automation API. Guide: "));
+        top_long.starts_with("Harvel command line: downloads, videos, playlists, galleries and torrents "
+                             "without the window, and the running app's automation API. Guide: "));
     EXPECT_NE(top_short.find("  -h, --help        Print help (see more with '--help')\n"),
               std::string::npos);
     EXPECT_NE(top_long.find("  -h, --help        Print help (see a summary with '-h')\n"),

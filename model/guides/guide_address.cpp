@@ -53,9 +53,8 @@ std::string shipped_name(std::string_view page) {
     return name + ".html";
 }
 
-std::optional<std::string> shipped_page_address(const Topic& topic, const fs::path& program,
-                                                std::string_view language) {
-    const std::string name = shipped_name(topic.page);
+std::optional<fs::path> shipped_page(std::string_view page, const fs::path& program, std::string_view language) {
+    const std::string name = shipped_name(page);
     // A page name from a caller never climbs out of the folder.
     if (name.find('/') != std::string::npos || name.starts_with('.')) return std::nullopt;
     for (const fs::path& folder : page_folders(program)) {
@@ -64,8 +63,7 @@ std::optional<std::string> shipped_page_address(const Topic& topic, const fs::pa
         candidates.push_back(folder / name);
         for (const fs::path& file : candidates) {
             std::error_code error;
-            if (!fs::is_regular_file(file, error)) continue;
-            if (auto address = file_address(file.lexically_normal())) return *address + std::string(topic.fragment);
+            if (fs::is_regular_file(file, error)) return file.lexically_normal();
         }
     }
     return std::nullopt;
@@ -101,13 +99,19 @@ std::optional<std::string> file_address(const fs::path& path) {
     return address;
 }
 
+std::optional<fs::path> guide_file(std::string_view topic, const std::optional<fs::path>& program,
+                                   std::string_view language) {
+    if (!program || !program->has_parent_path()) return std::nullopt;
+    return shipped_page(split_topic(topic).page, *program, language);
+}
+
 std::string guide_address(std::string_view topic, const std::optional<fs::path>& program, std::string_view language) {
     if (topic == local_topic) {
         if (auto local = local_guide_address(program)) return *local;
     }
     const Topic split = split_topic(topic);
-    if (program && program->has_parent_path()) {
-        if (auto shipped = shipped_page_address(split, *program, language)) return *shipped;
+    if (auto shipped = guide_file(topic, program, language)) {
+        if (auto address = file_address(*shipped)) return *address + std::string(split.fragment);
     }
     if (topic.empty()) return std::string(project_address());
     std::string address(project_address());

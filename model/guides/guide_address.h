@@ -26,6 +26,10 @@ std::vector<std::filesystem::path> page_folders(const std::filesystem::path& pro
 // guide's own copy); `language` the interface's ("fa" looks in fa/ first).
 std::string guide_address(std::string_view topic, const std::optional<std::filesystem::path>& program,
                           std::string_view language = "en");
+// The shipped page file that address names, none when no page is there.
+std::optional<std::filesystem::path> guide_file(std::string_view topic,
+                                                const std::optional<std::filesystem::path>& program,
+                                                std::string_view language = "en");
 // The same for this process's program file and interface language.
 std::string guide_address(std::string_view topic);
 

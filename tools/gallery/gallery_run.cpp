@@ -6,6 +6,7 @@
 #include <thread>
 #include <variant>
 
+#include "i18n/tr.h"
 #include "tools/gallery/folder_watch.h"
 #include "tools/gallery/gallery_folder.h"
 #include "tools/gallery/gallery_lines.h"
@@ -94,13 +95,16 @@ std::optional<PhaseEnd> finish_process(ChildSlot& slot) {
 
 std::string final_counts(const GalleryState& state) {
     if (state.saved_by_program == 0) {
-        return "gallery-dl saved " + std::to_string(state.saved_by_gallery_dl) + " files (" +
-               std::to_string(state.already_there) + " already there)";
+        return i18n::format_named(i18n::tr("gallery-dl saved {saved} files ({there} already there)"),
+                                  {{"saved", std::to_string(state.saved_by_gallery_dl)},
+                                   {"there", std::to_string(state.already_there)}});
     }
     const std::uint64_t there =
         state.already_there > state.saved_by_program ? state.already_there - state.saved_by_program : 0;
-    return "Harvel saved " + std::to_string(state.saved_by_program) + " files, gallery-dl " +
-           std::to_string(state.saved_by_gallery_dl) + " (" + std::to_string(there) + " already there)";
+    return i18n::format_named(i18n::tr("Harvel saved {saved} files, gallery-dl {tool_saved} ({there} already there)"),
+                              {{"saved", std::to_string(state.saved_by_program)},
+                               {"tool_saved", std::to_string(state.saved_by_gallery_dl)},
+                               {"there", std::to_string(there)}});
 }
 
 void run_gallery_dl_phase(GalleryRun& run) {
@@ -159,7 +163,7 @@ void run_gallery_dl_phase(GalleryRun& run) {
     if (end->ended_well) {
         state.view.state = VideoDone{run.request.folder};
     } else if (state.saved_by_gallery_dl + state.already_there != 0) {
-        push_log_line(state.view, "Some files failed: " + end->failure);
+        push_log_line(state.view, i18n::format_named(i18n::tr("Some files failed: {error}"), {{"error", end->failure}}));
         state.view.state = VideoDone{run.request.folder};
     } else {
         state.view.state = VideoFailed{end->failure};
@@ -171,7 +175,8 @@ void run_gallery_dl_phase(GalleryRun& run) {
 void note_outside_path(GalleryState& state, const fs::path& path) {
     if (state.outside_logged) return;
     state.outside_logged = true;
-    push_log_line(state.view, "gallery-dl named a file outside the gallery's folder: " + path.string());
+    push_log_line(state.view, i18n::format_named(i18n::tr("gallery-dl named a file outside the gallery's folder: {path}"),
+                                                 {{"path", path.string()}}));
 }
 
 void keep_saved(GalleryState& state, const fs::path& path) {

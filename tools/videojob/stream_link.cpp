@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/blocking_pool.h"
+#include "i18n/tr.h"
 #include "tools/streams/format_streams.h"
 
 namespace harvel::tools {
@@ -66,7 +67,11 @@ asio::awaitable<engine::LinkResolver::Answer> StreamLink::ask(engine::Url, Repor
         first = std::exchange(first_, std::nullopt);
     }
     if (first) co_return std::move(*first);
-    if (report) report("Asking yt-dlp for a new address for format " + format_id_, std::nullopt);
+    if (report) {
+        report(i18n::format_named(i18n::tr("Asking yt-dlp for a new address for format {format}"),
+                                  {{"format", format_id_}}),
+               std::nullopt);
+    }
     auto refetch = refetch_;
     const std::string id = format_id_;
     auto asking = engine::run_blocking([refetch, id]() -> std::optional<Refetched> {

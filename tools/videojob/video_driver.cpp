@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "i18n/tr.h"
 #include "logging/logger.h"
 #include "tools/proc/cookie_args.h"
 #include "tools/proc/tool_signs.h"
@@ -23,6 +24,11 @@ namespace harvel::tools {
 namespace {
 
 constexpr std::string_view video_log_target = "qrv_tools::video";
+
+// A failure the driver answers by a new look-up, as the row's log says it.
+std::string looking_again_text(std::string_view error) {
+    return i18n::format_named(i18n::tr("{error}; looking the page up again"), {{"error", error}});
+}
 
 // What lasts across attempts; every flag moves one way only.
 struct DriverState {
@@ -67,15 +73,18 @@ std::vector<SubtitleResult> subtitle_results(VideoJobRecord& job, const DriverSt
     SharedStatus& status = *job.status;
     const auto first = subtitle_failures(run.lines);
     for (const auto& failure : first) {
-        push_log_line(status, "Subtitles in " + failure.language + " couldn't be downloaded: " +
-                                  failure.reason.value_or("the site refused (too many requests)"));
+        push_log_line(status, i18n::format_named(i18n::tr("Subtitles in {language} couldn't be downloaded: {reason}"),
+                                                 {{"language", failure.language},
+                                                  {"reason", failure.reason.value_or(i18n::tr(
+                                                                 "the site refused (too many requests)"))}}));
     }
     if (first.empty()) return {};
     std::vector<SubtitleFailure> second = first;
     const auto& retry = job.arguments.subtitles;
     if (retry) {
         const std::uint64_t delay = subtitle_retry_delay();
-        push_log_line(status, "Asking for the subtitles again in " + std::to_string(delay) + " s");
+        push_log_line(status, i18n::format_named(i18n::tr("Asking for the subtitles again in {seconds} s"),
+                                                 {{"seconds", std::to_string(delay)}}));
         if (!wait_unless_cancelled(delay, status)) return {};
         const ArgumentList arguments =
             args_for_cookie_mode(state.no_cookies, subtitle_retry_args(*retry, languages_of(first)));
@@ -94,7 +103,8 @@ std::vector<SubtitleResult> subtitle_results(VideoJobRecord& job, const DriverSt
             results.push_back({failure.language, name, still->reason, false});
             continue;
         }
-        push_log_line(status, "Subtitles in " + failure.language + " came on the second try");
+        push_log_line(status, i18n::format_named(i18n::tr("Subtitles in {language} came on the second try"),
+                                                 {{"language", failure.language}}));
         if (retry && retry->embed) results.push_back({failure.language, name, failure.reason, true});
     }
     return results;
@@ -119,11 +129,13 @@ void finish_file(VideoJobRecord& job, const DriverState& state, std::filesystem:
     kill_job_child(*job.child);
     SharedStatus& shared = *job.status;
     if (state.cookies_dropped && passes_browser_cookies(job)) {
-        push_log_line(shared, "Downloaded without the browser's cookies");
+        push_log_line(shared, i18n::tr("Downloaded without the browser's cookies"));
         logging::logger(video_log_target)->info("A video was downloaded without the browser's cookies");
     }
     file = fix_container(file);
-    if (state.lowered && run.choice) push_log_line(shared, "Downloaded " + *run.choice + " instead");
+    if (state.lowered && run.choice) {
+        push_log_line(shared, i18n::format_named(i18n::tr("Downloaded {quality} instead"), {{"quality", *run.choice}}));
+    }
     std::error_code unsized;
     const auto size = std::filesystem::file_size(file, unsized);
     const auto sidecars = subtitle_sidecars(file);
@@ -215,7 +227,8 @@ std::optional<AttemptOutcome> download_streams_first(VideoJobRecord& job, const 
         if (const auto* failed = std::get_if<StreamsOutcome::Failed>(&outcome.kind)) return failed->text;
     }
     if (reason) {
-        push_log_line(shared, "yt-dlp downloads this video itself: " + reason->text());
+        push_log_line(shared, i18n::format_named(i18n::tr("yt-dlp downloads this video itself: {reason}"),
+                                                 {{"reason", reason->text()}}));
         std::lock_guard lock(shared.mutex);
         shared.status.tool_reason = *reason;
     }
@@ -299,8 +312,8 @@ AttemptOutcome run_attempt(VideoJobRecord& job, DriverState& state, AttemptFacts
     const bool youtube = is_youtube_address(job.page);
     const bool passes = passes_browser_cookies(job);
     if (looked->cookies_dropped && !state.cookies_dropped) {
-        push_log_line(shared, "The site refused the look-up with the browser's cookies, or offered no format with "
-                              "them; looked the page up without them");
+        push_log_line(shared, i18n::tr("The site refused the look-up with the browser's cookies, or offered no "
+                                       "format with them; looked the page up without them"));
         if (youtube && passes) state.no_cookies = state.cookies_dropped = true;
     }
     facts.cookies_not_needed = !state.cookies_dropped && passes && youtube && !restricted_availability(info);
@@ -309,12 +322,15 @@ AttemptOutcome run_attempt(VideoJobRecord& job, DriverState& state, AttemptFacts
     const auto filtered = filter_by_reachable_servers(info, state.excluded, state.filter_on, job.settings.network,
                                                       job.servers);
     for (const auto& [from, to] : filtered.rerouted) {
-        push_log_line(shared, "The server " + from + " can't be reached; downloading from " + to);
+        push_log_line(shared, i18n::format_named(i18n::tr("The server {from} can't be reached; downloading from {to}"),
+                                                 {{"from", from}, {"to", to}}));
     }
     if (!filtered.left_out.empty()) {
         std::string labels;
         for (const auto& label : filtered.left_out) labels += (labels.empty() ? "" : ", ") + label;
-        push_log_line(shared, "Not served by the servers this computer can reach, so left out: " + labels);
+        push_log_line(shared, i18n::format_named(
+                                  i18n::tr("Not served by the servers this computer can reach, so left out: {qualities}"),
+                                  {{"qualities", labels}}));
     }
     facts.filtered = !filtered.rerouted.empty() || !filtered.left_out.empty();
 
@@ -334,15 +350,19 @@ bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts,
     }
     if (!named.empty() && state.filter_on) {
         for (const auto& host : named) {
-            push_log_line(shared, "The server " + host + " couldn't be reached; looking the page up again without it");
+            push_log_line(shared, i18n::format_named(
+                                      i18n::tr("The server {host} couldn't be reached; looking the page up again without it"),
+                                      {{"host", host}}));
         }
         state.excluded.insert(named.begin(), named.end());
         return true;
     }
     if (facts.cookies_not_needed && bot_check_text(text)) {
         state.no_cookies = true;
-        push_log_line(shared, text + "; YouTube refused the video with the browser's cookies: looking it up again "
-                                     "without them, as a private window would");
+        push_log_line(shared, i18n::format_named(i18n::tr("{error}; YouTube refused the video with the browser's "
+                                                          "cookies: looking it up again without them, as a private "
+                                                          "window would"),
+                                                 {{"error", text}}));
         logging::logger(video_log_target)
             ->info("YouTube refused a video's streams with the browser's cookies ({}); trying without them", text);
         state.cookies_dropped = true;
@@ -350,7 +370,7 @@ bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts,
     }
     const bool unavailable = is_format_unavailable(text);
     if (unavailable && facts.filtered && !state.looked_again) {
-        push_log_line(shared, text + "; looking the page up again");
+        push_log_line(shared, looking_again_text(text));
         state.looked_again = true;
         return true;
     }
@@ -363,8 +383,8 @@ bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts,
                 lowered.replace(at, 8, "[height<=");
             }
             lowered += "/bv*+ba/bv*";
-            push_log_line(shared, "The chosen quality isn't offered by the servers this computer can reach; "
-                                  "downloading the nearest quality below it");
+            push_log_line(shared, i18n::tr("The chosen quality isn't offered by the servers this computer can reach; "
+                                           "downloading the nearest quality below it"));
             state.download = with_format_selector(state.download, lowered);
             state.lowered = std::move(lowered);
             return true;
@@ -372,13 +392,13 @@ bool recover(VideoJobRecord& job, DriverState& state, const AttemptFacts& facts,
     }
     if (unavailable) {
         if (!facts.filtered) return false;
-        push_log_line(shared, "No video the servers this computer can reach serve is left; trying the page's own "
-                              "servers");
+        push_log_line(shared, i18n::tr("No video the servers this computer can reach serve is left; trying the "
+                                       "page's own servers"));
         state.filter_on = false;
         return true;
     }
     if (facts.filtered && !state.looked_again) {
-        push_log_line(shared, text + "; looking the page up again");
+        push_log_line(shared, looking_again_text(text));
         state.looked_again = true;
         return true;
     }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/naming/sanitize.h"
+#include "i18n/tr.h"
 #include "tools/work_folder.h"
 
 namespace harvel::tools {
@@ -14,9 +15,10 @@ std::shared_ptr<SharedStatus> first_status(const ToolSettings& settings, const J
     auto shared = std::make_shared<SharedStatus>();
     if (settings.cookie_browser && !arguments.cookie_file) {
         const std::string& browser_and_profile = *settings.cookie_browser;
-        push_log_line(shared->status, "Cookies read from " +
-                                          browser_and_profile.substr(0, browser_and_profile.find(':')) +
-                                          " on this computer (Options \u2192 Sites Logins)");
+        push_log_line(shared->status,
+                      i18n::format_named(i18n::tr("Cookies read from {browser} on this computer (Options \u2192 "
+                                                  "Sites Logins)"),
+                                         {{"browser", browser_and_profile.substr(0, browser_and_profile.find(':'))}}));
     }
     return shared;
 }

@@ -215,7 +215,8 @@ dialogs::DialogStep<app::BatchResult> batch_window(dialogs::DialogOwner& owner, 
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::batch_topic};
     return dialogs::show_dialog<app::BatchResult>(
         owner, request, [&state](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<app::BatchResult> {
             const app::BatchCheck& check = app::batch_check(state);

@@ -32,7 +32,8 @@ RssFrame rss_window(dialogs::DialogOwner& owner, RssDialog& dialog, model::rss::
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::feeds_topic};
     RssFrame frame;
     const dialogs::StepKind kind =
         dialogs::show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {

@@ -68,6 +68,17 @@ widgets::Rect button_rect(memory::Point origin, float x0, float y0, float x1, fl
 
 }  // namespace
 
+// The pages of a capability with a guide of its own open that guide; the
+// others the Options guide.
+std::string_view options_page_topic(std::uint64_t page) {
+    switch (page) {
+        case 7: return app::help::accounts_topic;
+        case 10: return app::help::archives_topic;
+        case 11: return app::help::remote_topic;
+        default: return app::help::options_topic;
+    }
+}
+
 BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + options_size.width);
     const std::optional<std::uint64_t> stepped = stepped_page(ui, state.page);
@@ -83,7 +94,7 @@ BodyAnswer options_body(memory::WidgetUi& ui, OptionsState& state, memory::Point
     const bool help = buttons::winui::text_button(ui, button_rect(origin, 350, 477, 423, 498), "Help",
                                                   widgets::ButtonKind::normal, false)
                           .clicked;
-    if (help) app::help::open_guide(app::help::options_topic);
+    if (help) app::help::open_guide(options_page_topic(state.page));
 
     if (state.child_open) return BodyAnswer::nothing;
     if (ui_input::escape_pressed(ui.input())) return BodyAnswer::cancel;
@@ -106,7 +117,7 @@ app::options::OptionsAnswer options_window(dialogs::DialogOwner& owner, OptionsS
                                          .on_top = std::nullopt,
                                          .take_focus = true,
                                          .fill = theme::active_palette().window,
-                                         .guide = app::help::options_topic};
+                                         .guide = options_page_topic(state.page)};
     const auto step = dialogs::show_dialog<std::monostate>(
         owner, request, [&state](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {
             switch (options_body(ui, state, origin)) {

@@ -50,6 +50,14 @@ struct Body {
     PairAnswer operator()(opt::PairWindow&) const { return pairing_window(ui, width, *remote, origin); }
 };
 
+// F1 in a window of Options: the guide of what it sets up.
+std::string_view sub_window_topic(const opt::OptionsSubWindow& window) {
+    if (std::holds_alternative<opt::TestEdit>(window)) return "browser-help.md#options";
+    if (std::holds_alternative<opt::AccountEditor>(window)) return app::help::accounts_topic;
+    if (std::holds_alternative<opt::PairWindow>(window)) return app::help::pairing_topic;
+    return app::help::options_topic;
+}
+
 // The rows read again once a set-up attempt ended since they were read.
 void refresh_test_rows(dialogs::DialogOwner& owner, opt::OptionsState& state, opt::OptionsSubWindow& window) {
     auto* test = std::get_if<opt::TestEdit>(&window);
@@ -83,9 +91,7 @@ void run_sub_window(dialogs::DialogOwner& owner, opt::OptionsState& state) {
                                          .on_top = true,
                                          .take_focus = true,
                                          .fill = theme::active_palette().window,
-                                         .guide = std::holds_alternative<opt::TestEdit>(window)
-                                                      ? std::string_view("browser-help.md#options")
-                                                      : app::help::options_topic};
+                                         .guide = sub_window_topic(window)};
     const TestPlace place{.portable = state.portable, .temp_folder = app::runs_from_temp_folder()};
     bool set_up_asked = false;
     const auto step = dialogs::show_dialog<std::monostate>(

@@ -6,6 +6,7 @@
 
 #include "app/core/app.h"
 #include "app/dialogs/add_torrent_outcomes.h"
+#include "app/helpers/locale_texts.h"
 #include "app/torrents/kept_torrents.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
@@ -165,7 +166,7 @@ void status_line(memory::WidgetUi& ui, const app::AddTorrentDialog& dialog, memo
     std::optional<std::string> error = dialog.error;
     if (!error && dialog.info) error = edit::winui::rename_error_text(kept.rename);
     if (error) {
-        text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 50, *error, palette.error,
+        text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 50, app::as_sentence(*error), palette.error,
                                           origin.x + right_edge, text_widgets::WidgetKey{"torrent-error"});
         return;
     }
@@ -349,7 +350,8 @@ void show_add_torrent(app::App& app, dialogs::DialogOwner& owner) {
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::add_torrent_topic};
     std::uint8_t body = 0;
     const dialogs::StepKind kind =
         dialogs::show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {

@@ -8,6 +8,7 @@ Persian is photographed. Leaves gallery-row-<shot>-<language>.png in $SHOTS
 
 Usage: gallery_row_window_test.py HARVEL (exit 77: no Xvfb, openbox or gallery-dl)"""
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -59,8 +60,11 @@ def run_row(display, folder, language, server):
             return session.list_file()["items"][0]
         if wait_for(f"the row ends ({language})", lambda: row()["status"] in ("Complete", "Error"), seconds=120):
             check(f"it ends Complete ({language})", (row()["status"], row()["error"]), ("Complete", None))
-            check(f"its log has gallery-dl's counts ({language})",
-                  "gallery-dl saved 1 files (0 already there)" in [text for _, text in row()["log"]], True)
+            counts = {"en": "gallery-dl saved 1 files (0 already there)",
+                      "fa": "gallery-dl تعداد 1 فایل ذخیره کرد (0 از پیش بود)"}[language]
+            # The numbers stand in bidi isolates in a Persian sentence.
+            plain = [re.sub("[\u2066-\u2069]", "", text) for _, text in row()["log"]]
+            check(f"its log has gallery-dl's counts, in the window's language ({language})", counts in plain, True)
             saved = os.listdir(pictures)
             check(f"one picture is saved ({language})", len(saved), 1)
             time.sleep(1)

@@ -5,7 +5,9 @@ six entries does its work: the guide goes to the opener as the page
 beside the program (the Persian page in Persian), Keyboard shortcuts,
 Check for updates, Tell a friend and About open their windows, Report a
 problem hands the opener the problem form's address. In About, "Licenses
-and credits" opens the credits page beside the program.
+and credits" opens the credits page beside the program. When the opener
+finds no program for the page (xdg-open's exit status 3), F1 brings a
+notice that gives the page's path.
 Leaves help-*.png (English and Persian) in $SHOTS.
 
 Usage: help_menu_test.py [HARVEL [HTTP_SERVE]] (exit 77: no Xvfb, openbox
@@ -71,6 +73,28 @@ def about_credits(r, told, window):
           holds_within(lambda: any(a.endswith("/doc/credits.html") for a in opened(told)), 15), True)
 
 
+def no_opener_notice(r, lang, told):
+    """F1 with an opener that finds no program: the notice names the page."""
+    script = os.path.join(r.work, "bin", "xdg-open")
+    with open(script) as file:
+        recording = file.read()
+    with open(script, "w") as file:
+        file.write("#!/bin/sh\nexit 3\n")
+    title = {"en": "Help", "fa": "راهنما"}[lang]
+    r.session.activate()
+    r.session.press("F1", settle=1)
+    shown = holds_within(lambda: titled(r, title) is not None, 30)
+    check(f"{lang}: with no program for the page, F1 brings a notice", shown, True)
+    if shown:
+        time.sleep(1)
+        r.shot(f"help-no-opener-{lang}.png")
+        r.display.tool("xdotool", "windowactivate", "--sync", titled(r, title))
+        r.session.press("Escape", settle=1)
+        holds_within(lambda: titled(r, title) is None, 10)
+    with open(script, "w") as file:
+        file.write(recording)
+
+
 def main():
     with rig("setxkbmap") as r:
         told = stand_in_opener(r.work)
@@ -78,12 +102,14 @@ def main():
         r.fixture(data)
         r.start(data)
         walk_menu(r, "en", told)
+        no_opener_notice(r, "en", told)
         r.stop()
         r.display.tool("setxkbmap", "-display", r.display.name, "ir")
         fa = os.path.join(r.work, "fa")
         r.fixture(fa, "--language", "fa")
         r.start(fa)
         walk_menu(r, "fa", told)
+        no_opener_notice(r, "fa", told)
         r.display.tool("setxkbmap", "-display", r.display.name, "us")
         r.stop()
 

@@ -84,6 +84,16 @@ TEST_F(GalleryGet, SavesIntoTheGalleryFolder) {
     EXPECT_EQ(testing::read_file(saved[0]), testing::read_file(root_.path() / "pics/a.jpg"));
 }
 
+TEST_F(GalleryGet, ARelativeOutputFolderCountsTheFilesSavedInIt) {
+    const fs::path relative = fs::relative(out_.path(), fs::current_path());
+    ASSERT_TRUE(relative.is_relative()) << relative;
+    const auto ran = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", relative.string()});
+    ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+    EXPECT_EQ(ran.err.find("outside the gallery's folder"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("gallery-dl saved 1 files (0 already there)\n"), std::string::npos) << ran.err;
+    EXPECT_EQ(ran.out, "saved into " + (out_.path() / "127.0.0.1 - pics").string() + "\n");
+}
+
 TEST_F(GalleryGet, JsonPrintsOneObject) {
     const auto ran = run({"--json", "gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()});
     ASSERT_EQ(ran.code, 0) << ran.out << ran.err;

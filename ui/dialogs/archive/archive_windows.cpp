@@ -70,7 +70,8 @@ PasswordOutcome archive_password_window(DialogOwner& owner, app::extractq::Passw
                                 .minimize_button = false,
                                 .on_top = std::nullopt,
                                 .take_focus = true,
-                                .fill = theme::active_palette().window};
+                                .fill = theme::active_palette().window,
+                                .guide = app::help::archives_topic};
     bool cancelled = false;
     auto step = show_dialog<std::string>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         auto body = password_body(ui, wait, origin);
@@ -110,7 +111,8 @@ bool needs_7zip_note(DialogOwner& owner, std::string_view archive) {
                                 .minimize_button = false,
                                 .on_top = std::nullopt,
                                 .take_focus = false,
-                                .fill = theme::active_palette().window};
+                                .fill = theme::active_palette().window,
+                                .guide = app::help::archives_topic};
     const auto step = show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         return needs_7zip_body(ui, archive, origin) ? DialogStep<>{Done<std::monostate>{}} : DialogStep<>{Open{}};
     });

@@ -62,7 +62,8 @@ PromptAnswer cnl_site_window(DialogOwner& owner, const app::ClickNLoadSite& site
                                 .minimize_button = false,
                                 .on_top = std::nullopt,
                                 .take_focus = false,
-                                .fill = theme::active_palette().window};
+                                .fill = theme::active_palette().window,
+                                .guide = app::help::click_and_load_topic};
     const auto step = show_dialog<PromptAnswer>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         const PromptAnswer answer = cnl_site_body(ui, site, links, origin);
         return answer == PromptAnswer::waiting ? DialogStep<PromptAnswer>{Open{}}

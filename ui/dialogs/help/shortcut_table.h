@@ -13,8 +13,10 @@ struct ShortcutRow {
     std::string_view what;
 };
 
-inline constexpr std::array<ShortcutRow, 27> shortcut_table{{
+inline constexpr std::array<ShortcutRow, 29> shortcut_table{{
     {"F1", "Open the guide of this window or dialog"},
+    {"Alt / F10", "Open the menu bar; Left and Right go from menu to menu"},
+    {"Alt+letter", "Open the menu whose name has that letter underlined"},
     {"Ctrl+N", "Add a download (Add URL)"},
     {"Ctrl+B", "Download the links in the clipboard (Add batch download from clipboard)"},
     {"Ctrl+F", "Find a download"},

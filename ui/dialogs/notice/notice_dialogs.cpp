@@ -11,6 +11,7 @@
 #include "ui/memory/widget_ui.h"
 #include "ui/paragraphs/prose/extra_height.h"
 #include "ui/paragraphs/prose/paragraph.h"
+#include "ui/text_widgets/reader_texts.h"
 #include "ui/theme/dark_mode.h"
 #include "ui/widgets/mirror/mirror_frame.h"
 
@@ -66,6 +67,10 @@ DialogStep<> notice_body(memory::WidgetUi& ui, float width, std::string_view tex
                                                            theme::active_palette().text, origin.x + width - 16,
                                                            line_pitch);
     paragraphs::remember_extra_lines(ui, id, lines, 1);
+    // A path or an address in a notice is there to be copied: its right-click menu copies the text.
+    text_widgets::winui::copyable_text(
+        ui, {origin.x + 16, origin.y + 24, origin.x + width - 16, origin.y + 24 + line_pitch * static_cast<float>(lines)},
+        {"notice-text"}, text, false);
     const bool ok = text_button(ui, button_at(origin, (width - button_width) / 2, 47 + extra), "OK",
                                 ButtonKind::default_button, true)
                         .clicked;

@@ -1,6 +1,7 @@
 #pragma once
 // The three small dialogs other parts fill with their own texts: the
-// notice (a message, a title and OK), the yes/no question (Enter answers
+// notice (a message, which its right-click menu copies, a title and OK),
+// the yes/no question (Enter answers
 // yes, Escape no) and the download-limit notice (its two lines, each cut
 // with its whole text on hover, and OK). Each keeps nothing of its own:
 // the caller holds the open dialog and drops it on anything but `Open`.

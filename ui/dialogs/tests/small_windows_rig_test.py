@@ -1,7 +1,8 @@
 """The keyboard shortcuts window and the new queue name dialog on an Xvfb
 of the test's own with openbox, through the dialog rig. "Keyboard
-shortcuts" is 520 x 540 and its OK, at y 498 below the 26 rows, closes
-it, as Escape does. The queue name dialog given the built-in queue's name
+shortcuts" is 520 points wide and at least as tall as its 29 rows on one
+line each (a wrapped row makes it taller), and its OK, 42 points above
+its bottom, closes it, as Escape does. The queue name dialog given the built-in queue's name
 with blanks around it shows the clash line and Enter does nothing; Escape
 closes it; a free name answers Done on Enter. Leaves
 `dialog-shortcuts.png`, `dialog-shortcuts-fa.png` and
@@ -23,12 +24,15 @@ def shortcuts_checks(display):
     if not rig:
         return
     x, y, w, h = rigs.geometry(display, "Keyboard shortcuts")
-    check("the shortcuts window's size", (w, h), (520, 558))
+    check("the shortcuts window's width", w, 520)
+    check("the shortcuts window holds every row", h >= 24 + 18 * 29 + 6 + 42, True)
+    # A wrapped row grows the window a frame after the first: the size it keeps.
     time.sleep(0.5)
+    x, y, w, h = rigs.geometry(display, "Keyboard shortcuts")
     display.tool("import", "-window", "root", "dialog-shortcuts.png")
     display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, "Keyboard shortcuts"))
-    display.tool("xdotool", "mousemove", str(x + 472), str(y + 516 + 10), "click", "1")
-    rigs.answer_after(rig, "OK at y 516 closes")
+    display.tool("xdotool", "mousemove", str(x + 472), str(y + h - 42 + 10), "click", "1")
+    rigs.answer_after(rig, "OK above the bottom closes")
     rig.send("open")
     wait_for("shown again", lambda: rigs.window_id(display, "Keyboard shortcuts") is not None, seconds=30)
     display.tool("xdotool", "windowactivate", "--sync", rigs.window_id(display, "Keyboard shortcuts"))

@@ -33,7 +33,8 @@ DialogStep<TrackerList> add_trackers_window(DialogOwner& owner, app::AddTrackers
                                 .minimize_button = false,
                                 .on_top = std::nullopt,
                                 .take_focus = true,
-                                .fill = theme::active_palette().window};
+                                .fill = theme::active_palette().window,
+                                .guide = app::help::torrent_files_topic};
     return show_dialog<TrackerList>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         return extra_trackers_body(ui, form, origin);
     });

@@ -135,7 +135,8 @@ DialogStep<app::TorrentSettingsResult> torrent_settings_window(DialogOwner& owne
                                 .minimize_button = false,
                                 .on_top = std::nullopt,
                                 .take_focus = false,
-                                .fill = theme::active_palette().window};
+                                .fill = theme::active_palette().window,
+                                .guide = app::help::torrent_settings_topic};
     return show_dialog<app::TorrentSettingsResult>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         return torrent_settings_body(ui, form, origin);
     });

@@ -210,7 +210,8 @@ GalleryWindowStep gallery_window(dialogs::DialogOwner& owner, GalleryState& stat
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::gallery_topic};
     GalleryPageAnswer answer = GalleryPageAnswer::none;
     const dialogs::StepKind kind =
         dialogs::show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {

@@ -88,7 +88,8 @@ bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = false,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::helpers_topic};
     PageClicks clicks;
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         for (const tools::Tool tool : tools::all_tools) {

@@ -162,7 +162,8 @@ bool offer_window(dialogs::DialogOwner& owner, HelpersOffer& offer, const asio::
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = false,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::helpers_topic};
     OfferAnswer answer = OfferAnswer::stay;
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         if (offer.run && !offer.run->run->snapshot().finished) ui.request_frame_after(0.15);

@@ -67,7 +67,8 @@ VideoWindowAnswer video_dialog_window(dialogs::DialogOwner& owner, VideoDialog& 
                                          .minimize_button = true,
                                          .on_top = std::nullopt,
                                          .take_focus = false,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::video_topic};
     VideoPageAnswer page;
     const dialogs::StepKind kind =
         dialogs::show_dialog_frame(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {

@@ -112,7 +112,8 @@ std::uint8_t torrent_files_window(dialogs::DialogOwner& owner, app::TorrentFiles
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .guide = app::help::torrent_files_topic};
     TorrentFilesFrame frame;
     const dialogs::DialogStep<> step =
         dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<> {

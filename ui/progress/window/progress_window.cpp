@@ -100,6 +100,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         dialogs::mark_dialog_opening(store, window_id, dialog);
     }
     const std::string title = app::progress::progress_title(row);
+    const std::string caption = app::progress::progress_caption(row);
     const app::RowLive live = app::row_live(row);
     const app::RowRun* run = app::row_run(row);
     const double now = ui.now();
@@ -144,7 +145,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
                                     .segments = segments,
                                     .torrent_view = inputs.torrent_view};
         const ProgressPaneInputs pane{.content_width = fitted.width,
-                                      .title = title,
+                                      .title = caption,
                                       .buttons = buttons,
                                       .window = owner.host.native(window_id),
                                       .pane_id = dialog,
@@ -188,7 +189,7 @@ ProgressFrameResult progress_window(dialogs::DialogOwner& owner, ProgressWindow&
         store.put(title_key, title_hash);
     }
     const bool dark = theme::active_palette().dark;
-    dialogs::draw_dialog_frame(ui, native, dialog, title, dark, true,
+    dialogs::draw_dialog_frame(ui, native, dialog, caption, dark, true,
                                {.pass = ui.pass(), .offscreen = screen.offscreen, .on_top = false});
 
     const app::progress::RepaintFacts facts{.live = live.transfer,

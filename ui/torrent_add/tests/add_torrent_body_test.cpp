@@ -147,7 +147,7 @@ TEST_F(AddTorrentBody, TheButtonsWaitForAFolderAndAnAcceptedNameAndEnterConfirms
     window.push(host::TextEvent{U'?'});
     draw();
     const auto record = draw();
-    EXPECT_TRUE(drew_start(record, "this torrent has a file name")) << "the refusal in the status line";
+    EXPECT_TRUE(drew_start(record, "This torrent has a file name")) << "the refusal in the status line, a sentence";
     click_at(window, download_now.x, download_now.y, [&] { draw(); });
     EXPECT_EQ(result, 0) << "a refused name";
     EXPECT_EQ(dialog.info->files[0].path, "film.mkv") << "the info keeps the old name";
