@@ -31,6 +31,7 @@ CommandTable built_commands() {
         .on<CliCommand::InstallYtdlp>(run_install_ytdlp)
         .on<CliCommand::InstallFfmpeg>(run_install_ffmpeg)
         .on<CliCommand::InstallGalleryDl>(run_install_gallery_dl)
+        .on<CliCommand::Helpers>(run_helpers)
         .on<CliCommand::GalleryGet>(run_gallery_get)
         .on<CliCommand::VideoInfo>(run_video_info)
         .on<CliCommand::VideoGet>(run_video_get)

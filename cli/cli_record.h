@@ -37,6 +37,7 @@ struct Status {};
 struct InstallYtdlp {};
 struct InstallFfmpeg {};
 struct InstallGalleryDl {};
+struct Helpers {};
 struct GalleryGet {
     std::string url;
     std::filesystem::path output;
@@ -116,6 +117,7 @@ struct CliCommand {
     using InstallYtdlp = commands::InstallYtdlp;
     using InstallFfmpeg = commands::InstallFfmpeg;
     using InstallGalleryDl = commands::InstallGalleryDl;
+    using Helpers = commands::Helpers;
     using GalleryGet = commands::GalleryGet;
     using VideoInfo = commands::VideoInfo;
     using VideoGet = commands::VideoGet;
@@ -134,7 +136,7 @@ struct CliCommand {
 
     // In the order of the command table and its help.
     using Variant =
-        std::variant<Get, Status, InstallYtdlp, InstallFfmpeg, InstallGalleryDl, GalleryGet,
+        std::variant<Get, Status, InstallYtdlp, InstallFfmpeg, InstallGalleryDl, Helpers, GalleryGet,
                      VideoInfo, VideoGet, PlaylistInfo, PlaylistGet, TorrentCreate, TorrentInfo,
                      TorrentGet, Pause, Start, Remove, Delete, Pair, Api, Resume>;
     Variant value;

@@ -289,14 +289,16 @@ CliDefinition build_definition() {
          "yt-dlp's signing key, the program against that list",
          {}},
         {"install-ffmpeg",
-         "Install (or update) ffmpeg, for the video qualities that merge video and audio: "
-         "FFmpeg-Builds's LGPL build, checked against its release's SHA-256 list (x64 and ARM64 "
-         "Windows; elsewhere the system's, and on 32-bit Windows one chosen in Helpers)",
+         "Find ffmpeg, for the video qualities that merge video and audio: on Linux the system's "
+         "(`apt install ffmpeg`), or the program chosen in Helpers",
          {}},
         {"install-gallery-dl",
          "Install (or update) gallery-dl for image galleries: its checksum list is verified "
-         "against its author's signing key, the program against that list (Linux on x86-64; "
-         "elsewhere the system's gallery-dl)",
+         "against its author's signing key, the program against that list (x86-64)",
+         {}},
+        {"helpers",
+         "The programs the video and gallery downloads run: each one's version and where it comes "
+         "from (your choice, Harvel's own copy or the system's)",
          {}},
         gallery_get_command(),
         {"video-info",

@@ -32,7 +32,7 @@ namespace {
 constexpr std::chrono::milliseconds gallery_step{500};
 
 std::string too_old_text(const tools::Installed& program) {
-    return "your gallery-dl " + program.version + " (" + program.exe.string() + ") is too old: QRV needs " +
+    return "your gallery-dl " + program.version + " (" + program.exe.string() + ") is too old: Harvel needs " +
            std::string(tools::gallery_dl_floor) + " or newer";
 }
 
@@ -43,12 +43,12 @@ std::expected<tools::Installed, CommandError> choose_gallery_dl() {
     if (const auto outdated = tools::outdated_gallery_dl(*folder)) too_old = too_old_text(*outdated);
     auto program = tools::find_gallery_dl(*folder);
     if (!program) {
-        if (too_old) return std::unexpected(CommandError(*too_old + "; run install-gallery-dl for QRV's own copy"));
+        if (too_old) return std::unexpected(CommandError(*too_old + "; run install-gallery-dl for Harvel's own copy"));
         return std::unexpected(CommandError(i18n::tr("gallery-dl is not installed: run install-gallery-dl")));
     }
     if (too_old) {
         print_err(tools::is_system_setting(*program) ? *too_old + ": using the system's, " + program->exe.string() + "\n"
-                                                      : *too_old + ": using QRV's own copy, " + program->version + "\n");
+                                                      : *too_old + ": using Harvel's own copy, " + program->version + "\n");
     }
     return std::move(*program);
 }

@@ -191,6 +191,7 @@ const std::array<Builder, command_count>& builders() {
         without_arguments<CliCommand::InstallYtdlp>(),
         without_arguments<CliCommand::InstallFfmpeg>(),
         without_arguments<CliCommand::InstallGalleryDl>(),
+        without_arguments<CliCommand::Helpers>(),
         build_gallery_get,
         build_video_info,
         build_video_get,

@@ -14,9 +14,9 @@ std::expected<Installed, InstallError> set_program(const std::filesystem::path& 
         return std::unexpected(InstallError{InstallError::TooOld{
             std::string(tool_name(tool)), probed->version, std::string(gallery_dl_floor)}});
     }
-    Programs programs = Programs::load(tools);
-    programs.entry(tool) = *probed;
-    if (auto saved = programs.save(tools); !saved) return std::unexpected(saved.error());
+    const Installed chosen = *probed;
+    auto saved = change_programs(tools, [tool, &chosen](Programs& programs) { programs.entry(tool) = chosen; });
+    if (!saved) return std::unexpected(saved.error());
     return probed;
 }
 

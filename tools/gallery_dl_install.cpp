@@ -41,15 +41,16 @@ asio::awaitable<std::expected<Installed, InstallError>> install_gallery_dl_from(
     if (auto chosen = installed_program(tools, Tool::GalleryDl)) co_return std::move(*chosen);
     if (source.asset.empty())
         co_return install_missing(
-            "build for this system: install gallery-dl with the system's packages (Homebrew, pip) and choose it in "
+            "build for this processor: install Debian's gallery-dl (`apt install gallery-dl`) or choose your own in "
             "Helpers");
+    if (auto no_key = missing_key(ListKey::GalleryDl)) co_return std::unexpected(std::move(*no_key));
     auto fetched = co_await fetch_latest_release(options, source.release);
     if (!fetched) co_return std::unexpected(fetched.error());
     const std::string version = gallery_dl_version_of_tag(fetched->release.tag_name);
     if (auto own = current_gallery_dl(tools, version)) co_return std::move(*own);
 
     // Named first: g++ 12 mishandles temporaries inside co_await.
-    SignedList names{gallery_list_name, gallery_signature_name, verify_gallery_dl_signature};
+    SignedList names{gallery_list_name, gallery_signature_name, {ListKey::GalleryDl, verify_gallery_dl_signature}};
     const auto expected = co_await signed_checksum(options, *fetched, std::move(names), source.asset);
     if (!expected) co_return std::unexpected(expected.error());
     const auto program_address = asset_url(fetched->release, source.asset);

@@ -12,6 +12,7 @@
 #include "engine/client_error.h"
 #include "engine/error.h"
 #include "engine/net/route_error.h"
+#include "tools/list_key.h"
 
 namespace harvel::tools {
 
@@ -24,7 +25,12 @@ struct InstallError {
     struct Io {  // writing the tool's files failed
         engine::IoError error;
     };
-    struct BadSignature {};  // the checksum list is not signed by the publisher's key
+    struct BadSignature {  // the checksum list is not signed by `key`
+        ListKey key;
+    };
+    struct NoKey {  // this build carries no key to check `key`'s lists
+        ListKey key;
+    };
     struct BadChecksum {};   // the downloaded program doesn't match its signed checksum
     struct Missing {         // what the release lacks
         std::string what;
@@ -48,7 +54,7 @@ struct InstallError {
         engine::AdapterError error;
     };
 
-    std::variant<Http, Io, BadSignature, BadChecksum, Missing, BadRelease, NotTheProgram, TooOld,
+    std::variant<Http, Io, BadSignature, NoKey, BadChecksum, Missing, BadRelease, NotTheProgram, TooOld,
                  Download, Adapter>
         what;
 
@@ -79,6 +85,14 @@ struct ConnectionFailure {
     std::uint16_t status = 0;  // for Status only
     bool operator==(const ConnectionFailure&) const = default;
 };
+
+// Whose key it is, as the texts name it: "yt-dlp's key", "gallery-dl's
+// key", "Harvel's release key".
+std::string_view key_owner(ListKey key);
+
+// The sentence of a build without `key`, with the way to the system's
+// package where there is one (Harvel's own comes with its package).
+std::string_view no_key_sentence(ListKey key);
 
 // Only an HTTP failure whose address has a host, and a failed download
 // whose error is about its connection, yield one.

@@ -14,9 +14,10 @@ struct DisplayText {
         return "network: " + cause;
     }
     std::string operator()(const InstallError::Io& e) const { return "disk: " + e.error.text; }
-    std::string operator()(const InstallError::BadSignature&) const {
-        return "the release's checksum list is not signed by its publisher's key";
+    std::string operator()(const InstallError::BadSignature& e) const {
+        return "the release's checksum list is not signed by " + std::string(key_owner(e.key));
     }
+    std::string operator()(const InstallError::NoKey& e) const { return std::string(no_key_sentence(e.key)); }
     std::string operator()(const InstallError::BadChecksum&) const {
         return "the downloaded program doesn't match its signed checksum";
     }
@@ -31,6 +32,28 @@ struct DisplayText {
 };
 
 }  // namespace
+
+std::string_view key_owner(ListKey key) {
+    switch (key) {
+        case ListKey::YtDlp: return "yt-dlp's key";
+        case ListKey::GalleryDl: return "gallery-dl's key";
+        case ListKey::Release: return "Harvel's release key";
+    }
+    return {};
+}
+
+std::string_view no_key_sentence(ListKey key) {
+    switch (key) {
+        case ListKey::YtDlp:
+            return "This build of Harvel carries no key to check yt-dlp's releases; install Debian's yt-dlp "
+                   "(`apt install yt-dlp`)";
+        case ListKey::GalleryDl:
+            return "This build of Harvel carries no key to check gallery-dl's releases; install Debian's "
+                   "gallery-dl (`apt install gallery-dl`)";
+        case ListKey::Release: return "This build of Harvel carries no key to check its own releases";
+    }
+    return {};
+}
 
 std::string InstallError::text() const { return std::visit(DisplayText{}, what); }
 

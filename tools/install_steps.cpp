@@ -71,7 +71,7 @@ asio::awaitable<std::expected<Sha256, InstallError>> signed_checksum(engine::Dow
     const auto signature_address = asset_url(fetched.release, names.signature);
     if (!signature_address) co_return std::unexpected(signature_address.error());
     const auto list = co_await fetch_signed_list(std::move(options), fetched.client, *list_address,
-                                                 *signature_address, std::move(names.verify));
+                                                 *signature_address, std::move(names.check));
     if (!list) co_return std::unexpected(list.error());
     const auto expected = checksum_for(*list, asset);
     if (!expected) co_return install_missing("checksum for " + asset);

@@ -49,7 +49,7 @@ asio::awaitable<std::expected<FetchedRelease, InstallError>> fetch_latest_releas
 struct SignedList {
     std::string_view list;
     std::string_view signature;
-    VerifySignature verify;
+    ListCheck check;
 };
 
 // The SHA-256 of `asset` in the release's signed list: Missing for a list

@@ -1,12 +1,10 @@
 #include "tools/programs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "i18n/atomic_save.h"
+#include "tools/own_copy.h"
 
 namespace harvel::tools {
 namespace {
@@ -19,26 +17,6 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return std::nullopt;
     return text;
-}
-
-InstallError io_error(int code) { return InstallError{InstallError::Io{engine::IoError::from_errno(code)}}; }
-
-std::expected<void, InstallError> write_new(const std::filesystem::path& file, std::string_view text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return std::unexpected(io_error(errno));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const auto wrote = ::write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) {
-            const int code = errno;
-            ::close(fd);
-            return std::unexpected(io_error(code));
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return std::unexpected(io_error(errno));
-    return {};
 }
 
 }  // namespace
@@ -69,14 +47,21 @@ Programs Programs::load(const std::filesystem::path& tools) {
 std::expected<void, InstallError> Programs::save(const std::filesystem::path& tools) const {
     std::error_code made;
     std::filesystem::create_directories(tools, made);
-    if (made) return std::unexpected(io_error(made.value()));
+    if (made) return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(made)}});
     auto text = json::write_indented_record(*this);
     if (!text) return std::unexpected(InstallError{InstallError::BadRelease{text.error()}});
-    const auto temporary = tools / "programs.json.tmp";
-    if (auto wrote = write_new(temporary, *text); !wrote) return wrote;
-    if (std::rename(temporary.c_str(), (tools / "programs.json").c_str()) != 0)
-        return std::unexpected(io_error(errno));
+    if (auto saved = i18n::atomic_write(tools / "programs.json", *text); !saved)
+        return std::unexpected(InstallError{InstallError::Io{saved.error()}});
     return {};
+}
+
+std::expected<void, InstallError> change_programs(const std::filesystem::path& tools,
+                                                  const std::function<void(Programs&)>& change) {
+    auto lock = ToolFolderLock::take(tools);
+    if (!lock) return std::unexpected(lock.error());
+    Programs programs = Programs::load(tools);
+    change(programs);
+    return programs.save(tools);
 }
 
 std::optional<Installed> installed_program(const std::filesystem::path& tools, Tool tool) {
@@ -86,10 +71,8 @@ std::optional<Installed> installed_program(const std::filesystem::path& tools, T
 }
 
 std::expected<void, InstallError> forget_program(const std::filesystem::path& tools, Tool tool) {
-    Programs programs = Programs::load(tools);
-    if (!programs.entry(tool)) return {};
-    programs.entry(tool).reset();
-    return programs.save(tools);
+    if (!Programs::load(tools).entry(tool)) return {};
+    return change_programs(tools, [tool](Programs& programs) { programs.entry(tool).reset(); });
 }
 
 }  // namespace harvel::tools

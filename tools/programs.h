@@ -1,10 +1,13 @@
 #pragma once
 // The user's own choice of program per tool, kept in the tools folder's
 // programs.json. Reading never fails: a missing or damaged file is no
-// choice at all, and a choice whose file went away is passed over.
+// choice at all, and a choice whose file went away is passed over. A
+// change is read, made and saved under the tools folder's lock, so the
+// console and the window choosing at once never drop each other's choice.
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "tools/install_error.h"
@@ -23,12 +26,17 @@ struct Programs {
 
     // A leading UTF-8 byte-order mark is skipped.
     static Programs load(const std::filesystem::path& tools);
-    // Written whole to programs.json.tmp, then renamed over programs.json;
-    // a failed rename leaves the old file and the temporary one.
+    // Written whole to a temporary file of a name no other save uses, then
+    // renamed over programs.json; a failed save leaves the old file.
     std::expected<void, InstallError> save(const std::filesystem::path& tools) const;
 
     bool operator==(const Programs&) const = default;
 };
+
+// programs.json read, changed by `change` and saved, all under the tools
+// folder's lock (tools/.lock, waited for).
+std::expected<void, InstallError> change_programs(const std::filesystem::path& tools,
+                                                  const std::function<void(Programs&)>& change);
 
 // The tool's chosen program while its file exists.
 std::optional<Installed> installed_program(const std::filesystem::path& tools, Tool tool);

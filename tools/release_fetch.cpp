@@ -53,12 +53,13 @@ asio::awaitable<std::expected<std::string, InstallError>> fetch_signed_list(engi
                                                                            engine::PlainClient client,
                                                                            std::string_view list_address,
                                                                            std::string_view signature_address,
-                                                                           VerifySignature verify) {
+                                                                           ListCheck check) {
     auto list = co_await fetch_bytes(options, client, list_address);
     if (!list) co_return std::unexpected(list.error());
     auto signature = co_await fetch_bytes(std::move(options), std::move(client), signature_address);
     if (!signature) co_return std::unexpected(signature.error());
-    if (!verify(*list, *signature)) co_return std::unexpected(InstallError{InstallError::BadSignature{}});
+    if (!check.verify(*list, *signature))
+        co_return std::unexpected(InstallError{InstallError::BadSignature{check.key}});
     co_return engine::utf8_lossy(*list);
 }
 

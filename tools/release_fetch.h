@@ -14,6 +14,7 @@
 #include "engine/download.h"
 #include "engine/request/plain_client.h"
 #include "tools/install_error.h"
+#include "tools/list_key.h"
 
 namespace harvel::tools {
 
@@ -29,12 +30,18 @@ asio::awaitable<std::expected<std::string, InstallError>> fetch_bytes(engine::Do
 
 using VerifySignature = std::function<bool(std::string_view list, std::string_view signature)>;
 
+// Whose key must have signed a list, and the check with it.
+struct ListCheck {
+    ListKey key;
+    VerifySignature verify;
+};
+
 // The list (invalid UTF-8 replaced), fetched before its signature; a
-// signature that does not verify is BadSignature.
+// signature that does not verify is BadSignature naming the check's key.
 asio::awaitable<std::expected<std::string, InstallError>> fetch_signed_list(engine::DownloadOptions options,
                                                                            engine::PlainClient client,
                                                                            std::string_view list_address,
                                                                            std::string_view signature_address,
-                                                                           VerifySignature verify);
+                                                                           ListCheck check);
 
 }  // namespace harvel::tools

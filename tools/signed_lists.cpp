@@ -60,6 +60,11 @@ std::string_view list_key(ListKey key) {
     return builtin_key(key);
 }
 
+std::optional<InstallError> missing_key(ListKey key) {
+    if (!list_key(key).empty()) return std::nullopt;
+    return InstallError{InstallError::NoKey{key}};
+}
+
 bool verify_ytdlp_signature(std::string_view list, std::string_view signature) {
     return verify_with(ListKey::YtDlp, list, signature);
 }

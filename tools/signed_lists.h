@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-namespace harvel::tools {
+#include "tools/install_error.h"
+#include "tools/list_key.h"
 
-enum class ListKey { YtDlp, GalleryDl, Release };
+namespace harvel::tools {
 
 // The key block the build embedded; empty when it was built without one.
 std::string_view builtin_key(ListKey key);
@@ -29,6 +30,11 @@ std::optional<std::string> test_key(ListKey key, const char* test_keys, const st
 // The key that checks `key`'s lists in this process: the test key when it
 // counts (read once), else the built-in one.
 std::string_view list_key(ListKey key);
+
+// NoKey when this process has no key for `key`'s lists: checked before
+// anything is fetched, so a build without one says so rather than blaming
+// the publisher.
+std::optional<InstallError> missing_key(ListKey key);
 
 bool verify_ytdlp_signature(std::string_view list, std::string_view signature);
 bool verify_gallery_dl_signature(std::string_view list, std::string_view signature);

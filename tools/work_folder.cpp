@@ -81,7 +81,7 @@ WorkFolderChoice choose_work_folder(std::string_view temp, const std::optional<f
 std::optional<std::string> work_folder_warning(const WorkFolderChoice& choice, std::string_view temp) {
     if (!choice.folder) {
         return "helpers: neither the temporary folder " + std::string(temp) +
-               " nor QRV's data folder can be written; the helpers run where QRV does";
+               " nor Harvel's data folder can be written; the helpers run where Harvel does";
     }
     if (choice.unwritable_temp) {
         return "helpers: the temporary folder " + i18n::display_path(*choice.unwritable_temp) +

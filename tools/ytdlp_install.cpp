@@ -46,6 +46,7 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ytdlp_from(
     fs::path tools, YtDlpSource source, engine::DownloadOptions options, std::optional<TransferProgress> progress) {
     if (auto chosen = installed_program(tools, Tool::YtDlp)) co_return std::move(*chosen);
     if (source.asset.empty()) co_return install_missing("yt-dlp build for this system");
+    if (auto no_key = missing_key(ListKey::YtDlp)) co_return std::unexpected(std::move(*no_key));
     auto fetched = co_await fetch_latest_release(options, source.release);
     if (!fetched) co_return std::unexpected(fetched.error());
     const std::string& tag = fetched->release.tag_name;
@@ -53,7 +54,7 @@ asio::awaitable<std::expected<Installed, InstallError>> install_ytdlp_from(
     if (auto own = current_ytdlp(tools, tag, one_folder)) co_return std::move(*own);
 
     // Named first: g++ 12 mishandles temporaries inside co_await.
-    SignedList names{checksum_list_name, signature_name, verify_ytdlp_signature};
+    SignedList names{checksum_list_name, signature_name, {ListKey::YtDlp, verify_ytdlp_signature}};
     const auto expected = co_await signed_checksum(options, *fetched, std::move(names), source.asset);
     if (!expected) co_return std::unexpected(expected.error());
     const auto build_address = asset_url(fetched->release, source.asset);

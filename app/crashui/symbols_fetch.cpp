@@ -52,8 +52,9 @@ asio::awaitable<std::expected<tools::Sha256, InstallError>> proven_digest(const 
     auto making = tools::tool_client(options, list_address);
     auto client = co_await std::move(making);
     if (!client) co_return std::unexpected(client.error());
+    tools::ListCheck check{tools::ListKey::Release, verify_symbols_signature};
     auto fetching = tools::fetch_signed_list(options, std::move(*client), list_address, signature_address,
-                                             verify_symbols_signature);
+                                             std::move(check));
     const auto list = co_await std::move(fetching);
     if (!list) co_return std::unexpected(list.error());
     const std::string name = symbols_asset_name(version);
@@ -85,6 +86,8 @@ asio::awaitable<std::expected<void, std::string>> crash_symbols_fetch(engine::Do
                                                                       fs::path data_folder, std::string version,
                                                                       CodeHost host, SymbolProgressCallback progress) {
     if (!is_plain_version(version)) co_return std::unexpected("the version " + version + " can't name a folder");
+    if (symbols_release_key().empty())
+        co_return std::unexpected(InstallError{InstallError::NoKey{tools::ListKey::Release}}.text());
     const std::string address = symbols_asset_url(host, version);
     if (auto url = engine::Url::parse(address); !url) co_return std::unexpected(url.error());
     const fs::path symbols = data_folder / "symbols";
@@ -104,9 +107,13 @@ asio::awaitable<std::expected<void, std::string>> crash_symbols_fetch(engine::Do
     auto downloading = tools::download_release_file(address, package, *digest, options, std::move(transfer));
     if (auto got = co_await std::move(downloading); !got) co_return std::unexpected(got.error().text());
 
-    prune_other_versions(symbols, version);
     auto unpacked = unpack_symbols(package, symbols, version);
     remove_package(package);
+    if (!unpacked) co_return unpacked;
+    // The other versions go only once this one's store stands: a failed
+    // unpack leaves the symbols there were.
+    if (!fs::is_directory(symbols / version, error)) co_return std::unexpected("the symbols of " + version + " are not in place");
+    prune_other_versions(symbols, version);
     co_return unpacked;
 }
 

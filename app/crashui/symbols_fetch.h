@@ -6,7 +6,8 @@
 // of it is unpacked; a refused package goes with its part file and
 // sidecar. The download goes through the engine into "symbols/", and a
 // fetch cut short resumes there at the next crash of the same version.
-// Once a version's store is in place, the other versions' folders go.
+// Once a version's store is unpacked and in place, the other versions'
+// folders go; a failed unpack leaves them.
 
 #include <asio/awaitable.hpp>
 #include <cstdint>

@@ -91,9 +91,17 @@ struct PlainSentence {
     std::string operator()(const InstallError::Io& e) const {
         return fill(tr("its files could not be written: {error}"), {{"error", e.error.text}});
     }
-    std::string operator()(const InstallError::BadSignature&) const {
-        return tr("the release's checksum list is not signed by its publisher's key");
+    std::string operator()(const InstallError::BadSignature& e) const {
+        switch (e.key) {
+            case tools::ListKey::YtDlp: return tr("the release's checksum list is not signed by yt-dlp's key");
+            case tools::ListKey::GalleryDl:
+                return tr("the release's checksum list is not signed by gallery-dl's key");
+            case tools::ListKey::Release:
+                return tr("the release's checksum list is not signed by Harvel's release key");
+        }
+        return {};
     }
+    std::string operator()(const InstallError::NoKey& e) const { return tr(tools::no_key_sentence(e.key)); }
     std::string operator()(const InstallError::BadChecksum&) const {
         return tr("the downloaded program doesn't match its signed checksum");
     }

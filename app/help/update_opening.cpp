@@ -21,8 +21,14 @@ std::shared_ptr<ResultSlot<UpdateCheckAnswer>> start_check(App& app) {
     return start_update_check(app.runtime(), app.window_wake());
 }
 
+bool checks_own_updates() { return !tools::missing_key(tools::ListKey::Release); }
+
 void open_update_check(App& app) {
     if (app.help_windows.updates) return;
+    if (!checks_own_updates()) {
+        app.help_windows.updates = UpdateWindow{.check = UpdatedByPackageManager{}, .pending = nullptr};
+        return;
+    }
     app.help_windows.updates = UpdateWindow{.check = Checking{}, .pending = start_check(app)};
 }
 
@@ -78,7 +84,7 @@ void update_check_stage(App& app, StartCheck& check) {
     check.times.last_checked = app.settings.update_checked;
     check.times.running = check.slot != nullptr;
     // The off-screen test run checks only when a test names a feed.
-    const bool may_check = !offscreen() || std::getenv("QRV_UPDATE_FEED") != nullptr;
+    const bool may_check = checks_own_updates() && (!offscreen() || std::getenv("QRV_UPDATE_FEED") != nullptr);
     if (may_check && update_check_due(check.times, app.settings.update_check, now)) {
         check.times.checked_this_run = true;
         app.settings.update_checked = now;

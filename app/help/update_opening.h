@@ -20,7 +20,12 @@ namespace harvel::app::help {
 // A check on the App's runtime; "checking for updates" in the log.
 std::shared_ptr<ResultSlot<UpdateCheckAnswer>> start_check(App& app);
 
-// Help → Check for updates: nothing while the window is open.
+// Whether this build checks its own updates: only with the makers' release
+// key (a test key counts for test releases).
+bool checks_own_updates();
+
+// Help → Check for updates: nothing while the window is open; a build
+// that checks nothing says at once that its package manager updates it.
 void open_update_check(App& app);
 // The window with a release shown, when none is open.
 void open_update_window_with(App& app, AvailableUpdate release);

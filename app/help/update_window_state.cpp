@@ -56,8 +56,8 @@ UpdateButtons update_buttons(const UpdateCheck& check, bool package_manager, boo
     else buttons.action = asset ? UpdateAction::update_now : UpdateAction::download;
     const bool can_act = std::holds_alternative<AvailableUpdate>(check) && !package_manager;
     buttons.closing = running ? "Cancel" : (can_act ? "Later" : "OK");
-    buttons.closing_default =
-        std::holds_alternative<Checking>(check) || std::holds_alternative<UpToDate>(check);
+    buttons.closing_default = std::holds_alternative<Checking>(check) || std::holds_alternative<UpToDate>(check) ||
+                              std::holds_alternative<UpdatedByPackageManager>(check);
     buttons.action_enabled = !(buttons.action == UpdateAction::update_now && running);
     buttons.closing_enabled = phase != TaskPhase::installing;
     return buttons;

@@ -29,8 +29,13 @@ struct CheckFailed {
     std::string text;  // shown after "Updates could not be checked: "
     bool operator==(const CheckFailed&) const = default;
 };
+// A build without the makers' release key checks nothing: its updates come
+// with its package, from the package manager (apt).
+struct UpdatedByPackageManager {
+    bool operator==(const UpdatedByPackageManager&) const = default;
+};
 using AvailableUpdate = UpdateOffer;
-using UpdateCheck = std::variant<Checking, UpToDate, CheckFailed, AvailableUpdate>;
+using UpdateCheck = std::variant<Checking, UpToDate, CheckFailed, AvailableUpdate, UpdatedByPackageManager>;
 
 // A check's answer as the window shows it: an offer of this build's own
 // version is "up to date".

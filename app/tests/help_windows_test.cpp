@@ -135,6 +135,14 @@ TEST_F(HelpAppTest, TheFirstCheckAfterStartStoresItsTime) {
     EXPECT_FALSE(app->list_changed);
 
     app->settings.update_check = true;
+    if (!checks_own_updates()) {
+        // A build without the makers' release key checks nothing at start.
+        update_check_stage(*app, check);
+        EXPECT_FALSE(check.times.checked_this_run);
+        EXPECT_FALSE(check.slot);
+        EXPECT_FALSE(app->list_changed);
+        return;
+    }
     update_check_stage(*app, check);
     EXPECT_TRUE(check.times.checked_this_run);
     EXPECT_GE(app->settings.update_checked, check.times.started);

@@ -153,6 +153,8 @@ protected:
 };
 
 TEST_F(ApplyUpdate, ATarballLandsOverTheProgramWithOldCopiesAndRestartsIt) {
+    // The user's own "readme.txt.old": the replaced readme takes a free name.
+    write_file(program_folder() / "readme.txt.old", "the user's old readme");
     const fs::path archive = tarball({{"harvel", std::string(recording_program)},
                                       {"readme.txt", "new readme"},
                                       {"lib/extra.so", "new library"},
@@ -165,7 +167,8 @@ TEST_F(ApplyUpdate, ATarballLandsOverTheProgramWithOldCopiesAndRestartsIt) {
     EXPECT_EQ(fs::status(program_folder() / "harvel").permissions(), fs::perms(0750)) << "the replaced file's access";
     EXPECT_EQ(read_file(program_folder() / "harvel.old"), "#!/bin/sh\nexit 0\n");
     EXPECT_EQ(read_file(program_folder() / "readme.txt"), "new readme");
-    EXPECT_EQ(read_file(program_folder() / "readme.txt.old"), "old readme");
+    EXPECT_EQ(read_file(program_folder() / "readme.txt.old"), "the user's old readme");
+    EXPECT_EQ(read_file(program_folder() / "readme.txt.1.old"), "old readme");
     EXPECT_EQ(read_file(program_folder() / "lib" / "extra.so"), "new library");
     EXPECT_FALSE(fs::exists(program_folder() / "data" / "x")) << "a portable copy's data is never replaced";
     EXPECT_FALSE(fs::exists(fs::symlink_status(program_folder() / "link")));
@@ -176,12 +179,14 @@ TEST_F(ApplyUpdate, ATarballLandsOverTheProgramWithOldCopiesAndRestartsIt) {
 
     const std::string listed = read_file(updates() / "replaced.json");
     EXPECT_NE(listed.find("\"harvel.old\""), std::string::npos) << listed;
-    EXPECT_NE(listed.find("\"readme.txt.old\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("\"readme.txt.1.old\""), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("\"readme.txt.old\""), std::string::npos) << listed;
     EXPECT_EQ(listed.find("notes.old"), std::string::npos) << listed;
 
     cleanup_after_update(data());
     EXPECT_FALSE(fs::exists(program_folder() / "harvel.old"));
-    EXPECT_FALSE(fs::exists(program_folder() / "readme.txt.old"));
+    EXPECT_FALSE(fs::exists(program_folder() / "readme.txt.1.old"));
+    EXPECT_EQ(read_file(program_folder() / "readme.txt.old"), "the user's old readme");
     EXPECT_EQ(read_file(program_folder() / "notes.old"), "the user's own notes");
     EXPECT_EQ(read_file(program_folder() / "data" / "y.old"), "the user's data");
     EXPECT_EQ(read_file(program_folder() / "harvel"), recording_program);
@@ -193,6 +198,9 @@ TEST_F(ApplyUpdate, AMoveThatFailsPartWayPutsEveryOldFileBack) {
     // folder with files in it where a file should go.
     fs::create_directories(program_folder() / "sub");
     write_file(program_folder() / "sub" / "kept", "in the way");
+    // The user's own copies beside the replaced files stay as they are.
+    write_file(program_folder() / "harvel.old", "the user's old program");
+    write_file(program_folder() / "readme.txt.old", "the user's old readme");
     const fs::path archive = tarball({{"harvel", std::string(recording_program)},
                                       {"lib/extra.so", "new library"},
                                       {"readme.txt", "new readme"},
@@ -204,12 +212,15 @@ TEST_F(ApplyUpdate, AMoveThatFailsPartWayPutsEveryOldFileBack) {
 
     EXPECT_EQ(read_file(program_folder() / "harvel"), "#!/bin/sh\nexit 0\n");
     EXPECT_EQ(read_file(program_folder() / "readme.txt"), "old readme");
+    EXPECT_EQ(read_file(program_folder() / "harvel.old"), "the user's old program");
+    EXPECT_EQ(read_file(program_folder() / "readme.txt.old"), "the user's old readme");
     EXPECT_EQ(read_file(program_folder() / "sub" / "kept"), "in the way");
     EXPECT_FALSE(fs::exists(program_folder() / "lib"));
     EXPECT_FALSE(fs::exists(program_folder() / "zz.txt"));
     for (const auto& entry : fs::recursive_directory_iterator(program_folder())) {
-        const bool ours = entry.path().extension() == ".old" && entry.path().filename() != "notes.old" &&
-                          entry.path().filename() != "y.old";
+        const std::string name = entry.path().filename().string();
+        const bool ours = entry.path().extension() == ".old" && name != "notes.old" && name != "y.old" &&
+                          name != "harvel.old" && name != "readme.txt.old";
         EXPECT_FALSE(ours) << entry.path();
     }
     EXPECT_FALSE(fs::exists(program_folder() / "started-with"));
@@ -291,6 +302,7 @@ TEST_F(ApplyUpdate, APackageGoesToThePackageInstaller) {
 TEST_F(ApplyUpdate, AnAppImageIsReplacedAndStarted) {
     const fs::path image = program_folder() / "Harvel.AppImage";
     write_file(image, "old image");
+    write_file(program_folder() / "Harvel.AppImage.old", "the user's old image");
     const fs::path fresh = updates() / "Harvel-2.0.1-linux-x86_64.AppImage";
     write_file(fresh, std::string(recording_program));
     ::setenv("APPIMAGE", image.c_str(), 1);
@@ -299,10 +311,11 @@ TEST_F(ApplyUpdate, AnAppImageIsReplacedAndStarted) {
     ASSERT_TRUE(outcome) << outcome.error();
     EXPECT_EQ(read_file(image), recording_program);
     EXPECT_EQ(fs::status(image).permissions(), fs::perms(0755));
-    EXPECT_EQ(read_file(program_folder() / "Harvel.AppImage.old"), "old image");
+    EXPECT_EQ(read_file(program_folder() / "Harvel.AppImage.1.old"), "old image");
     EXPECT_EQ(waited_for(program_folder() / "started-with"), "/updated\n");
     cleanup_after_update(data());
-    EXPECT_FALSE(fs::exists(program_folder() / "Harvel.AppImage.old"));
+    EXPECT_FALSE(fs::exists(program_folder() / "Harvel.AppImage.1.old"));
+    EXPECT_EQ(read_file(program_folder() / "Harvel.AppImage.old"), "the user's old image");
     EXPECT_TRUE(fs::exists(program_folder() / "notes.old"));
 }
 

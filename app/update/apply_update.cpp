@@ -47,8 +47,6 @@ ApplyOutcome replace_appimage(const ApplyRequest& request) {
     const fs::path image = given;
     fs::path fresh = image;
     fresh += ".new";
-    fs::path old = image;
-    old += ".old";
     std::error_code error;
     fs::remove(fresh, error);
     fs::copy_file(request.file, fresh, error);
@@ -59,18 +57,18 @@ ApplyOutcome replace_appimage(const ApplyRequest& request) {
         return failed("disk: " + error.message());
     }
     std::error_code ignored;
-    fs::remove(old, ignored);
-    fs::rename(image, old, error);
+    const auto old = move_aside(image);
+    if (!old) error = old.error();
     if (!error) {
         fs::rename(fresh, image, error);
-        if (error) fs::rename(old, image, ignored);
+        if (error) fs::rename(*old, image, ignored);
     }
     if (error) {
         fs::remove(fresh, ignored);
         return failed("disk: " + error.message());
     }
     if (request.updates) {
-        if (auto recorded = record_replaced_files(*request.updates, image.parent_path(), {old.filename()}); !recorded)
+        if (auto recorded = record_replaced_files(*request.updates, image.parent_path(), {old->filename()}); !recorded)
             return failed("disk: " + recorded.error());
     }
     return restart(request, image);

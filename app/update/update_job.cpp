@@ -50,11 +50,13 @@ asio::awaitable<std::expected<fs::path, InstallError>> fetch_proven_file(const U
     const auto signature_address = address_of(request.assets, signature_asset);
     if (!signature_address) co_return missing(std::string(signature_asset));
 
+    if (auto no_key = tools::missing_key(tools::ListKey::Release)) co_return std::unexpected(std::move(*no_key));
     auto making = tools::tool_client(request.options, *list_address);
     auto client = co_await std::move(making);
     if (!client) co_return std::unexpected(client.error());
+    tools::ListCheck check{tools::ListKey::Release, tools::verify_update_signature};
     auto fetching = tools::fetch_signed_list(request.options, std::move(*client), *list_address, *signature_address,
-                                             tools::verify_update_signature);
+                                             std::move(check));
     const auto list = co_await std::move(fetching);
     if (!list) co_return std::unexpected(list.error());
     const auto expected = tools::checksum_for(*list, request.asset);

@@ -1,5 +1,7 @@
 #include "app/update/update_moves.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +16,15 @@ using tools::InstallError;
 
 std::unexpected<InstallError> disk_error(std::error_code code) {
     return std::unexpected(InstallError{InstallError::Io{engine::IoError::from_code(code)}});
+}
+
+// How many numbered names a move aside tries after "X.old".
+constexpr int aside_names = 1000;
+
+fs::path aside_name(const fs::path& target, int number) {
+    fs::path old = target;
+    old += number == 0 ? ".old" : "." + std::to_string(number) + ".old";
+    return old;
 }
 
 // One step done, as it is undone.
@@ -90,13 +101,9 @@ private:
         if (fs::exists(status)) {
             if (fs::is_directory(status)) return disk_error(std::make_error_code(std::errc::is_a_directory));
             kept = status.permissions();
-            fs::path old = target;
-            old += ".old";
-            std::error_code ignored;
-            fs::remove(old, ignored);
-            fs::rename(target, old, error);
-            if (error) return disk_error(error);
-            steps_.push_back({Step::Kind::moved_aside, target, old});
+            const auto old = move_aside(target);
+            if (!old) return disk_error(old.error());
+            steps_.push_back({Step::Kind::moved_aside, target, *old});
         }
         fs::rename(from, target, error);
         if (error) {
@@ -120,6 +127,15 @@ private:
 };
 
 }  // namespace
+
+std::expected<fs::path, std::error_code> move_aside(const fs::path& target) {
+    for (int number = 0; number < aside_names; ++number) {
+        const fs::path old = aside_name(target, number);
+        if (::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, old.c_str(), RENAME_NOREPLACE) == 0) return old;
+        if (errno != EEXIST) return std::unexpected(std::error_code(errno, std::generic_category()));
+    }
+    return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
 
 std::expected<std::vector<fs::path>, InstallError> move_update_files(const fs::path& from, const fs::path& to,
                                                                      std::span<const std::string> skip) {

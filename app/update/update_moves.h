@@ -1,7 +1,8 @@
 #pragma once
 // The unpacked files moved over the program folder. Each file that is
-// replaced keeps its old copy beside it under its name and ".old"; the
-// copies made are returned, relative to the program folder, so that the
+// replaced keeps its old copy beside it under a free name ending ".old"
+// ("X.old", else "X.1.old", ...), so a user's own "X.old" is never touched;
+// the copies made are returned, relative to the program folder, so that the
 // next start removes exactly those. A step that fails undoes every earlier
 // one in reverse (new files removed, ".old" copies renamed back, folders it
 // made removed) and the move fails with that first error.
@@ -10,11 +11,16 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/install_error.h"
 
 namespace harvel::app::update {
+
+// Moves `target` aside to its first free ".old" name, never replacing what
+// is there (RENAME_NOREPLACE); the name it took.
+std::expected<std::filesystem::path, std::error_code> move_aside(const std::filesystem::path& target);
 
 // `skip` names entries of `from`'s top level that are left where they are
 // (a portable copy's "data").

@@ -23,6 +23,13 @@ package=$(head -1 <<<"$made")
 say "lintian"
 lintian --fail-on error --tag-display-limit 0 "$package" || fail "lintian reports errors"
 
+# The outside programs Harvel runs are recommended, gallery-dl suggested:
+# a user installing the package with apt gets them.
+say "the package's relations"
+fields=$(dpkg-deb -f "$package" Recommends Suggests)
+grep -qx "Recommends: yt-dlp, ffmpeg, 7zip" <<<"$fields" || fail "the package does not recommend yt-dlp, ffmpeg and 7zip: $fields"
+grep -qx "Suggests: gallery-dl" <<<"$fields" || fail "the package does not suggest gallery-dl: $fields"
+
 # Only the install rules' files: nothing from the build tree, no test
 # program, no benchmark.
 say "the package's files"

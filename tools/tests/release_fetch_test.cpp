@@ -43,7 +43,8 @@ std::expected<std::string, InstallError> signed_list(const std::string& list, co
            VerifySignature verify) -> asio::awaitable<std::expected<std::string, InstallError>> {
             auto client = co_await tool_client(options(), list);
             if (!client) co_return std::unexpected(client.error());
-            co_return co_await fetch_signed_list(options(), std::move(*client), list, signature, std::move(verify));
+            ListCheck check{ListKey::YtDlp, std::move(verify)};
+            co_return co_await fetch_signed_list(options(), std::move(*client), list, signature, std::move(check));
         }(list, signature, std::move(verify)));
 }
 
@@ -97,7 +98,7 @@ TEST_F(ReleaseFetch, TheListIsHandedOnOnlyUnderAGoodSignature) {
     const auto bad = signed_list(server->url("/SHA2-256SUMS"), server->url("/SHA2-256SUMS.sig"),
                                  [](std::string_view, std::string_view) { return false; });
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().text(), "the release's checksum list is not signed by its publisher's key");
+    EXPECT_EQ(bad.error().text(), "the release's checksum list is not signed by yt-dlp's key");
     const auto no_list = signed_list(server->url("/gone"), server->url("/SHA2-256SUMS.sig"),
                                      [](std::string_view, std::string_view) { return true; });
     ASSERT_FALSE(no_list);

@@ -87,7 +87,7 @@ TEST_F(ToolStateTest, SavingWritesPrettyEntriesInToolOrderAndForgetting) {
               "{\n  \"yt-dlp\": {\n    \"version\": \"2025.01.05\",\n    \"exe\": \"/opt/y\"\n  },\n"
               "  \"gallery-dl\": {\n    \"version\": \"1.26.0\",\n    \"exe\": \"/opt/g\"\n  }\n}");
     EXPECT_EQ(Programs::load(tools()), programs);
-    EXPECT_FALSE(fs::exists(tools() / "programs.json.tmp"));
+    for (const auto& entry : fs::directory_iterator(tools())) EXPECT_FALSE(entry.path().filename().string().ends_with("_tmp")) << entry.path();
     ASSERT_TRUE(forget_program(tools(), Tool::YtDlp));
     EXPECT_FALSE(Programs::load(tools()).ytdlp);
     EXPECT_TRUE(Programs::load(tools()).gallery_dl);
@@ -95,6 +95,41 @@ TEST_F(ToolStateTest, SavingWritesPrettyEntriesInToolOrderAndForgetting) {
     TempFolder other;
     ASSERT_TRUE(forget_program(other.path() / "tools", Tool::Ffmpeg));
     EXPECT_FALSE(fs::exists(other.path() / "tools"));
+}
+
+// Two processes (the console's) and a thread (the window's) each change
+// their own tool's choice 200 times at once: under the tools folder's lock
+// none of them drops another's, and every read in between is whole.
+TEST_F(ToolStateTest, ChoicesSavedAtOnceByThreeWritersAreAllKept) {
+    constexpr int rounds = 200;
+    const auto choose = [this](Tool tool) {
+        for (int round = 0; round < rounds; ++round) {
+            const Installed choice{std::to_string(round), "/opt/" + std::string(tool_name(tool))};
+            if (!change_programs(tools(), [&](Programs& programs) { programs.entry(tool) = choice; })) return false;
+            // A choice once saved is never lost to another writer.
+            if (Programs::load(tools()).entry(tool) != choice) return false;
+        }
+        return true;
+    };
+    std::vector<pid_t> children;
+    for (const Tool tool : {Tool::YtDlp, Tool::Ffmpeg}) {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(choose(tool) ? 0 : 1);
+        children.push_back(child);
+    }
+    EXPECT_TRUE(choose(Tool::GalleryDl));
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer lost its choice";
+    }
+    const Programs saved = Programs::load(tools());
+    for (const Tool tool : all_tools) {
+        ASSERT_TRUE(saved.entry(tool)) << tool_name(tool);
+        EXPECT_EQ(saved.entry(tool)->version, std::to_string(rounds - 1)) << tool_name(tool);
+    }
+    for (const auto& entry : fs::directory_iterator(tools()))
+        EXPECT_FALSE(entry.path().filename().string().ends_with("_tmp")) << entry.path();
 }
 
 TEST_F(ToolStateTest, OwnCopyNeedsAStrictCurrentJsonAndAnExistingProgram) {

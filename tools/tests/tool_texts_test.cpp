@@ -16,7 +16,12 @@ TEST(InstallErrorText, EachKindReadsAsLogsShowIt) {
     using E = InstallError;
     const std::pair<InstallError, std::string> cases[] = {
         {E{E::Io{engine::IoError::from_errno(EACCES)}}, "disk: " + engine::IoError::from_errno(EACCES).text},
-        {E{E::BadSignature{}}, "the release's checksum list is not signed by its publisher's key"},
+        {E{E::BadSignature{ListKey::YtDlp}}, "the release's checksum list is not signed by yt-dlp's key"},
+        {E{E::BadSignature{ListKey::GalleryDl}}, "the release's checksum list is not signed by gallery-dl's key"},
+        {E{E::BadSignature{ListKey::Release}}, "the release's checksum list is not signed by Harvel's release key"},
+        {E{E::NoKey{ListKey::GalleryDl}},
+         "This build of Harvel carries no key to check gallery-dl's releases; install Debian's gallery-dl "
+         "(`apt install gallery-dl`)"},
         {E{E::BadChecksum{}}, "the downloaded program doesn't match its signed checksum"},
         {E{E::Missing{"checksum for yt-dlp"}}, "the release has no checksum for yt-dlp"},
         {E{E::BadRelease{"version .."}}, "unexpected release data: version .."},

@@ -52,8 +52,8 @@ TEST(WorkFolder, AnUnwritableTemporaryFolderFallsBackToTheDataFolder) {
     const auto neither = choose_work_folder("/nonexistent", std::nullopt);
     EXPECT_FALSE(neither.folder);
     EXPECT_EQ(*work_folder_warning(neither, "/nonexistent"),
-              "helpers: neither the temporary folder /nonexistent nor QRV's data folder can be written; the helpers "
-              "run where QRV does");
+              "helpers: neither the temporary folder /nonexistent nor Harvel's data folder can be written; the helpers "
+              "run where Harvel does");
     ToolCommand command{{"yt-dlp"}, std::nullopt, {}, {}};
     set_temp_variables(command, neither.folder);
     EXPECT_FALSE(command.working_folder);

@@ -12,7 +12,6 @@
 #include "i18n/tr.h"
 #include "model/network/shared_network.h"
 #include "tools/choose_program.h"
-#include "tools/find_tool.h"
 #include "tools/gallery/gallery_versions.h"
 #include "tools/programs.h"
 #include "tools/release_addresses.h"
@@ -57,7 +56,8 @@ void start_check_job(HelpersPage& page, tools::Tool tool, Work work) {
 
 HelperPrograms read_helper_programs(const std::filesystem::path& tools) {
     HelperPrograms read;
-    read.found = {tools::find_ytdlp(tools), tools::find_ffmpeg(tools), tools::find_gallery_dl(tools)};
+    const auto today = tools::utc_today();
+    for (const tools::Tool tool : tools::all_tools) read.found[slot_of(tool)] = tools::running_program(tools, tool, today);
     for (const tools::Tool tool : tools::all_tools) read.user[slot_of(tool)] = tools::installed_program(tools, tool);
     return read;
 }
@@ -91,9 +91,18 @@ std::string helper_status_text(const HelpersPage& page, tools::Tool tool) {
     if (user)
         return i18n::format_named(i18n::tr("Your own program: {path} ({version})"),
                                   {{"path", path}, {"version", user->version}});
-    if (tools::is_system_setting(*found))
-        return i18n::format_named(i18n::tr("Your system's: {path}"), {{"path", path}});
+    if (found->origin == tools::ProgramOrigin::System) {
+        if (found->version.empty()) return i18n::format_named(i18n::tr("Your system's: {path}"), {{"path", path}});
+        return i18n::format_named(i18n::tr("Your system's: {path} ({version})"),
+                                  {{"path", path}, {"version", found->version}});
+    }
     return i18n::format_named(i18n::tr("Harvel's own copy, version {version}"), {{"version", found->version}});
+}
+
+std::optional<std::string> helper_flag_text(const HelpersPage& page, tools::Tool tool) {
+    const auto& found = page.found[slot_of(tool)];
+    if (page.user[slot_of(tool)] || !found || !found->stale) return std::nullopt;
+    return i18n::tr("Over a year old: use Harvel's signed own copy beside it");
 }
 
 bool can_pick_program(const HelpersPage& page) { return page.idle(); }
@@ -102,7 +111,7 @@ bool can_use_own_copy(const HelpersPage& page, tools::Tool tool) {
     if (!page.idle()) return false;
     if (tool == tools::Tool::Ffmpeg && tools::built_ffmpeg_source().arch.empty()) return false;
     const auto& found = page.found[slot_of(tool)];
-    return page.user[slot_of(tool)] || (found && tools::is_system_setting(*found));
+    return page.user[slot_of(tool)] || (found && found->origin == tools::ProgramOrigin::System);
 }
 
 void take_finished_jobs(HelpersPage& page) {

@@ -17,6 +17,7 @@
 #include "app/tasks/tool_install_jobs.h"
 #include "app/wake/wake.h"
 #include "tools/installed.h"
+#include "tools/program_origin.h"
 #include "tools/tool.h"
 
 namespace harvel::app::media {
@@ -29,13 +30,13 @@ struct HelperJob {
 
 // What the rows show of each tool, as the disk says.
 struct HelperPrograms {
-    std::array<std::optional<tools::Installed>, 3> found{};  // the program that runs, by tool
+    std::array<std::optional<tools::RunningProgram>, 3> found{};  // the program that runs, by tool
     std::array<std::optional<tools::Installed>, 3> user{};   // the user's choice whose file exists
 };
 
 struct HelpersPage {
     std::optional<std::filesystem::path> tools;
-    std::array<std::optional<tools::Installed>, 3> found{};
+    std::array<std::optional<tools::RunningProgram>, 3> found{};
     std::array<std::optional<tools::Installed>, 3> user{};
     std::optional<std::string> last_error;
     std::optional<HelperJob> check;  // a picked program's check, or forgetting the user's
@@ -47,7 +48,8 @@ struct HelpersPage {
     bool idle() const { return !check && !download; }
 };
 
-// Blocks on the disk: the finders and the user's choices read again.
+// Blocks on the disk: the finders and the user's choices read again, the
+// system's programs asked for their versions.
 HelperPrograms read_helper_programs(const std::filesystem::path& tools);
 void refresh_helpers(HelpersPage& page);
 
@@ -57,8 +59,12 @@ void start_helpers_refresh(HelpersPage& page);
 
 // The row's status line, the first that holds: downloading, checking, a
 // too-old gallery-dl of the user's, not installed, the user's program, the
-// system's, the own copy. Paths are isolated left to right.
+// system's with its version, the own copy. Paths are isolated left to right.
 std::string helper_status_text(const HelpersPage& page, tools::Tool tool);
+
+// Beside the tool's name: the system's yt-dlp is over a year old, and the
+// offer of the signed own copy.
+std::optional<std::string> helper_flag_text(const HelpersPage& page, tools::Tool tool);
 
 // "Use another program..." takes clicks while the window is idle; "Use
 // Harvel's own copy" while idle and the tool runs the user's program or the

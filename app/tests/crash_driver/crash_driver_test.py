@@ -692,7 +692,7 @@ class SymbolRefusals(SymbolCase):
         other = os.path.join(self.folder.name, "other.zip")
         with open(other, "wb") as f:
             f.write(b"PK\x05\x06" + bytes(18))
-        not_signed = "the release's checksum list is not signed by its publisher's key"
+        not_signed = "the release's checksum list is not signed by Harvel's release key"
         cases = [
             ("tampered", dict(tamper=True), not_signed),
             ("stranger", dict(who="stranger"), not_signed),

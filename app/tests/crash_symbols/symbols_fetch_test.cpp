@@ -173,6 +173,23 @@ TEST_F(SymbolsFetch, AProvenPackageLandsInItsStoreAndOtherVersionsGo) {
     EXPECT_FALSE(seen.back().symbols_error);
 }
 
+// A proven package that does not unpack leaves the symbols there were.
+TEST_F(SymbolsFetch, AFailedUnpackKeepsTheOtherVersions) {
+    const std::string broken = "signed and listed, but no archive";
+    publish("1.2.4", {.listed_bytes = broken});
+    write_file(site_root / "harvel-tests" / "harvel" / "releases" / "download" / "v1.2.4" / symbols_asset_name("1.2.4"),
+               broken);
+    fs::create_directories(symbols() / "0.9.0" / ".build-id");
+    write_file(symbols() / "0.9.0" / ".build-id" / "old.debug", "old");
+
+    const auto [fetched, seen] = fetch("1.2.4");
+    EXPECT_FALSE(fetched);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back().symbols_error) << "the failed unpack is told";
+    EXPECT_FALSE(fs::exists(symbols() / "1.2.4"));
+    EXPECT_EQ(read_file(symbols() / "0.9.0" / ".build-id" / "old.debug"), "old");
+}
+
 TEST_F(SymbolsFetch, EachRefusalLeavesNoStoreAndNoPackage) {
     struct Case {
         std::string version;
@@ -180,8 +197,8 @@ TEST_F(SymbolsFetch, EachRefusalLeavesNoStoreAndNoPackage) {
         std::string text;
     };
     const Case cases[] = {
-        {"2.0.1", {.listed_bytes = "", .tampered = true}, "the release's checksum list is not signed by its publisher's key"},
-        {"2.0.2", {.who = "stranger", .listed_bytes = ""}, "the release's checksum list is not signed by its publisher's key"},
+        {"2.0.1", {.listed_bytes = "", .tampered = true}, "the release's checksum list is not signed by Harvel's release key"},
+        {"2.0.2", {.who = "stranger", .listed_bytes = ""}, "the release's checksum list is not signed by Harvel's release key"},
         {"2.0.3", {.signature = false, .listed_bytes = ""}, ""},
         {"2.0.4", {.listed_bytes = "other bytes"}, "the downloaded program doesn't match its signed checksum"},
         {"2.0.5", {.listed = false, .listed_bytes = ""}, "the release has no checksum for " + symbols_asset_name("2.0.5")},

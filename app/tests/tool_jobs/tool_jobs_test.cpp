@@ -192,13 +192,12 @@ TEST_F(ToolJobs, AFailedFirstHelperStopsTheRunWithItsProblemAndAdvice) {
     const HelpersStatus status = run->snapshot();
     EXPECT_TRUE(status.done.empty());
     ASSERT_TRUE(status.failure);
-    const tools::InstallError refused{tools::InstallError::BadSignature{}};
+    const tools::InstallError refused{tools::InstallError::BadSignature{tools::ListKey::YtDlp}};
     EXPECT_EQ(*status.failure, (HelpersFailure{errors::tool_error_text(refused), "yt-dlp",
                                                errors::tool_install_advice(refused, "yt-dlp")}));
     EXPECT_EQ(status.index, 1u) << "ffmpeg was never started";
     for (const auto& path : asked()) EXPECT_EQ(path.find("ffmpeg"), std::string::npos) << path;
-    EXPECT_TRUE(logged("helper download failed: yt-dlp: the release's checksum list is not signed by its "
-                       "publisher's key"));
+    EXPECT_TRUE(logged("helper download failed: yt-dlp: the release's checksum list is not signed by yt-dlp's key"));
 }
 
 TEST_F(ToolJobs, AVideoInstallStartedTwiceFillsBothSlots) {
@@ -282,7 +281,7 @@ TEST_F(ToolJobs, AFailedUpdateCheckIsWrittenToStandardErrorAndTheLog) {
     ::close(saved);
     ::close(file);
     EXPECT_TRUE(ran);
-    const std::string line = "yt-dlp update check: the release's checksum list is not signed by its publisher's key";
+    const std::string line = "yt-dlp update check: the release's checksum list is not signed by yt-dlp's key";
     EXPECT_EQ(harvel::testing::read_file(captured), line + "\n");
     EXPECT_TRUE(logged(line));
 }

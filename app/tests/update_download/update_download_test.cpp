@@ -116,7 +116,7 @@ TEST_F(UpdateDownload, EachRefusalStopsBeforeInstalling) {
     };
     const Case cases[] = {
         {"v-stranger", {.who = "stranger", .signature = true, .listed_bytes = ""}, std::string(deb),
-         "the release's checksum list is not signed by its publisher's key"},
+         "the release's checksum list is not signed by Harvel's release key"},
         {"v-unsigned", {.who = "publisher", .signature = false, .listed_bytes = ""}, std::string(deb), "the release has no SHA256SUMS.txt.sig"},
         {"v-mismatch", {.who = "publisher", .signature = true, .listed_bytes = "other bytes"}, std::string(deb),
          "the downloaded program doesn't match its signed checksum"},

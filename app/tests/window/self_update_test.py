@@ -222,7 +222,7 @@ def refused(display, folder, nginx, keys):
         if not pressed_update_now(run_one):
             return
         wait_for("the failure is logged", lambda: "the update failed" in run_one.log(), seconds=30)
-        check("the failure's text", "the release's checksum list is not signed by its publisher's key"
+        check("the failure's text", "the release's checksum list is not signed by Harvel's release key"
               in run_one.log(), True)
         time.sleep(1)
         run_one.shot("update-failed-en.png")

@@ -130,13 +130,13 @@ TEST_F(GalleryGet, TooOldChoiceGivesWayToTheSystems) {
     const auto ran = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()});
     ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
     EXPECT_NE(ran.err.find("your gallery-dl 1.19.0 (" + old.string() +
-                           ") is too old: QRV needs 1.20.0 or newer: using the system's, /usr/bin/gallery-dl\n"),
+                           ") is too old: Harvel needs 1.20.0 or newer: using the system's, /usr/bin/gallery-dl\n"),
               std::string::npos)
         << ran.err;
 
     const auto without = run({"gallery-get", nginx_->http_url("/pics/a.jpg"), "-o", out_.path().string()}, "");
     EXPECT_EQ(without.code, 1);
-    EXPECT_NE(without.err.find("is too old: QRV needs 1.20.0 or newer; run install-gallery-dl for QRV's own copy"),
+    EXPECT_NE(without.err.find("is too old: Harvel needs 1.20.0 or newer; run install-gallery-dl for Harvel's own copy"),
               std::string::npos)
         << without.err;
 }

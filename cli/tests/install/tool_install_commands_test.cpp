@@ -17,6 +17,7 @@
 #include "testing/program_output.h"
 #include "testing/temp_folder.h"
 #include "tools/release_addresses.h"
+#include "tools/signed_lists.h"
 #include "tools/tests/install/code_host.h"
 
 namespace harvel::cli {
@@ -156,10 +157,11 @@ TEST_F(ToolInstallCommands, GalleryDlInJsonNamesItsPathToolAndVersion) {
 
 TEST_F(ToolInstallCommands, FfmpegIsTheSystemsWithoutANetwork) {
     if (!fs::exists("/usr/bin/ffmpeg")) GTEST_SKIP() << "Debian's ffmpeg is not installed";
-    const std::string line = "ffmpeg system verified and installed: /usr/bin/ffmpeg\n";
     const Ran ran = run({"install-ffmpeg"});
     EXPECT_EQ(ran.code, 0) << ran.err;
-    EXPECT_EQ(ran.out, line);
+    // "ffmpeg 5.1.9-0+deb12u1, the system's: /usr/bin/ffmpeg": the version it gives.
+    const std::string line = ran.out;
+    EXPECT_TRUE(line.starts_with("ffmpeg 5.") && line.ends_with(", the system's: /usr/bin/ffmpeg\n")) << line;
     EXPECT_TRUE(asked().empty());
 
     const auto isolated = harvel::testing::program_output({"unshare", "-rn", "true"});
@@ -171,7 +173,7 @@ TEST_F(ToolInstallCommands, FfmpegIsTheSystemsWithoutANetwork) {
 
 TEST_F(ToolInstallCommands, ATamperedListFailsOnEitherStreamAndLeavesNothing) {
     publish_ytdlp("2025.01.15", "stranger");
-    const std::string text = "the release's checksum list is not signed by its publisher's key";
+    const std::string text = "the release's checksum list is not signed by yt-dlp's key";
     const Ran plain = run({"install-ytdlp"});
     EXPECT_EQ(plain.code, 1);
     EXPECT_EQ(plain.out, "");
@@ -181,6 +183,56 @@ TEST_F(ToolInstallCommands, ATamperedListFailsOnEitherStreamAndLeavesNothing) {
     EXPECT_EQ(json.out, R"({"error":")" + text + "\"}\n");
     EXPECT_EQ(asked_ending("/" + tools::built_ytdlp_source().asset), 0u);
     expect_no_leftovers();
+}
+
+// The build's own keys, as a user's copy has them (no test keys): yt-dlp's
+// published key refuses a list signed by another, and a build without
+// gallery-dl's key says so before anything is asked.
+TEST_F(ToolInstallCommands, TheBuildsOwnKeysDecideWithoutTestKeys) {
+    const std::vector<std::string> built_keys{"/usr/bin/env", "-u", "QRV_TEST_KEYS"};
+    publish_ytdlp("2025.01.15");  // signed by a throw-away key
+    const Ran ytdlp = run({"install-ytdlp"}, built_keys);
+    EXPECT_EQ(ytdlp.code, 1);
+    EXPECT_EQ(ytdlp.out, "");
+    EXPECT_EQ(ytdlp.err, "Error: the release's checksum list is not signed by yt-dlp's key\n");
+    EXPECT_EQ(asked_ending("/" + tools::built_ytdlp_source().asset), 0u);
+    expect_no_leftovers();
+
+    if (!tools::builtin_key(tools::ListKey::GalleryDl).empty()) GTEST_SKIP() << "this build carries gallery-dl's key";
+    publish_gallery_dl("v1.29.0");
+    for (const bool json : {false, true}) {
+        std::vector<std::string> arguments{"install-gallery-dl"};
+        if (json) arguments.insert(arguments.begin(), "--json");
+        const Ran gallery = run(arguments, built_keys);
+        const std::string text =
+            "This build of Harvel carries no key to check gallery-dl's releases; install Debian's gallery-dl "
+            "(`apt install gallery-dl`)";
+        EXPECT_EQ(gallery.code, 1);
+        EXPECT_EQ(json ? gallery.out : gallery.err,
+                  json ? R"({"error":")" + text + "\"}\n" : "Error: " + text + "\n");
+    }
+    EXPECT_TRUE(asked().empty()) << "nothing is fetched without a key";
+}
+
+// Each tool's program, version and origin; Debian's yt-dlp of 2023 is
+// flagged, with the way to the signed latest release.
+TEST_F(ToolInstallCommands, HelpersNamesEachProgramsVersionAndOrigin) {
+    for (const char* program : {"/usr/bin/yt-dlp", "/usr/bin/ffmpeg", "/usr/bin/gallery-dl"})
+        if (!fs::exists(program)) GTEST_SKIP() << program << " is not installed";
+    const Ran ran = run({"helpers"});
+    EXPECT_EQ(ran.code, 0) << ran.err;
+    const std::string stale = "yt-dlp 2023.03.04, the system's: /usr/bin/yt-dlp (over a year old: harvel-cli "
+                              "install-ytdlp installs the signed latest release beside it)\n";
+    EXPECT_TRUE(ran.out.starts_with(stale)) << ran.out;
+    EXPECT_NE(ran.out.find("\nffmpeg 5."), std::string::npos) << ran.out;
+    EXPECT_TRUE(ran.out.ends_with("\ngallery-dl 1.25.3, the system's: /usr/bin/gallery-dl\n")) << ran.out;
+
+    const Ran json = run({"--json", "helpers"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_TRUE(json.out.starts_with(R"({"helpers":[{"origin":"system","outdated":true,"path":"/usr/bin/yt-dlp",)"
+                                     R"("tool":"yt-dlp","version":"2023.03.04"},)"))
+        << json.out;
+    EXPECT_TRUE(asked().empty());
 }
 
 TEST_F(ToolInstallCommands, NoDataFolderFailsBeforeAnyRequest) {

@@ -148,7 +148,7 @@ TEST_F(GalleryDlInstall, AListSignedByAnotherKeyFetchesNoProgram) {
     publish("v1.29.0", gallery_program(), "stranger");
     const auto refused = install();
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), "the release's checksum list is not signed by its publisher's key");
+    EXPECT_EQ(refused.error().text(), "the release's checksum list is not signed by gallery-dl's key");
     EXPECT_FALSE(asked_for_program());
     EXPECT_FALSE(fs::exists(folder()));
 }

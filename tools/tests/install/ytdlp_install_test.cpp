@@ -177,7 +177,7 @@ TEST_F(YtDlpInstall, AnUnprovenListNeverFetchesTheBuild) {
     };
     const Case cases[] = {
         {"publisher", false, true, "the release has no SHA2-256SUMS.sig"},
-        {"stranger", true, true, "the release's checksum list is not signed by its publisher's key"},
+        {"stranger", true, true, "the release's checksum list is not signed by yt-dlp's key"},
         {"publisher", true, false, "the release has no checksum for yt-dlp_linux"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // The Help menu's windows over the App: About's links wrapping to a second
 // row, Tell a friend's growth and its presses, and the update window from
-// the Help command (one check while open, Retry on Enter staying open, a
-// closed window letting its check go) and with a release (Download opening
+// the Help command (a build without a release key saying its package
+// manager updates it; Retry on Enter staying open, a closed window letting
+// its check go) and with a release (Download opening
 // its page and closing).
 
 #include <gtest/gtest.h>
@@ -81,26 +82,33 @@ protected:
     const host::WindowDescription& last_shown() const { return dialogs->shown.back(); }
 };
 
-TEST_F(help_windows_app, CheckForUpdatesShowsTheBuildsAnswerOnceAndRetryOnEnterStaysOpen) {
+// A build without the makers' release key checks nothing: the window says
+// at once that the package manager updates this copy, with OK alone.
+TEST_F(help_windows_app, CheckForUpdatesWithoutAReleaseKeySaysThePackageManagerUpdatesIt) {
+    if (app::help::checks_own_updates()) GTEST_SKIP() << "this build carries a release key";
     command(app::CommandKind::CheckUpdates);
     ASSERT_TRUE(app->help_windows.updates);
-    const auto first_slot = app->help_windows.updates->pending;
-    ASSERT_TRUE(first_slot);
-    command(app::CommandKind::CheckUpdates);
-    EXPECT_EQ(app->help_windows.updates->pending, first_slot) << "a second command starts no check";
+    EXPECT_FALSE(app->help_windows.updates->pending) << "no check runs";
+    EXPECT_EQ(app->help_windows.updates->check, app::help::UpdateCheck(app::help::UpdatedByPackageManager{}));
+    EXPECT_EQ(app::help::update_buttons(app->help_windows.updates->check, false, false, app::help::TaskPhase::none),
+              (app::help::UpdateButtons{.action = app::help::UpdateAction::none, .closing = "OK",
+                                        .closing_default = true}));
+    frame_of_dialogs();
+    EXPECT_EQ(last_shown().title, "Check for updates");
+    frame_of_dialogs({press(host::Key::Enter)});
+    EXPECT_FALSE(app->help_windows.updates) << "Enter is OK";
+}
 
-    until_answered();
-    ASSERT_TRUE(app->help_windows.updates);
-    const auto* failed = std::get_if<app::help::CheckFailed>(&app->help_windows.updates->check);
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->text, "Updates are managed by Orvanel for this custom build.");
+TEST_F(help_windows_app, AFailedCheckOffersRetryOnEnterAndAClosedWindowLetsItsCheckGo) {
+    app->help_windows.updates =
+        app::help::UpdateWindow{.check = app::help::CheckFailed{"the server is down"}, .pending = nullptr};
+    frame_of_dialogs();
     EXPECT_EQ(last_shown().title, "Check for updates");
 
     frame_of_dialogs({press(host::Key::Enter)});
     ASSERT_TRUE(app->help_windows.updates) << "Enter on Retry does not close";
     EXPECT_TRUE(std::holds_alternative<app::help::Checking>(app->help_windows.updates->check));
     EXPECT_TRUE(app->help_windows.updates->pending);
-    EXPECT_NE(app->help_windows.updates->pending, first_slot);
 
     // Closed while checking: the check's slot goes with the window.
     const std::weak_ptr<app::ResultSlot<app::UpdateCheckAnswer>> running = app->help_windows.updates->pending;

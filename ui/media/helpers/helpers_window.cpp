@@ -45,6 +45,9 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
         const float row = 8 + 78 * static_cast<float>(i);
         const float y = origin.y + row;
         draw_bold(ui, x + 14, y + 16, tools::tool_name(tool), palette.text);
+        if (const auto flag = app::media::helper_flag_text(page, tool)) {
+            text_widgets::winui::elided_label(ui, x + 110, y + 16, *flag, palette.error, x + 486, {"helper-flag", i});
+        }
         text_widgets::winui::elided_label(ui, x + 14, y + 36, app::media::helper_status_text(page, tool),
                                           palette.text_muted, x + 486, {"helper", i});
         const auto places = two_button_places(ui, "Use another program...", "Use Harvel's own copy", 8, 486, 260);

@@ -48,8 +48,8 @@ constexpr std::array<OfferRow, 3> offer_rows{{
      "Sites send their best quality as separate video and audio. ffmpeg puts them together into one file that plays "
      "anywhere."},
     {icons::DrawnIcon::helper_checked, "Free, official and checked",
-     "Both are open source. Harvel gets them from their official releases with its own downloader and checks each "
-     "file's signature before it runs. About 100 MB, once."},
+     "Both are open source. ffmpeg is your system's (apt install ffmpeg); Harvel gets yt-dlp from its official "
+     "release with its own downloader and checks its signature before it runs. About 35 MB, once."},
 }};
 
 theme::Colour tone_colour(app::media::StatusTone tone) {

@@ -119,7 +119,8 @@ class HelpersRows : public ::testing::Test {
 TEST_F(HelpersRows, TheSystemsProgramsAndATooOldChoiceAreShownAndTheChoiceForgotten) {
     if (!fs::exists("/usr/bin/gallery-dl")) GTEST_SKIP() << "Debian's gallery-dl is not installed";
     EXPECT_EQ(helper_status_text(page_, tools::Tool::GalleryDl),
-              "Your system's: /usr/bin/gallery-dl");
+              "Your system's: /usr/bin/gallery-dl (1.25.3)");
+    EXPECT_FALSE(helper_flag_text(page_, tools::Tool::GalleryDl));
     EXPECT_TRUE(can_use_own_copy(page_, tools::Tool::GalleryDl));
 
     const fs::path old = folder_.write("old-gallery-dl", "#!/bin/sh\necho 1.19.0\n");
@@ -168,6 +169,35 @@ TEST_F(HelpersRows, APickedProgramIsRecordedOnlyWhenItAnswersWithAVersion) {
     wait_for_check();
     EXPECT_TRUE(page_.last_error);
     EXPECT_EQ(programs_json(), recorded) << "the file compared before and after";
+}
+
+// Debian's yt-dlp of 2023 is over a year old: its row says so and offers
+// the signed own copy beside it; once the user picks it, that is their
+// choice and nothing is flagged.
+TEST_F(HelpersRows, AYearOldSystemYtDlpIsFlaggedWithTheOwnCopy) {
+    if (!fs::exists("/usr/bin/yt-dlp")) GTEST_SKIP() << "Debian's yt-dlp is not installed";
+    EXPECT_EQ(helper_status_text(page_, tools::Tool::YtDlp), "Your system's: /usr/bin/yt-dlp (2023.03.04)");
+    EXPECT_EQ(helper_flag_text(page_, tools::Tool::YtDlp), "Over a year old: use Harvel's signed own copy beside it");
+    EXPECT_TRUE(can_use_own_copy(page_, tools::Tool::YtDlp));
+
+    start_program_check(page_, tools::Tool::YtDlp, "/usr/bin/yt-dlp");
+    wait_for_check();
+    EXPECT_FALSE(helper_flag_text(page_, tools::Tool::YtDlp));
+}
+
+TEST(YtDlpAge, AVersionIsItsReleaseDay) {
+    using namespace std::chrono;
+    const sys_days today = sys_days(year(2025) / 6 / 1);
+    struct Case {
+        const char* version;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"2023.03.04", true},     {"2024.05.31", true},   {"2024.06.01", false}, {"2025.05.30.232431", false},
+        {"2024.05.31.1", true},   {"2024.13.01", false},  {"system", false},     {"", false},
+        {"2024.5.31", false},     {"2024.05.31x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tools::is_stale_ytdlp(c.version, today), c.stale) << c.version;
 }
 
 TEST_F(HelpersRows, NothingFoundOffersOnlyAnotherProgram) {
