@@ -26,12 +26,12 @@ inline constexpr std::chrono::seconds drain_limit{2};
 inline constexpr std::size_t kept_error_bytes = 1 << 20;
 
 struct RunCommand {
-    std::vector<std::string> arguments;    // the program's path first, run as given (no PATH search)
-    std::vector<std::string> environment;  // the child's whole environment, "NAME=value"
-    std::optional<std::filesystem::path> working_folder;
+    std::vector<std::string> arguments{};    // the program's path first, run as given (no PATH search)
+    std::vector<std::string> environment{};  // the child's whole environment, "NAME=value"
+    std::optional<std::filesystem::path> working_folder{};
     // Written with a line feed to the program's standard input, which is
     // then closed; without it, standard input is /dev/null.
-    std::optional<std::string> answer;
+    std::optional<std::string> answer{};
     // A session of its own: no terminal to ask on.
     bool own_session = false;
 };
