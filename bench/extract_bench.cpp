@@ -3,9 +3,11 @@
 // extracted into a staging folder and moved into place by us, then by
 // `7zz x`, in one run. Prints wall times, their ratio (target: at most
 // 1.3) and our peak memory (target: under 64 MiB), measured in a child
-// process of its own.
+// process of its own. Then a tar of many entries of one name (100,000 by
+// default), each numbered as it lands: its time (target: under a minute).
 //
-// Usage: extract_bench [--bytes N] [--folder DIR]   (2 GiB in /tmp by default)
+// Usage: extract_bench [--bytes N] [--same-names N] [--folder DIR]
+//        (2 GiB in /tmp by default)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,16 +91,18 @@ void report(const char* what, const Measured& mine, const Measured& seven) {
                 what, mine.seconds, seven.seconds, mine.seconds / seven.seconds, mine.peak_kib);
 }
 
-}  // namespace
+// `count` entries all named "same.txt", a few bytes each.
+void make_same_names(const fs::path& tar, std::uint64_t count) {
+    run("python3 -c \"import io, sys, tarfile\n"
+        "with tarfile.open(sys.argv[1], 'w') as t:\n"
+        "    for n in range(int(sys.argv[2])):\n"
+        "        data = b'%d\\n' % n\n"
+        "        info = tarfile.TarInfo('same.txt'); info.size = len(data)\n"
+        "        t.addfile(info, io.BytesIO(data))\n\" '" +
+        tar.string() + "' " + std::to_string(count));
+}
 
-int main(int argc, char** argv) {
-    std::uint64_t total = 2ULL << 30;
-    fs::path folder = fs::temp_directory_path() / "extract-bench";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--bytes") total = std::stoull(argv[i + 1]);
-        if (std::string(argv[i]) == "--folder") folder = argv[i + 1];
-    }
-    fs::remove_all(folder);
+void compare_with_seven_zip(const fs::path& folder, std::uint64_t total) {
     make_tree(folder / "tree", total);
     run("cd '" + folder.string() + "/tree' && zip -q -r -6 ../bench.zip .");
     run("cd '" + folder.string() + "' && XZ_OPT='-1 -T0' tar -C tree -cJf bench.tar.xz .");
@@ -124,6 +128,33 @@ int main(int argc, char** argv) {
                             (folder / "7z-xz").string() + "' > /dev/null").c_str()) == 0;
     });
     report("tar.xz", xz_ours, xz_seven);
+    fs::remove_all(folder / "ours-xz");
+    fs::remove_all(folder / "7z-xz");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t total = 2ULL << 30;
+    std::uint64_t same_names = 100000;
+    fs::path folder = fs::temp_directory_path() / "extract-bench";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--bytes") total = std::stoull(argv[i + 1]);
+        if (std::string(argv[i]) == "--same-names") same_names = std::stoull(argv[i + 1]);
+        if (std::string(argv[i]) == "--folder") folder = argv[i + 1];
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    if (total > 0) compare_with_seven_zip(folder, total);
+
+    make_same_names(folder / "same.tar", same_names);
+    const Measured same = measure([&] {
+        return ours(folder / "ours-same", [&](ExtractContext& c) {
+            return extract_tar(folder / "same.tar", ArchiveKind::Tar, c).has_value();
+        });
+    });
+    std::printf("%llu entries of one name: %.2f s (target < 60)\n", static_cast<unsigned long long>(same_names),
+                same.seconds);
     fs::remove_all(folder);
     return 0;
 }

@@ -25,6 +25,12 @@ public:
         if (fd_ >= 0) ::close(fd_);
     }
     int get() const { return fd_; }
+    // Hands the descriptor over, unclosed: the caller owns it now.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     int close() {
         const int result = ::close(fd_);
         fd_ = -1;

@@ -13,6 +13,7 @@
 #include "i18n/atomic_save.h"
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
+#include "platform/programs/run_to_end.h"
 #include "tools/private_folder.h"
 
 namespace harvel::tools {
@@ -49,14 +50,6 @@ std::string system_temp_folder() {
     return "/tmp";
 }
 
-fs::path absolute_or_given(std::string_view text) {
-    if (text.empty()) return fs::path(text);
-    std::error_code error;
-    auto absolute = fs::absolute(fs::path(text), error);
-    if (error) return fs::path(text);
-    return absolute;
-}
-
 bool folder_is_writable(const fs::path& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) return false;
@@ -70,10 +63,10 @@ bool folder_is_writable(const fs::path& folder) {
 }
 
 WorkFolderChoice choose_work_folder(std::string_view temp, const std::optional<fs::path>& data) {
-    const fs::path first = absolute_or_given(temp);
+    const fs::path first = platform::absolute_or_given(fs::path(temp));
     if (auto own = make_process_folder(first)) return {std::move(own), std::nullopt};
     if (!data) return {};
-    const fs::path second = absolute_or_given((*data / "work").native());
+    const fs::path second = platform::absolute_or_given(*data / "work");
     if (make_private_folders(second) || !folder_is_writable(second)) return {};
     return {second, first};
 }

@@ -22,8 +22,6 @@ struct WorkFolderChoice {
 // $TMPDIR when set and not empty, else /tmp.
 std::string system_temp_folder();
 
-// The path made absolute; the text itself when it can't be (an empty one).
-std::filesystem::path absolute_or_given(std::string_view text);
 
 // A probe file ".qrv-probe-{pid}-{n}" can be made (never through a link
 // or over a file that is there) and removed.

@@ -1,4 +1,5 @@
-// The App's side of the extraction queue: its step once a frame, the
+// The App's side of the extraction queue: its step once a frame with the
+// notices of the extractions that ended, the
 // finished downloads offered to it once their file is in place (after a
 // rename that was waiting for the end), and the Extract command.
 
@@ -10,6 +11,13 @@ void App::extract_stage() {
     if (extractq::poll(extract_queue, items, window_wake())) {
         list_changed = true;
         ctx->request_repaint();
+    }
+    // What an ended extraction did, told in a notice (a window-less run
+    // logs it).
+    while (!extract_queue.notices.empty()) {
+        extractq::ExtractNotice notice = std::move(extract_queue.notices.front());
+        extract_queue.notices.pop_front();
+        push_notice(std::move(notice.title), std::move(notice.text));
     }
 }
 

@@ -107,18 +107,39 @@ void after_failure(ExtractQueue& queue, QueuedArchive archive, const extract::Ex
     }
 }
 
+// A failure the user is told of by a window of its own (the password
+// prompt, "7-Zip needed") or asked for (a stop) gets no notice besides.
+bool told_elsewhere(const extract::ExtractError& error) {
+    using E = extract::ExtractError;
+    return error.is<E::PasswordNeeded>() || error.is<E::WrongPassword>() || error.is<E::NeedsSevenZip>() ||
+           error.is<E::Cancelled>();
+}
+
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text;
+}
+
 void report(ExtractQueue& queue, RunningArchive finished, ExtractJobOutcome outcome, std::vector<model::Item>& items) {
     const std::string name = archive_name(finished.archive.job.archive);
-    model::Item* first = queue_row(items, finished.archive.items.front());
+    const std::uint64_t first_id = finished.archive.items.front();
+    model::Item* first = queue_row(items, first_id);
     if (outcome.result) {
+        queue.failed_rows.erase(first_id);
+        std::vector<std::string> lines = success_lines(*outcome.result, outcome.trash);
+        queue.notices.push_back({i18n::tr("Archive extracted"), joined_lines(lines)});
         if (first) {
-            for (std::string& line : success_lines(*outcome.result, outcome.trash)) first->log_line(std::move(line));
+            for (std::string& line : lines) first->log_line(std::move(line));
         }
         return;
     }
     queue.handled.erase(finished.archive.job.archive);
     const extract::ExtractError& error = outcome.result.error();
-    if (first) first->log_line(failure_text(name, error));
+    const std::string text = failure_text(name, error);
+    if (first) first->log_line(text);
+    if (!error.is<extract::ExtractError::Cancelled>()) queue.failed_rows.insert(first_id);
+    if (!told_elsewhere(error)) queue.notices.push_back({i18n::tr("Extraction failed"), text});
     after_failure(queue, std::move(finished.archive), error);
 }
 
@@ -160,6 +181,7 @@ void enqueue(ExtractQueue& queue, const model::Item& download, const QueueSource
     if (!queue.handled.insert(archive).second) return;
     std::vector<const model::Item*> volumes;
     for (const auto& member : set) volumes.push_back(member.second);
+    queue.failed_rows.erase(volumes.front()->id);
     queue.queue.push_back(build_job(volumes, sources, manual));
 }
 
@@ -186,6 +208,7 @@ void answer_password(ExtractQueue& queue, std::optional<std::string> password) {
     queue.password_wait.reset();
     if (!password) return;
     wait.archive.job.password = std::move(password);
+    queue.failed_rows.erase(wait.archive.items.front());
     if (!queue.handled.insert(wait.archive.job.archive).second) return;  // queued again meanwhile
     queue.queue.push_front(std::move(wait.archive));
 }
@@ -193,7 +216,10 @@ void answer_password(ExtractQueue& queue, std::optional<std::string> password) {
 void forget_items(ExtractQueue& queue, std::span<const std::uint64_t> ids) {
     if (queue.running && holds_any(queue.running->archive, ids)) queue.running->cancel->store(true);
     std::erase_if(queue.queue, [&](const QueuedArchive& archive) { return holds_any(archive, ids); });
+    for (const std::uint64_t id : ids) queue.failed_rows.erase(id);
 }
+
+bool extraction_failed(const ExtractQueue& queue, std::uint64_t id) { return queue.failed_rows.contains(id); }
 
 bool is_extracting(const ExtractQueue& queue, std::uint64_t id) {
     if (!queue.running) return false;

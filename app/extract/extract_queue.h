@@ -3,8 +3,9 @@
 // their download, on request, or again with the password the user typed.
 // It gathers a split archive's volumes into one job once every volume is
 // complete, runs each job on the thread "extract" and turns its outcome
-// into lines of volume 1's log, a password wait or the "7-Zip needed"
-// notice. It lives in the App and is touched on the window thread only
+// into lines of volume 1's log and a notice for the window (where the
+// files went, how many, what was left out; or why it failed), a password
+// wait or the "7-Zip needed" notice. It lives in the App and is touched on the window thread only
 // (the window-less mode runs it from its frames too); nothing of it is
 // saved, so a new run starts it empty.
 
@@ -55,6 +56,14 @@ struct RunningArchive {
     std::shared_ptr<std::atomic<bool>> cancel;
 };
 
+// What the window tells of an extraction that ended.
+struct ExtractNotice {
+    std::string title;
+    std::string text;
+
+    bool operator==(const ExtractNotice&) const = default;
+};
+
 struct ExtractQueue {
     std::deque<QueuedArchive> queue;  // in the order they run
     std::optional<RunningArchive> running;
@@ -66,6 +75,11 @@ struct ExtractQueue {
     std::set<std::filesystem::path> handled;
     // Downloads whose rename runs: they are offered once it has ended.
     std::set<std::uint64_t> after_rename;
+    // Told once each, oldest first, then taken by the App.
+    std::deque<ExtractNotice> notices;
+    // Volume 1 of each archive whose last extraction failed: its row's
+    // status says so until it is extracted again.
+    std::set<std::uint64_t> failed_rows;
     JobStart start;  // empty: `spawn_extraction_job` on the thread "extract"
 };
 
@@ -92,6 +106,7 @@ void answer_password(ExtractQueue& queue, std::optional<std::string> password);
 // their queued ones dropped; a password wait stays.
 void forget_items(ExtractQueue& queue, std::span<const std::uint64_t> ids);
 bool is_extracting(const ExtractQueue& queue, std::uint64_t id);
+bool extraction_failed(const ExtractQueue& queue, std::uint64_t id);
 
 // The archive's name as the log and the prompts show it: its path's last part.
 std::string archive_name(const std::filesystem::path& archive);

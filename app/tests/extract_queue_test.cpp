@@ -110,6 +110,39 @@ TEST_F(ExtractQueueTest, SplitSetWaitsForEveryVolumeThenRunsOnceWithItsLinesOnVo
     EXPECT_TRUE(log_of(2).empty());
 }
 
+// The window is told of each ended extraction: where, how many, what was
+// left out; or why it failed, which the row's status keeps until the
+// archive goes again. A password or 7-Zip failure has its own window.
+TEST_F(ExtractQueueTest, EachEndedExtractionIsToldAndAFailureStaysOnItsRow) {
+    add("a.zip");
+    add("b.zip");
+    add("c.zip");
+    complete(1);
+    complete(2);
+    complete(3);
+    poll_now();
+    extract::ExtractOutcome done;
+    done.folder = "/dl/a";
+    done.files = 6;
+    done.left_out = {{"link", "a link"}};
+    finish({done, TrashOutcome::NotAsked});
+    fail(ExtractError{ExtractError::TooLarge{1'073'741'824, 161'000'000}});
+    fail(ExtractError{ExtractError::PasswordNeeded{}});
+    ASSERT_EQ(queue.notices.size(), 2u);
+    EXPECT_EQ(queue.notices[0].title, "Archive extracted");
+    EXPECT_EQ(plain(queue.notices[0].text),
+              "Extracted 6 files to /dl/a\n1 entry was left out (a link, or a name leading outside the folder)");
+    EXPECT_EQ(queue.notices[1].title, "Extraction failed");
+    EXPECT_TRUE(plain(queue.notices[1].text).starts_with("Couldn't extract b.zip: it would write ")) << plain(queue.notices[1].text);
+    EXPECT_FALSE(extraction_failed(queue, 1));
+    EXPECT_TRUE(extraction_failed(queue, 2));
+    EXPECT_TRUE(extraction_failed(queue, 3)) << "waiting for its password";
+    enqueue(queue, items[1], sources(), true);
+    EXPECT_FALSE(extraction_failed(queue, 2)) << "queued again";
+    forget_items(queue, std::vector<std::uint64_t>{3});
+    EXPECT_FALSE(extraction_failed(queue, 3));
+}
+
 TEST_F(ExtractQueueTest, SetWithAGapIsNeverQueued) {
     add("set.7z.001");
     add("set.7z.003");

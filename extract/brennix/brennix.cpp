@@ -37,14 +37,14 @@ auto log() { return logging::logger("qrv_extract::brennix"); }
 std::vector<std::string> child_environment(const std::optional<std::string>& password) {
     std::vector<std::string> variables;
     const std::string prefix = std::string(password_variable) + "=";
-    for (std::string& variable : inherited_environment()) {
+    for (std::string& variable : platform::inherited_environment()) {
         if (!variable.starts_with(prefix)) variables.push_back(std::move(variable));
     }
     if (password) variables.push_back(prefix + *password);
     return variables;
 }
 
-ExtractError outcome_of(const ProgramEnd& end, bool password_given) {
+ExtractError outcome_of(const platform::RunEnd& end, bool password_given) {
     switch (end.exit_code) {
         case exit_no_space: return ExtractError{ExtractError::NoSpace{brennix_message(end.errors)}};
         case exit_password:
@@ -98,14 +98,14 @@ std::expected<void, ExtractError> run_brennix(const fs::path& program, const fs:
     std::error_code error;
     fs::create_directories(output, error);
     if (error) return std::unexpected(ExtractError{ExtractError::Io{error}});
-    const fs::path into = absolute_or_given(output);
-    const fs::path source = absolute_or_given(archive);
+    const fs::path into = platform::absolute_or_given(output);
+    const fs::path source = platform::absolute_or_given(archive);
     log()->info("extract: {} extract {} (in place)", i18n::display_path(program), i18n::display_path(source));
-    auto ran = run_to_end({{program.string(), "extract", "--output=" + into.string(), "-y", "-q", "--", source.string()},
-                           child_environment(password),
-                           into,
-                           std::nullopt,
-                           cancel});
+    auto ran = run_extractor({{program.string(), "extract", "--output=" + into.string(), "-y", "-q", "--", source.string()},
+                              child_environment(password),
+                              into,
+                              std::nullopt},
+                             cancel);
     if (!ran) return std::unexpected(ran.error());
     if (ran->exit_code != 0) return std::unexpected(outcome_of(*ran, password.has_value()));
     return {};

@@ -4,6 +4,7 @@
 
 #include "engine/naming/unicode_text.h"
 #include "extract/external/program_run.h"
+#include "extract/safe/entry_path.h"
 #include "extract/safe/unsafe_entries.h"
 #include "i18n/atomic_save.h"
 #include "i18n/text_pieces.h"
@@ -25,6 +26,49 @@ constexpr std::string_view password_prompt = "enter password (will not be echoed
 // so it asks and reads the answer from its standard input.
 void add_password_switch(std::vector<std::string>& arguments, const std::optional<std::string>& password) {
     if (!password) arguments.emplace_back("-p");
+}
+
+// 7-Zip will not write a link that points out of the folder: it leaves an
+// empty file in its place, says so on one line each and ends with code 2.
+// The archive is sound; those links are left out like any other.
+constexpr std::string_view refused_link_mark = "ERROR: Dangerous link path was ignored : ";
+constexpr std::string_view refused_link_reason = "link";
+
+// The names of the refused links, when every error line is such a refusal.
+std::optional<std::vector<std::string>> refused_links(std::string_view errors) {
+    std::vector<std::string> names;
+    while (!errors.empty()) {
+        const auto end = errors.find('\n');
+        std::string_view line = errors.substr(0, end);
+        errors = end == std::string_view::npos ? std::string_view{} : errors.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (i18n::trim_unicode_space(line).empty()) continue;
+        if (!line.starts_with(refused_link_mark)) return std::nullopt;
+        line.remove_prefix(refused_link_mark.size());
+        const auto target = line.rfind(" : ");
+        if (target == std::string_view::npos) return std::nullopt;
+        names.emplace_back(line.substr(0, target));
+    }
+    if (names.empty()) return std::nullopt;
+    return names;
+}
+
+// The empty stand-ins 7-Zip left for them removed, each left out.
+std::expected<void, ExtractError> leave_out_refused_links(ExtractContext& context,
+                                                          const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const auto relative = safe_entry_path(name, external_depth);
+        if (!relative) return std::unexpected(ExtractError::damaged("7-Zip named a link outside the folder"));
+        const fs::path stand_in = context.root() / *relative;
+        if (goes_through_link(context.root(), stand_in.parent_path()))
+            return std::unexpected(ExtractError::damaged("7-Zip named a link outside the folder"));
+        std::error_code error;
+        if (fs::is_regular_file(fs::symlink_status(stand_in, error)) && fs::file_size(stand_in, error) == 0)
+            fs::remove(stand_in, error);
+        if (error) return std::unexpected(ExtractError{ExtractError::Io{error}});
+        context.leave_out(name, refused_link_reason);
+    }
+    return {};
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -88,14 +132,15 @@ SevenZipListing parse_7zip_listing(std::string_view listing) {
 
 std::expected<void, ExtractError> run_7zip(const fs::path& program, const fs::path& archive, ExtractContext& context,
                                            const std::optional<std::string>& password) {
-    const fs::path staging = absolute_or_given(context.root());
-    const fs::path source = absolute_or_given(archive);
+    const fs::path staging = platform::absolute_or_given(context.root());
+    const fs::path source = platform::absolute_or_given(archive);
     const ExtractLimits limits = context.limits();
 
     std::vector<std::string> listing{program.string(), "l", "-slt", "-ba"};
     add_password_switch(listing, password);
     listing.insert(listing.end(), {"--", source.string()});
-    auto listed = run_to_end({std::move(listing), inherited_environment(), std::nullopt, password, context.cancel_flag()});
+    auto listed = run_extractor({std::move(listing), platform::inherited_environment(), std::nullopt, password},
+                                context.cancel_flag());
     if (!listed) return std::unexpected(listed.error());
     if (listed->exit_code != 0) return std::unexpected(seven_zip_outcome(listed->errors, password.has_value()));
     const SevenZipListing counted = parse_7zip_listing(listed->output);
@@ -108,9 +153,15 @@ std::expected<void, ExtractError> run_7zip(const fs::path& program, const fs::pa
     extraction.insert(extraction.end(), {"-o" + staging.string(), "--", source.string()});
     logging::logger("qrv_extract::external")
         ->info("extract: {} x {}", i18n::display_path(program), i18n::display_path(source));
-    auto ran = run_to_end({std::move(extraction), inherited_environment(), staging, password, context.cancel_flag()});
+    auto ran = run_extractor({std::move(extraction), platform::inherited_environment(), staging, password},
+                             context.cancel_flag());
     if (!ran) return std::unexpected(ran.error());
-    if (ran->exit_code != 0) return std::unexpected(seven_zip_outcome(ran->errors, password.has_value()));
+    constexpr int seven_zip_warning_code = 2;
+    const auto refused = ran->exit_code == seven_zip_warning_code ? refused_links(ran->errors) : std::nullopt;
+    if (ran->exit_code != 0 && !refused) return std::unexpected(seven_zip_outcome(ran->errors, password.has_value()));
+    if (refused) {
+        if (auto left = leave_out_refused_links(context, *refused); !left) return left;
+    }
     auto left = remove_unsafe_entries(context.root(), external_depth);
     if (!left) return std::unexpected(ExtractError{ExtractError::Io{left.error()}});
     for (const LeftOut& entry : *left) context.leave_out(entry.name, entry.reason);

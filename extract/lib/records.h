@@ -76,7 +76,10 @@ struct ExtractError {
         std::string message;
     };
     struct TooLarge {
-        std::uint64_t size = 0;   // produced so far, the crossing chunk included
+        // What the archive would write: the entries before this one and
+        // its declared size, or, with none declared, the bytes produced when
+        // the limit was crossed.
+        std::uint64_t size = 0;
         std::uint64_t limit = 0;
     };
     struct TooManyEntries {};

@@ -44,11 +44,13 @@ std::expected<OwnedFd, int> walk_folders(int root, const fs::path& folders) {
 
 // Creates `name` in `folder` exclusively, numbered while the name is taken:
 // two entries of one name never overwrite each other, whatever raced.
-std::expected<OwnedFd, int> create_free_file(int folder, const std::string& name, mode_t mode) {
+// Numbering goes on from `next`, so many entries of one name cost one
+// try each rather than one for every number taken before them.
+std::expected<OwnedFd, int> create_free_file(int folder, const std::string& name, mode_t mode, std::uint64_t& next) {
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL;
     auto created = open_beneath(folder, name.c_str(), flags, mode);
-    for (std::uint64_t n = 1; !created && created.error() == EEXIST; ++n) {
-        created = open_beneath(folder, numbered_name(name, n).c_str(), flags, mode);
+    for (; !created && created.error() == EEXIST; ++next) {
+        created = open_beneath(folder, numbered_name(name, next).c_str(), flags, mode);
     }
     return created;
 }
@@ -119,8 +121,15 @@ std::expected<void, ExtractError> ExtractContext::write_entry(const FileEntry& e
         leave_out(entry.name, reason::through_link);
         return drain_entry(entry.name, entry.declared_size, data);
     }
+    // An entry that says it is bigger than the room left is refused before
+    // any of it is written, and the refusal names its whole size, not the
+    // bytes written when the limit was met.
+    if (entry.declared_size && saturating_add(decoded_, *entry.declared_size) > max_bytes_)
+        return std::unexpected(
+            ExtractError{ExtractError::TooLarge{saturating_add(decoded_, *entry.declared_size), max_bytes_}});
     const bool program = entry.unix_mode && (*entry.unix_mode & owner_execute) != 0;
-    auto file = create_free_file(folder->get(), relative->filename().native(), program ? program_mode : file_mode);
+    std::uint64_t& next = next_number_.try_emplace(relative->native(), 1).first->second;
+    auto file = create_free_file(folder->get(), relative->filename().native(), program ? program_mode : file_mode, next);
     if (!file) {
         if (!is_link_refusal(file.error())) return io_failure(file.error());
         leave_out(entry.name, reason::through_link);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "extract/lib/records.h"
@@ -70,6 +72,9 @@ private:
     std::uint64_t decoded_ = 0;
     std::uint64_t entries_ = 0;
     std::vector<char> buffer_;
+    // Per entry path (its folder and name): the number its next namesake
+    // tries first.
+    std::unordered_map<std::string, std::uint64_t> next_number_;
 };
 
 }  // namespace harvel::extract

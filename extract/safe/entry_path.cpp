@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+
 #include "engine/naming/sanitize.h"
 
 namespace harvel::extract {
@@ -61,8 +63,18 @@ bool goes_through_link(const fs::path& root, const fs::path& path) {
 
 std::string numbered_name(std::string_view name, std::uint64_t n) {
     const auto dot = name.rfind('.');
-    const std::size_t cut = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
-    return std::string(name.substr(0, cut)) + " (" + std::to_string(n) + ")" + std::string(name.substr(cut));
+    std::size_t cut = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+    const std::string number = " (" + std::to_string(n) + ")";
+    // A name the file system only just takes is shortened before its
+    // number, never made too long: the stem first, the whole name when the
+    // ending alone leaves no room.
+    if (number.size() + (name.size() - cut) >= NAME_MAX) cut = name.size();
+    std::size_t keep = cut;
+    if (keep + number.size() + (name.size() - cut) > NAME_MAX) {
+        keep = NAME_MAX - number.size() - (name.size() - cut);
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // not inside a character
+    }
+    return std::string(name.substr(0, keep)) + number + std::string(name.substr(cut));
 }
 
 fs::path free_name(const fs::path& path) {

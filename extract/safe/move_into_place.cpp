@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -89,6 +90,9 @@ std::expected<Placed, ExtractError> move_into_place(StagingFolder&& staging_in, 
     Placed placed{staging.destination(), 0, 0};
     if (wants_own_folder(subfolder, names.size())) {
         const std::string staging_name = staging.path().filename().native();
+        // The private staging folder becomes the user's: its mode is that
+        // of any folder made for them, as the folders inside it are.
+        if (::fchmod(staging.fd(), shared_folder_mode()) != 0) return io_failure(errno);
         auto renamed = rename_no_replace(destination.get(), staging_name.c_str(), destination.get(),
                                          own_folder_name(stem));
         if (!renamed) return io_failure(renamed.error());

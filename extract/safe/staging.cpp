@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "extract/safe/beneath.h"
 
@@ -19,6 +22,8 @@ namespace {
 std::atomic<std::uint64_t> staging_counter{0};
 
 constexpr mode_t private_folder_mode = 0700;
+constexpr mode_t all_folder_bits = 0777;
+constexpr mode_t usual_umask = 022;  // when /proc does not say
 
 std::error_code system_error(int error_number) { return {error_number, std::generic_category()}; }
 
@@ -28,6 +33,17 @@ StagingFolder::~StagingFolder() {
     if (path_.empty()) return;
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+mode_t shared_folder_mode() {
+    std::ifstream status("/proc/self/status");
+    mode_t mask = usual_umask;
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with("Umask:")) continue;
+        mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+        break;
+    }
+    return all_folder_bits & ~mask;
 }
 
 std::string staging_folder_name(std::uint64_t pid, std::uint64_t n) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <sys/types.h>
 #include <utility>
 
 #include "i18n/owned_fd.h"
@@ -39,6 +41,10 @@ private:
     std::filesystem::path path_;
     i18n::OwnedFd fd_;
 };
+
+// The mode a folder made now gets: 0777 less the process's umask, read
+// from /proc (umask() itself would change it for every thread a moment).
+mode_t shared_folder_mode();
 
 // The staging folder's name for process `pid` and counter value `n`.
 std::string staging_folder_name(std::uint64_t pid, std::uint64_t n);

@@ -17,6 +17,9 @@ namespace {
 constexpr std::size_t rar_tail_bytes = 4;   // ".rar"
 constexpr std::size_t part_mark_bytes = 5;  // ".part"
 constexpr std::uint32_t most_volumes = 100000;
+// Looked past while finding the set's last volume, as for numbered sets:
+// a gap below it is a missing volume, named, not a damaged archive.
+constexpr std::uint32_t most_missing_in_a_row = 10;
 
 bool volume_exists(const fs::path& path) {
     struct stat ignored {};
@@ -50,10 +53,17 @@ std::expected<std::vector<fs::path>, ExtractError> rar_volumes(const fs::path& a
     const auto volume = parse_volume_name(name);
     if (!volume || volume->style == VolumeStyle::Numbered) return std::vector<fs::path>{archive};
     std::vector<fs::path> paths;
+    std::uint32_t first_missing = 0;
     for (std::uint32_t k = 1; k <= most_volumes; ++k) {
         fs::path candidate = archive.parent_path() / volume_name_for(name, *volume, k);
-        if (!volume_exists(candidate)) break;
-        paths.push_back(std::move(candidate));
+        if (volume_exists(candidate)) {
+            if (first_missing != 0) return std::unexpected(ExtractError{ExtractError::MissingVolume{first_missing}});
+            paths.push_back(std::move(candidate));
+        } else if (first_missing == 0) {
+            first_missing = k;
+        } else if (k > first_missing + most_missing_in_a_row) {
+            break;
+        }
     }
     if (paths.empty()) return std::unexpected(ExtractError{ExtractError::MissingVolume{1}});
     return paths;

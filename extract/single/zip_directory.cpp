@@ -30,9 +30,9 @@ std::uint64_t le(std::string_view bytes, std::size_t at, std::size_t width) {
     return value;
 }
 
-// Exactly `count` bytes at `offset`, or `Damaged` when the archive ends
-// first.
-std::expected<std::string, ExtractError> read_at(VolumeChain& source, std::uint64_t offset, std::size_t count) {
+}  // namespace
+
+std::expected<std::string, ExtractError> read_zip_bytes(VolumeChain& source, std::uint64_t offset, std::size_t count) {
     if (offset > source.size() || count > source.size() - offset) return std::unexpected(damaged());
     std::string bytes(count, '\0');
     source.seek(offset);
@@ -46,6 +46,8 @@ std::expected<std::string, ExtractError> read_at(VolumeChain& source, std::uint6
     return bytes;
 }
 
+namespace {
+
 struct Directory {
     std::uint64_t entries = 0;
     std::uint64_t offset = 0;
@@ -56,7 +58,7 @@ std::expected<Directory, ExtractError> find_directory(VolumeChain& source) {
     const std::size_t tail_bytes =
         static_cast<std::size_t>(std::min<std::uint64_t>(source.size(), end_record_bytes + most_comment_bytes));
     const std::uint64_t tail_start = source.size() - tail_bytes;
-    auto tail = read_at(source, tail_start, tail_bytes);
+    auto tail = read_zip_bytes(source, tail_start, tail_bytes);
     if (!tail) return std::unexpected(tail.error());
     for (std::size_t at = tail_bytes - end_record_bytes + 1; at-- > 0;) {
         if (le(*tail, at, 4) != end_signature) continue;
@@ -64,10 +66,10 @@ std::expected<Directory, ExtractError> find_directory(VolumeChain& source) {
         const std::uint64_t end_at = tail_start + at;
         if (found.entries != 0xFFFF && found.offset != in_zip64) return found;
         if (end_at < zip64_locator_bytes) return std::unexpected(damaged());
-        auto locator = read_at(source, end_at - zip64_locator_bytes, zip64_locator_bytes);
+        auto locator = read_zip_bytes(source, end_at - zip64_locator_bytes, zip64_locator_bytes);
         if (!locator) return std::unexpected(locator.error());
         if (le(*locator, 0, 4) != zip64_locator_signature) return std::unexpected(damaged());
-        auto record = read_at(source, le(*locator, 8, 8), zip64_end_bytes);
+        auto record = read_zip_bytes(source, le(*locator, 8, 8), zip64_end_bytes);
         if (!record) return std::unexpected(record.error());
         if (le(*record, 0, 4) != zip64_end_signature) return std::unexpected(damaged());
         return Directory{le(*record, 32, 8), le(*record, 48, 8)};
@@ -108,18 +110,19 @@ std::expected<std::vector<ZipRecord>, ExtractError> read_zip_directory(VolumeCha
     std::vector<ZipRecord> records;
     std::uint64_t at = directory->offset;
     for (std::uint64_t i = 0; i < directory->entries; ++i) {
-        auto head = read_at(source, at, central_header_bytes);
+        auto head = read_zip_bytes(source, at, central_header_bytes);
         if (!head) return std::unexpected(head.error());
         if (le(*head, 0, 4) != central_signature) return std::unexpected(damaged());
         const std::size_t name_bytes = le(*head, 28, 2);
         const std::size_t extra_bytes = le(*head, 30, 2);
         const std::size_t comment_bytes = le(*head, 32, 2);
-        auto variable = read_at(source, at + central_header_bytes, name_bytes + extra_bytes);
+        auto variable = read_zip_bytes(source, at + central_header_bytes, name_bytes + extra_bytes);
         if (!variable) return std::unexpected(variable.error());
         ZipRecord record;
         record.made_by = static_cast<std::uint16_t>(le(*head, 4, 2));
         record.flags = static_cast<std::uint16_t>(le(*head, 8, 2));
         record.method = static_cast<std::uint16_t>(le(*head, 10, 2));
+        record.crc = static_cast<std::uint32_t>(le(*head, 16, 4));
         record.compressed = le(*head, 20, 4);
         record.uncompressed = le(*head, 24, 4);
         record.external = static_cast<std::uint32_t>(le(*head, 38, 4));
@@ -134,15 +137,21 @@ std::expected<std::vector<ZipRecord>, ExtractError> read_zip_directory(VolumeCha
     return records;
 }
 
+std::expected<std::uint64_t, ExtractError> entry_data_offset(VolumeChain& source, const ZipRecord& record) {
+    auto head = read_zip_bytes(source, record.local_offset, local_header_bytes);
+    if (!head) return std::unexpected(head.error());
+    if (le(*head, 0, 4) != local_signature) return std::unexpected(damaged());
+    return record.local_offset + local_header_bytes + le(*head, 26, 2) + le(*head, 28, 2);
+}
+
 std::expected<void, ExtractError> check_no_overlap(VolumeChain& source, const std::vector<ZipRecord>& records) {
     constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
     spans.reserve(records.size());
     for (const ZipRecord& record : records) {
-        auto head = read_at(source, record.local_offset, local_header_bytes);
-        if (!head) return std::unexpected(head.error());
-        if (le(*head, 0, 4) != local_signature) return std::unexpected(damaged());
-        const std::uint64_t data = record.local_offset + local_header_bytes + le(*head, 26, 2) + le(*head, 28, 2);
+        const auto at = entry_data_offset(source, record);
+        if (!at) return std::unexpected(at.error());
+        const std::uint64_t data = *at;
         spans.emplace_back(record.local_offset, data > top - record.compressed ? top : data + record.compressed);
     }
     std::sort(spans.begin(), spans.end());

@@ -20,6 +20,7 @@ struct ZipRecord {
     std::uint16_t made_by = 0;
     std::uint16_t flags = 0;
     std::uint16_t method = 0;
+    std::uint32_t crc = 0;
     std::uint32_t external = 0;
     std::uint64_t compressed = 0;
     std::uint64_t uncompressed = 0;
@@ -36,6 +37,14 @@ std::expected<std::vector<ZipRecord>, ExtractError> read_zip_directory(VolumeCha
 
 // The data of extra field `id`, empty when there is none.
 std::string_view extra_field(std::string_view extra, std::uint16_t id);
+
+// Where the entry's stored bytes begin: past its local header, whose name
+// and extra lengths may differ from the directory's.
+std::expected<std::uint64_t, ExtractError> entry_data_offset(VolumeChain& source, const ZipRecord& record);
+
+// Exactly `count` bytes at `offset`, or `Damaged` when the archive ends
+// first.
+std::expected<std::string, ExtractError> read_zip_bytes(VolumeChain& source, std::uint64_t offset, std::size_t count);
 
 // "entries overlap" when two entries share bytes: two records at one local
 // header, or data that runs into the next entry (a zip bomb's trick).

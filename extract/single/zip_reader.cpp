@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <memory>
 
 #include "extract/lib/archive_kind.h"
+#include "extract/single/zip_aes.h"
 #include "extract/single/zip_directory.h"
 #include "extract/single/zip_names.h"
 #include "extract/volumes/volume_chain.h"
@@ -20,8 +22,6 @@ namespace {
 constexpr std::uint16_t method_stored = 0;
 constexpr std::uint16_t method_deflate = 8;
 constexpr std::uint16_t method_deflate64 = 9;
-constexpr std::uint16_t method_aes = 99;
-constexpr std::uint16_t aes_extra = 0x9901;
 constexpr std::string_view unsupported_method = "unsupported compression method";
 
 struct ZipClose {
@@ -33,8 +33,8 @@ struct ZipFileClose {
 
 // The method that decodes the data: an AES entry names it in its extra.
 std::uint16_t real_method(const ZipRecord& record) {
-    if (record.method != method_aes) return record.method;
-    const std::string_view field = extra_field(record.extra, aes_extra);
+    if (record.method != aes_method_id) return record.method;
+    const std::string_view field = extra_field(record.extra, aes_extra_id);
     if (field.size() < 7) return record.method;
     return static_cast<std::uint16_t>(static_cast<unsigned char>(field[5]) |
                                       static_cast<unsigned char>(field[6]) << 8);
@@ -122,26 +122,32 @@ std::expected<VolumeChain, ExtractError> open_source(const std::filesystem::path
     return VolumeChain(std::move(parts));
 }
 
-// WinZip's AE-2 entries store no CRC (their HMAC guards the data), yet
-// libzip 1.7 checks the zero CRC and fails once the data is read through.
-bool stores_no_crc(const ZipRecord& record) {
-    if (record.method != method_aes) return false;
-    const std::string_view field = extra_field(record.extra, aes_extra);
-    return field.size() >= 2 && field[0] == 2 && field[1] == 0;
-}
+// WinZip's AE-2 entries store no CRC (their HMAC, checked before the
+// entry is opened, guards the data), yet libzip 1.7 checks the zero CRC
+// and fails once the data is read through.
+bool stores_no_crc(const ZipRecord& record) { return is_aes_entry(record) && !aes_keeps_crc(record); }
 
 class ZipEntryData : public EntryData {
 public:
     ZipEntryData(zip_file_t* file, const ZipRecord& record)
-        : file_(file), size_(record.uncompressed), no_crc_(stores_no_crc(record)) {}
+        : file_(file),
+          size_(record.uncompressed),
+          no_crc_(stores_no_crc(record)),
+          own_crc_(is_aes_entry(record) && aes_keeps_crc(record)),
+          stored_crc_(record.crc) {}
     std::expected<std::size_t, ReadFailure> read(std::span<char> buffer) override {
         const zip_int64_t got = zip_fread(file_, buffer.data(), buffer.size());
-        if (got >= 0) {
+        if (got > 0) {
             delivered_ += static_cast<std::uint64_t>(got);
+            if (own_crc_) crc_ = ::crc32(crc_, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
             return static_cast<std::size_t>(got);
         }
+        // An AE-1 entry's CRC is checked here, whatever libzip checks.
+        if (got == 0 && own_crc_ && crc_ != stored_crc_)
+            return std::unexpected(ReadFailure{ReadFailure::Kind::InvalidData, {}, "its data fails its CRC check"});
+        if (got == 0) return 0;
         zip_error_t* error = zip_file_get_error(file_);
-        // The HMAC was checked below before the end came up: the data is
+        // The HMAC was checked before the entry was opened: the data is
         // whole.
         if (no_crc_ && delivered_ == size_ && zip_error_code_zip(error) == ZIP_ER_CRC) return 0;
         if (zip_error_system_type(error) == ZIP_ET_SYS)
@@ -154,16 +160,23 @@ private:
     zip_file_t* file_;
     std::uint64_t size_;
     bool no_crc_;
+    bool own_crc_;
+    std::uint32_t stored_crc_;
+    uLong crc_ = ::crc32(0L, Z_NULL, 0);
     std::uint64_t delivered_ = 0;
 };
 
 bool is_folder_name(std::string_view name) { return name.ends_with('/') || name.ends_with('\\'); }
 
-std::expected<void, ExtractError> extract_entry(zip_t* archive, zip_uint64_t index, const ZipRecord& record,
-                                                ExtractContext& context, const std::optional<std::string>& password) {
+std::expected<void, ExtractError> extract_entry(zip_t* archive, VolumeChain& chain, zip_uint64_t index,
+                                                const ZipRecord& record, ExtractContext& context,
+                                                const std::optional<std::string>& password) {
     const std::uint16_t method = real_method(record);
     if (method != method_stored && method != method_deflate)
         return std::unexpected(ExtractError::damaged(std::string(unsupported_method)));
+    if (is_aes_entry(record) && password) {
+        if (auto checked = check_aes_entry(chain, record, *password); !checked) return checked;
+    }
     std::unique_ptr<zip_file_t, ZipFileClose> file(
         zip_fopen_index_encrypted(archive, index, 0, password ? password->c_str() : nullptr));
     if (!file) return std::unexpected(zip_error_outcome(*zip_get_error(archive), password.has_value()));
@@ -175,7 +188,10 @@ std::expected<void, ExtractError> extract_entry(zip_t* archive, zip_uint64_t ind
     if (is_folder_name(name)) return context.make_folder_entry(name);
     ZipEntryData data(file.get(), record);
     auto written = context.write_entry({name, record.uncompressed, zip_unix_mode(record)}, data);
-    if (!written && record.encrypted() && written.error().is<ExtractError::Damaged>())
+    // The traditional scheme checks one byte of the password, so a wrong
+    // one that passes shows only as data that fails its CRC. An AES
+    // entry's password and data were both checked before it was opened.
+    if (!written && record.encrypted() && !is_aes_entry(record) && written.error().is<ExtractError::Damaged>())
         return std::unexpected(ExtractError{ExtractError::WrongPassword{}});
     return written;
 }
@@ -224,7 +240,7 @@ std::expected<void, ExtractError> extract_zip(const std::filesystem::path& path,
     if (static_cast<std::uint64_t>(zip_get_num_entries(archive.get(), 0)) != records->size())
         return std::unexpected(ExtractError::damaged("the zip's central directory is damaged"));
     for (std::size_t index = 0; index < records->size(); ++index) {
-        if (auto done = extract_entry(archive.get(), index, (*records)[index], context, password); !done) return done;
+        if (auto done = extract_entry(archive.get(), *chain, index, (*records)[index], context, password); !done) return done;
     }
     return {};
 }

@@ -12,7 +12,8 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array compressed_types{"zip"sv, "rar"sv, "r0*"sv, "r1*"sv, "arj"sv, "gz"sv,
-                                      "sit"sv, "sitx"sv, "sea"sv, "ace"sv, "bz2"sv, "7z"sv};
+                                      "sit"sv, "sitx"sv, "sea"sv, "ace"sv, "bz2"sv, "7z"sv,
+                                      "xz"sv,  "zst"sv};
 constexpr std::array document_types{"doc"sv, "pdf"sv, "ppt"sv, "pps"sv, "docx"sv, "pptx"sv};
 constexpr std::array music_types{"mp3"sv, "wav"sv, "wma"sv, "mpa"sv, "ram"sv,
                                  "ra"sv,  "aac"sv, "aif"sv, "m4a"sv, "tsa"sv};

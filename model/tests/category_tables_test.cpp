@@ -54,6 +54,11 @@ TEST_F(CategoryTables, FileNamesFindTheFirstCategoryThatClaimsTheirExtension) {
     const Case cases[] = {
         {"a prefix type", {}, {}, "film.part1.R05", compressed},
         {"only the last extension", {}, {}, "src.tar.gz", compressed},
+        {"xz", {}, {}, "notes.xz", compressed},
+        {"tar.xz", {}, {}, "linux-6.1.tar.xz", compressed},
+        {"tar.zst", {}, {}, "backup.tar.zst", compressed},
+        {"7z", {}, {}, "set.7z", compressed},
+        {"rar", {}, {}, "set.part1.rar", compressed},
         {"ogg is video", {}, {}, "song.ogg", video},
         {"case does not matter", {}, {}, "ARCHIVE.ZIP", compressed},
         {"unknown", {}, {}, "notes.txt", general},
@@ -129,7 +134,7 @@ TEST_F(CategoryTables, TypesNamesAndLabels) {
     set_custom_categories(std::vector<CustomCategory>{{5, "Disc images", "ISO img", std::nullopt}});
     set_builtin_edits(std::vector<BuiltinEdit>{{video, "Films", "mkv", false}});
 
-    EXPECT_EQ(compressed.description(), "zip rar r0* r1* arj gz sit sitx sea ace bz2 7z");
+    EXPECT_EQ(compressed.description(), "zip rar r0* r1* arj gz sit sitx sea ace bz2 7z xz zst");
     EXPECT_EQ(video.description(), "mkv");
     EXPECT_EQ(default_category_types_text(video), "avi mpg mpe mpeg asf wmv mov qt rm mp4 flv m4v webm ogv ogg mkv ts tsv");
     EXPECT_EQ(category_types(Category::custom(5)), (std::vector<std::string>{"iso", "img"}));

@@ -2,10 +2,13 @@
 
 #include "platform/file_dialogs/dialog_globs.h"
 #include "platform/programs/child_program.h"
+#include "platform/programs/run_to_end.h"
 
 namespace harvel::platform {
 
 namespace {
+
+constexpr std::size_t zenity_answer_cap = 64 * 1024;
 
 // zenity splits a filter at its '|': a name keeps none.
 std::string filter_argument(const DialogFilter& filter) {
@@ -50,7 +53,9 @@ std::expected<std::optional<std::filesystem::path>, ZenityMissing> zenity_file_d
     if (!zenity) return std::unexpected(ZenityMissing{});
     std::vector<std::string> arguments{zenity->native()};
     for (std::string& argument : zenity_arguments(dialog)) arguments.push_back(std::move(argument));
-    const auto ran = run_program_for_output(arguments, ProgramLookup::exact);
+    // The user takes as long as they take; the answer is one path.
+    const auto ran = run_to_end({std::move(arguments), inherited_environment()},
+                                {.limit = std::chrono::milliseconds(-1), .cancel = nullptr, .output_cap = zenity_answer_cap});
     if (!ran || ran->exit_code != 0) return std::nullopt;
     std::string path = ran->output;
     while (path.ends_with('\n') || path.ends_with('\r')) path.pop_back();

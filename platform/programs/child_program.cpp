@@ -61,18 +61,6 @@ std::expected<int, std::string> wait_for_child(pid_t child) {
     return exit_code(status);
 }
 
-// Reads until the writer's end closes, keeping the first `limit` bytes.
-void read_all(int from, std::string& into, std::size_t limit) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
-        const std::size_t room = limit - std::min(limit, into.size());
-        into.append(buffer, std::min(room, static_cast<std::size_t>(got)));
-    }
-}
-
 }  // namespace
 
 std::expected<int, std::string> run_program(const std::vector<std::string>& arguments, ProgramLookup lookup) {
@@ -90,25 +78,6 @@ std::expected<void, std::string> start_program(const std::vector<std::string>& a
     const auto child = start_child(arguments, lookup, -1, entries.data());
     if (!child) return std::unexpected(child.error());
     return {};
-}
-
-std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,
-                                                                 ProgramLookup lookup) {
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) return std::unexpected(errno_message(errno));
-    const auto child = start_child(arguments, lookup, ends[1]);
-    ::close(ends[1]);
-    if (!child) {
-        ::close(ends[0]);
-        return std::unexpected(child.error());
-    }
-    ProgramOutput result;
-    read_all(ends[0], result.output, program_output_limit);
-    ::close(ends[0]);
-    const auto code = wait_for_child(*child);
-    if (!code) return std::unexpected(code.error());
-    result.exit_code = *code;
-    return result;
 }
 
 std::optional<std::filesystem::path> program_on_path(std::string_view name) {

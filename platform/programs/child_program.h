@@ -2,7 +2,10 @@
 // Starting another program for the desktop: an argument vector through
 // posix_spawn, never a shell line, standard input on /dev/null, signals at
 // their defaults. The caller's thread waits for and reaps the child, so
-// call these from a thread of their own, never the window's.
+// call these from a thread of their own, never the window's. What it
+// starts (the opened file's program) is left running, which is why these
+// are not the runner of outside programs (run_to_end.h), whose group ends
+// with the run.
 
 #include <cstddef>
 #include <expected>
@@ -28,17 +31,6 @@ std::expected<int, std::string> run_program(const std::vector<std::string>& argu
 // (a restarted copy), which ends soon after.
 std::expected<void, std::string> start_program(const std::vector<std::string>& arguments, ProgramLookup lookup,
                                                const std::vector<std::string>& environment);
-
-// The same as run_program, keeping what the child writes to its standard output: at most
-// `program_output_limit` bytes, the rest read and dropped so that the child
-// never blocks on a full pipe.
-inline constexpr std::size_t program_output_limit = 64 * 1024;
-struct ProgramOutput {
-    int exit_code = 0;
-    std::string output;
-};
-std::expected<ProgramOutput, std::string> run_program_for_output(const std::vector<std::string>& arguments,
-                                                                 ProgramLookup lookup);
 
 // The program's path in PATH's absolute folders (program_search.h); nothing
 // when none holds an executable file of that name.

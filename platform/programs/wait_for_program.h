@@ -1,11 +1,12 @@
 #pragma once
 // Running a helper program to its end under a time limit and taking its
-// answer: harvel-nmhost's "--register" and "--repair" runs. Standard input
-// is /dev/null; standard output and standard error are read while it runs
-// (a full pipe would stop the child) and kept whole; a child still running
-// at the limit is killed and reaped. Call it from a thread of its own.
+// answer: harvel-nmhost's "--register" and "--repair" runs, through the one
+// runner of outside programs (run_to_end.h). Standard input is /dev/null;
+// both outputs are read while it runs and kept; a child still running at
+// the limit is killed with its group. Call it from a thread of its own.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 namespace harvel::platform {
 
 inline constexpr std::chrono::seconds helper_time_limit{20};
+// A helper answers with a line or two; more than this is no answer.
+inline constexpr std::size_t helper_output_cap = 1 << 20;
 
 // The words of its standard output, then of its standard error, joined by
 // single spaces, when it exits with 0; otherwise "{program}: {error}" (not

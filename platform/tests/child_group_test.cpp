@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/programs/child_program.h"
+#include "platform/programs/run_to_end.h"
 #include "testing/process_end.h"
 
 extern char** environ;
@@ -56,7 +57,10 @@ std::string read_all(int fd) {
 
 // pgrep's own answer: 1 when no process of the group is left.
 int pgrep_group(pid_t group) {
-    auto answer = run_program_for_output({"pgrep", "-g", std::to_string(group)}, ProgramLookup::on_path);
+    const auto pgrep = program_on_path("pgrep");
+    if (!pgrep) return -1;
+    auto answer = run_to_end({{pgrep->string(), "-g", std::to_string(group)}, inherited_environment()},
+                             {.limit = std::chrono::seconds(30), .cancel = nullptr, .output_cap = 0});
     return answer ? answer->exit_code : -1;
 }
 

@@ -20,6 +20,16 @@ PieceError failed(std::string message) { return {PieceError::Failed{std::move(me
 PieceError unusable(std::string message) { return {PieceError::Unusable{std::move(message)}}; }
 PieceError cancelled() { return {PieceError::Cancelled{}}; }
 
+constexpr std::uint16_t partial_content = 206;
+
+// A server that ignores Range answers 200 with the whole resource. That is
+// the piece only when the piece is the whole resource: from the start, as
+// long as the answer says it is; anything else would be saved as the piece
+// and joined into the stream as often as it is asked for.
+bool answers_whole_range(const ByteRange& range, std::optional<std::uint64_t> whole) {
+    return range.offset == 0 && whole && *whole == range.length;
+}
+
 std::string client_text(const engine::ClientError& error) {
     return engine::DownloadError::from_client(error).text();
 }
@@ -171,6 +181,8 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     const std::uint16_t status = answer->head.status;
     if (status < 200 || status > 299)
         co_return std::unexpected(status_error(status, what, piece_retry_after(answer->head.headers)));
+    if (piece.range && status != partial_content && !answers_whole_range(*piece.range, answer->body.content_length()))
+        co_return std::unexpected(failed(what + ": " + piece.url.host() + " sent the whole file, not the part asked for"));
 
     std::optional<PieceDecryptor> decryptor;
     if (piece.key) {
@@ -181,7 +193,10 @@ asio::awaitable<std::expected<void, PieceError>> download_piece(PiecesShared& sh
     }
 
     const std::filesystem::path target = piece_target_path(shared.layout, index);
-    auto writer = co_await PartWriter::open(target);
+    // A gallery's files are written beneath its folder, never through a
+    // link planted on the way since the paths were checked.
+    const auto beneath = shared.layout.paths ? std::optional(shared.layout.folder) : std::nullopt;
+    auto writer = co_await PartWriter::open(target, beneath);
     if (!writer) co_return std::unexpected(unusable(what + " can't be saved"));
     const std::optional<std::uint64_t> length = answer->body.content_length();
     Attempt attempt(shared, connection, index);

@@ -9,6 +9,7 @@
 #include "engine/request/page_fetch.h"
 #include "tools/pieces/connection.h"
 #include "tools/pieces/gallery_paths.h"
+#include "tools/pieces/pieces_folder.h"
 #include "tools/pieces/pieces_shared.h"
 
 namespace harvel::tools::pieces {
@@ -146,6 +147,11 @@ asio::awaitable<PiecesOutcome> download_pieces(PiecesRequest request, std::share
     shared->pieces = std::move(request.pieces);
 
     if (!files) {
+        const std::string address = request.stream_address.empty() ? shared->pieces.front().url.text()
+                                                                    : request.stream_address;
+        const auto claimed = claim_pieces_folder(folder, {address, count});
+        if (!claimed) co_return failed("Cannot make the pieces' folder: " + claimed.error().message());
+        if (*claimed) progress->log("The pieces' folder held another stream's pieces: starting afresh");
         count_resumed(*shared, count);
         if (const auto done = progress->pieces_done.load(); done > 0)
             progress->log("Resuming: " + std::to_string(done) + " of " + std::to_string(count) + " pieces on disk");

@@ -63,6 +63,10 @@ struct PiecesRequest {
     std::string cookie_host;
     std::vector<Piece> pieces;
     PiecesTarget target;
+    // The stream's own address (its playlist), which the pieces folder
+    // records so that a resume never mixes two streams' pieces; the first
+    // piece's address when empty.
+    std::string stream_address{};
     // How long one key request may take before the piece fails.
     std::chrono::milliseconds key_time_limit{30'000};
 };

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/state/sidecar_paths.h"
@@ -75,7 +77,50 @@ private:
     std::size_t used_ = 0;
 };
 
+constexpr std::string_view stream_record_name = "stream";
+
+std::optional<PiecesStream> read_stream_record(const fs::path& folder) {
+    std::ifstream in(folder / stream_record_name);
+    PiecesStream stream;
+    std::string count;
+    if (!std::getline(in, count) || !std::getline(in, stream.address)) return std::nullopt;
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    stream.count = std::strtoull(count.c_str(), nullptr, 10);
+    return stream;
+}
+
+// The record written beside, then renamed over the old one: a crash
+// leaves the old record or the new, never half of one.
+std::expected<void, std::error_code> write_stream_record(const fs::path& folder, const PiecesStream& stream) {
+    const fs::path record = folder / stream_record_name;
+    fs::path written = record;
+    written += ".new";
+    Descriptor out(::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (out.get() < 0) return std::unexpected(last_error());
+    const std::string text = std::to_string(stream.count) + "\n" + stream.address + "\n";
+    if (auto wrote = write_all(out.get(), text.data(), text.size()); !wrote) return wrote;
+    if (::fdatasync(out.get()) != 0) return std::unexpected(last_error());
+    if (auto closed = close_seen(out); !closed) return closed;
+    if (::rename(written.c_str(), record.c_str()) != 0) return std::unexpected(last_error());
+    return {};
+}
+
 }  // namespace
+
+std::expected<bool, std::error_code> claim_pieces_folder(const fs::path& folder, const PiecesStream& stream) {
+    const auto recorded = read_stream_record(folder);
+    if (recorded == stream) return false;
+    std::error_code error;
+    bool emptied = false;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        emptied = true;
+        fs::remove_all(it->path(), error);
+        if (error) return std::unexpected(error);
+    }
+    if (error) return std::unexpected(error);
+    if (auto written = write_stream_record(folder, stream); !written) return std::unexpected(written.error());
+    return emptied;
+}
 
 fs::path pieces_folder_for(const fs::path& destination) {
     fs::path folder = destination;

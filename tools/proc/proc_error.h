@@ -2,6 +2,7 @@
 // Why a run of an outside tool failed, with the text logs, the console and
 // the windows show for it.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <variant>
@@ -29,13 +30,19 @@ struct ProcError {
     struct PathTooLong {
         std::filesystem::path path;
     };
+    struct TooMuchOutput {  // its answer passed the run's cap and it was stopped
+        std::string tool;
+        std::size_t cap = 0;
+    };
 
-    std::variant<BadArgument, StartFailed, TimedOut, Failed, Route, PathTooLong> what;
+    std::variant<BadArgument, StartFailed, TimedOut, Failed, Route, PathTooLong, TooMuchOutput> what;
 
     // "an argument contains a line break or NUL", "could not start {tool}:
     // {error}", "{tool} took too long and was stopped", "{tool} failed:
     // {message}", the route error's own text, "the path is too long for
-    // this system with the files saved beside it: {path}".
+    // this system with the files saved beside it: {path}", "{tool} wrote
+    // more than {size} MiB as its answer and was stopped"; each through the
+    // catalogue.
     std::string text() const;
 };
 

@@ -1,49 +1,44 @@
 #include "tools/proc/run_tool.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <future>
-#include <thread>
-
+#include "platform/programs/run_to_end.h"
 #include "tools/proc/tool_child.h"
+#include "tools/proc/tool_environment.h"
 
 namespace harvel::tools {
 
-std::string drain_pipe(int fd) {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+namespace {
+
+ProcError run_failure(const platform::RunFailure& failure, const std::string& tool, std::size_t output_cap) {
+    using Kind = platform::RunFailure::Kind;
+    switch (failure.kind) {
+        case Kind::TimedOut:
+        case Kind::Cancelled: return ProcError{ProcError::TimedOut{tool}};
+        case Kind::OutputTooLarge: return ProcError{ProcError::TooMuchOutput{tool, output_cap}};
+        case Kind::NotStarted:
+        case Kind::Io: break;
     }
-    ::close(fd);
-    return bytes;
+    return ProcError{ProcError::StartFailed{tool, failure.error.message()}};
 }
 
-std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit) {
-    auto child = spawn_tool(std::move(command), std::move(tool));
-    if (!child) return std::unexpected(child.error());
-    std::packaged_task<std::string(int)> drain(drain_pipe);
-    std::future<std::string> output = drain.get_future();
-    std::thread(std::move(drain), child->take_output()).detach();
+}  // namespace
 
-    const auto code = child->wait_for_exit(limit);
-    if (!code) {
-        // The drain ends by itself once the killed group's pipe closes.
-        child->kill();
-        child->wait_for_exit(std::chrono::milliseconds(-1));
-        return std::unexpected(ProcError{ProcError::TimedOut{child->tool()}});
-    }
-    // A helper the tool left behind may hold the pipe open; it ends with the
-    // group, and the output is whole without it.
-    if (output.wait_for(error_reader_wait) != std::future_status::ready) child->kill();
-    std::string bytes = output.get();
-    if (*code != 0) return std::unexpected(child->collect_error_lines());
-    child->wait_stderr();
-    return ToolOutput{std::move(bytes), child->warnings()};
+std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit,
+                                              std::size_t output_cap) {
+    prepare_tool_environment(command);
+    const platform::RunCommand run{std::move(command.arguments),
+                                   child_environment(command, platform::inherited_environment()),
+                                   std::move(command.working_folder)};
+    auto ran = platform::run_to_end(run, {.limit = limit, .cancel = nullptr, .output_cap = output_cap});
+    if (!ran) return std::unexpected(run_failure(ran.error(), tool, output_cap));
+    ErrorLines lines;
+    ErrorLineSplitter splitter(lines);
+    splitter.feed(ran->errors);
+    splitter.end();
+    const std::lock_guard ring_lock(lines.ring_mutex);
+    const std::lock_guard warnings_lock(lines.warnings_mutex);
+    if (ran->exit_code != 0)
+        return std::unexpected(ProcError{ProcError::Failed{std::move(tool), failure_message(lines.ring, lines.warnings)}});
+    return ToolOutput{std::move(ran->output), std::move(lines.warnings)};
 }
 
 std::expected<std::string, ProcError> run_tool_stdout(ToolCommand command, std::string tool,

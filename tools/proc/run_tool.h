@@ -1,10 +1,13 @@
 #pragma once
-// A tool run to its end under a time limit: its whole standard output
-// (drained on a thread of its own, so a tool that writes more than a pipe
-// holds never blocks), or the run's failure. The caller's thread waits:
-// never the window's.
+// A tool run to its end for its answer, through the one runner of outside
+// programs (platform/programs/run_to_end.h): the tool's environment (its
+// cleaned PATH, the work folder as temporary folder), a time limit, and a
+// cap on its standard output so a tool that writes without end is stopped
+// before it fills the memory. Its failure is told by its error lines. The
+// caller's thread waits: never the window's.
 
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <vector>
@@ -14,16 +17,18 @@
 
 namespace harvel::tools {
 
+// What a tool's answer may be: yt-dlp's JSON of a long playlist or a page
+// with many formats stays well below it; 1,000,000 formats (100 MB) do not.
+inline constexpr std::size_t tool_output_cap = 32ULL << 20;
+
 struct ToolOutput {
     std::string stdout_bytes;
     std::vector<std::string> warnings;
 };
 
-std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit);
+std::expected<ToolOutput, ProcError> run_tool(ToolCommand command, std::string tool, std::chrono::milliseconds limit,
+                                              std::size_t output_cap = tool_output_cap);
 std::expected<std::string, ProcError> run_tool_stdout(ToolCommand command, std::string tool,
                                                       std::chrono::milliseconds limit);
-
-// Everything until the pipe's end (or a read error); closes the descriptor.
-std::string drain_pipe(int fd);
 
 }  // namespace harvel::tools

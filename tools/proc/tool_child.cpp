@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "i18n/text_pieces.h"
+#include "platform/programs/run_to_end.h"
 #include "tools/proc/tool_environment.h"
 
 namespace harvel::tools {
@@ -16,35 +17,45 @@ namespace {
 // Reads the error stream to its end, a read error or a line that is not
 // UTF-8, whichever comes first.
 void read_errors(int fd, const std::shared_ptr<ErrorLines>& lines) {
-    std::string pending;
+    ErrorLineSplitter splitter(*lines);
     char buffer[error_read_buffer];
-    bool readable = true;
-    while (readable) {
+    for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
-        pending.append(buffer, static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
-            std::string line = pending.substr(start, end - start);
-            if (line.ends_with('\r')) line.pop_back();
-            if (!i18n::is_utf8(line)) {
-                readable = false;
-                break;
-            }
-            lines->add(std::move(line));
-        }
-        pending.erase(0, start);
+        if (!splitter.feed(std::string_view(buffer, static_cast<std::size_t>(got)))) break;
     }
-    if (readable && !pending.empty()) {
-        if (pending.ends_with('\r')) pending.pop_back();
-        if (i18n::is_utf8(pending)) lines->add(std::move(pending));
-    }
+    splitter.end();
     ::close(fd);
     lines->finish();
 }
 
 }  // namespace
+
+bool ErrorLineSplitter::feed(std::string_view bytes) {
+    if (!readable_) return false;
+    pending_.append(bytes);
+    std::size_t start = 0;
+    for (std::size_t end; (end = pending_.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = pending_.substr(start, end - start);
+        if (line.ends_with('\r')) line.pop_back();
+        if (!i18n::is_utf8(line)) {
+            readable_ = false;
+            pending_.clear();
+            return false;
+        }
+        lines_.add(std::move(line));
+    }
+    pending_.erase(0, start);
+    return true;
+}
+
+void ErrorLineSplitter::end() {
+    if (!readable_ || pending_.empty()) return;
+    if (pending_.ends_with('\r')) pending_.pop_back();
+    if (i18n::is_utf8(pending_)) lines_.add(std::move(pending_));
+    pending_.clear();
+}
 
 void ErrorLines::add(std::string line) {
     if (line.starts_with("WARNING:")) {
@@ -107,7 +118,7 @@ ProcError ToolChild::collect_error_lines() const {
 
 std::expected<ToolChild, ProcError> spawn_tool(ToolCommand command, std::string tool) {
     prepare_tool_environment(command);
-    platform::GroupedStart start{std::move(command.arguments), child_environment(command, own_environment()),
+    platform::GroupedStart start{std::move(command.arguments), child_environment(command, platform::inherited_environment()),
                                  std::move(command.working_folder)};
     auto process = platform::ChildGroup::start(start);
     if (!process) return std::unexpected(ProcError{ProcError::StartFailed{tool, process.error().message()}});

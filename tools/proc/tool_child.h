@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/programs/child_group.h"
@@ -45,6 +46,22 @@ struct ErrorLines {
     // One line of the stream, its line end removed.
     void add(std::string line);
     void finish();
+};
+
+// An error stream cut into lines for `ErrorLines` as its bytes come, up
+// to the first line that is not UTF-8.
+class ErrorLineSplitter {
+  public:
+    explicit ErrorLineSplitter(ErrorLines& lines) : lines_(lines) {}
+    // False once a line that is not UTF-8 was met: the rest is not read.
+    bool feed(std::string_view bytes);
+    // The last line, when it had no line end.
+    void end();
+
+  private:
+    ErrorLines& lines_;
+    std::string pending_;
+    bool readable_ = true;
 };
 
 class ToolChild {

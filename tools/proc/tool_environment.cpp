@@ -8,7 +8,6 @@
 
 #include "tools/work_folder.h"
 
-extern char** environ;
 
 namespace harvel::tools {
 namespace {
@@ -66,12 +65,6 @@ std::vector<std::string> child_environment(const ToolCommand& command, const std
     }
     for (const auto& [name, value] : command.environment) result.push_back(name + "=" + value);
     return result;
-}
-
-std::vector<std::string> own_environment() {
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
-    return variables;
 }
 
 }  // namespace harvel::tools

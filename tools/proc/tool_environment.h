@@ -28,7 +28,4 @@ void prepare_tool_environment(ToolCommand& command);
 // `inherited` ("NAME=value" texts) with the command's variables set over it.
 std::vector<std::string> child_environment(const ToolCommand& command, const std::vector<std::string>& inherited);
 
-// This process's own environment, as "NAME=value" texts.
-std::vector<std::string> own_environment();
-
 }  // namespace harvel::tools

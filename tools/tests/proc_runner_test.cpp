@@ -1,8 +1,8 @@
 // The tool runner over real child programs (testing/tools): what reaches
 // the child (arguments, PATH, temporary folder, descriptors), the failure
 // message made of its error lines, the ring and warning caps, time limits
-// and kills that leave no process of the tool behind, and output far
-// beyond a pipe's size.
+// and kills that leave no process of the tool behind, output far beyond a
+// pipe's size and past the cap, and a grandchild holding the output.
 
 #include <gtest/gtest.h>
 
@@ -166,10 +166,25 @@ TEST_F(tools_proc_runner, KillAndDropEndTheWholeGroup) {
     }
 }
 
-TEST_F(tools_proc_runner, OutputFarBeyondAPipeIsReadWhole) {
+TEST_F(tools_proc_runner, OutputFarBeyondAPipeIsReadWholeUpToTheCap) {
     const auto output = run_tool_stdout(tool_command(fixture("fixture_flood")), "flood", 60s);
     ASSERT_TRUE(output) << output.error().text();
     EXPECT_EQ(output->size(), 4u << 20);
+    EXPECT_EQ(error_text(run_tool(tool_command(fixture("fixture_flood")), "yt-dlp", 60s, 1 << 20)),
+              "yt-dlp wrote more than 1 MiB as its answer and was stopped");
+}
+
+// A helper the tool started in a session of its own keeps the output pipe
+// open: the answer still comes once the tool has ended, the wait for the
+// rest of the output bounded.
+TEST_F(tools_proc_runner, AGrandchildHoldingTheOutputDoesNotHoldTheAnswer) {
+    ToolCommand command = tool_command("/bin/sh");
+    command.arguments.insert(command.arguments.end(), {"-c", "echo answer; setsid sleep 30 & exit 0"});
+    const auto started = std::chrono::steady_clock::now();
+    const auto output = run_tool_stdout(std::move(command), "yt-dlp", 120s);
+    ASSERT_TRUE(output) << output.error().text();
+    EXPECT_EQ(*output, "answer\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 25s) << "the grandchild sleeps 30 s";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/naming/sanitize.h"
 #include "engine/naming/unicode_text.h"
+#include "platform/programs/run_to_end.h"
 #include "tools/proc/tool_arguments.h"
 #include "tools/proc/ytdlp_lookup.h"
 #include "tools/video/job_files.h"
@@ -59,7 +60,7 @@ ArgumentList limit_rate_args(std::optional<std::uint64_t> limit) {
 std::expected<JobArguments, ProcError> build_job_arguments(const VideoJobRequest& request,
                                                            const std::filesystem::path& work) {
     if (auto page = check_argument(request.page); !page) return std::unexpected(std::move(page.error()));
-    const std::filesystem::path folder = absolute_or_given(request.folder);
+    const std::filesystem::path folder = platform::absolute_or_given(request.folder);
     if (!engine::path_fits(folder, request.name)) {
         return std::unexpected(ProcError{ProcError::PathTooLong{folder / request.name}});
     }

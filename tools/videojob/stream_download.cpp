@@ -185,7 +185,8 @@ StreamEnd pieces_stream(const std::vector<Stream>& streams, std::size_t index, S
                                   .headers = header_map_from_pairs(stream.headers),
                                   .cookie_host = stream.address.host(),
                                   .pieces = std::move(*prepared),
-                                  .target = {pieces::PiecesTarget::Stream{stream.file}}};
+                                  .target = {pieces::PiecesTarget::Stream{stream.file}},
+                                  .stream_address = stream.address.text()};
     auto task = asio::co_spawn(runtime.executor(),
                                pieces::download_pieces(std::move(request), control.limiter(), token, progress,
                                                        refresher),

@@ -110,6 +110,36 @@ TEST_F(ExtractionJob, TheByteCapStaysBelowTheFreeSpace) {
     EXPECT_GT(roomy_options.limits.max_bytes, 0u);
 }
 
+// A zip holding a gibibyte of zeros on a small disk: the refusal names the
+// entry's whole size, not the bytes written when the room ran out, and
+// nothing of it is left.
+TEST_F(ExtractionJob, AZipBombOnASmallDiskIsRefusedWithItsWholeSize) {
+    auto disk = testing::TinyDisk::mount(256ULL << 20);
+    if (!disk) GTEST_SKIP() << "no small disk here: " << disk.error();
+    const auto packed = testing::program_output(
+        {"python3", "-c",
+         "import sys, zipfile\n"
+         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=9) as z:\n"
+         "    with z.open('zeros.bin', 'w', force_zip64=True) as f:\n"
+         "        block = bytes(1 << 20)\n"
+         "        for _ in range(1024): f.write(block)\n",
+         (disk->path() / "zeros.zip").string()});
+    ASSERT_TRUE(packed);
+    ASSERT_EQ(packed->exit_code, 0) << packed->output;
+    ExtractJob job;
+    job.archive = disk->path() / "zeros.zip";
+    job.volumes = {job.archive};
+    const auto outcome = run_extraction_job(job, nullptr, extract::extract_archive);
+    ASSERT_FALSE(outcome.result);
+    ASSERT_TRUE(outcome.result.error().is<ExtractError::TooLarge>()) << error_name(outcome.result.error());
+    EXPECT_EQ(outcome.result.error().as<ExtractError::TooLarge>().size, 1ULL << 30);
+    const std::string said = failure_text("zeros.zip", outcome.result.error());
+    EXPECT_NE(said.find(": it would write 1.00 GB, more than the "), std::string::npos) << said;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(disk->path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"zeros.zip"});
+}
+
 TEST_F(ExtractionJob, A7ZipBombIsRefusedFromItsListingBeforeAnythingIsWritten) {
     auto disk = testing::TinyDisk::mount(256ULL << 20);
     if (!disk) GTEST_SKIP() << "no small disk here: " << disk.error();

@@ -146,6 +146,18 @@ TEST_F(SevenZipRuns, LinksItWroteAreTakenOutAgain) {
     EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"etc-link", "link"}}));
 }
 
+// A sound 7z whose link points out of the folder: 7-Zip refuses to write
+// it (code 2, an empty file in its place); the archive is not damaged,
+// the link is left out and nothing stands in for it.
+TEST_F(SevenZipRuns, ALinkSevenZipRefusesIsLeftOutNotDamage) {
+    fs::create_symlink("../../outside", src / "up");
+    shell("cd src && 7zz a -bd -snl ../refused.7z readme.txt up > /dev/null");
+    const auto extracted = extract(at("refused.7z"));
+    ASSERT_TRUE(extracted.result) << test::error_text(extracted.result.error());
+    EXPECT_EQ(extracted.tree, (std::map<std::string, std::string>{{"readme.txt", "read me\n"}}));
+    EXPECT_EQ(extracted.left_out, (std::vector<LeftOut>{{"up", "link"}}));
+}
+
 TEST_F(SevenZipRuns, AnEntryNamedUpwardsStaysInside) {
     folder.write("x", "up here");
     fs::create_directories(at("inner"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "extract/safe/context.h"
 #include "extract/safe/move_into_place.h"
@@ -74,6 +75,38 @@ TEST_F(MoveIntoPlace, SeveralTopEntriesGetTheStemFolder) {
                                                                         {"Holiday Photos/b", "dir"},
                                                                         {"Holiday Photos/b/c.txt", "new b/c.txt"}}));
     EXPECT_FALSE(fs::exists(staging_path));
+}
+
+// The private staging folder, made the archive's own folder, takes the
+// user's umask like the folders and files inside it.
+TEST_F(MoveIntoPlace, TheOwnFolderTakesTheUsersUmask) {
+    for (const mode_t mask : {mode_t{022}, mode_t{027}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        const mode_t old_mask = ::umask(mask);
+        auto placed = move(staged({"a.txt", "b/c.txt"}), 1, "Folder " + std::to_string(mask));
+        ::umask(old_mask);
+        ASSERT_TRUE(placed);
+        struct stat own {};
+        ASSERT_EQ(::stat(placed->folder.c_str(), &own), 0);
+        EXPECT_EQ(own.st_mode & 07777, 0777 & ~mask);
+        ASSERT_EQ(::stat((placed->folder / "b").c_str(), &own), 0);
+        EXPECT_EQ(own.st_mode & 07777, 0777 & ~mask);
+    }
+}
+
+// 7-Zip writes names as long as the file system takes; one that is taken
+// in the destination is shortened to fit its number, not refused.
+TEST_F(MoveIntoPlace, ATakenNameAtTheLengthLimitIsShortenedToFitItsNumber) {
+    const std::string longest = std::string(251, 'b') + ".txt";
+    testing::write_file(destination / longest, "old");
+    auto staging = make_staging_folder(destination);
+    ASSERT_TRUE(staging);
+    testing::write_file(staging->path() / longest, "new");
+    auto placed = move(std::move(*staging), 2);
+    ASSERT_TRUE(placed) << test::error_text(placed.error());
+    EXPECT_EQ(placed->numbered, 1u);
+    EXPECT_EQ(tree_of(destination), (std::map<std::string, std::string>{
+                                        {longest, "old"}, {std::string(247, 'b') + " (1).txt", "new"}}));
 }
 
 TEST_F(MoveIntoPlace, ATakenFolderNameIsNumbered) {

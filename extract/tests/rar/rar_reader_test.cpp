@@ -1,7 +1,7 @@
 // RAR 4 archives from our stored writer (testing/python/rar_writer.py),
 // single and in two volumes: unar and unrar-free, independent readers,
-// extract the same tree; an encrypted entry goes to 7-Zip; a missing first volume is
-// named.
+// extract the same tree; an encrypted entry goes to 7-Zip; a missing first
+// or middle volume is named.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,27 @@ TEST_F(RarArchives, TwoVolumesReadAsOneFromEitherVolume) {
     }
     fs::remove(at("set.part1.rar"));
     EXPECT_EQ(test::missing_volume(extract(at("set.part2.rar")).result), 1u);
+}
+
+// The set is found by name before a byte is read: a gap below the last
+// volume there names the volume, in either naming style.
+TEST_F(RarArchives, AMissingMiddleVolumeIsNamed) {
+    write_rar("set", {{"entries", entries}, {"split", {2, 12}}});
+    struct Case {
+        std::vector<std::string> names;  // the set's files, the second volume's name left out
+        std::uint32_t missing;
+    };
+    const Case cases[] = {
+        {{"gap.part1.rar", "gap.part3.rar"}, 2},
+        {{"gap.part01.rar", "gap.part02.rar", "gap.part04.rar"}, 3},
+        {{"old.rar", "old.r01"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.front());
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            fs::copy_file(at(i == 0 ? "set.part1.rar" : "set.part2.rar"), at(c.names[i]));
+        EXPECT_EQ(test::missing_volume(extract(at(c.names.front())).result), c.missing);
+    }
 }
 
 TEST_F(RarArchives, NamesAndLinksFollowTheSameRules) {

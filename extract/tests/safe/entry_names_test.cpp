@@ -123,6 +123,34 @@ TEST(EntryNames, TakenNamesAreNumberedAndNothingIsOverwritten) {
     EXPECT_EQ(context.written(), 5u + 6 + 5 + 3 + 9);
 }
 
+// A taken name the file system only just holds (an outside extractor's
+// names are not shortened) gets its number by losing the end of its stem,
+// never half a character, rather than growing too long.
+TEST(EntryNames, ANameAtTheLengthLimitIsShortenedBeforeItsNumber) {
+    const std::string persian_stem = [] {
+        std::string stem = "xy";
+        while (stem.size() + 2 <= 251) stem += "\u0641";  // two bytes each, from byte 2 on
+        return stem;
+    }();
+    struct Case {
+        std::string name;
+        std::string numbered;
+    };
+    const Case cases[] = {
+        {std::string(251, 'a') + ".txt", std::string(247, 'a') + " (1).txt"},
+        {persian_stem + ".txt", persian_stem.substr(0, 246) + " (1).txt"},  // byte 247 ends a letter
+        {"a." + std::string(253, 'e'), std::string("a.") + std::string(249, 'e') + " (1)"},
+        {"short.txt", "short (1).txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const std::string numbered = numbered_name(c.name, 1);
+        EXPECT_EQ(numbered, c.numbered);
+        EXPECT_LE(numbered.size(), 255u);
+    }
+
+}
+
 TEST(EntryNames, FreeNameProposesTheFirstNumberNotTaken) {
     testing::TempFolder folder;
     folder.write("a (1).txt", "");

@@ -93,6 +93,26 @@ TEST(WriteLimits, DecodedBytesAreCountedAcrossEntriesRefusedOnesToo) {
     }
 }
 
+// The refusal names what the archive would write, the declared entry
+// whole, and writes none of it.
+TEST(WriteLimits, AnEntryDeclaredBiggerThanTheRoomIsRefusedWithItsWholeSize) {
+    testing::TempFolder folder;
+    auto staging = make_staging_folder(folder.path());
+    ASSERT_TRUE(staging);
+    constexpr std::uint64_t room = 1000;
+    ExtractContext context(*staging, {room, 100, 64}, nullptr);
+    MemoryData first(std::string(100, 'x'));
+    ASSERT_TRUE(context.write_entry({"first.txt", 100, std::nullopt}, first));
+    MemoryData zeros(std::string(2000, '\0'));
+    const auto result = context.write_entry({"zeros.bin", 1ULL << 30, std::nullopt}, zeros);
+    ASSERT_FALSE(result);
+    ASSERT_TRUE(result.error().is<ExtractError::TooLarge>());
+    EXPECT_EQ(result.error().as<ExtractError::TooLarge>().size, 100 + (1ULL << 30));
+    EXPECT_EQ(result.error().as<ExtractError::TooLarge>().limit, room);
+    EXPECT_EQ(zeros.reads, 0);
+    EXPECT_FALSE(fs::exists(staging->path() / "zeros.bin"));
+}
+
 // Raises the flag from another thread once the third chunk is out, and
 // waits until it is raised, so the next check must see it.
 class CancelMidway : public EntryData {

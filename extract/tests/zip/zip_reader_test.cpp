@@ -198,7 +198,7 @@ TEST_F(ZipArchives, ASplitSetReadsAsOneZip) {
     EXPECT_EQ(test::missing_volume(extract(at("set.zip.001")).result), 2u);
 }
 
-TEST_F(ZipArchives, AGibibyteOfZerosStopsAtTheByteLimit) {
+TEST_F(ZipArchives, AGibibyteOfZerosIsRefusedWholeAtTheByteLimit) {
     run_tool({"python3", "-c",
               "import sys, zipfile\n"
               "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, compresslevel=1) as z:\n"
@@ -211,8 +211,8 @@ TEST_F(ZipArchives, AGibibyteOfZerosStopsAtTheByteLimit) {
     ASSERT_FALSE(extracted.result);
     ASSERT_TRUE(extracted.result.error().is<ExtractError::TooLarge>()) << test::error_text(extracted.result.error());
     EXPECT_EQ(extracted.result.error().as<ExtractError::TooLarge>().limit, limit);
-    EXPECT_GT(extracted.result.error().as<ExtractError::TooLarge>().size, limit);
-    EXPECT_LE(extracted.tree.at("zeros.bin").size(), limit) << "nothing past the limit is written";
+    EXPECT_EQ(extracted.result.error().as<ExtractError::TooLarge>().size, 1ULL << 30) << "the entry's whole size";
+    EXPECT_FALSE(extracted.tree.contains("zeros.bin")) << "none of it is written";
 }
 
 }  // namespace

@@ -13,9 +13,8 @@
 #include "ipc/data_dir.h"
 #include "logging/init_logging.h"
 #include "logging/logger.h"
+#include "platform/programs/run_to_end.h"
 #include "ui/host/renderer/attempt_setup.h"
-
-extern char** environ;
 
 namespace harvel::ui::host {
 namespace {
@@ -30,12 +29,6 @@ std::string own_argument_zero() {
     std::string first;
     std::getline(cmdline, first, '\0');
     return first.empty() ? std::string("harvel") : first;
-}
-
-std::vector<std::string> inherited_environment() {
-    std::vector<std::string> entries;
-    for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
-    return entries;
 }
 
 // Set by the window thread while the first frame's watch may relaunch.
@@ -74,7 +67,7 @@ void relaunch(std::string_view message) {
     if (save) save();
     std::vector<std::string> arguments{own_argument_zero(), "/updated"};
     std::vector<std::string> environment = relaunch_environment(
-        inherited_environment(), user_gl_variables(), ipc::data_dir().transform([](const auto& folder) {
+        platform::inherited_environment(), user_gl_variables(), ipc::data_dir().transform([](const auto& folder) {
             return folder.string();
         }));
     auto argv = pointers(arguments);

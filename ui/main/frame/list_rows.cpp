@@ -91,6 +91,8 @@ void make_rows(app::App& app, app::RowTextCache& cache, const list::ListView& vi
         // makes the rows again.
         if (app::extractq::is_extracting(app.extract_queue, item->id))
             row.set_cell(list::status_column, i18n::tr("Extracting..."));
+        else if (app::extractq::extraction_failed(app.extract_queue, item->id))
+            row.set_cell(list::status_column, i18n::tr("Extraction failed"));
         const bool passes = view.passes(row);
         if (live.transfer) {
             shown.running.push_back(

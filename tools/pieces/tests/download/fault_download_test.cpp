@@ -52,16 +52,16 @@ TEST(PiecesBackoff, DoublesSaturatesAndCaps) {
     EXPECT_EQ(backoff_delay(1s, 4'000'000'000u, 30s), 30s);
 }
 
-TEST_F(FaultDownload, RangesAskedAndAWholeAnswerTakenAsThePiece) {
+TEST_F(FaultDownload, RangesAreAskedAndAWholeAnswerIsOnlyAPieceThatIsTheWholeFile) {
     EXPECT_EQ(range_header(ByteRange{1000, 500}), "bytes=1000-1499");
     EXPECT_EQ(range_header(ByteRange{1000, 0}), "bytes=1000-1000");
     auto first = piece("/p/a");
     first.range = ByteRange{0, 30'000};
     auto rest = piece("/p/a");
     rest.range = ByteRange{30'000, 10'000};
-    auto ignored = piece("/p/d?ranges=0");
-    ignored.range = ByteRange{5, 10};
-    PiecesRun run(runtime, request({first, rest, ignored}, 2));
+    auto whole = piece("/p/d?ranges=0");
+    whole.range = ByteRange{0, 10'000};
+    PiecesRun run(runtime, request({first, rest, whole}, 2));
     const auto outcome = run.outcome();
     ASSERT_TRUE(is_done(outcome)) << message_of(outcome);
     const std::string joined = testing::read_file(clip);
@@ -70,8 +70,26 @@ TEST_F(FaultDownload, RangesAskedAndAWholeAnswerTakenAsThePiece) {
     for (const auto& record : (*server)->requests()) ranges_seen += std::string(record.head.header("Range").value_or("-")) + ";";
     EXPECT_NE(ranges_seen.find("bytes=0-29999;"), std::string::npos) << ranges_seen;
     EXPECT_NE(ranges_seen.find("bytes=30000-39999;"), std::string::npos) << ranges_seen;
-    EXPECT_NE(ranges_seen.find("bytes=5-14;"), std::string::npos) << ranges_seen;
+    EXPECT_NE(ranges_seen.find("bytes=0-9999;"), std::string::npos) << ranges_seen;
     EXPECT_EQ(run.progress->saved.load(), 50'000u);
+}
+
+// A single-file stream (byte ranges of one file) from a server that
+// ignores Range: each piece would be the whole file, so the piece is
+// retried, then the download fails naming the server, never Done.
+TEST_F(FaultDownload, AWholeAnswerToAPartialRangeFailsNamingTheServer) {
+    std::vector<Piece> ranges;
+    for (const ByteRange range : {ByteRange{0, 4'000}, ByteRange{4'000, 4'000}, ByteRange{8'000, 2'000}}) {
+        auto part = piece("/p/d?ranges=0");
+        part.range = range;
+        ranges.push_back(part);
+    }
+    PiecesRun run(runtime, request(ranges, 1, 2));
+    const auto outcome = run.outcome();
+    ASSERT_FALSE(is_done(outcome));
+    EXPECT_EQ(message_of(outcome), "piece 1: the piece: 127.0.0.1 sent the whole file, not the part asked for");
+    EXPECT_EQ(requests_to(**server, "/p/d"), 3u) << "retried twice";
+    EXPECT_FALSE(fs::exists(clip));
 }
 
 TEST_F(FaultDownload, BusyLastConnectionWaitsAsAskedAndCancelsAtOnce) {

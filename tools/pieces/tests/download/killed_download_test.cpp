@@ -18,11 +18,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace rig;
 
+// The numbered piece files: not the part files, not the stream's record.
 std::size_t whole_pieces(const fs::path& folder) {
     std::size_t count = 0;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (!entry.path().filename().string().ends_with(".qrv.part")) ++count;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos) ++count;
+    }
     return count;
 }
 

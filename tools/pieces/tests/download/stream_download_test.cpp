@@ -85,14 +85,15 @@ TEST_F(StreamDownload, CancelledRunResumesWithoutFetchingAPieceTwice) {
 TEST_F(StreamDownload, EveryPieceOnDiskJoinsWithoutARequest) {
     const fs::path folder = pieces_folder_for(clip);
     ASSERT_TRUE(make_pieces_folder(folder).has_value());
+    auto request = stream_request(8);
+    request.pieces.resize(5);
+    ASSERT_TRUE(claim_pieces_folder(folder, {request.pieces.front().url.text(), 5}).has_value());
     std::string joined;
     for (int i = 0; i < 5; ++i) {
         const std::string bytes = i == 2 ? "" : "piece" + std::to_string(i);
         testing::write_file(piece_file_path(folder, static_cast<std::uint64_t>(i)), bytes);
         joined += bytes;
     }
-    auto request = stream_request(8);
-    request.pieces.resize(5);
     PiecesRun run(runtime, std::move(request));
     const auto outcome = run.outcome();
     ASSERT_TRUE(is_done(outcome)) << message_of(outcome);
@@ -100,6 +101,36 @@ TEST_F(StreamDownload, EveryPieceOnDiskJoinsWithoutARequest) {
     EXPECT_EQ(run.lines().front(), "Resuming: 5 of 5 pieces on disk");
     EXPECT_EQ(testing::read_file(clip), joined);
     EXPECT_TRUE(server->get()->requests().empty());
+}
+
+// Pieces on disk count only for the stream the folder records: another
+// playlist, another piece count or no record at all starts afresh, so the
+// join never mixes two streams.
+TEST_F(StreamDownload, PiecesOfAnotherStreamAreNotResumed) {
+    const std::string address = stream_request(4).pieces.front().url.text();
+    struct Case {
+        std::string name;
+        std::optional<PiecesStream> recorded;
+    };
+    const Case cases[] = {
+        {"another playlist", PiecesStream{"https://elsewhere.example/clip.m3u8", 30}},
+        {"another count", PiecesStream{address, 31}},
+        {"no record", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = pieces_folder_for(clip);
+        ASSERT_TRUE(make_pieces_folder(folder).has_value());
+        if (c.recorded) {
+            ASSERT_TRUE(claim_pieces_folder(folder, *c.recorded).has_value());
+        }
+        for (std::uint64_t i = 0; i < 30; ++i) testing::write_file(piece_file_path(folder, i), "stale piece");
+        PiecesRun run(runtime, stream_request(4));
+        const auto outcome = run.outcome();
+        ASSERT_TRUE(is_done(outcome)) << message_of(outcome);
+        EXPECT_EQ(run.lines().front(), "The pieces' folder held another stream's pieces: starting afresh");
+        EXPECT_EQ(testing::read_file(clip), keyed_stream().clear);
+    }
 }
 
 TEST_F(StreamDownload, SetUpRefusals) {
