@@ -152,20 +152,23 @@ def quit_on_a_full_disk(display, disk):
         session.kill()
         return
     drop_backups(data)
-    filler = fill(disk, 0)
+    # Room for what the run tells on standard error, not for the list.
+    filler = fill(disk, SLACK)
     session.second_start("/exit")
-    notice = stop_told(session)
+    notice = session.wait_window("Harvel")
     if notice is None:
         session.kill()
         os.remove(filler)
         return
     session.shot("full-disk-current.png")
+    close_every_notice(session)
+    ended_with(session, 1, "closing the notice ends the program with 1")
+    # Read once the run has ended: its last words are out by then.
     errors = session.errors()
+    check("it says the list could not be saved", "The list could not be saved: " in errors, True)
     check("it names no row lost", "These rows are lost" in errors, False)
     check("it says the list on disk holds every row",
           "The list on disk is current" in errors or "The list on disk holds every row" in errors, True)
-    close_every_notice(session)
-    ended_with(session, 1, "closing the notice ends the program with 1")
     os.remove(filler)
 
 
