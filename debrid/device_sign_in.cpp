@@ -32,6 +32,12 @@ std::chrono::seconds code_life(std::uint64_t seconds) {
     return std::chrono::seconds(std::min<std::uint64_t>(seconds, longest_code_life.count()));
 }
 
+// A pace the service names is taken up to the longest a code lives: a
+// larger one would outlive any code (and a huge one overflow).
+std::chrono::seconds named_interval(std::uint64_t seconds) {
+    return std::chrono::seconds(std::clamp<std::uint64_t>(seconds, 1, longest_code_life.count()));
+}
+
 std::string client_id() { return std::string(program_realdebrid_client_id()); }
 
 asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceContext> context) {
@@ -45,7 +51,7 @@ asio::awaitable<Outcome<DeviceSignIn>> realdebrid_start(std::shared_ptr<ServiceC
         .code = std::move(answer->user_code),
         .page = std::move(answer->verification_url),
         .poll = RealDebridPoll{std::move(answer->device_code)},
-        .interval = std::chrono::seconds(std::max<std::uint64_t>(answer->interval, 1)),
+        .interval = named_interval(answer->interval),
         .expires = code_life(answer->expires_in),
     };
 }
@@ -87,9 +93,7 @@ asio::awaitable<Outcome<DeviceSignIn>> torbox_start(std::shared_ptr<ServiceConte
         .code = std::move(code->code),
         .page = std::move(code->verification_url),
         .poll = TorBoxPoll{std::move(code->device_code)},
-        .interval = code->interval >= torbox_shortest_interval
-                        ? std::chrono::seconds(code->interval)
-                        : steady_poll,
+        .interval = code->interval >= torbox_shortest_interval ? named_interval(code->interval) : steady_poll,
         .expires = torbox_life(code->expires_at),
     };
 }

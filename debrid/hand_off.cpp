@@ -15,7 +15,7 @@
 #include "debrid/account_unlocker.h"
 #include "debrid/clock_wait.h"
 #include "debrid/shared_failures.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "debrid/torrent_paths.h"
 #include "debrid/torrent_requests.h"
 #include "debrid/unlock_steps.h"
@@ -130,7 +130,7 @@ Outcome<fs::path> file_target(const HandOff& hand, const TorrentReady& ready,
     if (!relative)
         relative = safe_relative_path(torrent_file_path(file.path, ready.files, ready.name));
     if (!relative) {
-        if (!trim_white_space(file.path).empty())
+        if (!i18n::trim_unicode_space(file.path).empty())
             return fail(DebridError{.kind = ErrorKind::UnsafeName, .text = file.path});
         return fs::path();
     }

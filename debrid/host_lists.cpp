@@ -53,7 +53,7 @@ asio::awaitable<Outcome<Hosts>> send_and_read(engine::Request request, const std
 asio::awaitable<Outcome<Hosts>> realdebrid_hosts(std::shared_ptr<ServiceClient> client) {
     const auto& context = client->context();
     auto asking = realdebrid_json<Hosts>(service_get(service_url(context->endpoints().realdebrid_rest, "hosts/domains")),
-                                         context);
+                                         context, {}, host_list_time_limit);
     co_return co_await std::move(asking);
 }
 

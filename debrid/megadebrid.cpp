@@ -8,14 +8,14 @@
 #include <limits>
 
 #include "debrid/code_table.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::debrid::megadebrid {
 
 namespace {
 
 std::int64_t whole_in_text(std::string_view text) {
-    text = trim_white_space(text);
+    text = i18n::trim_unicode_space(text);
     // from_chars takes a leading "-" itself, but not "+".
     const bool plus = text.starts_with('+');
     if (plus) text.remove_prefix(1);

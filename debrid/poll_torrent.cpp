@@ -1,6 +1,8 @@
 // One question to a service about a torrent transfer, turned into a step:
 // still running, failed, or ready with every file and its link.
 
+#include <fmt/format.h>
+
 #include <utility>
 #include <variant>
 
@@ -21,8 +23,11 @@ namespace {
 
 using json::JsonNode;
 
-// The walk of a ready transfer's folders stops after this many.
-inline constexpr std::size_t folder_walk_limit = 64;
+// A ready transfer's folders are each asked for (one request apiece); a
+// transfer with more fails rather than end with files left out, and the
+// bound keeps a service that names folders without end from holding the
+// row for ever.
+inline constexpr std::size_t folder_walk_limit = 10'000;
 
 struct Asking {
     std::shared_ptr<ServiceClient> client;
@@ -96,7 +101,7 @@ asio::awaitable<Outcome<TransferStep>> alldebrid_poll(Asking asking, std::string
 }
 
 // Depth first, last-listed subfolder first; a folder's files before its
-// subfolders'. Folders past the limit are left out.
+// subfolders'. More folders than the limit fail the walk, which names it.
 asio::awaitable<Outcome<std::vector<RemoteFile>>> premiumize_walk(const Asking& asking,
                                                                   std::string folder_id) {
     std::vector<std::pair<std::string, std::string>> stack{{std::move(folder_id), std::string()}};
@@ -105,7 +110,10 @@ asio::awaitable<Outcome<std::vector<RemoteFile>>> premiumize_walk(const Asking& 
     while (!stack.empty()) {
         auto [id, prefix] = std::move(stack.back());
         stack.pop_back();
-        if (++walked > folder_walk_limit) break;
+        if (++walked > folder_walk_limit) {
+            co_return fail(other_error(
+                fmt::format("the transfer holds more than {} folders, more than Harvel follows", folder_walk_limit)));
+        }
         auto checked = check_service_id(std::move(id));
         if (!checked) co_return std::unexpected(std::move(checked.error()));
         auto folder_call =

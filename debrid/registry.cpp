@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 
 namespace harvel::debrid {
 
@@ -48,7 +48,7 @@ std::string normalized_host(std::string_view host) {
 }
 
 bool host_entry_takes(std::string_view entry, std::string_view normalized) {
-    const std::string name = normalized_host(trim_white_space(entry));
+    const std::string name = normalized_host(i18n::trim_unicode_space(entry));
     if (name.empty()) return false;
     if (normalized == name) return true;
     return normalized.size() > name.size() && normalized.ends_with(name) &&

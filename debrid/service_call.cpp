@@ -5,6 +5,8 @@
 
 #include "debrid/service_call.h"
 
+#include <fmt/format.h>
+
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/this_coro.hpp>
@@ -12,7 +14,7 @@
 #include <utility>
 
 #include "debrid/clock_wait.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "debrid/torbox.h"
 
 namespace harvel::debrid {
@@ -22,6 +24,13 @@ namespace {
 using engine::CancellationToken;
 
 DebridError service_down() { return error_of(ErrorKind::ServiceDown); }
+
+// A service that answers more than any answer of its holds is not down:
+// the user is told what happened.
+DebridError answer_too_large() {
+    return other_error(fmt::format("the service's answer is larger than {} MB, more than Harvel reads",
+                                   answer_size_limit / (1024 * 1024)));
+}
 
 DebridError paused_for(std::chrono::nanoseconds left) {
     DebridError error = error_of(ErrorKind::TooManyRequests);
@@ -76,7 +85,7 @@ asio::awaitable<CallResult> exchange(engine::Request request, ServiceContext& co
         if (!*chunk) break;
         if (answer.body.size() + (*chunk)->size() > answer_size_limit) {
             sent->body.cancel();
-            co_return std::unexpected(service_down());
+            co_return std::unexpected(answer_too_large());
         }
         answer.body.append((*chunk)->begin(), (*chunk)->end());
     }
@@ -93,7 +102,7 @@ RetryWait ServiceAnswer::wait() const {
 
 std::optional<std::uint64_t> read_retry_after(std::optional<std::string_view> value) {
     if (!value) return std::nullopt;
-    std::string_view text = trim_white_space(*value);
+    std::string_view text = i18n::trim_unicode_space(*value);
     if (text.starts_with('+')) text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     std::uint64_t seconds = 0;
@@ -122,8 +131,8 @@ asio::awaitable<CallResult> service_call(engine::Request request, std::shared_pt
 
 asio::awaitable<Outcome<std::string>> realdebrid_body(engine::Request request,
                                                       std::shared_ptr<ServiceContext> context,
-                                                      CancellationToken stop) {
-    auto calling = service_call(std::move(request), context, ServiceKind::RealDebrid, std::move(stop));
+                                                      CancellationToken stop, std::chrono::seconds time_limit) {
+    auto calling = service_call(std::move(request), context, ServiceKind::RealDebrid, std::move(stop), time_limit);
     CallResult answer = co_await std::move(calling);
     if (!answer) co_return fail(std::move(answer.error()));
     if (answer->status < 200 || answer->status > 299) {

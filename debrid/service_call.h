@@ -54,12 +54,14 @@ asio::awaitable<CallResult> service_call(engine::Request request, std::shared_pt
 // check's failure (noted for pacing); else the body as the record.
 asio::awaitable<Outcome<std::string>> realdebrid_body(engine::Request request,
                                                       std::shared_ptr<ServiceContext> context,
-                                                      engine::CancellationToken stop);
+                                                      engine::CancellationToken stop,
+                                                      std::chrono::seconds time_limit = request_time_limit);
 
 template <class T>
 asio::awaitable<Outcome<T>> realdebrid_json(engine::Request request, std::shared_ptr<ServiceContext> context,
-                                            engine::CancellationToken stop = {}) {
-    auto sending = realdebrid_body(std::move(request), std::move(context), std::move(stop));
+                                            engine::CancellationToken stop = {},
+                                            std::chrono::seconds time_limit = request_time_limit) {
+    auto sending = realdebrid_body(std::move(request), std::move(context), std::move(stop), time_limit);
     Outcome<std::string> body = co_await std::move(sending);
     if (!body) co_return std::unexpected(std::move(body.error()));
     auto record = read_answer<T>(*body);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "debrid/code_table.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "i18n/text_case.h"
 
 namespace harvel::debrid::torbox {
@@ -80,7 +80,7 @@ Outcome<Item> torbox_listed_item(const JsonValue& data) {
 }
 
 TransferState torbox_item_state(const Item& item) {
-    if (item.error && !trim_white_space(*item.error).empty()) return TransferFailed{other_error(*item.error)};
+    if (item.error && !i18n::trim_unicode_space(*item.error).empty()) return TransferFailed{other_error(*item.error)};
     const std::string state = i18n::unicode_lower(item.download_state);
     if (state.find("fail") != std::string::npos || state == "error") {
         return TransferFailed{other_error(item.download_state)};

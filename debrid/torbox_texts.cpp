@@ -6,7 +6,7 @@
 #include <charconv>
 #include <chrono>
 
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "debrid/torbox.h"
 #include "debrid/shared_failures.h"
 
@@ -91,7 +91,7 @@ Outcome<std::uint64_t> torbox_parse_id(std::string_view text) {
 }
 
 std::string torbox_clean_link(std::string_view text) {
-    text = trim_white_space(text);
+    text = i18n::trim_unicode_space(text);
     const auto first = text.find_first_not_of('"');
     if (first == std::string_view::npos) return {};
     return std::string(text.substr(first, text.find_last_not_of('"') - first + 1));

@@ -1,6 +1,6 @@
 #include "debrid/torrent_paths.h"
 
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "engine/naming/sanitize.h"
 
 namespace harvel::debrid {
@@ -24,7 +24,7 @@ std::optional<std::filesystem::path> safe_relative_path(std::string_view text) {
     while (start <= text.size()) {
         std::size_t end = start;
         while (end < text.size() && !is_separator(text[end])) ++end;
-        const std::string_view piece = trim_white_space(text.substr(start, end - start));
+        const std::string_view piece = i18n::trim_unicode_space(text.substr(start, end - start));
         start = end + 1;
         if (piece.empty() || piece == ".") continue;
         if (piece == "..") return std::nullopt;
@@ -45,7 +45,7 @@ std::string torrent_file_path(std::string_view path, const std::vector<RemoteFil
     }
     const auto first = path.find_first_of("/\\");
     if (first == std::string_view::npos) return std::string(path);
-    if (trim_white_space(path.substr(0, first)) == trim_white_space(name))
+    if (i18n::trim_unicode_space(path.substr(0, first)) == i18n::trim_unicode_space(name))
         return std::string(path.substr(first + 1));
     return std::string(path);
 }

@@ -12,9 +12,10 @@
 #include "debrid/service_call.h"
 #include "debrid/shared_failures.h"
 #include "debrid/sign_in.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "debrid/torbox.h"
 #include "debrid/unlock_steps.h"
+#include "engine/url.h"
 
 namespace harvel::debrid {
 
@@ -105,7 +106,7 @@ std::optional<std::uint64_t> positive_size(std::int64_t size) {
 }
 
 std::optional<std::string> given_name(std::optional<std::string> name) {
-    if (!name || trim_white_space(*name).empty()) return std::nullopt;
+    if (!name || i18n::trim_unicode_space(*name).empty()) return std::nullopt;
     return name;
 }
 
@@ -127,6 +128,11 @@ asio::awaitable<UnlockOutcome> unlock_link(std::shared_ptr<ServiceClient> client
     Outcome<std::string> token = co_await std::move(signing_in);
     if (!token) co_return std::unexpected(std::move(token.error()));
     const ServiceKind kind = client->account().kind;
+    // A file host's login is for that host alone: the service is given the
+    // address without it.
+    if (auto address = engine::Url::parse(link); address && (address->user() || address->password())) {
+        link = address->without_login().text();
+    }
     UnlockCall call{std::move(client), *std::move(token), std::move(link), std::move(progress), std::move(stop)};
     switch (kind) {
         case ServiceKind::RealDebrid: co_return co_await unlock_realdebrid(std::move(call));

@@ -9,7 +9,7 @@
 #include "debrid/clock_wait.h"
 #include "debrid/service_call.h"
 #include "debrid/shared_failures.h"
-#include "debrid/text_trim.h"
+#include "i18n/text_pieces.h"
 #include "debrid/torbox.h"
 #include "debrid/unlock_steps.h"
 #include "engine/whatwg/form_urlencode.h"
@@ -86,7 +86,7 @@ asio::awaitable<UnlockOutcome> unlock_torbox(UnlockCall call) {
     if (link->kind != JsonNode::Kind::String) co_return fail(other_error(std::string(unreadable_link_text)));
     auto url = direct_url(link->text, unreadable_link_text);
     if (!url) co_return std::unexpected(std::move(url.error()));
-    const bool blank_short = trim_white_space(file.short_name).empty();
+    const bool blank_short = i18n::trim_unicode_space(file.short_name).empty();
     co_return std::optional<UnlockedLink>(UnlockedLink{
         .size = file.size == 0 ? std::nullopt : std::optional<std::uint64_t>(file.size),
         .headers = {},

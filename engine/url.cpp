@@ -120,14 +120,20 @@ std::expected<Url, std::string> Url::join(std::string_view reference) const {
 
 std::uint16_t Url::port_or_default() const { return port_ ? *port_ : default_port(scheme_); }
 
-bool has_control_character(std::string_view text) {
-    return std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
-
 Url Url::without_password() const {
     if (!password_) return *this;
     UrlHandle handle(curl_url());
     curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
+    auto result = from_handle(handle.get());
+    return result ? *result : *this;
+}
+
+Url Url::without_login() const {
+    if (!user_ && !password_) return *this;
+    UrlHandle handle(curl_url());
+    curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    curl_url_set(handle.get(), CURLUPART_USER, nullptr, 0);
     curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0);
     auto result = from_handle(handle.get());
     return result ? *result : *this;

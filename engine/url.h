@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/control_characters.h"
+
 namespace harvel::engine {
 
 // A user name and password that belong to an address but are never stored
@@ -45,6 +47,9 @@ public:
     // The same address with the userinfo password removed (the user name
     // stays), for anything that is stored or shown.
     Url without_password() const;
+    // The same address without user name and password, for anything that
+    // goes to another host than the address's own.
+    Url without_login() const;
     // The same address with this user name and password.
     Url with_login(std::string_view user, std::string_view password) const;
     // The same address with this port; unchanged when the URL API refuses it.
@@ -77,8 +82,8 @@ Url add_query(const Url& url, std::optional<std::string_view> query);
 
 inline constexpr std::string_view no_host_text = "the address has no host";
 inline constexpr std::string_view control_character_text = "the address holds a control character";
-// A byte below 0x20 (NUL, a tab, a line break) or DEL.
-bool has_control_character(std::string_view text);
+using i18n::has_control_character;
+inline constexpr std::string_view name_control_character_text = "the name holds a control character";
 
 // The default port of a scheme (http 80, https 443, ftp and ftpes 21,
 // ftps 990), 0 for others.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "i18n/control_characters.h"
 #include "i18n/text_pieces.h"
 
 namespace harvel::nmhost {
@@ -14,13 +15,10 @@ namespace {
 
 constexpr std::array<std::string_view, 5> download_schemes{"http", "https", "ftp", "ftps", "ftpes"};
 
-// Below U+0020, U+007F, and U+0080 to U+009F (C2 80 to C2 9F in UTF-8).
+// A space, a control character (C0, DEL, C1, the direction controls) or a
+// Unicode space.
 bool holds_blank_or_control(std::string_view text) {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte <= 0x20 || byte == 0x7F) return true;
-        if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F) return true;
-    }
+    if (text.find(' ') != std::string_view::npos || i18n::has_control_character(text)) return true;
     return std::ranges::any_of(i18n::unicode_words(text), [&](std::string_view word) { return word != text; });
 }
 

@@ -1,5 +1,6 @@
 #include "app/accounts/device_job.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -45,13 +46,18 @@ asio::awaitable<StepResult> debrid_sign_in_job(SignInJob job, ServiceKind kind, 
     publish_job_result(job, WaitingForUser{started->code, started->page, deadline}, wake);
     if (!lab_run()) launch::open_stored_address(started->page);
 
+    const engine::CancellationToken stop = job.stop_token();
     for (;;) {
         if (job.stop_requested()) co_return std::unexpected(std::string());
+        const auto now = clock.now();
+        if (now >= deadline) co_return std::unexpected(i18n::tr("the code expired: sign in again"));
+        // The service names the pace; the code's end bounds it, and the
+        // window's Cancel ends it at once.
+        const std::chrono::nanoseconds pace = std::min<std::chrono::nanoseconds>(started->interval, deadline - now);
+        auto waiting = debrid::wait_or_cancel(clock, pace, stop);
+        if (!co_await std::move(waiting)) co_return std::unexpected(std::string());
         if (clock.now() >= deadline)
             co_return std::unexpected(i18n::tr("the code expired: sign in again"));
-        auto waiting =
-            debrid::wait_or_cancel(clock, started->interval, engine::CancellationToken());
-        co_await std::move(waiting);
         auto polling = debrid::poll_device_sign_in(*context, started->poll);
         debrid::Outcome<std::optional<model::Credential>> polled = co_await std::move(polling);
         if (!polled) co_return std::unexpected(account_error_text(kind, polled.error()));

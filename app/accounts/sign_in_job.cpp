@@ -48,6 +48,23 @@ SignInState SignInJob::snapshot() const {
     return state_->value;
 }
 
+void SignInJob::set_stop() const {
+    std::lock_guard guard(stop_->mutex);
+    stop_->requested.store(true);
+    stop_->token.cancel();
+}
+
+void SignInJob::clear_stop() const {
+    std::lock_guard guard(stop_->mutex);
+    stop_->requested.store(false);
+    stop_->token = engine::CancellationToken();
+}
+
+engine::CancellationToken SignInJob::stop_token() const {
+    std::lock_guard guard(stop_->mutex);
+    return stop_->token;
+}
+
 void SignInJob::reset() const {
     std::lock_guard lock(state_->mutex);
     state_->value = Idle{};

@@ -18,6 +18,7 @@
 #include "app/launch/spawn.h"
 #include "app/wake/wake.h"
 #include "debrid/requests.h"
+#include "engine/async/cancellation.h"
 #include "engine/async/job_clock.h"
 #include "engine/download.h"
 #include "model/settings/debrid_account.h"
@@ -79,10 +80,12 @@ public:
     void reset() const;
 
     // Set when the window closes without adding the account; only a sign-in
-    // in the browser reads it, between its polls.
-    void set_stop() const { stop_->store(true); }
-    void clear_stop() const { stop_->store(false); }
-    bool stop_requested() const { return stop_->load(); }
+    // in the browser heeds it: it ends its wait between polls at once.
+    void set_stop() const;
+    void clear_stop() const;
+    bool stop_requested() const { return stop_->requested.load(); }
+    // Cancelled by `set_stop`; a fresh one after each `clear_stop`.
+    engine::CancellationToken stop_token() const;
 
     // `user` is trimmed by the window, `password` and `token` as typed.
     void start_login(ServiceKind kind, std::string user, std::string password,
@@ -101,7 +104,12 @@ private:
         SignInState value;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
-    std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+    struct Stop {
+        std::mutex mutex;
+        std::atomic<bool> requested{false};
+        engine::CancellationToken token;
+    };
+    std::shared_ptr<Stop> stop_ = std::make_shared<Stop>();
     std::shared_ptr<const JobSetup> setup_;
 };
 

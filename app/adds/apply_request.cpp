@@ -4,6 +4,7 @@
 #include "app/mainlist/list_services.h"
 #include "app/adds/drive_pages.h"
 #include "app/core/app.h"
+#include "i18n/control_characters.h"
 #include "app/crash/crash_test.h"
 #include "app/media/video/video_openings.h"
 #include "engine/naming/destination.h"
@@ -143,6 +144,9 @@ std::string App::add_for_automation_client(ipc::IpcRequest request) {
 // The add road both modes share, from the torrent test to the new row. The
 // answer is what the window-less log shows.
 std::string App::add_from_request(ipc::IpcRequest request) {
+    if (request.name && i18n::has_control_character(*request.name)) {
+        return add_error(engine::name_control_character_text, ipc::answer_code::unsupported);
+    }
     if (request.dir && request.from_automation_client()) {
         const auto allowed = model::download_folders(downloads_folder, settings.category_dirs, settings.folder_history);
         auto folder = model::download_folder_for_caller(*request.dir, allowed);

@@ -40,6 +40,7 @@ void App::take_arrived_rows() {
             }
         };
         last_id = arrival.last_id();
+        const std::size_t first_arrived = items.size();
         for (std::size_t index = 0; index < arrived.rows.size(); ++index) {
             keep_refused_before(index);
             model::Item& row = arrived.rows[index];
@@ -58,6 +59,7 @@ void App::take_arrived_rows() {
             items.push_back(std::move(row));
         }
         keep_refused_before(arrived.rows.size());
+        list_on_disk_->add_read(std::span(items).subspan(first_arrived));
         arrival.took(run, last_id);
         arrival.items_seen = items.size();
     }

@@ -35,6 +35,7 @@
 #include "app/torrents/torrent_tick_state.h"
 #include "torrent/watch/torrent_numbers.h"
 #include "app/core/change_flag.h"
+#include "app/session/list_on_disk.h"
 #include "app/core/clock.h"
 #include "app/core/row_run.h"
 #include "app/core/running_rows.h"
@@ -162,22 +163,31 @@ struct AppLinks {
 // rows were written instead, when that write worked.
 // What a change asked for over the channel may have to give back when the
 // save that should hold it fails: the rows it added (ids from `first_added`
-// up to `added_until`), the API switch as it was, and the rows a removal
-// took with the queues as they were.
+// up to `added_until`), the API switch as it was, the rows a removal
+// took with the queues as they were, the rows a start set going or a pause
+// stopped, and a queue a start or stop switched.
 struct ChangeMark {
     std::uint64_t first_added = 0;
     std::uint64_t added_until = 0;
     bool automation_api = false;
     std::vector<std::pair<std::size_t, model::Item>> removed;
     std::optional<std::vector<model::Queue>> queues;
+    std::vector<std::uint64_t> started;
+    std::vector<std::uint64_t> paused;
+    // The queue's index and whether it ran before.
+    std::optional<std::pair<std::size_t, bool>> queue_ran;
 };
 
 struct ListNotSaved {
     std::string error;
     std::optional<std::filesystem::path> unsaved_rows;
-    // When not even the unsaved rows' file could be written: each row's
-    // name and address (without its password), for the user to add again.
+    // Each row's name and address (without its password) that the list on
+    // disk lacks, for the user to add again when not even the unsaved
+    // rows' file could be written.
     std::vector<std::string> lost_rows;
+    // What the list on disk holds of the list that was not saved.
+    enum class OnDisk : std::uint8_t { Current, EveryRow, RowsMissing };
+    OnDisk on_disk = OnDisk::RowsMissing;
 };
 
 // "Delete category": which one, and whether its downloads leave the list.
@@ -546,8 +556,13 @@ public:
     // after the rest of the rows were read here (none is lost unsaved).
     void finish_held_adds();
     std::shared_ptr<model::store::Saver> list_saver() const { return list_saver_; }
-    // Logs, beside the window thread, each resume sidecar in the downloads
-    // folder and the categories' folders that no row names; none is deleted.
+    // The downloads folder and the categories' folders.
+    std::vector<std::filesystem::path> download_folders_at_start() const;
+    // Removes, beside the window thread, the temporary files of sidecar
+    // saves that a killed run left in those folders and the rows' folders.
+    void remove_leftover_sidecar_temps() const;
+    // Logs, beside the window thread, each resume sidecar in those folders
+    // that no row names; none is deleted.
     void tell_stray_sidecars() const;
     // A change made over the channel is answered with `text` only once a
     // save of the list that holds it has reached the disk, or with the
@@ -1028,6 +1043,8 @@ private:
     std::optional<ipc::RequestSender> remote_requests_;
     Instant last_save_{};
     std::vector<model::store::SaveDone> unsaved_answers_;
+    // The rows the list file on the disk holds, for a stop that cannot save.
+    std::shared_ptr<ListOnDisk> list_on_disk_ = std::make_shared<ListOnDisk>();
     struct FailedChange {
         std::shared_ptr<ipc::ReplySender> reply;
         std::string text;

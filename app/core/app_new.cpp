@@ -17,6 +17,7 @@
 #include "app/made/process_values.h"
 #include "engine/web/host_table.h"
 #include "ipc/data_dir.h"
+#include "i18n/leftover_temps.h"
 #include "i18n/ui_locale.h"
 #include "logging/logger.h"
 #include "model/categories/category_tables.h"
@@ -100,6 +101,7 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     arrival::settle_categories(app->items);
     app->kept_rows = std::move(list.kept_rows);
     app->next_id = list.next_id;
+    app->list_on_disk_->hold(app->items, app->list_changed.edits());
     if (list.rest) {
         const std::optional<std::uint64_t> last_id =
             app->items.empty() ? std::nullopt : std::optional(app->items.back().id);
@@ -155,7 +157,10 @@ std::unique_ptr<App> App::create(AppLinks links, model::store::LoadedList list, 
     extension::check_at_start();
     if (list.report) app->push_notice("Harvel", std::move(list.report));
     app->unsaved_files = std::move(list.unsaved);
-    if (app->has_window) app->offer_unsaved_rows();
+    if (app->has_window) {
+        app->offer_unsaved_rows();
+        app->remove_leftover_sidecar_temps();
+    }
     app->fetch_proxy_script();
     // The window-less mode never listens, not even for a moment.
     if (app->has_window) app->follow_click_n_load(app->settings.cnl_on);
@@ -171,14 +176,37 @@ std::unique_ptr<App> App::into_windowless(std::unique_ptr<App> app, std::optiona
     app->input_age = {};
     app->follow_click_n_load(false);
     app->tell_stray_sidecars();
+    app->remove_leftover_sidecar_temps();
     return app;
 }
 
-void App::tell_stray_sidecars() const {
+std::vector<std::filesystem::path> App::download_folders_at_start() const {
     std::vector<std::filesystem::path> folders{downloads_folder};
     for (const auto& category : model::category_keys()) {
         folders.push_back(model::category_folder(category, downloads_folder, settings.category_dirs));
     }
+    return folders;
+}
+
+void App::remove_leftover_sidecar_temps() const {
+    std::vector<std::filesystem::path> folders = download_folders_at_start();
+    for (const auto& item : items) folders.push_back(item.dest.parent_path());
+    std::ranges::sort(folders);
+    folders.erase(std::ranges::unique(folders).begin(), folders.end());
+    // The sidecars' temporary files a killed run left; listing folders is
+    // disk work, beside the window thread.
+    launch::spawn_named("leftover temps", [folders = std::move(folders)] {
+        for (const auto& folder : folders) {
+            if (const std::size_t removed = i18n::remove_leftover_temps(folder)) {
+                logging::logger("harvel::app")
+                    ->info("{} temporary files a stopped run left were removed from {}", removed, folder.string());
+            }
+        }
+    });
+}
+
+void App::tell_stray_sidecars() const {
+    std::vector<std::filesystem::path> folders = download_folders_at_start();
     std::unordered_set<std::string> named;
     named.reserve(items.size());
     for (const auto& item : items) named.insert(engine::state_path(item.dest).lexically_normal().native());

@@ -12,7 +12,10 @@ namespace harvel::app {
 class ChangeFlag {
 public:
     ChangeFlag& operator=(bool changed) {
-        if (changed) ++raised_;
+        if (changed) {
+            ++raised_;
+            ++edits_;
+        }
         changed_ = changed;
         return *this;
     }
@@ -21,10 +24,13 @@ public:
     void count_only() { ++raised_; }
     // How often the flag was raised since the start.
     std::uint64_t raised() const { return raised_; }
+    // How often it was raised for something to save.
+    std::uint64_t edits() const { return edits_; }
 
 private:
     bool changed_ = false;
     std::uint64_t raised_ = 0;
+    std::uint64_t edits_ = 0;
 };
 
 }  // namespace harvel::app

@@ -245,6 +245,13 @@ std::expected<void, i18n::IoError> App::hand_list_to_saver(std::vector<model::st
     const model::Settings& stored = replaced ? *replaced : settings;
     const auto path = list_path_ ? list_path_ : model::store::list_path();
     std::vector<model::store::KeptRow> room;
+    std::vector<std::uint64_t> ids;
+    ids.reserve(items.size());
+    for (const model::Item& item : items) ids.push_back(item.id);
+    done.push_back([on_disk = list_on_disk_, ids = std::move(ids), changes = list_changed.edits()](
+                       const model::store::SaveOutcome& outcome) mutable {
+        if (outcome.kind == model::store::SaveOutcome::Kind::Written) on_disk->hold_ids(std::move(ids), changes);
+    });
     return model::store::save_to(*list_saver_, path, next_id, items, kept_rows_to_save(room), columns, stored, queues,
                                  std::move(done));
 }

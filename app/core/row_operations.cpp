@@ -93,7 +93,14 @@ void App::remove_from_service(std::uint64_t id) {
     const model::Item* item = find_item(id);
     if (!item || !settings.debrid_on || item->direct || item->video || item->torrent || item->gallery || item->remote)
         return;
-    accounts::debrid_transfer_control(runtime_, premium_links.registry, item->url);
+    // The service's copy goes only once the list without the row is on
+    // the disk: a save that fails brings the row back, which needs it.
+    unsaved_answers_.push_back([runtime = runtime_, registry = premium_links.registry,
+                                link = item->url](const model::store::SaveOutcome& outcome) {
+        if (outcome.kind == model::store::SaveOutcome::Kind::Written) {
+            accounts::debrid_transfer_control(runtime, registry, link);
+        }
+    });
 }
 
 void App::remove_download(std::uint64_t id, bool with_files) {

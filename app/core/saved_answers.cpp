@@ -53,10 +53,24 @@ ChangeMark App::mark_change(const ipc::IpcRequest& request) const {
     ChangeMark mark;
     mark.first_added = mark.added_until = next_id;
     mark.automation_api = settings.automation_api;
+    const auto named = [&](std::uint64_t id) {
+        return std::find(request.ids.begin(), request.ids.end(), id) != request.ids.end();
+    };
+    if (request.action == "start" || request.action == "pause") {
+        const bool start = request.action == "start";
+        for (const model::Item& item : items) {
+            if (named(item.id) && item.job.has_value() != start) (start ? mark.started : mark.paused).push_back(item.id);
+        }
+        return mark;
+    }
+    if ((request.action == "start_queue" || request.action == "stop_queue") && request.queue) {
+        const auto found = std::ranges::find_if(queues, [&](const model::Queue& queue) { return queue.name == *request.queue; });
+        if (found != queues.end()) mark.queue_ran = {static_cast<std::size_t>(found - queues.begin()), found->running};
+        return mark;
+    }
     if (request.action != "remove") return mark;
     for (std::size_t at = 0; at < items.size(); ++at) {
-        const bool named = std::find(request.ids.begin(), request.ids.end(), items[at].id) != request.ids.end();
-        if (named && !items[at].job) mark.removed.emplace_back(at, items[at]);
+        if (named(items[at].id) && !items[at].job) mark.removed.emplace_back(at, items[at]);
     }
     if (!mark.removed.empty()) mark.queues = queues;
     return mark;
@@ -90,6 +104,30 @@ void App::undo_change(const ChangeMark& mark) {
         items.insert(items.begin() + static_cast<std::ptrdiff_t>(std::min(at, items.size())), row);
     }
     if (mark.queues) queues = *mark.queues;
+    // What a start or a pause set going or stopped goes back as it was.
+    for (const std::uint64_t id : mark.started) {
+        if (is_running(id)) stop_download(id);
+    }
+    for (const std::uint64_t id : mark.paused) {
+        if (!find_item(id)) continue;
+        stopped_by_hand.erase(id);
+        // One still stopping starts again once it has stopped.
+        if (is_running(id)) {
+            restart_list.push_back(id);
+        } else {
+            start_download(id, false);
+        }
+    }
+    if (mark.queue_ran && mark.queue_ran->first < queues.size()) {
+        const auto [at, ran] = *mark.queue_ran;
+        if (queues[at].running != ran) {
+            if (ran) {
+                start_queue(at);
+            } else {
+                stop_queue(at);
+            }
+        }
+    }
     index_.reset();
 }
 

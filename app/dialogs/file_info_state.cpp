@@ -78,8 +78,9 @@ FileInfoDialog FileInfoDialog::create(engine::Url address, std::optional<engine:
     }
     dialog.url = std::move(address);
     dialog.login = std::move(login);
-    // A request that already names its file came from the server itself.
-    dialog.direct = request.size.has_value() || request.mime.has_value();
+    // Through the account wherever one serves the host, the browser's
+    // hand-overs too: the user unticks it to go to the host itself.
+    dialog.direct = false;
     dialog.request = std::move(request);
     dialog.headers = std::move(headers);
     dialog.default_folder = downloads_folder;
@@ -133,7 +134,6 @@ bool FileInfoDialog::set_address() {
     }
     headers.erase("Content-Type");
     // What the browser knew of the old address does not hold for the new one.
-    if (request.size || request.mime) direct = false;
     request.final_url.reset();
     request.size.reset();
     request.mime.reset();

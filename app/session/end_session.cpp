@@ -171,7 +171,8 @@ std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> dea
         // after it, so the outcome taken after both is the last list's.
         if (!list_saver_->wait_idle(until)) {
             log()->warn("the list wasn't written in time (the disk held it)");
-            return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt, {}});
+            return std::unexpected(ListNotSaved{i18n::tr("it was not written in time (the disk held it)"), std::nullopt,
+                                                {}, ListNotSaved::OnDisk::RowsMissing});
         }
         auto outcome = list_saver_->take_outcome();
         if (model::store::take_write_again() && tries < list_whole_write_tries) continue;
@@ -186,9 +187,18 @@ std::expected<void, ListNotSaved> App::save_last_list(std::optional<Instant> dea
 }
 
 ListNotSaved App::keep_unsaved_rows(std::string error) {
-    ListNotSaved failed{std::move(error), std::nullopt, {}};
+    ListNotSaved failed{std::move(error), std::nullopt, {}, ListNotSaved::OnDisk::RowsMissing};
     const auto path = list_path_ ? list_path_ : model::store::list_path();
     if (!path) return failed;
+    const auto missing = list_on_disk_->missing(items);
+    std::error_code absent;
+    const bool list_there = std::filesystem::exists(*path, absent);
+    if (missing.empty() && list_there) {
+        failed.on_disk = list_on_disk_->current(list_changed.edits()) ? ListNotSaved::OnDisk::Current
+                                                                       : ListNotSaved::OnDisk::EveryRow;
+    }
+    // Nothing to bring back later from a list on disk that is current.
+    if (failed.on_disk == ListNotSaved::OnDisk::Current) return failed;
     std::vector<model::store::KeptRow> room;
     auto written = model::store::write_unsaved_rows(*path, next_id, items, kept_rows_to_save(room));
     if (written) {
@@ -196,8 +206,8 @@ ListNotSaved App::keep_unsaved_rows(std::string error) {
         failed.unsaved_rows = std::move(*written);
     } else {
         log()->warn("the rows that could not be saved could not be written either: {}", written.error().text);
-        for (const model::Item& item : items) {
-            failed.lost_rows.push_back(item.file_name + " (" + item.url.without_password().text() + ")");
+        for (const model::Item* item : missing) {
+            failed.lost_rows.push_back(item->file_name + " (" + item->url.without_password().text() + ")");
         }
     }
     return failed;

@@ -45,10 +45,17 @@ std::string list_not_saved_text(const ListNotSaved& failed, bool stopping) {
                                          {{"error", failed.error}});
     }
     text += "\n";
-    if (failed.unsaved_rows) {
-        text += i18n::format_named(i18n::tr("The rows that could not be saved are in {path}."),
-                                   {{"path", failed.unsaved_rows->string()}}) +
-                "\n";
+    using OnDisk = ListNotSaved::OnDisk;
+    if (failed.on_disk == OnDisk::Current) {
+        text += i18n::tr("The list on disk is current: nothing was lost.") + "\n";
+    } else if (failed.unsaved_rows) {
+        const std::string told = failed.on_disk == OnDisk::EveryRow
+                                     ? i18n::tr("The list on disk holds every row; the changes made since it was "
+                                                "written are in {path}.")
+                                     : i18n::tr("The rows that could not be saved are in {path}.");
+        text += i18n::format_named(told, {{"path", failed.unsaved_rows->string()}}) + "\n";
+    } else if (failed.on_disk == OnDisk::EveryRow) {
+        text += i18n::tr("The list on disk holds every row; the changes made since it was written are lost.") + "\n";
     } else if (!failed.lost_rows.empty()) {
         std::string rows;
         for (const std::string& row : failed.lost_rows) rows += "\n  " + row;

@@ -1,8 +1,8 @@
 // "Download File Info"'s state on real folders, without a window: the
 // proposed name numbered when its file exists, the folder's existence
 // known in the background, an edited address dropping what belonged to the
-// old site, a chosen Save As kept and a captured size's direct download
-// ended by a new address, picked folders, categories and files, and the
+// old site, a chosen Save As kept, every add through the account until the
+// user unticks it, picked folders, categories and files, and the
 // file a download may replace.
 
 #include "app/dialogs/file_info_state.h"
@@ -140,23 +140,24 @@ TEST_F(FileInfoState, AChangedSaveAsKeepsItsPathAndCategoryForANewAddress) {
     }
 }
 
-TEST_F(FileInfoState, ACapturedSizeOrTypeGoesDirectUntilTheAddressIsEdited) {
+// A browser's hand-over (a captured size or type) takes the account's route
+// like any other add; the user's own choice holds across an edited address.
+TEST_F(FileInfoState, EveryAddGoesThroughTheAccountUntilTheUserUnticksIt) {
     struct Case {
         std::optional<std::uint64_t> size;
         std::optional<std::string> mime;
-        bool direct;
     };
-    const Case cases[] = {{1000, std::nullopt, true}, {std::nullopt, "application/zip", true},
-                          {std::nullopt, std::nullopt, false}};
+    const Case cases[] = {{1000, std::nullopt}, {std::nullopt, "application/zip"}, {std::nullopt, std::nullopt}};
     for (const Case& c : cases) {
         ipc::IpcRequest request;
         request.size = c.size;
         request.mime = c.mime;
         FileInfoDialog dialog = open("https://files.example.com/get/a.zip", {}, request);
-        EXPECT_EQ(dialog.direct, c.direct);
+        EXPECT_FALSE(dialog.direct);
+        dialog.direct = true;
         dialog.url_text = "https://files.example.com/get/b.zip";
         EXPECT_TRUE(dialog.set_address());
-        EXPECT_FALSE(dialog.direct) << "what the browser knew was of the old address";
+        EXPECT_TRUE(dialog.direct) << "the user's choice";
     }
 }
 

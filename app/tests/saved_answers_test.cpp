@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "app/answers/answer_step.h"
 #include "app/core/app.h"
@@ -192,6 +193,53 @@ TEST_F(SavedAnswersTest, AFailedSaveIsAnsweredWithItsFailure) {
     EXPECT_EQ(app->last_save_error, "the disk is full");
 }
 
+// A pause or a start answered with the failure is not in effect either:
+// the row runs again, or stops again.
+TEST_F(SavedAnswersTest, APauseOrStartThatIsNotSavedIsUndone) {
+    app->items.push_back(model::Item::create(app->next_id++, engine::test::url_of(server->url("/file.bin?rate=30000")),
+                                             folder.path() / "slow.bin", {}));
+    const std::uint64_t id = app->items.back().id;
+    const auto runs_within = [&](bool running) {
+        for (int round = 0; round < 1200; ++round) {
+            if (app->is_running(id) == running) return true;
+            tick();
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    };
+    app->start_download(id, false);
+    ASSERT_TRUE(runs_within(true));
+    disk.fail = true;
+    const std::string not_saved =
+        R"({"error":"the download list could not be saved: the disk is full","code":"not-saved"})";
+    ipc::IpcRequest pause;
+    pause.action = "pause";
+    pause.ids = {id};
+    auto paused = send(pause);
+    EXPECT_EQ(answer_of(paused), not_saved);
+    // Past the stop's own end, which a restart follows.
+    const auto settle = [&] {
+        for (int round = 0; round < 100; ++round) {
+            tick();
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    settle();
+    EXPECT_TRUE(runs_within(true)) << "the pause was undone";
+    EXPECT_FALSE(app->stopped_by_hand.contains(id));
+
+    disk.fail = false;
+    app->stop_download(id);
+    ASSERT_TRUE(runs_within(false));
+    disk.fail = true;
+    ipc::IpcRequest start = pause;
+    start.action = "start";
+    auto started = send(start);
+    EXPECT_EQ(answer_of(started), not_saved);
+    settle();
+    EXPECT_TRUE(runs_within(false)) << "the start was undone";
+}
+
 TEST_F(SavedAnswersTest, AnAddStillWaitingAtTheEndIsKeptAndAnsweredByTheLastSave) {
     auto reply = send(add(1));
     const auto ended = app->end_session();
@@ -215,6 +263,41 @@ TEST_F(SavedAnswersTest, TheEndTellsALastListThatWasNotSavedAndKeepsItsRows) {
     ASSERT_TRUE(kept.has_value());
     ASSERT_EQ(kept->rows.size(), 1u);
     EXPECT_EQ(kept->rows[0].url.text(), "http://127.0.0.1:9/file-1.bin");
+}
+
+// The stop names as unsaved only what the list on disk lacks: nothing at
+// all when no change passed since it was written, else its file holds them.
+TEST_F(SavedAnswersTest, TheEndOfAListOnDiskThatIsCurrentKeepsNothing) {
+    auto reply = send(add(1));
+    tick();
+    EXPECT_EQ(answer_of(reply), "ok");
+    // The saver here writes nowhere: the file the stop looks for stands in.
+    harvel::testing::write_file(folder.path() / "downloads.json", "{}");
+    disk.fail = true;
+    auto current = app->end_session();
+    ASSERT_FALSE(current.has_value());
+    EXPECT_EQ(current.error().on_disk, ListNotSaved::OnDisk::Current);
+    EXPECT_FALSE(current.error().unsaved_rows.has_value()) << "nothing to bring back";
+    EXPECT_TRUE(current.error().lost_rows.empty());
+}
+
+TEST_F(SavedAnswersTest, TheEndKeepsTheRowsTheListOnDiskLacks) {
+    auto reply = send(add(1));
+    tick();
+    EXPECT_EQ(answer_of(reply), "ok");
+    harvel::testing::write_file(folder.path() / "downloads.json", "{}");
+    disk.fail = true;
+    // A row added where nothing waits for the disk (the window's own add).
+    app->items.push_back(model::Item::create(app->next_id++, *engine::Url::parse("http://127.0.0.1:9/late.bin"),
+                                             folder.path() / "late.bin", {}));
+    app->list_changed = true;
+    auto missing = app->end_session();
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error().on_disk, ListNotSaved::OnDisk::RowsMissing);
+    ASSERT_TRUE(missing.error().unsaved_rows.has_value());
+    auto kept = model::store::read_list(harvel::testing::read_file(*missing.error().unsaved_rows));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->rows.size(), 2u);
 }
 
 }  // namespace

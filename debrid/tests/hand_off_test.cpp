@@ -173,13 +173,14 @@ TEST_F(HandOffTest, AllDebridsTreeIsDownloadedUnderItsFolderPaths) {
     EXPECT_EQ(log_of(torrent).back(), "Removed from AllDebrid's list");
 }
 
-TEST_F(HandOffTest, PremiumizesFolderWalkStopsAfterSixtyFourFolders) {
-    // The root holds a file and 69 subfolders; the walk takes the last
-    // listed first, so F69 down to F7 are walked and F6 to F1 are not.
+TEST_F(HandOffTest, PremiumizesFolderWalkFollowsEveryFolder) {
+    // The root holds a file and 199 subfolders, 200 folders in all: every
+    // one is asked for once and every file is fetched.
+    constexpr int subfolders = 199;
     const std::string root = serve("root.bin", 2'000);
     const std::string last = serve("last.bin", 2'000);
     const std::string seventh = serve("seventh.bin", 2'000);
-    const std::string sixth = serve("sixth.bin", 2'000);
+    const std::string first = serve("first.bin", 2'000);
     standin->queue(pm_create, StandinAnswer::json(R"({"status":"success","id":"PM1","type":"torrent"})"));
     standin->queue(pm_list, StandinAnswer::json(pm_transfer("running", R"(,"progress":0.5)")));
     standin->fallback(pm_list, StandinAnswer::json(pm_transfer("finished", R"(,"folder_id":"F0")")));
@@ -191,13 +192,15 @@ TEST_F(HandOffTest, PremiumizesFolderWalkStopsAfterSixtyFourFolders) {
         };
         if (id == "F0") {
             content = file("root.bin", root);
-            for (int n = 1; n <= 69; ++n) content += R"(,{"name":"F)" + std::to_string(n) + R"(","id":"F)" + std::to_string(n) + R"(","type":"folder"})";
-        } else if (id == "F69") {
+            for (int n = 1; n <= subfolders; ++n) {
+                content += R"(,{"name":"F)" + std::to_string(n) + R"(","id":"F)" + std::to_string(n) + R"(","type":"folder"})";
+            }
+        } else if (id == "F" + std::to_string(subfolders)) {
             content = file("last.bin", last) + R"(,{"name":"gone","id":"g","type":"file","link":""})";
         } else if (id == "F7") {
             content = file("seventh.bin", seventh);
-        } else if (id == "F6") {
-            content = file("sixth.bin", sixth);
+        } else if (id == "F1") {
+            content = file("first.bin", first);
         }
         return StandinAnswer::json(R"({"status":"success","content":[)" + content + "]}");
     });
@@ -205,17 +208,21 @@ TEST_F(HandOffTest, PremiumizesFolderWalkStopsAfterSixtyFourFolders) {
 
     const RemoteTorrent torrent = start(ServiceKind::Premiumize, request());
     step_polls(1);
-    // Premiumize takes 60 requests a minute: the two at the start leave
-    // the window after 55 s more, the rest 5 s later.
-    advance_after_wait_of(std::chrono::seconds(55));
-    advance_after_wait_of(std::chrono::seconds(5));
+    // Premiumize takes 60 requests a minute: each minute the two asked at
+    // the start's pace leave the window 55 s on, the rest 5 s later, until
+    // the last folder is asked in the fourth minute.
+    for (int minute = 0; minute < 3; ++minute) {
+        advance_after_wait_of(std::chrono::seconds(55));
+        advance_after_wait_of(std::chrono::seconds(5));
+    }
     ASSERT_EQ(finish(torrent), DownloadStatus::Complete) << error_text(torrent);
 
     const fs::path big = folder.path() / "Big";
-    EXPECT_THAT(torrent.files(), ElementsAre(big / "root.bin", big / "F69" / "last.bin", big / "F7" / "seventh.bin"));
-    expect_file(big / "F69" / "last.bin", "last.bin", 2'000);
-    EXPECT_EQ(standin->count(pm_folder), 64U);
-    EXPECT_EQ(fetches_of("sixth.bin"), 0U);
+    const std::string last_folder = "F" + std::to_string(subfolders);
+    EXPECT_THAT(torrent.files(), ElementsAre(big / "root.bin", big / last_folder / "last.bin",
+                                             big / "F7" / "seventh.bin", big / "F1" / "first.bin"));
+    expect_file(big / "F1" / "first.bin", "first.bin", 2'000);
+    EXPECT_EQ(standin->count(pm_folder), static_cast<std::size_t>(subfolders + 1));
     EXPECT_THAT(log_of(torrent), Contains("Premiumize is downloading the torrent: running, 50%"));
     EXPECT_EQ(standin->requests_to(pm_delete).at(0).value("id"), "PM1");
     EXPECT_EQ(log_of(torrent).back(), "Removed from Premiumize's list");

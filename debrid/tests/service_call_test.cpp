@@ -118,18 +118,18 @@ TEST_F(ServiceCallTest, AStalledAnswerEndsInServiceDownAtTheTimeLimitOnTheClock)
     EXPECT_EQ(result.error(), error_of(ErrorKind::ServiceDown));
 }
 
-TEST_F(ServiceCallTest, ABodyPastTheCapEndsInServiceDownWithoutReadingItAll) {
+TEST_F(ServiceCallTest, ABodyPastTheCapIsToldAsTooLargeWithoutReadingItAll) {
     standin->queue(pm_route, StandinAnswer::endless(20 * 1024 * 1024));
     const CallResult result = call();
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error().kind, ErrorKind::ServiceDown);
+    EXPECT_EQ(result.error(), other_error("the service's answer is larger than 16 MB, more than Harvel reads"));
 
     // Past the cap the transfer ends: a far longer body is never sent whole
     // (what the sockets buffer on the way is a few MiB).
     constexpr std::uint64_t far_longer = 64 * 1024 * 1024;
     standin->queue(pm_route, StandinAnswer::endless(far_longer));
     const std::uint64_t before = standin->endless_sent();
-    EXPECT_EQ(call().error().kind, ErrorKind::ServiceDown);
+    EXPECT_EQ(call().error().kind, ErrorKind::Other);
     EXPECT_LT(standin->endless_sent() - before, far_longer / 2);
 }
 

@@ -42,14 +42,16 @@ std::string tb_item(const std::string& state, double progress, bool done, const 
 
 class UnlockTest : public StandinRig {
   protected:
-    UnlockOutcome unlock(ServiceKind kind, model::Credential credential = token_credential("tok")) {
-        auto unlocking = unlock_with(kind, std::move(credential));
+    UnlockOutcome unlock(ServiceKind kind, model::Credential credential = token_credential("tok"),
+                         std::string address = link) {
+        auto unlocking = unlock_with(kind, std::move(credential), std::move(address));
         return unlocking.get();
     }
 
-    std::future<UnlockOutcome> unlock_with(ServiceKind kind, model::Credential credential = token_credential("tok")) {
+    std::future<UnlockOutcome> unlock_with(ServiceKind kind, model::Credential credential = token_credential("tok"),
+                                           std::string address = link) {
         unlocker = std::make_shared<AccountUnlocker>(client(kind, std::move(credential)));
-        return spawn(unlocker->unlock(link, progress_sink(), stop));
+        return spawn(unlocker->unlock(std::move(address), progress_sink(), stop));
     }
 
     UnlockProgress progress_sink() {
@@ -299,6 +301,31 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeCase{ServiceKind::Premiumize, "the service gave no file for this link"},
                       SchemeCase{ServiceKind::AllDebrid, "the service gave no file for this link"},
                       SchemeCase{ServiceKind::TorBox, "the service gave a link Harvel can't read"}));
+
+// A file host's login is that host's alone: whatever the service answers,
+// no request it receives holds the user name or the password.
+TEST_F(UnlockTest, AFileHostsLoginNeverReachesTheService) {
+    const std::string user = "hostuser-3e";
+    const std::string password = "hostpass-71c9";
+    const std::string with_login = "https://" + user + ":" + password + "@files.host.test/f/abc";
+    for (const ServiceKind kind : {ServiceKind::RealDebrid, ServiceKind::MegaDebrid, ServiceKind::Premiumize,
+                                   ServiceKind::AllDebrid, ServiceKind::TorBox}) {
+        SCOPED_TRACE(std::string(model::service_display_name(kind)));
+        (void)unlock(kind, token_credential("tok"), with_login);
+    }
+    const auto sent = standin->requests();
+    ASSERT_GE(sent.size(), 5U);
+    for (const auto& request : sent) {
+        std::string seen = request.route + " " + request.path + " " + request.body + " " + request.authorization;
+        for (const auto& [name, value] : request.query) seen += " " + name + "=" + value;
+        for (const auto& [name, value] : request.form) seen += " " + name + "=" + value;
+        EXPECT_EQ(seen.find(user), std::string::npos) << seen;
+        EXPECT_EQ(seen.find(password), std::string::npos) << seen;
+    }
+    const auto torbox = standin->requests_to(tb_create_route);
+    ASSERT_EQ(torbox.size(), 1U);
+    EXPECT_EQ(torbox[0].form, (TextPairs{{"link", link}}));
+}
 
 TEST_F(UnlockTest, AStopThatComesFirstIsCancelledWithoutARequest) {
     standin->fallback(unrestrict_route, StandinAnswer::json(R"({"filesize":1,"chunks":1,"download":"https://x.test/"})"));

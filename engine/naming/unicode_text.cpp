@@ -3,6 +3,8 @@
 
 #include "engine/naming/unicode_text.h"
 
+#include "i18n/text_pieces.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -74,10 +76,7 @@ std::string_view trim_end_white_space(std::string_view text) {
     return text;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-    while (starts_with_white_space(text)) text.remove_prefix(utf8_char_at(text, 0).size);
-    return trim_end_white_space(text);
-}
+std::string_view trim_white_space(std::string_view text) { return i18n::trim_unicode_space(text); }
 
 std::string_view trim_end_dots_spaces(std::string_view text) {
     while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.remove_suffix(1);

@@ -71,11 +71,31 @@ TEST(Url, AMagnetLinkKeepsItsTextAndOtherAddressesWithoutAHostStayRefused) {
 TEST(Url, RefusesAnAddressWithAControlCharacter) {
     using namespace std::string_literals;
     for (const std::string& text : {"http://h/tiny.bin\0evil"s, "http://h/a\tb"s, "http://h/a\r\nHost: x"s,
-                                    "http://h/a\x7f"s, "\x01http://h/"s}) {
+                                    "http://h/a\x7f"s, "\x01http://h/"s, "http://h/tiny.bin\u0085evil"s,
+                                    "http://h/\u202Egnp.exe"s, "http://h/a\u2066b"s, "http://h/a\u202Ab"s,
+                                    "http://h/a\u2069"s, "http://h/\u009f"s}) {
         const auto url = Url::parse(text);
         ASSERT_FALSE(url) << text << " read as " << url->text();
         EXPECT_EQ(url.error(), harvel::engine::control_character_text);
     }
+}
+
+TEST(Url, TakesTextBesideTheControlCharacters) {
+    using namespace std::string_literals;
+    // U+00A0, U+2029 and U+206A stand next to the refused ranges.
+    for (const std::string& text : {"http://h/caf\u00e9"s, "http://h/a\u00a0b"s, "http://h/\u2029"s,
+                                    "http://h/\u206a"s, "http://h/\u0641\u0627\u06cc\u0644"s}) {
+        EXPECT_FALSE(harvel::engine::has_control_character(text)) << text;
+    }
+}
+
+TEST(Url, WithoutLoginKeepsNoUserInformation) {
+    const auto url = Url::parse("https://ann:s3cret@files.example:8443/f/abc?x=1");
+    ASSERT_TRUE(url);
+    const Url bare = url->without_login();
+    EXPECT_EQ(bare.text(), "https://files.example:8443/f/abc?x=1");
+    EXPECT_FALSE(bare.user());
+    EXPECT_FALSE(bare.password());
 }
 
 TEST(Url, PasswordNeverSurvivesWithoutPassword) {

@@ -5,8 +5,12 @@
 // the backups are tried; a file that cannot be read is left alone and never
 // written over. No road fails: the end of every one is a list.
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -38,6 +42,35 @@ std::int64_t seconds_now() {
 }
 
 std::string file_name_of(const fs::path& path) { return path.filename().string(); }
+
+// The id past every row of the unsaved rows.
+std::uint64_t ids_past(const UnsavedRows& unsaved) {
+    std::uint64_t past = unsaved.next_id;
+    for (const Item& row : unsaved.rows) {
+        if (row.id != std::numeric_limits<std::uint64_t>::max()) past = std::max(past, row.id + 1);
+    }
+    return past;
+}
+
+// The "next_id" a list file written by this program names near its start
+// ({"version":N,"next_id":M,...}); a backup is never read whole for it.
+std::optional<std::uint64_t> next_id_written_in(const fs::path& path) {
+    constexpr std::size_t head_bytes = 128;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string head(head_bytes, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(file.gcount()));
+    constexpr std::string_view key = "\"next_id\":";
+    std::size_t at = head.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    at += key.size();
+    while (at < head.size() && head[at] == ' ') ++at;
+    std::uint64_t id = 0;
+    const auto [end, fault] = std::from_chars(head.data() + at, head.data() + head.size(), id);
+    if (fault != std::errc{}) return std::nullopt;
+    return id;
+}
 
 // A mapped text's parts go back to the system once the rows are read.
 detail::TextRelease releasing(const detail::MappedText& mapped) {
@@ -262,12 +295,29 @@ LoadedList load(std::size_t first_rows) {
 
 LoadedList load_from(const fs::path& path, std::size_t first_rows) {
     remove_dead_temp_files(path);
-    auto unsaved = unsaved_rows_files(path);
+    std::vector<fs::path> strays;
+    auto unsaved = unsaved_rows_files(path, &strays);
     // Rows to merge back need every row in place first.
     LoadedList loaded = Recovery(path, unsaved.empty() ? first_rows : every_row).run();
     for (auto& file : unsaved) {
         auto rows = read_unsaved_rows(file, loaded.settings);
-        loaded.unsaved.push_back({std::move(file), std::move(rows)});
+        if (rows) {
+            loaded.next_id = std::max(loaded.next_id, ids_past(*rows));
+            loaded.unsaved.push_back({std::move(file), std::move(rows)});
+        } else {
+            loaded.unsaved.push_back({set_aside_unsaved_rows(file), std::move(rows)});
+        }
+    }
+    for (const fs::path& file : strays) {
+        loaded.unsaved.push_back({set_aside_unsaved_rows(file),
+                                  std::unexpected(i18n::tr("its name does not carry the time it was written"))});
+    }
+    // A row added now must not take an id that a backup or a file of
+    // unsaved rows still gives to another row, or bringing that one back
+    // would meet it.
+    for (unsigned n = 0; n < backup_count; ++n) {
+        const fs::path backup = n == 0 ? last_backup_path(path) : backup_path(path, n);
+        if (auto written = next_id_written_in(backup)) loaded.next_id = std::max(loaded.next_id, *written);
     }
     return loaded;
 }

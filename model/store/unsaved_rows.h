@@ -25,8 +25,16 @@ std::expected<std::filesystem::path, i18n::IoError> write_unsaved_rows(const std
                                                                        std::span<const Item> rows,
                                                                        std::span<const KeptRow> kept_rows);
 
-// The unsaved rows' files beside the list, oldest first.
-std::vector<std::filesystem::path> unsaved_rows_files(const std::filesystem::path& list);
+// The unsaved rows' files beside the list, oldest first. A file named so
+// but not by this program (its time does not fit one) goes to `strays`.
+std::vector<std::filesystem::path> unsaved_rows_files(const std::filesystem::path& list,
+                                                      std::vector<std::filesystem::path>* strays = nullptr);
+
+// Moves a file of unsaved rows that cannot be brought back out of the way
+// of later starts (`{name}.set-aside-{seconds}.bak`), so that it is named
+// once and never read again. Its new path; the old one when it could not
+// be moved.
+std::filesystem::path set_aside_unsaved_rows(const std::filesystem::path& file);
 
 struct UnsavedRows {
     std::uint64_t next_id = 1;
@@ -38,9 +46,12 @@ struct UnsavedRows {
 // no list.
 std::expected<UnsavedRows, std::string> read_unsaved_rows(const std::filesystem::path& path, Settings& settings);
 
-// The rows brought back into the list by id: one whose id the list holds
-// takes that row's place (it is the newer), the others are appended, and
-// `next_id` ends above every id. The count brought back.
+// The rows brought back into the list. A row whose id the list holds for
+// the same download (address and file) takes that row's place: it is that
+// row as the failed run left it. Where the id is another download's, the
+// row is added under a fresh id, so that no row of the list is ever
+// replaced by another. `next_id` ends above every id. The count brought
+// back.
 std::size_t merge_unsaved_rows(std::vector<Item>& rows, std::uint64_t& next_id, UnsavedRows brought);
 
 }  // namespace harvel::model::store

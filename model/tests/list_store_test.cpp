@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -794,6 +795,62 @@ TEST_F(ListBackups, UnsavedRowsStandBesideTheListAsAListOfTheirOwn) {
     EXPECT_EQ(read->list.rows[1].id, 7u);
     EXPECT_EQ(read->list.rows[1].dest, rows[1].dest);
     EXPECT_EQ(read->list.kept_rows.size(), 1u);
+}
+
+// Rows brought back meet rows of the run that brings them: the same
+// download takes its copy's place, another download keeps its row and the
+// copy comes under a fresh id.
+TEST(UnsavedRowsMerge, NoRowIsReplacedByAnother) {
+    std::vector rows{row(1, "https://files.example/a.zip"), row(2, "https://files.example/b.zip")};
+    rows[0].file_name = "held";
+    std::uint64_t next_id = 3;
+    UnsavedRows brought{3, {row(1, "https://files.example/a.zip"), row(2, "https://files.example/other.zip"),
+                            row(5, "https://files.example/c.zip")}};
+    brought.rows[0].file_name = "from the file";
+    EXPECT_EQ(merge_unsaved_rows(rows, next_id, std::move(brought)), 3u);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].file_name, "from the file");
+    EXPECT_EQ(rows[1].url.text(), "https://files.example/b.zip");
+    EXPECT_EQ(rows[2].url.text(), "https://files.example/other.zip");
+    EXPECT_EQ(rows[2].id, 6u) << "past every id of both";
+    EXPECT_EQ(rows[3].id, 5u);
+    EXPECT_EQ(next_id, 7u);
+    std::set<std::uint64_t> ids;
+    for (const Item& held : rows) ids.insert(held.id);
+    EXPECT_EQ(ids.size(), rows.size());
+}
+
+// A row added after a start must not take an id that a file of unsaved rows
+// or a backup gives to another row.
+TEST_F(ListBackups, TheIdsStartPastEveryIdOfTheFilesBeside) {
+    write_file(path, text_of(std::vector{row(1)}, {}, 2));
+    write_file(last_backup_path(path), text_of(std::vector{row(1)}, {}, 40));
+    ASSERT_TRUE(write_unsaved_rows(path, 9, std::vector{row(1), row(12)}, {}));
+    EXPECT_EQ(load_from(path).next_id, 40u);
+    fs::remove(last_backup_path(path));
+    EXPECT_EQ(load_from(path).next_id, 13u);
+}
+
+// A file named as unsaved rows that is not a list, or whose name no run
+// gives, is named once and moved aside; the start goes on.
+TEST_F(ListBackups, AStrayOrDamagedFileOfUnsavedRowsIsSetAside) {
+    write_file(path, text_of(std::vector{row(1)}));
+    const fs::path damaged = unsaved_rows_path(path, 1000);
+    write_file(damaged, "not a list");
+    const fs::path stray = folder.path() / "downloads.unsaved-99999999999999999999.json";
+    write_file(stray, text_of(std::vector{row(3)}));
+    LoadedList list;
+    ASSERT_NO_THROW(list = load_from(path));
+    EXPECT_EQ(list.rows.size(), 1u);
+    ASSERT_EQ(list.unsaved.size(), 2u);
+    for (const auto& file : list.unsaved) {
+        EXPECT_FALSE(file.rows.has_value());
+        EXPECT_TRUE(fs::exists(file.path)) << file.path;
+        EXPECT_TRUE(file.path.filename().string().find(".set-aside-") != std::string::npos) << file.path;
+    }
+    EXPECT_FALSE(fs::exists(damaged));
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(load_from(path).unsaved.empty());
 }
 
 TEST_F(ListBackups, AfterAStartWithoutAnyListTheOlderBackupsStay) {

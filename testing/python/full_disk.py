@@ -46,8 +46,9 @@ def told_unsaved_rows(data, told):
     check("one file of unsaved rows", len(unsaved), 1)
     if len(unsaved) != 1:
         return None
-    check("the stop names the unsaved rows' file", f"The rows that could not be saved are in {unsaved[0]}." in told,
-          True)
+    named = (f"The rows that could not be saved are in {unsaved[0]}." in told or
+             f"the changes made since it was written are in {unsaved[0]}." in told)
+    check("the stop names the unsaved rows' file", named, True)
     return unsaved[0]
 
 

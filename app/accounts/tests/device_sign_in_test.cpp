@@ -284,7 +284,7 @@ TEST_F(DeviceSignInTest, ACodeThatExpiresAtOnceIsShownAndOpenedThenEndsWithoutAP
     EXPECT_EQ(opener.calls(1), (std::vector<std::vector<std::string>>{{"https://rd.test/open"}}));
 }
 
-TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
+TEST_F(DeviceSignInTest, AStopWhileWaitingEndsTheWaitAtOnceInIdle) {
     ::setenv(lab_variable, "1", 1);
     standin().queue(rd_code, StandinAnswer::json(rd_device_code("https://rd.test/device", 0, 999999999999)));
     standin().fallback(rd_credentials,
@@ -293,16 +293,35 @@ TEST_F(DeviceSignInTest, AStopWhileWaitingEndsInIdleAtTheNextLookAtTheFlag) {
     recorder.job().start_device(ServiceKind::RealDebrid, recorder.wake());
     ASSERT_TRUE(recorder.wait_for_count(2));
     ASSERT_TRUE(clock->wait_for_parked_until(clock->now() + 1s));
+    // No time passes: the stop alone ends the wait.
     recorder.job().set_stop();
-    clock->advance(1s);
     ASSERT_TRUE(recorder.wait_for_end());
     EXPECT_EQ(names_of(recorder.seen()),
               (std::vector<std::string>{
                   "RequestingCode", "WaitingForUser(ABCD1234, https://rd.test/device)", "Idle"}));
     // A code said to live for ages is held to a day.
     EXPECT_EQ(std::get<WaitingForUser>(recorder.seen()[1]).deadline, engine::test::HandClock::start + 86'400s);
-    // The wait under way ends with its poll; the flag stops the next one.
-    EXPECT_EQ(standin().count(rd_credentials), 1U);
+    EXPECT_EQ(standin().count(rd_credentials), 0U);
+}
+
+// A pace longer than the code lives (or too large for a clock) waits no
+// further than the code's end.
+TEST_F(DeviceSignInTest, AServicesPaceIsHeldToTheCodesEnd) {
+    ::setenv(lab_variable, "1", 1);
+    for (const std::string interval : {"100000", "18446744073709551615"}) {
+        SCOPED_TRACE(interval);
+        standin().queue(rd_code, StandinAnswer::json(R"({"device_code":"DEV-rd-4711","user_code":"ABCD1234","interval":)" +
+                                                     interval +
+                                                     R"(,"expires_in":600,"verification_url":"https://rd.test/device"})"));
+        StateRecorder recorder(new_job());
+        recorder.job().start_device(ServiceKind::RealDebrid, recorder.wake());
+        ASSERT_TRUE(recorder.wait_for_count(2));
+        ASSERT_TRUE(clock->wait_for_parked_until(clock->now() + 600s));
+        clock->advance(600s);
+        ASSERT_TRUE(recorder.wait_for_end());
+        EXPECT_EQ(shown(recorder.seen().back()), "Failed(the code expired: sign in again)");
+    }
+    EXPECT_EQ(standin().count(rd_credentials), 0U);
 }
 
 TEST_F(DeviceSignInTest, AStopDuringTheFirstRequestStillShowsTheCodeOnceThenIdle) {

@@ -1,6 +1,7 @@
 // Removing a download that went through a TorBox account deletes, in the
-// background, the account's web downloads made from that very link; other
-// services' downloads, direct ones and removals with premium links off ask
+// background and once the list without it is saved, the account's web
+// downloads made from that very link; other services' downloads, direct
+// ones, removals with premium links off and removals whose save failed ask
 // nothing.
 
 #include <gtest/gtest.h>
@@ -30,17 +31,30 @@ protected:
         standin().reset();
         standin().fallback(tb_hosts, StandinAnswer::json(tb(R"([{"domains":["tb.host.test"]}])")));
         standin().fallback(rd_hosts, StandinAnswer::json(R"(["rd.host.test"])"));
-        app = make_app();
-        app->settings.debrid_accounts = {
+        app = app_with_accounts();
+    }
+
+    std::unique_ptr<App> app_with_accounts() {
+        auto made = make_app();
+        made->settings.debrid_accounts = {
             {.id = 1, .service = ServiceKind::TorBox, .enabled = true, .user = "ann", .state = "",
              .secret = R"({"kind":"token","token":"tb-key"})"},
             {.id = 2, .service = ServiceKind::RealDebrid, .enabled = true, .user = "", .state = "",
              .secret = R"({"kind":"token","token":"rd-key"})"}};
-        app->run_command();
-        const auto takes = [this](const char* link) {
-            return app->premium_links.registry.account_for_link(engine::Url::parse(link).value()).has_value();
+        made->run_command();
+        const auto takes = [&made](const char* link) {
+            return made->premium_links.registry.account_for_link(engine::Url::parse(link).value()).has_value();
         };
         EXPECT_TRUE(eventually([&] { return takes("https://tb.host.test/") && takes("https://rd.host.test/"); }));
+        return made;
+    }
+
+    // Frames (which save the list) until `condition` holds.
+    bool ticked_until(const std::function<bool()>& condition) {
+        return eventually([&] {
+            app->run_command();
+            return condition();
+        });
     }
 
     std::uint64_t row(const std::string& link, bool direct = false) {
@@ -71,7 +85,7 @@ TEST_F(RemovedFromTheService, EveryWebDownloadOfTheLinkIsDeletedAndNoOtherOne) {
     app->remove_download(id, false);
     EXPECT_FALSE(app->find_item(id)) << "the row goes at once";
 
-    ASSERT_TRUE(standin().wait_for(tb_control, 2));
+    ASSERT_TRUE(ticked_until([] { return standin().count(tb_control) >= 2; }));
     const auto asked = standin().requests_to(tb_list);
     ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].value("bypass_cache"), "true");
@@ -91,7 +105,7 @@ TEST_F(RemovedFromTheService, AFailingDeleteStopsTheLaterOnesWithOneWarning) {
     standin().queue(tb_control, StandinAnswer::html_502());
     const std::size_t before = log_lines_with("debrid: the link stays in the service's list: ");
     app->remove_download(row(link), false);
-    ASSERT_TRUE(eventually([&] { return log_lines_with("debrid: the link stays in the service's list: ") > before; }));
+    ASSERT_TRUE(ticked_until([&] { return log_lines_with("debrid: the link stays in the service's list: ") > before; }));
     EXPECT_EQ(log_lines_with("debrid: the link stays in the service's list: Service(ServiceDown)"), 1U);
     EXPECT_EQ(standin().count(tb_control), 1U);
     expect_nowhere("tb-key");
@@ -102,14 +116,30 @@ TEST_F(RemovedFromTheService, AListTheServiceNoLongerHasIsNoFailure) {
                                  R"({"success":false,"error":"ITEM_NOT_FOUND","detail":"gone","data":null})"));
     const std::size_t before = log_lines_with("the link stays in the service's list");
     app->remove_download(row("https://tb.host.test/f/y"), false);
-    ASSERT_TRUE(standin().wait_for(tb_list, 1));
+    ASSERT_TRUE(ticked_until([] { return standin().count(tb_list) >= 1; }));
     // A second removal's warning shows the first one logged nothing.
     standin().queue(tb_list, StandinAnswer::json(tb("{}")));
     app->remove_download(row("https://tb.host.test/f/z"), false);
-    ASSERT_TRUE(eventually([&] { return log_lines_with("the link stays in the service's list") > before; }));
+    ASSERT_TRUE(ticked_until([&] { return log_lines_with("the link stays in the service's list") > before; }));
     EXPECT_EQ(log_lines_with("the link stays in the service's list"), before + 1);
     EXPECT_EQ(log_lines_with("the link stays in the service's list: Service(Other(\"an answer Harvel can't read\"))"),
               1U);
+}
+
+// A removal whose save fails may come back (a channel's is undone): the
+// service keeps its copy.
+TEST_F(RemovedFromTheService, ARemovalThatIsNotSavedLeavesTheServicesCopy) {
+    // A file where the list's folder would be: no save can reach the disk.
+    harvel::testing::write_file(folder.path() / "not a folder", "");
+    adjust_links = [this](AppLinks& links) { links.list_path = folder.path() / "not a folder" / "downloads.json"; };
+    app = app_with_accounts();
+    standin().fallback(tb_list, StandinAnswer::json(tb("[" + listed(31, "https://tb.host.test/f/kept") + "]")));
+    standin().fallback(tb_control, StandinAnswer::json(tb("null")));
+    app->remove_download(row("https://tb.host.test/f/kept"), false);
+    EXPECT_TRUE(ticked_until([&] { return app->last_save_error.has_value(); }));
+    for (int frame = 0; frame < 20; ++frame) app->run_command();
+    EXPECT_EQ(standin().count(tb_list), 0U);
+    EXPECT_EQ(standin().count(tb_control), 0U);
 }
 
 }  // namespace

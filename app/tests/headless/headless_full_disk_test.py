@@ -5,7 +5,8 @@ the API switch as it was); SIGTERM says the list could not be saved and
 which list is on the disk, exits 1, and writes the rows beside the list in a
 file of their own, with no temporary file left; the next start brings those
 rows back (each once) and tells so, and the file goes once they are saved.
-Where not even that file fits, the stop names the lost rows. A start that
+A stop on a full disk with the list on disk current says so, names no row
+lost and writes no file. A start that
 cannot open its command channel there ends with 1 and says why.
 
 Usage: headless_full_disk_test.py HARVEL_PROGRAM
@@ -95,15 +96,18 @@ def full_disk(disk):
           glob.glob(os.path.join(data, "downloads.unsaved-*.json")), [])
     check("the list holds each row once", urls(listed(data)["items"]), done)
 
-    # No room even for the rows' own file: the stop names what is lost.
+    # No room even for the rows' own file, and the list on disk current:
+    # the stop says so and names no row lost.
     instance = Instance(HARVEL, data)
     drop_backups(data)
     filler = fill(disk, 0)
     code, _, err = instance.end(signal.SIGTERM)
     check("SIGTERM on a disk without room exits 1", code, 1)
-    check("the stop names the lost rows", "These rows are lost:" in err, True)
-    check("each lost row with its name and address",
-          all(f"done-{n}.bin ({url})" in err for n, url in enumerate(done)), True)
+    check("the stop says the list on disk is current", "The list on disk is current: nothing was lost." in err,
+          True)
+    check("it names no row lost", "These rows are lost" in err, False)
+    check("no file of unsaved rows is written for it", glob.glob(os.path.join(data, "downloads.unsaved-*.json")), [])
+
 
     # A start that cannot write its channel's endpoint file ends.
     started = subprocess.Popen([HARVEL, "--headless", "--data", data, "--downloads", os.path.join(data, "dl")],

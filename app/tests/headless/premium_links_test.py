@@ -34,6 +34,9 @@ HARVEL, STANDIN = sys.argv[1], sys.argv[2]
 SIZE = 3 * 1024 * 1024
 TOKEN = "tb-token-5d81c07e"
 LINK = "https://files.host.test/f/abc"
+# The file host's own login, which is for that host alone.
+HOST_USER, HOST_PASSWORD = "hostuser-3e", "hostpass-71c9"
+LOGIN_LINK = f"https://{HOST_USER}:{HOST_PASSWORD}@files.host.test/f/abc"
 HOSTERS = "GET /v1/api/webdl/hosters"
 TORRENT_CREATE = "POST /v1/api/torrents/createtorrent"
 MAGNET = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567&dn=Show"
@@ -122,6 +125,11 @@ def running_with_standin(scenario, server, **list_options):
         standin.close()
 
 
+def requests_with_login(standin):
+    """The requests the stand-in received that hold the file host's login."""
+    return [r for r in standin.requests() if HOST_USER in json.dumps(r) or HOST_PASSWORD in json.dumps(r)]
+
+
 def headless_runs(scenario, server):
     data = str(scenario.data)
     with running_with_standin(scenario, server) as (instance, standin):
@@ -135,6 +143,14 @@ def headless_runs(scenario, server):
         check("TorBox was asked to fetch the link", "POST /v1/api/webdl/createwebdownload" in routes, True)
         sent = [r for r in standin.requests() if r["route"] == "POST /v1/api/webdl/createwebdownload"]
         check("with the link", sent[0]["form"] if sent else None, [["link", LINK]])
+        check("a link with the host's login is taken", instance.ask(url=LOGIN_LINK, name="login.bin"), "ok\n")
+        wait_for("the download with the host's login completes", lambda: any(
+            row.get("file_name") == "login.bin" and row["status"] == "Complete"
+            for row in listed(data).get("items", [])))
+        sent = [r for r in standin.requests() if r["route"] == "POST /v1/api/webdl/createwebdownload"]
+        check("TorBox is asked for that link too", len(sent), 2)
+        check("without the host's login", sent[-1]["form"] if len(sent) == 2 else None, [["link", LINK]])
+        check("no request to the service holds the host's login", requests_with_login(standin), [])
         wait_for("the keyring holds the account's secret", lambda: len(scenario.items()) >= 1)
         code, _, _ = instance.end(signal.SIGTERM)
         check("SIGTERM ends the run", code, 0)
@@ -201,7 +217,7 @@ def command_line(scenario, server):
         out_dir = tempfile.mkdtemp(prefix="qrv-cli-out-")
         env = environment(data, QRV_TEST_DEBRID=standin.switch, **scenario.env)
         try:
-            link = LINK if not hosts_fail else server.url
+            link = LOGIN_LINK if not hosts_fail else server.url
             ran = subprocess.run([HARVEL, "--cli", "get", link, "-o", out_dir], env=env, capture_output=True,
                                  text=True, timeout=120)
             check(f"get ends well (host list failing: {hosts_fail})", ran.returncode, 0)
@@ -211,6 +227,7 @@ def command_line(scenario, server):
                        "downloading the address itself"])
             else:
                 check("it says which service it goes through", ran.stdout.splitlines()[:1], ["through TorBox"])
+            check("no request to the service holds the host's login", requests_with_login(standin), [])
             names = os.listdir(out_dir)
             check("one file is saved", len(names), 1)
             if names:

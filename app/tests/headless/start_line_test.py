@@ -109,6 +109,11 @@ REFUSED_ADDS = [
     ("http://127.0.0.1:9/tiny.bin\u0000evil", "the address holds a control character"),
     ("http://127.0.0.1:9/a\tb", "the address holds a control character"),
     ("http://127.0.0.1:9/a\x7fb", "the address holds a control character"),
+    # A C1 control (NEL) and the direction controls, which make a name show
+    # other than it reads.
+    ("http://127.0.0.1:9/tiny.bin\u0085evil", "the address holds a control character"),
+    ("http://127.0.0.1:9/\u202Egnp.exe", "the address holds a control character"),
+    ("http://127.0.0.1:9/a\u2066b", "the address holds a control character"),
     ("http://127.0.0.1:9/a b", "not an address Harvel downloads"),
     ("not a url", "not an address Harvel downloads"),
     ("http:///x", "the address has no host"),
@@ -128,6 +133,10 @@ def refused_adds_are_answered_with_their_refusal(folder):
     for address, why in REFUSED_ADDS:
         check(f"the channel's answer to {address!r}", json.loads(instance.ask(url=address)),
               {"error": why, "code": "unsupported"})
+    for name in ("tiny\u0085evil.bin", "gnp\u202E.exe", "a\u2066b.bin", "a\nb.bin"):
+        check(f"the channel's answer to the name {name!r}",
+              json.loads(instance.ask(url="http://127.0.0.1:9/tiny.bin", name=name)),
+              {"error": "the name holds a control character", "code": "unsupported"})
     check("the list after the refusals", listed_ids(instance), [])
     for address, why in (("not a url", "not an address Harvel downloads"), ("http:///x", "the address has no host"),
                          ("http://127.0.0.1:9/a\tb", "the address holds a control character")):

@@ -3,9 +3,11 @@ tmpfs in a mount namespace of the test's own), through the window session
 driver: quitting when the list cannot be saved shows a notice that says so,
 which list the disk holds and where the unsaved rows are, and the program
 ends with 1 once it is closed; the next start asks whether to bring those
-rows back (Enter answers yes) and they are in the list, each once. A start
-that cannot open its command channel shows why and ends with 1. Leaves
-full-disk-*.png in the working folder.
+rows back, rows added while it asks keep theirs, and once Enter answers yes
+every row of both runs is in the list, each once, none in another's place.
+Quitting on a full disk with the list on disk current says so and names no
+row lost. A start that cannot open its command channel shows why and ends
+with 1. Leaves full-disk-*.png in the working folder.
 
 Usage: window_full_disk_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox,
 mount namespace or tmpfs)"""
@@ -13,6 +15,7 @@ import glob
 import json
 import os
 import sys
+import time
 
 import x_display
 from checks import check, fail, finish, holds_within, wait_for
@@ -26,6 +29,8 @@ SHOTS = os.environ.get("SHOTS", os.getcwd())
 CARRIED = "x" * (300 * 1024)
 SLACK = 96 * 1024  # the rows fit in it, the list does not
 ADDED = [f"http://127.0.0.1:9/kept-{n}.bin" for n in range(2)]
+LATE = "http://127.0.0.1:9/late.bin"  # added while the disk is full
+WHILE_ASKED = [f"http://127.0.0.1:9/asked-{n}.bin" for n in range(2)]
 
 
 def urls(data):
@@ -36,6 +41,51 @@ def urls(data):
 def drop_backups(data):
     for backup in glob.glob(os.path.join(data, "downloads.json.*bak")):
         os.remove(backup)
+
+
+def add_in_window(session, url):
+    """Ctrl+N, the address typed, Enter on it and on "Download File Info"."""
+    session.activate()
+    session.keys("ctrl+n")
+    dialog = session.wait_window("Enter new address to download")
+    if dialog is None:
+        return False
+    time.sleep(0.5)
+    session.type(url, window=dialog)
+    session.keys("Return", window=dialog)
+    info = session.wait_window("Download File Info")
+    if info is None:
+        return False
+    time.sleep(1)
+    session.keys("Return", window=info)
+    return session.wait_gone("Download File Info")
+
+
+def stop_told(session):
+    """The stop's notice, once its words are out; None when it never comes.
+    A notice of a save that failed while the program ran may show first and
+    hold the stop: it is closed."""
+    deadline = time.monotonic() + 60
+    while "The list could not be saved: " not in session.errors():
+        if time.monotonic() > deadline:
+            fail("the stop tells the list was not saved", "not within 60 s")
+            return None
+        earlier = session.display.window("Harvel")
+        if earlier is not None:
+            session.activate(earlier)
+            session.keys("Return", window=earlier)
+        time.sleep(1)
+    return session.wait_window("Harvel")
+
+
+def close_every_notice(session):
+    for _ in range(5):
+        notice = session.display.window("Harvel")
+        if notice is None:
+            return
+        session.activate(notice)
+        session.keys("Return", window=notice)
+        time.sleep(1)
 
 
 def ended_with(session, code, what):
@@ -57,18 +107,19 @@ def quit_on_a_full_disk(display, disk):
         check(f"{url} is added", session.channel().ask(url=url, later=True), "ok\n")
     drop_backups(data)
     filler = fill(disk, SLACK)
+    # Added in the window, which waits for no save: the row stays unsaved.
+    check("a row is added in the window", add_in_window(session, LATE), True)
+    wait_for("the late row is listed", lambda: LATE in [row["url"] for row in session.rows()])
     session.second_start("/exit")
-    notice = session.wait_window("Harvel")
+    notice = stop_told(session)
     if notice is None:
         session.kill()
         return
     session.shot("full-disk-notice.png")
     check("the program waits while the notice shows", session.process.poll(), None)
     errors = session.errors()
-    check("it says the list could not be saved", "The list could not be saved: " in errors, True)
     told_unsaved_rows(data, errors)
-    session.activate(notice)
-    session.keys("Return", window=notice)
+    close_every_notice(session)
     ended_with(session, 1, "closing the notice ends the program with 1")
 
     os.remove(filler)
@@ -78,16 +129,47 @@ def quit_on_a_full_disk(display, disk):
         session.kill()
         return
     session.shot("full-disk-offer.png")
+    for url in WHILE_ASKED:
+        check(f"{url} is added while the question shows", session.channel().ask(url=url, later=True), "ok\n")
     session.activate(question)
     session.keys("Return", window=question)
     told = session.wait_window("Harvel")
     if told is not None:
         session.keys("Return", window=told)
-    check("the next start brings every row back, each once", sorted(row["url"] for row in session.rows()), ADDED)
+    every = sorted(ADDED + [LATE] + WHILE_ASKED)
+    wait_for("the late row is brought back", lambda: LATE in [row["url"] for row in session.rows()])
+    rows = session.rows()
+    check("every row of both runs is in the list, each once", sorted(row["url"] for row in rows), every)
+    check("no two rows share an id", len({row["id"] for row in rows}), len(rows))
     check("that run ends saved", session.exit(), 0)
     check("the unsaved rows' file goes once its rows are saved",
           glob.glob(os.path.join(data, "downloads.unsaved-*.json")), [])
-    check("the list holds each row once", urls(data), ADDED)
+    check("the list holds each row once", urls(data), every)
+
+    # The list on disk current: the stop says so and names no row lost.
+    session = Session(display, HARVEL, data, shots=SHOTS)
+    if not session.started():
+        session.kill()
+        return
+    drop_backups(data)
+    # Room for what the run tells on standard error, not for the list.
+    filler = fill(disk, SLACK)
+    session.second_start("/exit")
+    notice = session.wait_window("Harvel")
+    if notice is None:
+        session.kill()
+        os.remove(filler)
+        return
+    session.shot("full-disk-current.png")
+    close_every_notice(session)
+    ended_with(session, 1, "closing the notice ends the program with 1")
+    # Read once the run has ended: its last words are out by then.
+    errors = session.errors()
+    check("it says the list could not be saved", "The list could not be saved: " in errors, True)
+    check("it names no row lost", "These rows are lost" in errors, False)
+    check("it says the list on disk holds every row",
+          "The list on disk is current" in errors or "The list on disk holds every row" in errors, True)
+    os.remove(filler)
 
 
 def channel_that_cannot_open(display, disk):

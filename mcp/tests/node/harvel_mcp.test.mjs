@@ -150,6 +150,16 @@ test("harvel-mcp with the MCP client library", async (t) => {
     assert.deepEqual(await call(client, "add_download", { url: "file:///etc/passwd" }), { isError: true,
       text: "\"file:///etc/passwd\" isn't an address Harvel downloads: it takes http, https, ftp and ftps addresses " +
         "and magnet links." });
+    // A C1 control (NEL) or a direction control is refused, and the answer
+    // shows it escaped, never raw.
+    for (const [address, shown] of [["http://127.0.0.1:9/tiny.bin\u0085evil", "tiny.bin\\u{85}evil"],
+                                    ["http://127.0.0.1:9/\u202Egnp.exe", "\\u{202e}gnp.exe"],
+                                    ["http://127.0.0.1:9/a\u2066b", "a\\u{2066}b"]]) {
+      assert.deepEqual(await call(client, "add_download", { url: address }), { isError: true,
+        text: `"http://127.0.0.1:9/${shown}" isn't an address Harvel downloads: ` +
+          "the address holds a control character." });
+    }
+    assert.equal((await listed(client)).matching, 2, "nothing was added");
   });
 
   await t.test("pause_downloads and resume_downloads act on the running download", async () => {

@@ -1,0 +1,16 @@
+#pragma once
+// The one check of every address and name taken from outside (the channel,
+// MCP, the browser's host, imports, the grabber): a control character would
+// cut a request line, hide part of a name in a log or make it show other
+// than it reads.
+
+#include <string_view>
+
+namespace harvel::i18n {
+
+// A byte below 0x20 (NUL, a tab, a line break), DEL, a C1 control
+// (U+0080-U+009F, NEL among them) or a direction control (U+202A-U+202E,
+// U+2066-U+2069).
+bool has_control_character(std::string_view text);
+
+}  // namespace harvel::i18n
