@@ -820,6 +820,8 @@ public:
     // it up and adds it (a test seam); it appends its outcome to
     // `feed_results`.
     std::function<void(App&, feeds::FeedTorrent)> feed_torrent_sink;
+    // Whether a rule's torrent is being looked up on the torrent road.
+    bool feed_torrents_pending() const { return !pending_feed_torrents_.empty(); }
     // The store as it is now, to the saver; nothing without a feed file.
     void save_rss();
     // The frame's feed step: the results that came, then the due feeds.
