@@ -70,6 +70,9 @@ struct Item {
     Apart<std::string> rename_on_complete;
     bool preexisting_folder = false;
     bool moved_away = false;
+    // A link a web page posted (Click'n'Load): its connections reach
+    // nothing on this computer or its network.
+    bool page_posted = false;
     Apart<std::string> referer;
     Apart<std::string> page;
     Apart<engine::Url> file_url;
@@ -164,6 +167,7 @@ struct RecordFields<model::Item> {
         omitted_when_empty<&R::rename_on_complete>("rename_on_complete"),
         omitted_when_empty<&R::preexisting_folder>("preexisting_folder"),
         omitted_when_empty<&R::moved_away>("moved_away"),
+        omitted_when_empty<&R::page_posted>("page_posted"),
         omitted_when_empty<&R::referer>("referer"),
         omitted_when_empty<&R::page>("page"),
         hooked_field<&R::file_url, &model::read_apart_url>(MemberRule{"file_url", {}, false, true}),

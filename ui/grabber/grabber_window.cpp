@@ -237,7 +237,8 @@ dialogs::DialogStep<app::App::GrabberEnd> grabber_window(dialogs::DialogOwner& o
                                          .minimize_button = false,
                                          .on_top = std::nullopt,
                                          .take_focus = true,
-                                         .fill = theme::active_palette().window};
+                                         .fill = theme::active_palette().window,
+                                         .page_raised = grabber.page_raised};
     using End = app::App::GrabberEnd;
     return dialogs::show_dialog<End>(
         owner, request, [&grabber](memory::WidgetUi& ui, memory::Point origin) -> dialogs::DialogStep<End> {
