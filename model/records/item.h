@@ -70,9 +70,6 @@ struct Item {
     Apart<std::string> rename_on_complete;
     bool preexisting_folder = false;
     bool moved_away = false;
-    // A link a web page posted (Click'n'Load): its connections reach
-    // nothing on this computer or its network.
-    bool page_posted = false;
     Apart<std::string> referer;
     Apart<std::string> page;
     Apart<engine::Url> file_url;
@@ -85,6 +82,10 @@ struct Item {
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
+    // A link a web page posted (Click'n'Load): its connections reach
+    // nothing on this computer or its network. Not stored, since the
+    // list file's rows have a fixed array form that older copies read.
+    bool page_posted = false;
     Apart<ItemJob> job;
     Apart<RowLogin> own_login;
     // The engine error kind (`engine::DownloadError::kind`) the last run
@@ -167,7 +168,6 @@ struct RecordFields<model::Item> {
         omitted_when_empty<&R::rename_on_complete>("rename_on_complete"),
         omitted_when_empty<&R::preexisting_folder>("preexisting_folder"),
         omitted_when_empty<&R::moved_away>("moved_away"),
-        omitted_when_empty<&R::page_posted>("page_posted"),
         omitted_when_empty<&R::referer>("referer"),
         omitted_when_empty<&R::page>("page"),
         hooked_field<&R::file_url, &model::read_apart_url>(MemberRule{"file_url", {}, false, true}),

@@ -69,7 +69,7 @@ TEST(feeds_store_file, AFeedFromBeforeTheGoodFlagIsGoodWhenItsFetchShowedSomethi
 }
 
 // The names beside `file` that an unreadable one was set aside under.
-std::vector<std::filesystem::path> set_aside(const std::filesystem::path& file) {
+std::vector<std::filesystem::path> set_aside_copies(const std::filesystem::path& file) {
     std::vector<std::filesystem::path> found;
     const std::string prefix = file.filename().string() + ".bad-";
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
@@ -95,7 +95,7 @@ TEST(feeds_store_file, ADamagedFileIsSetAsideByteForByte) {
         const auto file = folder.write("rss.json", bytes);
         EXPECT_EQ(rss::load(file), Store::empty());
         EXPECT_FALSE(std::filesystem::exists(file));
-        const auto aside = set_aside(file);
+        const auto aside = set_aside_copies(file);
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(testing::read_file(aside[0]), bytes);
     }
@@ -111,7 +111,7 @@ TEST(feeds_store_file, AnEarlierSetAsideFileIsNeverReplaced) {
         folder.write(rss::bad_store_path(file, second).filename().string(), "earlier");
     }
     EXPECT_EQ(rss::load(file), Store::empty());
-    for (const auto& aside : set_aside(file)) EXPECT_EQ(testing::read_file(aside), "earlier");
+    for (const auto& aside : set_aside_copies(file)) EXPECT_EQ(testing::read_file(aside), "earlier");
     // Left where it is, it is not written over either.
     EXPECT_EQ(testing::read_file(file), "{");
     EXPECT_FALSE(rss::write_feed_store(file, "{}"));

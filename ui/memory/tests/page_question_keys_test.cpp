@@ -14,22 +14,22 @@ namespace {
 using namespace testing;
 using host::WindowEvent;
 
-host::KeyEvent repeat(Key key) {
+host::KeyEvent held_repeat(Key key) {
     host::KeyEvent event = press(key);
     event.repeat = true;
     return event;
 }
 
-struct Frame {
+struct QuestionFrame {
     double time;
     std::vector<WindowEvent> events;
     bool enter;  // what the question reads as an Enter press
 };
 
-void run_frames(const char* name, const std::vector<Frame>& frames) {
+void run_question_frames(const char* name, const std::vector<QuestionFrame>& frames) {
     SCOPED_TRACE(name);
     ui_input::PageQuestionKeys keys;
-    for (const Frame& frame : frames) {
+    for (const QuestionFrame& frame : frames) {
         host::FrameInput input = input_of(frame.events);
         input.window.time = frame.time;
         ui_input::keep_page_question_keys(input, keys);
@@ -39,17 +39,17 @@ void run_frames(const char* name, const std::vector<Frame>& frames) {
 
 TEST(PageQuestionKeys, OnlyATapAfterTheFirstHalfSecondAnswers) {
     const double t = 100;
-    run_frames("held when it came up: the first repeat looks like a press",
-               {{t, {press(Key::Enter)}, false}, {t + 0.04, {repeat(Key::Enter)}, false},
-                {t + 0.6, {repeat(Key::Enter)}, false}, {t + 2, {release(Key::Enter)}, false}});
-    run_frames("held, the focus coming after the half second",
-               {{t, {}, false}, {t + 1, {press(Key::Enter)}, false}, {t + 1.04, {repeat(Key::Enter)}, false},
+    run_question_frames("held when it came up: the first repeat looks like a press",
+               {{t, {press(Key::Enter)}, false}, {t + 0.04, {held_repeat(Key::Enter)}, false},
+                {t + 0.6, {held_repeat(Key::Enter)}, false}, {t + 2, {release(Key::Enter)}, false}});
+    run_question_frames("held, the focus coming after the half second",
+               {{t, {}, false}, {t + 1, {press(Key::Enter)}, false}, {t + 1.04, {held_repeat(Key::Enter)}, false},
                 {t + 3, {release(Key::Enter)}, false}});
-    run_frames("a tap in the first half second",
+    run_question_frames("a tap in the first half second",
                {{t, {}, false}, {t + 0.2, {press(Key::Enter), release(Key::Enter)}, false}, {t + 0.7, {}, false}});
-    run_frames("pressed early, let go late",
+    run_question_frames("pressed early, let go late",
                {{t, {}, false}, {t + 0.4, {press(Key::Enter)}, false}, {t + 0.8, {release(Key::Enter)}, false}});
-    run_frames("a tap after it, within one frame or over two",
+    run_question_frames("a tap after it, within one frame or over two",
                {{t, {}, false}, {t + 0.6, {press(Key::Enter), release(Key::Enter)}, true},
                 {t + 0.8, {press(Key::Enter)}, false}, {t + 0.9, {release(Key::Enter)}, true}});
 }
