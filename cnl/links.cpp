@@ -1,12 +1,15 @@
 #include "cnl/links.h"
 
-#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/naming/unicode_text.h"
+#include "engine/net/ip_rules.h"
 #include "engine/whatwg/whatwg_host.h"
 
 namespace harvel::cnl {
@@ -41,55 +44,17 @@ bool is_local_domain(std::string_view name) {
     return false;
 }
 
-bool is_local_ipv6(const std::array<std::uint8_t, 16>& a) {
-    const auto zero = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            if (a[i] != 0) return false;
-        return true;
-    };
-    if (zero(0, 15) && (a[15] == 0 || a[15] == 1)) return true;
-    const auto last32 = [&] {
-        return std::uint32_t{a[12]} << 24 | std::uint32_t{a[13]} << 16 | std::uint32_t{a[14]} << 8 | a[15];
-    };
-    const bool embeds_v4 = (zero(0, 10) && ((a[10] == 0 && a[11] == 0) || (a[10] == 0xFF && a[11] == 0xFF))) ||
-                           (a[0] == 0x00 && a[1] == 0x64 && a[2] == 0xFF && a[3] == 0x9B && zero(4, 12));
-    if (embeds_v4) return is_local_ipv4(last32());
-    return a[0] == 0xFF || (a[0] == 0xFE && (a[1] & 0xC0) == 0x80) || (a[0] & 0xFE) == 0xFC;
-}
-
 }  // namespace
-
-bool is_local_ipv4(std::uint32_t address) {
-    struct Range {
-        std::uint32_t base;
-        int bits;
-    };
-    constexpr auto v4 = [](unsigned a, unsigned b, unsigned c, unsigned d) {
-        return std::uint32_t{a} << 24 | std::uint32_t{b} << 16 | std::uint32_t{c} << 8 | d;
-    };
-    constexpr std::array ranges{
-        Range{v4(0, 0, 0, 0), 8},     Range{v4(10, 0, 0, 0), 8},    Range{v4(100, 64, 0, 0), 10},
-        Range{v4(127, 0, 0, 0), 8},   Range{v4(169, 254, 0, 0), 16}, Range{v4(172, 16, 0, 0), 12},
-        Range{v4(192, 0, 0, 0), 24},  Range{v4(192, 168, 0, 0), 16}, Range{v4(198, 18, 0, 0), 15},
-        Range{v4(224, 0, 0, 0), 4},   Range{v4(240, 0, 0, 0), 4},
-    };
-    for (const Range& range : ranges) {
-        const std::uint32_t mask = ~std::uint32_t{0} << (32 - range.bits);
-        if ((address & mask) == range.base) return true;
-    }
-    return false;
-}
 
 bool is_local_host(const engine::WhatwgUrl& url) {
     if (!url.host || url.host->empty()) return false;
     const std::string& host = *url.host;
     if (host.front() == '[' && host.back() == ']') {
-        std::array<std::uint8_t, 16> bytes{};
-        const std::string inner = host.substr(1, host.size() - 2);
-        return ::inet_pton(AF_INET6, inner.c_str(), bytes.data()) == 1 && is_local_ipv6(bytes);
+        const auto v6 = engine::parse_ip(std::string_view(host).substr(1, host.size() - 2));
+        return v6 && engine::is_local_network_ip(*v6);
     }
     // The parser writes every IPv4 form it accepts as dotted decimal.
-    if (const auto v4 = engine::whatwg::parse_ipv4(host)) return is_local_ipv4(*v4);
+    if (const auto v4 = engine::whatwg::parse_ipv4(host)) return engine::is_local_network_ipv4(*v4);
     return is_local_domain(host);
 }
 
@@ -111,6 +76,41 @@ LinkList links_from_text(std::string_view text) {
         if (taken.insert(piece).second) list.links.emplace_back(piece);
     }
     return list;
+}
+
+std::vector<asio::ip::address> system_addresses(const std::string& host) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0) return {};
+    std::vector<asio::ip::address> addresses;
+    for (const addrinfo* at = found; at != nullptr; at = at->ai_next) {
+        if (at->ai_family == AF_INET) {
+            const auto* v4 = reinterpret_cast<const sockaddr_in*>(at->ai_addr);
+            addresses.emplace_back(asio::ip::address_v4(ntohl(v4->sin_addr.s_addr)));
+        } else if (at->ai_family == AF_INET6) {
+            const auto* v6 = reinterpret_cast<const sockaddr_in6*>(at->ai_addr);
+            asio::ip::address_v6::bytes_type bytes{};
+            std::copy(std::begin(v6->sin6_addr.s6_addr), std::end(v6->sin6_addr.s6_addr), bytes.begin());
+            addresses.emplace_back(asio::ip::address_v6(bytes));
+        }
+    }
+    ::freeaddrinfo(found);
+    return addresses;
+}
+
+void leave_out_local_addresses(LinkList& list, const HostAddresses& addresses) {
+    std::unordered_map<std::string, bool> local;
+    const auto before = list.links.size();
+    std::erase_if(list.links, [&](const std::string& link) {
+        const auto url = engine::parse_whatwg_url(link);
+        if (!url || !url->host) return false;
+        auto [known, fresh] = local.try_emplace(*url->host, false);
+        if (fresh) known->second = std::ranges::any_of(addresses(*url->host), engine::is_local_network_ip);
+        return known->second;
+    });
+    list.left_out += before - list.links.size();
 }
 
 }  // namespace harvel::cnl

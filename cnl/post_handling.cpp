@@ -59,7 +59,7 @@ Answer text(std::string words) { return {200, std::move(words)}; }
 }  // namespace
 
 Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& headers, PostLimiter& limiter,
-                   const PostCallback& callback) {
+                   const PostCallback& callback, const HostAddresses& addresses) {
     const Fields fields = fields_of(body);
     std::string links_text;
     if (kind == PostKind::add) {
@@ -74,9 +74,12 @@ Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& head
     }
     LinkList list = links_from_text(links_text);
     const auto log = logging::logger("qrv_cnl");
+    if (list.links.size() > max_links) return text("failed: too many links");
+    // Looked up only within the limit: a post's hosts cost the listener a
+    // look-up each.
+    if (!list.links.empty()) leave_out_local_addresses(list, addresses);
     if (list.left_out > 0) log->info("Click'n'Load: {} link(s) to this computer or its network left out", list.left_out);
     if (list.links.empty()) return text("failed: no links");
-    if (list.links.size() > max_links) return text("failed: too many links");
 
     Post post;
     post.package = cut(field(fields, "package").value_or(""));

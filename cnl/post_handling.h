@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cnl/links.h"
 #include "cnl/post.h"
 #include "cnl/post_limiter.h"
 #include "cnl/site.h"
@@ -20,7 +21,8 @@ struct Answer {
 
 // `body` is a form, whatever its declared type, and already known to be
 // UTF-8. Refusals before the limiter do not count against the site.
+// The links' hosts are looked up through `addresses`.
 Answer handle_post(PostKind kind, std::string_view body, const SiteHeaders& headers, PostLimiter& limiter,
-                   const PostCallback& callback);
+                   const PostCallback& callback, const HostAddresses& addresses = system_addresses);
 
 }  // namespace harvel::cnl

@@ -98,6 +98,10 @@ struct DownloadOptions {
     bool server_time = false;
     bool replace_existing = false;
     bool passive_ftp = true;  // FTP data connections opened by us, not by the server
+    // A web page's link: every connection is refused whose peer is on this
+    // computer or its network, by the address it goes to, whatever name
+    // led there. A proxy on the way is the user's own and is let be.
+    bool public_peers_only = false;
 
     // The defaults, with the process's current user agent.
     static DownloadOptions defaults();

@@ -30,7 +30,7 @@ void App::follow_click_n_load(bool on) {
 void App::take_click_n_load() {
     TakenPosts taken = take_click_n_load_posts(click_n_load, settings.cnl_sites, clock->now());
     if (taken.attention && ctx && !offscreen()) ctx->send_viewport_command(viewport::Attention{});
-    if (!taken.entries.empty()) grab_links(taken.entries, source);
+    if (!taken.entries.empty()) grab_page_links(taken.entries, source);
 }
 
 void App::answer_click_n_load(PromptAnswer answer) {
@@ -39,7 +39,7 @@ void App::answer_click_n_load(PromptAnswer answer) {
         remember_click_n_load_site(settings.cnl_sites, *outcome.remembered);
         list_changed = true;
     }
-    if (!outcome.entries.empty()) grab_links(outcome.entries, source);
+    if (!outcome.entries.empty()) grab_page_links(outcome.entries, source);
 }
 
 }  // namespace harvel::app

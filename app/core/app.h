@@ -492,6 +492,9 @@ public:
     // a page read, a Click'n'Load post) into the grabber, which opens when
     // closed; the list's addresses mark those it holds already.
     void grab_links(std::span<const GrabberEntry> links, std::string_view source);
+    // A web page's links (a Click'n'Load post): the grabber's window then
+    // takes no key held from before it came up.
+    void grab_page_links(std::span<const GrabberEntry> links, std::string_view source);
     // An import's links the same way, over as many frames as they take:
     // held in `grabber_imports` and admitted a few milliseconds a frame,
     // each batch let go once the grabber holds its links; the user is told
@@ -842,6 +845,8 @@ public:
     // it up and adds it (a test seam); it appends its outcome to
     // `feed_results`.
     std::function<void(App&, feeds::FeedTorrent)> feed_torrent_sink;
+    // Whether a rule's torrent is being looked up on the torrent road.
+    bool feed_torrents_pending() const { return !pending_feed_torrents_.empty(); }
     // The store as it is now, to the saver; nothing without a feed file.
     void save_rss();
     // The frame's feed step: the results that came, then the due feeds.

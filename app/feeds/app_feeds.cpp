@@ -25,7 +25,7 @@ using Kind = feeds::FeedTorrentOutcome::Kind;
 }  // namespace
 
 void App::save_rss() {
-    if (!rss_path_) return;
+    if (!rss_path_ || model::rss::keeps_unread_file(*rss_path_, rss_store)) return;
     auto bytes = model::rss::store_to_json(rss_store);
     if (!bytes) {
         log()->warn("rss: {} not saved: {}", rss_path_->string(), bytes.error());

@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "engine/async/blocking_pool.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/tr.h"
 #include "logging/logger.h"
@@ -19,7 +20,11 @@ asio::awaitable<void> fetch_job(FeedFetch fetch, engine::Url address, std::share
     try {
         CappedFetch fetched = co_await fetch_capped_in(std::move(fetch.folder), std::move(fetch.options), {},
                                                        std::move(address), feed_size_cap);
-        result.outcome = read_fetched(std::move(fetched));
+        // The reading is linear but a 5 MiB document still takes a while:
+        // it runs on the blocking pool, so that the runtime's few workers
+        // go on serving the downloads meanwhile.
+        auto read = [fetched = std::move(fetched)]() mutable { return read_fetched(std::move(fetched)); };
+        result.outcome = co_await engine::run_blocking(std::move(read));
     } catch (const std::exception& thrown) {
         logging::logger("harvel::app")->warn("rss: the fetch of {} stopped: {}", fetch.url, thrown.what());
         result.outcome = std::unexpected(i18n::tr("Harvel hit an internal error"));

@@ -2,7 +2,7 @@
 // A feed's fetch, off the window thread: the address downloaded through
 // the program's own connection settings (proxy, DNS, adapter), never more
 // than 5 MiB of it, decoded as UTF-8 and read into articles on the
-// runtime's worker. The outcome joins the shared results, which the window
+// blocking pool, never on the runtime's workers. The outcome joins the shared results, which the window
 // thread takes once a frame, and the window is woken for it.
 
 #include <asio/any_io_executor.hpp>

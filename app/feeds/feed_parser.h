@@ -2,7 +2,8 @@
 // A fetched feed document (RSS 2.0, RSS 1.0 or Atom) as its title and its
 // articles in document order: for each, the link to download (a .torrent
 // address or a magnet link), its page, the id it is known by, the size it
-// announces and its date. Pure, so the fetch job calls it on its worker.
+// announces and its date. Pure, so the fetch job calls it on the blocking
+// pool.
 // A document that is not well-formed, declares a DTD or passes the node
 // limit ends in one error text and never builds a tree.
 

@@ -29,6 +29,9 @@ void App::finish_feed_torrents() {
     });
     const std::int64_t now = clock->unix_now_secs();
     for (auto& [torrent, answer] : answered) {
+        // A rule the user deleted while its torrent was looked up adds
+        // nothing, and logs nothing either.
+        if (!rss_store.find_rule(torrent.rule_id)) continue;
         if (!answer) {
             apply_rule_lookup({std::move(torrent), {Kind::Failed, std::move(answer.error())}}, now);
             continue;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +54,32 @@ std::string shown_char(std::string_view text, std::size_t at) {
     if (at >= text.size()) return "";
     return std::string(text.substr(at, engine::utf8_char_at(text, at).size));
 }
+
+// The attribute names of one start tag seen so far. A few are compared
+// one by one; past that they are hashed, so that a tag of a hundred
+// thousand attributes costs no more than a hundred thousand tags.
+class FeedAttributeNames {
+public:
+    explicit FeedAttributeNames(std::size_t count) {
+        if (count > compared_one_by_one) hashed_.reserve(count);
+    }
+
+    // False when `name` came before in this tag.
+    bool first_time(std::string_view name) {
+        if (!hashed_.empty() || few_.size() == compared_one_by_one) {
+            if (hashed_.empty()) hashed_.insert(few_.begin(), few_.end());
+            return hashed_.insert(name).second;
+        }
+        if (std::ranges::find(few_, name) != few_.end()) return false;
+        few_.push_back(name);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t compared_one_by_one = 8;
+    std::vector<std::string_view> few_;
+    std::unordered_set<std::string_view> hashed_;
+};
 
 struct Fault {
     std::string text;
@@ -243,9 +271,7 @@ private:
         if (open_.back().name != name) {
             return Fault{fmt::format("expected '{}' tag, not '{}' at {}", open_.back().name, name, at_text(start))};
         }
-        prefixes_.resize(prefixes_.size() - open_.back().bindings);
-        open_.pop_back();
-        if (open_.empty()) root_seen_ = true;
+        close_element();
         at = pos + 1;
         return std::nullopt;
     }
@@ -285,13 +311,13 @@ private:
             if (pos == before) return fault_at(fmt::format("expected a whitespace not '{}'", shown_char(text_, pos)), pos);
             auto attribute = attribute_at(pos);
             if (!attribute) return std::move(attribute.error());
+            // An attribute costs the tree a node of its own.
+            if (count_node(attribute->at)) return Fault{"nodes limit reached"};
             attributes.push_back(*attribute);
         }
         if (auto fault = bind_names(name, attributes, start)) return fault;
         if (closed_here) {
-            prefixes_.resize(prefixes_.size() - open_.back().bindings);
-            open_.pop_back();
-            if (open_.empty()) root_seen_ = true;
+            close_element();
         }
         at = pos;
         return std::nullopt;
@@ -333,10 +359,9 @@ private:
     std::optional<Fault> bind_names(std::string_view name, const std::vector<Attribute>& attributes,
                                     std::size_t start) {
         Open element{name, 0};
-        for (std::size_t i = 0; i < attributes.size(); ++i) {
-            const Attribute& attribute = attributes[i];
-            for (std::size_t j = 0; j < i; ++j) {
-                if (attributes[j].name != attribute.name) continue;
+        FeedAttributeNames names(attributes.size());
+        for (const Attribute& attribute : attributes) {
+            if (!names.first_time(attribute.name)) {
                 const bool declaration = attribute.name.starts_with("xmlns:");
                 return Fault{fmt::format("{} '{}' at {} is already defined", declaration ? "namespace" : "attribute",
                                          declaration ? attribute.name.substr(6) : attribute.name,
@@ -358,7 +383,7 @@ private:
             if (attribute.value == xml_namespace) {
                 return fault_at("the 'xml' namespace URI is used for not 'xml' prefix", attribute.at);
             }
-            prefixes_.push_back(prefix);
+            bind_prefix(prefix);
             ++element.bindings;
         }
         open_.push_back(element);
@@ -368,6 +393,22 @@ private:
             if (auto fault = check_prefix(attribute.name, attribute.at, false)) return fault;
         }
         return std::nullopt;
+    }
+
+    void bind_prefix(std::string_view prefix) {
+        prefixes_.push_back(prefix);
+        ++bound_[prefix];
+    }
+
+    // The innermost element ends, and the prefixes it declared with it.
+    void close_element() {
+        for (std::size_t i = 0; i < open_.back().bindings; ++i) {
+            const auto found = bound_.find(prefixes_.back());
+            if (--found->second == 0) bound_.erase(found);
+            prefixes_.pop_back();
+        }
+        open_.pop_back();
+        if (open_.empty()) root_seen_ = true;
     }
 
     Fault xmlns_declared(std::size_t at) const {
@@ -387,7 +428,7 @@ private:
             return Fault{fmt::format("the 'xmlns' prefix is used at {}, but it must not be", at_text(at))};
         }
         if (prefix == "xml") return std::nullopt;
-        if (std::find(prefixes_.begin(), prefixes_.end(), prefix) != prefixes_.end()) return std::nullopt;
+        if (bound_.contains(prefix)) return std::nullopt;
         return Fault{fmt::format("an unknown namespace prefix '{}' at {}", prefix, at_text(at))};
     }
 
@@ -456,6 +497,7 @@ private:
     std::string_view text_;
     std::vector<Open> open_;
     std::vector<std::string_view> prefixes_;  // declared prefixes in scope, innermost last
+    std::unordered_map<std::string_view, std::size_t> bound_;  // each prefix in scope: how often declared
     std::size_t nodes_ = 0;
     bool root_seen_ = false;
 };

@@ -4,7 +4,9 @@
 // forbids (a DOCTYPE with entity declarations, `&nbsp;` kept as text, a
 // repeated attribute, an undeclared prefix, text after the root), so this
 // pass refuses those, and counts nodes, so that a hostile document ends
-// before its tree could take memory. Comments, CDATA sections and
+// before its tree could take memory. It is linear in the document: a tag's
+// attributes count as nodes and their names are hashed, never compared
+// pairwise. Comments, CDATA sections and
 // processing instructions are skipped whole.
 
 #include <cstddef>
@@ -14,7 +16,8 @@
 
 namespace harvel::app::feeds {
 
-// More nodes than this (elements and runs of text) refuse the document.
+// More nodes than this (elements, attributes and runs of text) refuse the
+// document.
 inline constexpr std::size_t feed_node_limit = 200'000;
 
 // The first fault found, in the reader's words ("XML with DTD detected",

@@ -67,6 +67,16 @@ void App::grab_links(std::span<const GrabberEntry> links, std::string_view sourc
     tell_held(*this, links.size(), source);
 }
 
+void App::grab_page_links(std::span<const GrabberEntry> links, std::string_view source) {
+    if (arrival_ && !links.empty()) {
+        add_after_arrival([links = std::vector<GrabberEntry>(links.begin(), links.end()),
+                           source = std::string(source)](App& app) { app.grab_page_links(links, source); });
+        return;
+    }
+    grab_links(links, source);
+    if (grabber && !links.empty()) grabber->page_raised = true;
+}
+
 void App::grab_imported(model::transfer::FoundLinks links, std::string_view source) {
     if (arrival_) {
         add_after_arrival([links = std::move(links), source = std::string(source)](App& app) mutable {
@@ -104,6 +114,9 @@ void App::grabber_lookups() {
     if (!settings.grabber_check) return;
     for (GrabberJob& job : grabber->page_read_jobs()) {
         auto options = download_options(job.address, std::nullopt, entry_request(job.link), false).first;
+        // A web page's link reaches nothing on this computer or its network,
+        // whatever its name resolves to when the connection is made.
+        options.public_peers_only = job.link.from_click_and_load;
         auto slot = ResultSlot<PageEntries>::make_empty();
         PageReadRequest read{job.address, std::move(options), job.link.user_agent, job.link.private_window};
         asio::co_spawn(runtime_, grabber_page_task(std::move(read), slot, window_wake()), asio::detached);
@@ -111,6 +124,7 @@ void App::grabber_lookups() {
     }
     for (GrabberJob& job : grabber->probe_jobs()) {
         auto [options, headers] = download_options(job.address, std::nullopt, entry_request(job.link), false);
+        options.public_peers_only = job.link.from_click_and_load;
         auto slot = ResultSlot<ProbeOutcome>::make_empty();
         engine::DownloadRequest asked{job.address, engine::Destination{engine::Destination::Folder{downloads_folder}},
                                       std::move(headers)};
@@ -174,6 +188,7 @@ void App::add_grabber_choice(const std::vector<ChosenPackage>& choice, GrabberEn
             model::Item& row = items.back();
             row.package = tag;
             row.name_from_url = !link.size;
+            row.page_posted = link.link.from_click_and_load;
             ids.push_back(id);
             ++taken;
         }

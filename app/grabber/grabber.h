@@ -133,6 +133,9 @@ public:
     std::string source;
     std::size_t current = 0;
     bool hide_pages = true;
+    // Links a web page posted came in: the window takes no key held from
+    // before it came up (ui/memory/input/page_question_keys.h).
+    bool page_raised = false;
     // A field of the window had the keyboard focus at the end of last frame.
     bool typing = false;
     // The links table's selection and first row shown, kept for the window.

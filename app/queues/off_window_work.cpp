@@ -30,6 +30,8 @@ void OffWindowWork::schedule_wake(std::span<const model::Queue> queues) {
     wake::schedule_timers(controller_->timers, queues, wake::wake_now(), wake::clock_resolver());
 }
 
+std::optional<std::string> OffWindowWork::wake_error() const { return controller_->timers.last_error; }
+
 void OffWindowWork::release_hold() { wake::shutdown(*controller_); }
 
 OffWindowWork::OffWindowWork() : controller_(std::make_unique<wake::WakeController>(wake::logind_controller())) {}

@@ -105,6 +105,8 @@ public:
     // Every frame and right after a queue starts, the wake alarm first.
     virtual void schedule_wake(std::span<const model::Queue> queues);
     virtual void keep_awake(const KeepAwake& wish);
+    // The last failure to set the wake alarm; none once one was set.
+    virtual std::optional<std::string> wake_error() const;
     // The end of the session: the hold let go, its answer awaited at most 1 s.
     virtual void release_hold();
 

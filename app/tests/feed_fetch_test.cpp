@@ -292,6 +292,51 @@ TEST_F(feed_fetch, OnTheTorrentRoadAMatchIsAddedOnceAndNotWhenListedOrOnDisk) {
     EXPECT_TRUE(next_fetch({{"Show S01E04", "/missing.torrent"}}, 4)
                     .starts_with(i18n::isolate_auto("Show S01E04") + ": not added: "));
     EXPECT_EQ(app->items.size(), 1u);
+
+    // The rule deleted while its torrent comes, slowly: nothing is added.
+    const torrent::ops_rig::OnDisk third({1 << 17});
+    server->put("/third.torrent", Body::bytes(third.metainfo));
+    server->set_route("/third.torrent", {.rate = 64});
+    server->put("/shows.xml", Body::bytes(articles({{"Show S01E05", "/third.torrent"}})));
+    clock->advance(std::chrono::minutes(30));
+    tick_until_fetched(*app);
+    ASSERT_TRUE(app->feed_torrents_pending());
+    app->rss_store.rules.clear();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (app->feed_torrents_pending() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        app->run_command();
+    }
+    ASSERT_FALSE(app->feed_torrents_pending());
+    EXPECT_EQ(requests_for("/third.torrent"), 1u);
+    EXPECT_EQ(app->items.size(), 1u);
+    EXPECT_EQ(app->rss_store.log.size(), 4u);
+}
+
+TEST_F(feed_fetch, ADamagedFeedFileOutlivesTheWindowUntilTheUserAddsAFeed) {
+    const std::string damaged = R"({"feeds": [{"id": 1}], "minutes": 30})";
+    folder.write("rss.json", damaged);
+    auto app = feed_app();
+    const auto set_aside = [&] {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            if (entry.path().filename().string().starts_with("rss.json.bad-")) {
+                kept.push_back(harvel::testing::read_file(entry.path()));
+            }
+        }
+        return kept;
+    };
+    app->open_feeds_window(0);
+    app->close_feeds_window();
+    app->run_command();
+    ASSERT_TRUE(app->rss_saver()->wait_idle());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "rss.json"));
+    EXPECT_EQ(set_aside(), std::vector<std::string>{damaged});
+
+    follow(*app, "/shows.xml");
+    app->save_rss();
+    EXPECT_EQ(written_file(*app), model::rss::store_to_json(app->rss_store).value());
+    EXPECT_EQ(set_aside(), std::vector<std::string>{damaged});
 }
 
 TEST_F(feed_fetch, TheFetchGoesThroughTheUsersProxy) {

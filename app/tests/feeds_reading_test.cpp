@@ -221,6 +221,26 @@ TEST(feeds_reading, TheNodeLimitEndsAHugeDocumentBeforeItsTree) {
     EXPECT_EQ(refusal(texts + "</rss>"), "nodes limit reached");
 }
 
+// The root with `count` attributes a0='v' a1='v' ..., and `repeated` after
+// them when given.
+std::string feed_with_attributes(std::size_t count, std::string_view repeated = "") {
+    std::string text = "<rss";
+    for (std::size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='v'";
+    if (!repeated.empty()) text += " " + std::string(repeated) + "='w'";
+    return text + "/>";
+}
+
+TEST(feeds_reading, AttributesCountAsNodesAndRepeatsAreFoundAmongMany) {
+    // The root and 199,999 attributes are the limit; one more passes it.
+    EXPECT_EQ(refusal(feed_with_attributes(199'999)), "an RSS feed without a channel");
+    EXPECT_EQ(refusal(feed_with_attributes(200'000)), "nodes limit reached");
+    // A repeat among a hundred thousand names is found, where it stands.
+    const std::string many = feed_with_attributes(100'000, "a70000");
+    EXPECT_EQ(refusal(many), "attribute 'a70000' at 1:" + std::to_string(many.size() - 11) + " is already defined");
+    EXPECT_EQ(refusal(feed_with_attributes(12, "a3")), "attribute 'a3' at 1:" + std::to_string(feed_with_attributes(12).size()) +
+                                                 " is already defined");
+}
+
 // ---- xmllint as the judge
 
 // What xmllint said of each file: its "parser error" lines (it refuses

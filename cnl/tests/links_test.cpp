@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "cnl/links.h"
 
 namespace harvel::cnl {
@@ -95,6 +97,36 @@ TEST(LinksFromText, LinesAreSplitTrimmedFilteredAndMadeUnique) {
         EXPECT_EQ(list.links, c.links);
         EXPECT_EQ(list.left_out, c.left_out);
     }
+}
+
+TEST(CnlLinks, ANameThatResolvesHereIsLeftOutAndEachHostIsLookedUpOnce) {
+    const std::map<std::string, std::vector<std::string>> answers{
+        {"public.example", {"93.184.216.34"}},
+        {"127.0.0.1.nip.io", {"127.0.0.1"}},
+        {"both.example", {"2606:2800:220:1::248", "10.1.2.3"}},
+        {"mapped.example", {"::ffff:192.168.1.1"}},
+        {"v6.example", {"2606:2800:220:1::248"}},
+    };
+    std::map<std::string, int> asked;
+    const HostAddresses addresses = [&](const std::string& host) {
+        ++asked[host];
+        std::vector<asio::ip::address> found;
+        if (const auto answer = answers.find(host); answer != answers.end()) {
+            for (const std::string& text : answer->second) found.push_back(asio::ip::make_address(text));
+        }
+        return found;
+    };
+    LinkList list = links_from_text(
+        "https://public.example/a\nhttp://127.0.0.1.nip.io:8080/b\nhttps://both.example/c\n"
+        "https://mapped.example/d\nhttps://v6.example/e\nhttps://unknown.example/f\nhttps://public.example/g\n"
+        "http://192.168.0.1/");
+    EXPECT_EQ(list.left_out, 1u);
+    leave_out_local_addresses(list, addresses);
+    EXPECT_EQ(list.links, (std::vector<std::string>{"https://public.example/a", "https://v6.example/e",
+                                                    "https://unknown.example/f", "https://public.example/g"}));
+    EXPECT_EQ(list.left_out, 4u);
+    for (const auto& [host, times] : asked) EXPECT_EQ(times, 1) << host;
+    EXPECT_EQ(asked.size(), 6u);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ FtpExchange::FtpExchange(std::shared_ptr<const FtpTarget> target, const FtpConne
       pins_(connection.pins()),
       commands_(commands),
       epsv_(target_->epsv.load()),
-      binding_{.adapter = target_->adapter} {}
+      binding_{.adapter = target_->adapter, .public_only = target_->public_peers_only} {}
 
 FtpExchange::~FtpExchange() {
     // Here, not in the base: the lists go once the handle that points at

@@ -105,6 +105,7 @@ std::expected<std::shared_ptr<FtpTarget>, DownloadError> ftp_target_from_url(
     target->dns = options.dns;
     target->extra_roots = options.extra_roots;
     target->adapter = options.adapter;
+    target->public_peers_only = options.public_peers_only;
     target->connect_timeout = options.connect_timeout;
     target->command_timeout = options.command_timeout;
     target->read_timeout = options.read_timeout;

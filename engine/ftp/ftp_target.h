@@ -47,6 +47,7 @@ struct FtpTarget {
     DnsConfig dns;
     std::vector<DerCertificate> extra_roots;
     AdapterBinding adapter;
+    bool public_peers_only = false;  // DownloadOptions::public_peers_only (FTP has no proxy)
     std::chrono::milliseconds connect_timeout{30'000};
     std::chrono::milliseconds command_timeout{30'000};
     std::chrono::milliseconds read_timeout{30'000};

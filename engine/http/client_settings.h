@@ -28,6 +28,9 @@ struct ClientSettings {
     // When set, asked at every hop in place of `proxy_for`.
     ProxyAsker ask_proxy;
     AdapterBinding adapter;
+    // No connection to this computer or its network unless through a proxy
+    // (DownloadOptions::public_peers_only).
+    bool public_peers_only = false;
     // Trusted beside the system's roots, by this client alone.
     std::vector<DerCertificate> extra_roots;
 

@@ -42,7 +42,8 @@ CurlTransfer::CurlTransfer(std::shared_ptr<const detail::ClientCore> client, Tra
     : StreamedTransfer(client->settings.body_queue_bytes, plan.read_timeout),
       client_(std::move(client)),
       plan_(std::move(plan)),
-      binding_{.adapter = client_->settings.adapter} {}
+      binding_{.adapter = client_->settings.adapter,
+               .public_only = client_->settings.public_peers_only && !plan_.proxy} {}
 
 CurlTransfer::~CurlTransfer() {
     // Here, not in the base: the lists go once the handle that points at

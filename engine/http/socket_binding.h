@@ -1,8 +1,9 @@
 #pragma once
-// The sockets curl opens for one transfer: close-on-exec, and bound to the
-// chosen network adapter unless the peer is on this computer (a loopback
-// target reached directly, or a loopback proxy: the socket's own peer
-// tells). Installed as CURLOPT_OPENSOCKETFUNCTION; runs on the transfer
+// The sockets curl opens for one transfer: close-on-exec, refused for a
+// web page's link whose address is on this computer or its network, and
+// bound to the chosen network adapter unless the peer is on this computer
+// (a loopback target reached directly, or a loopback proxy: the socket's
+// own peer tells). Installed as CURLOPT_OPENSOCKETFUNCTION; runs on the transfer
 // thread.
 
 #include <curl/curl.h>
@@ -17,6 +18,9 @@ namespace harvel::engine {
 
 struct SocketBinding {
     AdapterBinding adapter;
+    // Peers on this computer or its network are refused (a web page's link
+    // reached directly, not through a proxy).
+    bool public_only = false;
     // What made the last refused socket fail, for the transfer's error.
     std::optional<RouteError> refusal{};
     std::optional<std::string> failure{};

@@ -21,6 +21,14 @@ bool is_link_local(const asio::ip::address& address);
 // fc00::/7.
 bool is_unique_local(const asio::ip::address_v6& address);
 
+// This computer and the networks around it, which a web page's link must
+// not reach: 0/8, 10/8, 100.64/10, 127/8, 169.254/16, 172.16/12, 192.0.0/24,
+// 192.168/16, 198.18/15, multicast and 240/4; for IPv6 the unspecified and
+// loopback addresses, multicast, fe80::/10, fc00::/7, and the mapped,
+// compatible and NAT64 forms of such an IPv4 address.
+bool is_local_network_ipv4(std::uint32_t address);
+bool is_local_network_ip(const asio::ip::address& address);
+
 // The same address with its zone dropped, so that addresses compare by
 // their bytes alone.
 asio::ip::address_v6 without_scope(const asio::ip::address_v6& address);

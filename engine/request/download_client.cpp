@@ -300,6 +300,7 @@ std::expected<ClientBase, DownloadError> client_base(const DownloadOptions& opti
         make_client_resolver(pinned_hosts(options), port, options.dns, settings.extra_roots,
                              options.adapter, options.connect_timeout));
     settings.user_agent = options.user_agent;
+    settings.public_peers_only = options.public_peers_only;
     settings.connect_timeout = options.connect_timeout;
     settings.read_timeout = options.read_timeout;
     settings.idle_lifetime = idle_lifetime;

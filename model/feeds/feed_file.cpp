@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "ipc/data_dir.h"
 #include "json/record_writer.h"
+#include "model/store/unreadable.h"
 
 namespace harvel::model::rss {
 
@@ -20,9 +24,11 @@ namespace {
 constexpr std::size_t read_chunk = 64 * 1024;
 
 // The file's bytes; none for any failure (a folder in its place included),
-// so that only a file that was read can be set aside as unreadable.
-std::optional<std::string> read_bytes(const std::filesystem::path& file) {
+// with `missing` set when there is simply no file, so that only a file
+// that was read can be set aside as unreadable.
+std::optional<std::string> read_bytes(const std::filesystem::path& file, bool& missing) {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    missing = descriptor < 0 && errno == ENOENT;
     if (descriptor < 0) return std::nullopt;
     std::string bytes;
     char chunk[read_chunk];
@@ -66,19 +72,41 @@ Store Store::empty() {
 
 json::JsonRead<Store> read_store(std::string_view text) { return json::read_record<Store>(text); }
 
+std::filesystem::path bad_store_path(const std::filesystem::path& file, std::int64_t seconds) {
+    std::filesystem::path aside = file;
+    aside += ".bad-" + std::to_string(std::max<std::int64_t>(seconds, 0));
+    return aside;
+}
+
 Store load(const std::filesystem::path& file) {
-    const auto bytes = read_bytes(file);
-    if (!bytes) return Store::empty();
+    bool missing = false;
+    const auto bytes = read_bytes(file, missing);
+    if (!bytes) {
+        // A file that is there but did not read may still hold the user's
+        // feeds: it is never written over by the empty store.
+        if (!missing) model::store::mark_unreadable_at_start(file);
+        return Store::empty();
+    }
     auto store = read_store(*bytes);
     if (store) {
         repair(*store);
         return std::move(*store);
     }
-    std::error_code ignored;
-    std::filesystem::path aside = file;
-    aside.replace_extension("json.bad");
-    std::filesystem::rename(file, aside, ignored);
+    // Set aside under a name of its own, never over an earlier one; the
+    // empty store takes its place only once the user makes it hold
+    // something.
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    (void)::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, bad_store_path(file, now).c_str(), RENAME_NOREPLACE);
+    model::store::mark_unreadable_at_start(file);
     return Store::empty();
+}
+
+bool keeps_unread_file(const std::filesystem::path& file, const Store& store) {
+    if (!model::store::unreadable_at_start(file)) return false;
+    if (store_to_json(store) == store_to_json(Store::empty())) return true;
+    model::store::release_unreadable(file);
+    return false;
 }
 
 std::optional<std::filesystem::path> rss_path() {

@@ -1,7 +1,8 @@
 #pragma once
 // Reading the feed file rss.json as a whole. A file that does not read is
-// kept aside as rss.json.bad for the user to look at, and the feeds start
-// empty; a missing file is simply the empty store.
+// kept aside as rss.json.bad-<seconds> for the user to look at, and the
+// feeds start empty; the empty store is not written in its place until the
+// user gives it a feed or a rule. A missing file is simply the empty store.
 
 #include <expected>
 #include <filesystem>
@@ -22,6 +23,14 @@ json::JsonRead<Store> read_store(std::string_view text);
 // something to show for it is good, the id counter stands above every id,
 // and the interval is at least `least_fetch_minutes`.
 Store load(const std::filesystem::path& file);
+
+// Where an unreadable `file` is set aside at `seconds` since 1970.
+std::filesystem::path bad_store_path(const std::filesystem::path& file, std::int64_t seconds);
+
+// True while `file` did not read at start and `store` is still the empty
+// store put in its place: the save is left out. Once the store holds what
+// the user gave it, the guard is lifted for good and the file is written.
+bool keeps_unread_file(const std::filesystem::path& file, const Store& store);
 
 // The data folder's rss.json; none without a data folder.
 std::optional<std::filesystem::path> rss_path();

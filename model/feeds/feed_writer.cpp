@@ -3,9 +3,16 @@
 #include <expected>
 #include <system_error>
 
+#include "i18n/tr.h"
+#include "model/store/unreadable.h"
+
 namespace harvel::model::rss {
 
 i18n::SaveResult write_feed_store(const std::filesystem::path& path, std::string_view bytes) {
+    if (model::store::unreadable_at_start(path)) {
+        return std::unexpected(i18n::IoError{std::make_error_code(std::errc::io_error),
+                                             i18n::tr("the feeds file could not be read at start; not overwriting it")});
+    }
     if (path.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(path.parent_path(), error);

@@ -82,6 +82,10 @@ struct Item {
 
     // Never stored; empty in a new row and in a row read back.
     Boxed<ipc::IpcRequest> origin;  // the request that made the row
+    // A link a web page posted (Click'n'Load): its connections reach
+    // nothing on this computer or its network. Not stored, since the
+    // list file's rows have a fixed array form that older copies read.
+    bool page_posted = false;
     Apart<ItemJob> job;
     Apart<RowLogin> own_login;
     // The engine error kind (`engine::DownloadError::kind`) the last run

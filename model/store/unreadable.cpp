@@ -33,4 +33,10 @@ bool unreadable_at_start(const std::filesystem::path& path) {
     return set.paths.contains(path);
 }
 
+void release_unreadable(const std::filesystem::path& path) {
+    UnreadableSet& set = unreadable();
+    std::lock_guard guard(set.lock);
+    set.paths.erase(path);
+}
+
 }  // namespace harvel::model::store

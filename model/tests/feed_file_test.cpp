@@ -118,26 +118,7 @@ TEST(FeedStoreReading, ARepeatedKeyAnywhereFailsTheWholeFile) {
     EXPECT_EQ(read.error().what, "duplicate field `title`");
 }
 
-TEST(FeedFileLoading, UnreadableTextIsSetAsideAndTheFeedsStartEmpty) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"byte-order mark", "\xEF\xBB\xBF{}"},
-        {"trailing text", "{} x"},
-        {"not json", "{"},
-        {"wrong value", R"({"minutes": "30"})"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const testing::TempFolder folder;
-        const auto file = folder.write("rss.json", c.bytes);
-        EXPECT_EQ(rss::load(file), Store::empty());
-        EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(testing::read_file(folder.path() / "rss.json.bad"), c.bytes);
-    }
-}
+// What sets a file aside, and the name it takes: feeds_store_file_test.
 
 TEST(FeedFileLoading, AReadableFileIsKeptAndAMissingOrUnreadableOneIsLeftAlone) {
     const testing::TempFolder folder;
@@ -152,7 +133,7 @@ TEST(FeedFileLoading, AReadableFileIsKeptAndAMissingOrUnreadableOneIsLeftAlone) 
     std::filesystem::create_directory(folder.path() / "feeds.json");
     EXPECT_EQ(rss::load(folder.path() / "feeds.json"), Store::empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "feeds.json"));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "feeds.json.bad"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "json/record_writer.h"
 #include "model/feeds/feed_file.h"
+#include "model/feeds/feed_writer.h"
 #include "model/tests/record_rig.h"
 #include "testing/temp_folder.h"
 
@@ -65,6 +68,16 @@ TEST(feeds_store_file, AFeedFromBeforeTheGoodFlagIsGoodWhenItsFetchShowedSomethi
     }
 }
 
+// The names beside `file` that an unreadable one was set aside under.
+std::vector<std::filesystem::path> set_aside_copies(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = file.filename().string() + ".bad-";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+    }
+    return found;
+}
+
 TEST(feeds_store_file, ADamagedFileIsSetAsideByteForByte) {
     const std::string cases[] = {
         R"({"feeds": [{"id": 1}]})",
@@ -73,6 +86,8 @@ TEST(feeds_store_file, ADamagedFileIsSetAsideByteForByte) {
         R"({"minutes": 5, "minutes": 6})",
         R"({"minutes": "30"})",
         "{\n  \"feeds\": [\n",
+        "\xEF\xBB\xBF{}",
+        "{} x",
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes);
@@ -80,8 +95,56 @@ TEST(feeds_store_file, ADamagedFileIsSetAsideByteForByte) {
         const auto file = folder.write("rss.json", bytes);
         EXPECT_EQ(rss::load(file), Store::empty());
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(testing::read_file(folder.path() / "rss.json.bad"), bytes);
+        const auto aside = set_aside_copies(file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testing::read_file(aside[0]), bytes);
     }
+}
+
+TEST(feeds_store_file, AnEarlierSetAsideFileIsNeverReplaced) {
+    const testing::TempFolder folder;
+    const auto file = folder.write("rss.json", "{");
+    // Ones of this very minute, as a start soon after another would find.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+    for (std::int64_t second = now; second < now + 60; ++second) {
+        folder.write(rss::bad_store_path(file, second).filename().string(), "earlier");
+    }
+    EXPECT_EQ(rss::load(file), Store::empty());
+    for (const auto& aside : set_aside_copies(file)) EXPECT_EQ(testing::read_file(aside), "earlier");
+    // Left where it is, it is not written over either.
+    EXPECT_EQ(testing::read_file(file), "{");
+    EXPECT_FALSE(rss::write_feed_store(file, "{}"));
+    EXPECT_EQ(testing::read_file(file), "{");
+}
+
+TEST(feeds_store_file, TheEmptyStoreTakesAnUnreadFilesPlaceOnlyOnceTheUserFillsIt) {
+    struct Case {
+        const char* name;
+        bool folder_in_place;  // else damaged text
+    };
+    for (const Case c : {Case{"damaged text", false}, Case{"a folder that does not read", true}}) {
+        SCOPED_TRACE(c.name);
+        const testing::TempFolder folder;
+        const auto file = folder.path() / "rss.json";
+        if (c.folder_in_place) {
+            std::filesystem::create_directory(file);
+        } else {
+            folder.write("rss.json", "{");
+        }
+        Store store = rss::load(file);
+        EXPECT_TRUE(rss::keeps_unread_file(file, store));
+        EXPECT_FALSE(rss::write_feed_store(file, "{}"));
+        store.minutes = 45;
+        EXPECT_FALSE(rss::keeps_unread_file(file, store));
+        // The guard stays lifted: the user's store is written from now on.
+        store.minutes = Store::empty().minutes;
+        EXPECT_FALSE(rss::keeps_unread_file(file, store));
+        if (!c.folder_in_place) EXPECT_TRUE(rss::write_feed_store(file, "{}"));
+    }
+    // A file that is simply not there is no reason to hold a save back.
+    const testing::TempFolder folder;
+    EXPECT_FALSE(rss::keeps_unread_file(folder.path() / "rss.json", rss::load(folder.path() / "rss.json")));
 }
 
 TEST(feeds_store_file, TheLogKeepsTheLatestFifty) {

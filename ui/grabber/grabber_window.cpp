@@ -238,6 +238,7 @@ dialogs::DialogStep<app::App::GrabberEnd> grabber_window(dialogs::DialogOwner& o
                                          .on_top = std::nullopt,
                                          .take_focus = true,
                                          .fill = theme::active_palette().window,
+                                         .page_raised = grabber.page_raised,
                                          .guide = app::help::grabber_topic};
     using End = app::App::GrabberEnd;
     return dialogs::show_dialog<End>(

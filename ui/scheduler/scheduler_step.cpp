@@ -11,8 +11,7 @@ namespace harvel::ui::dialogs {
 void show_scheduler(app::App& app, DialogOwner& owner) {
     if (!app.scheduler_dialog) return;
     const std::vector<std::string> running = app::scheduler::running_queue_names(app);
-    // The App keeps no failure of the wake alarm for the note yet.
-    const std::optional<std::string> wake_error;
+    const std::optional<std::string> wake_error = app.off_window->wake_error();
     const scheduler::SchedulerInputs in{.find_download = [&app](std::uint64_t id) -> const model::Item* {
                                             return app.find_item(id);
                                         },

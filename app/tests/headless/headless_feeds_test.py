@@ -62,11 +62,14 @@ def a_damaged_file_is_set_aside(folder):
     instance = harvel_instance.Instance(HARVEL, data)
     check("a damaged file: the program runs", instance.first_line, FIRST_LINE)
     check("a damaged file: it answers", instance.ask(query="list").startswith("{"), True)
-    with open(os.path.join(data, "rss.json.bad"), "rb") as file:
-        check("a damaged file: set aside byte for byte", file.read(), damaged)
-    check("a damaged file: no rss.json is left", os.path.exists(os.path.join(data, "rss.json")), False)
     code, _, _ = instance.end(signal.SIGTERM)
     check("a damaged file: exit code", code, 0)
+    aside = [name for name in os.listdir(data) if name.startswith("rss.json.bad-")]
+    check("a damaged file: set aside once", len(aside), 1)
+    with open(os.path.join(data, aside[0]), "rb") as file:
+        check("a damaged file: set aside byte for byte", file.read(), damaged)
+    # Nothing of the user's was in it yet: no empty store took its place.
+    check("a damaged file: no rss.json is left", os.path.exists(os.path.join(data, "rss.json")), False)
 
 
 def write_store(data, url):

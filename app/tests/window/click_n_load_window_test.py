@@ -21,6 +21,8 @@ form would to 127.0.0.1:9666:
     the port refuse and empties `cnl_sites` (the page's look-up and
     hidden-pages boxes switch their settings too), and OK with it ticked again
     makes the next post answer "success";
+  - with Return held down when a page posts, the question stays open,
+    also once the key is let go, and nothing is grabbed; a tap answers;
   - `--headless` with `cnl_on` never listens (`ss -ltn`).
 It runs in a network namespace of its own where one can be made, so that
 no other program on the machine holds the port.
@@ -148,6 +150,39 @@ def consent(display, data):
         answered(program, "Allow")
         time.sleep(2)
         check("nothing else remembered", sites(program), [["links.example", True], ["blocked.example", False]])
+    finally:
+        program.kill()
+
+
+def held_return(display, data):
+    """Return held down (xdotool keydown) when a page posts, and the
+    question given the focus while it is: the question stays open, also
+    once the key is let go, nothing reaches the grabber and the site is not
+    remembered; a tap of Return after it answers Allow."""
+    program = Session(display, HARVEL, data)
+    try:
+        if not program.started():
+            return
+        before = sites(program)
+        grabbed = program.log().count('under "Click\'n\'Load" held')
+        program.activate()
+        display.tool("xdotool", "keydown", "Return")
+        try:
+            check("held: the post", post(links("held.example", 2), "https://held.example"), OK)
+            window = prompt(program)
+            if window is None:
+                return
+            program.activate(window)
+            time.sleep(2)
+            check("held: the question stays open", display.window(PROMPT) is not None, True)
+        finally:
+            display.tool("xdotool", "keyup", "Return")
+        time.sleep(1)
+        check("let go: the question stays open", display.window(PROMPT) is not None, True)
+        check("let go: nothing grabbed", program.log().count('under "Click\'n\'Load" held'), grabbed)
+        check("let go: nothing remembered", sites(program), before)
+        program.keys("Return", window=window)
+        check("a tap answers Allow", stored(program, (before or []) + [["held.example", True]]), True)
     finally:
         program.kill()
 
@@ -385,6 +420,7 @@ def main():
         persian(display, data)
         chromium_page(display, folder)
         port_held_then_options(display, data)
+        held_return(display, data)
         headless(data)
     finish()
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "i18n/bidi.h"
+#include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "ui/dialog_tables/rows/row_parts.h"
 #include "ui/dialogs/helpers/body_texts.h"
@@ -47,6 +48,11 @@ GrabberColumns grabber_columns(float inner_right) { return {inner_right - 132, i
 std::string package_text(const model::grabber::PackageCounts& counts) {
     const std::string files = i18n::tr_n(counts.count, "{n} file", "{n} files");
     if (counts.sizes_known) return "(" + files + ", " + dialogs::size_label(counts.total) + ")";
+    // Some sizes are not known yet: the known part is shown as a floor.
+    if (counts.total > 0) {
+        return "(" + files + ", " +
+               i18n::format_named(i18n::tr("at least {size}"), {{"size", dialogs::size_label(counts.total)}}) + ")";
+    }
     return "(" + files + ")";
 }
 

@@ -13,6 +13,7 @@
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/dialog_tables/rows/grabber_table.h"
+#include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialog_tables/rows/options_tables.h"
 #include "ui/dialog_tables/rows/scheduler_tables.h"
 #include "ui/dialog_tables/rows/video_tables.h"
@@ -151,6 +152,22 @@ TEST_F(TableRows, GrabberMixedBoxesAndStatusColours) {
     run(body);
     EXPECT_EQ(count("line", palette.check_mark), 1u) << "one of three: the mixed mark";
     EXPECT_NE(colour_of("Offline (404)"), palette.error);
+}
+
+TEST(GrabberPackageText, AnUnknownSizeMakesTheKnownPartAFloor) {
+    struct Case {
+        model::grabber::PackageCounts counts;
+        std::string text;
+    };
+    const std::uint64_t gb = 1'000'000'000;
+    const Case cases[] = {
+        {{.count = 3, .checked = 3, .sizes_known = true, .total = 3 * gb}, "(3 files, " + dialogs::size_label(3 * gb) + ")"},
+        {{.count = 3, .checked = 3, .sizes_known = false, .total = 2 * gb},
+         "(3 files, at least " + dialogs::size_label(2 * gb) + ")"},
+        {{.count = 3, .checked = 0, .sizes_known = false, .total = 0}, "(3 files)"},
+        {{.count = 1, .checked = 1, .sizes_known = true, .total = 0}, "(1 file, " + dialogs::size_label(0) + ")"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(grabber::package_text(c.counts), c.text);
 }
 
 TEST_F(TableRows, PlaylistUnavailableGreyedWithoutABox) {

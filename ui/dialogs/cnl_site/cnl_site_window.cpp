@@ -55,7 +55,7 @@ PromptAnswer cnl_site_body(memory::WidgetUi& ui, const app::ClickNLoadSite& site
 
 PromptAnswer cnl_site_window(DialogOwner& owner, const app::ClickNLoadSite& site, std::uint64_t links) {
     // Not on top and without the focus: a page's post must not catch keys
-    // typed elsewhere, Enter being Allow.
+    // typed elsewhere, Enter being Allow; nor a key held as it comes up.
     const DialogRequest request{.id = "cnl-site",
                                 .title = "Click'n'Load",
                                 .base_size = cnl_site_size,
@@ -63,6 +63,7 @@ PromptAnswer cnl_site_window(DialogOwner& owner, const app::ClickNLoadSite& site
                                 .on_top = std::nullopt,
                                 .take_focus = false,
                                 .fill = theme::active_palette().window,
+                                .page_raised = true,
                                 .guide = app::help::click_and_load_topic};
     const auto step = show_dialog<PromptAnswer>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
         const PromptAnswer answer = cnl_site_body(ui, site, links, origin);
@@ -79,6 +80,7 @@ void show_cnl_site(app::App& app, DialogOwner& owner) {
     const PromptAnswer answer = cnl_site_window(owner, *cnl.prompt, cnl.prompt_links);
     if (answer == PromptAnswer::waiting) return;
     app.answer_click_n_load(answer);
+    restart_page_question(owner, "cnl-site");
     // The next site's question, or the closed window, shows next frame.
     app.ctx->request_repaint();
 }

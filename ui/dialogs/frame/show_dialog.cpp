@@ -14,6 +14,7 @@
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/access/lit_item.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/input/page_question_keys.h"
 #include "ui/memory/input/window_queries.h"
 #include "ui/memory/state/store_rules.h"
 #include "ui/memory/widget_ui.h"
@@ -74,6 +75,10 @@ void remember_owner_rect(DialogOwner& owner) {
 
 bool theme_draws_caption() { return theme::current().controls.caption != 0; }
 
+void restart_page_question(DialogOwner& owner, std::string_view id) {
+    owner.ui.store().remove<memory::ui_input::PageQuestionKeys>(named_key(memory::dialog_state_id(id), "page-keys"));
+}
+
 StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, const PaneBody& body) {
     memory::WidgetUi& ui = owner.ui;
     memory::UiStore& store = ui.store();
@@ -89,8 +94,10 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     const DialogScreen screen = owner.host.screen(owner.zoom, owner_scale);
     const Extent fitted = fit_dialog_size(screen, main_window_rect(store, owner.zoom),
                                           {request.base_size.width, request.base_size.height + allowance});
+    const memory::UiId page_keys = named_key(dialog, "page-keys");
     if (dialog_pass_gap(store, named_key(dialog, "window-pass"), ui.pass())) {
         mark_dialog_opening(store, window_id, dialog);
+        store.remove<memory::ui_input::PageQuestionKeys>(page_keys);
     }
 
     DialogWindow* window = owner.host.native(window_id);
@@ -119,6 +126,10 @@ StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, con
     float dialog_scale = static_cast<float>(owner_scale);
     const bool dark = theme::active_palette().dark;
     const auto draw = [&](host::Ui& pass) {
+        if (request.page_raised) {
+            memory::ui_input::keep_page_question_keys(
+                pass.input(), store.get_or_create<memory::ui_input::PageQuestionKeys>(page_keys));
+        }
         memory::WidgetUi dialog_ui(pass, owner.host.engine());
         memory::ui_access::name_window(dialog_ui, title);
         if (pass.window().frame_number <= 1) theme::apply_style();

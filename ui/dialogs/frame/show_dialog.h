@@ -33,6 +33,9 @@ struct DialogRequest {
     std::optional<bool> on_top;  // unset: a normal window
     bool take_focus = false;
     theme::Colour fill = 0;  // the palette's "window"
+    // Raised by a web page: keys held from before it came up and Enter in
+    // its first half second are left out (ui/memory/input/page_question_keys.h).
+    bool page_raised = false;
     // The guide F1 opens; a dialog without a guide of its own opens the
     // main window's.
     std::string_view guide = app::help::main_window_topic;
@@ -51,6 +54,10 @@ bool theme_draws_caption();
 // The main window's outer rectangle for this frame (its content's place
 // and the window manager's frame around it), before any dialog is drawn.
 void remember_owner_rect(DialogOwner& owner);
+
+// The page-raised dialog `id` asks a new question in the same window: its
+// keys are guarded as if it had just opened.
+void restart_page_question(DialogOwner& owner, std::string_view id);
 
 StepKind show_dialog_frame(DialogOwner& owner, const DialogRequest& request, const PaneBody& body);
 
