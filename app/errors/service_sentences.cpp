@@ -49,6 +49,7 @@ std::string torrent_error_text(const torrent::TorrentError& error) {
                         {{"name", error.text, true}});
         case Kind::MetadataTimeout: return i18n::tr("no peer sent the torrent's file list in time");
         case Kind::Unknown: return i18n::tr("this torrent is not in the list");
+        case Kind::InSession: return i18n::tr("This torrent is already in the download list");
         case Kind::Engine: break;
     }
     return without_passwords(error.text);
