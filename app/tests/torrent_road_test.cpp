@@ -133,6 +133,8 @@ TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
         {"not bencoded", R"("code":"not-a-torrent")"},
         {"d4:infod6:lengthi5e4:name5:../ab12:piece lengthi16384e6:pieces20:aaaaaaaaaaaaaaaaaaaaee",
          R"("code":"refused-torrent")"},
+        {"d4:infod6:lengthi5e4:name10:a\r\n[error]12:piece lengthi16384e6:pieces20:aaaaaaaaaaaaaaaaaaaaee",
+         R"("code":"refused-torrent")"},
     };
     for (const Refusal& refusal : refusals) {
         const std::string answer = app->add_remote_download(device_torrent(refusal.bytes, false));
@@ -141,6 +143,9 @@ TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
     }
     EXPECT_EQ(app->items.size(), 1u);
     EXPECT_TRUE(lines.has("a torrent was refused: "));
+    // A name with CR LF is logged escaped: it forges no line of its own.
+    EXPECT_TRUE(lines.has("a\\r\\n[error]"));
+    EXPECT_FALSE(lines.has("a\r\n[error]"));
 }
 
 TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFlippedByte) {
