@@ -7,6 +7,7 @@
 #include "app/errors/error_sentences.h"
 #include "app/errors/sentence_fill.h"
 #include "i18n/tr.h"
+#include "torrent/names/shown_text.h"
 
 namespace harvel::app::errors {
 
@@ -46,9 +47,10 @@ std::string torrent_error_text(const torrent::TorrentError& error) {
         case Kind::UnsafeName:
             return fill(i18n::tr("this torrent has a file name that isn't safe to write, so it wasn't "
                                  "added: {name}"),
-                        {{"name", error.text, true}});
+                        {{"name", torrent::shown_text(error.text), true}});
         case Kind::MetadataTimeout: return i18n::tr("no peer sent the torrent's file list in time");
         case Kind::Unknown: return i18n::tr("this torrent is not in the list");
+        case Kind::InSession: return i18n::tr("This torrent is already in the download list");
         case Kind::Engine: break;
     }
     return without_passwords(error.text);

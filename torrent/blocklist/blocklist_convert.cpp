@@ -16,11 +16,11 @@ bool is_gzip(std::string_view data) { return data.size() >= 2 && data[0] == '\x1
 // Inflates piece by piece into the reader, so that only the converted text
 // grows in memory. False when the data is no gzip stream; reaching the cap
 // is no failure.
-bool inflate_into(std::string_view data, BlocklistLineReader& reader) {
+bool inflate_into(std::string_view data, BlocklistLineReader& reader, std::size_t cap) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
     std::array<char, 64 * 1024> piece{};
-    std::size_t left = blocklist_inflated_cap;
+    std::size_t left = cap;
     bool ok = true;
     while (left > 0) {
         if (stream.avail_in == 0) {
@@ -54,7 +54,7 @@ bool inflate_into(std::string_view data, BlocklistLineReader& reader) {
 
 }  // namespace
 
-std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data) {
+std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data, std::size_t cap) {
     ConvertedBlocklist converted;
     BlocklistLineReader reader([&converted](const BlocklistRange& range) {
         converted.text += "qrv:";
@@ -64,9 +64,9 @@ std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data) {
         converted.text += '\n';
     });
     if (is_gzip(data)) {
-        if (!inflate_into(data, reader)) return std::nullopt;
+        if (!inflate_into(data, reader, cap)) return std::nullopt;
     } else {
-        reader.feed(data);
+        reader.feed(data.substr(0, cap));
     }
     reader.finish();
     if (reader.ranges() == 0) return std::nullopt;
