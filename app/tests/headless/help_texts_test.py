@@ -22,9 +22,6 @@ PLACEHOLDER_HOST = re.compile(r"\.(?:example|invalid|test)\b|\bexample\.(?:com|o
 # an address outside them is one to follow.
 QUOTED = re.compile(r'"[^"\n]*"')
 OTHER_SYSTEMS = re.compile(r"\b(?:Windows|macOS|Mac OS|OS X|FreeBSD|Android|iOS)\b")
-# Its help is rewritten apart from this test's fixes; it still names the
-# builds made for Windows.
-NOT_YET_CHECKED = {"install-ffmpeg"}
 
 
 def run(program, arguments, data):
@@ -34,14 +31,7 @@ def run(program, arguments, data):
     return done.stdout
 
 
-def checked_lines(text):
-    """The text without the lines of the commands not yet checked."""
-    return "\n".join(line for line in text.splitlines()
-                     if not any(line.startswith(f"  {command} ") for command in NOT_YET_CHECKED))
-
-
 def check_text(name, text):
-    text = checked_lines(text)
     check(f"{name}: no issue number", ISSUE_NUMBER.findall(text), [])
     links = ADDRESS.findall(QUOTED.sub('""', text))
     check(f"{name}: no placeholder address", [address for address in links if PLACEHOLDER_HOST.search(address)], [])
