@@ -53,8 +53,6 @@ with tempfile.TemporaryDirectory() as data:
     if len(commands) < 10:
         fail("harvel-cli --help lists the commands", top_long)
     for command in commands:
-        if command in NOT_YET_CHECKED:
-            continue
         check_text(f"harvel-cli help {command}", run(CLI, ["help", command], data))
 
     guide = re.search(r"Guide: (\S+)", top_long)
