@@ -140,7 +140,9 @@ TEST(feeds_store_file, TheEmptyStoreTakesAnUnreadFilesPlaceOnlyOnceTheUserFillsI
         // The guard stays lifted: the user's store is written from now on.
         store.minutes = Store::empty().minutes;
         EXPECT_FALSE(rss::keeps_unread_file(file, store));
-        if (!c.folder_in_place) EXPECT_TRUE(rss::write_feed_store(file, "{}"));
+        if (!c.folder_in_place) {
+            EXPECT_TRUE(rss::write_feed_store(file, "{}"));
+        }
     }
     // A file that is simply not there is no reason to hold a save back.
     const testing::TempFolder folder;

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Kind = RunFailure::Kind;
+using FailureKind = RunFailure::Kind;
 
 class RunToEnd : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ TEST_F(RunToEnd, TheAnswerIsReadOnStandardInputElseItIsEmpty) {
 TEST_F(RunToEnd, AProgramThatCannotStartSaysWhy) {
     const auto ran = run_to_end({{(tree.path() / "nothing").string()}, inherited_environment()}, {});
     ASSERT_FALSE(ran);
-    EXPECT_EQ(ran.error().kind, Kind::NotStarted);
+    EXPECT_EQ(ran.error().kind, FailureKind::NotStarted);
     EXPECT_TRUE(ran.error().error);
 }
 
@@ -62,16 +62,16 @@ TEST_F(RunToEnd, EveryStopEndsTheRunInGoodTime) {
         std::string name;
         std::string body;
         RunBounds bounds;
-        Kind kind;
+        FailureKind kind;
     };
     const Case cases[] = {
-        {"a hang at the limit", "echo started\nexec sleep 600\n", {.limit = 500ms}, Kind::TimedOut},
+        {"a hang at the limit", "echo started\nexec sleep 600\n", {.limit = 500ms}, FailureKind::TimedOut},
         {"output past the cap", "yes 0123456789 | head -c 100000000\n", {.output_cap = 1 << 20},
-         Kind::OutputTooLarge},
+         FailureKind::OutputTooLarge},
         {"a cancel", "touch '" + (tree.path() / "running").string() + "'\nexec sleep 600\n", {.cancel = &cancel},
-         Kind::Cancelled},
+         FailureKind::Cancelled},
         {"a grandchild in a session of its own at the limit", "setsid sleep 30 &\nexec sleep 600\n",
-         {.limit = 500ms}, Kind::TimedOut},
+         {.limit = 500ms}, FailureKind::TimedOut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
