@@ -20,9 +20,7 @@ std::optional<float> desktop_text_size() {
     float y = 1;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
     readings.content_dpi = 96.0 * (x > 0 ? x : 1);
-    const auto size = platform::desktop_text_size(readings);
-    if (!size) return std::nullopt;
-    return static_cast<float>(*size);
+    return static_cast<float>(platform::desktop_text_size(readings));
 }
 
 }  // namespace harvel::ui::host
