@@ -21,6 +21,10 @@ from checks import check, environment, finish
 HARVEL = sys.argv[1]
 STOPPED_LINE = "Stopping: the list is saved.\n"
 
+# A .torrent of one 1-byte file whose piece no peer has: taken, never finished.
+ONE_FILE_TORRENT = (b"d8:announce22:http://127.0.0.1:9/ann4:infod6:lengthi1e4:name5:x.bin"
+                    b"12:piece lengthi16384e6:pieces20:" + bytes(20) + b"ee")
+
 
 def run(arguments, data=None, **extra):
     # No window opens here, whatever display the run has: the window's own
@@ -116,8 +120,8 @@ def exit_from_a_second_start_stops_it(folder):
           run(["--data", data, "/d", "http://127.0.0.1:9/b.bin"]), (0, "", ""))
     work = os.path.join(folder, "elsewhere")
     os.makedirs(work, exist_ok=True)
-    with open(os.path.join(work, "x.torrent"), "w") as file:
-        file.write("d4:infode")
+    with open(os.path.join(work, "x.torrent"), "wb") as file:
+        file.write(ONE_FILE_TORRENT)
     done = subprocess.run([HARVEL, "x.torrent"], env=environment(data), capture_output=True, text=True, cwd=work,
                           timeout=60)
     # Taken over (made absolute): its look-up reads it from the given path.

@@ -20,6 +20,10 @@ from checks import check, environment, finish
 HARVEL = sys.argv[1]
 USAGE_END = "For more information, try '--help'.\n"
 
+# A .torrent of one 1-byte file whose piece no peer has: taken, never finished.
+ONE_FILE_TORRENT = (b"d8:announce22:http://127.0.0.1:9/ann4:infod6:lengthi1e4:name5:x.bin"
+                    b"12:piece lengthi16384e6:pieces20:" + bytes(20) + b"ee")
+
 
 def run(arguments, data=None, **extra):
     done = subprocess.run([HARVEL] + arguments, env=environment(data, **extra), capture_output=True, text=True,
@@ -143,8 +147,8 @@ def refused_adds_are_answered_with_their_refusal(folder):
         check(f"harvel -d {address!r}", run(["-d", address], data),
               (1, "", f"Error: Harvel didn't add the address: {why}\n"))
     torrent = os.path.join(folder, "x.torrent")
-    with open(torrent, "w") as file:
-        file.write("d4:infode")
+    with open(torrent, "wb") as file:
+        file.write(ONE_FILE_TORRENT)
     # A torrent is taken at once; its look-up ends in the log.
     check("a .torrent file is taken", run([torrent], data), (0, "", ""))
     check("a magnet is taken", instance.ask(url="magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"),
