@@ -9,9 +9,6 @@ namespace {
 constexpr double points_per_inch = 72;
 constexpr double least_size = 6;
 constexpr double largest_size = 48;
-// What GTK programs show when the desktop names no font (Cantarell or
-// DejaVu Sans at 11 points), so our text matches theirs on that display.
-constexpr FontSize gtk_default_font{11, false};
 
 bool usable(double value) { return value > 0 && value < 1e6; }
 
@@ -34,7 +31,7 @@ std::optional<FontSize> font_size_of(std::string_view description) {
     return size;
 }
 
-double desktop_text_size(const DesktopTextReadings& readings) {
+std::optional<double> desktop_text_size(const DesktopTextReadings& readings) {
     const double content_dpi = usable(readings.content_dpi) ? readings.content_dpi : 96;
     double dpi = content_dpi;
     std::optional<FontSize> font;
@@ -46,10 +43,7 @@ double desktop_text_size(const DesktopTextReadings& readings) {
         if (font && readings.portal_text_scale && usable(*readings.portal_text_scale))
             dpi *= *readings.portal_text_scale;
     }
-    if (!font) {
-        font = gtk_default_font;
-        if (readings.xsettings_dpi && usable(*readings.xsettings_dpi)) dpi = *readings.xsettings_dpi;
-    }
+    if (!font) return std::nullopt;
     // The screen's pixels, at `dpi` for a size in points.
     const double pixels = font->pixels ? font->value : font->value * dpi / points_per_inch;
     return std::clamp(pixels * 96 / content_dpi, least_size, largest_size);

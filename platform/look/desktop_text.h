@@ -3,8 +3,7 @@
 // it: its XSETTINGS manager's font and resolution first (what X programs
 // of the desktop follow), else the portal's font and text scaling factor
 // (GNOME's own keys, which the portal passes on). Where neither names a
-// font, GTK's default (11 points) at the desktop's resolution, as the GTK
-// programs beside us show it.
+// font the windows keep the text size they were laid out for.
 
 #include <optional>
 #include <string>
@@ -37,7 +36,7 @@ struct DesktopTextReadings {
 };
 
 // The interface text's size in the window's points (pixels at a content
-// scale of 1), kept between 6 and 48.
-double desktop_text_size(const DesktopTextReadings& readings);
+// scale of 1), kept between 6 and 48; none when no source names a font.
+std::optional<double> desktop_text_size(const DesktopTextReadings& readings);
 
 }  // namespace harvel::platform

@@ -43,16 +43,15 @@ TEST(DesktopText, AFontDescriptionsSizeIsItsLastWord) {
     for (const Case& c : cases) EXPECT_EQ(font_size_of(c.description), c.size) << c.description;
 }
 
-TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefault) {
+TEST(DesktopText, TheSizeComesFromXSettingsThenThePortal) {
     struct Case {
         std::string_view what;
         DesktopTextReadings readings;
-        double size;
+        std::optional<double> size;
     };
     const Case cases[] = {
-        {"nothing names a font: GTK's 11 points", {}, 11 * 96.0 / 72},
-        {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, 11 * 96.0 / 72},
-        {"GTK's 11 points at XSETTINGS' resolution", {.xsettings_dpi = 120.0}, 11 * 120.0 / 72},
+        {"nothing names a font", {}, std::nullopt},
+        {"no source's font has a size", {.xsettings_font = "Cantarell", .portal_font = "Sans"}, std::nullopt},
         {"XSETTINGS' font at its resolution",
          {.xsettings_font = "Cantarell 11", .xsettings_dpi = 120.0, .portal_font = "Sans 20"}, 11 * 120.0 / 72},
         {"XSETTINGS' font at the screen's resolution", {.xsettings_font = "Cantarell 11"}, 11 * 96.0 / 72},
@@ -68,7 +67,11 @@ TEST(DesktopText, TheSizeComesFromXSettingsThenThePortalElseGtksDefault) {
         {"far too small", {.portal_font = "Sans 1"}, 6},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(desktop_text_size(c.readings), c.size, 1e-9) << c.what;
+        const auto size = desktop_text_size(c.readings);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.what;
+        if (size) {
+            EXPECT_NEAR(*size, *c.size, 1e-9) << c.what;
+        }
     }
 }
 

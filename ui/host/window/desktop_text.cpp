@@ -20,7 +20,9 @@ std::optional<float> desktop_text_size() {
     float y = 1;
     if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
     readings.content_dpi = 96.0 * (x > 0 ? x : 1);
-    return static_cast<float>(platform::desktop_text_size(readings));
+    const auto size = platform::desktop_text_size(readings);
+    if (!size) return std::nullopt;
+    return static_cast<float>(*size);
 }
 
 }  // namespace harvel::ui::host

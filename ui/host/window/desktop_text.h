@@ -2,8 +2,7 @@
 // The desktop's interface text size for the theme: what the desktop's
 // XSETTINGS manager says, else the portal's, both from the look watch's
 // last reading (never waited for, no round trip to the X server), in the points of the primary
-// monitor's content scale; GTK's default size when neither names a font.
-// Window thread.
+// monitor's content scale; none when neither names a font. Window thread.
 
 #include <optional>
 
