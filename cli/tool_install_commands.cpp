@@ -96,7 +96,7 @@ asio::awaitable<CommandOutcome> run_install_gallery_dl(CliCommand::InstallGaller
 
 asio::awaitable<CommandOutcome> run_helpers(CliCommand::Helpers, CommandContext context) {
     const auto folder = tools::tools_folder();
-    if (!folder) co_return std::unexpected(CommandError("no data folder"));
+    if (!folder) co_return std::unexpected(CommandError(i18n::tr("no data folder")));
     // The system's programs are run for their versions: off the runtime.
     auto reading = engine::run_blocking([folder = *folder] { return read_helper_rows(folder); });
     const HelperRows rows = co_await std::move(reading);
