@@ -16,12 +16,10 @@ constexpr double bytes_per_megabyte = 1'048'576.0;
 constexpr double shortest_pass_seconds = 0.001;
 constexpr double newest_weight = 0.3;
 
-}  // namespace
-
 std::uint64_t whole_speed(double speed) {
     if (!(speed > 0)) return 0;  // also NaN
-    // 2^64 is exact as a double; every double below it fits.
-    if (speed >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+    if (speed >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
+        return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(speed);
 }
 
@@ -31,6 +29,8 @@ std::string percentage(std::uint64_t downloaded, std::uint64_t size) {
     std::snprintf(text, sizeof text, "%5.1f%% ", static_cast<double>(downloaded) * 100.0 / whole);
     return text;
 }
+
+}  // namespace
 
 double SpeedGauge::measure(std::uint64_t downloaded, Clock::time_point now) {
     const double elapsed =

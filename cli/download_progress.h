@@ -44,11 +44,6 @@ ProgressFigures progress_figures(const engine::DownloadSnapshot& snapshot, doubl
 
 // Bytes as "{:.2} MB" (MiB, as the rest of the program counts them).
 std::string megabytes(std::uint64_t bytes);
-// "{:5.1}% ", of a size of 0 as of 1.
-std::string percentage(std::uint64_t downloaded, std::uint64_t size);
-// Whole bytes per second: nothing below zero or not a number, the top
-// of the range for anything beyond it.
-std::uint64_t whole_speed(double speed);
 
 // "\r", the percentage when the size is known, downloaded / size, speed,
 // connections and segments; trailing blanks wipe what a longer line left.

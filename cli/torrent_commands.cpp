@@ -28,7 +28,6 @@
 #include "torrent/intake/list_limit.h"
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
-#include "torrent/names/shown_text.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/listed_start.h"
 #include "torrent/session/torrent_ops.h"
@@ -96,23 +95,14 @@ struct Listed {
     torrent::TorrentInfo info;
 };
 
-// The session started and the torrent listed, within the look-up limit or
-// the command's own seconds when they are fewer; a magnet's look-up is
-// said on standard error first, as it may take that long.
+// The session started and the torrent listed, within the look-up limit.
 asio::awaitable<std::expected<Listed, CommandOutcome>> start_and_list(const TorrentSource& source,
-                                                                      const std::shared_ptr<SessionSlot>& slot,
-                                                                      std::optional<std::uint64_t> seconds = {},
-                                                                      bool json = true) {
+                                                                      const std::shared_ptr<SessionSlot>& slot) {
     auto started = co_await PrivateTorrentSession::start();
     if (!started) co_return std::unexpected(CommandOutcome(std::unexpected(std::move(started.error()))));
     *slot = std::move(*started);
-    std::chrono::milliseconds limit = torrent::torrent_list_limit();
-    if (seconds) limit = std::min(limit, std::chrono::milliseconds(std::chrono::seconds(*seconds)));
-    if (!json && std::holds_alternative<TorrentMagnet>(source)) {
-        print_err("looking up the torrent's file list (up to " +
-                  std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) + " s)\n");
-    }
-    auto listing = co_await torrent::list_torrent(limit, (*slot)->session(), engine_source(source));
+    auto listing = co_await torrent::list_torrent(torrent::torrent_list_limit(), (*slot)->session(),
+                                                  engine_source(source));
     if (!listing) co_return std::unexpected(fail(listing.error()));
     co_return Listed{slot.get(), std::move(*listing)};
 }
@@ -132,11 +122,11 @@ void print_listing(const torrent::TorrentInfo& info, bool json) {
                     {"size", size}});
         return;
     }
-    std::string text = torrent::shown_text(info.name) + "  " + info.info_hash + "  " + std::to_string(size) + " bytes\n";
+    std::string text = info.name + "  " + info.info_hash + "  " + std::to_string(size) + " bytes\n";
     for (std::size_t index = 0; index < info.files.size(); ++index) {
         const torrent::TorrentFile& file = info.files[index];
         if (file.padding) continue;
-        text += padded(index, 4) + "  " + padded(file.size, 14) + "  " + torrent::shown_text(file.path.string()) + "\n";
+        text += padded(index, 4) + "  " + padded(file.size, 14) + "  " + file.path.string() + "\n";
     }
     print(std::move(text));
 }
@@ -151,30 +141,22 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
                                                std::optional<std::uint64_t> seconds, bool json) {
     const Clock::time_point start = Clock::now();
     asio::steady_timer timer(co_await asio::this_coro::executor);
-    Clock::time_point last_look = start;
-    std::uint64_t last_bytes = 0;
     for (;;) {
         timer.expires_after(std::chrono::seconds(1));
         co_await timer.async_wait(asio::use_awaitable);
         const auto snapshot = torrent::torrent_stats_now(*own.session(), key);
         if (!snapshot) co_return fail(snapshot.error());
-        const Clock::time_point now = Clock::now();
-        const double elapsed = std::max(std::chrono::duration<double>(now - last_look).count(), 0.001);
-        const double speed =
-            static_cast<double>(snapshot->have_bytes > last_bytes ? snapshot->have_bytes - last_bytes : 0) / elapsed;
-        last_look = now;
-        last_bytes = snapshot->have_bytes;
         if (json) {
-            print_json(torrent_progress_event(*snapshot, speed));
+            print_json(torrent_progress_event(*snapshot));
         } else {
-            print_err(torrent_progress_line(*snapshot, speed));
+            print_err(torrent_progress_line(*snapshot));
         }
         if (snapshot->phase == 2) {
             if (json) {
                 print_json({{"event", "done"}, {"path", target.string()}, {"size", snapshot->total_bytes}});
             } else {
                 print_err("\n");
-                print("saved in " + torrent::shown_text(target.string()) + "\n");
+                print("saved in " + target.string() + "\n");
             }
             co_return CommandOutcome{};
         }
@@ -203,7 +185,7 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
             if (auto refused = refuse_unknown_files(*info, get.files)) co_return std::move(*refused);
         }
     }
-    auto listed = co_await start_and_list(*source, slot, get.seconds, json);
+    auto listed = co_await start_and_list(*source, slot);
     if (!listed) co_return std::move(listed.error());
     PrivateTorrentSession& own = **listed->slot;
     const torrent::TorrentInfo& info = listed->info;

@@ -1,10 +1,9 @@
 #include "cli/torrent_progress.h"
 
-#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
-
-#include "cli/download_progress.h"
+#include <limits>
 
 namespace harvel::cli {
 
@@ -13,22 +12,27 @@ std::string_view torrent_phase_word(std::uint8_t phase) {
     return phase < words.size() ? words[phase] : words[4];
 }
 
-std::string torrent_progress_line(const torrent::TorrentSnapshot& snapshot, double speed) {
-    char rate[64];
-    std::snprintf(rate, sizeof rate, "%.0f", std::max(speed, 0.0) / 1024.0);
-    return "\r" + std::string(torrent_phase_word(snapshot.phase)) + " " +
-           (snapshot.total_bytes > 0 ? percentage(snapshot.have_bytes, snapshot.total_bytes) : "") +
-           megabytes(snapshot.have_bytes) + " / " +
-           megabytes(snapshot.total_bytes) + "  " + rate + " KB/s  peers " + std::to_string(snapshot.live_peers) + "/" +
-           std::to_string(snapshot.known_peers) + "      ";
+std::uint64_t whole_speed(double speed) {
+    if (!(speed > 0)) return 0;
+    // 2^64 is exact as a double; every double below it fits.
+    if (speed >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(speed);
 }
 
-nlohmann::json torrent_progress_event(const torrent::TorrentSnapshot& snapshot, double speed) {
+std::string torrent_progress_line(const torrent::TorrentSnapshot& snapshot) {
+    char speed[64];
+    std::snprintf(speed, sizeof speed, "%.0f", snapshot.download_speed / 1024.0);
+    return "\r" + std::string(torrent_phase_word(snapshot.phase)) + " " + std::to_string(snapshot.have_bytes) + " / " +
+           std::to_string(snapshot.total_bytes) + "  " + speed + " KB/s  peers " +
+           std::to_string(snapshot.live_peers) + "/" + std::to_string(snapshot.known_peers) + "      ";
+}
+
+nlohmann::json torrent_progress_event(const torrent::TorrentSnapshot& snapshot) {
     return {{"event", "progress"},
             {"phase", torrent_phase_word(snapshot.phase)},
             {"downloaded", snapshot.have_bytes},
             {"size", snapshot.total_bytes},
-            {"speed", whole_speed(speed)},
+            {"speed", whole_speed(snapshot.download_speed)},
             {"peers", snapshot.live_peers},
             {"peers_seen", snapshot.known_peers}};
 }

@@ -1,7 +1,5 @@
 #include "torrent/torrent_error.h"
 
-#include "torrent/names/shown_text.h"
-
 namespace harvel::torrent {
 
 TorrentError unsafe_name(std::string path, std::string_view reason) {
@@ -15,14 +13,13 @@ std::string torrent_error_display(const TorrentError& error) {
     switch (error.kind) {
         case Kind::NotATorrent: return "this is not a magnet link or a .torrent file";
         case Kind::UnsafeName:
-            return "this torrent has a file name that isn't safe to write here: " + shown_text(error.text) + " (" +
-                   error.reason + ")";
+            return "this torrent has a file name that isn't safe to write here: " + error.text + " (" + error.reason +
+                   ")";
         case Kind::MetadataTimeout: return "no peer sent the torrent's file list in time";
         case Kind::Unknown: return "this torrent is not in the list";
-        case Kind::InSession: return "this torrent is already in the download list";
         case Kind::Engine: break;
     }
-    return shown_text(error.text);
+    return error.text;
 }
 
 }  // namespace harvel::torrent

@@ -16,7 +16,6 @@ struct TorrentError {
         UnsafeName,       // `text` is the file's whole path, `reason` why it can't be written
         MetadataTimeout,  // no peer sent the file list in time
         Unknown,          // not in the list
-        InSession,        // looked up while the session runs it: a torrent of the list
         Engine,           // `text` is the torrent library's own words
     };
 

@@ -1,8 +1,6 @@
 #include "app/blocklist/blocklist_job.h"
 
 #include <asio/this_coro.hpp>
-#include <algorithm>
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -39,19 +37,10 @@ engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, con
     return engine::Download::start_to_file(runtime, url, file, options);
 }
 
-// At most the conversion's cap: a list larger than that is cut there as
-// it is read, plain or gzip, never held whole.
-std::expected<std::string, std::string> read_list_bytes(const fs::path& path) {
+std::expected<std::string, std::string> read_whole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory).message());
-    std::string bytes;
-    std::array<char, 64 * 1024> piece{};
-    while (bytes.size() < torrent::blocklist_inflated_cap) {
-        const std::size_t want = std::min(piece.size(), torrent::blocklist_inflated_cap - bytes.size());
-        in.read(piece.data(), static_cast<std::streamsize>(want));
-        bytes.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
-    }
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
     if (in.bad()) return std::unexpected(std::make_error_code(std::errc::io_error).message());
     return bytes;
 }
@@ -76,7 +65,7 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
     const engine::TaskResult result = co_await engine::Download::wait(std::move(handle));
     if (!result) co_return failed(result.error().text());
 
-    const auto bytes = read_list_bytes(paths.download);
+    const auto bytes = read_whole(paths.download);
     if (!bytes) co_return failed(bytes.error());
     const auto converted = torrent::convert_blocklist(*bytes);
     if (!converted) {

@@ -7,7 +7,6 @@
 #include "app/errors/error_sentences.h"
 #include "app/errors/sentence_fill.h"
 #include "i18n/tr.h"
-#include "torrent/names/shown_text.h"
 
 namespace harvel::app::errors {
 
@@ -47,10 +46,9 @@ std::string torrent_error_text(const torrent::TorrentError& error) {
         case Kind::UnsafeName:
             return fill(i18n::tr("this torrent has a file name that isn't safe to write, so it wasn't "
                                  "added: {name}"),
-                        {{"name", torrent::shown_text(error.text), true}});
+                        {{"name", error.text, true}});
         case Kind::MetadataTimeout: return i18n::tr("no peer sent the torrent's file list in time");
         case Kind::Unknown: return i18n::tr("this torrent is not in the list");
-        case Kind::InSession: return i18n::tr("This torrent is already in the download list");
         case Kind::Engine: break;
     }
     return without_passwords(error.text);

@@ -225,8 +225,7 @@ TEST_F(AddsTest, ATorrentAddressFromTheBrowserIsLookedUpWithItsRequest) {
 TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     auto app = make_app(false);
     const fs::path file = folder.path() / "Linux.TORRENT";
-    const std::string bytes = "d4:infod6:lengthi5e4:name1:x12:piece lengthi16384e6:pieces20:aaaaaaaaaaaaaaaaaaaaee";
-    std::ofstream(file, std::ios::binary) << bytes;
+    std::ofstream(file, std::ios::binary) << "d4:infod4:name1:xee";
     ipc::IpcRequest local;
     local.url = "\"" + file.string() + "\"";
     local.dir = (folder.path() / "torrents").string();
@@ -244,7 +243,7 @@ TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     const auto torrents = test::pending_torrents(*app);
     ASSERT_EQ(torrents.size(), 2u);
     EXPECT_TRUE(torrents[0].is_bytes);
-    EXPECT_EQ(torrents[0].source, bytes);
+    EXPECT_EQ(torrents[0].source, "d4:infod4:name1:xee");
     EXPECT_TRUE(torrents[0].later);
     EXPECT_EQ(torrents[0].queue, 1u);
     EXPECT_EQ(torrents[0].folder, folder.path() / "torrents");

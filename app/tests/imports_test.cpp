@@ -390,8 +390,7 @@ constexpr const char* grabber_missing = "Link grabber: This is not available in 
 TEST_F(drops, EachDroppedTextTakesItsRoad) {
     const fs::path list = folder.write("LINKS.TXT", "http://listed.example/a http://listed.example/b");
     fs::create_directory(folder.path() / "x.txt");
-    const fs::path torrent =
-        folder.write("Show.TORRENT", "d4:infod6:lengthi5e4:name1:x12:piece lengthi16384e6:pieces20:aaaaaaaaaaaaaaaaaaaaee");
+    const fs::path torrent = folder.write("Show.TORRENT", "d4:infod4:name1:xee");
     const std::string quoted_torrent = "\"" + torrent.string() + "\"";
     const std::string missing_torrent = (folder.path() / "missing.torrent").string();
     const std::string magnet = "MAGNET:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";

@@ -8,11 +8,8 @@
 #include <latch>
 #include <thread>
 
-#include "engine/url.h"
 #include "testing/temp_folder.h"
 #include "testing/torrent_swarm.h"
-#include "torrent/metainfo/metainfo.h"
-#include "torrent/trackers/magnet_trackers.h"
 
 namespace harvel::app {
 namespace {
@@ -57,24 +54,6 @@ TEST(KeptTorrents, TheKeptFilesMagnetLink) {
     ASSERT_TRUE(magnet);
     EXPECT_TRUE(magnet->starts_with("magnet:?xt=urn:btih:" + *made + "&dn=Some")) << *magnet;
     EXPECT_EQ(kept_torrent_magnet(std::nullopt, *made), std::nullopt);
-}
-
-TEST(KeptTorrents, ARowsAddressKeepsTheTrackersAndThePeersOfItsLookUp) {
-    const testing::TempFolder folder;
-    const auto made = testing::make_swarm_torrent(folder.path(), "hinted.bin", {1000});
-    ASSERT_TRUE(made) << made.error();
-    const std::string bare = testing::read_file(folder.path() / "hinted.bin.torrent");
-    const std::string tracker = "http://tracker.example.org/announce";
-    auto info = torrent::read_torrent_info("d8:announce" + std::to_string(tracker.size()) + ":" + tracker + bare.substr(1));
-    ASSERT_TRUE(info);
-    info->peers = {"127.10.0.1:6881", "[::1]:7000"};
-    const std::string address = torrent_row_address(*info);
-    EXPECT_EQ(address, "magnet:?xt=urn:btih:" + *made + "&dn=hinted.bin&tr=http%3A%2F%2Ftracker.example.org%2Fannounce"
-                       "&x.pe=127.10.0.1%3A6881&x.pe=%5B%3A%3A1%5D%3A7000");
-    // The list keeps the address as the row's URL: the peers come back from it.
-    const auto parsed = engine::Url::parse(address);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(torrent::magnet_peer_hints(parsed->text()), info->peers);
 }
 
 TEST(KeptTorrents, MagnetLinkForFormEncodesTheName) {

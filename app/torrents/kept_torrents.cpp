@@ -9,7 +9,6 @@
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/session_files.h"
-#include "torrent/trackers/magnet_trackers.h"
 
 namespace harvel::app {
 namespace fs = std::filesystem;
@@ -38,11 +37,6 @@ std::optional<std::string> kept_torrent_magnet(const std::optional<fs::path>& to
 
 std::string magnet_link_for(std::string_view key, std::string_view name) {
     return "magnet:?xt=urn:btih:" + std::string(key) + "&dn=" + engine::form_urlencode(name);
-}
-
-std::string torrent_row_address(const torrent::TorrentInfo& info) {
-    std::string link = torrent::magnet_from_torrent(info.metainfo).value_or(magnet_link_for(info.info_hash, info.name));
-    return torrent::with_peer_hints(std::move(link), info.peers);
 }
 
 fs::path torrent_destination(const torrent::TorrentInfo& info, const fs::path& folder,

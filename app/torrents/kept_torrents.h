@@ -32,11 +32,6 @@ std::optional<std::string> kept_torrent_magnet(const std::optional<std::filesyst
 // "magnet:?xt=urn:btih:KEY&dn=NAME", the name form-encoded.
 std::string magnet_link_for(std::string_view key, std::string_view name);
 
-// A new row's address: the magnet link of its metainfo with its trackers,
-// and an "x.pe" for each peer the look-up had, so that a start after a
-// restart and a copied link find the same peers.
-std::string torrent_row_address(const torrent::TorrentInfo& info);
-
 // Where the download lands: a torrent of one real file, when that file is
 // chosen, lands on it; any other lands in its folder.
 std::filesystem::path torrent_destination(const torrent::TorrentInfo& info, const std::filesystem::path& folder,

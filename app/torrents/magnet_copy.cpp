@@ -1,6 +1,5 @@
 // "Copy magnet link": the link read from the row's kept .torrent (with its
-// trackers, which "Add trackers" may have grown) and the peers the row's
-// address names, off the window thread; else the row's own address.
+// trackers) off the window thread, else the row's own address.
 
 #include <asio/post.hpp>
 
@@ -9,7 +8,6 @@
 #include "app/torrents/kept_torrents.h"
 #include "engine/async/blocking_pool.h"
 #include "platform/clipboard/clipboard.h"
-#include "torrent/trackers/magnet_trackers.h"
 
 namespace harvel::app {
 
@@ -17,9 +15,7 @@ void App::copy_torrent_magnet(const model::Item& row) {
     auto slot = ResultSlot<std::string>::make_empty();
     asio::post(engine::blocking_pool(), [slot, folder = torrents_folder_, key = row.torrent->hash,
                                          address = row.url.text(), wake = window_wake()] {
-        auto link = kept_torrent_magnet(folder, key);
-        slot->fill_and_wake(link ? torrent::with_peer_hints(std::move(*link), torrent::magnet_peer_hints(address)) : address,
-                            wake);
+        slot->fill_and_wake(kept_torrent_magnet(folder, key).value_or(address), wake);
     });
     magnet_copies_.push_back(std::move(slot));
 }

@@ -15,17 +15,13 @@
 #include "app/torrents/torrent_lookup.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/adds/add_answer.h"
-#include "app/errors/error_sentences.h"
 #include "engine/url.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
-#include "ipc/answers/answers.h"
 #include "ipc/data_dir.h"
 #include "logging/logger.h"
 #include "model/categories/category_folders.h"
 #include "torrent/intake/torrent_targets.h"
-#include "torrent/metainfo/metainfo.h"
-#include "torrent/names/shown_text.h"
 #include "torrent/renames/rename_glue.h"
 
 namespace harvel::app {
@@ -82,22 +78,6 @@ void record_rename(const AddTorrentOutcome& outcome) {
                                        outcome.new_name.value_or(real->path.string()));
 }
 
-// .torrent bytes the session would refuse, answered as refused at once:
-// whoever sent them (a paired device, `harvel -d`, the channel) hears so,
-// not that they are being read.
-std::optional<std::string> refused_torrent_bytes(std::string_view bytes) {
-    auto refused = torrent::check_torrent_bytes(bytes);
-    if (!refused) {
-        const auto read = torrent::read_torrent_info(bytes);
-        if (!read) refused = read.error();
-    }
-    if (!refused) return std::nullopt;
-    const std::string text = errors::torrent_error_text(*refused);
-    log()->warn("a torrent was refused: {}", torrent::shown_text(text));
-    const bool not_a_torrent = refused->kind == torrent::TorrentError::Kind::NotATorrent;
-    return add_error(text, not_a_torrent ? ipc::answer_code::not_a_torrent : ipc::answer_code::refused_torrent);
-}
-
 }  // namespace
 
 TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
@@ -111,8 +91,7 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
     }
     const fs::path target = torrent::torrent_target_folder(outcome.torrent, outcome.folder);
     const bool preexisting = folder_holds_others(outcome, target);
-    auto address = engine::Url::parse(torrent_row_address(outcome.torrent));
-    if (!address) address = engine::Url::parse(magnet_link_for(key, outcome.torrent.name));
+    auto address = engine::Url::parse(magnet_link_for(key, outcome.torrent.name));
     if (!address) return std::nullopt;  // a key and a name always make a link
     const std::uint64_t id =
         add_item(std::move(*address), torrent_destination(outcome.torrent, outcome.folder, outcome.files),
@@ -152,9 +131,6 @@ std::shared_ptr<TorrentLookupSlot> App::spawn_torrent_add(LookupSource source) {
 }
 
 std::string App::add_torrent(TorrentAdd add) {
-    if (add.is_bytes) {
-        if (auto refused = refused_torrent_bytes(add.source)) return std::move(*refused);
-    }
     if (const TorrentAdded added = send_magnet_to_service(add)) return add_answer(added);
     if (add.offer && !windowless && !add.is_bytes) {
         open_add_torrent(*this, std::move(add.source), std::move(add.request));
@@ -210,7 +186,7 @@ void App::finish_torrent_adds() {
     if (answered.empty()) return;
     for (auto& [add, answer] : answered) {
         if (!answer) {
-            log()->warn("a torrent could not be added: {}", torrent::shown_text(answer.error()));
+            log()->warn("remote control: a torrent could not be read: {}", answer.error());
             if (add.from_grabber) {
                 push_notice(i18n::tr("Link grabber"),
                             i18n::format_named(i18n::tr("A magnet link's files could not be looked up: {error}"),
@@ -225,11 +201,11 @@ void App::finish_torrent_adds() {
         fs::path folder = add.folder.value_or(model::category_folder(category, downloads_folder, settings.category_dirs));
         const TorrentFit fit = torrent_fit(info, folder);
         if (fit == TorrentFit::InList) {
-            log()->info("{}: this torrent is in the list already", torrent::shown_text(info.name));
+            log()->info("{}: this torrent is in the list already", info.name);
             continue;
         }
         if (fit == TorrentFit::FilesThere) {
-            log()->warn("{}: its files are already in {}", torrent::shown_text(info.name), folder.string());
+            log()->warn("remote control: {}: its files are already in {}", info.name, folder.string());
             continue;
         }
         const bool from_magnet = is_magnet_source({add.source, add.is_bytes, {}});

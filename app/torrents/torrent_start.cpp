@@ -1,7 +1,5 @@
 #include "app/torrents/torrent_start.h"
 
-#include <algorithm>
-
 #include "app/errors/error_sentences.h"
 #include "app/torrents/kept_torrents.h"
 #include "engine/async/blocking_pool.h"
@@ -9,7 +7,6 @@
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/lab_peers.h"
-#include "torrent/session/listed_start.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/torrent_ops.h"
 
@@ -26,27 +23,19 @@ std::uint8_t latest_order(TorrentCells& cells) {
     return cells.piece_order;
 }
 
-// The row's peers, then the lab swarm's in the off-screen test run.
-std::vector<std::string> first_peers(const TorrentStart& start) {
-    std::vector<std::string> peers = start.peers;
-    for (auto& peer : torrent::lab_peers()) {
-        if (std::ranges::find(peers, peer) == peers.end()) peers.push_back(std::move(peer));
-    }
-    return peers;
-}
-
 asio::awaitable<std::optional<std::string>> add_from_kept(const torrent::SharedSession& session, const TorrentStart& start) {
     if (!start.torrents_folder) co_return i18n::tr("no data folder");
     auto reading = [kept = kept_torrent_path(*start.torrents_folder, start.key)] { return torrent::read_whole_file(kept); };
     auto metainfo = co_await engine::run_blocking(std::move(reading));
     // Whatever the system said, the user's fix is the same.
     if (!metainfo) co_return i18n::tr("the .torrent file kept for it is gone");
-    auto listing = torrent::read_torrent_info(*metainfo);
-    if (!listing) co_return errors::torrent_error_text(listing.error());
-    listing->peers = first_peers(start);
-    std::optional<std::filesystem::path> root;
-    if (start.destination && torrent::torrent_target_folder(*listing, start.folder) != start.folder) root = start.destination;
-    const auto added = co_await torrent::start_torrent_from_listing(session, *listing, start.folder, start.files, root);
+    torrent::AddRequest request{std::move(*metainfo), start.folder, std::nullopt, torrent::lab_peers(), false};
+    if (start.files) request.files.emplace(start.files->begin(), start.files->end());
+    if (start.destination) {
+        const auto info = torrent::read_torrent_info(request.metainfo);
+        if (info && torrent::torrent_target_folder(*info, start.folder) != start.folder) request.root = start.destination;
+    }
+    const auto added = co_await torrent::add_torrent_to_session(session, std::move(request));
     if (!added) co_return errors::torrent_error_text(added.error());
     co_return std::nullopt;
 }
@@ -64,9 +53,9 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
     if (torrent::has_torrent(**session, start.key)) {
         (void)torrent::set_torrent_mode(**session, start.key, latest_order(*cells));
         if (auto refused = co_await torrent::resume_torrent(*session, start.key)) failed = errors::torrent_error_text(*refused);
-        // A restored torrent comes without its peers: the peers its saved
+        // The lab swarm is handed to a resumed torrent too: the peers its saved
         // data names may still hold the connection of a run that was killed.
-        if (!failed) torrent::connect_torrent_peers(**session, start.key, first_peers(start));
+        if (!failed) torrent::connect_torrent_peers(**session, start.key, torrent::lab_peers());
     } else {
         failed = co_await add_from_kept(*session, start);
     }

@@ -64,9 +64,6 @@ struct TorrentStart {
     // Where the row's download lies: a torrent of several files whose
     // folder was renamed comes back in it, not under the torrent's name.
     std::optional<std::filesystem::path> destination = std::nullopt;
-    // The peers the row's link names (its own and those its look-up met):
-    // a start after a restart needs no look-up to find them.
-    std::vector<std::string> peers = {};
 };
 
 asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,

@@ -12,7 +12,6 @@
 #include "app/torrents/torrent_details.h"
 #include "i18n/tr.h"
 #include "torrent/session/torrent_ops.h"
-#include "torrent/trackers/magnet_trackers.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
@@ -104,9 +103,7 @@ std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control,
     transfer->cells_->limits = {start.download_on, start.download_rate, start.row_torrent.upload_limit.has_value(),
                                 start.row_torrent.upload_limit.value_or(0)};
     transfer->cells_->piece_order = piece_order_of(start.row_torrent);
-    TorrentStart task{start.row_torrent.hash,         start.row_torrent.folder,
-                      start.row_torrent.files,        control.torrents_folder(),
-                      start.destination,              torrent::magnet_peer_hints(start.address.text())};
+    TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files, control.torrents_folder(), start.destination};
     asio::co_spawn(transfer->runtime_,
                    start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
                    asio::detached);

@@ -2,7 +2,6 @@
 // JSON, and the line that overwrites the last one.
 
 #include "cli/torrent_progress.h"
-#include "cli/download_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +32,15 @@ TEST(TorrentProgress, SpeedBecomesAWholeNumberWithinRange) {
 TEST(TorrentProgress, LineAndEventCarryTheSnapshot) {
     torrent::TorrentSnapshot snapshot;
     snapshot.phase = 1;
-    snapshot.have_bytes = 2097152;
-    snapshot.total_bytes = 4000000;
-    snapshot.download_speed = 0;  // the engine's rate lags: the line shows the caller's
+    snapshot.have_bytes = 1024;
+    snapshot.total_bytes = 4096;
+    snapshot.download_speed = 2047.0;
     snapshot.live_peers = 2;
     snapshot.known_peers = 5;
-    EXPECT_EQ(torrent_progress_line(snapshot, 2047.0), "\rDownloading  52.4% 2.00 MB / 3.81 MB  2 KB/s  peers 2/5      ");
-    EXPECT_EQ(torrent_progress_event(snapshot, 2047.0).dump(),
-              R"({"downloaded":2097152,"event":"progress","peers":2,"peers_seen":5,"phase":"Downloading",)"
-              R"("size":4000000,"speed":2047})");
-    snapshot.total_bytes = 0;  // nothing chosen: no percentage
-    EXPECT_EQ(torrent_progress_line(snapshot, 0), "\rDownloading 2.00 MB / 0.00 MB  0 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_line(snapshot), "\rDownloading 1024 / 4096  2 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_event(snapshot).dump(),
+              R"({"downloaded":1024,"event":"progress","peers":2,"peers_seen":5,"phase":"Downloading",)"
+              R"("size":4096,"speed":2047})");
 }
 
 TEST(TorrentProgress, EveryPhaseHasItsWord) {

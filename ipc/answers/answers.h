@@ -146,8 +146,6 @@ inline constexpr std::string_view unknown_queue = "unknown-queue";
 inline constexpr std::string_view unknown_category = "unknown-category";
 inline constexpr std::string_view unsupported = "unsupported";
 inline constexpr std::string_view not_saved = "not-saved";
-inline constexpr std::string_view not_a_torrent = "not-a-torrent";
-inline constexpr std::string_view refused_torrent = "refused-torrent";
 }  // namespace answer_code
 
 namespace answer_text {

@@ -9,7 +9,7 @@ import signal
 import socket
 import subprocess
 
-from checks import check, environment, wait_for
+from checks import environment, wait_for
 
 
 class Instance:
@@ -67,18 +67,6 @@ class Instance:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-
-
-def cli_run(harvel_cli, data, *words):
-    """`harvel-cli WORDS` against the instance of the data folder."""
-    return subprocess.run([harvel_cli, *words], env=environment(data), capture_output=True, text=True, timeout=60)
-
-
-def status_rows(harvel_cli, data):
-    """The rows `harvel-cli status` lists, once it has ended with 0."""
-    answer = cli_run(harvel_cli, data, "status")
-    check("harvel-cli status ends with 0", answer.returncode, 0)
-    return json.loads(answer.stdout)["downloads"]
 
 
 def prepared_list(harvel, data, change):

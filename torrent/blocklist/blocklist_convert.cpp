@@ -16,11 +16,11 @@ bool is_gzip(std::string_view data) { return data.size() >= 2 && data[0] == '\x1
 // Inflates piece by piece into the reader, so that only the converted text
 // grows in memory. False when the data is no gzip stream; reaching the cap
 // is no failure.
-bool inflate_into(std::string_view data, BlocklistLineReader& reader, std::size_t cap) {
+bool inflate_into(std::string_view data, BlocklistLineReader& reader) {
     z_stream stream{};
     if (inflateInit2(&stream, 15 + 16) != Z_OK) return false;
     std::array<char, 64 * 1024> piece{};
-    std::size_t left = cap;
+    std::size_t left = blocklist_inflated_cap;
     bool ok = true;
     while (left > 0) {
         if (stream.avail_in == 0) {
@@ -54,7 +54,7 @@ bool inflate_into(std::string_view data, BlocklistLineReader& reader, std::size_
 
 }  // namespace
 
-std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data, std::size_t cap) {
+std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data) {
     ConvertedBlocklist converted;
     BlocklistLineReader reader([&converted](const BlocklistRange& range) {
         converted.text += "qrv:";
@@ -64,9 +64,9 @@ std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data, std::
         converted.text += '\n';
     });
     if (is_gzip(data)) {
-        if (!inflate_into(data, reader, cap)) return std::nullopt;
+        if (!inflate_into(data, reader)) return std::nullopt;
     } else {
-        reader.feed(data.substr(0, cap));
+        reader.feed(data);
     }
     reader.finish();
     if (reader.ranges() == 0) return std::nullopt;

@@ -10,8 +10,8 @@
 
 namespace harvel::torrent {
 
-// A list, plain or once inflated, is read up to this much; the rest is
-// ignored and the line cut there is read like any other.
+// A gzip list inflates to at most this much; the rest is ignored and the
+// line cut there is read like any other.
 inline constexpr std::size_t blocklist_inflated_cap = 268'435'456;
 
 struct ConvertedBlocklist {
@@ -20,9 +20,7 @@ struct ConvertedBlocklist {
     std::uint64_t skipped = 0;  // lines that were neither comments nor ranges
 };
 
-// None when gzip data does not inflate or no line names a range. `cap`
-// (a test's smaller one) bounds what is read.
-std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data,
-                                                    std::size_t cap = blocklist_inflated_cap);
+// None when gzip data does not inflate or no line names a range.
+std::optional<ConvertedBlocklist> convert_blocklist(std::string_view data);
 
 }  // namespace harvel::torrent

@@ -14,7 +14,6 @@
 #include "logging/logger.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
-#include "torrent/session/web_seeds.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/session_making.h"
 #include "torrent/trackers/bencode.h"
@@ -29,7 +28,6 @@ auto log() { return logging::logger("qrv_torrent"); }
 
 const TorrentError not_a_torrent{TorrentError::Kind::NotATorrent, {}, {}};
 const TorrentError session_stopped = engine_error("the torrent session stopped");
-const TorrentError in_session{TorrentError::Kind::InSession, {}, {}};
 
 lt::span<const char> span_of(std::string_view bytes) {
     return {bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())};
@@ -204,7 +202,7 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
             hash[static_cast<int>(i)] = static_cast<std::uint8_t>(std::stoi(info->info_hash.substr(2 * i, 2), nullptr, 16));
         }
         if (session.engine.session->find_torrent(hash).is_valid()) {
-            return std::unexpected(in_session);
+            return std::unexpected(engine_error("the torrent was started instead of listed"));
         }
     }
     return info;
@@ -228,15 +226,12 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     const std::string key = key_of(params.info_hashes);
     if (const auto existing = engine.find_torrent(params.info_hashes.get_best()); existing.is_valid()) {
         const std::scoped_lock lock(session.lookups_lock);
-        if (!session.lookups.contains(key)) return std::unexpected(in_session);
+        if (!session.lookups.contains(key)) return std::unexpected(engine_error("the torrent was started instead of listed"));
     }
     params.save_path = (session.torrents_folder / "unsorted").string();
     params.flags |= lt::torrent_flags::upload_mode | lt::torrent_flags::duplicate_is_error;
     params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
     params.url_seeds.clear();
-    // The link's own peers are the torrent's too, met or not.
-    std::vector<std::string> hinted;
-    for (const auto& endpoint : params.peers) hinted.push_back(peer_text(endpoint));
     const std::scoped_lock lock(session.lookups_lock);
     lt::torrent_handle handle = engine.add_torrent(std::move(params), error);
     if (error) return std::unexpected(lookup_error(error));
@@ -244,7 +239,6 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     Lookup& lookup = session.lookups[key];
     lookup.handle = handle;
     lookup.trackers = trackers;
-    lookup.peers = std::move(hinted);
     lookup.progress = std::move(progress);
     lookup.done = std::move(done);
     return key;
@@ -300,7 +294,6 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
             params.total_downloaded = saved.total_downloaded;
         }
     }
-    keep_usable_web_seeds(*parsed);
     params.ti = std::move(parsed);
     params.save_path = request.folder.string();
     lay_out_files(params, *info, request.folder, request.root);

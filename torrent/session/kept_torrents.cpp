@@ -13,7 +13,6 @@
 #include "logging/logger.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
-#include "torrent/session/web_seeds.h"
 #include "torrent/session/session_files.h"
 #include "torrent/trackers/tracker_url.h"
 
@@ -66,7 +65,6 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     params.url_seeds.clear();
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
-    if (!error) keep_usable_web_seeds(*params.ti);
     if (params.save_path.empty()) params.save_path = save_path.string();
     if (const auto info = read_torrent_info(metainfo)) {
         lay_out_files(params, *info, params.save_path, resumed ? renamed_root(params, *info) : std::nullopt);

@@ -2,8 +2,6 @@
 // A torrent started from its listing: the metainfo the look-up gave (no
 // second fetch of the file list), the peers met while listing as its first
 // peers, the files already in the folder checked and kept where they match.
-// Every road that starts a torrent comes here, a row's start from its kept
-// .torrent and peer hints included.
 
 #include <asio/awaitable.hpp>
 
@@ -21,11 +19,9 @@
 namespace harvel::torrent {
 
 // `folder` is the chosen folder (torrent_target_folder decides below it);
-// `files` none: every file; `root` the torrent's own folder when it was
-// renamed away from the torrent's name. The key, which is the listing's
-// info hash.
+// `files` none: every file. The key, which is the listing's info hash.
 asio::awaitable<std::expected<std::string, TorrentError>> start_torrent_from_listing(
     SharedSession session, const TorrentInfo& listing, std::filesystem::path folder,
-    std::optional<std::vector<std::uint64_t>> files, std::optional<std::filesystem::path> root = std::nullopt);
+    std::optional<std::vector<std::uint64_t>> files);
 
 }  // namespace harvel::torrent

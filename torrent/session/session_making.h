@@ -35,7 +35,7 @@ struct SessionRuntime;  // the runtime side's part (session_runtime.h)
 struct Lookup {
     lt::torrent_handle handle;
     std::vector<std::string> trackers;  // the filtered link's
-    std::vector<std::string> peers;     // the link's own, then those met, in the order met
+    std::vector<std::string> peers;     // met so far, in the order met
     std::set<std::string> connected;
     std::shared_ptr<MagnetLookup> progress;
     std::function<void(LookupAnswer)> done;

@@ -188,18 +188,5 @@ TEST(BlocklistConversion, AGzipBombStopsAtTheCapInBoundedMemory) {
     EXPECT_LT(usage.ru_maxrss, 600L * 1024) << "peak RSS in KiB";
 }
 
-TEST(BlocklistConversion, PlainAndGzipListsStopAtTheSameCap) {
-    const std::string line = "a:001.002.003.004-001.002.003.005\n";
-    std::string plain;
-    for (int i = 0; i < 1000; ++i) plain += line;
-    const std::size_t cap = 10 * line.size() + 5;  // ten lines and a cut one
-    for (const std::string& data : {plain, gzip_repeated(line, 1000)}) {
-        const auto result = convert_blocklist(data, cap);
-        ASSERT_TRUE(result);
-        EXPECT_EQ(result->ranges, 10u);
-        EXPECT_EQ(result->skipped, 1u);
-    }
-}
-
 }  // namespace
 }  // namespace harvel::torrent

@@ -56,30 +56,5 @@ TEST(MagnetTrackers, ListsEachTrackerOnceInTheLinksOrder) {
     }
 }
 
-TEST(MagnetPeerHints, TheLinkKeepsEachPeerOnceAndListsThemBack) {
-    struct Case {
-        std::string link;
-        std::vector<std::string> added;
-        std::string kept;
-        std::vector<std::string> listed;
-    };
-    const std::string x(xt);
-    const Case cases[] = {
-        {x + "&dn=a", {"127.0.0.1:6881", "[::1]:7000"}, x + "&dn=a&x.pe=127.0.0.1%3A6881&x.pe=%5B%3A%3A1%5D%3A7000",
-         {"127.0.0.1:6881", "[::1]:7000"}},
-        // Named already (in any case or encoding), repeated or empty: not added again.
-        {x + "&X.PE=127.0.0.1:6881", {"127.0.0.1:6881", "", "10.1.2.3:1", "10.1.2.3:1"},
-         x + "&X.PE=127.0.0.1:6881&x.pe=10.1.2.3%3A1", {"127.0.0.1:6881", "10.1.2.3:1"}},
-        {x, {}, x, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.link);
-        const std::string kept = with_peer_hints(c.link, c.added);
-        EXPECT_EQ(kept, c.kept);
-        EXPECT_EQ(magnet_peer_hints(kept), c.listed);
-        EXPECT_EQ(magnet_trackers(kept), magnet_trackers(c.link));
-    }
-}
-
 }  // namespace
 }  // namespace harvel::torrent

@@ -137,29 +137,3 @@ TEST(NameCheck, FolderNamesHaveOnlyTheirUnsafeCharactersReplaced) {
 
 }  // namespace
 }  // namespace harvel::torrent
-
-#include "torrent/names/shown_text.h"
-
-namespace harvel::torrent {
-namespace {
-
-TEST(ShownText, ControlCharactersOfATorrentsTextsAreEscaped) {
-    struct Case {
-        std::string text;
-        std::string shown;
-    };
-    const Case cases[] = {
-        {"plain name.mkv", "plain name.mkv"},
-        {"fake\r\n[error] forged line", "fake\\r\\n[error] forged line"},
-        {std::string("esc\x1b[2Jnul\0end", 14), "esc\\x1b[2Jnul\\x00end"},
-        {"tab\tdel\x7f", "tab\\tdel\\x7f"},
-        {"c1 \xc2\x9b csi, \xc2\xa0 kept, \xd9\x81\xd8\xa7\xdb\x8c\xd9\x84", "c1 \\u009b csi, \xc2\xa0 kept, \xd9\x81\xd8\xa7\xdb\x8c\xd9\x84"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        EXPECT_EQ(shown_text(c.text), c.shown);
-    }
-}
-
-}  // namespace
-}  // namespace harvel::torrent

@@ -141,7 +141,7 @@ TEST(SessionOps, AMultiFileTorrentFromTwoSeedersLandsWithTheChosenFilesOnly) {
     EXPECT_EQ(rig.run(add_torrent_to_session(rig.session(), request)), *key);
     const LookupAnswer listed = rig.run(list_torrent(5s, rig.session(), {request.metainfo, false}));
     ASSERT_FALSE(listed);
-    EXPECT_EQ(listed.error().kind, TorrentError::Kind::InSession);
+    EXPECT_EQ(listed.error().text, "the torrent was started instead of listed");
 }
 
 TEST(SessionOps, ARenamedSingleFileLandsUnderItsNewNameAndGoesWithItsFiles) {

@@ -131,27 +131,5 @@ TEST(TrackerUrl, EachLocalRangeFromItsFirstToItsLastAddress) {
     for (const V6& c : v6) EXPECT_EQ(is_public_address(ipv6(c.address)), c.is_public) << c.address;
 }
 
-TEST(WebSeedUrl, AWebSeedKeepsToTheTrackersRuleAndTheTestModeToLoopback) {
-    struct Case {
-        const char* address;
-        bool outside_test_mode;
-        bool in_test_mode;
-    };
-    const Case cases[] = {
-        {"http://127.0.0.1:8080/files/", false, true},
-        {"http://192.168.1.10/seed/", false, false},
-        {"http://[::1]/seed/", false, false},
-        {"https://seeds.example.org/torrent/", true, false},
-        {"http://93.184.216.34/seed", true, false},
-        {"udp://seeds.example.org:80/", false, false},
-        {"ftp://seeds.example.org/", false, false},
-        {"not an address", false, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(web_seed_ok(c.address, false), c.outside_test_mode) << c.address;
-        EXPECT_EQ(web_seed_ok(c.address, true), c.in_test_mode) << c.address;
-    }
-}
-
 }  // namespace
 }  // namespace harvel::torrent

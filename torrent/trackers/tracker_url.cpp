@@ -83,12 +83,4 @@ bool tracker_url_ok(std::string_view address, bool refuse_udp) {
     return host_name_ok(host);
 }
 
-bool web_seed_ok(std::string_view address, bool loopback_test) {
-    const auto url = engine::Url::parse(engine::trim_white_space(address));
-    if (!url || (url->scheme() != "http" && url->scheme() != "https")) return false;
-    if (!loopback_test) return tracker_url_ok(address, true);
-    const auto ipv4 = engine::whatwg::parse_ipv4(url->host());
-    return ipv4 && (*ipv4 >> 24) == 127;
-}
-
 }  // namespace harvel::torrent

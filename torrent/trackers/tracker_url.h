@@ -14,11 +14,6 @@ using Ipv6Address = std::array<std::uint8_t, 16>;
 
 bool tracker_url_ok(std::string_view address, bool refuse_udp);
 
-// A web seed (a .torrent's "url-list") by the trackers' rule, over http or
-// https only; in the loopback test mode (`loopback_test`) a server on
-// 127.0.0.0/8 alone, so that a test's stand-in is reached and nothing else.
-bool web_seed_ok(std::string_view address, bool loopback_test);
-
 // IPv4 as a number in host order (127.0.0.1 is 0x7F000001).
 bool is_public_address(std::uint32_t ipv4);
 bool is_public_address(const Ipv6Address& ipv6);

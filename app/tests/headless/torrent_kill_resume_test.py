@@ -10,11 +10,12 @@ import glob
 import json
 import os
 import signal
+import subprocess
 import sys
 import tempfile
 
-from checks import check, finish, wait_for
-from harvel_instance import Instance, cli_run, prepared_list, status_rows
+from checks import check, environment, finish, wait_for
+from harvel_instance import Instance, prepared_list
 from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -25,11 +26,13 @@ RATE = 128 * 1024
 
 
 def cli(data, *words):
-    return cli_run(HARVEL_CLI, data, *words)
+    return subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
 
 
 def status(data):
-    return status_rows(HARVEL_CLI, data)
+    answer = cli(data, "status")
+    check("harvel-cli status ends with 0", answer.returncode, 0)
+    return json.loads(answer.stdout)["downloads"]
 
 
 def row_log(data):

@@ -354,7 +354,7 @@ class TerminalTest(Case):
         text = shown.decode()
         self.assertTrue(text.startswith("\r"), text)
         self.assertNotIn("\n", text.split("\rFinished ")[0].replace("\r\n", "!"))
-        self.assertRegex(text, r"\rFinished 100\.0% 3\.43 MB / 3\.43 MB  \d+ KB/s  peers \d+/\d+      \r\nsaved in ")
+        self.assertRegex(text, r"\rFinished 3600000 / 3600000  \d+ KB/s  peers \d+/\d+      \r\nsaved in ")
 
 
 if __name__ == "__main__":
