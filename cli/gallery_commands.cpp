@@ -1,7 +1,5 @@
 #include "cli/gallery_commands.h"
 
-#include <filesystem>
-
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -91,16 +89,11 @@ asio::awaitable<CommandOutcome> run_gallery_get(CliCommand::GalleryGet get, Comm
     if (!*supported) co_return command_failure("gallery-dl can't read this address");
     const auto address = engine::Url::parse(get.url);
     if (!address) co_return command_failure(address.error());
-    // The job tells the files gallery-dl writes inside the folder from any
-    // others by absolute paths: a relative --output is made absolute first.
-    std::error_code unresolved;
-    std::filesystem::path output = std::filesystem::absolute(get.output, unresolved);
-    if (unresolved) output = get.output;
     auto job_settings = tool_job_settings(context.runtime, 8, binding);
     auto job = tools::start_gallery_job(tools::GalleryRequest{
         .program = std::move(*program),
         .page = get.url,
-        .folder = output.lexically_normal() / tools::gallery_folder_name(*address),
+        .folder = get.output / tools::gallery_folder_name(*address),
         .limit = get.limit,
         .rate = std::nullopt,
         .context = {},
