@@ -81,7 +81,11 @@ TEST(JsRuntimeAdvice, TheNoticeInPersian) {
     EXPECT_NE(notice->text, english->text);
     EXPECT_NE(notice->text.find("JavaScript"), std::string::npos) << notice->text;
     EXPECT_NE(notice->link, english->link);
-    EXPECT_NE(notice->url.find("video.md#javascript-runtime"), std::string::npos) << notice->url;
+    // The shipped page ("video.html") when the guides are built beside the
+    // program, else the online one ("video.md").
+    EXPECT_TRUE(notice->url.find("video.md#javascript-runtime") != std::string::npos ||
+                notice->url.find("video.html#javascript-runtime") != std::string::npos)
+        << notice->url;
 }
 
 }  // namespace
