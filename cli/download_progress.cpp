@@ -14,12 +14,12 @@ namespace {
 constexpr double bytes_per_megabyte = 1'048'576.0;
 // Two passes closer than this would give a rate out of all proportion.
 constexpr double shortest_pass_seconds = 0.001;
-constexpr double newest_weight = 0.3;
+}  // namespace
 
 std::uint64_t whole_speed(double speed) {
     if (!(speed > 0)) return 0;  // also NaN
-    if (speed >= static_cast<double>(std::numeric_limits<std::uint64_t>::max()))
-        return std::numeric_limits<std::uint64_t>::max();
+    // 2^64 is exact as a double; every double below it fits.
+    if (speed >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
     return static_cast<std::uint64_t>(speed);
 }
 
@@ -30,14 +30,12 @@ std::string percentage(std::uint64_t downloaded, std::uint64_t size) {
     return text;
 }
 
-}  // namespace
-
 double SpeedGauge::measure(std::uint64_t downloaded, Clock::time_point now) {
     const double elapsed =
         std::max(std::chrono::duration<double>(now - previous_).count(), shortest_pass_seconds);
     const std::uint64_t added = downloaded > previous_bytes_ ? downloaded - previous_bytes_ : 0;
     const double rate = static_cast<double>(added) / elapsed;
-    shown_ = shown_ == 0 ? rate : newest_weight * rate + (1 - newest_weight) * shown_;
+    shown_ = shown_ == 0 ? rate : newest_weight_ * rate + (1 - newest_weight_) * shown_;
     previous_ = now;
     previous_bytes_ = downloaded;
     return shown_;

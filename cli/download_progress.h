@@ -19,15 +19,18 @@ class SpeedGauge {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit SpeedGauge(Clock::time_point start) : previous_(start) {}
+    // `newest_weight` 1: the speed of the last pass alone.
+    explicit SpeedGauge(Clock::time_point start, double newest_weight = 0.3)
+        : previous_(start), newest_weight_(newest_weight) {}
 
     // Takes the downloaded count at `now` and gives the new shown speed in
     // bytes per second: the first measured rate as it is, later rates
-    // weighted 0.3 against 0.7 of what was shown.
+    // weighted `newest_weight` (0.3) against the rest of what was shown.
     double measure(std::uint64_t downloaded, Clock::time_point now);
 
 private:
     Clock::time_point previous_;
+    double newest_weight_;
     std::uint64_t previous_bytes_ = 0;
     double shown_ = 0;
 };
@@ -42,8 +45,14 @@ struct ProgressFigures {
 
 ProgressFigures progress_figures(const engine::DownloadSnapshot& snapshot, double shown_speed);
 
+// Whole bytes per second: nothing below zero or not a number, the top
+// of the range for anything beyond it.
+std::uint64_t whole_speed(double speed);
+
 // Bytes as "{:.2} MB" (MiB, as the rest of the program counts them).
 std::string megabytes(std::uint64_t bytes);
+// "{:5.1}% " of `size` (0 % for a size of 0).
+std::string percentage(std::uint64_t downloaded, std::uint64_t size);
 
 // "\r", the percentage when the size is known, downloaded / size, speed,
 // connections and segments; trailing blanks wipe what a longer line left.

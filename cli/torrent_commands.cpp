@@ -8,6 +8,7 @@
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <variant>
 
 #include "cli/download_inputs.h"
+#include "i18n/control_characters.h"
 #include "cli/output.h"
 #include "cli/private_torrent_session.h"
 #include "cli/stop_signals.h"
@@ -26,6 +28,7 @@
 #include "torrent/create/torrent_file_job.h"
 #include "torrent/intake/file_choice.h"
 #include "torrent/intake/list_limit.h"
+#include "torrent/intake/lookup_progress.h"
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/engine_calls.h"
@@ -41,8 +44,9 @@ using Body = std::function<asio::awaitable<CommandOutcome>(std::shared_ptr<Sessi
 
 void print(std::string text) { write_console({Stream::Out, std::move(text)}); }
 
-// The command's failures, from a message or from the torrent layer.
-CommandOutcome fail(std::string message) { return command_failure(std::move(message)); }
+// The command's failures, from a message or from the torrent layer; what
+// came from a torrent may hold control characters, printed escaped.
+CommandOutcome fail(std::string message) { return command_failure(i18n::escape_control_characters(message)); }
 CommandOutcome fail(const torrent::TorrentError& error) { return fail(torrent::torrent_error_display(error)); }
 
 // The session's records reach the console as `get`'s do (warnings, unless
@@ -95,14 +99,67 @@ struct Listed {
     torrent::TorrentInfo info;
 };
 
-// The session started and the torrent listed, within the look-up limit.
+// How a magnet link's look-up shows itself on the console.
+enum class LookupShown : std::uint8_t { Nothing, Lines, Events };
+
+// At once and then once a second until cancelled: that a magnet link's
+// file list is being looked up, with the peers met so far.
+asio::awaitable<void> show_lookup(std::shared_ptr<const torrent::MagnetLookup> progress, LookupShown shown) {
+    asio::steady_timer ticks(co_await asio::this_coro::executor);
+    for (;;) {
+        const auto now = torrent::lookup_progress(*progress);
+        if (shown == LookupShown::Events) {
+            print_json(lookup_progress_event(now));
+        } else {
+            print_err(lookup_progress_line(now));
+        }
+        ticks.expires_after(std::chrono::seconds(1));
+        co_await ticks.async_wait(asio::use_awaitable);
+    }
+}
+
+// The listing of a magnet link, shown while it is looked up.
+asio::awaitable<torrent::LookupAnswer> shown_lookup(std::chrono::milliseconds limit, torrent::SharedSession session,
+                                                    torrent::TorrentSource source, LookupShown shown) {
+    auto progress = std::make_shared<torrent::MagnetLookup>();
+    if (shown == LookupShown::Nothing) {
+        co_return co_await torrent::list_torrent(limit, std::move(session), std::move(source), progress);
+    }
+    const auto executor = co_await asio::this_coro::executor;
+    auto group = asio::experimental::make_parallel_group(
+        asio::co_spawn(executor, torrent::list_torrent(limit, std::move(session), std::move(source), progress),
+                       asio::experimental::deferred),
+        asio::co_spawn(executor, show_lookup(progress, shown), asio::experimental::deferred));
+    auto waiting = group.async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
+    auto [order, failure, answer, shower_failure] = co_await std::move(waiting);
+    (void)order;
+    (void)shower_failure;  // its end at the cancel
+    if (shown == LookupShown::Lines) print_err("\n");
+    if (failure) std::rethrow_exception(failure);
+    co_return std::move(answer);
+}
+
+// The session started and the torrent listed, within the look-up limit
+// and by `until` when given.
 asio::awaitable<std::expected<Listed, CommandOutcome>> start_and_list(const TorrentSource& source,
-                                                                      const std::shared_ptr<SessionSlot>& slot) {
+                                                                      const std::shared_ptr<SessionSlot>& slot,
+                                                                      std::optional<Clock::time_point> until,
+                                                                      LookupShown shown) {
     auto started = co_await PrivateTorrentSession::start();
     if (!started) co_return std::unexpected(CommandOutcome(std::unexpected(std::move(started.error()))));
     *slot = std::move(*started);
-    auto listing = co_await torrent::list_torrent(torrent::torrent_list_limit(), (*slot)->session(),
-                                                  engine_source(source));
+    std::chrono::milliseconds limit = torrent::torrent_list_limit();
+    if (until) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now());
+        limit = std::clamp(left, std::chrono::milliseconds(0), limit);
+    }
+    const bool magnet = std::holds_alternative<TorrentMagnet>(source);
+    torrent::LookupAnswer listing = std::unexpected(torrent::TorrentError{});
+    if (magnet) {
+        listing = co_await shown_lookup(limit, (*slot)->session(), engine_source(source), shown);
+    } else {
+        listing = co_await torrent::list_torrent(limit, (*slot)->session(), engine_source(source));
+    }
     if (!listing) co_return std::unexpected(fail(listing.error()));
     co_return Listed{slot.get(), std::move(*listing)};
 }
@@ -122,11 +179,13 @@ void print_listing(const torrent::TorrentInfo& info, bool json) {
                     {"size", size}});
         return;
     }
-    std::string text = info.name + "  " + info.info_hash + "  " + std::to_string(size) + " bytes\n";
+    std::string text = i18n::escape_control_characters(info.name) + "  " + info.info_hash + "  " +
+                       std::to_string(size) + " bytes\n";
     for (std::size_t index = 0; index < info.files.size(); ++index) {
         const torrent::TorrentFile& file = info.files[index];
         if (file.padding) continue;
-        text += padded(index, 4) + "  " + padded(file.size, 14) + "  " + file.path.string() + "\n";
+        text += padded(index, 4) + "  " + padded(file.size, 14) + "  " +
+                i18n::escape_control_characters(file.path.string()) + "\n";
     }
     print(std::move(text));
 }
@@ -135,21 +194,33 @@ std::uint64_t whole_seconds_since(Clock::time_point start) {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count());
 }
 
-// Once a second until the torrent is complete, fails, or the time is up.
+// The time limit's end: the line or event with the bytes there.
+void print_stopped(Clock::time_point start, std::uint64_t downloaded, bool json) {
+    const std::uint64_t elapsed = whole_seconds_since(start);
+    if (json) {
+        print_json({{"event", "stopped"}, {"downloaded", downloaded}, {"seconds", elapsed}});
+    } else {
+        print("stopped after " + std::to_string(elapsed) + " s; " + std::to_string(downloaded) + " bytes there\n");
+    }
+}
+
+// Once a second until the torrent is complete, fails, or the time since
+// `start` is up; the speed shown is that of the last second.
 asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const std::string& key,
-                                               const std::filesystem::path& target,
+                                               const std::filesystem::path& target, Clock::time_point start,
                                                std::optional<std::uint64_t> seconds, bool json) {
-    const Clock::time_point start = Clock::now();
     asio::steady_timer timer(co_await asio::this_coro::executor);
+    SpeedGauge last_second(Clock::now(), 1.0);
     for (;;) {
         timer.expires_after(std::chrono::seconds(1));
         co_await timer.async_wait(asio::use_awaitable);
         const auto snapshot = torrent::torrent_stats_now(*own.session(), key);
         if (!snapshot) co_return fail(snapshot.error());
+        const double speed = last_second.measure(snapshot->received_bytes, Clock::now());
         if (json) {
-            print_json(torrent_progress_event(*snapshot));
+            print_json(torrent_progress_event(*snapshot, speed));
         } else {
-            print_err(torrent_progress_line(*snapshot));
+            print_err(torrent_progress_line(*snapshot, speed));
         }
         if (snapshot->phase == 2) {
             if (json) {
@@ -160,23 +231,21 @@ asio::awaitable<CommandOutcome> follow_torrent(PrivateTorrentSession& own, const
             }
             co_return CommandOutcome{};
         }
-        if (snapshot->error) co_return fail(*snapshot->error);
+        if (snapshot->error) {
+            if (!json) print_err("\n");
+            co_return fail(*snapshot->error);
+        }
         if (seconds && whole_seconds_since(start) >= *seconds) {
             if (auto refused = co_await torrent::pause_torrent(own.session(), key)) co_return fail(*refused);
-            const std::uint64_t elapsed = whole_seconds_since(start);
-            if (json) {
-                print_json({{"event", "stopped"}, {"downloaded", snapshot->have_bytes}, {"seconds", elapsed}});
-            } else {
-                print_err("\n");
-                print("stopped after " + std::to_string(elapsed) + " s; " + std::to_string(snapshot->have_bytes) +
-                      " bytes there\n");
-            }
+            if (!json) print_err("\n");
+            print_stopped(start, snapshot->have_bytes, json);
             co_return CommandOutcome{};
         }
     }
 }
 
 asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool json, std::shared_ptr<SessionSlot> slot) {
+    const Clock::time_point start = Clock::now();
     auto source = torrent_source(get.source);
     if (!source) co_return fail(std::move(source.error()));
     // A .torrent's numbers are known before any session starts.
@@ -185,7 +254,15 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
             if (auto refused = refuse_unknown_files(*info, get.files)) co_return std::move(*refused);
         }
     }
-    auto listed = co_await start_and_list(*source, slot);
+    // The time limit counts from the command's start, the look-up included.
+    std::optional<Clock::time_point> until;
+    if (get.seconds) until = start + std::chrono::seconds(std::min<std::uint64_t>(*get.seconds, 1u << 30));
+    auto listed = co_await start_and_list(*source, slot, until, json ? LookupShown::Events : LookupShown::Lines);
+    if (!listed && get.seconds && whole_seconds_since(start) >= *get.seconds) {
+        if (*slot) co_await (*slot)->close();
+        print_stopped(start, 0, json);
+        co_return CommandOutcome{};
+    }
     if (!listed) co_return std::move(listed.error());
     PrivateTorrentSession& own = **listed->slot;
     const torrent::TorrentInfo& info = listed->info;
@@ -203,7 +280,7 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
     const std::filesystem::path target = torrent::torrent_target_folder(info, output);
     const auto key = co_await torrent::start_torrent_from_listing(own.session(), info, output, get.files);
     if (!key) co_return fail(key.error());
-    auto followed = co_await follow_torrent(own, *key, target, get.seconds, json);
+    auto followed = co_await follow_torrent(own, *key, target, start, get.seconds, json);
     if (!followed) co_return followed;
     co_await own.close();
     co_return CommandOutcome{};
@@ -213,7 +290,7 @@ asio::awaitable<CommandOutcome> show_torrent(CliCommand::TorrentInfo info, bool 
                                              std::shared_ptr<SessionSlot> slot) {
     auto source = torrent_source(info.source);
     if (!source) co_return fail(std::move(source.error()));
-    auto listed = co_await start_and_list(*source, slot);
+    auto listed = co_await start_and_list(*source, slot, std::nullopt, json ? LookupShown::Nothing : LookupShown::Lines);
     if (!listed) co_return std::move(listed.error());
     print_listing(listed->info, json);
     co_await (*listed->slot)->close();

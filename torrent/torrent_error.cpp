@@ -1,5 +1,7 @@
 #include "torrent/torrent_error.h"
 
+#include "i18n/control_characters.h"
+
 namespace harvel::torrent {
 
 TorrentError unsafe_name(std::string path, std::string_view reason) {
@@ -8,7 +10,9 @@ TorrentError unsafe_name(std::string path, std::string_view reason) {
 
 TorrentError engine_error(std::string text) { return TorrentError{TorrentError::Kind::Engine, std::move(text), {}}; }
 
-std::string torrent_error_display(const TorrentError& error) {
+namespace {
+
+std::string display_text(const TorrentError& error) {
     using Kind = TorrentError::Kind;
     switch (error.kind) {
         case Kind::NotATorrent: return "this is not a magnet link or a .torrent file";
@@ -20,6 +24,13 @@ std::string torrent_error_display(const TorrentError& error) {
         case Kind::Engine: break;
     }
     return error.text;
+}
+
+}  // namespace
+
+// A name from the torrent and the engine's words may hold anything.
+std::string torrent_error_display(const TorrentError& error) {
+    return i18n::escape_control_characters(display_text(error));
 }
 
 }  // namespace harvel::torrent

@@ -29,7 +29,8 @@ struct TorrentError {
 TorrentError unsafe_name(std::string path, std::string_view reason);
 TorrentError engine_error(std::string text);
 
-// The error's own text: lower case first, no full stop.
+// The error's own text: lower case first, no full stop, its control
+// characters escaped.
 std::string torrent_error_display(const TorrentError& error);
 
 }  // namespace harvel::torrent

@@ -1,8 +1,6 @@
 #include "app/blocklist/blocklist_job.h"
 
 #include <asio/this_coro.hpp>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/blocklist/blocklist_files.h"
@@ -37,14 +35,6 @@ engine::DownloadHandle start_or_resume(const asio::any_io_executor& runtime, con
     return engine::Download::start_to_file(runtime, url, file, options);
 }
 
-std::expected<std::string, std::string> read_whole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory).message());
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) return std::unexpected(std::make_error_code(std::errc::io_error).message());
-    return bytes;
-}
-
 BlocklistEnd failed(const std::string& error) {
     log()->warn("blocklist: {}", error);
     return BlocklistEnd::Failed;
@@ -65,9 +55,9 @@ asio::awaitable<BlocklistEnd> run_blocklist_job(fs::path torrents, engine::Url u
     const engine::TaskResult result = co_await engine::Download::wait(std::move(handle));
     if (!result) co_return failed(result.error().text());
 
-    const auto bytes = read_whole(paths.download);
-    if (!bytes) co_return failed(bytes.error());
-    const auto converted = torrent::convert_blocklist(*bytes);
+    const auto read = torrent::convert_blocklist_file(paths.download);
+    if (!read) co_return failed(read.error());
+    const auto& converted = *read;
     if (!converted) {
         log()->warn("blocklist: {} is not a list Harvel can read", kept_blocklist_source(source));
         co_return BlocklistEnd::Refused;

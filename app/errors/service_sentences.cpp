@@ -1,11 +1,13 @@
 // The sentences of premium-link services' refusals and of torrent errors.
 // A service's name goes in as it is; file names and a service's own words
-// are isolated. A torrent library's own words are shown untranslated.
+// are isolated. A torrent library's own words are shown untranslated; a
+// torrent's names and those words with their control characters escaped.
 
 #include <array>
 
 #include "app/errors/error_sentences.h"
 #include "app/errors/sentence_fill.h"
+#include "i18n/control_characters.h"
 #include "i18n/tr.h"
 
 namespace harvel::app::errors {
@@ -46,12 +48,12 @@ std::string torrent_error_text(const torrent::TorrentError& error) {
         case Kind::UnsafeName:
             return fill(i18n::tr("this torrent has a file name that isn't safe to write, so it wasn't "
                                  "added: {name}"),
-                        {{"name", error.text, true}});
+                        {{"name", i18n::escape_control_characters(error.text), true}});
         case Kind::MetadataTimeout: return i18n::tr("no peer sent the torrent's file list in time");
         case Kind::Unknown: return i18n::tr("this torrent is not in the list");
         case Kind::Engine: break;
     }
-    return without_passwords(error.text);
+    return without_passwords(i18n::escape_control_characters(error.text));
 }
 
 }  // namespace harvel::app::errors

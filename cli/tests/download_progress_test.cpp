@@ -78,5 +78,14 @@ TEST(SpeedGauge, SmoothsTheRateOverPasses) {
     }
 }
 
+TEST(SpeedGauge, AWeightOfOneShowsTheLastPassAlone) {
+    const SpeedGauge::Clock::time_point start{};
+    SpeedGauge gauge(start, 1.0);
+    EXPECT_DOUBLE_EQ(gauge.measure(1000, start + milliseconds(1000)), 1000);
+    EXPECT_DOUBLE_EQ(gauge.measure(1000, start + milliseconds(2000)), 0);
+    EXPECT_DOUBLE_EQ(gauge.measure(3000, start + milliseconds(2500)), 4000);
+    EXPECT_DOUBLE_EQ(gauge.measure(3500, start + milliseconds(3500)), 500);
+}
+
 }  // namespace
 }  // namespace harvel::cli

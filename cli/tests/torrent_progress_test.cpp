@@ -1,5 +1,5 @@
 // What `torrent-get` shows each second: the speed as a whole number in
-// JSON, and the line that overwrites the last one.
+// JSON, and the line that overwrites the last one; and of a look-up.
 
 #include "cli/torrent_progress.h"
 
@@ -29,18 +29,31 @@ TEST(TorrentProgress, SpeedBecomesAWholeNumberWithinRange) {
     for (const auto& c : cases) EXPECT_EQ(whole_speed(c.speed), c.whole) << c.speed;
 }
 
-TEST(TorrentProgress, LineAndEventCarryTheSnapshot) {
+TEST(TorrentProgress, LineAndEventCarryTheSnapshotAndTheLastSecondsSpeed) {
     torrent::TorrentSnapshot snapshot;
     snapshot.phase = 1;
-    snapshot.have_bytes = 1024;
-    snapshot.total_bytes = 4096;
-    snapshot.download_speed = 2047.0;
+    snapshot.have_bytes = 2097152;
+    snapshot.total_bytes = 4000000;
+    snapshot.download_speed = 0;  // the engine's average, which lags: not shown
     snapshot.live_peers = 2;
     snapshot.known_peers = 5;
-    EXPECT_EQ(torrent_progress_line(snapshot), "\rDownloading 1024 / 4096  2 KB/s  peers 2/5      ");
-    EXPECT_EQ(torrent_progress_event(snapshot).dump(),
-              R"({"downloaded":1024,"event":"progress","peers":2,"peers_seen":5,"phase":"Downloading",)"
-              R"("size":4096,"speed":2047})");
+    EXPECT_EQ(torrent_progress_line(snapshot, 2047.0), "\rDownloading  52.4% 2.00 MB / 3.81 MB  2 KB/s  peers 2/5      ");
+    EXPECT_EQ(torrent_progress_event(snapshot, 2047.0).dump(),
+              R"({"downloaded":2097152,"event":"progress","peers":2,"peers_seen":5,"phase":"Downloading",)"
+              R"("size":4000000,"speed":2047})");
+    snapshot.phase = 2;
+    snapshot.have_bytes = snapshot.total_bytes;
+    EXPECT_EQ(torrent_progress_line(snapshot, 0), "\rFinished 100.0% 3.81 MB / 3.81 MB  0 KB/s  peers 2/5      ");
+    snapshot.total_bytes = snapshot.have_bytes = 0;
+    EXPECT_EQ(torrent_progress_line(snapshot, -1), "\rFinished   0.0% 0.00 MB / 0.00 MB  0 KB/s  peers 2/5      ");
+}
+
+TEST(TorrentProgress, TheLookUpShowsThePeersMet) {
+    torrent::MetadataLookupProgress progress;
+    progress.found_peers = 3;
+    progress.connected_peers = 1;
+    EXPECT_EQ(lookup_progress_line(progress), "\rGetting the file list...  peers 1/3      ");
+    EXPECT_EQ(lookup_progress_event(progress).dump(), R"({"event":"looking","peers":1,"peers_seen":3})");
 }
 
 TEST(TorrentProgress, EveryPhaseHasItsWord) {

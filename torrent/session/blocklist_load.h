@@ -18,8 +18,13 @@ struct Blocklist {
     std::size_t skipped = 0;  // lines that name no range
 };
 
-// None when no line names a range.
-std::optional<Blocklist> read_blocklist(std::string_view text);
-std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path);
+// None when no line names a range. The list's ranges are blocked on top
+// of `base`'s rules.
+std::optional<Blocklist> read_blocklist(std::string_view text, lt::ip_filter base = {});
+std::optional<Blocklist> read_blocklist_file(const std::filesystem::path& path, lt::ip_filter base = {});
+
+// The loopback test mode's filter: every address blocked but 127.0.0.0/8,
+// so that no peer, tracker or web seed past loopback is ever called.
+lt::ip_filter loopback_only_filter();
 
 }  // namespace harvel::torrent

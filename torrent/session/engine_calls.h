@@ -174,7 +174,8 @@ bool set_session_upload_limit(TorrentSession& session, bool on, std::uint64_t ra
 std::optional<TorrentError> set_torrent_mode(TorrentSession& session, const std::string& key, std::uint8_t mode);
 std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::string& key);
 
-// The snapshot computed now from the engine, past the table.
+// The snapshot computed now from the engine, past the table; a file the
+// engine could not write or read is its error.
 std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key);
 bool has_torrent(TorrentSession& session, const std::string& key);
 

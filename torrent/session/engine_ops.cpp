@@ -11,11 +11,13 @@
 
 #include <charconv>
 
+#include "i18n/control_characters.h"
 #include "logging/logger.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/session_making.h"
+#include "torrent/session/web_seeds.h"
 #include "torrent/trackers/bencode.h"
 #include "torrent/trackers/magnet_trackers.h"
 #include "torrent/trackers/tracker_lists.h"
@@ -169,11 +171,34 @@ bool resume_alert(TorrentSession& session, const lt::alert& alert) {
     return false;
 }
 
+// "the disk of … is full" names the folder the torrent saves in.
+std::string file_error_text(const lt::file_error_alert& failed) {
+    const std::string file = failed.filename();
+    if (failed.error == boost::system::errc::no_space_on_device) {
+        const std::string folder = failed.handle.status(lt::torrent_handle::query_save_path).save_path;
+        return "the disk of " + folder + " is full: " + file + " could not be written";
+    }
+    return file + ": " + failed.error.message();
+}
+
+// On the strand: a file the engine could not write or read, kept for the
+// torrent's figures.
+bool file_error_seen(TorrentSession& session, const lt::alert& alert) {
+    const auto* failed = lt::alert_cast<lt::file_error_alert>(&alert);
+    if (!failed) return false;
+    std::string text = file_error_text(*failed);
+    log()->info("torrents: {}", i18n::escape_control_characters(text));
+    const std::scoped_lock lock(session.file_errors_lock);
+    session.file_errors[key_of(failed->handle.info_hashes())] = std::move(text);
+    return false;
+}
+
 }  // namespace
 
 void watch_session_alerts(TorrentSession& session) {
     session.alerts->add([&session](const lt::alert& alert) { return lookup_alert(session, alert); });
     session.alerts->add([&session](const lt::alert& alert) { return resume_alert(session, alert); });
+    session.alerts->add([&session](const lt::alert& alert) { return file_error_seen(session, alert); });
     session.alerts->add([&session](const lt::alert& alert) { return pending_pause_alert(session, alert); });
     session.alerts->add([updates = session.updates](const lt::alert& alert) { return status_update_alert(*updates, alert); });
     auto last_ask = std::make_shared<std::chrono::steady_clock::time_point>();
@@ -295,6 +320,7 @@ std::expected<std::shared_ptr<EngineAdd>, TorrentError> prepare_add(TorrentSessi
         }
     }
     params.ti = std::move(parsed);
+    keep_usable_web_seeds(params);
     params.save_path = request.folder.string();
     lay_out_files(params, *info, request.folder, request.root);
     for (const auto& peer : request.peers) {

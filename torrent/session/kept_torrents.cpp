@@ -14,6 +14,7 @@
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/file_layout.h"
 #include "torrent/session/session_files.h"
+#include "torrent/session/web_seeds.h"
 #include "torrent/trackers/tracker_url.h"
 
 namespace harvel::torrent {
@@ -62,9 +63,9 @@ lt::add_torrent_params params_of(const std::filesystem::path& folder, const std:
     }
     params.trackers = std::move(trackers);
     params.tracker_tiers = std::move(tiers);
-    params.url_seeds.clear();
     lt::error_code error;
     params.ti = std::make_shared<lt::torrent_info>(span_of(metainfo), error, lt::from_span);
+    keep_usable_web_seeds(params);
     if (params.save_path.empty()) params.save_path = save_path.string();
     if (const auto info = read_torrent_info(metainfo)) {
         lay_out_files(params, *info, params.save_path, resumed ? renamed_root(params, *info) : std::nullopt);

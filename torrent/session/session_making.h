@@ -59,6 +59,11 @@ struct TorrentSession {
     HandedLimits handed_limits;
     std::mutex modes_lock;
     std::map<std::string, std::uint8_t> modes;  // the download mode last set, by key
+    std::mutex file_errors_lock;
+    // The last file a torrent could not write or read, in words, by key:
+    // the engine keeps such a torrent on, sharing only, with no error of
+    // its own to show.
+    std::map<std::string, std::string> file_errors;
     ResumeRounds resume_rounds;  // the half-minute saves' own, on their timer only
     bool stopped = false;
     ~TorrentSession();

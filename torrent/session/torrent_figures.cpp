@@ -144,7 +144,15 @@ std::optional<std::uint8_t> torrent_mode(TorrentSession& session, const std::str
 std::expected<TorrentSnapshot, TorrentError> torrent_stats_now(TorrentSession& session, const std::string& key) {
     const auto handle = torrent_by_key(session, key);
     if (!handle) return std::unexpected(not_in_list);
-    return entry_of(handle->status(), *session.stall, key, StallTimer::Clock::now(), false).snapshot;
+    TorrentSnapshot snapshot = entry_of(handle->status(), *session.stall, key, StallTimer::Clock::now(), false).snapshot;
+    if (!snapshot.error) {
+        const std::scoped_lock lock(session.file_errors_lock);
+        if (const auto found = session.file_errors.find(key); found != session.file_errors.end()) {
+            snapshot.error = found->second;
+            snapshot.phase = 4;
+        }
+    }
+    return snapshot;
 }
 
 bool has_torrent(TorrentSession& session, const std::string& key) { return torrent_by_key(session, key).has_value(); }

@@ -178,9 +178,9 @@ TEST(BlocklistConversion, AGzipBombStopsAtTheCapInBoundedMemory) {
 
     const auto result = convert_blocklist(bomb);
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->ranges, blocklist_inflated_cap / line.size());
+    EXPECT_EQ(result->ranges, blocklist_text_cap / line.size());
     // The cut ends in the middle of a description: one skipped line.
-    ASSERT_LT(blocklist_inflated_cap % line.size(), 200u);
+    ASSERT_LT(blocklist_text_cap % line.size(), 200u);
     EXPECT_EQ(result->skipped, 1u);
     EXPECT_EQ(result->text.size(), result->ranges * std::string_view("qrv:1.2.3.4-1.2.3.5\n").size());
     rusage usage{};

@@ -56,6 +56,14 @@ std::vector<std::string> trackers(TorrentSession& session, const std::string& ke
     return urls;
 }
 
+std::vector<std::string> web_seeds(TorrentSession& session, const std::string& key) {
+    std::vector<std::string> urls;
+    if (const auto handle = torrent_by_key(session, key)) {
+        for (const std::string& url : handle->url_seeds()) urls.push_back(url);
+    }
+    return urls;
+}
+
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key) {
     std::vector<bool> have;
     const auto handle = torrent_by_key(session, key);

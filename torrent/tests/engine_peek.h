@@ -33,6 +33,8 @@ void pause_engine(TorrentSession& session, bool paused);
 std::pair<int, int> session_limits(TorrentSession& session);
 // The trackers the engine holds for the torrent, in its order.
 std::vector<std::string> trackers(TorrentSession& session, const std::string& key);
+// The web seeds the engine holds for the torrent, sorted.
+std::vector<std::string> web_seeds(TorrentSession& session, const std::string& key);
 // The pieces the torrent has, by index.
 std::vector<bool> have_pieces(TorrentSession& session, const std::string& key);
 

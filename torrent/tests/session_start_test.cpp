@@ -303,18 +303,48 @@ TEST(SessionStart, ThePeerBlocklistReachesTheEngine) {
     const fs::path list = folder.path() / "blocklist.p2p";
     testing::write_file(list, "# kept\nlab: with a colon:127.20.0.0-127.20.255.255\nnot a range\nbad:1.2.3.9-1.2.3.1\n"
                               "one:10.0.0.7-10.0.0.7\n");
-    SessionConfig config = loopback_config(folder.path());
-    config.blocklist = list;
-    const rig::LogCapture log("qrv_torrent");
-    StartedEngine engine = started(config);
+    // Outside the loopback test mode only the list blocks; in it, every
+    // address past loopback is blocked as well, the list on top.
+    SessionConfig bound = loopback_config(folder.path());
+    bound.local_only = false;
+    bound.bind = asio::ip::make_address("127.0.0.1");
+    const struct {
+        const char* address;
+        bool blocked;
+        bool blocked_in_test_mode;
+    } cases[] = {
+        {"127.20.0.1", true, true}, {"127.20.255.255", true, true}, {"127.21.0.1", false, false},
+        {"10.0.0.7", true, true},   {"10.0.0.8", false, true},      {"1.2.3.5", false, true},
+        {"2001:db8::1", false, true},
+    };
+    for (const bool test_mode : {false, true}) {
+        SessionConfig config = test_mode ? loopback_config(folder.path()) : bound;
+        config.blocklist = list;
+        const rig::LogCapture log("qrv_torrent");
+        StartedEngine engine = started(config);
+        ASSERT_TRUE(engine.session);
+        const lt::ip_filter filter = engine.session->get_ip_filter();
+        for (const auto& c : cases) {
+            EXPECT_EQ(filter.access(lt::make_address(c.address)) == lt::ip_filter::blocked,
+                      test_mode ? c.blocked_in_test_mode : c.blocked)
+                << c.address << (test_mode ? " in the test mode" : "");
+        }
+        EXPECT_TRUE(log.has("torrents: the peer blocklist holds 2 address ranges (2 lines skipped)")) << log.all();
+        stop_engine(engine, folder.path());
+    }
+}
+
+TEST(SessionStart, TheTestModeBlocksEveryAddressPastLoopbackWithoutAList) {
+    const testing::TempFolder folder;
+    StartedEngine engine = started(loopback_config(folder.path()));
     ASSERT_TRUE(engine.session);
     const lt::ip_filter filter = engine.session->get_ip_filter();
-    for (const auto& [address, blocked] : std::vector<std::pair<const char*, bool>>{
-             {"127.20.0.1", true}, {"127.20.255.255", true}, {"127.21.0.1", false}, {"10.0.0.7", true},
-             {"10.0.0.8", false}, {"1.2.3.5", false}}) {
-        EXPECT_EQ(filter.access(lt::make_address(address)) == lt::ip_filter::blocked, blocked) << address;
+    for (const char* address : {"127.0.0.1", "127.255.255.254"}) {
+        EXPECT_NE(filter.access(lt::make_address(address)), lt::ip_filter::blocked) << address;
     }
-    EXPECT_TRUE(log.has("torrents: the peer blocklist holds 2 address ranges (2 lines skipped)")) << log.all();
+    for (const char* address : {"0.0.0.0", "126.255.255.255", "128.0.0.0", "192.168.1.1", "8.8.8.8", "::1", "2001:db8::1"}) {
+        EXPECT_EQ(filter.access(lt::make_address(address)), lt::ip_filter::blocked) << address;
+    }
     stop_engine(engine, folder.path());
 }
 

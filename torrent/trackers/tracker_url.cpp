@@ -63,16 +63,11 @@ bool is_public_address(const Ipv6Address& ipv6) {
     return true;
 }
 
-bool tracker_url_ok(std::string_view address, bool refuse_udp) {
-    const auto url = engine::Url::parse(engine::trim_white_space(address));
-    if (!url) return false;
-    const std::string& scheme = url->scheme();
-    if (scheme == "udp") {
-        if (refuse_udp) return false;
-    } else if (scheme != "http" && scheme != "https") {
-        return false;
-    }
-    const std::string& host = url->host();
+namespace {
+
+// A host that is neither on this computer nor on the local network.
+bool public_host(const engine::Url& url) {
+    const std::string& host = url.host();
     if (host.empty()) return false;
     if (host.find(':') != std::string::npos) {
         Ipv6Address bytes{};
@@ -81,6 +76,22 @@ bool tracker_url_ok(std::string_view address, bool refuse_udp) {
     }
     if (const auto ipv4 = engine::whatwg::parse_ipv4(host)) return is_public_address(*ipv4);
     return host_name_ok(host);
+}
+
+bool web_scheme(const std::string& scheme) { return scheme == "http" || scheme == "https"; }
+
+}  // namespace
+
+bool tracker_url_ok(std::string_view address, bool refuse_udp) {
+    const auto url = engine::Url::parse(engine::trim_white_space(address));
+    if (!url) return false;
+    if (url->scheme() == "udp" ? refuse_udp : !web_scheme(url->scheme())) return false;
+    return public_host(*url);
+}
+
+bool web_seed_url_ok(std::string_view address) {
+    const auto url = engine::Url::parse(engine::trim_white_space(address));
+    return url && web_scheme(url->scheme()) && public_host(*url);
 }
 
 }  // namespace harvel::torrent

@@ -1,5 +1,5 @@
 #pragma once
-// Which tracker addresses we may contact: http, https and udp (udp not
+// Which tracker and web seed addresses we may contact: http, https and udp (udp not
 // behind a proxy for peers) on a host that is neither on this computer nor
 // on the local network. Host names are judged by their text alone; nothing
 // here resolves one.
@@ -13,6 +13,8 @@ namespace harvel::torrent {
 using Ipv6Address = std::array<std::uint8_t, 16>;
 
 bool tracker_url_ok(std::string_view address, bool refuse_udp);
+// A web seed (BEP 19): http or https, on a host as public as a tracker's.
+bool web_seed_url_ok(std::string_view address);
 
 // IPv4 as a number in host order (127.0.0.1 is 0x7F000001).
 bool is_public_address(std::uint32_t ipv4);

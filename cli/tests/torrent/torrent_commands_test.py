@@ -239,6 +239,10 @@ class GetTest(Case):
         self.assertEqual(got.returncode, 0, got.stderr)
         self.assertEqual(got.stderr, "")
         events = [json.loads(line) for line in got.stdout.splitlines()]
+        # The look-up tells of itself at once, then the download each second.
+        self.assertEqual(events[0], {"event": "looking", "peers": 0, "peers_seen": 0})
+        looking = [e["event"] for e in events].count("looking")
+        events = events[looking:]
         self.assertTrue(all(e["event"] == "progress" for e in events[:-1]), events)
         self.assertEqual(events[-2]["phase"], "Finished")
         self.assertEqual(set(events[-2]), {"event", "phase", "downloaded", "size", "speed", "peers", "peers_seen"})
@@ -289,6 +293,41 @@ class GetTest(Case):
         self.assert_no_session_left()
 
 
+class ConsoleTextTest(Case):
+    def test_a_refused_name_is_printed_with_its_control_characters_escaped(self):
+        hostile = os.path.join(self.tmp, "hostile.torrent")
+        info = fixtures.info_multi("hostile", [(["a\x1b[2J\r\nforged\x00.bin"], 10, None)])
+        with open(hostile, "wb") as out:
+            out.write(fixtures.bencode({"info": info}))
+        for command in ("torrent-info", "torrent-get"):
+            with self.subTest(command=command):
+                got = subprocess.run([CLI, command, hostile], capture_output=True, timeout=RUN_LIMIT,
+                                     env=environment(self.temp), cwd=self.tmp)
+                self.assertEqual(got.returncode, 1)
+                self.assertIn(b"this torrent has a file name that isn't safe to write here: ", got.stderr)
+                self.assertIn(b"a\\x1b[2J\\x0d\\x0aforged\\x00.bin", got.stderr)
+                self.assertEqual(got.stderr.count(b"\n"), 1, got.stderr)
+                for byte in (b"\x1b", b"\r", b"\x00"):
+                    self.assertNotIn(byte, got.stderr + got.stdout)
+
+    def test_a_look_up_tells_of_itself_and_ends_with_the_time_limit(self):
+        nobody = "magnet:?xt=urn:btih:" + "6" * 40
+        started = time.monotonic()
+        # Bytes: text mode would read each carriage return as a line feed.
+        got = subprocess.run([CLI, "torrent-get", nobody, "-o", self.out, "--seconds", "2"], capture_output=True,
+                             timeout=RUN_LIMIT, env=environment(self.temp))
+        self.assertLess(time.monotonic() - started, 30)
+        self.assertEqual(got.returncode, 0, got.stderr)
+        self.assertEqual(got.stdout, b"stopped after 2 s; 0 bytes there\n")
+        self.assertRegex(got.stderr, rb"^(\rGetting the file list\.\.\.  peers 0/0      ){1,3}\n$")
+        got = run(["--json", "torrent-get", nobody, "-o", self.out, "--seconds", "1"], self.temp)
+        self.assertEqual(got.returncode, 0, got.stderr)
+        events = [json.loads(line) for line in got.stdout.splitlines()]
+        self.assertEqual(events[0], {"event": "looking", "peers": 0, "peers_seen": 0})
+        self.assertEqual(events[-1], {"event": "stopped", "downloaded": 0, "seconds": 1})
+        self.assert_no_session_left()
+
+
 class SlowSwarmTest(Case):
     """The slow seeder sends SLOW_RATE bytes a second: the commands are
     stopped or cut short long before it could finish."""
@@ -300,6 +339,17 @@ class SlowSwarmTest(Case):
         self.assertRegex(line, r"^stopped after 1 s; \d+ bytes there$")
         self.assertTrue(os.path.isdir(os.path.join(self.out, "slow")))
         self.assert_no_session_left()
+
+    def test_the_speed_shown_is_the_last_seconds(self):
+        got = run(["--json", "torrent-get", SLOW_TORRENT, "-o", self.out, "--seconds", "4"], self.temp)
+        self.assertEqual(got.returncode, 0, got.stderr)
+        speeds = [e["speed"] for e in map(json.loads, got.stdout.splitlines()) if e["event"] == "progress"]
+        # The seeder sends 64 KiB a second: no second of the download shows 0,
+        # nor several times that rate.
+        self.assertGreaterEqual(len(speeds), 3, speeds)
+        for speed in speeds[1:]:
+            self.assertGreater(speed, SLOW_RATE // 4, speeds)
+            self.assertLess(speed, SLOW_RATE * 4, speeds)
 
     def test_files_already_there_are_refused_until_use_existing(self):
         there = os.path.join(self.out, "slow", "s1.bin")
@@ -354,7 +404,7 @@ class TerminalTest(Case):
         text = shown.decode()
         self.assertTrue(text.startswith("\r"), text)
         self.assertNotIn("\n", text.split("\rFinished ")[0].replace("\r\n", "!"))
-        self.assertRegex(text, r"\rFinished 3600000 / 3600000  \d+ KB/s  peers \d+/\d+      \r\nsaved in ")
+        self.assertRegex(text, r"\rFinished 100\.0% 3\.43 MB / 3\.43 MB  \d+ KB/s  peers \d+/\d+      \r\nsaved in ")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,42 @@
+// Texts from outside printed or logged as one line that reads as it is:
+// every control character the check finds is escaped, nothing else is
+// touched.
+
+#include "i18n/control_characters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace harvel::i18n {
+namespace {
+
+TEST(ControlCharacters, EachOneIsEscapedAndEverythingElseKept) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"plain name.iso", "plain name.iso"},
+        {"evil\r\n2027-01-01 forged line", "evil\\x0d\\x0a2027-01-01 forged line"},
+        {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+        {"nul\0byte"s, "nul\\x00byte"},
+        {"tab\tdel\x7f", "tab\\x09del\\x7f"},
+        {"next\xc2\x85line", "next\\u0085line"},
+        {"abc\xe2\x80\xaegpj.exe", "abc\\u202egpj.exe"},
+        {"\xe2\x81\xa6isolated\xe2\x81\xa9", "\\u2066isolated\\u2069"},
+        // Letters, the euro sign and a non-breaking space are no controls;
+        // neither is a sequence cut short at the end.
+        {"caf\xc3\xa9 \xe2\x82\xac\xc2\xa0", "caf\xc3\xa9 \xe2\x82\xac\xc2\xa0"},
+        {"cut \xe2\x80", "cut \xe2\x80"},
+        {"\\x1b stays", "\\x1b stays"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escape_control_characters(c.text), c.escaped) << c.escaped;
+        EXPECT_EQ(has_control_character(c.text), c.text != c.escaped) << c.escaped;
+        EXPECT_FALSE(has_control_character(escape_control_characters(c.text))) << c.escaped;
+    }
+}
+
+}  // namespace
+}  // namespace harvel::i18n

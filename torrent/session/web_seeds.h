@@ -1,0 +1,13 @@
+#pragma once
+// A torrent's web seeds as the engine gets them: only those a tracker at
+// the same address could be, so that nothing on this computer or the local
+// network is asked for the torrent's data.
+
+#include <libtorrent/add_torrent_params.hpp>
+
+namespace harvel::torrent {
+
+// The metainfo's web seeds and those of the resume data, filtered in place.
+void keep_usable_web_seeds(lt::add_torrent_params& params);
+
+}  // namespace harvel::torrent
