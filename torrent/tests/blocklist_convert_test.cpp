@@ -1,6 +1,7 @@
 // Downloaded peer blocklists made into the kept form: the addresses by the
 // lists' own rules and RFC 5952, the DAT and P2P lines with their traps,
-// gzip (real, fake and far too large) and what counts as no list.
+// gzip (real, fake and far too large), plain text far too large, and what
+// counts as no list.
 
 #include "torrent/blocklist/blocklist_convert.h"
 
@@ -8,11 +9,13 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "testing/detail/gzip.h"
+#include "testing/temp_folder.h"
 #include "torrent/blocklist/blocklist_address.h"
 
 namespace harvel::torrent {
@@ -186,6 +189,30 @@ TEST(BlocklistConversion, AGzipBombStopsAtTheCapInBoundedMemory) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss, 600L * 1024) << "peak RSS in KiB";
+}
+
+TEST(BlocklistConversion, APlainListFileStopsAtTheSameCapReadPieceByPiece) {
+    // Over the cap in plain text: the file is read in pieces, never whole,
+    // and stops where an inflated list stops.
+    const std::string line = std::string(200, 'P') + ":001.002.003.004-001.002.003.005\n";
+    const std::size_t copies = std::size_t{300} * 1024 * 1024 / line.size();
+    const testing::TempFolder folder;
+    const auto path = folder.path() / "huge.p2p";
+    {
+        std::string block;
+        for (int i = 0; i < 4096; ++i) block += line;
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t written = 0; written < copies; written += 4096) out << block;
+    }
+    const auto result = convert_blocklist_file(path);
+    ASSERT_TRUE(result) << result.error();
+    ASSERT_TRUE(*result);
+    EXPECT_EQ((*result)->ranges, blocklist_text_cap / line.size());
+    EXPECT_EQ((*result)->skipped, 1u);  // the line the cap cuts
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 160L * 1024) << "peak RSS in KiB";
+    EXPECT_FALSE(convert_blocklist_file(folder.path() / "missing.p2p"));
 }
 
 }  // namespace
