@@ -4,9 +4,11 @@ python3-libtorrent: DHT nodes and seeders, each on an address of its own
 (127.N.0.1, distinct /24s, so the engine's one-connection-per-address and
 one-DHT-node-per-/24 rules stay on). Loopback only.
 
-  torrent_swarm.py make DIR NAME SIZE[,SIZE...] [PIECE]
+  torrent_swarm.py make DIR NAME SIZE[,SIZE...] [PIECE [hybrid]]
       payload files of seeded random bytes in DIR/NAME (one SIZE: a single
-      file DIR/NAME) and DIR/NAME.torrent; prints the v1 info hash
+      file DIR/NAME) and DIR/NAME.torrent, v1 only or, with "hybrid", v1
+      and v2 as python3-libtorrent makes it by default; prints the v1 info
+      hash
   torrent_swarm.py run FOLDER
       reads FOLDER/swarm.json:
         {"nodes": ["127.1.0.1", ...],
@@ -57,7 +59,7 @@ def atomic_json(path, value):
     os.replace(temp, path)
 
 
-def make(folder, name, sizes, piece):
+def make(folder, name, sizes, piece, hybrid=False):
     rng = random.Random(name)
     storage = lt.file_storage()
     if len(sizes) == 1:
@@ -74,7 +76,7 @@ def make(folder, name, sizes, piece):
                 out.write(rng.randbytes(chunk))
                 left -= chunk
         storage.add_file(path, size)
-    creator = lt.create_torrent(storage, piece, flags=lt.create_torrent.v1_only)
+    creator = lt.create_torrent(storage, piece, flags=0 if hybrid else lt.create_torrent.v1_only)
     lt.set_piece_hashes(creator, folder)
     data = lt.bencode(creator.generate())
     with open(os.path.join(folder, name + ".torrent"), "wb") as out:
@@ -179,7 +181,8 @@ def run(folder):
 def main():
     if len(sys.argv) >= 5 and sys.argv[1] == "make":
         piece = int(sys.argv[5]) if len(sys.argv) > 5 else 16384
-        make(sys.argv[2], sys.argv[3], [int(s) for s in sys.argv[4].split(",")], piece)
+        make(sys.argv[2], sys.argv[3], [int(s) for s in sys.argv[4].split(",")], piece,
+             len(sys.argv) > 6 and sys.argv[6] == "hybrid")
     elif len(sys.argv) == 3 and sys.argv[1] == "run":
         run(sys.argv[2])
     else:

@@ -260,7 +260,8 @@ public:
     // log says why it could not.
     void take_torrent_files_read();
     // The row's new choice of files (`all`: every file, the list ignored),
-    // logged, stored and handed to the torrent.
+    // logged, stored and handed to the torrent (once an action or a data
+    // check working on it has ended).
     void choose_torrent_files(std::uint64_t id, const std::vector<std::uint64_t>& files, bool all, std::uint64_t size);
     // The keys an action or a rename works on now.
     std::set<std::string> torrents_in_flight() const;
@@ -1008,6 +1009,9 @@ private:
     void account_torrents(TorrentControl& control, std::uint64_t seconds);
     void apply_check_end(TorrentControl& control, model::Item& row, const torrent::TorrentSnapshot& snapshot, bool keeps);
     bool torrent_session_busy(const TorrentControl& control) const;
+    // A file choice waits while an action or a data check works on the torrent.
+    bool torrent_choice_waits(const TorrentControl& control, const std::string& key) const;
+    void hand_held_file_choices(TorrentControl& control);
     // Whether a looked-up torrent may become a row in the folder.
     enum class TorrentFit : std::uint8_t { Fits, InList, FilesThere };
     TorrentFit torrent_fit(const torrent::TorrentInfo& info, const std::filesystem::path& folder) const;

@@ -72,6 +72,7 @@ RowLive row_live(const model::Item& item) {
         const TorrentCounts counts = torrent->counts();
         live.peers = counts.peers;
         live.upload_speed = counts.upload_speed;
+        live.check_stalled = counts.check_stalled;
     }
     return live;
 }
@@ -90,7 +91,9 @@ std::optional<std::string> torrent_checking_text(const model::Item& item, const 
     const std::uint64_t total = live.snapshot->size.value_or(0);
     const double fraction =
         total == 0 ? 0.0 : std::min(1.0, static_cast<double>(live.snapshot->downloaded) / static_cast<double>(total));
-    return model::checking_text(i18n::format_percent(fraction, 0));
+    const std::string percent = i18n::format_percent(fraction, 0);
+    if (live.check_stalled) return i18n::format_named(i18n::tr("Check stalled at {percent}"), {{"percent", percent}});
+    return model::checking_text(percent);
 }
 
 std::optional<std::string> item_postprocess_text(const model::Item&, const RowLive& live, bool in_list) {

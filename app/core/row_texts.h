@@ -31,6 +31,7 @@ struct RowLive {
     // its transfer, else the row's as the torrent step read them.
     std::uint64_t peers = 0;
     double upload_speed = 0;  // bytes per second
+    bool check_stalled = false;  // a running torrent's check stands still
 };
 RowLive row_live(const model::Item& item);
 

@@ -79,4 +79,9 @@ std::set<std::string> torrent_hashes(std::span<const model::Item> items) {
     return hashes;
 }
 
+model::Item* torrent_row_of(std::span<model::Item> items, const std::string& key) {
+    const auto found = std::ranges::find_if(items, [&](const model::Item& item) { return item.torrent && item.torrent->hash == key; });
+    return found == items.end() ? nullptr : &*found;
+}
+
 }  // namespace harvel::app

@@ -47,5 +47,7 @@ bool keeps_sharing(const SharingGoals& goals, const model::TorrentSpec& torrent,
 // switched-on limit is reached.
 std::set<std::string> torrents_to_keep(std::span<const model::Item> items, const model::Settings& settings);
 std::set<std::string> torrent_hashes(std::span<const model::Item> items);
+// The row of the torrent `key`; none when no row has it.
+model::Item* torrent_row_of(std::span<model::Item> items, const std::string& key);
 
 }  // namespace harvel::app

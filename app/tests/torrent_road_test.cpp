@@ -1,7 +1,8 @@
 // Torrents reaching the App from outside: looked up off the window thread,
 // then a row once, with its .torrent kept; the frame's torrent step: the
 // sharing goals, the counters' marks on the list, a sharing row's peers
-// and upload speed, the end of a data check, an idle session let go.
+// and upload speed, the end of a data check, a stalled check and the file
+// choice made during it, an idle session let go.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/lab_peers.h"
+#include "torrent/tests/engine_peek.h"
+#include "torrent/watch/torrent_table.h"
 
 namespace harvel::app {
 namespace {
@@ -172,6 +175,59 @@ TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFl
     EXPECT_TRUE(test::log_has(*row, "Checked: " + have + " of " + model::size_text(1 << 20) + " there"));
     EXPECT_EQ(row->status, model::Status::Stopped);
     EXPECT_EQ(row->downloaded, 0u);
+}
+
+// The whole engine paused holds a started row's data check still: past
+// 5 s it is told as stalled, the row still running; a file choice made
+// then waits for the check's end and reaches the session after it.
+TEST_F(TorrentRoad, AStalledCheckKeepsItsRowRunningAndAChoiceMadeDuringItFollowsItsEnd) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    auto app = road_app();
+    app->settings.torrent_keep_sharing = true;  // so that the finished torrent stays in the session
+    const torrent::ops_rig::OnDisk disk({1 << 20, 1 << 19});
+    const std::uint64_t id = control_rig::add_torrent_row(*app, disk);
+    TorrentControl* control = app->torrent_control();
+    ASSERT_TRUE(control);
+    app->run_command();  // the wanted settings handed over first
+    auto started = asio::co_spawn(runtime->executor(), torrent::start_torrent_session(*control->handles(), app->listed_keys()),
+                                  asio::use_future)
+                       .get();
+    ASSERT_TRUE(started) << started.error();
+    const torrent::SharedSession session = *started;
+    torrent::peek::pause_engine(*session, true);
+    app->start_download(id, false);
+    const auto selected = [&] {
+        const auto entry = torrent::torrent_entry(torrent::session_table(*session), disk.key);
+        return entry ? entry->selected : std::optional<std::vector<std::uint32_t>>(std::vector<std::uint32_t>{});
+    };
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            return !app->is_running(id) || row_live(*app->find_item(id)).check_stalled;
+        },
+        30s));
+    ASSERT_TRUE(app->is_running(id)) << "a stalled check ended its row: " << static_cast<int>(app->find_item(id)->status);
+    const std::string stalled = row_texts(*app->find_item(id), row_live(*app->find_item(id)), false).status;
+    EXPECT_TRUE(stalled.starts_with("Check stalled at ")) << stalled;
+
+    app->choose_torrent_files(id, {0}, false, 1 << 20);
+    for (int pass = 0; pass < 3; ++pass) {
+        app->run_command();
+        std::this_thread::sleep_for(1s);
+    }
+    EXPECT_TRUE(app->is_running(id));
+    EXPECT_EQ(selected(), std::nullopt) << "every file stays chosen while the check stands";
+
+    torrent::peek::pause_engine(*session, false);
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            return selected() == std::optional(std::vector<std::uint32_t>{0});
+        },
+        60s))
+        << "the choice reaches the session once the check has ended";
+    tick_until_idle(*app, id);
+    EXPECT_EQ(app->find_item(id)->status, model::Status::Complete) << app->find_item(id)->error.value_or("");
 }
 
 TEST_F(TorrentRoad, AFolderRenamedBeforeTheAddIsWhereTheSessionFindsAndWritesTheFiles) {

@@ -1,7 +1,8 @@
 // The torrent step of the frame's 2-second stages: the outcomes of the
 // users' actions written into the rows' logs, the rows kept in step with
 // the session (uploaded bytes, sharing time, the sharing goals, the ends
-// of data checks), and an idle session let go.
+// of data checks), the file choices held back by them handed over, and an
+// idle session let go.
 
 #include <algorithm>
 #include <map>
@@ -61,22 +62,18 @@ bool set_torrent_figures(model::Item& row, const torrent::TorrentSnapshot* snaps
     return true;
 }
 
-model::Item* row_of(std::vector<model::Item>& items, const std::string& key) {
-    const auto found = std::ranges::find_if(items, [&](const model::Item& item) { return item.torrent && item.torrent->hash == key; });
-    return found == items.end() ? nullptr : &*found;
-}
-
 }  // namespace
 
 void App::take_torrent_outcomes(TorrentControl& control) {
     for (torrent::TorrentEvent& event : control.take_events()) {
-        model::Item* row = row_of(items, event.key);
+        model::Item* row = torrent_row_of(items, event.key);
         if (!row) continue;
         std::string line;
         if (const auto* done = std::get_if<torrent::ActionDone>(&event.outcome)) {
             if (std::holds_alternative<torrent::Recheck>(event.action)) torrent_state.pending_checks[event.key] = true;
             if (std::holds_alternative<torrent::ChooseFiles>(event.action)) {
-                torrent_state.pending_checks[event.key] = false;
+                // A recheck's outcome still to come stays logged.
+                torrent_state.pending_checks.try_emplace(event.key, false);
                 continue;
             }
             line = done_text(event.action, done->count);
@@ -187,8 +184,8 @@ void App::apply_check_end(TorrentControl& control, model::Item& row, const torre
 bool App::torrent_session_busy(const TorrentControl& control) const {
     // An open add-torrent window keeps the session: its look-up lists the
     // torrent in it, and the add that follows needs it again.
-    if (torrent_dialog || !torrent_state.pending_checks.empty() || !pending_torrent_adds.empty() ||
-        !pending_feed_torrents_.empty()) {
+    if (torrent_dialog || !torrent_state.pending_checks.empty() || !torrent_state.held_choices.empty() ||
+        !pending_torrent_adds.empty() || !pending_feed_torrents_.empty()) {
         return true;
     }
     if (std::ranges::any_of(torrent_state.live, [](const auto& entry) { return entry.second.check.has_value(); })) {
@@ -220,6 +217,7 @@ void App::torrent_accounting() {
     // After the rows: a check that starts now is looked at from the next
     // pass on, once the session's table has shown it.
     take_torrent_outcomes(*control);
+    hand_held_file_choices(*control);
     if (torrent_session_busy(*control)) {
         torrent_state.idle_since.reset();
         return;

@@ -1,10 +1,12 @@
 // The App's side of the "Torrent files" window: its list read off the
 // window thread, and a new choice of files stored on the row and handed to
-// the torrent.
+// the torrent, at once or, while an action or a data check works on it,
+// as soon as both have ended.
 
 #include <algorithm>
 
 #include "app/core/app.h"
+#include "app/helpers/torrent_rows.h"
 #include "app/torrents/torrent_control.h"
 #include "i18n/tr.h"
 
@@ -51,9 +53,33 @@ void App::choose_torrent_files(std::uint64_t id, const std::vector<std::uint64_t
     row->log_line(i18n::tr_n(files.size(), "{n} file chosen to download", "{n} files chosen to download"));
     list_changed = true;
     TorrentControl* control = torrent_control();
-    if (!control || control->is_busy(row->torrent->hash)) return;
-    control->run_action(listed_keys(), *row->torrent,
-                        torrent::ChooseFiles{.files = row->torrent->files, .keep_paused = adds && !row->job});
+    if (!control) return;
+    // Only the latest choice is handed over; whether any of those held
+    // added a file decides whether a stopped row stays paused.
+    const auto [held, first] = torrent_state.held_choices.try_emplace(row->torrent->hash, adds);
+    if (!first) held->second = held->second || adds;
+    hand_held_file_choices(*control);
+}
+
+bool App::torrent_choice_waits(const TorrentControl& control, const std::string& key) const {
+    // Busy first: an action that ends now has already put the check it
+    // starts into the session's table.
+    return control.is_busy(key) || torrent_phase(key) == std::uint8_t{0};
+}
+
+void App::hand_held_file_choices(TorrentControl& control) {
+    for (auto held = torrent_state.held_choices.begin(); held != torrent_state.held_choices.end();) {
+        model::Item* row = torrent_row_of(items, held->first);
+        if (row && torrent_choice_waits(control, held->first)) {
+            ++held;
+            continue;
+        }
+        if (row) {
+            control.run_action(listed_keys(), *row->torrent,
+                               torrent::ChooseFiles{.files = row->torrent->files, .keep_paused = held->second && !row->job});
+        }
+        held = torrent_state.held_choices.erase(held);
+    }
 }
 
 }  // namespace harvel::app

@@ -1,7 +1,8 @@
 #pragma once
 // What the frame's torrent step keeps between its passes: the time counted
 // into sharing so far, when the counters last marked the list, the data
-// checks whose outcome is still to reach their rows, since when the session
+// checks whose outcome is still to reach their rows, the file choices
+// waiting for a check or an action to end, since when the session
 // has had nothing to do, each torrent row's check progress (its peers
 // and upload speed are kept on the row) and where the torrent rows stand.
 
@@ -27,6 +28,9 @@ struct TorrentTickState {
     // Key → whether the check's outcome is logged (a recheck) or only
     // applied (a new file choice).
     std::map<std::string, bool> pending_checks;
+    // Key → whether a file choice made while an action or a data check
+    // worked on the torrent added a file; handed over once both end.
+    std::map<std::string, bool> held_choices;
     std::optional<Instant> idle_since;
     std::map<std::uint64_t, TorrentLive> live;  // by row id
     // Grows whenever a row's peers or upload speed changed, which the

@@ -257,7 +257,7 @@ engine::DownloadSnapshot TorrentTransfer::live_state() {
     {
         const std::scoped_lock lock(last_lock_);
         snapshot = listed_snapshot(address_, listed, chosen, last_);
-        counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed} : TorrentCounts{};
+        counts_ = listed ? TorrentCounts{listed->live_peers, listed->upload_speed, listed->stalled} : TorrentCounts{};
     }
     if (listed) raise_highest(listed->phase, running);
     if (snapshot.status == DownloadStatus::Complete && listed && !keep_sharing_) forget(running);

@@ -36,10 +36,12 @@ struct LastProgress {
     std::uint64_t size = 0;
 };
 
-// The list's Peers and Upload speed cells.
+// The list's Peers and Upload speed cells, and whether its check stands
+// still (the engine goes on with it).
 struct TorrentCounts {
     std::uint64_t peers = 0;  // connected
     double upload_speed = 0;  // bytes per second
+    bool check_stalled = false;
 };
 
 // 0 in order, 1 in order with each file's ends first, 2 normal.

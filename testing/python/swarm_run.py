@@ -14,10 +14,11 @@ SWARM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "torrent_
 SYSTEM_PYTHON = "/usr/bin/python3"
 
 
-def make_payload(folder, name, sizes, piece=16384):
-    """Seeded random files in FOLDER/NAME and FOLDER/NAME.torrent; the v1
-    info hash."""
-    made = subprocess.run([SYSTEM_PYTHON, SWARM, "make", folder, name, ",".join(str(s) for s in sizes), str(piece)],
+def make_payload(folder, name, sizes, piece=16384, hybrid=False):
+    """Seeded random files in FOLDER/NAME and FOLDER/NAME.torrent (v1 and
+    v2 when `hybrid`); the v1 info hash."""
+    made = subprocess.run([SYSTEM_PYTHON, SWARM, "make", folder, name, ",".join(str(s) for s in sizes), str(piece),
+                           *(["hybrid"] if hybrid else [])],
                           capture_output=True, text=True, check=True)
     return made.stdout.strip()
 

@@ -129,5 +129,37 @@ TEST(SessionEntries, APassIsQuietOnlyWhileNoTorrentChanges) {
     EXPECT_TRUE(moved) << "a resumed torrent changes its entry";
 }
 
+// A hybrid torrent's best hash is its v2 one: its entry stays under the v1
+// hash the rows name it by, in the first pass and in the reported ones.
+TEST(SessionEntries, EveryTorrentIsKeyedByItsV1Hash) {
+    const rig::Fixtures fixtures;
+    for (const std::string name : {"mk-multi", "lt-hybrid"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = fixtures.bytes(name);
+        const std::string key = info_key(bytes);
+        lt::settings_pack settings = loopback_settings();
+        settings.set_int(lt::settings_pack::alert_mask, lt::alert_category::status);
+        lt::session session(settings);
+        const lt::torrent_handle added = session.add_torrent(paused_params(fixtures, bytes));
+        EntryPass pass{std::make_shared<StallTimer>(), std::make_shared<StatusUpdates>(), std::nullopt};
+        const StatusPump pump(session, *pass.updates);
+
+        EntryMap entries = refresh_torrent_entries(session, pass, {}, {});
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_TRUE(entries.contains(key));
+        added.resume();
+        // Reported as it leaves its pause, not watched: read again only
+        // when it reaches the entry of its own key.
+        bool resumed = false;
+        for (int tries = 0; tries < 20 && !resumed; ++tries) {
+            entries = refresh_torrent_entries(session, pass, {}, std::move(entries));
+            ASSERT_EQ(entries.size(), 1u);
+            ASSERT_TRUE(entries.contains(key));
+            resumed = entries.at(key)->snapshot.phase != 3;
+        }
+        EXPECT_TRUE(resumed) << "the resumed torrent's report should reach its entry";
+    }
+}
+
 }  // namespace
 }  // namespace harvel::torrent

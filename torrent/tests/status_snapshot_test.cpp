@@ -74,22 +74,26 @@ TEST(StatusSnapshot, EachStateAndFlagGivesItsPhase) {
     }
 }
 
-TEST(StatusSnapshot, ACheckStandingStillForFiveSecondsShowsAsPaused) {
+// Stalled, the check goes on in the engine: it stays a check, never a pause.
+TEST(StatusSnapshot, ACheckStandingStillForFiveSecondsShowsAsStalled) {
     StallTimer stall;
     const auto start = StallTimer::Clock::now();
     lt::torrent_status checking = status_of(State::checking_files);
-    const auto phase_at = [&](std::chrono::milliseconds after) {
-        return snapshot_from_status(checking, {}, stall, "k", start + after).phase;
+    const auto stalled_at = [&](std::chrono::milliseconds after) {
+        const TorrentSnapshot snapshot = snapshot_from_status(checking, {}, stall, "k", start + after);
+        EXPECT_EQ(snapshot.phase, 0) << after.count();
+        EXPECT_EQ(snapshot.checking, !snapshot.stalled) << after.count();
+        return snapshot.stalled;
     };
-    EXPECT_EQ(phase_at(0ms), 0);
-    EXPECT_EQ(phase_at(4999ms), 0);
-    EXPECT_EQ(phase_at(5000ms), 3);
+    EXPECT_FALSE(stalled_at(0ms));
+    EXPECT_FALSE(stalled_at(4999ms));
+    EXPECT_TRUE(stalled_at(5000ms));
     checking.progress_ppm = 260'000;
-    EXPECT_EQ(phase_at(5100ms), 0);
-    EXPECT_EQ(phase_at(10099ms), 0);
-    EXPECT_EQ(phase_at(10100ms), 3);
+    EXPECT_FALSE(stalled_at(5100ms));
+    EXPECT_FALSE(stalled_at(10099ms));
+    EXPECT_TRUE(stalled_at(10100ms));
     (void)snapshot_from_status(status_of(State::downloading), {}, stall, "k", start + 10200ms);
-    EXPECT_EQ(phase_at(10300ms), 0);  // live forgot the old moment
+    EXPECT_FALSE(stalled_at(10300ms));  // live forgot the old moment
 }
 
 TEST(StatusSnapshot, PieceFlagsStopAtThePieceCount) {

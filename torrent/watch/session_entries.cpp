@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
-#include <sstream>
 
 #include "torrent/session/alert_pump.h"
 
@@ -18,11 +17,10 @@
 namespace harvel::torrent {
 namespace {
 
-std::string status_key(const lt::torrent_status& status) {
-    std::ostringstream text;
-    text << status.info_hashes.get_best();
-    return text.str();
-}
+// The rows, the kept records and the look-ups name a torrent by its v1
+// hash; a hybrid torrent's best hash is its v2 one, under which no row
+// would find its entry.
+std::string status_key(const lt::torrent_status& status) { return key_of(status.info_hashes); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // How long each checking torrent's progress has stood still: a check that
-// stops moving for 5 s shows as paused until it moves again. Its own lock,
+// stops moving for 5 s shows as stalled until it moves again. Its own lock,
 // held for one look-up and update.
 
 #include <chrono>

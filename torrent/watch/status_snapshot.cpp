@@ -27,9 +27,9 @@ TorrentSnapshot snapshot_from_status(const lt::torrent_status& status, std::vect
     } else if (is_checking(status.state)) {
         checking_state = true;
         progress = total * static_cast<std::uint64_t>(std::clamp(status.progress_ppm, 0, 1'000'000)) / 1'000'000;
-        const bool stalled = stall.stalled(key, progress, now);
-        snapshot.phase = stalled ? 3 : 0;
-        snapshot.checking = !stalled;
+        snapshot.stalled = stall.stalled(key, progress, now);
+        snapshot.phase = 0;
+        snapshot.checking = !snapshot.stalled;
     } else if (status.state == lt::torrent_status::downloading_metadata) {
         checking_state = true;
         snapshot.phase = 0;

@@ -14,6 +14,9 @@ namespace harvel::torrent {
 
 struct TorrentSnapshot {
     bool checking = false;  // starting, or a check whose progress moved in the last 5 s
+    // A check whose progress has stood still for 5 s; the engine goes on
+    // with it, so it is still a check (phase 0).
+    bool stalled = false;
     std::uint64_t progress = 0;
     std::vector<std::uint64_t> file_progress{};
     std::optional<std::string> error{};
@@ -26,8 +29,7 @@ struct TorrentSnapshot {
     double upload_speed = 0;
     std::uint64_t live_peers = 0;
     std::uint64_t known_peers = 0;
-    // 0 starting or checking, 1 downloading, 2 finished, 3 paused (or a
-    // stalled check), 4 failed.
+    // 0 starting or checking, 1 downloading, 2 finished, 3 paused, 4 failed.
     std::uint8_t phase = 0;
 
     bool operator==(const TorrentSnapshot&) const = default;
