@@ -163,6 +163,8 @@ def no_first_frame_starts_again(display, folder):
             return
         with open(f"/proc/{copies[0]}/cmdline", "rb") as file:
             check("the copy's arguments", file.read(), b"harvel\0/updated\0")
+        with open(f"/proc/{copies[0]}/comm") as file:
+            check("the copy is listed as harvel, not as exe", file.read(), "harvel\n")
         with open(f"/proc/{copies[0]}/environ", "rb") as file:
             names = {entry.split(b"=", 1)[0] for entry in file.read().split(b"\0")}
         check("the copy's environment drops the override and the GL variables",
