@@ -98,8 +98,10 @@ bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin,
     const Rect box = link_box(ui, origin);
     const auto field = edit::winui::edit_box_named(ui, box, entry.typed, true, false, i18n::tr("Link to add"));
     if (entry.typed.empty() && !field.focused) {
-        text_widgets::winui::elided_label(ui, box.x0 + 5, box.y0 + 16, i18n::tr("Type a link and press Enter"),
-                                          palette.text_muted, box.x1 - 5, text_widgets::WidgetKey("grabber-link-cue"));
+        // Design places: the label mirrors itself.
+        text_widgets::winui::elided_label(ui, origin.x + 11 + 5, origin.y + entry_top + 16,
+                                          i18n::tr("Type a link and press Enter"), palette.text_muted,
+                                          origin.x + paste_left(ui) - 8 - 5, text_widgets::WidgetKey("grabber-link-cue"));
     }
     const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
     if (entered && !engine::trim_white_space(entry.typed).empty()) {
