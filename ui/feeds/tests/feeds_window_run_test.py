@@ -18,7 +18,8 @@ nginx serving fixture feeds on loopback:
   says feeds download torrents only;
 - with `language` "fa", both tabs mirrored, and the web page refused.
 
-Leaves feeds-web-page.png, feeds-not-torrent.png, feeds-fa-web-page.png, feeds-fetching.png, feeds-failed.png, feeds-tab.png, feeds-rules.png,
+Leaves feeds-web-page.png, feeds-not-torrent.png, feeds-fa-web-page.png,
+feeds-fetching.png, feeds-failed.png, feeds-tab.png, feeds-rules.png,
 feeds-add-torrent.png, feeds-fa.png and feeds-rules-fa.png in SHOTS.
 
 Usage: feeds_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or nginx)"""
@@ -117,8 +118,11 @@ def red_in(program, box, window):
 
 
 def web_page_refused(program, window, server, shot, mirrored=False):
-    """The page's address typed into the box that has the focus at open,
-    with Enter: fetched, refused in red, no row kept."""
+    """The page's address typed with Enter into the box (the English run
+    types into the focus it has at open, the mirrored one clicks it first):
+    fetched, refused in red, no row kept."""
+    if mirrored:
+        program.click(SIZE[0] - ADDRESS[0], ADDRESS[1], window=window, settle=0.3)
     asked = server.requested("/page.html")
     feeds_before = len((stored(program.data) or {}).get("feeds", []))
     program.type(f"{server.url}/page.html", window=window)
@@ -238,10 +242,10 @@ def persian_run(display, folder, english, server):
         window = str(program.display.active())
         time.sleep(1)
         mirrored = lambda point: (SIZE[0] - point[0], point[1])  # noqa: E731
-        web_page_refused(program, window, server, "feeds-fa-web-page.png", mirrored=True)
         program.click(*mirrored(article_row(1)), window=window)
         time.sleep(1)
         program.shot("feeds-fa.png")
+        web_page_refused(program, window, server, "feeds-fa-web-page.png", mirrored=True)
         program.keys("Escape", window=window)
         time.sleep(1.5)
         client.ask(show="rss:rules")
