@@ -2,6 +2,7 @@
 // "Use Harvel's own copy", a failure beside the row it came from with "Try
 // again", and "Close"; and the fixed order's two rows.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "ui/media/helpers/helpers_windows.h"
 #include "ui/media/helpers/window_parts.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
 #include "ui/memory/state/ui_store.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/pick.h"
