@@ -65,10 +65,9 @@ StatusLine feeds_status_line(const RssDialog& dialog, const model::rss::Store& s
     if (dialog.error) return {*dialog.error, LineTone::error};
     if (const model::rss::Article* article = selected_article(dialog, store)) {
         const std::string title = i18n::isolate_auto(article->title);
+        // The row is in view beside it: the line says why Download is grey.
         if (article->torrent.empty()) {
-            return {i18n::format_named(i18n::tr("{title}: no torrent here, and feeds download torrents only"),
-                                       {{"title", title}}),
-                    LineTone::muted};
+            return {i18n::tr("No torrent in this article: feeds download torrents only"), LineTone::muted};
         }
         if (article->date.empty()) return {title, LineTone::muted};
         return {i18n::isolate_auto(article->date) + "  \u00b7  " + title, LineTone::muted};

@@ -87,8 +87,7 @@ TEST(FeedsTab, StatusLines) {
     const std::string title = i18n::isolate_auto("Show S01E01 720p");
     const Case cases[] = {
         {0, 0, true, {i18n::isolate_auto("Mon, 01 Jan 2024") + "  \u00b7  " + title, LineTone::muted}},
-        {0, 1, true, {i18n::isolate_auto("Page only") + ": no torrent here, and feeds download torrents only",
-                      LineTone::muted}},
+        {0, 1, true, {"No torrent in this article: feeds download torrents only", LineTone::muted}},
         {0, std::nullopt, true, {"2 articles", LineTone::muted}},
         {0, std::nullopt, false, {"Not fetched yet", LineTone::muted}},
         {1, std::nullopt, false, {"Could not be read: the server answered 404", LineTone::error}},
