@@ -26,6 +26,7 @@
 #include "engine/dns/doh_over_http.h"
 #include "logging/init_logging.h"
 #include "platform/clock/local_clock.h"
+#include "platform/processes/processes.h"
 #include "platform/x11/x11_display_services.h"
 #include "program/windowless/hand_over.h"
 #include "program/windowless/roles.h"
@@ -50,6 +51,9 @@ std::optional<int> ended_by_line(const harvel::app::headless::LineVerdict& verdi
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A copy started again (after a renderer failure, from the crash
+    // window) runs /proc/self/exe, which the system would list as "exe".
+    harvel::platform::name_this_process("harvel");
     std::vector<std::string> arguments(argv, argv + argc);
     if (harvel::program::windowless_role_wanted(arguments)) {
         harvel::program::hand_over_to_console(arguments);

@@ -2,6 +2,7 @@
 
 #include "engine/http/retry_rules.h"
 #include "engine/naming/unicode_text.h"
+#include "i18n/format_named.h"
 #include "i18n/tr.h"
 #include "model/network/site_choices.h"
 #include "model/rows/torrent_links.h"
@@ -16,6 +17,35 @@ namespace {
 std::optional<std::string> magnet_link(std::string_view trimmed) {
     if (engine::has_white_space(trimmed)) return std::nullopt;
     return model::magnet_from_text(trimmed);
+}
+
+// The scheme the text starts with ("mailto" of "mailto:a@b"), lower case;
+// empty when it names none.
+std::string typed_scheme(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return {};
+    std::string scheme;
+    for (const char c : text.substr(0, colon)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool allowed = letter || (!scheme.empty() && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+        if (!allowed) return {};
+        scheme.push_back(static_cast<char>(letter && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    return scheme;
+}
+
+// What is wrong with a typed text that is no address to download.
+std::string address_problem(std::string_view typed) {
+    const std::string_view text = engine::trim_white_space(typed);
+    if (text.empty()) return i18n::tr("Invalid address: type or paste the address of a file");
+    const std::string scheme = typed_scheme(text);
+    if (!scheme.empty() && scheme != "magnet" && !engine::is_supported_scheme(scheme)) {
+        return i18n::format_named(
+            i18n::tr("Invalid address: Harvel downloads http, https, ftp and magnet links, not {scheme}"),
+            {{"scheme", scheme}});
+    }
+    if (engine::has_white_space(text)) return i18n::tr("Invalid address: it has a space (type a space as %20)");
+    return i18n::tr("Invalid address: no server name in it (like https://example.com/file.zip)");
 }
 
 bool same_login(const engine::Login& a, const engine::Login& b) { return a.user == b.user && a.password == b.password; }
@@ -33,7 +63,7 @@ std::expected<AcceptedAddress, std::string> read_typed_address(std::string_view 
     if (auto magnet = magnet_link(engine::trim_white_space(typed))) return AcceptedAddress{std::move(*magnet), {}, {}};
     auto url = model::parse_address(typed);
     if (url && engine::is_supported_url(*url)) return AcceptedAddress{url->text(), std::move(*url), {}};
-    return std::unexpected(i18n::tr("Invalid address"));
+    return std::unexpected(address_problem(typed));
 }
 
 std::optional<std::string> clipboard_address(const std::optional<std::string>& text) {

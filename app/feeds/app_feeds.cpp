@@ -7,6 +7,7 @@
 #include "app/core/app.h"
 #include "app/feeds/feed_due.h"
 #include "app/feeds/feed_fetch_job.h"
+#include "app/feeds/web_page_feed.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
 #include "ipc/answers/answers.h"
@@ -21,6 +22,20 @@ namespace {
 auto log() { return logging::logger("harvel::app"); }
 
 using Kind = feeds::FeedTorrentOutcome::Kind;
+
+// A web page just given as a feed in the open window: its row goes, and
+// the window says what the address is. A feed read before keeps its row:
+// the page may be a passing one of its server's.
+bool drop_new_web_page_feed(model::rss::Store& store, std::optional<feeds::RssDialog>& dialog,
+                            std::uint64_t feed_id) {
+    const model::rss::Feed* feed = store.find_feed(feed_id);
+    if (!dialog || !feed || feed->good || feed->fetched) return false;
+    store.remove_feed(feed_id);
+    dialog->error = feeds::web_page_refusal();
+    dialog->feed_sel.reset();
+    dialog->article_sel.reset();
+    return true;
+}
 
 }  // namespace
 
@@ -72,6 +87,11 @@ void App::apply_feed_fetch(feeds::FeedFetchResult result, std::int64_t now) {
     if (!rss_store.find_feed(result.feed_id)) return;
     if (!result.outcome) {
         log()->warn("rss: feed {}: {}", result.feed_id, result.outcome.error());
+        if (result.outcome.error() == feeds::web_page_refusal() &&
+            drop_new_web_page_feed(rss_store, rss_dialog, result.feed_id)) {
+            save_rss();
+            return;
+        }
         rss_store.fetch_failed(result.feed_id, std::move(result.outcome.error()), now);
         return;
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <pugixml.hpp>
 
+#include "app/feeds/web_page_feed.h"
 #include "app/feeds/xml_check.h"
 #include "engine/naming/unicode_text.h"
 #include "i18n/text_pieces.h"
@@ -193,6 +194,7 @@ std::optional<std::uint64_t> feed_size(std::string_view text) {
 }
 
 std::expected<ParsedFeed, std::string> parse_feed(std::string_view text) {
+    if (is_web_page(text)) return std::unexpected(web_page_refusal());
     if (auto fault = check_feed_xml(text)) return std::unexpected(std::move(*fault));
     pugi::xml_document document;
     // The fetch decoded the body already: a declared encoding is not

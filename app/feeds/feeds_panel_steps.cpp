@@ -65,6 +65,10 @@ StatusLine feeds_status_line(const RssDialog& dialog, const model::rss::Store& s
     if (dialog.error) return {*dialog.error, LineTone::error};
     if (const model::rss::Article* article = selected_article(dialog, store)) {
         const std::string title = i18n::isolate_auto(article->title);
+        // The row is in view beside it: the line says why Download is grey.
+        if (article->torrent.empty()) {
+            return {i18n::tr("No torrent in this article: feeds download torrents only"), LineTone::muted};
+        }
         if (article->date.empty()) return {title, LineTone::muted};
         return {i18n::isolate_auto(article->date) + "  \u00b7  " + title, LineTone::muted};
     }
@@ -73,6 +77,12 @@ StatusLine feeds_status_line(const RssDialog& dialog, const model::rss::Store& s
     if (feed->error) {
         return {i18n::format_named(i18n::tr("Could not be read: {error}"), {{"error", *feed->error}}),
                 LineTone::error};
+    }
+    if (feed->fetched && !feed->articles.empty() &&
+        std::ranges::all_of(feed->articles, [](const model::rss::Article& article) { return article.torrent.empty(); })) {
+        return {i18n::tr_n(feed->articles.size(), "{n} article, without a torrent: feeds download torrents only",
+                           "{n} articles, none with a torrent: feeds download torrents only"),
+                LineTone::muted};
     }
     if (feed->fetched) return {i18n::tr_n(feed->articles.size(), "{n} article", "{n} articles"), LineTone::muted};
     return {i18n::tr("Not fetched yet"), LineTone::muted};

@@ -29,22 +29,28 @@ namespace {
 
 using test::AppRig;
 
-TEST(AddUrlAddress, TypedAddressesAreAcceptedOrRefused) {
+TEST(AddUrlAddress, TypedAddressesAreAcceptedOrRefusedWithWhatIsWrong) {
     struct Case {
         std::string typed;
-        std::string accepted;  // empty: "Invalid address"
+        std::string accepted;  // empty: refused with `problem`
+        std::string problem;
     };
+    const std::string no_server = "Invalid address: no server name in it (like https://example.com/file.zip)";
     const Case cases[] = {
-        {"https://example.com/a.zip", "https://example.com/a.zip"},
-        {"  example.com/a.zip ", "https://example.com/a.zip"},
-        {"ftp://files.example.com/pub/a.iso", "ftp://files.example.com/pub/a.iso"},
-        {"ftps://files.example.com/a.iso", "ftps://files.example.com/a.iso"},
-        {"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"},
-        {"mailto:someone@example.com", ""},
-        {"https://example.com/a b.zip", ""},
-        {"example .com/a.zip", ""},
-        {"file:///etc/passwd", ""},
-        {"", ""},
+        {"https://example.com/a.zip", "https://example.com/a.zip", ""},
+        {"  example.com/a.zip ", "https://example.com/a.zip", ""},
+        {"ftp://files.example.com/pub/a.iso", "ftp://files.example.com/pub/a.iso", ""},
+        {"ftps://files.example.com/a.iso", "ftps://files.example.com/a.iso", ""},
+        {"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
+         "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", ""},
+        {"mailto:someone@example.com", "",
+         "Invalid address: Harvel downloads http, https, ftp and magnet links, not mailto"},
+        {"FILE:///etc/passwd", "", "Invalid address: Harvel downloads http, https, ftp and magnet links, not file"},
+        {"https://example.com/a b.zip", "", "Invalid address: it has a space (type a space as %20)"},
+        {"example .com/a.zip", "", "Invalid address: it has a space (type a space as %20)"},
+        {"https://", "", no_server},
+        {"readme", "", no_server},
+        {"  ", "", "Invalid address: type or paste the address of a file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -53,7 +59,7 @@ TEST(AddUrlAddress, TypedAddressesAreAcceptedOrRefused) {
         const auto accepted = submit_address(dialog);
         if (c.accepted.empty()) {
             EXPECT_FALSE(accepted);
-            EXPECT_EQ(dialog.error, "Invalid address");
+            EXPECT_EQ(dialog.error, c.problem);
             EXPECT_EQ(dialog.address, c.typed) << "the text stays as typed";
         } else {
             ASSERT_TRUE(accepted);

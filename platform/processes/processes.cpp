@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -87,6 +88,12 @@ std::optional<ThreadCpu> thread_cpu(pid_t thread_id) {
             std::min<unsigned long long>(faults, std::numeric_limits<std::uint32_t>::max()));
     }
     return cpu;
+}
+
+void name_this_process(std::string_view name) {
+    // The kernel keeps 16 bytes with the closing zero.
+    const std::string kept(name.substr(0, 15));
+    ::prctl(PR_SET_NAME, kept.c_str(), 0, 0, 0);
 }
 
 bool wheel_scrolls_lines() { return true; }

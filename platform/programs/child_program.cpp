@@ -46,9 +46,17 @@ std::expected<pid_t, std::string> start_child(const std::vector<std::string>& ar
     if (r != 0) return std::unexpected(errno_message(r));
 
     pid_t child = -1;
-    r = lookup == ProgramLookup::on_path
-            ? posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment)
-            : posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment);
+    switch (lookup) {
+        case ProgramLookup::on_path:
+            r = posix_spawnp(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment);
+            break;
+        case ProgramLookup::exact:
+            r = posix_spawn(&child, argv[0], &setup.actions, &setup.attributes, argv.data(), environment);
+            break;
+        case ProgramLookup::own_copy:
+            r = posix_spawn(&child, "/proc/self/exe", &setup.actions, &setup.attributes, argv.data(), environment);
+            break;
+    }
     if (r != 0) return std::unexpected(arguments.front() + ": " + errno_message(r));
     return child;
 }

@@ -20,6 +20,8 @@ namespace harvel::platform {
 enum class ProgramLookup {
     on_path,  // arguments[0] is a name looked up on PATH
     exact,    // arguments[0] is the program's own path
+    own_copy, // this very program (/proc/self/exe, so an update that replaced
+              // the file starts nothing else); arguments[0] is only its name
 };
 
 // The child's exit code (128 + the signal that ended it), or why it could

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/made/process_values.h"
+#include "engine/naming/unicode_text.h"
 #include "i18n/bidi.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -79,8 +80,8 @@ void help_lines(memory::WidgetUi& ui, memory::Point origin) {
     const theme::Palette& palette = theme::active_palette();
     const std::size_t lines = paragraphs::winui::paragraph(
         ui, origin.x + 11, origin.y + 17,
-        i18n::tr("It's possible to add a group of sequential file names like img001.jpg, img002.jpg, etc.,\n"
-                 "img100.jpg to Harvel download queue. Use the asterisk wildcard for the file name pattern."),
+        i18n::tr("You can add files with numbered names, such as img001.jpg, img002.jpg, … img100.jpg,\n"
+                 "to a Harvel download queue. In the address, an asterisk (*) stands for the number."),
         palette.text, origin.x + 470, paragraph_pitch);
     const std::string example = i18n::isolate_ltr(batch_example_address);
     memory::winui::label(ui, origin.x + 11, origin.y + 17 + paragraph_pitch * static_cast<float>(lines),
@@ -89,7 +90,7 @@ void help_lines(memory::WidgetUi& ui, memory::Point origin) {
 }
 
 void mode_radios(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point origin) {
-    const std::string caption = i18n::tr("Replace asterisk to");
+    const std::string caption = i18n::tr("Replace the asterisk with");
     caption_frame(ui, origin, 110, 192, memory::winui::body_text_width(ui, caption));
     memory::winui::label(ui, origin.x + 20, origin.y + 114, caption, theme::active_palette().text);
     const std::array<memory::Response, 2> radios{
@@ -123,6 +124,18 @@ void sign_in_fields(app::BatchDialog& state, memory::WidgetUi& ui, memory::Point
     edit::winui::edit_box_padded(ui, design_rect(origin, 116, 221, 233, 244), state.login, state.use_auth, false);
     memory::winui::label(ui, origin.x + 290, origin.y + 236, i18n::tr("Password"), colour);
     edit::winui::edit_box_padded(ui, design_rect(origin, 342, 221, 455, 244), state.password, state.use_auth, true);
+}
+
+// Where the preview's names stand: why there is no file to add yet, in
+// the error colour once an address is typed.
+void no_files_reason(memory::WidgetUi& ui, memory::Point origin, const app::BatchDialog& state,
+                     const app::BatchCheck& check) {
+    if (!check.addresses.empty() || check.error.empty()) return;
+    const theme::Palette& palette = theme::active_palette();
+    const bool typed = !engine::trim_white_space(state.address).empty();
+    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 280, i18n::tr(check.error),
+                                      typed ? palette.error : palette.text_muted, origin.x + 464,
+                                      text_widgets::WidgetKey("batch-reason"));
 }
 
 void preview_rows(memory::WidgetUi& ui, memory::Point origin, const app::BatchPreview& preview) {
@@ -188,6 +201,7 @@ std::uint8_t batch_body(app::BatchDialog& state, memory::WidgetUi& ui, memory::P
     range_fields(state, ui, origin);
     sign_in_fields(state, ui, origin);
     preview_rows(ui, origin, app::batch_preview(check.addresses));
+    no_files_reason(ui, origin, state, check);
     state.started = true;
 
     const bool any = !check.addresses.empty();

@@ -1,9 +1,6 @@
 // The crash window's actions; see crash_actions.h.
 #include "ui/crash_window/crash_actions.h"
 
-#include <spawn.h>
-
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "i18n/tr.h"
 #include "logging/logger.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/programs/child_program.h"
 
 extern char** environ;
 
@@ -50,17 +48,12 @@ void start_again(const std::filesystem::path& data_folder) {
         if (!std::string_view(*entry).starts_with("QRV_DATA_DIR=")) environment.emplace_back(*entry);
     }
     environment.push_back("QRV_DATA_DIR=" + data_folder.string());
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = "harvel";
-    std::array<char*, 2> argv{program.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        logging::logger(app::crashui_log_target)->warn("Harvel could not be started again");
+    const auto started = platform::start_program({"harvel"}, platform::ProgramLookup::own_copy, environment);
+    if (!started) {
+        logging::logger(app::crashui_log_target)->warn("Harvel could not be started again: {}", started.error());
         return;
     }
-    logging::logger(app::crashui_log_target)->info("Harvel started again (process {})", child);
+    logging::logger(app::crashui_log_target)->info("Harvel started again");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "ui/dialog_tables/rows/feed_tables.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/memory/input/key_queries.h"
+#include "ui/memory/interaction/focus.h"
+#include "ui/memory/labels/hover_tip.h"
 #include "ui/feeds/rss_window.h"
 #include "ui/memory/labels/label.h"
 #include "ui/memory/widget_ui.h"
@@ -47,11 +50,19 @@ std::optional<RssOutcome> address_row(RssDialog& dialog, memory::WidgetUi& ui, m
     const theme::Palette& palette = theme::active_palette();
     memory::winui::label(ui, origin.x + 22, origin.y + 57, i18n::tr("Feed address:"), palette.text);
     const float button_left = feeds_right - add_feed_width(ui);
-    edit::winui::edit_box_padded(ui, design_rect(origin, 140, 42, button_left - 10, 64), dialog.address, true, false);
+    const widgets::Rect box = design_rect(origin, 140, 42, button_left - 10, 64);
+    // The box has the focus once each time the window opens.
+    const memory::UiId focus_given = memory::child_id(edit::winui::edit_box_id(ui, box), "focus-given");
+    if (!ui.store().get<memory::Flag>(focus_given)) {
+        memory::ui_memory::request_focus(ui, edit::winui::edit_box_id(ui, box));
+        ui.store().put(focus_given, memory::Flag{true});
+    }
+    const auto field = edit::winui::edit_box_padded(ui, box, dialog.address, true, false);
     const bool add = text_button(ui, design_rect(origin, button_left, 42, feeds_right, 64), "Add feed",
                                  ButtonKind::normal, false)
                          .clicked;
-    if (!add) return std::nullopt;
+    const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
+    if (!add && !entered) return std::nullopt;
     return app::feeds::add_typed_feed(dialog, store);
 }
 
@@ -98,8 +109,10 @@ std::optional<RssOutcome> articles_list(RssDialog& dialog, memory::WidgetUi& ui,
     dialog.article_sel = kept.articles.selected;
     const model::rss::Article* article = app::feeds::selected_article(dialog, store);
     const bool can = article && !article->torrent.empty();
-    const bool clicked =
-        text_button(ui, design_rect(origin, 628, 414, 740, 435), "Download...", enabled_kind(can), false).clicked;
+    const auto download =
+        text_button(ui, design_rect(origin, 628, 414, 740, 435), "Download...", enabled_kind(can), false);
+    memory::tr_hover(ui, download, article && !can, "Feeds download torrents only: this article links none");
+    const bool clicked = download.clicked;
     std::optional<std::uint64_t> button_row;
     if (clicked && can) button_row = dialog.article_sel;
     if (auto link = rssdlg::article_to_download(articles, button_row, out)) return app::feeds::DownloadArticle{*link};

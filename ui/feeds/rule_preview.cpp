@@ -7,10 +7,14 @@
 namespace harvel::ui::feeds {
 
 std::vector<MatchRow> rule_takes_now(const model::rss::Store& store, const model::rss::Rule& rule) {
-    return dialog_tables::rssdlg::rule_matches(store, rule, [](const model::rss::Rule& r, std::string_view title) {
-        const auto taken = app::feeds::rule_matches(r, title);
-        return taken && *taken;
-    });
+    std::vector<MatchRow> rows =
+        dialog_tables::rssdlg::rule_matches(store, rule, [](const model::rss::Rule& r, std::string_view title) {
+            const auto taken = app::feeds::rule_matches(r, title);
+            return taken && *taken;
+        });
+    // A fetch hands on only articles with a torrent: the rest never downloads.
+    std::erase_if(rows, [](const MatchRow& row) { return row.article.torrent.empty(); });
+    return rows;
 }
 
 bool RulePreview::same_as_before(const model::rss::Store& store, const model::rss::Rule& rule,

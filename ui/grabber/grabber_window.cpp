@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/naming/unicode_text.h"
@@ -10,6 +11,7 @@
 #include "i18n/tr.h"
 #include "i18n/ui_numbers.h"
 #include "model/grabber/grabber_links.h"
+#include "model/transfer/links_in_text.h"
 #include "ui/buttons/check/check_box.h"
 #include "ui/buttons/push/button_row.h"
 #include "ui/buttons/push/push_button.h"
@@ -17,6 +19,7 @@
 #include "ui/dialog_tables/rows/grabber_table.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/menu/clipboard_use.h"
 #include "ui/memory/access/access_bridge.h"
 #include "ui/memory/input/key_queries.h"
 #include "ui/memory/labels/label.h"
@@ -40,7 +43,9 @@ using widgets::Rect;
 
 constexpr std::string_view folder_pick = "grabber-folder";
 constexpr float right_edge = 629;
-constexpr float list_top = 30;
+constexpr float entry_top = 30;
+constexpr float entry_bottom = 53;
+constexpr float list_top = 60;
 constexpr float list_bottom = 288;
 constexpr float list_header = 20;
 constexpr float box_right = 621;
@@ -55,6 +60,81 @@ void centred_hint(memory::WidgetUi& ui, memory::Point origin) {
     const float centre = origin.x + (11 + right_edge) / 2;
     memory::winui::label(ui, centre - width / 2, origin.y + (list_top + list_header + list_bottom) / 2 + 4, hint,
                          theme::active_palette().text_muted);
+}
+
+// What the link row keeps for one opening of the window: the typed link,
+// why the last paste added nothing, and the Paste button's clipboard read
+// while it is out.
+struct LinkEntry {
+    std::string typed;
+    std::string notice;
+    std::optional<std::uint64_t> paste_ticket;
+};
+
+// Pasted or typed text into the list; a text without any link says so.
+void take_text(app::Grabber& grabber, LinkEntry& entry, std::string_view text, std::string_view no_links) {
+    const std::size_t before = grabber.links().size();
+    grabber.paste(text);
+    const bool none = grabber.links().size() == before && model::transfer::links_in_text(text).empty();
+    entry.notice = none ? i18n::tr(no_links) : std::string();
+}
+
+float paste_left(memory::WidgetUi& ui) { return right_edge - std::max(std::ceil(text_width(ui, "Paste") + 24), 73.0f); }
+
+Rect link_box(memory::WidgetUi& ui, memory::Point origin) {
+    return design_rect(origin, 11, entry_top, paste_left(ui) - 8, entry_bottom);
+}
+
+// Kept beside the field, so that each opening starts without any.
+memory::UiId link_entry_id(memory::WidgetUi& ui, const Rect& box) {
+    return memory::child_id(edit::winui::edit_box_id(ui, box), "entry");
+}
+
+// The field a link is typed into (Enter adds it) and the Paste button,
+// which reads the clipboard off the window thread. True when the field
+// took this frame's Enter.
+bool link_row(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin, LinkEntry& entry) {
+    const theme::Palette& palette = theme::active_palette();
+    const Rect box = link_box(ui, origin);
+    const auto field = edit::winui::edit_box_named(ui, box, entry.typed, true, false, i18n::tr("Link to add"));
+    if (entry.typed.empty() && !field.focused) {
+        // Design places: the label mirrors itself.
+        text_widgets::winui::elided_label(ui, origin.x + 11 + 5, origin.y + entry_top + 16,
+                                          i18n::tr("Type a link and press Enter"), palette.text_muted,
+                                          origin.x + paste_left(ui) - 8 - 5, text_widgets::WidgetKey("grabber-link-cue"));
+    }
+    const bool entered = field.focused && memory::ui_input::plain_enter_pressed(ui.input());
+    if (entered && !engine::trim_white_space(entry.typed).empty()) {
+        take_text(grabber, entry, entry.typed, "no links in the typed text");
+        if (entry.notice.empty()) entry.typed.clear();
+    }
+    const auto paste = buttons::winui::text_button(
+        ui, design_rect(origin, paste_left(ui), entry_top + 1, right_edge, entry_bottom - 1), "Paste",
+        entry.paste_ticket ? ButtonKind::disabled : ButtonKind::normal, false);
+    if (paste.clicked && !entry.paste_ticket) entry.paste_ticket = edit::clipboard_request();
+    if (entry.paste_ticket) {
+        if (auto answer = edit::clipboard_answer(*entry.paste_ticket)) {
+            entry.paste_ticket.reset();
+            take_text(grabber, entry, answer->value_or(std::string()), "no links in the pasted text");
+        }
+    }
+    if (field.focused) grabber.typing = true;
+    return entered;
+}
+
+// The source of the links, and beside it why the last paste added nothing.
+void source_line(const app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin, const LinkEntry& entry) {
+    const theme::Palette& palette = theme::active_palette();
+    float source_end = origin.x + right_edge;
+    if (!entry.notice.empty()) {
+        const float width = memory::winui::body_text_width(ui, entry.notice);
+        memory::winui::right_label(ui, origin.x + right_edge, origin.y + 20, entry.notice, palette.error,
+                                   origin.x + right_edge / 2);
+        source_end = std::max(origin.x + right_edge / 2, origin.x + right_edge - width) - 12;
+    }
+    const std::string source = i18n::format_named(i18n::tr("Source: {source}"), {{"source", grabber.source}});
+    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 20, source, palette.text, source_end,
+                                      text_widgets::WidgetKey("grabber-source"));
 }
 
 // The sunken frame with its header; its rows area.
@@ -192,7 +272,7 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
     if (package.extract != extract) package.extract_set = true;
     buttons::winui::check_box(ui, package.delete_after, origin.x + 63 + text_width(ui, "Extract when done"),
                               origin.y + 411, "Delete archives after extracting", on && package.extract);
-    grabber.typing = name.focused || password.focused || folder.focused;
+    if (name.focused || password.focused || folder.focused) grabber.typing = true;
 }
 
 }  // namespace
@@ -200,13 +280,15 @@ void package_fields(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point o
 GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::Point origin) {
     widgets::MirrorScope mirror(origin.x, origin.x + grabber_size.width);
     const auto& input = ui.input();
+    const memory::UiId entry_id = link_entry_id(ui, link_box(ui, origin));
+    LinkEntry entry = ui.store().get<LinkEntry>(entry_id).value_or(LinkEntry{});
     // The paste goes to the list unless a field had the focus: then the field takes it.
-    if (!grabber.typing) {
-        if (auto pasted = memory::ui_input::pasted_text(input)) grabber.paste(*pasted);
+    const bool typing = std::exchange(grabber.typing, false);
+    if (!typing) {
+        if (auto pasted = memory::ui_input::pasted_text(input)) take_text(grabber, entry, *pasted, "no links in the pasted text");
     }
-    const std::string source = i18n::format_named(i18n::tr("Source: {source}"), {{"source", grabber.source}});
-    text_widgets::winui::elided_label(ui, origin.x + 11, origin.y + 20, source, theme::active_palette().text,
-                                      origin.x + right_edge, text_widgets::WidgetKey("grabber-source"));
+    const bool enter_taken = link_row(grabber, ui, origin, entry);
+    source_line(grabber, ui, origin, entry);
 
     const model::grabber::GrabberRows shown = model::grabber::grabber_rows(grabber.links(), grabber.packages,
                                                                           grabber.hide_pages);
@@ -217,6 +299,8 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
     const std::vector<model::grabber::PackageCounts> after = grabber.summaries();
     package_fields(grabber, ui, origin, after);
 
+    ui.store().put(entry_id, std::move(entry));
+
     const bool any = chosen_of(after).checked > 0;
     const ButtonKind adds = any ? ButtonKind::normal : ButtonKind::disabled;
     const auto pressed = buttons::winui::button_row(
@@ -225,7 +309,7 @@ GrabberAction grabber_body(app::Grabber& grabber, memory::WidgetUi& ui, memory::
         origin.x, origin.y + 446, 0, right_edge);
     if (pressed[2].clicked || memory::ui_input::escape_pressed(input)) return GrabberAction::Cancel;
     if (!any) return GrabberAction::KeepOpen;
-    if (pressed[1].clicked || memory::ui_input::plain_enter_pressed(input)) return GrabberAction::Start;
+    if (pressed[1].clicked || (!enter_taken && memory::ui_input::plain_enter_pressed(input))) return GrabberAction::Start;
     if (pressed[0].clicked) return GrabberAction::Queue;
     return GrabberAction::KeepOpen;
 }

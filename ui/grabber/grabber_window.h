@@ -1,5 +1,6 @@
 #pragma once
-// "Link grabber" ("grabber"): the source line, the tree of packages and
+// "Link grabber" ("grabber"): the source line, the link field and Paste,
+// the tree of packages and
 // links with their sizes and statuses, "Hide web pages" with the count of
 // the checked links, "Check all" and "Uncheck all", the package box that
 // edits the current package, and "Add to queue", "Start" and "Cancel".

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/feeds/feed_parser.h"
 #include "app/feeds/feeds_panel_steps.h"
+#include "app/feeds/web_page_feed.h"
 #include "i18n/bidi.h"
 
 namespace harvel::app::feeds {
@@ -85,7 +87,7 @@ TEST(FeedsTab, StatusLines) {
     const std::string title = i18n::isolate_auto("Show S01E01 720p");
     const Case cases[] = {
         {0, 0, true, {i18n::isolate_auto("Mon, 01 Jan 2024") + "  \u00b7  " + title, LineTone::muted}},
-        {0, 1, true, {i18n::isolate_auto("Page only"), LineTone::muted}},
+        {0, 1, true, {"No torrent in this article: feeds download torrents only", LineTone::muted}},
         {0, std::nullopt, true, {"2 articles", LineTone::muted}},
         {0, std::nullopt, false, {"Not fetched yet", LineTone::muted}},
         {1, std::nullopt, false, {"Could not be read: the server answered 404", LineTone::error}},
@@ -101,6 +103,36 @@ TEST(FeedsTab, StatusLines) {
         dialog.feed_sel = c.feed;
         dialog.article_sel = c.article;
         EXPECT_EQ(feeds_status_line(dialog, store), c.line) << c.line.text;
+    }
+}
+
+TEST(FeedsTab, AFeedOfOrdinaryFilesSaysFeedsDownloadTorrentsOnly) {
+    Store store = two_feeds();
+    store.feeds[0].articles[0].torrent.clear();
+    RssDialog dialog = RssDialog::create(store, 0);
+    EXPECT_EQ(feeds_status_line(dialog, store),
+              (StatusLine{"2 articles, none with a torrent: feeds download torrents only", LineTone::muted}));
+}
+
+TEST(FeedsTab, AWebPageIsToldApartFromAFeed) {
+    struct Case {
+        std::string_view document;
+        bool web_page;
+    };
+    const Case cases[] = {
+        {"<!DOCTYPE html>\n<html><head><title>Shop</title></head><body></body></html>", true},
+        {"\xEF\xBB\xBF  <!-- served by nginx -->\n<!doctype HTML><html></html>", true},
+        {"<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><body/></html>", true},
+        {"<HTML>\n<body>old page</body></HTML>", true},
+        {"<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>T</title></channel></rss>", false},
+        {"<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>T</title></feed>", false},
+        {"<htmlfeed/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(is_web_page(c.document), c.web_page);
+        const auto parsed = parse_feed(c.document);
+        EXPECT_EQ(!parsed && parsed.error() == "this address is a web page, not a feed (RSS or Atom)", c.web_page);
     }
 }
 

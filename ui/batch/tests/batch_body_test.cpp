@@ -1,6 +1,6 @@
 // "Batch download" over the headless harness: the preview's three names and
 // the count of a numbered pattern, OK held back without an address and
-// Enter and Escape otherwise, the "Letters" radio resetting the range, the
+// Enter and Escape otherwise, a grey OK's reason, the "Letters" radio resetting the range, the
 // letter box keeping the first letter typed and its arrows stopping at z,
 // and the clipboard's form selecting the "To:" box.
 
@@ -90,6 +90,32 @@ TEST_F(batch_body_frames, WithoutAnAddressOkWaitsAndEscapeStillCloses) {
     EXPECT_EQ(result, 0) << "OK is disabled";
     tap(window, host::Key::Escape, [&] { draw(); });
     EXPECT_EQ(result, 2);
+}
+
+TEST_F(batch_body_frames, AGreyOkSaysWhyWhereThePreviewWouldStand) {
+    struct Case {
+        std::string address;
+        std::string from;
+        std::string to;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"http://h.example/a.jpg", "0", "10", "Put a * in the address where the numbers or letters go"},
+        {"http://h.example/a*b*.jpg", "0", "10", "Use one * only"},
+        {"http://h.example/a*.jpg", "9", "3", "From must come before To"},
+        {"http://h.example/a*.jpg", "", "3", "Type a number in From and in To"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address + " " + c.from + ".." + c.to);
+        state.address = c.address;
+        state.from = c.from;
+        state.to = c.to;
+        const auto record = draw();
+        EXPECT_TRUE(drew(record, c.reason));
+        EXPECT_FALSE(drew(record, "First file:"));
+    }
+    state.from = "1";
+    EXPECT_FALSE(drew(draw(), "From must come before To")) << "a usable range says nothing";
 }
 
 TEST_F(batch_body_frames, OneAddressShowsOnlyTheFirstRowAndNoCount) {

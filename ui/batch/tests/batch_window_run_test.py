@@ -2,7 +2,8 @@
 loopback server whose every path serves one small file:
 
 - "Batch download" opened by the "batch" word: letters mode from A to E,
-  two "*" holding OK back with its tip, then http://127.0.0.1:P/img*.jpg
+  two "*" holding OK back with its tip and the reason in red where the
+  preview stands, From above To saying so too, then http://127.0.0.1:P/img*.jpg
   from 1 to 100 with width 3 and OK: 100 rows in downloads.json with one
   group (the first id), names from their addresses, in the first queue;
   the queue started, the server is asked for img001.jpg to img100.jpg with
@@ -13,10 +14,10 @@ loopback server whose every path serves one small file:
   42 to 42, width 4 and "To:" selected; a second Ctrl+B with another link
   brings the same window forward unchanged; 141 typed into "To:" and
   Enter: "Download later" opens for the 100 new rows;
-- with `language` "fa", the window mirrored.
+- with `language` "fa", the window mirrored, two "*" giving the reason.
 
-Leaves batch-letters.png, batch-two-stars.png, batch-numbers.png,
-batch-clipboard.png, batch-queue-panel.png and batch-fa.png in SHOTS (the
+Leaves batch-letters.png, batch-two-stars.png, batch-from-above-to.png, batch-numbers.png,
+batch-clipboard.png, batch-queue-panel.png, batch-fa.png and batch-fa-two-stars.png in SHOTS (the
 build folder).
 
 Usage: batch_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
@@ -50,6 +51,7 @@ LOGIN = (170, 232)
 PASSWORD = (400, 232)
 SIGN_IN = ("anna", "s3cret-batch")
 OK = (310, 364)
+REASON = (11, 268, 453, 16)  # where the preview's first name would stand
 
 
 def copy(display, text):
@@ -102,6 +104,10 @@ def opened_by_word(program):
     return client
 
 
+def red_in(program, box, window):
+    return any(r > g + 60 and r > b + 60 for line in program.probe(box, window=window) for r, g, b in line)
+
+
 def numbered_batch(display, folder, server):
     port = server.server.server_address[1]
     program, home = session(display, folder, "numbered", queue_panel_batch=False)
@@ -128,7 +134,13 @@ def numbered_batch(display, folder, server):
         program.point(*OK, window=window)
         time.sleep(1.5)
         program.shot("batch-two-stars.png")
+        check("two stars: the reason is red where the preview stands", red_in(program, REASON, window), True)
         program.keys("BackSpace", window=window)
+        fill(program, window, FROM, "E")
+        fill(program, window, TO, "A")
+        time.sleep(1)
+        program.shot("batch-from-above-to.png")
+        check("From above To: the reason is red", red_in(program, REASON, window), True)
 
         program.click(*NUMBERS, window=window)
         fill(program, window, FROM, "1")
@@ -223,6 +235,11 @@ def persian_window(display, folder, server):
         time.sleep(1)
         program.press(text=f"http://127.0.0.1:{port}/img*.jpg", settle=1.5)
         program.shot("batch-fa.png")
+        program.press("End", "asterisk", settle=1.5)
+        program.shot("batch-fa-two-stars.png")
+        window = str(program.display.active())
+        x, y, w, h = REASON
+        check("in Persian the reason is red at its mirrored place", red_in(program, (474 - x - w, y, w, h), window), True)
     finally:
         program.kill(signal.SIGINT)
 

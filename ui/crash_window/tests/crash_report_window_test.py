@@ -104,6 +104,15 @@ def crash_window(display, data, word, title=TITLES["en"], **extra):
     return harvel, window
 
 
+def listed_name(pid):
+    """What `ps` and system monitors list a process by: its name and argv[0]."""
+    try:
+        with open(f"/proc/{pid}/comm") as comm, open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            return comm.read().strip(), cmdline.read().split(b"\0")[0].decode()
+    except OSError:
+        return None
+
+
 def crash_case(display, folder, language, size=100):
     """`size`: the interface size in percent."""
     name = language if size == 100 else f"{language}-{size}"
@@ -137,6 +146,7 @@ def crash_case(display, folder, language, size=100):
              lambda: pid_of(data) not in (None, first) and display.window(MAIN_TITLE, whole=False), seconds=120)
     again = pid_of(data)
     check(f"{language}: the new run is another process", again != first, True)
+    check(f"{language}: the new run is listed as harvel", listed_name(again), ("harvel", "harvel"))
     subprocess.run([HARVEL, "--data", data, "/exit"], env=harvel.environment(), capture_output=True, timeout=60)
     wait_for(f"{language}: the new run ends", lambda: not alive(again), seconds=60)
     harvel.close_output()

@@ -87,10 +87,8 @@ DialogStep<app::AcceptedAddress> add_url_body(memory::WidgetUi& ui, app::AddUrlD
     const bool cancel = text_button(ui, design_rect(origin, 475, 40, 554, 61), "Cancel", ButtonKind::normal, false).clicked;
 
     if (dialog.error) {
-        const float width = std::min(memory::winui::body_text_width(ui, *dialog.error), 325.0F);
-        widgets::fill_rect(ui.painter(), design_rect(origin, 137, 39, 137 + 6 + width + 1, 53), palette.window, 0);
-        text_widgets::winui::elided_label(ui, origin.x + 140, origin.y + 49, *dialog.error, palette.error,
-                                          origin.x + 465, std::string_view("add-url-error"));
+        text_widgets::winui::elided_label(ui, origin.x + 12, origin.y + 102, *dialog.error, palette.error,
+                                          origin.x + 554, std::string_view("add-url-error"));
     }
 
     if (cancel) return Closed{};

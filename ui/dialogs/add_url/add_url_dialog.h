@@ -11,7 +11,8 @@
 
 namespace harvel::ui::dialogs {
 
-inline constexpr Extent add_url_size{560, 93};
+// The error line has its own row under the login's frame.
+inline constexpr Extent add_url_size{560, 111};
 
 DialogStep<app::AcceptedAddress> add_url_window(DialogOwner& owner, app::AddUrlDialog& dialog,
                                                 const model::Settings& settings);

@@ -15,7 +15,8 @@ Closed. A "duplicate" dialog something unmapped is shown again after
 `dialog-limit.png` and `dialog-qr.png` in the build folder. Add URL takes
 an https or magnet link from the real clipboard (xclip) and hands it on
 with Enter, leaves a copied bare host out but accepts it typed as https,
-and shows a typed mail link's red "Invalid address" line
+and shows a typed mail link's red "Invalid address" line, saying what is
+wrong, under the login's frame
 (`dialog-add-url*.png`). `zbarimg` reads the
 QR code the rig draws back from a screenshot.
 
@@ -242,8 +243,10 @@ def add_url_checks(display):
     time.sleep(2)
     display.tool("import", "-window", "root", "dialog-add-url-invalid.png")
     x, y = geometry(display, title)[:2]
-    check("the red error line over the group frame", red_pixels("dialog-add-url-invalid.png", (x + 137, y + 39, 330, 14)) > 20,
+    check("the red error line under the group frame", red_pixels("dialog-add-url-invalid.png", (x + 12, y + 90, 540, 16)) > 20,
           True)
+    check("nothing red on the group frame's line", red_pixels("dialog-add-url-invalid.png", (x + 137, y + 39, 330, 14)),
+          0)
     check("the dialog stays open", window_id(display, title) is not None, True)
     display.tool("xdotool", "key", "alt+Down")
     time.sleep(2)

@@ -1,7 +1,10 @@
 """The built `harvel` on an Xvfb of the test's own with openbox, against
 nginx serving fixture feeds on loopback:
 
-- "RSS feeds" opened by the "rss" word: a typed feed is added and fetched
+- "RSS feeds" opened by the "rss" word: the address box has the focus, and
+  a web page's address typed with Enter is fetched, refused in red on the
+  status line and kept as no row;
+- a typed feed is added and fetched
   at once (nginx's log has the request, the articles fill in); a large
   feed from a second, throttled nginx shows " …" until its fetch ends; a
   404 feed turns red, and selected shows "Could not be read: …"; the
@@ -11,9 +14,12 @@ nginx serving fixture feeds on loopback:
 - "Download..." on a magnet article opens the add-torrent window with it;
 - closing the window leaves rss.json holding the feeds, the rule and the
   interval;
-- with `language` "fa", both tabs mirrored.
+- the article that links a page, not a torrent, selected: its status line
+  says feeds download torrents only;
+- with `language` "fa", both tabs mirrored, and the web page refused.
 
-Leaves feeds-fetching.png, feeds-failed.png, feeds-tab.png, feeds-rules.png,
+Leaves feeds-web-page.png, feeds-not-torrent.png, feeds-fa-web-page.png,
+feeds-fetching.png, feeds-failed.png, feeds-tab.png, feeds-rules.png,
 feeds-add-torrent.png, feeds-fa.png and feeds-rules-fa.png in SHOTS.
 
 Usage: feeds_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or nginx)"""
@@ -43,6 +49,7 @@ ADD_FEED = (690, 53)
 INTERVAL = (140, 478)
 DOWNLOAD = (684, 424)
 CLOSE = (706, 476)
+STATUS = (264, 416, 356, 16)
 NEW_RULE = (70, 424)
 MUST = (560, 113)
 FIRST_RULE_FEED_BOX = (393, 313)
@@ -75,6 +82,8 @@ def fixture_feeds(root, port):
             item("Other 1080p", f"http://127.0.0.1:{port}/other.torrent", 2000000),
             item("A page about the show", f"http://127.0.0.1:{port}/about.html"),
         ]))
+    with open(os.path.join(root, "page.html"), "w") as file:
+        file.write("<!DOCTYPE html>\n<html><head><title>Shop</title></head><body><p>Hello</p></body></html>\n")
     padding = "x" * 300
     with open(os.path.join(root, "large.xml"), "w") as file:
         file.write(rss("Large", [item(f"Episode {n} {padding}", f"http://127.0.0.1:{port}/e{n}.torrent", 1000)
@@ -104,6 +113,29 @@ def add_feed(program, window, address):
     program.click(*ADD_FEED, window=window, settle=0.2)
 
 
+def red_in(program, box, window):
+    return any(r > g + 60 and r > b + 60 for line in program.probe(box, window=window) for r, g, b in line)
+
+
+def web_page_refused(program, window, server, shot, mirrored=False):
+    """The page's address typed with Enter into the box (the English run
+    types into the focus it has at open, the mirrored one clicks it first):
+    fetched, refused in red, no row kept."""
+    if mirrored:
+        program.click(SIZE[0] - ADDRESS[0], ADDRESS[1], window=window, settle=0.3)
+    asked = server.requested("/page.html")
+    feeds_before = len((stored(program.data) or {}).get("feeds", []))
+    program.type(f"{server.url}/page.html", window=window)
+    program.keys("Return", window=window)
+    wait_for("Enter fetches the typed address", lambda: server.requested("/page.html") > asked, seconds=30)
+    time.sleep(1.5)
+    program.shot(shot)
+    x, y, w, h = STATUS
+    status = (SIZE[0] - x - w, y, w, h) if mirrored else STATUS
+    check(f"{shot}: the refusal is red on the status line", red_in(program, status, window), True)
+    check(f"{shot}: no row is kept for the page", len((stored(program.data) or {}).get("feeds", [])), feeds_before)
+
+
 def english_run(display, folder, fast, slow):
     data = quiet_data_folder(os.path.join(folder, "english"))
     program = Session(display, HARVEL, data, shots=SHOTS)
@@ -116,6 +148,7 @@ def english_run(display, folder, fast, slow):
         if window is None:
             return None
         time.sleep(1)
+        web_page_refused(program, window, fast, "feeds-web-page.png")
         add_feed(program, window, f"{fast.url}/shows.xml")
         wait_for("nginx is asked for the feed", lambda: fast.requested("/shows.xml") >= 1, seconds=30)
         stored_holds(data, "the feed's articles are stored",
@@ -143,6 +176,9 @@ def english_run(display, folder, fast, slow):
         time.sleep(1)
         program.shot("feeds-failed.png")
         program.click(*feed_row(0), window=window)
+        program.click(*article_row(4), window=window)
+        time.sleep(1)
+        program.shot("feeds-not-torrent.png")
         program.click(*article_row(2), window=window)
         time.sleep(1)
         program.shot("feeds-tab.png")
@@ -189,7 +225,7 @@ def english_run(display, folder, fast, slow):
         program.kill(signal.SIGINT)
 
 
-def persian_run(display, folder, english):
+def persian_run(display, folder, english, server):
     data = quiet_data_folder(os.path.join(folder, "persian"))
     shutil.copy(os.path.join(english, "rss.json"), os.path.join(data, "rss.json"))
     set_settings(data, language="fa")
@@ -209,6 +245,7 @@ def persian_run(display, folder, english):
         program.click(*mirrored(article_row(1)), window=window)
         time.sleep(1)
         program.shot("feeds-fa.png")
+        web_page_refused(program, window, server, "feeds-fa-web-page.png", mirrored=True)
         program.keys("Escape", window=window)
         time.sleep(1.5)
         client.ask(show="rss:rules")
@@ -233,7 +270,7 @@ with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as fo
         fixture_feeds(root, fast.port)
         english = english_run(display, folder, fast, slow)
         if english:
-            persian_run(display, folder, english)
+            persian_run(display, folder, english, fast)
         else:
             fail("the English run", "ended early")
     finally:

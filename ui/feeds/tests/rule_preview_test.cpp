@@ -1,4 +1,5 @@
-// The rules tab's preview over fixture feeds: what a rule takes now, and
+// The rules tab's preview over fixture feeds: what a rule takes now (only
+// articles with a torrent, which a rule can download), and
 // that the kept rows are made again exactly when their inputs changed.
 
 #include "ui/feeds/rule_preview.h"
@@ -23,7 +24,9 @@ Store preview_store() {
     tv.id = 1;
     tv.title = "TV";
     tv.articles = {preview_article("a", "Show S01E01 720p"), preview_article("b", "Show S01E02 480p"),
-                   preview_article("c", "Show S01E03 1080p"), preview_article("d", "Other 480p")};
+                   preview_article("c", "Show S01E03 1080p"), preview_article("d", "Other 480p"),
+                   // A page, not a torrent: never downloaded, so never a match.
+                   {"f", "Show S01E04 720p", "", "http://127.0.0.1/ep4.html", "", {}}};
     Feed films;
     films.id = 2;
     films.url = "http://127.0.0.1/films.xml";

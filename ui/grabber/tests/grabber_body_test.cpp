@@ -3,7 +3,8 @@
 // with two of three checked, a typed folder kept across a paste, Ctrl+V in
 // the Name field, Enter with nothing checked and Escape, the package box
 // moving on when its package's last visible link is hidden, the empty
-// grabber's hint and the masked password.
+// grabber's hint and the masked password, a paste without links saying
+// so, and a link typed into the link field added by Enter.
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ app::GrabberEntry link(std::string address, std::optional<std::string> page = st
 }
 
 // Points inside the controls, from the body's origin.
-constexpr memory::Point first_row{300, 60};  // the list's first row
+constexpr memory::Point link_field{200, 41};
+constexpr memory::Point first_row{300, 90};  // the list's first row
 constexpr memory::Point name_field{200, 356};
 constexpr memory::Point folder_field{200, 387};
 
@@ -198,6 +200,26 @@ TEST_F(grabber_window, ThePackageBoxMovesOnWhenItsLastVisibleLinkIsHidden) {
     record = draw();
     EXPECT_EQ(grabber.current, 1u);
     EXPECT_TRUE(drew_text_part(record, "files.example/list"));
+}
+
+TEST_F(grabber_window, APasteWithoutLinksSaysSoAndATypedLinkIsAddedByEnter) {
+    paste("just some words, no address");
+    EXPECT_TRUE(grabber.links().empty());
+    EXPECT_TRUE(drew_text_part(draw(), "no links in the pasted text"));
+
+    click(link_field);
+    ASSERT_TRUE(grabber.typing) << "the link field has the focus";
+    type(U"https://a.example/1.zip");
+    tap(window, host::Key::Enter, [&] { draw(); });
+    ASSERT_EQ(grabber.links().size(), 1u);
+    EXPECT_EQ(action, GrabberAction::KeepOpen) << "Enter in the link field adds, it does not start";
+    auto record = draw();
+    EXPECT_FALSE(drew_text_part(record, "no links in the pasted text")) << "a link came in";
+
+    type(U"readme");
+    tap(window, host::Key::Enter, [&] { draw(); });
+    EXPECT_EQ(grabber.links().size(), 1u);
+    EXPECT_TRUE(drew_text_part(draw(), "no links in the typed text"));
 }
 
 TEST_F(grabber_window, AnEmptyGrabberShowsItsHintAndAMaskedPassword) {

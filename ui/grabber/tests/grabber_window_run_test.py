@@ -14,11 +14,16 @@ against a loopback server whose every path serves one small file:
   six rows in downloads.json with two package numbers and one group, in
   the first queue, which downloads them into the chosen folder and the
   category's;
-- with `language` "fa", the example window mirrored.
+- a copied text without a link pasted with Ctrl+V says "no links in the
+  pasted text" in red on the source line; Paste with a link copied takes
+  it in and the line goes; a link typed into the link field and Enter
+  adds it without starting; Enter in the list then starts both;
+- with `language` "fa", the example window mirrored, and a paste without
+  a link saying so.
 
 Leaves grabber-example.png, grabber-browser.png, grabber-empty.png,
-grabber-checking.png, grabber-pasted.png, grabber-package.png and grabber-fa.png in SHOTS (the
-build folder).
+grabber-checking.png, grabber-pasted.png, grabber-package.png, grabber-no-links.png,
+grabber-link-row.png, grabber-fa.png and grabber-fa-no-links.png in SHOTS (the build folder).
 
 Usage: grabber_window_run_test.py HARVEL_PROGRAM (exit 77: no Xvfb, openbox or xclip)"""
 import os
@@ -42,6 +47,9 @@ SIZE = 65536  # four of the server's chunks: a slowed download waits after its f
 
 # Points of the window's body (its client area), from its layout.
 LIST = (300, 200)
+LINK_FIELD = (200, 41)
+PASTE = (595, 41)
+NOTICE = (330, 8, 300, 16)  # the source line's right half
 SAVE_TO = (200, 387)
 PASSWORD = (520, 356)
 BROWSE = (590, 387)
@@ -226,6 +234,51 @@ def paste_and_start(display, folder, server):
         program.kill(signal.SIGINT)
 
 
+def red_in(program, box, window):
+    return any(r > g + 60 and r > b + 60 for line in program.probe(box, window=window) for r, g, b in line)
+
+
+def link_row(display, folder, server):
+    port = server.server.server_address[1]
+    program, _, _ = session(display, folder, "link-row", clipboard_autostart=False, grabber_check=False)
+    try:
+        if not program.started():
+            return
+        window = open_from_menu(program)
+        if window is None:
+            return
+        time.sleep(1)
+        copy(display, "nothing here but words")
+        program.click(*LIST, window=window)
+        program.keys("ctrl+v", window=window)
+        time.sleep(1.5)
+        shot(program, "grabber-no-links.png")
+        check("a paste without links says so in red", red_in(program, NOTICE, window), True)
+
+        pasted = f"http://127.0.0.1:{port}/row/pasted.bin"
+        typed = f"http://127.0.0.1:{port}/row/typed.bin"
+        copy(display, pasted)
+        program.click(*PASTE, window=window)
+        time.sleep(1.5)
+        check("Paste takes the copied link and the notice goes", red_in(program, NOTICE, window), False)
+        program.click(*LINK_FIELD, window=window)
+        program.type(typed, window=window)
+        program.keys("Return", window=window)
+        time.sleep(1.5)
+        shot(program, "grabber-link-row.png")
+        check("Enter in the link field keeps the window open", program.display.window(TITLE) is not None, True)
+        check("and adds nothing to the list yet", rows(program), [])
+        program.click(*LIST, window=window)
+        program.keys("Return", window=window)
+        if not program.wait_gone(TITLE):
+            return
+        wait_for("two rows in downloads.json", lambda: len(rows(program) or []) == 2, seconds=60)
+        check("the pasted and the typed link", sorted(item.get("url") for item in rows(program) or []),
+              sorted([pasted, typed]))
+    finally:
+        program.kill(signal.SIGINT)
+
+
 def persian_window(display, folder):
     program, _, _ = session(display, folder, "persian", language="fa", grabber_check=False)
     try:
@@ -238,6 +291,14 @@ def persian_window(display, folder):
             return
         time.sleep(1.5)
         shot(program, "grabber-fa.png")
+        window = str(program.display.active())
+        copy(display, "nothing here but words")
+        program.click(640 - LIST[0], LIST[1], window=window)
+        program.keys("ctrl+v", window=window)
+        time.sleep(1.5)
+        shot(program, "grabber-fa-no-links.png")
+        check("in Persian the notice stands at the mirrored place",
+              red_in(program, (640 - NOTICE[0] - NOTICE[2], NOTICE[1], NOTICE[2], NOTICE[3]), window), True)
     finally:
         program.kill(signal.SIGINT)
 
@@ -249,6 +310,7 @@ with x_display.display_or_skip() as display, tempfile.TemporaryDirectory() as fo
         port = server.server.server_address[1]
         example_and_parts(display, folder, port)
         paste_and_start(display, folder, server)
+        link_row(display, folder, server)
         persian_window(display, folder)
     finally:
         server.close()

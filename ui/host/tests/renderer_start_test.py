@@ -102,6 +102,15 @@ def copies_on(data, with_monitors=False):
     return found
 
 
+def listed_name(pid):
+    """What `ps` and system monitors list the process by."""
+    try:
+        with open(f"/proc/{pid}/comm") as file:
+            return file.read().strip()
+    except OSError:
+        return None
+
+
 def end_copies(data):
     for pid in copies_on(data, with_monitors=True):
         try:
@@ -163,6 +172,9 @@ def no_first_frame_starts_again(display, folder):
             return
         with open(f"/proc/{copies[0]}/cmdline", "rb") as file:
             check("the copy's arguments", file.read(), b"harvel\0/updated\0")
+        # The copy names itself once its main() runs.
+        check("the copy is listed as harvel, not as exe",
+              wait_for("the copy's name", lambda: listed_name(copies[0]) == "harvel", seconds=30), True)
         with open(f"/proc/{copies[0]}/environ", "rb") as file:
             names = {entry.split(b"=", 1)[0] for entry in file.read().split(b"\0")}
         check("the copy's environment drops the override and the GL variables",

@@ -1,7 +1,11 @@
 // "Helpers": for each tool which program runs, "Use another program..." and
-// "Use Harvel's own copy", the last error under the rows and "Close"; and
-// the fixed order's two rows.
+// "Use Harvel's own copy", a failure beside the row it came from with "Try
+// again", and "Close"; and the fixed order's two rows.
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/core/app.h"
@@ -12,6 +16,8 @@
 #include "ui/media/helpers/helpers_windows.h"
 #include "ui/media/helpers/window_parts.h"
 #include "ui/memory/input/key_queries.h"
+#include "ui/memory/labels/label.h"
+#include "ui/memory/state/ui_store.h"
 #include "ui/memory/widget_ui.h"
 #include "ui/pickers/pick.h"
 #include "ui/pickers/recipes.h"
@@ -32,9 +38,42 @@ std::string pick_id(tools::Tool tool) { return "helper-" + std::string(tools::to
 struct PageClicks {
     bool close = false;
     std::optional<tools::Tool> own_copy;
+    bool try_again = false;
 };
 
-PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin) {
+// What the window last started, so that its failure stands beside that
+// tool's row and "Try again" starts it once more: a picked program's check,
+// or (none picked) the own copy's download or the forgetting of the user's.
+struct Attempt {
+    tools::Tool tool = tools::Tool::YtDlp;
+    std::optional<std::filesystem::path> picked;
+};
+
+// Kept for one opening of the window.
+memory::UiId attempt_id(memory::WidgetUi& ui) {
+    const auto opening = ui.store().get<memory::Counter>(memory::pair_id("dialog-opening", ui.window_key()));
+    return memory::with_part(memory::pair_id("helpers-attempt", ui.window_key()), opening ? opening->value : 0);
+}
+
+// The failure in the row's status line, and "Try again" before the row's
+// buttons.
+bool failure_in_row(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin, float row,
+                    float buttons_left, std::size_t index) {
+    const theme::Palette& palette = theme::active_palette();
+    text_widgets::winui::elided_label(ui, origin.x + 14, origin.y + row + 36, *page.last_error, palette.error,
+                                      origin.x + 486, {"helper-error", index});
+    const float width = std::min(std::ceil(memory::winui::body_text_width(ui, i18n::tr("Try again")) + 24),
+                                 buttons_left - 8 - 14);
+    const memory::winui::Span place{14, std::max(width, 40.0f)};
+    return buttons::winui::text_button(ui, place_rect(origin, place, row + 46, 21), "Try again",
+                                       page.idle() ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled,
+                                       false)
+               .clicked &&
+           page.idle();
+}
+
+PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Point origin,
+                     const std::optional<Attempt>& attempt) {
     widgets::MirrorScope mirror(origin.x, origin.x + page_width);
     const theme::Palette& palette = theme::active_palette();
     const float x = origin.x;
@@ -48,9 +87,13 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
         if (const auto flag = app::media::helper_flag_text(page, tool)) {
             text_widgets::winui::elided_label(ui, x + 110, y + 16, *flag, palette.error, x + 486, {"helper-flag", i});
         }
-        text_widgets::winui::elided_label(ui, x + 14, y + 36, app::media::helper_status_text(page, tool),
-                                          palette.text_muted, x + 486, {"helper", i});
         const auto places = two_button_places(ui, "Use another program...", "Use Harvel's own copy", 8, 486, 260);
+        if (page.last_error && attempt && attempt->tool == tool) {
+            clicks.try_again = failure_in_row(ui, page, origin, row, places[0].x, i);
+        } else {
+            text_widgets::winui::elided_label(ui, x + 14, y + 36, app::media::helper_status_text(page, tool),
+                                              palette.text_muted, x + 486, {"helper", i});
+        }
         const auto kind_of = [](bool on) { return on ? widgets::ButtonKind::normal : widgets::ButtonKind::disabled; };
         if (buttons::winui::text_button(ui, place_rect(origin, places[0], row + 46, 21), "Use another program...",
                                         kind_of(can_pick), false)
@@ -70,10 +113,6 @@ PageClicks page_body(memory::WidgetUi& ui, const HelpersPage& page, memory::Poin
             const memory::Rect line = dialogs::design_rect(origin, 14, row + 74, 14 + 472, row + 74);
             widgets::paint_separator(ui.painter(), line.x0, line.y0, line.x1, line.y0, palette.group_line);
         }
-    }
-    if (page.last_error) {
-        text_widgets::winui::elided_label(ui, x + 14, origin.y + 254, *page.last_error, palette.error, x + 400,
-                                          {"helper-error"});
     }
     const memory::Rect close = dialogs::design_rect(origin, 413, 260, 490, 281);
     clicks.close = buttons::winui::text_button(ui, close, "Close", widgets::ButtonKind::default_button, false).clicked ||
@@ -95,11 +134,22 @@ bool helpers_window(dialogs::DialogOwner& owner, HelpersPage& page, const asio::
                                          .guide = app::help::helpers_topic};
     PageClicks clicks;
     const auto step = dialogs::show_dialog<std::monostate>(owner, request, [&](memory::WidgetUi& ui, memory::Point origin) {
+        const memory::UiId kept = attempt_id(ui);
+        std::optional<Attempt> attempt = ui.store().get<Attempt>(kept);
         for (const tools::Tool tool : tools::all_tools) {
             auto picked = pickers::winui::pick_answer(ui, pick_id(tool));
-            if (picked && page.tools) app::media::start_program_check(page, tool, *picked);
+            if (picked && page.tools) {
+                app::media::start_program_check(page, tool, *picked);
+                attempt = Attempt{tool, *picked};
+            }
         }
-        clicks = page_body(ui, page, origin);
+        clicks = page_body(ui, page, origin, attempt);
+        if (clicks.try_again && attempt) {
+            if (attempt->picked) app::media::start_program_check(page, attempt->tool, *attempt->picked);
+            else clicks.own_copy = attempt->tool;
+        }
+        if (clicks.own_copy) attempt = Attempt{*clicks.own_copy, std::nullopt};
+        if (attempt) ui.store().put(kept, *attempt);
         return clicks.close ? dialogs::DialogStep<>{dialogs::Done<std::monostate>{}}
                             : dialogs::DialogStep<>{dialogs::Open{}};
     });

@@ -15,12 +15,13 @@ The Helpers window ("video-helpers" word, 500 × 292): the system's
 programs, a gallery-dl choice at 1.19.0 forgotten by "Use Harvel's own
 copy", and "Use another program..." answered by a stand-in zenity with a
 slow script that prints nothing (every row button disabled while it runs,
-refused, the error line in the "error" colour, programs.json unchanged),
+refused, the error in yt-dlp's row in the "error" colour with "Try again",
+which checks it once more, programs.json unchanged),
 a folder (refused) and Debian's /usr/bin/yt-dlp (recorded).
 
 Both windows again under LANGUAGE=fa. Leaves helpers-offer-en.png,
 helpers-offer-run-en.png, helpers-offer-failed-en.png,
-helpers-window-en.png, helpers-window-picked-en.png, helpers-offer-fa.png
+helpers-window-en.png, helpers-window-failed-en.png, helpers-window-picked-en.png, helpers-offer-fa.png
 and helpers-window-fa.png in the working folder.
 
 Usage: helpers_windows_test.py HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
@@ -325,10 +326,23 @@ def helpers_window(display, folder, answer):
         check("while a check runs all six row buttons are disabled",
               [abs(d - disabled) <= 20 for d in during], [True] * 6)
         time.sleep(8)
-        error = session.probe((14, 240, 386, 18), window=window)
-        reddish = any(r > g + 60 and r > b + 60 for line in error for r, g, b in line)
-        check("the refusal stands under the rows in the error colour", reddish, True)
+
+        def reddish(box):
+            return any(r > g + 60 and r > b + 60 for line in session.probe(box, window=window) for r, g, b in line)
+        check("the refusal stands in yt-dlp's row in the error colour", reddish((14, 8 + 24, 472, 16)), True)
+        check("and in no other row", [reddish((14, 8 + 78 * i + 24, 472, 16)) for i in (1, 2)], [False, False])
+        check("nothing under the rows", reddish((14, 240, 386, 18)), False)
+        session.shot("helpers-window-failed-en.png")
+        again = button_spans(session, PAGE, 8 + 56, 500)
+        check("Try again stands before the row's two buttons", len(again) >= 3 and again[0][1] < first[0][0], True)
         check("a program that prints no version is not recorded", open(programs, "rb").read(), before)
+        # Try again checks the same program once more: the row buttons are
+        # off while it runs, then it is refused again.
+        session.click((again[0][0] + again[0][1]) // 2, 8 + 56, window=window)
+        time.sleep(3)
+        check("Try again runs the check again", [abs(d - disabled) <= 20 for d in darkest_texts()], [True] * 6)
+        time.sleep(8)
+        check("and it is refused again in its row", reddish((14, 8 + 24, 472, 16)), True)
 
         # A folder is no program.
         with open(answer, "w") as file:
