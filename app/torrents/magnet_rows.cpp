@@ -22,6 +22,8 @@
 namespace harvel::app {
 
 std::string App::add_magnet_row(TorrentAdd add, std::string link) {
+    // "MAGNET:?" as a pasted link may spell it: the engine reads only the small letters.
+    link.replace(0, std::string_view("magnet:").size(), "magnet:");
     const auto key = torrent::magnet_key(link);
     auto address = engine::Url::parse(link);
     if (!key || !address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);

@@ -1,6 +1,7 @@
 #include "app/torrents/torrent_start.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/errors/error_sentences.h"
 #include "app/torrents/kept_torrents.h"
@@ -31,14 +32,23 @@ std::uint8_t latest_order(TorrentCells& cells) {
     return cells.piece_order;
 }
 
-// The row's own peers, then the lab swarm's (off-screen test runs only).
-std::vector<std::string> peer_hints(const TorrentStart& start, std::vector<std::string> first = {}) {
-    for (std::vector<std::string> more : {torrent::magnet_peers(start.address), torrent::lab_peers()}) {
-        for (std::string& peer : more) {
-            if (std::ranges::find(first, peer) == first.end()) first.push_back(std::move(peer));
-        }
+// The lab swarm's peers (off-screen test runs only), then the torrent's
+// own (`own`, then those its address names): the engine keeps one peer per
+// address with the port added last, so that the torrent's own peer wins
+// where another shares its address.
+std::vector<std::string> peer_hints(const TorrentStart& start, std::vector<std::string> own = {}) {
+    const auto unlisted = [](const std::vector<std::string>& list, const std::string& peer) {
+        return std::ranges::find(list, peer) == list.end();
+    };
+    for (std::string& peer : torrent::magnet_peers(start.address)) {
+        if (unlisted(own, peer)) own.push_back(std::move(peer));
     }
-    return first;
+    std::vector<std::string> peers;
+    for (std::string& peer : torrent::lab_peers()) {
+        if (unlisted(own, peer) && unlisted(peers, peer)) peers.push_back(std::move(peer));
+    }
+    peers.insert(peers.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    return peers;
 }
 
 void set_looking_up(TorrentCells& cells, bool looking_up, std::optional<torrent::TorrentInfo> listing = std::nullopt) {
