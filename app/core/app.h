@@ -339,6 +339,9 @@ public:
     // The looked-up torrents become rows, unless in the list already or
     // their files lie in the folder already.
     void finish_torrent_adds();
+    // The rows that came as magnet links alone, filled in (their
+    // destination, size and peers) from the file lists their starts found.
+    void fill_looked_up_rows();
     // The action handed to the controller; dropped for a row without a
     // torrent and while another action works on the torrent.
     void torrent_action(std::uint64_t id, torrent::TorrentAction action);
@@ -992,6 +995,11 @@ private:
     void start_rows_after_deletion();
     std::string add_from_request(ipc::IpcRequest request);
     std::string add_torrent(TorrentAdd add);
+    // A magnet link that came without a window to ask in: its row made and
+    // started (or filed) at once, so that the asker's "ok" names a row
+    // saved before it; the row's start looks its file list up. A torrent in
+    // the list already answers with its row.
+    std::string add_magnet_row(TorrentAdd add, std::string link);
     // The account torrents go to while premium links and their torrents are
     // on; none sends every torrent to the session.
     std::optional<debrid::AccountMatch> torrent_service_account() const;

@@ -73,6 +73,7 @@ RowLive row_live(const model::Item& item) {
         live.peers = counts.peers;
         live.upload_speed = counts.upload_speed;
         live.check_stalled = counts.check_stalled;
+        live.getting_file_list = torrent->looking_up();
     }
     return live;
 }
@@ -85,6 +86,7 @@ std::optional<std::string> service_progress_text(const model::Item&, const RowLi
 }
 
 std::optional<std::string> torrent_checking_text(const model::Item& item, const RowLive& live) {
+    if (item.torrent && live.getting_file_list) return i18n::tr("Getting the file list…");
     // Without a transfer the torrent session marks a check; none runs in
     // this build.
     if (!item.torrent || !live.transfer || live_status(live) != 2) return std::nullopt;

@@ -32,10 +32,13 @@ struct RowLive {
     std::uint64_t peers = 0;
     double upload_speed = 0;  // bytes per second
     bool check_stalled = false;  // a running torrent's check stands still
+    // A magnet row's start looking its file list up.
+    bool getting_file_list = false;
 };
 RowLive row_live(const model::Item& item);
 
 std::optional<std::string> service_progress_text(const model::Item& item, const RowLive& live);
+// A torrent's own stage: its file list looked up, or its data checked.
 std::optional<std::string> torrent_checking_text(const model::Item& item, const RowLive& live);
 std::optional<std::string> item_postprocess_text(const model::Item& item, const RowLive& live, bool in_list);
 // The row's progress from 0 to 1 (a video below 0.999 until complete).

@@ -225,7 +225,8 @@ TEST_F(AddsTest, ATorrentAddressFromTheBrowserIsLookedUpWithItsRequest) {
 TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     auto app = make_app(false);
     const fs::path file = folder.path() / "Linux.TORRENT";
-    std::ofstream(file, std::ios::binary) << "d4:infod4:name1:xee";
+    const std::string metainfo = "d4:infod6:lengthi1e4:name1:x12:piece lengthi16384e6:pieces20:" + std::string(20, 'p') + "ee";
+    std::ofstream(file, std::ios::binary) << metainfo;
     ipc::IpcRequest local;
     local.url = "\"" + file.string() + "\"";
     local.dir = (folder.path() / "torrents").string();
@@ -238,19 +239,23 @@ TEST_F(AddsTest, WithoutAWindowATorrentIsAddedWhereTheRequestSays) {
     app->apply_request(local);
     app->apply_request(magnet);
 
-    EXPECT_TRUE(app->items.empty());
+    // The .torrent is looked up; the magnet link is its row at once.
     EXPECT_TRUE(lines.has(R"(headless: added: {"pending":true})"));
+    ASSERT_EQ(app->items.size(), 1u);
+    EXPECT_EQ(app->items.front().url.text(), *magnet.url);
+    ASSERT_TRUE(app->items.front().torrent);
+    EXPECT_EQ(app->items.front().torrent->hash, "0123456789abcdef0123456789abcdef01234567");
+    EXPECT_EQ(app->items.front().torrent->folder.filename(), "Torrents");
     const auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 2u);
+    ASSERT_EQ(torrents.size(), 1u);
     EXPECT_TRUE(torrents[0].is_bytes);
-    EXPECT_EQ(torrents[0].source, "d4:infod4:name1:xee");
+    EXPECT_EQ(torrents[0].source, metainfo);
     EXPECT_TRUE(torrents[0].later);
     EXPECT_EQ(torrents[0].queue, 1u);
     EXPECT_EQ(torrents[0].folder, folder.path() / "torrents");
     EXPECT_EQ(torrents[0].category, model::Category{model::CategoryKind::Video});
     EXPECT_FALSE(torrents[0].offer);
-    EXPECT_EQ(torrents[1].source, *magnet.url);
-    EXPECT_FALSE(torrents[1].is_bytes || torrents[1].folder);
+    app->stop_download(app->items.front().id);
 }
 
 TEST_F(AddsTest, AnAddressAlreadyListedFollowsTheDuplicateSetting) {

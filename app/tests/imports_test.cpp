@@ -390,7 +390,8 @@ constexpr const char* grabber_missing = "Link grabber: This is not available in 
 TEST_F(drops, EachDroppedTextTakesItsRoad) {
     const fs::path list = folder.write("LINKS.TXT", "http://listed.example/a http://listed.example/b");
     fs::create_directory(folder.path() / "x.txt");
-    const fs::path torrent = folder.write("Show.TORRENT", "d4:infod4:name1:xee");
+    const fs::path torrent = folder.write(
+        "Show.TORRENT", "d4:infod6:lengthi1e4:name1:x12:piece lengthi16384e6:pieces20:" + std::string(20, 'p') + "ee");
     const std::string quoted_torrent = "\"" + torrent.string() + "\"";
     const std::string missing_torrent = (folder.path() / "missing.torrent").string();
     const std::string magnet = "MAGNET:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
@@ -416,7 +417,7 @@ TEST_F(drops, EachDroppedTextTakesItsRoad) {
          nothing_in((folder.path() / "x.txt").string())},
         {"an existing quoted .TORRENT goes on as a torrent", {quoted_torrent}, 0, 0, 1},
         {"a missing .torrent is nothing", {missing_torrent}, 0, 0, 0, {}, nothing_in(missing_torrent)},
-        {"a magnet in capitals goes on as a torrent", {magnet}, 0, 0, 1},
+        {"a magnet in capitals becomes a torrent row at once", {magnet}, 0, 1, 0},
         {"one link becomes a row", {" " + one_link + "\n"}, 0, 1, 0},
         {"two links go to the grabber after the window shows",
          {"https://a.example/1", "ftp://b.example/2"}, 0, 0, 0, {"show window", "grabber: Dropped links"}, grabber_missing},

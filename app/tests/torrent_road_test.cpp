@@ -29,6 +29,8 @@
 #include "torrent/session/lab_peers.h"
 #include "torrent/tests/engine_peek.h"
 #include "torrent/watch/torrent_table.h"
+#include "torrent/trackers/magnet_trackers.h"
+#include "app/adds/add_answer.h"
 
 namespace harvel::app {
 namespace {
@@ -124,13 +126,56 @@ TEST_F(TorrentRoad, ADevicesTorrentBecomesOneRowUnlessListedOrOnDiskAlready) {
     app->add_remote_download(device_torrent(second.metainfo, true));
     run_until_added(*app);
     EXPECT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(lines.has("remote control: disk.bin: its files are already in " + torrents_category(*app).string()));
+    EXPECT_TRUE(lines.has("disk.bin: its files are already in " + torrents_category(*app).string()));
 
-    // Bytes that are no torrent: a warning, nothing added.
-    app->add_remote_download(device_torrent("not bencoded", false));
-    run_until_added(*app);
-    EXPECT_EQ(app->items.size(), 1u);
-    EXPECT_TRUE(lines.has("remote control: a torrent could not be read: "));
+    // Bytes that are no torrent, or a torrent whose name climbs out of its
+    // folder: refused in the answer itself, nothing looked up or added.
+    const std::string pieces = "6:pieces20:" + std::string(20, 'x');
+    for (const std::string& refused : {std::string("not bencoded"), std::string("d4:infoe"),
+                                       "d4:infod6:lengthi1e4:name2:..12:piece lengthi16384e" + pieces + "ee"}) {
+        SCOPED_TRACE(refused);
+        const std::string answer = app->add_remote_download(device_torrent(refused, false));
+        EXPECT_NE(answer.find(R"("code":"refused-torrent")"), std::string::npos) << answer;
+        EXPECT_TRUE(app->pending_torrent_adds.empty());
+        EXPECT_EQ(app->items.size(), 1u);
+    }
+}
+
+// A magnet link from a paired device is a row in its answer; the row's
+// start looks its file list up through the link's only peer, keeps the
+// .torrent, fills the row in and downloads it from that peer.
+TEST_F(TorrentRoad, AMagnetIsARowInItsAnswerThatItsStartFillsInAndDownloadsFromTheLinksPeer) {
+    if (!own_session()) GTEST_SKIP() << "a session or the data folder was chosen before this test";
+    torrent::ops_rig::Shared shared("hinted", {300000, 200000}, 1);
+    ASSERT_TRUE(shared.swarm);
+    auto app = road_app();
+    app->settings.torrent_keep_sharing = true;  // as the neighbouring tests: the row's end is what counts
+    const std::string peer = shared.swarm->seeders().at(0);
+    ipc::IpcRequest request;
+    request.from_remote = true;
+    request.url = "magnet:?xt=urn:btih:" + shared.key + "&dn=ignored&x.pe=" + peer;
+    const std::string answer = app->add_remote_download(std::move(request));
+    ASSERT_EQ(app->items.size(), 1u) << answer;
+    const std::uint64_t id = app->items.front().id;
+    EXPECT_EQ(answer, add_answer(id));
+    ASSERT_TRUE(app->items.front().torrent);
+    EXPECT_EQ(app->items.front().torrent->hash, shared.key);
+    EXPECT_TRUE(app->pending_torrent_adds.empty());
+    ASSERT_TRUE(control_rig::eventually(
+        [&] {
+            app->run_command();
+            const model::Item* row = app->find_item(id);
+            return row && row->status == model::Status::Complete;
+        },
+        90s));
+    const model::Item& row = *app->find_item(id);
+    EXPECT_EQ(row.dest, torrents_category(*app) / "hinted");
+    EXPECT_EQ(row.size, 500000u);
+    EXPECT_EQ(torrent::magnet_peers(row.url.text()), std::vector<std::string>{peer}) << row.url.text();
+    for (const char* name : {"part0.bin", "part1.bin"}) {
+        EXPECT_EQ(testing::read_file(row.dest / name), testing::read_file(shared.payload.path() / "hinted" / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(kept_torrent_path(*app->torrent_control()->torrents_folder(), shared.key)));
 }
 
 TEST_F(TorrentRoad, AStartedTorrentOfDataOnDiskRunsToCompleteAndARecheckFindsAFlippedByte) {

@@ -75,6 +75,39 @@ TEST(TorrentStart, AForgottenTorrentIsAddedAgainFromItsKeptFileOffTheCallersThre
     EXPECT_EQ(testing::read_file(downloads / "again.bin"), testing::read_file(shared.payload.path() / "again.bin"));
 }
 
+// The peers a row's address names are the torrent's first peers, whether
+// its .torrent is kept or (a magnet row just added) looked up through them
+// first, kept and handed to the row.
+TEST(TorrentStart, TheAddressesPeersAreCalledAndAMagnetWithoutAKeptFileIsLookedUpAndKept) {
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept .torrent" : "magnet row");
+        ControlRig rig;
+        const torrent::ops_rig::Shared shared("hint.bin", {60000}, 1);
+        ASSERT_TRUE(shared.swarm);
+        const fs::path downloads = rig.folder.path() / "downloads";
+        if (kept) write_file(kept_torrent_path(rig.torrents, shared.key), shared.metainfo("hint.bin"));
+        auto cells = std::make_shared<TorrentCells>();
+        TorrentStart start{shared.key, downloads, std::nullopt, rig.torrents};
+        start.address = "magnet:?xt=urn:btih:" + shared.key + "&x.pe=" + shared.swarm->seeders().at(0);
+        rig.run(start_task(rig.control.handles(), {}, std::move(start), cells));
+        const auto session = [&] {
+            const std::scoped_lock lock(cells->state_lock);
+            return running(cells->state);
+        }();
+        ASSERT_TRUE(session);
+        EXPECT_TRUE(eventually([&] {
+            const auto pieces = torrent::peek::have_pieces(*session, shared.key);
+            return !pieces.empty() && std::ranges::all_of(pieces, [](bool have) { return have; });
+        }, 60s)) << "no peer but the address's";
+        EXPECT_EQ(testing::read_file(downloads / "hint.bin"), testing::read_file(shared.payload.path() / "hint.bin"));
+        EXPECT_EQ(testing::read_file(kept_torrent_path(rig.torrents, shared.key)).empty(), false);
+        const std::scoped_lock lock(cells->listing_lock);
+        EXPECT_FALSE(cells->looking_up);
+        EXPECT_EQ(cells->listing.has_value(), !kept) << "only a look-up hands the row its listing";
+        if (cells->listing) EXPECT_EQ(cells->listing->name, "hint.bin");
+    }
+}
+
 TEST(TorrentStart, OwnLimitsAndFailuresAsTheRowShowsThem) {
     struct Case {
         const char* name;

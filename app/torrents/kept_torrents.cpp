@@ -9,6 +9,7 @@
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/session_files.h"
+#include "torrent/trackers/magnet_trackers.h"
 
 namespace harvel::app {
 namespace fs = std::filesystem;
@@ -28,15 +29,23 @@ std::expected<void, i18n::IoError> save_kept_torrent(const std::optional<fs::pat
     return i18n::atomic_write(path, bytes);
 }
 
-std::optional<std::string> kept_torrent_magnet(const std::optional<fs::path>& torrents_folder, const std::string& key) {
+std::optional<std::string> kept_torrent_magnet(const std::optional<fs::path>& torrents_folder, const std::string& key,
+                                               std::string_view address) {
     if (!torrents_folder) return std::nullopt;
     const auto bytes = torrent::read_whole_file(kept_torrent_path(*torrents_folder, key));
     if (!bytes) return std::nullopt;
-    return torrent::magnet_from_torrent(*bytes);
+    auto link = torrent::magnet_from_torrent(*bytes);
+    if (!link) return std::nullopt;
+    return torrent::with_magnet_peers(std::move(*link), torrent::magnet_peers(address));
 }
 
 std::string magnet_link_for(std::string_view key, std::string_view name) {
     return "magnet:?xt=urn:btih:" + std::string(key) + "&dn=" + engine::form_urlencode(name);
+}
+
+std::string row_magnet(const torrent::TorrentInfo& info) {
+    std::string link = torrent::magnet_from_torrent(info.metainfo).value_or(magnet_link_for(info.info_hash, info.name));
+    return torrent::with_magnet_peers(std::move(link), info.peers);
 }
 
 fs::path torrent_destination(const torrent::TorrentInfo& info, const fs::path& folder,

@@ -25,12 +25,18 @@ std::expected<void, i18n::IoError> save_kept_torrent(const std::optional<std::fi
                                                      const std::string& key, std::string_view bytes);
 
 // The kept file's magnet link with its name and trackers; none when there
-// is no file or its bytes are no torrent.
+// is no file or its bytes are no torrent. `address` (the row's) lends it
+// its peers.
 std::optional<std::string> kept_torrent_magnet(const std::optional<std::filesystem::path>& torrents_folder,
-                                               const std::string& key);
+                                               const std::string& key, std::string_view address = {});
 
 // "magnet:?xt=urn:btih:KEY&dn=NAME", the name form-encoded.
 std::string magnet_link_for(std::string_view key, std::string_view name);
+
+// A torrent row's address: the torrent's magnet link with its trackers and
+// an "x.pe" for each peer it was found through, so that a restart and
+// "Copy magnet link" have them.
+std::string row_magnet(const torrent::TorrentInfo& info);
 
 // Where the download lands: a torrent of one real file, when that file is
 // chosen, lands on it; any other lands in its folder.

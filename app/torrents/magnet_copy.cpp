@@ -1,5 +1,6 @@
 // "Copy magnet link": the link read from the row's kept .torrent (with its
-// trackers) off the window thread, else the row's own address.
+// trackers, and the peers the row's address names) off the window thread,
+// else the row's own address.
 
 #include <asio/post.hpp>
 
@@ -15,7 +16,7 @@ void App::copy_torrent_magnet(const model::Item& row) {
     auto slot = ResultSlot<std::string>::make_empty();
     asio::post(engine::blocking_pool(), [slot, folder = torrents_folder_, key = row.torrent->hash,
                                          address = row.url.text(), wake = window_wake()] {
-        slot->fill_and_wake(kept_torrent_magnet(folder, key).value_or(address), wake);
+        slot->fill_and_wake(kept_torrent_magnet(folder, key, address).value_or(address), wake);
     });
     magnet_copies_.push_back(std::move(slot));
 }

@@ -15,6 +15,10 @@
 #include "app/torrents/torrent_lookup.h"
 #include "app/helpers/torrent_rows.h"
 #include "app/adds/add_answer.h"
+#include "app/errors/error_sentences.h"
+#include "ipc/answers/answers.h"
+#include "torrent/intake/magnet_text.h"
+#include "torrent/metainfo/metainfo.h"
 #include "engine/url.h"
 #include "i18n/format_named.h"
 #include "i18n/tr.h"
@@ -91,7 +95,8 @@ TorrentAdded App::add_torrent_download(AddTorrentOutcome outcome) {
     }
     const fs::path target = torrent::torrent_target_folder(outcome.torrent, outcome.folder);
     const bool preexisting = folder_holds_others(outcome, target);
-    auto address = engine::Url::parse(magnet_link_for(key, outcome.torrent.name));
+    auto address = engine::Url::parse(row_magnet(outcome.torrent));
+    if (!address) address = engine::Url::parse(magnet_link_for(key, outcome.torrent.name));
     if (!address) return std::nullopt;  // a key and a name always make a link
     const std::uint64_t id =
         add_item(std::move(*address), torrent_destination(outcome.torrent, outcome.folder, outcome.files),
@@ -136,6 +141,14 @@ std::string App::add_torrent(TorrentAdd add) {
         open_add_torrent(*this, std::move(add.source), std::move(add.request));
         return add_answer(std::nullopt);
     }
+    if (add.is_bytes) {
+        // Refused before the look-up, so that its asker hears it.
+        if (const auto refused = torrent::check_torrent_bytes(add.source)) {
+            return add_error(errors::torrent_error_text(*refused), ipc::answer_code::refused_torrent);
+        }
+    } else if (auto link = torrent::magnet_from_text(add.source)) {
+        return add_magnet_row(std::move(add), std::move(*link));
+    }
     auto slot = spawn_torrent_add(lookup_source(add.source, add.is_bytes, add.request));
     pending_torrent_adds.push_back({std::move(add), std::move(slot)});
     return add_answer(std::nullopt);
@@ -176,6 +189,7 @@ LookupSource App::lookup_source(std::string text, bool is_bytes, const std::opti
 
 void App::finish_torrent_adds() {
     finish_feed_torrents();
+    fill_looked_up_rows();
     std::vector<std::pair<TorrentAdd, TorrentLookup>> answered;
     std::erase_if(pending_torrent_adds, [&](PendingTorrentAdd& pending) {
         auto answer = pending.slot->take();
@@ -186,12 +200,12 @@ void App::finish_torrent_adds() {
     if (answered.empty()) return;
     for (auto& [add, answer] : answered) {
         if (!answer) {
-            log()->warn("remote control: a torrent could not be read: {}", answer.error());
+            log()->warn("a torrent could not be read: {}", answer.error());
             if (add.from_grabber) {
                 push_notice(i18n::tr("Link grabber"),
                             i18n::format_named(i18n::tr("A magnet link's files could not be looked up: {error}"),
                                                {{"error", answer.error()}}));
-            } else if (add.offer) {
+            } else {
                 push_notice(i18n::tr("Add torrent"), answer.error());
             }
             continue;
@@ -205,7 +219,7 @@ void App::finish_torrent_adds() {
             continue;
         }
         if (fit == TorrentFit::FilesThere) {
-            log()->warn("remote control: {}: its files are already in {}", info.name, folder.string());
+            log()->warn("{}: its files are already in {}", info.name, folder.string());
             continue;
         }
         const bool from_magnet = is_magnet_source({add.source, add.is_bytes, {}});

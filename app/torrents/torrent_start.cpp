@@ -1,14 +1,23 @@
 #include "app/torrents/torrent_start.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/errors/error_sentences.h"
 #include "app/torrents/kept_torrents.h"
 #include "engine/async/blocking_pool.h"
+#include "i18n/format_named.h"
 #include "i18n/tr.h"
+#include "model/notices/notice_list.h"
+#include "torrent/intake/list_limit.h"
+#include "torrent/intake/magnet_text.h"
 #include "torrent/intake/torrent_targets.h"
 #include "torrent/metainfo/metainfo.h"
 #include "torrent/session/lab_peers.h"
+#include "torrent/session/listed_start.h"
 #include "torrent/session/session_files.h"
 #include "torrent/session/torrent_ops.h"
+#include "torrent/trackers/magnet_trackers.h"
 
 namespace harvel::app {
 namespace {
@@ -23,20 +32,95 @@ std::uint8_t latest_order(TorrentCells& cells) {
     return cells.piece_order;
 }
 
-asio::awaitable<std::optional<std::string>> add_from_kept(const torrent::SharedSession& session, const TorrentStart& start) {
-    if (!start.torrents_folder) co_return i18n::tr("no data folder");
+// The lab swarm's peers (off-screen test runs only), then the torrent's
+// own (`own`, then those its address names): the engine keeps one peer per
+// address with the port added last, so that the torrent's own peer wins
+// where another shares its address.
+std::vector<std::string> peer_hints(const TorrentStart& start, std::vector<std::string> own = {}) {
+    const auto unlisted = [](const std::vector<std::string>& list, const std::string& peer) {
+        return std::ranges::find(list, peer) == list.end();
+    };
+    for (std::string& peer : torrent::magnet_peers(start.address)) {
+        if (unlisted(own, peer)) own.push_back(std::move(peer));
+    }
+    std::vector<std::string> peers;
+    for (std::string& peer : torrent::lab_peers()) {
+        if (unlisted(own, peer) && unlisted(peers, peer)) peers.push_back(std::move(peer));
+    }
+    peers.insert(peers.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+    return peers;
+}
+
+void set_looking_up(TorrentCells& cells, bool looking_up, std::optional<torrent::TorrentInfo> listing = std::nullopt) {
+    const std::scoped_lock lock(cells.listing_lock);
+    cells.looking_up = looking_up;
+    if (listing) cells.listing = std::move(listing);
+}
+
+// A magnet row's file list from its peers, kept as its .torrent, and
+// handed to the row; the failure as the user reads it.
+asio::awaitable<std::expected<torrent::TorrentInfo, std::string>> look_up_and_keep(
+    const torrent::SharedSession& session, const TorrentStart& start, std::string link, TorrentCells& cells) {
+    set_looking_up(cells, true);
+    auto listing = torrent::list_torrent(torrent::torrent_list_limit(), session, {std::move(link), true}, nullptr,
+                                         cells.lookup_stop);
+    auto answer = co_await std::move(listing);
+    if (!answer) {
+        set_looking_up(cells, false);
+        std::string error = errors::torrent_error_text(answer.error());
+        // A row stopped or removed ended its look-up itself.
+        if (!cells.lookup_stop->stopped()) {
+            model::push_notice(i18n::tr("Add torrent"),
+                               i18n::format_named(i18n::tr("A magnet link's files could not be looked up: {error}"),
+                                                  {{"error", error}}));
+        }
+        co_return std::unexpected(std::move(error));
+    }
+    auto saving = [folder = start.torrents_folder, key = start.key, bytes = answer->metainfo] {
+        return save_kept_torrent(folder, key, bytes);
+    };
+    auto saved = co_await engine::run_blocking(std::move(saving));
+    if (!saved) {
+        set_looking_up(cells, false);
+        co_return std::unexpected(
+            i18n::format_named(i18n::tr("The torrent could not be saved: {error}"), {{"error", saved.error().text}}));
+    }
+    torrent::TorrentInfo kept = *answer;
+    kept.metainfo.clear();  // the row needs its files, not its bytes
+    set_looking_up(cells, false, std::move(kept));
+    co_return std::move(*answer);
+}
+
+// The torrent from its kept .torrent, else (a magnet link's row) from its
+// file list looked up now; none, or why it could not be added.
+asio::awaitable<std::optional<TorrentFailed>> add_from_kept(const torrent::SharedSession& session,
+                                                            const TorrentStart& start, TorrentCells& cells) {
+    if (!start.torrents_folder) co_return TorrentFailed{i18n::tr("no data folder")};
     auto reading = [kept = kept_torrent_path(*start.torrents_folder, start.key)] { return torrent::read_whole_file(kept); };
     auto metainfo = co_await engine::run_blocking(std::move(reading));
-    // Whatever the system said, the user's fix is the same.
-    if (!metainfo) co_return i18n::tr("the .torrent file kept for it is gone");
-    torrent::AddRequest request{std::move(*metainfo), start.folder, std::nullopt, torrent::lab_peers(), false};
-    if (start.files) request.files.emplace(start.files->begin(), start.files->end());
-    if (start.destination) {
-        const auto info = torrent::read_torrent_info(request.metainfo);
-        if (info && torrent::torrent_target_folder(*info, start.folder) != start.folder) request.root = start.destination;
+    std::expected<torrent::TorrentInfo, std::string> listing = std::unexpected(std::string());
+    if (metainfo) {
+        auto read = torrent::read_torrent_info(*metainfo);
+        if (!read) co_return TorrentFailed{errors::torrent_error_text(read.error())};
+        listing = std::move(*read);
+    } else if (auto link = torrent::magnet_from_text(start.address)) {
+        auto looking = look_up_and_keep(session, start, std::move(*link), cells);
+        listing = co_await std::move(looking);
+        if (!listing) co_return TorrentFailed{std::move(listing.error())};
+    } else {
+        // Whatever the system said, the user's fix is the same.
+        co_return TorrentFailed{i18n::tr("the .torrent file kept for it is gone")};
     }
-    const auto added = co_await torrent::add_torrent_to_session(session, std::move(request));
-    if (!added) co_return errors::torrent_error_text(added.error());
+    listing->peers = peer_hints(start, std::move(listing->peers));
+    // A row's destination names the torrent's folder once its file list was
+    // kept; a row just looked up has only the link's name.
+    std::optional<std::filesystem::path> root;
+    if (metainfo && start.destination && torrent::torrent_target_folder(*listing, start.folder) != start.folder) {
+        root = start.destination;
+    }
+    auto starting = torrent::start_torrent_from_listing(session, *listing, start.folder, start.files, std::move(root));
+    const auto added = co_await std::move(starting);
+    if (!added) co_return TorrentFailed{errors::torrent_error_text(added.error())};
     co_return std::nullopt;
 }
 
@@ -49,18 +133,21 @@ asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handle
         set_state(*cells, TorrentFailed{session.error()});
         co_return;
     }
-    std::optional<std::string> failed;
+    std::optional<TorrentFailed> failed;
     if (torrent::has_torrent(**session, start.key)) {
         (void)torrent::set_torrent_mode(**session, start.key, latest_order(*cells));
-        if (auto refused = co_await torrent::resume_torrent(*session, start.key)) failed = errors::torrent_error_text(*refused);
-        // The lab swarm is handed to a resumed torrent too: the peers its saved
-        // data names may still hold the connection of a run that was killed.
-        if (!failed) torrent::connect_torrent_peers(**session, start.key, torrent::lab_peers());
+        if (auto refused = co_await torrent::resume_torrent(*session, start.key)) {
+            failed = TorrentFailed{errors::torrent_error_text(*refused)};
+        }
+        // The row's peers are handed to a resumed torrent too: the peers its
+        // saved data names may still hold the connection of a run that was killed.
+        if (!failed) torrent::connect_torrent_peers(**session, start.key, peer_hints(start));
     } else {
-        failed = co_await add_from_kept(*session, start);
+        auto adding = add_from_kept(*session, start, *cells);
+        failed = co_await std::move(adding);
     }
     if (failed) {
-        set_state(*cells, TorrentFailed{std::move(*failed)});
+        set_state(*cells, std::move(*failed));
         co_return;
     }
     {

@@ -1,8 +1,9 @@
 #pragma once
 // A torrent row's start: the torrent found in the session (restored paused)
-// and resumed, or added again from the .torrent kept for it, then given the
-// row's limits and piece order. Its outcome is the task state the row
-// reads every frame.
+// and resumed, or added again from the .torrent kept for it (a row that
+// came as a magnet link alone has its file list looked up and kept first),
+// with the peers its address names, then given the row's limits and piece
+// order. Its outcome is the task state the row reads every frame.
 
 #include <asio/awaitable.hpp>
 
@@ -15,7 +16,9 @@
 #include <variant>
 #include <vector>
 
+#include "torrent/metainfo/torrent_info.h"
 #include "torrent/session/engine_calls.h"
+#include "torrent/session/lookup_stop.h"
 #include "torrent/session/torrent_session.h"
 
 namespace harvel::app {
@@ -54,6 +57,12 @@ struct TorrentCells {
     // never asks the engine for it.
     std::mutex files_lock;
     std::optional<torrent::TorrentFiles> files;
+    // A magnet link's look-up: stopped with the row; true while it runs; the
+    // listing it found until the row takes it to fill itself in.
+    std::shared_ptr<torrent::LookupStop> lookup_stop = std::make_shared<torrent::LookupStop>();
+    std::mutex listing_lock;
+    bool looking_up = false;
+    std::optional<torrent::TorrentInfo> listing;
 };
 
 struct TorrentStart {
@@ -64,6 +73,9 @@ struct TorrentStart {
     // Where the row's download lies: a torrent of several files whose
     // folder was renamed comes back in it, not under the torrent's name.
     std::optional<std::filesystem::path> destination = std::nullopt;
+    // The row's address: the peers its "x.pe" names are called at each
+    // start, and a magnet link without a kept .torrent is looked up.
+    std::string address = {};
 };
 
 asio::awaitable<void> start_task(std::shared_ptr<torrent::SessionHandles> handles, torrent::ListedKeys listed,

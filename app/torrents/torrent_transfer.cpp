@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "app/tasks/file_jobs.h"
 #include "app/torrents/torrent_control.h"
@@ -103,7 +104,8 @@ std::shared_ptr<TorrentTransfer> TorrentTransfer::start(TorrentControl& control,
     transfer->cells_->limits = {start.download_on, start.download_rate, start.row_torrent.upload_limit.has_value(),
                                 start.row_torrent.upload_limit.value_or(0)};
     transfer->cells_->piece_order = piece_order_of(start.row_torrent);
-    TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files, control.torrents_folder(), start.destination};
+    TorrentStart task{start.row_torrent.hash, start.row_torrent.folder, start.row_torrent.files,
+                      control.torrents_folder(), start.destination, start.address.text()};
     asio::co_spawn(transfer->runtime_,
                    start_task(transfer->handles_, std::move(listed), std::move(task), transfer->cells_),
                    asio::detached);
@@ -269,8 +271,19 @@ TorrentCounts TorrentTransfer::counts() const {
     return counts_;
 }
 
+bool TorrentTransfer::looking_up() const {
+    const std::scoped_lock lock(cells_->listing_lock);
+    return cells_->looking_up;
+}
+
+std::optional<torrent::TorrentInfo> TorrentTransfer::take_listing() {
+    const std::scoped_lock lock(cells_->listing_lock);
+    return std::exchange(cells_->listing, std::nullopt);
+}
+
 void TorrentTransfer::stop() {
     stopped_.store(true);
+    cells_->lookup_stop->stop();
     const auto running = session();
     if (!running) return;
     const auto listed = torrent::torrent_snapshot(torrent::session_table(*running), key_);

@@ -99,6 +99,10 @@ public:
     engine::DownloadSnapshot live_state();
     // As the last `live_state` read them.
     TorrentCounts counts() const;
+    // While a magnet row's file list is looked up; the listing it found,
+    // once (without its metainfo, which is kept on disk).
+    bool looking_up() const;
+    std::optional<torrent::TorrentInfo> take_listing();
     void stop();
 
 private:

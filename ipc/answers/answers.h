@@ -145,6 +145,7 @@ inline constexpr std::string_view remote_off = "remote-off";
 inline constexpr std::string_view unknown_queue = "unknown-queue";
 inline constexpr std::string_view unknown_category = "unknown-category";
 inline constexpr std::string_view unsupported = "unsupported";
+inline constexpr std::string_view refused_torrent = "refused-torrent";
 inline constexpr std::string_view not_saved = "not-saved";
 }  // namespace answer_code
 

@@ -12,7 +12,7 @@ namespace {
 
 // The page's own texts, then the built-in categories and queues. The page
 // fills the placeholders itself.
-constexpr std::array<std::string_view, 57> page_texts{
+constexpr std::array<std::string_view, 58> page_texts{
     "More",
     "Forget this device",
     "Pair with Harvel",
@@ -54,6 +54,7 @@ constexpr std::array<std::string_view, 57> page_texts{
     "Added.",
     "Harvel cannot download this address.",
     "This is not a torrent file.",
+    "Harvel refused this torrent: {reason}",
     "Harvel could not add it.",
     "Forget this device? It needs a new code to connect again.",
     "Queued",

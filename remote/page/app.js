@@ -568,9 +568,10 @@ function chooseFile() {
   byId("file-name").hidden = false;
 }
 
-function addFailureText(code) {
+function addFailureText(code, answer) {
   if (code === "unsupported") return t("Harvel cannot download this address.");
   if (code === "not-a-torrent") return t("This is not a torrent file.");
+  if (code === "refused-torrent") return fill("Harvel refused this torrent: {reason}", {reason: answer.error});
   if (code === "not-paired") return "";
   return t("Harvel could not add it.");
 }
@@ -600,7 +601,7 @@ async function submitAdd(event) {
     byId("url").value = "";
     forgetFile();
   } catch (failure) {
-    const text = addFailureText(failureCode(failure));
+    const text = addFailureText(failureCode(failure), failure instanceof CallFailure ? failure.answer : null);
     if (text) toast(text, true);
   }
   button.disabled = false;

@@ -1,6 +1,7 @@
 #include "torrent/metainfo/metainfo.h"
 
 #include <libtorrent/load_torrent.hpp>
+#include <libtorrent/magnet_uri.hpp>
 #include <libtorrent/torrent_info.hpp>
 
 #include <exception>
@@ -101,6 +102,15 @@ std::optional<std::string> magnet_from_torrent(std::string_view bytes) {
     if (raw->name && !raw->name->empty()) link += "&dn=" + engine::form_urlencode(*raw->name);
     for (const std::string& tracker : torrent_trackers(bytes)) link += "&tr=" + engine::form_urlencode(tracker);
     return link;
+}
+
+std::optional<std::string> magnet_key(std::string_view link) {
+    lt::error_code error;
+    const lt::add_torrent_params params = lt::parse_magnet_uri(lt::string_view(link.data(), link.size()), error);
+    if (error || !params.info_hashes.has_v1()) return std::nullopt;
+    std::ostringstream text;
+    text << params.info_hashes.v1;
+    return text.str();
 }
 
 std::optional<std::string> torrent_name_of(std::string_view bytes) {

@@ -30,6 +30,11 @@ std::expected<TorrentInfo, TorrentError> read_torrent_info(std::string_view byte
 // "&tr=" for each of its trackers; none for bytes that are not metainfo.
 std::optional<std::string> magnet_from_torrent(std::string_view bytes);
 
+// The key (the v1 info hash, 40 lower-case hex digits) a magnet link
+// names, read as the engine reads links; none for a link it refuses or
+// one of a v2-only torrent.
+std::optional<std::string> magnet_key(std::string_view link);
+
 // The name as the engine reads it; none when the bytes don't parse.
 std::optional<std::string> torrent_name_of(std::string_view bytes);
 // The path of the torrent's only file as the engine gives it; none for

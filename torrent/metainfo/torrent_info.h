@@ -23,7 +23,7 @@ struct TorrentInfo {
     std::string info_hash;
     std::vector<TorrentFile> files;  // metainfo order, padding included
     std::string metainfo;            // the .torrent bytes
-    std::vector<std::string> peers;  // addresses met while the file list was sought
+    std::vector<std::string> peers;  // the magnet link's own peers, then those met while the file list was sought
     std::uint32_t piece_length = 0;
 };
 

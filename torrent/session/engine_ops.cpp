@@ -257,6 +257,8 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     params.flags |= lt::torrent_flags::upload_mode | lt::torrent_flags::duplicate_is_error;
     params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
     params.url_seeds.clear();
+    std::vector<std::string> link_peers;
+    for (const auto& peer : params.peers) link_peers.push_back(peer_text(peer));
     const std::scoped_lock lock(session.lookups_lock);
     lt::torrent_handle handle = engine.add_torrent(std::move(params), error);
     if (error) return std::unexpected(lookup_error(error));
@@ -264,6 +266,11 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     Lookup& lookup = session.lookups[key];
     lookup.handle = handle;
     lookup.trackers = trackers;
+    // The link's own peers ("x.pe") lead the peers met, so that whoever
+    // starts the torrent from its listing calls them too.
+    for (const auto& peer : link_peers) {
+        if (std::ranges::find(lookup.peers, peer) == lookup.peers.end()) lookup.peers.push_back(peer);
+    }
     lookup.progress = std::move(progress);
     lookup.done = std::move(done);
     return key;

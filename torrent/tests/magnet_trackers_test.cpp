@@ -1,9 +1,12 @@
 // A magnet link's "tr" parameters: refused ones taken out with every other
-// pair kept as written, and the rest listed once each.
+// pair kept as written, and the rest listed once each; its "x.pe" peers
+// listed and added to it without repeats.
 
 #include "torrent/trackers/magnet_trackers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace harvel::torrent {
 namespace {
@@ -53,6 +56,35 @@ TEST(MagnetTrackers, ListsEachTrackerOnceInTheLinksOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
         EXPECT_EQ(magnet_trackers(c.link), c.trackers);
+    }
+}
+
+TEST(MagnetPeers, ListsEachPeerOnceAndAddsOnlyThoseNotNamed) {
+    const std::string x(xt);
+    EXPECT_EQ(magnet_peers(x + "&x.pe=127.0.0.1:6881&X.PE=%5B%3A%3A1%5D%3A7000&x.pe=127.0.0.1%3A6881&x.pe=&dn=a"),
+              (std::vector<std::string>{"127.0.0.1:6881", "[::1]:7000"}));
+    struct Case {
+        std::string link;
+        std::vector<std::string> peers;
+        std::string joined;
+    };
+    const Case cases[] = {
+        {x, {"127.0.0.1:6881", "127.0.0.1:6881"}, x + "&x.pe=127.0.0.1%3A6881"},
+        {x + "&x.pe=127.0.0.1%3A6881", {"127.0.0.1:6881", "[::1]:7000", ""},
+         x + "&x.pe=127.0.0.1%3A6881&x.pe=%5B%3A%3A1%5D%3A7000"},
+        {"magnet:", {"10.0.0.1:1"}, "magnet:?x.pe=10.0.0.1%3A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string joined = with_magnet_peers(c.link, c.peers);
+        EXPECT_EQ(joined, c.joined);
+        // What the link names is what a start calls: the peers survive the trip.
+        const std::vector<std::string> named = magnet_peers(joined);
+        for (const std::string& peer : c.peers) {
+            if (!peer.empty()) {
+                EXPECT_NE(std::ranges::find(named, peer), named.end()) << peer;
+            }
+        }
     }
 }
 

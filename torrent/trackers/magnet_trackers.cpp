@@ -14,6 +14,22 @@ std::string decoded(std::string_view part) { return engine::utf8_lossy(engine::f
 
 bool is_tracker_name(std::string_view name) { return name.size() == 2 && engine::equals_ascii_nocase(name, "tr"); }
 
+bool is_peer_name(std::string_view name) { return name.size() == 4 && engine::equals_ascii_nocase(name, "x.pe"); }
+
+// The decoded, trimmed values of the parameters `named` picks, in order,
+// without empty ones or repeats.
+std::vector<std::string> values_named(std::string_view link, bool (*named)(std::string_view)) {
+    const std::size_t question = link.find('?');
+    if (question == std::string_view::npos) return {};
+    std::vector<std::string> values;
+    for (const auto& [name, value] : engine::form_urldecode(link.substr(question + 1))) {
+        if (!named(engine::utf8_lossy(name))) continue;
+        std::string text(engine::trim_white_space(engine::utf8_lossy(value)));
+        if (!text.empty() && std::ranges::find(values, text) == values.end()) values.push_back(std::move(text));
+    }
+    return values;
+}
+
 }  // namespace
 
 std::string filter_magnet_trackers(std::string_view link, bool refuse_udp) {
@@ -38,16 +54,19 @@ std::string filter_magnet_trackers(std::string_view link, bool refuse_udp) {
     }
 }
 
-std::vector<std::string> magnet_trackers(std::string_view link) {
-    const std::size_t question = link.find('?');
-    if (question == std::string_view::npos) return {};
-    std::vector<std::string> trackers;
-    for (const auto& [name, value] : engine::form_urldecode(link.substr(question + 1))) {
-        if (!is_tracker_name(engine::utf8_lossy(name))) continue;
-        std::string text(engine::trim_white_space(engine::utf8_lossy(value)));
-        if (!text.empty() && std::ranges::find(trackers, text) == trackers.end()) trackers.push_back(std::move(text));
+std::vector<std::string> magnet_trackers(std::string_view link) { return values_named(link, is_tracker_name); }
+
+std::vector<std::string> magnet_peers(std::string_view link) { return values_named(link, is_peer_name); }
+
+std::string with_magnet_peers(std::string link, const std::vector<std::string>& peers) {
+    std::vector<std::string> named = magnet_peers(link);
+    for (const std::string& peer : peers) {
+        if (peer.empty() || std::ranges::find(named, peer) != named.end()) continue;
+        named.push_back(peer);
+        link += link.find('?') == std::string::npos ? '?' : '&';
+        link += "x.pe=" + engine::form_urlencode(peer);
     }
-    return trackers;
+    return link;
 }
 
 }  // namespace harvel::torrent

@@ -319,8 +319,12 @@ TEST_F(TorrentsThroughService, WithoutAnAccountForTorrentsTheMagnetTakesTheSessi
         app->settings.debrid_on = c.on;
         app->settings.debrid_torrents = c.torrents;
         send_magnet(*app, magnet);
-        EXPECT_TRUE(app->items.empty()) << c.what;
-        EXPECT_EQ(app->pending_torrent_adds.size(), 1U) << c.what << ": looked up by the session";
+        ASSERT_EQ(app->items.size(), 1U) << c.what << ": a row before its look-up";
+        EXPECT_TRUE(app->items.front().torrent) << c.what << ": looked up by the session as its row starts";
+        EXPECT_FALSE(app->items.front().remote) << c.what;
+        EXPECT_TRUE(app->pending_torrent_adds.empty()) << c.what;
+        app->stop_download(app->items.front().id);
+        tick_until_idle(*app, app->items.front().id);
     }
     EXPECT_EQ(standin().count(rd_add), 0U);
 }

@@ -296,6 +296,14 @@ def torrent_files(browser, folder, data):
     browser.choose_file(exact)
     browser.click("#add-button")
     browser.wait_toast("the remote's answer to 10 MiB of zeros", "This is not a torrent file.")
+    broken = os.path.join(folder, "broken.torrent")
+    with open(broken, "wb") as file:
+        file.write(b"d4:infoe")
+    browser.choose_file(broken)
+    browser.click("#add-button")
+    wait_for("the program's refusal of a broken torrent on the page",
+             lambda: (browser.toast() or "").startswith("Harvel refused this torrent: "), 20)
+    browser.js("document.getElementById('toast').hidden = true")
     shared = os.path.join(folder, "shared.bin")
     with open(shared, "wb") as file:
         file.write(os.urandom(100 * 1024))
@@ -309,8 +317,9 @@ def torrent_files(browser, folder, data):
         "Added.", "Added. Harvel is reading the torrent: it joins the list in a moment."), 20)
     wait_for("the torrent's row", lambda: browser.row("shared.bin") is not None, 30)
     check("the file name after adding", browser.shown("file-name"), False)
-    add_address(browser, "magnet:?xt=urn:btih:" + "ab" * 20,
-                "Added. Harvel is reading the torrent: it joins the list in a moment.")
+    # A magnet link is its row at once, before any peer answers.
+    add_address(browser, "magnet:?xt=urn:btih:" + "ab" * 20, "Added.")
+    wait_for("the magnet's row", lambda: browser.row("ab" * 20) is not None, 30)
 
 
 def pause_start_remove(browser, data, names):

@@ -4,9 +4,10 @@ openbox, against a loopback seeder: the clipboard holds
 link..." opens the window, which takes the trimmed link, looks it up and
 shows the tree, and "Download Now", with Yes to creating the missing
 Torrents folder, adds its row. A run on the real clipboard (xclip's) shows
-that; the off-screen runs, which alone hand the torrents the loopback
-seeders (and read the clipboard from QRV_TEST_CLIPBOARD's file), also see
-the row download byte-exact. A magnet link nobody shares shows the spinner
+that and sees the row download byte-exact from the one peer its link
+names; the off-screen runs, which also hand the torrents the loopback
+seeders (and read the clipboard from QRV_TEST_CLIPBOARD's file), see it
+too. A magnet link nobody shares shows the spinner
 with its seconds; "Stop" ends its look-up (the greyed entry is editable
 again) and the window stays. A three-file torrent with a file unticked and
 a refused rename is photographed and adds nothing; renamed well, its
@@ -137,16 +138,16 @@ class Run:
         return self.session.list_file()["items"]
 
 
-def clipboard_to_row(run, key, payload=None):
+def clipboard_to_row(run, key, payload, photographed=False):
     """Three clicks: Tasks, "Add magnet link...", "Download Now"; then Yes
-    to the folder. With `payload`, the row downloads it."""
+    to the folder; the row downloads `payload`."""
     if not run.open_from_menu():
         fail("Add magnet link opens the window", run.session.errors())
         return
     if not run.loaded():
         fail("the clipboard's magnet link is looked up", run.session.log())
         return
-    if payload is None:
+    if photographed:
         run.shot("clipboard")
     run.click(DOWNLOAD_NOW, settle=1)
     run.create_folder()
@@ -156,7 +157,7 @@ def clipboard_to_row(run, key, payload=None):
     check("the row is the torrent's", row["torrent"]["hash"], key)
     check("the row is in the Torrents category", row["category"], "Torrents")
     check("every file is chosen", row["torrent"].get("files"), None)
-    if payload is not None and wait_for("the row completes", lambda: run.rows()[0]["status"] == "Complete", seconds=120):
+    if wait_for("the row completes", lambda: run.rows()[0]["status"] == "Complete", seconds=120):
         check("the file is byte-exact", filecmp.cmp(run.rows()[0]["dest"], payload, False), True)
         # Out of the way of the next window's pictures.
         done = run.session.wait_window("Download complete")
@@ -230,7 +231,7 @@ def main():
             run = Run(display, folder, "en")
             try:
                 if run.session.started():
-                    clipboard_to_row(run, single)
+                    clipboard_to_row(run, single, os.path.join(seed, "single.bin"), photographed=True)
                 else:
                     fail("the main window shows (the real clipboard)", run.session.errors())
             finally:
