@@ -13,11 +13,12 @@
 #include "testing/temp_folder.h"
 #include "testing/torrent_swarm.h"
 #include "torrent/session/engine_calls.h"
-#include "torrent/session/torrent_ops.h"
 #include "torrent/session/session_runtime.h"
+#include "torrent/session/torrent_ops.h"
 #include "torrent/session/torrent_session.h"
 #include "torrent/tests/fixture_rig.h"
 #include "torrent/tests/log_capture.h"
+#include "torrent/tests/run_on.h"
 #include "torrent/watch/torrent_table.h"
 
 namespace harvel::torrent {
@@ -26,10 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-template <typename T>
-T run_on(engine::Runtime& runtime, asio::awaitable<T> task) {
-    return asio::co_spawn(runtime.context(), std::move(task), asio::use_future).get();
-}
+using test::run_on;
 
 TEST(BlocklistSession, APeerInABlockedRangeIsNeverTalkedTo) {
     const testing::TempFolder payload;

@@ -20,6 +20,7 @@
 #include "torrent/session/engine_calls.h"
 #include "torrent/session/torrent_ops.h"
 #include "torrent/tests/engine_peek.h"
+#include "torrent/tests/run_on.h"
 
 namespace harvel::torrent {
 namespace {
@@ -27,10 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-template <typename T>
-T run_on(engine::Runtime& runtime, asio::awaitable<T> task) {
-    return asio::co_spawn(runtime.context(), std::move(task), asio::use_future).get();
-}
+using test::run_on;
 
 // A TCP listener on 127.0.0.1 that counts the connections it is offered.
 class CountingListener {
