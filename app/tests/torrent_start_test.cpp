@@ -104,7 +104,9 @@ TEST(TorrentStart, TheAddressesPeersAreCalledAndAMagnetWithoutAKeptFileIsLookedU
         const std::scoped_lock lock(cells->listing_lock);
         EXPECT_FALSE(cells->looking_up);
         EXPECT_EQ(cells->listing.has_value(), !kept) << "only a look-up hands the row its listing";
-        if (cells->listing) EXPECT_EQ(cells->listing->name, "hint.bin");
+        if (cells->listing) {
+            EXPECT_EQ(cells->listing->name, "hint.bin");
+        }
     }
 }
 

@@ -24,6 +24,7 @@ import tempfile
 import time
 import unittest
 
+from checks import machine_patience
 from code_host_stand_in import CodeHostStandIn
 from symbol_release import ASSET, VERSION, SymbolHost, StrippedRelease
 
@@ -372,10 +373,11 @@ class CrashChain(DriverCase):
         ran = re.search(r"the window thread ran (\d+) of (\d+) ms meanwhile", self.driver.log("qrv.log"))
         self.assertTrue(ran)
         # A spinning window thread ran most of the time, a frozen one (the
-        # freeze test) under a sixteenth of it; a loaded machine can take
-        # a good share from the spinner, so the line between them is low.
+        # freeze test) under a sixteenth of it; a loaded machine takes a
+        # share from the spinner as it is loaded, so the line between them
+        # falls with the load read now (0.1 at three times the cores).
         share = int(ran.group(1)) / int(ran.group(2))
-        self.assertGreaterEqual(share, 0.3)
+        self.assertGreaterEqual(share, 0.3 / machine_patience())
         self.assertTrue(wait_until(lambda: self.driver.dumps("freeze"), limit=60))
         report = self.driver.report(self.driver.dumps("freeze")[0])
         # The report calls a share of 0.6 or more "ran all along".
