@@ -21,6 +21,8 @@ std::string display_text(const TorrentError& error) {
                    ")";
         case Kind::MetadataTimeout: return "no peer sent the torrent's file list in time";
         case Kind::Unknown: return "this torrent is not in the list";
+        case Kind::AlreadyListed: return "this torrent is already in the download list";
+        case Kind::BadMagnetHash: return "the magnet link's hash is not valid";
         case Kind::Engine: break;
     }
     return error.text;

@@ -17,6 +17,8 @@ struct TorrentError {
         MetadataTimeout,  // no peer sent the file list in time
         Unknown,          // not in the list
         Engine,           // `text` is the torrent library's own words
+        AlreadyListed,    // the session already holds this torrent
+        BadMagnetHash,    // a magnet link whose info hash can't be read
     };
 
     Kind kind = Kind::Unknown;

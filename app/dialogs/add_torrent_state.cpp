@@ -98,6 +98,7 @@ void take_clipboard_text(AddTorrentDialog& dialog, const std::optional<std::stri
     auto magnet = torrent::magnet_from_text(*text);
     if (!magnet) return;
     dialog.entry = std::move(*magnet);
+    dialog.entry_pasted = true;
     start_lookup(dialog, now, spawn);
 }
 

@@ -66,6 +66,9 @@ struct AddTorrentDialog {
     bool folder_chosen = false;
     bool is_magnet = false;
     bool focus_given = false;
+    // The clipboard filled the entry: its text is selected once the entry
+    // takes typing again, so that what is typed replaces it.
+    bool entry_pasted = false;
     bool in_order = false;
     bool start_now = true;
 };
@@ -102,7 +105,7 @@ void stop_lookup(AddTorrentDialog& dialog);
 // torrent in the list, or the torrent with every real file chosen.
 void take_lookup_answer(AddTorrentDialog& dialog);
 // The clipboard's text fills an empty entry when it is a magnet link, and
-// looks it up.
+// looks it up; the window then selects it.
 void take_clipboard_text(AddTorrentDialog& dialog, const std::optional<std::string>& text,
                          AddTorrentDialog::Instant now, const LookupSpawn& spawn);
 

@@ -36,7 +36,7 @@ TorrentSettingsForm torrent_settings_form(const model::Settings& settings) {
                     .lsd = settings.torrent_lsd,
                     .proxy = settings.torrent_proxy,
                     .stop_idle = settings.torrent_stop_idle};
-    form.port_text = settings.torrent_port == 0 ? std::string() : std::to_string(settings.torrent_port);
+    form.port_text = std::to_string(settings.torrent_port);
     form.socks5_ready = model::torrent_proxy_url(settings).has_value();
     form.upload_on = settings.torrent_upload_on;
     form.upload_text = std::to_string(std::max<std::uint64_t>(settings.torrent_upload_kb, 1));

@@ -29,7 +29,7 @@ struct TorrentSettingsForm {
     bool keep_sharing = false;
     bool handler = false;
     TorrentNetworkForm network;
-    std::string port_text;  // empty for port 0
+    std::string port_text;  // "0" for a port picked by the session
     bool socks5_ready = false;  // the options name a SOCKS5 proxy
     bool upload_on = false;
     std::string upload_text;

@@ -51,6 +51,8 @@ std::string torrent_error_text(const torrent::TorrentError& error) {
                         {{"name", i18n::escape_control_characters(error.text), true}});
         case Kind::MetadataTimeout: return i18n::tr("no peer sent the torrent's file list in time");
         case Kind::Unknown: return i18n::tr("this torrent is not in the list");
+        case Kind::AlreadyListed: return i18n::tr("This torrent is already in the download list");
+        case Kind::BadMagnetHash: return i18n::tr("the magnet link's hash is not valid");
         case Kind::Engine: break;
     }
     return without_passwords(i18n::escape_control_characters(error.text));

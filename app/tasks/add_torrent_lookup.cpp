@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "app/errors/error_sentences.h"
+#include "app/errors/sentence_fill.h"
 #include "app/tasks/capped_fetch.h"
 #include "app/tasks/file_jobs.h"
 #include "app/tasks/session_listing.h"
+#include "i18n/control_characters.h"
 #include "i18n/tr.h"
 #include "torrent/intake/torrent_file_read.h"
 #include "torrent/session/torrent_ops.h"
@@ -18,6 +20,12 @@ namespace harvel::app {
 namespace {
 
 std::string not_a_torrent() { return i18n::tr("this is not a magnet link or a .torrent file"); }
+
+// A typed path may hold anything: its control characters are shown escaped.
+std::string no_such_file(const std::filesystem::path& path) {
+    return errors::fill(i18n::tr("there is no file {path}"),
+                        {{"path", i18n::escape_control_characters(path.string()), true}});
+}
 
 // The source as the session takes it, or the sentence that ends the look-up.
 using Ready = std::variant<torrent::TorrentSource, std::string>;
@@ -32,15 +40,19 @@ asio::awaitable<Ready> ready_source(AddTorrentSource source, const std::string& 
         if (bytes.empty()) co_return not_a_torrent();
         co_return torrent::TorrentSource{std::string(bytes.begin(), bytes.end()), false};
     }
+    const std::filesystem::path path = std::get<TorrentFileSource>(source).path;
     std::optional<std::expected<std::string, i18n::IoError>> read;
     try {
-        read = co_await read_torrent_file_job(std::get<TorrentFileSource>(source).path);
+        read = co_await read_torrent_file_job(path);
     } catch (const std::exception&) {
         co_return unreadable;
     }
-    // Only a file too large for a .torrent is told as not one; a folder, a
-    // FIFO or a missing file is the dialog's own request for a file.
-    if (!*read) co_return read->error().text == torrent::torrent_file_too_large ? not_a_torrent() : unreadable;
+    // A missing file is named and a file too large for a .torrent is told as
+    // not one; a folder or a FIFO is the dialog's own request for a file.
+    if (!*read) {
+        if (read->error().kind() == i18n::IoKind::NotFound) co_return no_such_file(path);
+        co_return read->error().text == torrent::torrent_file_too_large ? not_a_torrent() : unreadable;
+    }
     co_return torrent::TorrentSource{std::move(**read), false};
 }
 

@@ -89,6 +89,16 @@ TEST_F(TorrentLookupTest, AServedMagnetGivesItsListingAndAnUnservedOneEndsInTime
     EXPECT_EQ(sentence(look_up(MagnetSource{nobody}, 2s)), "no peer sent the torrent's file list in time");
 }
 
+TEST_F(TorrentLookupTest, AMagnetWhoseHashCantBeReadIsToldSoAndOneWithoutAHashIsNoMagnet) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"magnet:?xt=urn:btih:ZZZ", "the magnet link's hash is not valid"},
+        {"magnet:?xt=urn:btih:" + std::string(40, 'z'), "the magnet link's hash is not valid"},
+        {"magnet:?xt=urn:btih:" + std::string(32, '1'), "the magnet link's hash is not valid"},
+        {"magnet:?dn=nothing", "this is not a magnet link or a .torrent file"},
+    };
+    for (const auto& [link, answer] : cases) EXPECT_EQ(sentence(look_up(MagnetSource{link}, 5s)), answer) << link;
+}
+
 TEST_F(TorrentLookupTest, StopTakesAMagnetsLookUpTorrentOutOfTheSessionAtOnce) {
     auto started = runtime->block_on(torrent::start_torrent_session(*handles, {}));
     ASSERT_TRUE(started) << started.error();
@@ -156,7 +166,8 @@ TEST_F(TorrentLookupTest, AFileOnDiskIsReadWithItsQuotesAndItsFailuresAreSentenc
         std::string answer;
     };
     const Case cases[] = {
-        {made.path() / "missing.torrent", prepared},
+        {made.path() / "missing.torrent", "there is no file " + (made.path() / "missing.torrent").string()},
+        {made.path() / "gone" / "x.torrent", "there is no file " + (made.path() / "gone" / "x.torrent").string()},
         {made.path(), prepared},  // a folder
         {made.path() / "big.torrent", "this is not a magnet link or a .torrent file"},
         {made.path() / "junk.torrent", "this is not a magnet link or a .torrent file"},

@@ -227,6 +227,8 @@ TEST(ErrorSentences, TorrentErrors) {
          "this torrent has a file name that isn't safe to write, so it wasn't added: ../x"},
         {torrent_error_text(TorrentError{TK::MetadataTimeout, {}}), "no peer sent the torrent's file list in time"},
         {torrent_error_text(TorrentError{TK::Unknown, {}}), "this torrent is not in the list"},
+        {torrent_error_text(TorrentError{TK::AlreadyListed, {}}), "This torrent is already in the download list"},
+        {torrent_error_text(TorrentError{TK::BadMagnetHash, {}}), "the magnet link's hash is not valid"},
         {torrent_error_text(TorrentError{TK::Engine, "invalid bencoding"}), "invalid bencoding"},
     });
 }

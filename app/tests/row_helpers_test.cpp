@@ -153,6 +153,8 @@ TEST(LocaleTexts, AMessageShownAloneIsASentence) {
     const std::pair<const char*, const char*> cases[] = {
         {"this is not a magnet link or a .torrent file", "This is not a magnet link or a .torrent file."},
         {"Enter a magnet link or choose a .torrent file", "Enter a magnet link or choose a .torrent file."},
+        {"the magnet link's hash is not valid", "The magnet link's hash is not valid."},
+        {"there is no file /tmp/a.torrent", "There is no file /tmp/a.torrent."},
         {"Already a sentence.", "Already a sentence."},
         {"Really?", "Really?"},
         {"", ""},

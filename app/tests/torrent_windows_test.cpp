@@ -55,14 +55,14 @@ TEST(torrent_settings_form, EmptyOrOutOfRangeTextsReadAsTheSmallestValue) {
     EXPECT_EQ(minutes_of("90"), 90U);
 }
 
-TEST(torrent_settings_form, TheFormShowsTheStoredValuesAndAnEmptyPortForZero) {
+TEST(torrent_settings_form, TheFormShowsTheStoredValuesAndZeroForAPickedPort) {
     model::Settings settings;
     settings.torrent_port = 0;
     settings.torrent_stop_ratio = 150;
     settings.torrent_upload_kb = 0;
     settings.torrent_handler = true;
     const TorrentSettingsForm form = torrent_settings_form(settings);
-    EXPECT_EQ(form.port_text, "");
+    EXPECT_EQ(form.port_text, "0");
     EXPECT_EQ(form.ratio_text, "1.50");
     EXPECT_EQ(form.upload_text, "1");
     EXPECT_TRUE(form.handler);
@@ -142,7 +142,7 @@ TEST_F(TorrentSettingsApply, OkStoresEveryValueAndHandsChangedGoalsOnce) {
     EXPECT_EQ(app->settings.torrent_upload_kb, 300U);
     EXPECT_TRUE(app->list_changed);
     EXPECT_EQ(lines.count(handed), 0U) << "no goal changed";
-    EXPECT_EQ(torrent_settings_form(app->settings).port_text, "") << "the empty port shows empty again";
+    EXPECT_EQ(torrent_settings_form(app->settings).port_text, "0") << "the empty port shows as 0 again";
 
     open_torrent_settings(*app);
     app->torrent_windows.settings->ratio_on = true;

@@ -29,6 +29,7 @@ namespace {
 auto log() { return logging::logger("qrv_torrent"); }
 
 const TorrentError not_a_torrent{TorrentError::Kind::NotATorrent, {}, {}};
+const TorrentError already_listed{TorrentError::Kind::AlreadyListed, {}, {}};
 const TorrentError session_stopped = engine_error("the torrent session stopped");
 
 lt::span<const char> span_of(std::string_view bytes) {
@@ -80,8 +81,9 @@ TorrentError lookup_error(const lt::error_code& error) {
         const auto code = static_cast<lt::errors::error_code_enum>(error.value());
         const bool decoding = (code >= lt::errors::torrent_is_no_dict && code <= lt::errors::torrent_invalid_name) ||
                               (code >= lt::errors::torrent_unknown_version && code <= lt::errors::torrent_missing_piece_layer);
+        if (code == lt::errors::invalid_info_hash) return TorrentError{TorrentError::Kind::BadMagnetHash, {}, {}};
         if (decoding || code == lt::errors::unsupported_url_protocol || code == lt::errors::missing_info_hash_in_uri ||
-            code == lt::errors::invalid_escaped_string || code == lt::errors::invalid_info_hash) {
+            code == lt::errors::invalid_escaped_string) {
             return not_a_torrent;
         }
     }
@@ -227,7 +229,7 @@ LookupAnswer list_torrent_bytes(TorrentSession& session, std::string_view bytes)
             hash[static_cast<int>(i)] = static_cast<std::uint8_t>(std::stoi(info->info_hash.substr(2 * i, 2), nullptr, 16));
         }
         if (session.engine.session->find_torrent(hash).is_valid()) {
-            return std::unexpected(engine_error("the torrent was started instead of listed"));
+            return std::unexpected(already_listed);
         }
     }
     return info;
@@ -251,7 +253,7 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
     const std::string key = key_of(params.info_hashes);
     if (const auto existing = engine.find_torrent(params.info_hashes.get_best()); existing.is_valid()) {
         const std::scoped_lock lock(session.lookups_lock);
-        if (!session.lookups.contains(key)) return std::unexpected(engine_error("the torrent was started instead of listed"));
+        if (!session.lookups.contains(key)) return std::unexpected(already_listed);
     }
     params.save_path = (session.torrents_folder / "unsorted").string();
     params.flags |= lt::torrent_flags::upload_mode | lt::torrent_flags::duplicate_is_error;

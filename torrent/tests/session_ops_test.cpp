@@ -109,7 +109,7 @@ TEST(SessionOps, ALookUpNobodyAnswersEndsAtItsLimitAndLeavesNoTorrent) {
 
     const LookupAnswer bad = rig.run(list_torrent(2s, rig.session(), {"magnet:?xt=urn:btih:zz", true}));
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().kind, TorrentError::Kind::NotATorrent) << bad.error().text;
+    EXPECT_EQ(bad.error().kind, TorrentError::Kind::BadMagnetHash) << bad.error().text;
 }
 
 TEST(SessionOps, AMultiFileTorrentFromTwoSeedersLandsWithTheChosenFilesOnly) {
@@ -137,11 +137,11 @@ TEST(SessionOps, AMultiFileTorrentFromTwoSeedersLandsWithTheChosenFilesOnly) {
     const auto refused = rig.run(add_torrent_to_session(rig.session(), wrong));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().text, "there is no file 3 in this torrent");
-    // Adding what the session manages answers its key; looking it up says it is started.
+    // Adding what the session manages answers its key; looking it up says it is listed.
     EXPECT_EQ(rig.run(add_torrent_to_session(rig.session(), request)), *key);
     const LookupAnswer listed = rig.run(list_torrent(5s, rig.session(), {request.metainfo, false}));
     ASSERT_FALSE(listed);
-    EXPECT_EQ(listed.error().text, "the torrent was started instead of listed");
+    EXPECT_EQ(listed.error().kind, TorrentError::Kind::AlreadyListed);
 }
 
 TEST(SessionOps, ARenamedSingleFileLandsUnderItsNewNameAndGoesWithItsFiles) {

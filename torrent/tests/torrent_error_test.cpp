@@ -25,6 +25,8 @@ TEST(TorrentError, EachKindShowsItsText) {
          "(two files whose names differ only by letter case)"},
         {{Kind::MetadataTimeout, {}, {}}, "no peer sent the torrent's file list in time"},
         {{Kind::Unknown, {}, {}}, "this torrent is not in the list"},
+        {{Kind::AlreadyListed, {}, {}}, "this torrent is already in the download list"},
+        {{Kind::BadMagnetHash, {}, {}}, "the magnet link's hash is not valid"},
         {engine_error("invalid bencoding"), "invalid bencoding"},
         {engine_error(""), ""},
     };

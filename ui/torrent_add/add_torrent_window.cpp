@@ -23,6 +23,7 @@
 #include "ui/dialogs/helpers/body_texts.h"
 #include "ui/dialogs/helpers/design_rect.h"
 #include "ui/edit/box/edit_box.h"
+#include "ui/edit/field/field_state.h"
 #include "ui/edit/rename/rename_row.h"
 #include "ui/fileicons/draw_file_icon.h"
 #include "ui/memory/input/key_queries.h"
@@ -115,6 +116,14 @@ void rebuild_tree(app::AddTorrentDialog& dialog) {
     dialog.tree_due = false;
 }
 
+// The whole pasted text, selected; the caret comes back to the entry only
+// when no listing came, as Enter there would look the torrent up again.
+void select_pasted_entry(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::UiId entry) {
+    edit::select_all_text(ui.store(), entry, dialog.entry);
+    if (!dialog.info) memory::ui_memory::request_focus(ui, entry);
+    dialog.entry_pasted = false;
+}
+
 void entry_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Point origin, float column,
                const AddTorrentFrame& frame, bool& enter_taken) {
     const theme::Palette& palette = theme::active_palette();
@@ -125,6 +134,7 @@ void entry_row(memory::WidgetUi& ui, app::AddTorrentDialog& dialog, memory::Poin
         memory::ui_memory::request_focus(ui, entry.id);
         dialog.focus_given = true;
     }
+    if (dialog.entry_pasted && !busy) select_pasted_entry(ui, dialog, entry.id);
     const bool browse = text_button(ui, design_rect(origin, 486, 9, 508, 30), "...", kind_of(!busy), false).clicked;
     if (browse && !busy) {
         pickers::RecipeFill fill;

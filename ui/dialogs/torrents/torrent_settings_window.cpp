@@ -56,8 +56,9 @@ public:
         const float start = widgets::mirrored_span_start(x_ + left, right - left);
         return {start, y_ + top, start + right - left, y_ + bottom};
     }
-    void number(float left, float top, std::string& text, std::uint64_t least, std::uint64_t most, bool enabled) {
-        choice::winui::number_box(ui_, box(left, left + 60, top, top + 22), text, least, most, enabled);
+    memory::Response number(float left, float top, std::string& text, std::uint64_t least, std::uint64_t most,
+                            bool enabled) {
+        return choice::winui::number_box(ui_, box(left, left + 60, top, top + 22), text, least, most, enabled);
     }
     float x() const { return x_; }
     float y() const { return y_; }
@@ -94,7 +95,8 @@ void network_rows(Page& page, app::TorrentSettingsForm& form) {
     page.check(network.incoming, 14, 160, "Accept incoming connections");
     memory::winui::right_label(page.ui(), page.x() + 380, page.y() + 174, i18n::tr("Port:"), Page::palette().text,
                                page.x() + 200);
-    page.number(386, 158, form.port_text, 0, largest_port, network.incoming);
+    const memory::Response port = page.number(386, 158, form.port_text, 0, largest_port, network.incoming);
+    memory::tr_hover(page.ui(), port, true, "Empty or 0: Harvel picks a free port the first time and keeps it");
     page.check(network.upnp, 32, 184, "Map the port on the router (UPnP)", network.incoming);
     page.check(network.dht, 14, 208, "Find peers through the DHT");
     page.check(network.lsd, 14, 232, "Find peers on the local network");

@@ -98,6 +98,22 @@ TEST_F(AddTorrentBody, EmptyShowsThePlaceholderAndEscapeCancelsEvenWhileLookingU
     EXPECT_EQ(result, 2) << "during a look-up";
 }
 
+TEST_F(AddTorrentBody, TheClipboardsMagnetIsSelectedSoTypingReplacesIt) {
+    dialog.focus_given = false;
+    draw();
+    const auto spawn = [this](app::LookupStart s) { started.push_back(s); };
+    app::take_clipboard_text(dialog, std::string("magnet:?xt=urn:btih:ZZZ"), now, spawn);
+    draw();
+    ASSERT_EQ(started.size(), 1U) << "looked up at once";
+    started.back().slot->fill(std::string("the magnet link's hash is not valid"));
+    app::take_lookup_answer(dialog);
+    EXPECT_TRUE(drew(draw(), "The magnet link's hash is not valid."));
+    draw();
+    window.push(host::TextEvent{U'x'});
+    draw();
+    EXPECT_EQ(dialog.entry, "x") << "the typed letter replaced the pasted link";
+}
+
 TEST_F(AddTorrentBody, AMagnetLookUpCountsItsSecondsAndAdvisesFromThirty) {
     dialog.entry = "magnet:?xt=urn:btih:aa";
     app::start_lookup(dialog, now, [this](app::LookupStart s) { started.push_back(s); });

@@ -59,13 +59,13 @@ TEST_F(AddTorrentWaiting, OffersWaitAndOpenOneAfterAnotherWithAFrameBetween) {
     EXPECT_EQ(app->torrent_dialog->entry, first);
     EXPECT_EQ(app->waiting_torrents.size(), 1U);
 
-    // The file is not there: the look-up answers with the entry's advice.
+    // The file is not there: the look-up names it.
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (app::looking_up(*app->torrent_dialog) && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(20ms);
         frame_with_window();
     }
-    EXPECT_EQ(app->torrent_dialog->error, "Enter a magnet link or choose a .torrent file");
+    EXPECT_EQ(app->torrent_dialog->error, "there is no file " + first);
 }
 
 TEST_F(AddTorrentWaiting, AFileAlreadyThereIsAskedAboutNoGoesBackAndYesConfirms) {
