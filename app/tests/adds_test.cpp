@@ -368,8 +368,6 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
                   R"({"error":"not an address Harvel downloads","code":"unsupported"})"},
              Case{std::nullopt, std::nullopt, std::nullopt,
                   R"({"error":"not an address Harvel downloads","code":"unsupported"})"},
-             Case{"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567", std::nullopt, std::nullopt,
-                  R"({"pending":true})"},
          }) {
         ipc::IpcRequest request;
         request.url = test.url;
@@ -379,9 +377,6 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
         EXPECT_EQ(app->add_remote_download(request), test.answer) << test.url.value_or("");
     }
     EXPECT_TRUE(app->items.empty());
-    const auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 1u);
-    EXPECT_FALSE(torrents.front().offer);
 
     ipc::IpcRequest later = url_request("/file.bin");
     later.later = true;
@@ -401,6 +396,18 @@ TEST_F(AddsTest, APairedDeviceIsAnsweredWithItsRowOrItsError) {
     EXPECT_EQ(app->add_remote_download(later), R"({"id":2,"pending":false})");
     ASSERT_EQ(app->items.size(), 1u);
     EXPECT_EQ(app->items.front().dest, app->downloads_folder / "file.bin");
+
+    // A magnet is a row before its answer, not a look-up left pending.
+    ipc::IpcRequest magnet;
+    magnet.url = "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567";
+    magnet.later = true;
+    magnet.from_remote = true;
+    const std::string answer = app->add_remote_download(magnet);
+    EXPECT_NE(answer.find(R"("pending":false)"), std::string::npos) << answer;
+    ASSERT_EQ(app->items.size(), 2u);
+    ASSERT_TRUE(app->items.back().torrent);
+    EXPECT_EQ(app->items.back().torrent->hash, "0123456789abcdef0123456789abcdef01234567");
+    EXPECT_TRUE(test::pending_torrents(*app).empty());
 }
 
 TEST_F(AddsTest, EndingTheSessionKeepsTheWaitingLinksAndSavesTheList) {

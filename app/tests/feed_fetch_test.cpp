@@ -172,7 +172,7 @@ TEST_F(feed_fetch, WhatAFetchEndsWith) {
         {server->url("/at-cap.xml"), ""},
         {server->url("/over-cap.xml"), "larger than a feed can be"},
         {server->url("/moved.xml"), ""},
-        {server->url("/page.html"), "not an RSS or Atom feed (<html>)"},
+        {server->url("/page.html"), "this address is a web page, not a feed (RSS or Atom)"},
         {"ftp://127.0.0.1:9/feed.xml", "not a web address: ftp://127.0.0.1:9/feed.xml"},
     };
     auto app = feed_app();

@@ -148,7 +148,7 @@ TEST(feeds_reading, RefusalsSayWhatAndWhere) {
         std::string error;
     };
     const Case cases[] = {
-        {fixture("html_page.xml"), "not an RSS or Atom feed (<html>)"},
+        {fixture("html_page.xml"), "this address is a web page, not a feed (RSS or Atom)"},
         {"<rss version='2.0'/>", "an RSS feed without a channel"},
         {"<?xml version='1.0'?>\n<!DOCTYPE rss><rss/>", "XML with DTD detected"},
         {"<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n <!ENTITY lol2 "
@@ -278,7 +278,7 @@ std::map<std::string, XmllintWords> xmllint_words(const std::vector<std::filesys
 bool refused_for_a_reason_of_its_own(const std::string& error) {
     return error == "XML with DTD detected" || error == "nodes limit reached" ||
            error.starts_with("unknown entity reference") || error.starts_with("not an RSS or Atom feed") ||
-           error == "an RSS feed without a channel";
+           error == "an RSS feed without a channel" || error == "this address is a web page, not a feed (RSS or Atom)";
 }
 
 bool is_namespace_refusal(const std::string& error) {

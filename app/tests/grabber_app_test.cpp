@@ -259,10 +259,11 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     app->close_grabber(App::GrabberEnd::Start);
 
     EXPECT_FALSE(app->grabber);
-    ASSERT_EQ(app->items.size(), 4u);
+    ASSERT_EQ(app->items.size(), 5u) << "the magnet is a row at once";
     const model::Item& a = app->items[1];
     const model::Item& b = app->items[2];
     const model::Item& c = app->items[3];
+    const model::Item& magnet_row = app->items[4];
     EXPECT_EQ(a.package->id, 6u);
     EXPECT_EQ(a.package->name, "set");
     EXPECT_TRUE(a.package->extract);
@@ -277,11 +278,12 @@ TEST_F(grabber_app, TheChoiceBecomesGroupedRowsOfTheFirstQueue) {
     EXPECT_TRUE(test::log_has(a, "Added by Link grabber"));
     EXPECT_EQ(app->queues.front().items, (std::vector<std::uint64_t>{a.id, b.id, c.id}));
     EXPECT_TRUE(app->queues.front().running);
-    const auto torrents = test::pending_torrents(*app);
-    ASSERT_EQ(torrents.size(), 1u);
-    EXPECT_TRUE(torrents[0].from_grabber);
-    EXPECT_EQ(torrents[0].package->id, 7u);
-    EXPECT_EQ(torrents[0].group, a.id);
+    ASSERT_TRUE(magnet_row.torrent);
+    EXPECT_EQ(magnet_row.torrent->hash, "3333333333333333333333333333333333333333");
+    ASSERT_TRUE(magnet_row.package);
+    EXPECT_EQ(magnet_row.package->id, 7u);
+    EXPECT_EQ(magnet_row.group, a.id);
+    EXPECT_TRUE(test::pending_torrents(*app).empty());
     EXPECT_EQ(app->package_passwords.at(6), "pw");
 
     app->save_list_now();

@@ -63,7 +63,7 @@ TEST(RemotePageTexts, EveryKeyInTheLanguageAskedFirst) {
         const RemotePageTexts page = remote_page_texts(c.languages);
         EXPECT_EQ(page.code, c.code) << c.languages;
         EXPECT_EQ(page.rtl, std::string_view(c.code) == "fa") << c.languages;
-        EXPECT_EQ(page.texts.size(), 62u) << c.languages;
+        EXPECT_EQ(page.texts.size(), 63u) << c.languages;
         EXPECT_EQ(page.texts.at("More"), c.more) << c.languages;
         if (page.rtl) {
             for (const auto& [key, text] : page.texts) EXPECT_NE(text, key) << key << ": the Persian page is Persian throughout";

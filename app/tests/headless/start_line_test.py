@@ -155,7 +155,10 @@ def refused_adds_are_answered_with_their_refusal(folder):
           "ok\n")
     check("an add that is made is answered ok", instance.ask(url="http://127.0.0.1:9/file.bin"), "ok\n")
     check("harvel -d of an address it takes", run(["-d", "http://127.0.0.1:9/other.bin", "-a"], data), (0, "", ""))
-    check("the list after the adds: the torrents come later if ever", len(listed_ids(instance)), 2)
+    # The magnet is a row before its answer; the .torrent's row follows its
+    # look-up, now or later.
+    check("the list after the adds holds the magnet's row and both addresses'", len(listed_ids(instance)) >= 3,
+          True)
     run(["/exit"], data)
     instance.end()
     with open(os.path.join(data, "logs", "qrv.log"), errors="replace") as log:

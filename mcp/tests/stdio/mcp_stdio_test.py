@@ -454,8 +454,8 @@ def tools_while_harvel_is_not_running(folder):
 
 # (address, the tool's text, isError): what the real program answered.
 REAL_ADDS = [
-    # A torrent is taken at once and becomes a row once its peers give its
-    # files: none do here.
+    # A magnet is a row at once; its files come when its peers give them
+    # (none do here).
     ("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567",
      "Added magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567 and started it. list_downloads shows its "
      "progress.", False),
@@ -475,8 +475,8 @@ def adds_answer_what_the_program_answered(folder):
         check(f"add_download {address!r} through the real program",
               tool_text(server.call("add_download", {"url": address})), (text, is_error))
     listed = json.loads(tool_text(server.call("list_downloads", None))[0])
-    check("only the address is listed yet", [row["url"] for row in listed["downloads"]],
-          ["http://127.0.0.1:9/real.bin"])
+    check("both are listed", sorted(row["url"] for row in listed["downloads"]),
+          ["http://127.0.0.1:9/real.bin", "magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"])
     server.close()
     instance.end(signal.SIGTERM)
 

@@ -7,7 +7,7 @@
 // dialog again), "quit".
 //
 // `qr` draws the QR code of the text in the main window instead.
-// `add-url` opens Add URL over a history of three addresses (the second
+// `add-url` opens Add URL over a history of five addresses (the second
 // 100 characters long) and one site login (files.example.com), asks the
 // real clipboard when it opens, and prints "accepted TEXT" on OK.
 //
@@ -155,7 +155,8 @@ const std::string long_entry = "https://files.example.com/" + std::string(62, 'a
 
 harvel::app::AddUrlDialog fresh_add_url() {
     return harvel::app::AddUrlDialog::create(
-        {"https://first.example.com/a.zip", long_entry, "ftp://ftp.example.org/pub/b.tar"},
+        {"https://first.example.com/a.zip", long_entry, "ftp://ftp.example.org/pub/b.tar",
+         "https://mirror.example.net/c.iso", "http://downloads.example.org/d.deb"},
         harvel::app::clipboard::ask());
 }
 
