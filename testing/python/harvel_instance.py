@@ -91,3 +91,8 @@ def log_text(data):
                 with open(os.path.join(root, name), errors="replace") as file:
                     texts.append(file.read())
     return "".join(texts)
+
+
+def run_cli(harvel_cli, data, *words):
+    """`harvel-cli WORDS` against the instance of the data folder `data`."""
+    return subprocess.run([harvel_cli, *words], env=environment(data), capture_output=True, text=True, timeout=60)

@@ -12,13 +12,12 @@ import filecmp
 import glob
 import json
 import os
-import subprocess
 import sys
 import tempfile
 import urllib.parse
 
-from checks import check, environment, finish, wait_for
-from harvel_instance import Instance, log_text
+from checks import check, finish, wait_for
+from harvel_instance import Instance, log_text, run_cli
 from swarm_run import Swarm, make_payload
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -30,7 +29,7 @@ NOBODY = "0123456789abcdef0123456789abcdef01234567"
 
 
 def cli(data, *words):
-    return subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    return run_cli(HARVEL_CLI, data, *words)
 
 
 def rows(data):

@@ -10,12 +10,11 @@ import glob
 import json
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
-from checks import check, environment, finish, wait_for
-from harvel_instance import Instance, prepared_list
+from checks import check, finish, wait_for
+from harvel_instance import Instance, prepared_list, run_cli
 from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -26,7 +25,7 @@ RATE = 128 * 1024
 
 
 def cli(data, *words):
-    return subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    return run_cli(HARVEL_CLI, data, *words)
 
 
 def status(data):

@@ -12,13 +12,12 @@ Usage: torrent_share_ratio_test.py HARVEL_PROGRAM HARVEL_CLI_PROGRAM"""
 import json
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-from checks import check, environment, finish, wait_for
-from harvel_instance import Instance, prepared_list
+from checks import check, finish, wait_for
+from harvel_instance import Instance, prepared_list, run_cli
 from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -30,7 +29,7 @@ STOPPED = "Sharing stopped: the share ratio reached 1.50"
 
 
 def cli(data, *words):
-    return subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    return run_cli(HARVEL_CLI, data, *words)
 
 
 def listed_row(data):
