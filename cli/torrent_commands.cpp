@@ -150,7 +150,8 @@ asio::awaitable<std::expected<Listed, CommandOutcome>> start_and_list(const Torr
     *slot = std::move(*started);
     std::chrono::milliseconds limit = torrent::torrent_list_limit();
     if (until) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*until - Clock::now());
+        // Rounded up, so that a look-up that runs out ends at the time limit, not a little before.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now());
         limit = std::clamp(left, std::chrono::milliseconds(0), limit);
     }
     const bool magnet = std::holds_alternative<TorrentMagnet>(source);
@@ -258,7 +259,7 @@ asio::awaitable<CommandOutcome> get_torrent(CliCommand::TorrentGet get, bool jso
     std::optional<Clock::time_point> until;
     if (get.seconds) until = start + std::chrono::seconds(std::min<std::uint64_t>(*get.seconds, 1u << 30));
     auto listed = co_await start_and_list(*source, slot, until, json ? LookupShown::Events : LookupShown::Lines);
-    if (!listed && get.seconds && whole_seconds_since(start) >= *get.seconds) {
+    if (!listed && until && Clock::now() >= *until) {
         if (*slot) co_await (*slot)->close();
         print_stopped(start, 0, json);
         co_return CommandOutcome{};

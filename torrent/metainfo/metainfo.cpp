@@ -4,6 +4,8 @@
 #include <libtorrent/magnet_uri.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -111,6 +113,32 @@ std::optional<std::string> magnet_key(std::string_view link) {
     std::ostringstream text;
     text << params.info_hashes.v1;
     return text.str();
+}
+
+bool names_unreadable_hash(std::string_view link) {
+    const auto query = link.find('?');
+    if (query == std::string_view::npos) return false;
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    const auto starts_with = [&](std::string_view text, std::string_view head) {
+        return text.size() >= head.size() &&
+               std::ranges::equal(text.substr(0, head.size()), head, {}, lower, {});
+    };
+    std::string_view rest = link.substr(query + 1);
+    while (!rest.empty()) {
+        const auto end = rest.find('&');
+        const std::string_view field = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        constexpr std::string_view head = "xt=urn:btih:";
+        if (!starts_with(field, head)) continue;
+        const std::string_view hash = field.substr(head.size());
+        const bool hex = hash.size() == 40 && std::ranges::all_of(hash, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+        const bool base32 = hash.size() == 32 && std::ranges::all_of(hash, [&](char c) {
+                                const char l = lower(c);
+                                return (l >= 'a' && l <= 'z') || (l >= '2' && l <= '7');
+                            });
+        if (!hex && !base32) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> torrent_name_of(std::string_view bytes) {

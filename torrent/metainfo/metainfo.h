@@ -35,6 +35,11 @@ std::optional<std::string> magnet_from_torrent(std::string_view bytes);
 // one of a v2-only torrent.
 std::optional<std::string> magnet_key(std::string_view link);
 
+// Whether a magnet link names a v1 hash ("xt=urn:btih:") that is neither
+// 40 hex digits nor 32 base32 letters, which the engine may take as a hash
+// of its own reading.
+bool names_unreadable_hash(std::string_view link);
+
 // The name as the engine reads it; none when the bytes don't parse.
 std::optional<std::string> torrent_name_of(std::string_view bytes);
 // The path of the torrent's only file as the engine gives it; none for

@@ -247,6 +247,7 @@ std::expected<std::string, TorrentError> begin_magnet_lookup(TorrentSession& ses
         progress->dht_on = engine.is_dht_running();
         progress->has_dht = engine.is_dht_running();
     }
+    if (names_unreadable_hash(filtered)) return std::unexpected(TorrentError{TorrentError::Kind::BadMagnetHash, {}, {}});
     lt::error_code error;
     lt::add_torrent_params params = lt::parse_magnet_uri(filtered, error);
     if (error) return std::unexpected(lookup_error(error));
