@@ -283,6 +283,9 @@ def device_lost_twice(display, folder):
     try:
         ask_renderer_lost(display, old)
         harvel.process.wait(timeout=60)
+        # The copy marks its start until its first frame: what stands after
+        # that is what the loss recorded.
+        wait_for("the copy's first frame", lambda: log_text(old).count("first frame drawn") == 2)
         check("a loss 600 s after the last records nothing", files(old), [])
         with open(os.path.join(old, "direct3d-lost")) as file:
             check("and notes the new time", int(file.read()) >= int(time.time()) - 60, True)
