@@ -11,7 +11,9 @@
 #   watch_disk PATH              samples the file system of PATH every 5 s
 #
 # The peak is the file system's use above its use at the start: on a
-# shared machine it counts the other users' writes too.
+# shared machine it counts the other users' writes too. A failed step's
+# end (for a test run, its list of failed tests) is printed once more
+# after the times, so that a log read from its end names the failure.
 
 step_names=()
 step_seconds=()
@@ -19,14 +21,33 @@ step_results=()
 disk_log=""
 disk_watcher=""
 steps_started=""
+failed_ends=()
 declare -A beside_pid=() beside_started=() beside_log=()
 
+# The end of a failed step's output: from a test run's list of failed tests
+# on, or else its last lines.
+_failure_end() {
+  local log=$1 from
+  from=$(grep -n -m1 '^The following tests FAILED:' "$log" | cut -d: -f1)
+  if [ -n "$from" ]; then
+    tail -n "+$from" "$log" | head -n 80
+  else
+    tail -n 40 "$log"
+  fi
+}
+
 step() {
-  local name=$1 started=$SECONDS result=ok
+  local name=$1 started=$SECONDS result=ok log
   shift
   steps_started=${steps_started:-$started}
   echo "== $name"
-  "$@" || result=failed
+  log=$(mktemp)
+  { "$@" 2>&1 && echo 0 >"$log.status" || echo "$?" >"$log.status"; } | tee "$log"
+  if [ "$(cat "$log.status" 2>/dev/null)" != 0 ]; then
+    result=failed
+    failed_ends+=("== $name failed; the end of its output:"$'\n'"$(_failure_end "$log")")
+  fi
+  rm -f "$log" "$log.status"
   step_names+=("$name")
   step_seconds+=($((SECONDS - started)))
   step_results+=("$result")
@@ -52,6 +73,9 @@ step_join() {
   unset "beside_pid[$name]"
   echo "== $name (ran beside): its output"
   cat "${beside_log[$name]}"
+  if [ "$result" = failed ]; then
+    failed_ends+=("== $name failed; the end of its output:"$'\n'"$(_failure_end "${beside_log[$name]}")")
+  fi
   rm -f "${beside_log[$name]}"
   step_names+=("$name")
   step_seconds+=($((SECONDS - beside_started[$name])))
@@ -79,8 +103,8 @@ _print_steps() {
   for name in "${!beside_pid[@]}"; do
     kill -TERM -- "-${beside_pid[$name]}" 2>/dev/null || kill -TERM "${beside_pid[$name]}" 2>/dev/null || true
     wait "${beside_pid[$name]}" 2>/dev/null || true
-    echo "== $name (ran beside, ended early): its output"
-    cat "${beside_log[$name]}"
+    echo "== $name (ran beside, ended early): the end of its output"
+    tail -n 20 "${beside_log[$name]}"
     rm -f "${beside_log[$name]}"
   done
   echo
@@ -101,6 +125,10 @@ _print_steps() {
                (peak - start) / 1048576 }' "$disk_log"
     rm -f "$disk_log"
   fi
+  for i in "${!failed_ends[@]}"; do
+    echo
+    echo "${failed_ends[$i]}"
+  done
   return "$status"
 }
 trap _print_steps EXIT

@@ -1,7 +1,9 @@
 """scripts/lib/steps.sh as scripts/test uses it: a step run beside the
 others shows its output and time when joined and counts as failed when it
 failed; a run that ends early ends a step still running beside, with the
-programs it started, and still prints the step times.
+programs it started, and still prints the step times; a failed step's list
+of failed tests is printed again after the times, where a log's reader
+starts.
 
 Usage: steps_test.py STEPS_SH"""
 import os
@@ -64,12 +66,30 @@ step failing false
     check("the beside step's own children end with it", holds_within(gone, 10), True)
 
 
+def failure_at_the_end(folder):
+    done = run_script("""
+step_beside long bash -c 'for i in $(seq 200); do echo build-line-$i; done; sleep 300'
+sleep 1
+step tests bash -c 'echo test-noise; echo "The following tests FAILED:"; echo "  7 - a.Broken (Failed)"; exit 8'
+""", folder)
+    out = done.stdout
+    check("the run fails with its step", done.returncode != 0, True)
+    times = out.rfind("== step times")
+    tail = out[times:]
+    check("the failed tests are named after the times", "7 - a.Broken (Failed)" in tail, True)
+    check("what came before the list is not repeated", "test-noise" in tail, False)
+    check("a step ended early shows only its last lines", "build-line-1\n" in out, False)
+    check("the failed step is still timed", "tests " in tail and "failed" in tail, True)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "a"))
         os.makedirs(os.path.join(folder, "b"))
+        os.makedirs(os.path.join(folder, "c"))
         joined_steps(os.path.join(folder, "a"))
         early_end(os.path.join(folder, "b"))
+        failure_at_the_end(os.path.join(folder, "c"))
     finish()
 
 
