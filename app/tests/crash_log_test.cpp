@@ -1,6 +1,7 @@
 // The crash log an escaped exception leaves in the data folder.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -27,13 +28,31 @@ std::string read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A folder of this run's own beneath the temporary folder, so that runs
+// side by side (worktrees, repeats) never share one; the re-run child of a
+// death test inherits its name through the environment.
+std::filesystem::path run_folder(const std::string& name) {
+    static constexpr const char* key = "HARVEL_CRASH_LOG_TEST_FOLDER";
+    if (std::getenv(key) == nullptr) {
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "harvel-crash-log-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder for the test");
+        ::setenv(key, pattern.c_str(), 1);
+    }
+    return std::filesystem::path(std::getenv(key)) / name;
+}
+
+void remove_run_folder(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove(folder.parent_path(), ignored);  // the last one out takes the run's folder
+}
+
 constexpr int throwing_line = __LINE__ + 1;
 [[gnu::noinline]] void throw_on_a_named_thread() { throw std::runtime_error("the disk went away"); }
 
 TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The same folder in the re-run child: its name holds nothing random.
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "harvel-crash-log-test" / "data";
+    const auto folder = run_folder("escaped") / "data";
     ipc::set_data_dir(folder);
     EXPECT_EXIT(
         {
@@ -49,7 +68,7 @@ TEST(CrashLogDeathTest, AnExceptionEscapingAThreadLeavesItsTextAndNamedFrames) {
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(::stat(folder.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    std::filesystem::remove_all(folder.parent_path());
+    remove_run_folder(folder.parent_path());
 }
 
 TEST(CrashLogDeathTest, TheThrowLocationNamesOurThrowingLine) {
@@ -70,13 +89,13 @@ TEST(CrashLogDeathTest, TheThrowLocationNamesOurThrowingLine) {
 }
 
 TEST(CrashLog, OnlyTheLastCrashIsKept) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "harvel-crash-log-last" / "data";
+    const auto folder = run_folder("last") / "data";
     ipc::set_data_dir(folder);
     if (ipc::data_dir() != folder) GTEST_SKIP() << "another test fixed this process's data folder";
     write_crash_log("a long first crash text", "#0 somewhere\n#1 elsewhere\n");
     write_crash_log("second", "#0 here\n");
     EXPECT_EQ(read_file(folder / "crash.log"), "second\n\n#0 here\n");
-    std::filesystem::remove_all(folder.parent_path());
+    remove_run_folder(folder.parent_path());
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ std::string App::add_magnet_row(TorrentAdd add, std::string link) {
     const auto key = torrent::magnet_key(link);
     auto address = engine::Url::parse(link);
     if (!key || !address) return add_error(ipc::answer_text::unsupported, ipc::answer_code::unsupported);
-    const auto listed = std::ranges::find_if(items, [&](const model::Item& row) { return row.torrent && row.torrent->hash == *key; });
-    if (listed != items.end()) {
+    if (const model::Item* listed = torrent_row_of(items, *key)) {
         logging::logger("harvel::app")->info("{}: this torrent is in the list already", listed->file_name);
         return add_answer(listed->id);
     }

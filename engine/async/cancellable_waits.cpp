@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <asio/experimental/as_tuple.hpp>
+#include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
 #include "engine/download.h"
@@ -23,6 +24,14 @@ asio::awaitable<bool> sleep_for(std::chrono::nanoseconds delay) {
 }
 
 }  // namespace
+
+asio::any_io_executor serialised(const asio::any_io_executor& executor) {
+    if (executor.target<asio::strand<asio::any_io_executor>>() != nullptr ||
+        executor.target<asio::strand<asio::io_context::executor_type>>() != nullptr) {
+        return executor;
+    }
+    return asio::make_strand(executor);
+}
 
 std::function<void()> cancel_through(asio::any_io_executor executor,
                                      std::shared_ptr<asio::cancellation_signal> signal) {

@@ -9,6 +9,7 @@
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/post.hpp>
+#include <asio/strand.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
 #include <chrono>
@@ -30,13 +31,19 @@ struct DownloadOptions;
 std::function<void()> cancel_through(asio::any_io_executor executor,
                                      std::shared_ptr<asio::cancellation_signal> signal);
 
+// The executor itself when it is a strand, else a strand of its own over
+// it: a cancellation sent through it never meets the operation it cancels
+// on another thread (on a plain pool it could reach a wait that another
+// thread was just ending, and touch its freed timer).
+asio::any_io_executor serialised(const asio::any_io_executor& executor);
+
 // Runs `operation` until it ends or `token` is cancelled; a cancelled token
 // sends the operation asio's terminal cancellation and answers nothing.
 // The operation must end promptly when cancelled.
 template <typename T>
 asio::awaitable<std::optional<T>> or_cancel(asio::awaitable<T> operation,
                                             const CancellationToken& token) {
-    auto executor = co_await asio::this_coro::executor;
+    auto executor = serialised(co_await asio::this_coro::executor);
     auto signal = std::make_shared<asio::cancellation_signal>();
     // The hook goes with this frame however it ends, so a wait whose
     // runtime is torn down leaves no callback behind on the token.

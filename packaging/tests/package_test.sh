@@ -64,10 +64,16 @@ work=$(mktemp -d)
 server_started=""
 installed=""
 headless=""
+window=""
+display_server=""
 cleanup() {
   [ -n "$headless" ] && kill -KILL "$headless" 2>/dev/null
+  [ -n "$window" ] && pkill -KILL -f -- "--parent $window" 2>/dev/null
+  [ -n "$window" ] && kill -KILL "$window" 2>/dev/null
+  [ -n "$display_server" ] && kill -TERM "$display_server" 2>/dev/null
   [ -n "$server_started" ] && stop_loopback_nginx
   # A failed run leaves no package behind on the machine.
+  [ -n "$installed" ] && dpkg -r harvel-dbgsym >/dev/null 2>&1
   [ -n "$installed" ] && apt-get remove -y harvel >/dev/null 2>&1
   rm -rf "$work"
 }
@@ -141,7 +147,48 @@ else
 fi
 [ -f "$data/downloads.json" ] || fail "the installed copy kept no list in $data"
 
+# The crash chain on the package's optimised program, as a user with the
+# -dbgsym package meets it: the window on a display of its own, a SIGSEGV,
+# and the report its crash monitor writes names the crashed frames.
+say "a crash of the installed harvel"
+dpkg -i "$(ls build/package/harvel-dbgsym_*_amd64.ddeb)" >"$work/dbgsym-install.log" 2>&1 ||
+  { cat "$work/dbgsym-install.log" >&2; fail "the -dbgsym package did not install"; }
+# Xvfb picks a free display and prints its number.
+Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp >"$work/display" 2>"$work/xvfb.log" &
+display_server=$!
+for _ in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(head -1 "$work/display") harvel >"$work/window.log" 2>&1 &
+window=$!
+for _ in $(seq 1 300); do pgrep -f -- "--crash-monitor .* --parent $window\$" >/dev/null && break; sleep 0.1; done
+pgrep -f -- "--crash-monitor .* --parent $window\$" >/dev/null ||
+  { cat "$work/window.log" >&2; fail "the window started no crash monitor"; }
+sleep 2  # the monitor takes the link before it hears of a crash
+kill -SEGV "$window"
+wait "$window" 2>/dev/null || true
+window_pid=$window
+window=""
+report=""
+for _ in $(seq 1 1200); do
+  report=$(ls "$data"/crashes/*-crash.txt 2>/dev/null | head -1 || true)
+  [ -n "$report" ] && grep -q '^-- System details --' "$report" && break
+  sleep 0.1
+done
+pkill -KILL -f -- "--parent $window_pid\$" 2>/dev/null || true
+kill -TERM "$display_server" 2>/dev/null || true
+display_server=""
+[ -n "$report" ] && grep -q '^-- System details --' "$report" ||
+  { cat "$data/logs/monitor.log" >&2 2>/dev/null; fail "the crash monitor wrote no whole report"; }
+[ -f "${report%.txt}.dmp" ] || fail "the crash left no dump beside its report"
+crashed=$(sed -n '/^-- Thread that crashed/,/^$/p' "$report")
+grep -q '^SIGSEGV (SI_USER)' "$report" || fail "the report does not name the signal: $(head -20 "$report")"
+grep -Eq '^ +[0-9]+: main$' <<<"$crashed" && grep -q 'harvel::' <<<"$crashed" ||
+  fail "the crashed thread's frames are not named: $crashed"
+say "$(grep '^Signature: ' "$report")"
+
 say "apt remove harvel"
+dpkg -r harvel-dbgsym >"$work/dbgsym-remove.log" 2>&1 ||
+  { cat "$work/dbgsym-remove.log" >&2; fail "dpkg could not remove the -dbgsym package"; }
 apt-get remove -y harvel >"$work/apt-remove.log" 2>&1 ||
   { cat "$work/apt-remove.log" >&2; fail "apt could not remove the package"; }
 installed=""

@@ -96,3 +96,12 @@ def log_text(data):
 def run_cli(harvel_cli, data, *words):
     """`harvel-cli WORDS` against the instance of the data folder `data`."""
     return subprocess.run([harvel_cli, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+
+
+def cli_rows(harvel_cli, data):
+    """The rows `harvel-cli status` lists for the instance of `data`; a
+    status that fails fails with its output."""
+    answer = run_cli(harvel_cli, data, "status")
+    if answer.returncode != 0:
+        raise AssertionError(f"harvel-cli status ended with {answer.returncode}: {answer.stderr.strip()}")
+    return json.loads(answer.stdout)["downloads"]

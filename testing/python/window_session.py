@@ -184,6 +184,24 @@ class Session:
     def wait_gone(self, title, whole=True, seconds=30):
         return wait_for(f'"{title}" is gone', lambda: self.display.window(title, whole) is None, seconds)
 
+    def add_address(self, url):
+        """A web download added as a user adds one: Ctrl+N, the address
+        typed, Enter; then Enter on "Download File Info". False (a failure
+        told) when a window never shows or never goes."""
+        self.keys("ctrl+n")
+        dialog = self.wait_window("Enter new address to download")
+        if dialog is None:
+            return False
+        time.sleep(0.5)
+        self.type(url, window=dialog)
+        self.keys("Return", window=dialog)
+        info = self.wait_window("Download File Info")
+        if info is None:
+            return False
+        time.sleep(1)
+        self.keys("Return", window=info)
+        return self.wait_gone("Download File Info")
+
     def probe(self, box, window=None):
         """A screenshot's pixels in `box` (x, y, width, height) of the
         window's client area, as rows of (r, g, b)."""

@@ -15,9 +15,9 @@ import subprocess
 import sys
 import tempfile
 
-from checks import check, environment, finish, holds_within, wait_for
+from checks import check, finish, holds_within, wait_for
 from gallery_row import gallery_row
-from harvel_instance import Instance, prepared_list
+from harvel_instance import Instance, cli_rows, prepared_list, run_cli
 from range_server import RangeServer
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -26,13 +26,13 @@ SLOW_SIZE = 8 * 1024 * 1024
 
 
 def cli(data, *words):
-    answer = subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    answer = run_cli(HARVEL_CLI, data, *words)
     check(f"harvel-cli {words[0]} ends with 0", (answer.returncode, answer.stderr), (0, ""))
     return answer.stdout
 
 
 def row_status(data, row_id):
-    return {row["id"]: row for row in json.loads(cli(data, "status"))["downloads"]}[row_id]
+    return {row["id"]: row for row in cli_rows(HARVEL_CLI, data)}[row_id]
 
 
 def gallery_dl_processes(port):

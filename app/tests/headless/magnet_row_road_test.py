@@ -17,7 +17,7 @@ import tempfile
 import urllib.parse
 
 from checks import check, finish, wait_for
-from harvel_instance import Instance, log_text, run_cli
+from harvel_instance import Instance, cli_rows, log_text, run_cli
 from swarm_run import Swarm, make_payload
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -33,9 +33,7 @@ def cli(data, *words):
 
 
 def rows(data):
-    answer = cli(data, "status")
-    check("harvel-cli status ends with 0", answer.returncode, 0)
-    return json.loads(answer.stdout)["downloads"]
+    return cli_rows(HARVEL_CLI, data)
 
 
 def row_of(data, key):

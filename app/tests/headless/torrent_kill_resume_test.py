@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 from checks import check, finish, wait_for
-from harvel_instance import Instance, prepared_list, run_cli
+from harvel_instance import Instance, cli_rows, prepared_list, run_cli
 from swarm_run import Swarm, keep_torrent, make_payload, torrent_row
 
 HARVEL, HARVEL_CLI = sys.argv[1:3]
@@ -29,9 +29,7 @@ def cli(data, *words):
 
 
 def status(data):
-    answer = cli(data, "status")
-    check("harvel-cli status ends with 0", answer.returncode, 0)
-    return json.loads(answer.stdout)["downloads"]
+    return cli_rows(HARVEL_CLI, data)
 
 
 def row_log(data):

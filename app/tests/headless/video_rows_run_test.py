@@ -18,8 +18,8 @@ import sys
 import tempfile
 import time
 
-from checks import check, environment, finish, holds_within, wait_for
-from harvel_instance import Instance, prepared_list
+from checks import check, finish, holds_within, wait_for
+from harvel_instance import Instance, cli_rows, prepared_list, run_cli
 from proxies import Nginx
 from range_server import RangeServer
 
@@ -57,13 +57,13 @@ def video_row(row_id, page, folder):
 
 
 def cli(data, *words):
-    answer = subprocess.run([HARVEL_CLI, *words], env=environment(data), capture_output=True, text=True, timeout=60)
+    answer = run_cli(HARVEL_CLI, data, *words)
     check(f"harvel-cli {words[0]} ends with 0", (answer.returncode, answer.stderr), (0, ""))
     return answer.stdout
 
 
 def row_status(data, row_id=1):
-    return {row["id"]: row for row in json.loads(cli(data, "status"))["downloads"]}[row_id]
+    return {row["id"]: row for row in cli_rows(HARVEL_CLI, data)}[row_id]
 
 
 def kept_pieces(folder):
@@ -103,7 +103,7 @@ def duration(path):
 
 
 def all_rows(data):
-    return {row["id"]: row for row in json.loads(cli(data, "status"))["downloads"]}
+    return {row["id"]: row for row in cli_rows(HARVEL_CLI, data)}
 
 
 def under_the_global_limit(folder, master):

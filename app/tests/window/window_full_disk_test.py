@@ -44,21 +44,8 @@ def drop_backups(data):
 
 
 def add_in_window(session, url):
-    """Ctrl+N, the address typed, Enter on it and on "Download File Info"."""
     session.activate()
-    session.keys("ctrl+n")
-    dialog = session.wait_window("Enter new address to download")
-    if dialog is None:
-        return False
-    time.sleep(0.5)
-    session.type(url, window=dialog)
-    session.keys("Return", window=dialog)
-    info = session.wait_window("Download File Info")
-    if info is None:
-        return False
-    time.sleep(1)
-    session.keys("Return", window=info)
-    return session.wait_gone("Download File Info")
+    return session.add_address(url)
 
 
 def stop_told(session):

@@ -114,23 +114,6 @@ def persian(session):
              lambda: (lambda ink: ink is not None and ink[0] < 60)(menu_bar_ink(session)), seconds=30)
 
 
-def add_address(session, url):
-    """Ctrl+N, the address typed, Enter; then Enter on the file's information."""
-    session.keys("ctrl+n")
-    dialog = session.wait_window("Enter new address to download")
-    if dialog is None:
-        return False
-    time.sleep(0.5)
-    session.type(url, window=dialog)
-    session.keys("Return", window=dialog)
-    info = session.wait_window("Download File Info")
-    if info is None:
-        return False
-    time.sleep(1)
-    session.keys("Return", window=info)
-    return session.wait_gone("Download File Info")
-
-
 def whole_file(path, source):
     return os.path.exists(path) and os.path.getsize(path) == len(source.body) and not os.path.exists(
         path + ".qrv.part")
@@ -148,7 +131,7 @@ class Served:
 
 
 def first_download(session, downloads, nginx, served):
-    if not add_address(session, f"{nginx.url}/file.bin"):
+    if not session.add_address(f"{nginx.url}/file.bin"):
         return
     target = os.path.join(downloads, "file.bin")
     if wait_for("the first file lands in the General folder", lambda: whole_file(target, served), seconds=60):
@@ -170,7 +153,7 @@ def stopped_and_resumed(session, downloads):
     # Slow on each of the connections the download opens.
     server = RangeServer(16 * 1024 * 1024, seed=5)
     server.bytes_per_second = 16 * 1024
-    if not add_address(session, server.url.replace("file.bin", "slow.bin")):
+    if not session.add_address(server.url.replace("file.bin", "slow.bin")):
         return
     name = "slow.bin"
     if not wait_for("the slow row downloads", lambda: status(session, name) == "Downloading" and server.sent > 0):

@@ -1,14 +1,16 @@
 #pragma once
 // A job clock the test moves by hand: a connection's speed checks fall due
 // on it, so a test sees the check at exactly 2.0 s of a job without
-// sleeping. A wait parks on a timer of its own that never expires by itself;
-// moving the clock wakes the waits that fell due, through their executors.
+// sleeping. A wait parks on a timer of its own and looks at the hand's time
+// every few real milliseconds: moving the clock never touches a timer from
+// the test's thread, where it would race with a wait still being set up on
+// a runtime thread (a wake sent before the wait began was lost, and the
+// wait hung).
 
 #include <algorithm>
 #include <thread>
 
 #include <asio/experimental/as_tuple.hpp>
-#include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -32,39 +34,42 @@ public:
     }
 
     asio::awaitable<void> wait_until(time_point at) override {
-        auto timer = std::make_shared<asio::steady_timer>(co_await asio::this_coro::executor,
-                                                          asio::steady_timer::time_point::max());
+        auto timer = std::make_shared<asio::steady_timer>(co_await asio::this_coro::executor);
         {
             std::lock_guard lock(mutex_);
             if (now_ >= at) co_return;
             waits_.push_back({at, timer});
         }
-        // Woken by advance, or cancelled by the caller.
-        auto waiting = timer->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
-        co_await std::move(waiting);
+        for (;;) {
+            // The caller's cancellation ends the wait: it aborts the timer's
+            // wait, or, come between two of them, refuses the next one.
+            timer->expires_after(look_again);
+            try {
+                auto waiting = timer->async_wait(asio::experimental::as_tuple(asio::use_awaitable));
+                const auto [error] = co_await std::move(waiting);
+                if (error == asio::error::operation_aborted) co_return;
+            } catch (const asio::system_error& refused) {
+                if (refused.code() == asio::error::operation_aborted) co_return;
+                throw;
+            }
+            std::lock_guard lock(mutex_);
+            if (now_ >= at) co_return;
+        }
     }
 
     void advance(std::chrono::steady_clock::duration by) {
-        std::vector<std::shared_ptr<asio::steady_timer>> due;
-        {
-            std::lock_guard lock(mutex_);
-            now_ += by;
-            std::erase_if(waits_, [&](const Wait& wait) {
-                if (wait.at > now_) return false;
-                if (auto timer = wait.timer.lock()) due.push_back(std::move(timer));
-                return true;
-            });
-        }
-        // A timer is touched on its own executor only.
-        for (auto& timer : due) asio::post(timer->get_executor(), [timer] { timer->cancel(); });
+        std::lock_guard lock(mutex_);
+        now_ += by;
+        std::erase_if(waits_, [&](const Wait& wait) { return wait.at <= now_; });
     }
 
     std::chrono::steady_clock::duration elapsed() const { return now() - start; }
 
-    // Waits (20 s at most) until exactly `n` waits are parked on the clock,
-    // so a test moves it only once the work it means to wake is waiting.
+    // Waits until exactly `n` waits are parked on the clock, so a test moves
+    // it only once the work it means to wake is waiting; a minute at most,
+    // which only a failing test (or a machine far past its load) meets.
     bool wait_for_parked(std::size_t n) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto give_up = std::chrono::steady_clock::now() + give_up_after;
         while (std::chrono::steady_clock::now() < give_up) {
             if (parked() == n) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -74,7 +79,7 @@ public:
 
     // The same until a wait for exactly `at` is parked, whatever else is.
     bool wait_for_parked_until(time_point at) const {
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto give_up = std::chrono::steady_clock::now() + give_up_after;
         while (std::chrono::steady_clock::now() < give_up) {
             if (has_wait_until(at)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -96,6 +101,9 @@ public:
     }
 
 private:
+    static constexpr auto look_again = std::chrono::milliseconds(2);
+    static constexpr auto give_up_after = std::chrono::seconds(60);
+
     struct Wait {
         time_point at;
         std::weak_ptr<asio::steady_timer> timer;

@@ -77,11 +77,13 @@ TEST(ForeignFront, AnotherProgramsWindowInFront) {
     // openbox focuses a new window unless another one was just used; ask it
     // to, so the start does not depend on that.
     const std::string our_id = std::to_string(ours);
+    ui::testing::XvfbRig::Run asked;
     ASSERT_TRUE(wait_for([&] {
         if (active_window(**rig) == ours) return true;
-        (*rig)->run({"xdotool", "windowactivate", our_id});
+        asked = (*rig)->run({"xdotool", "windowactivate", our_id});
         return false;
-    })) << "openbox never activated our window";
+    })) << "openbox never activated our window; xdotool ended with " << asked.code << ": " << asked.output
+        << "\nopenbox's log: " << harvel::testing::read_file(folder.path() / "openbox.log");
     EXPECT_FALSE(platform::foreground_is_foreign(display));
 
     auto logo = harvel::testing::ChildProcess::spawn({"/usr/bin/xlogo"}, folder.path() / "xlogo.log");
