@@ -40,7 +40,9 @@ model::Settings remote_settings_copy(const OptionsState& state) {
 
 struct LineOf {
     RemoteLine operator()(const remote::StatusOff&) const { return {RemoteLineKind::off, {}}; }
-    RemoteLine operator()(const remote::Listening&) const { return {RemoteLineKind::on, {}}; }
+    RemoteLine operator()(const remote::Listening& listening) const {
+        return {this_computer_only(listening) ? RemoteLineKind::this_computer_only : RemoteLineKind::on, {}};
+    }
     RemoteLine operator()(const remote::NoAddress&) const { return {RemoteLineKind::no_network, {}}; }
     RemoteLine operator()(const remote::PortInUse& busy) const {
         return {RemoteLineKind::port_in_use, std::to_string(busy.port)};
@@ -94,6 +96,13 @@ RemoteLine remote_line(bool changed, const std::optional<remote::RemoteStatus>& 
     if (changed) return {RemoteLineKind::changes_on_ok, {}};
     if (!status) return {RemoteLineKind::off, {}};
     return std::visit(LineOf{}, *status);
+}
+
+bool this_computer_only(const remote::RemoteStatus& status) {
+    const auto* listening = std::get_if<remote::Listening>(&status);
+    return listening && !listening->sockets.empty() &&
+           std::ranges::all_of(listening->sockets,
+                               [](const asio::ip::tcp::endpoint& socket) { return socket.address().is_loopback(); });
 }
 
 bool is_error_line(RemoteLineKind kind) {

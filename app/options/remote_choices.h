@@ -38,13 +38,16 @@ model::RemoteSettings remote_config(const OptionsState& state);
 // the server's own state, a port in use say, would never show after it).
 bool remote_choices_changed(const OptionsState& state);
 
-enum class RemoteLineKind : std::uint8_t { changes_on_ok, off, on, no_network, port_in_use, failed };
+enum class RemoteLineKind : std::uint8_t { changes_on_ok, off, on, this_computer_only, no_network, port_in_use, failed };
 struct RemoteLine {
     RemoteLineKind kind = RemoteLineKind::off;
     std::string value;  // the port in decimal, or the server's error text
     bool operator==(const RemoteLine&) const = default;
 };
 RemoteLine remote_line(bool changed, const std::optional<remote::RemoteStatus>& status);
+// Listening, and every bound socket on a loopback address: no phone or
+// other computer can connect.
+bool this_computer_only(const remote::RemoteStatus& status);
 bool is_error_line(RemoteLineKind kind);
 
 // The server's devices in its order; a time of 0 is unknown.

@@ -139,12 +139,20 @@ TEST(RemoteChoices, TheStateLineFollowsTheServerUnlessThePageChanged) {
         RemoteLine line;
         bool error;
     };
-    const remote::Listening listening{{asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 8463)}};
+    const auto on = [](std::initializer_list<const char*> addresses) {
+        remote::Listening listening;
+        for (const char* address : addresses)
+            listening.sockets.emplace_back(asio::ip::make_address(address), 8463);
+        return remote::RemoteStatus{listening};
+    };
     for (const Case& c : std::vector<Case>{
              {true, remote::RemoteStatus{remote::PortInUse{8443}}, {RemoteLineKind::changes_on_ok, ""}, false},
              {false, std::nullopt, {RemoteLineKind::off, ""}, false},
              {false, remote::RemoteStatus{remote::StatusOff{}}, {RemoteLineKind::off, ""}, false},
-             {false, remote::RemoteStatus{listening}, {RemoteLineKind::on, ""}, false},
+             {false, on({"192.168.1.5"}), {RemoteLineKind::on, ""}, false},
+             {false, on({"192.168.1.5", "127.0.0.1"}), {RemoteLineKind::on, ""}, false},
+             {false, on({"127.0.0.1"}), {RemoteLineKind::this_computer_only, ""}, false},
+             {false, on({"127.0.0.1", "::1"}), {RemoteLineKind::this_computer_only, ""}, false},
              {false, remote::RemoteStatus{remote::NoAddress{}}, {RemoteLineKind::no_network, ""}, true},
              {false, remote::RemoteStatus{remote::PortInUse{8443}}, {RemoteLineKind::port_in_use, "8443"}, true},
              {false, remote::RemoteStatus{remote::Failed{"no key"}}, {RemoteLineKind::failed, "no key"}, true}}) {

@@ -2,9 +2,9 @@
 // "Harvel Configuration": the Options window's frame over the App's
 // `OptionsState`. Each frame the body pages with Ctrl+Tab and
 // Ctrl+Shift+Tab (Ctrl+Page Down, Ctrl+Page Up), draws the two tab rows and
-// the page, OK and Help, and answers; while a child window is open above
-// it, its Enter, Escape and OK do nothing. OK's answer carries the finished
-// settings.
+// the page, OK, Cancel and Help, and answers; while a child window is open
+// above it, its Enter, Escape, OK and Cancel do nothing. OK's answer
+// carries the finished settings; Cancel, like Escape, closes without them.
 
 #include "app/options/options_apply.h"
 #include "app/options/options_state.h"

@@ -84,6 +84,13 @@ PairAnswer pairing_window(memory::WidgetUi& ui, float, remote::RemoteControl& re
                   palette.text);
         return button || escape || ui_input::plain_enter_pressed(ui.input()) ? PairAnswer::ok : PairAnswer::nothing;
     }
+    if (opt::this_computer_only(remote.status())) {
+        paragraph(ui, origin, 30,
+                  i18n::tr("Only this computer can connect, so no phone can pair now. To pair one, choose a network "
+                           "address for \"Listen on:\" in Options → Remote."),
+                  palette.text);
+        return button || escape ? PairAnswer::cancel : PairAnswer::nothing;
+    }
     waiting(ui, remote, addresses.front(), pairing, origin);
     return button || escape ? PairAnswer::cancel : PairAnswer::nothing;
 }

@@ -54,12 +54,25 @@ std::optional<std::uint64_t> key_target(memory::WidgetUi& ui, std::uint64_t page
     return app::options::page_order[std::clamp(at, 0L, 11L)];
 }
 
-void tab(memory::WidgetUi& ui, memory::Point origin, const OptionsTab& place, float top, float text_y, bool selected,
+// Where a tab stands from top to bottom, and its text's line.
+struct TabBand {
+    float top;
+    float text;
+    float bottom;
+};
+constexpr TabBand back_band{back_top, back_text, back_top + 17};
+constexpr TabBand front_band{front_top, front_text, front_top + 17};
+// The selected tab of the front row stands over the page's border; one of
+// the back row is raised in its place, under the front row.
+constexpr TabBand selected_front_band{selected_top, selected_text, page_top};
+constexpr TabBand selected_back_band{back_top - 2, back_text - 2, back_top + 17};
+
+void tab(memory::WidgetUi& ui, memory::Point origin, const OptionsTab& place, TabBand band, bool selected,
          std::optional<std::uint64_t>& chosen) {
     const float left = selected ? place.left - (place.left <= row_left ? 2 : 1) : place.left;
     const float right = selected ? place.right + 2 : place.right;
-    const float bottom = selected ? page_top : top + 17;
-    const Rect rect = placed(origin, left, top, right + 1, bottom + 1);
+    const float text_y = band.text;
+    const Rect rect = placed(origin, left, band.top, right + 1, band.bottom + 1);
 
     memory::Response response =
         memory::interact(ui, tab_id(place.page), rect, selected ? memory::Sense::click_focus : memory::Sense::click,
@@ -133,16 +146,19 @@ std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origi
     const text::MeasureText measure = body_measure(ui);
     const std::vector<OptionsTab> first = layout_tab_row(measure, first_row);
     const std::vector<OptionsTab> second = layout_tab_row(measure, second_row);
-    const bool first_in_front = app::options::first_row_page(page);
-    const std::vector<OptionsTab>& front = first_in_front ? first : second;
-    const std::vector<OptionsTab>& back = first_in_front ? second : first;
-
+    // The rows stay where they are drawn whatever page is chosen: the
+    // second behind, the first in front.
     std::optional<std::uint64_t> chosen;
-    for (const OptionsTab& t : back) tab(ui, origin, t, back_top, back_text, false, chosen);
+    const OptionsTab* raised = nullptr;
+    for (const OptionsTab& t : second) {
+        if (t.page == page) raised = &t;
+        else tab(ui, origin, t, back_band, false, chosen);
+    }
+    if (raised) tab(ui, origin, *raised, selected_back_band, true, chosen);
     const OptionsTab* selected = nullptr;
-    for (const OptionsTab& t : front) {
+    for (const OptionsTab& t : first) {
         if (t.page == page) selected = &t;
-        else tab(ui, origin, t, front_top, front_text, false, chosen);
+        else tab(ui, origin, t, front_band, false, chosen);
     }
 
     const theme::Palette& palette = theme::active_palette();
@@ -154,7 +170,7 @@ std::optional<std::uint64_t> tab_strip(memory::WidgetUi& ui, memory::Point origi
     widgets::paint_box(painter, placed(origin, 422, 45, 424, 470), palette.tab);
     widgets::paint_box(painter, placed(origin, 6, 469, 424, 470), palette.tab);
 
-    if (selected) tab(ui, origin, *selected, selected_top, selected_text, true, chosen);
+    if (selected) tab(ui, origin, *selected, selected_front_band, true, chosen);
     // The rows swap and the page changes after this frame was drawn: the
     // next frame is asked for now, not left to the pointer's next move.
     if (chosen) ui.request_frame_after(0);

@@ -3,8 +3,10 @@
 // laid out from their translated titles each frame (spare room shared out,
 // or the widest cut down first, every row ending at 419), one tab drawn with
 // its click and its keys (Left, Right, Home, End over all twelve pages in
-// tab order), and the whole strip drawn in order: the back row, the front
-// row, the page area, the selected tab over the page border.
+// tab order), and the whole strip drawn in order: the back row (the second,
+// a selected tab of it raised in its place), the front row (the first),
+// the page area, a selected tab of the front row over the page border. The
+// rows never swap, so a tab stays where the user saw it.
 
 #include <array>
 #include <cstdint>

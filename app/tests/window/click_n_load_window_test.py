@@ -55,7 +55,7 @@ OK = "success\n"  # curl's CR LF read as text
 LOOK_UP_BOX = (36, 344)  # "Look links up when they arrive (name, size, online)"
 HIDE_PAGES_BOX = (36, 368)  # "Hide web pages"
 CNL_BOX = (36, 392)  # "Accept Click'n'Load from web pages (port 9666)"
-OPTIONS_OK = (305, 487)
+OPTIONS_OK = (224, 487)
 
 
 def post(links, origin="https://links.example"):

@@ -1,7 +1,8 @@
 """The real harvel's Help menu, in English and in Persian, over the main
 window's fixture list at 1280 x 800: Alt+H (Alt and the key of "ر" with
 the ir keyboard layout in Persian) opens it after View, and each of its
-six entries does its work: the guide goes to the opener as the page
+six entries does its work (and on a Latin layout in Persian Alt+T opens
+Tasks and Alt+H Help): the guide goes to the opener as the page
 beside the program (the Persian page in Persian), Keyboard shortcuts,
 Check for updates, Tell a friend and About open their windows, Report a
 problem hands the opener the problem form's address. In About, "Licenses
@@ -95,6 +96,22 @@ def no_opener_notice(r, lang, told):
         file.write(recording)
 
 
+def latin_letters(r):
+    """Persian on a Latin layout: Alt+T opens Tasks (the rightmost title,
+    its menu right of the others) and Alt+H opens Help."""
+    lefts = {}
+    for name, keys in (("tasks", "alt+t"), ("help", "alt+h")):
+        r.session.activate()
+        r.session.press(keys, settle=1)
+        if r.no_menu():
+            fail(f"fa, Latin layout: {keys} opens a menu", "no menu window")
+            return
+        r.shot(f"{name}-latin-fa.png")
+        lefts[name] = r.menu_lefts()
+        r.session.press("Escape", settle=1)
+    check("fa, Latin layout: Alt+T opens Tasks, right of Help", lefts["tasks"] > lefts["help"], True)
+
+
 def main():
     with rig("setxkbmap") as r:
         told = stand_in_opener(r.work)
@@ -111,6 +128,7 @@ def main():
         walk_menu(r, "fa", told)
         no_opener_notice(r, "fa", told)
         r.display.tool("setxkbmap", "-display", r.display.name, "us")
+        latin_letters(r)
         r.stop()
 
 

@@ -42,7 +42,7 @@ VIEW_LANGUAGE = (12, 1)  # entries and separators above "Language" in View
 HEADER_Y = 103  # the list's column titles
 NAME_TITLE, NAME_EDGE = (260, HEADER_Y), (367, HEADER_Y)  # "File Name" and its right edge
 # Options, from its left: General's "Confirm before deleting downloads", OK.
-CONFIRM_DELETE, OPTIONS_OK = (37, 179), (305, 487)
+CONFIRM_DELETE, OPTIONS_OK = (37, 179), (224, 487)
 ROW_MENU_RESUME, ROW_MENU_STOP = (5, 3), (6, 3)  # entries and separators above them
 
 

@@ -41,7 +41,8 @@ std::vector<Response> button_row(WidgetUi& ui, const std::vector<RowButton>& but
     const std::vector<Rect> rects = button_row_rects(measure, buttons, x, y, dy, band_width);
     std::vector<Response> responses;
     for (std::size_t i = 0; i < buttons.size(); ++i)
-        responses.push_back(push_button(ui, rects[i], i18n::tr(buttons[i].caption), buttons[i].kind, false));
+        responses.push_back(push_button(ui, rects[i], i18n::tr(buttons[i].caption), buttons[i].kind, false,
+                                        buttons[i].caption));
     return responses;
 }
 

@@ -45,6 +45,28 @@ bool access_key_taken(WidgetUi& ui, std::string_view key) {
     return ui_input::access_text_typed_in(ui.input(), lower);
 }
 
+// A translated key that is no Latin letter also answers to the English
+// caption's letter, on the key a Latin layout gives it.
+bool latin_key_taken(WidgetUi& ui, std::string_view key, std::string_view english) {
+    if (english.empty() || (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80)) return false;
+    const ButtonCaption source = split_button_caption(english);
+    if (!source.key_byte) return false;
+    const auto letter = static_cast<unsigned char>(source.text[*source.key_byte]);
+    if (letter >= 0x80 || !std::isalpha(letter)) return false;
+    const auto named = host::key_from_name(std::string(1, static_cast<char>(std::toupper(letter))));
+    return named && ui_input::alt_key_pressed_in(ui.input(), *named);
+}
+
+// '&' before the character at `position` (appended past the end).
+std::string marked_at(std::string_view caption, std::optional<std::size_t> position) {
+    std::string marked(caption);
+    if (!position) return marked;
+    const std::vector<std::size_t> starts = memory::winui::character_starts(marked);
+    const std::size_t at = *position + 1 < starts.size() ? starts[*position] : marked.size();
+    marked.insert(at, 1, '&');
+    return marked;
+}
+
 }  // namespace
 
 ButtonCaption split_button_caption(std::string_view caption) {
@@ -63,15 +85,12 @@ float caption_y(float top, float height, std::string_view shown) {
 
 std::string caption_with_key(std::string_view english, std::optional<std::size_t> position) {
     std::string caption = i18n::tr(english);
-    if (caption != english || !position) return caption;
-    const std::vector<std::size_t> starts = memory::winui::character_starts(caption);
-    const std::size_t at = *position + 1 < starts.size() ? starts[*position] : caption.size();
-    caption.insert(at, 1, '&');
-    return caption;
+    if (caption != english) return caption;
+    return marked_at(english, position);
 }
 
 Response push_button(WidgetUi& ui, const Rect& rect, std::string_view caption, ButtonKind kind,
-                     bool focus_when_none) {
+                     bool focus_when_none, std::string_view english) {
     const bool enabled = kind != ButtonKind::disabled;
     keyboard_in_use(ui);
     const memory::UiId id = position_id(ui, "button", rect.x0, rect.y0);
@@ -104,7 +123,8 @@ Response push_button(WidgetUi& ui, const Rect& rect, std::string_view caption, B
             std::string_view(shown.text).substr(*shown.key_byte, utf8_length(shown.text, *shown.key_byte));
         if (memory::winui::access_keys_shown(ui))
             paint_key_underline(ui, shown.text, *shown.key_byte, x, y, colours.text);
-        if (enabled && ui.window_focused() && access_key_taken(ui, key)) response.clicked = true;
+        if (enabled && ui.window_focused() && (access_key_taken(ui, key) || latin_key_taken(ui, key, english)))
+            response.clicked = true;
     }
 
     if (response.focused || (focus_when_none && memory::ui_memory::nothing_focused()))
@@ -119,7 +139,8 @@ Response push_button(WidgetUi& ui, const Rect& rect, std::string_view caption, B
 
 Response text_button(WidgetUi& ui, const Rect& rect, std::string_view english, ButtonKind kind,
                      bool focus_when_none, std::optional<std::size_t> key_position) {
-    return push_button(ui, rect, caption_with_key(english, key_position), kind, focus_when_none);
+    return push_button(ui, rect, caption_with_key(english, key_position), kind, focus_when_none,
+                       marked_at(english, key_position));
 }
 
 }  // namespace harvel::ui::buttons::winui

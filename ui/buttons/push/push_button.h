@@ -39,8 +39,11 @@ float caption_y(float top, float height, std::string_view shown);
 // caption has no translation; a translated caption keeps its own marks.
 std::string caption_with_key(std::string_view english, std::optional<std::size_t> position);
 
+// `english`, the caption's English source with its mark, lends its Latin
+// letter to a translated key that is none (Alt+S for "&Start now" in
+// Persian, as a Latin layout types it).
 Response push_button(WidgetUi& ui, const Rect& rect, std::string_view caption, ButtonKind kind,
-                     bool focus_when_none);
+                     bool focus_when_none, std::string_view english = {});
 Response text_button(WidgetUi& ui, const Rect& rect, std::string_view english, ButtonKind kind,
                      bool focus_when_none, std::optional<std::size_t> key_position = std::nullopt);
 

@@ -1,7 +1,8 @@
 // Push buttons: how a caption gives its shown text and access key, where
 // it sits, how `text_button` places a key, a row's rectangles in both
 // directions, a row kept at its classic places until longer captions push
-// it, Alt + the key clicking, a cut caption losing its key and
+// it, Alt + the key clicking (a Persian key by its English letter too), a
+// cut caption losing its key and
 // showing its whole text as a tip, Enter taken by a focused button, and a
 // held control's repetition on the harness's clock.
 
@@ -167,6 +168,33 @@ TEST_F(PushButton, AltAndTheAccessKeyClickUnlessDisabledOrCut) {
     window.push(press(Key::D, alt));
     frame(window, [&](memory::WidgetUi& ui) { dialog(ui); });
     EXPECT_FALSE(narrow.clicked) << "a cut caption has no key";
+}
+
+TEST_F(PushButton, APersianKeyAlsoAnswersToItsEnglishLetter) {
+    engine();
+    HeadlessWindow window(300, 100);
+    struct Case {
+        const char* caption;
+        const char* english;
+        Key pressed;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"&بستن", "&Close", Key::C, true},
+        {"&بستن", "&Close", Key::S, false},
+        {"&بستن", "", Key::C, false},
+        {"&Schließen", "&Close", Key::C, false},
+    };
+    Response close;
+    for (const Case& c : cases) {
+        const auto draw = [&](memory::WidgetUi& ui) {
+            close = push_button(ui, {10, 10, 90, 31}, c.caption, ButtonKind::normal, false, c.english);
+        };
+        frame(window, draw);
+        window.push(press(c.pressed, alt));
+        frame(window, draw);
+        EXPECT_EQ(close.clicked, c.clicked) << c.caption << " " << c.english;
+    }
 }
 
 TEST_F(PushButton, ACutCaptionShowsItsWholeTextWithoutMarksAsATip) {

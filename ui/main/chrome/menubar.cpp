@@ -116,6 +116,18 @@ MenubarTexts menubar_access_keys(const MenubarTexts& titles) {
     return keys;
 }
 
+MenubarTexts menubar_latin_keys(const MenubarTexts& titles) {
+    const auto latin = [](const std::string& key) {
+        return key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x80;
+    };
+    MenubarTexts keys;
+    for (std::size_t i = 0; i < menubar_title_count; ++i) {
+        const std::string source = mnemonic(menubar_sources()[i]);
+        if (!latin(mnemonic(titles[i])) && latin(source)) keys[i] = source;
+    }
+    return keys;
+}
+
 MenubarLayout menubar_title_layout(memory::WidgetUi& ui) {
     return menubar_layout(
         menubar_titles(), [&ui](std::string_view text) { return memory::winui::body_text_width(ui, text); },

@@ -58,6 +58,9 @@ MenubarTexts menubar_titles();
 MenubarLayout menubar_layout(const MenubarTexts& titles, const text::MeasureText& measure, float text_scale = 1);
 // Each title's mnemonic (`chrome::mnemonic`).
 MenubarTexts menubar_access_keys(const MenubarTexts& titles);
+// For each title whose mnemonic is no Latin letter, its English source's
+// (Alt+T opening a translated Tasks on a Latin layout); empty for the rest.
+MenubarTexts menubar_latin_keys(const MenubarTexts& titles);
 // The translated titles laid out in the bar's font.
 MenubarLayout menubar_title_layout(memory::WidgetUi& ui);
 

@@ -107,7 +107,8 @@ void menu_keys(memory::WidgetUi& ui, MainWindowState& state) {
     }
     const ui_input::MenuBarKeys keys = ui_input::menu_bar_keys(ui.input(), state.alt);
     if (state.alt.down) memory::put_keyboard_cues(ui.store());
-    const auto index = menu_from_keys(keys, chrome::menubar_access_keys(chrome::menubar_titles()));
+    const chrome::MenubarTexts titles = chrome::menubar_titles();
+    const auto index = menu_from_keys(keys, chrome::menubar_access_keys(titles), chrome::menubar_latin_keys(titles));
     if (!index) return;
     state.alt = {};
     state.menu_open = true;

@@ -15,11 +15,18 @@ std::string lowered(std::string_view text) {
 }  // namespace
 
 std::optional<std::size_t> menu_from_keys(const memory::ui_input::MenuBarKeys& keys,
-                                          const chrome::MenubarTexts& access_keys) {
+                                          const chrome::MenubarTexts& access_keys,
+                                          const chrome::MenubarTexts& latin_keys) {
     if (keys.access_text) {
         const std::string typed = lowered(*keys.access_text);
         for (std::size_t i = 0; i < access_keys.size(); ++i) {
             if (!access_keys[i].empty() && lowered(access_keys[i]) == typed) return i;
+        }
+        if (keys.latin_letter) {
+            const std::string letter(1, *keys.latin_letter);
+            for (std::size_t i = 0; i < latin_keys.size(); ++i) {
+                if (latin_keys[i] == letter) return i;
+            }
         }
         if (!keys.alt_tap && !keys.f10_alone) return std::nullopt;
     }

@@ -15,10 +15,12 @@
 
 namespace harvel::ui::mainframe {
 
-// The title whose access key was typed with Alt, else Tasks on a tap or
-// F10; none for a letter no title has.
+// The title whose access key was typed with Alt, else the one whose Latin
+// stand-in (`latin_keys`) is the pressed key's letter, else Tasks on a tap
+// or F10; none for a letter no title has.
 std::optional<std::size_t> menu_from_keys(const memory::ui_input::MenuBarKeys& keys,
-                                          const chrome::MenubarTexts& access_keys);
+                                          const chrome::MenubarTexts& access_keys,
+                                          const chrome::MenubarTexts& latin_keys = {});
 
 struct ShortcutKeys {
     memory::ui_input::MainShortcuts main;

@@ -72,6 +72,8 @@ MenuBarKeys menu_bar_keys(const host::FrameInput& input, AltFlags& flags) {
             if (!key->pressed) continue;
             const Modifiers& held = key->modifiers;
             if (held.alt && !held.ctrl && key->key != Key::Alt && !key->name.empty()) keys.access_text = key->name;
+            if (held.alt && !held.ctrl && key->key >= Key::A && key->key <= Key::Z)
+                keys.latin_letter = static_cast<char>('a' + (static_cast<int>(key->key) - static_cast<int>(Key::A)));
             if (key->key == Key::F10 && !held.alt && !held.ctrl && !held.shift) keys.f10_alone = true;
             if (key->key == Key::F2 && held.ctrl) keys.ctrl_f2 = true;
         }

@@ -25,6 +25,9 @@ struct MenuBarKeys {
     // The last character typed with Alt (without Ctrl), or key name pressed
     // with Alt (without Ctrl or Command), the Alt keys excepted.
     std::optional<std::string> access_text;
+    // The Latin letter of the last letter key pressed with Alt (without
+    // Ctrl), lower case: the key a Latin layout gives, whatever is typed.
+    std::optional<char> latin_letter;
     bool f10_alone = false;
     bool ctrl_f2 = false;
 };

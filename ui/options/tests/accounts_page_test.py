@@ -51,7 +51,7 @@ PERSIAN_EDITOR = "افزودن حساب"
 # Points of the Options window and of the editor, the design's.
 ADD, REMOVE, DOWN = (66, 235), (162, 235), (356, 235)
 FIRST_ROW = (100, 128)
-OPTIONS_OK = (305, 487)
+OPTIONS_OK = (224, 487)
 BROWSER_SIGN_IN = (124, 55)
 TOKEN_BOX = (60, 196)
 USE_TOKEN = (380, 196)

@@ -28,7 +28,7 @@ from window_session import Session
 CONNECTION_STEPS = 4  # ctrl+Tab from General
 PROXY_STEPS = 2  # from Connection, past Remote
 GET_SYSTEM = (350, 71)
-OK = (305, 487)
+OK = (224, 487)
 DNS_SETTINGS = (340, 416)
 DNS_TITLE = "DNS settings"
 DNS_SERVERS = (260, 108)  # the own servers' box, in the DNS settings window

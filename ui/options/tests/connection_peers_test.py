@@ -231,7 +231,7 @@ def dns_against_unbound(display, data, work):
             check("Test is greyed while it asks", darkest(harvel, DNS_TITLE, TEST_CAPTION) > enabled + 40, True)
         dns_click(harvel, (274, 288))
         harvel.wait_gone(DNS_TITLE)
-        Options(harvel).click(305, 487)
+        Options(harvel).click(224, 487)
         harvel.wait_gone("Harvel Configuration")
         stored = settings(data)
         check("OK: the way and the trimmed texts",

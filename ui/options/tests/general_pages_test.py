@@ -8,7 +8,8 @@ recording keeps Options open; Backspace leaves "None" (OK stores it
 empty); with a stored Ctrl+Alt+K that a python3-xlib client grabbed
 first, the label is in the error colour (a pixel probe) except while
 recording, and OK keeps the shortcut. File types: "Default" after clearing the box and a minimum size of
-20000000 store the built-in list exactly and 20,000,000. Panels, a
+20000000 store the built-in list exactly and 20,000,000; Tab out of the
+scrolled box and Space reach "Default" too (`file-types-tabbed.png`). Panels, a
 stand-in zenity answering from a file: an export writes one site a line,
 an import of a CR LF file with bad and repeated pieces adds only the new
 valid sites. Test window, in a copy of harvel with harvel-nmhost beside it
@@ -40,7 +41,7 @@ from window_session import Session
 
 NMHOST = sys.argv[3]
 RECORDER = (250, 240)
-OK = (305, 487)
+OK = (224, 487)
 PANELS_EDIT = (350, 448)
 TEST_BUTTON = (60, 338)
 
@@ -144,6 +145,23 @@ def file_types(display, harvel, data, built_in):
     stored = settings(data).get("auto_types")
     check("Default gives back the built-in list", stored, built_in)
     check("of 1,323 characters", len(stored or ""), 1323)
+
+
+def tab_leaves_the_box(harvel, data, built_in):
+    """Tab out of the file types' scrolled box reaches "Default": Space
+    there gives back the built-in list instead of typing into the box."""
+    options = Options(harvel)
+    if not options.open():
+        return
+    options.page(1)
+    options.click(200, 140)
+    options.type("ctrl+a", text="EXE")
+    options.type("Tab", "space")
+    options.shot("file-types-tabbed.png")
+    options.click(*OK)
+    options.closed()
+    check("Tab leaves the box for Default", wait_for("the built-in list stored",
+          lambda: settings(data).get("auto_types") == built_in, seconds=30), True)
 
 
 def panels(display, harvel, data, answer):
@@ -288,6 +306,7 @@ def main():
             if harvel.started():
                 recorder(display, harvel, data)
                 file_types(display, harvel, data, built_in["auto_types"])
+                tab_leaves_the_box(harvel, data, built_in["auto_types"])
                 panels(display, harvel, data, answer)
         finally:
             harvel.kill()

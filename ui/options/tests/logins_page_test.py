@@ -269,7 +269,7 @@ def cookies(display, work):
         check("the profile box holds the chosen folder", options.copied(*PROFILE_BOX), picked)
         rest(options)
         options.shot("cookies-firefox-en.png")
-        options.click(305, 487)  # OK
+        options.click(224, 487)  # OK
         options.closed()
         wait_for("OK stores Firefox and the folder",
                  lambda: (settings(data).get("video_cookies"), settings(data).get("video_cookies_profile"))
@@ -334,7 +334,7 @@ def main():
                         options.type("Return")
                         harvel.wait_gone("New login")
                     options.shot("logins-en.png")
-                    options.click(305, 487)  # OK
+                    options.click(224, 487)  # OK
                     options.closed()
                     # Sealed in the list file at once, then a reference once
                     # the keyring has it.
@@ -370,7 +370,7 @@ def main():
                     check("the login is kept for the next run", [login[1] for login in settings(data).get("site_logins", [])], ["anna"])
                     options.click(100, 128)  # the row
                     options.type("Delete")
-                    options.click(305, 487)  # OK
+                    options.click(224, 487)  # OK
                     options.closed()
                     wait_for("OK saves no login", lambda: settings(data).get("site_logins") == [], seconds=30)
                     refused = f"ftp://127.0.0.1:{port}/refused.txt"

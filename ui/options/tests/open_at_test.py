@@ -38,7 +38,7 @@ WORDS = [("general", None), ("types", None), ("saveto", None), ("progress", PROG
          ("test", TEST), ("account", ACCOUNT), ("nothing-such", None)]
 CONNECTIONS_BOX = (300, 122)
 PROGRESS_TICK = (20, 24)  # the progress editor's one tick box
-OPTIONS_OK = (305, 487)
+OPTIONS_OK = (224, 487)
 AUTOMATIC_BOX = (333, 376, 349, 392)  # the "Automatic" tick box on the Downloads page
 LEGACY = "Mozilla/5.0 (Windows NT 6.1; Trident/7.0; rv:11.0) like Gecko"
 

@@ -143,7 +143,7 @@ def category_folders(harvel, data):
     general = options.copied(100, 250)
     check("General's folder ends in /", general.endswith("/"), True)
     options.type("ctrl+a", text=general.rstrip("/"))
-    options.click(305, 487)  # OK
+    options.click(224, 487)  # OK
     options.closed()
     wait_for("OK writes the pairs", lambda: ["Video", "/srv/films"] in settings(data).get("category_dirs", []),
              seconds=30)
@@ -199,7 +199,7 @@ def user_agent_and_snooze(harvel, data):
     check("unticked, the box holds Chromium's agent",
           "X11; Linux x86_64" in agent and "Chrome/" in agent and "Windows" not in agent, True)
     options.click(AUTOMATIC, 384)
-    options.click(305, 487)  # OK
+    options.click(224, 487)  # OK
     options.closed()
     wait_for("OK stores an empty agent", lambda: settings(data).get("user_agent") == "", seconds=30)
 

@@ -1,8 +1,9 @@
 // The Options window without a display: the tab rows laid out from their
 // titles (spare room shared, the widest cut first when they do not fit,
 // every row ending at 419), the paging keys over the tab order, a click on
-// a tab of the back row, and the answer rules (Escape cancels, Enter and
-// OK accept; nothing while a child window is open).
+// a tab of the back row with the rows staying put, and the answer rules
+// (Escape and Cancel close, Enter and OK accept; nothing while a child
+// window is open).
 
 #include <gtest/gtest.h>
 
@@ -98,31 +99,38 @@ TEST_F(OptionsBody, PagingKeysFollowTheTabOrderAndWrap) {
     }
 }
 
-TEST_F(OptionsBody, AClickOnABackRowTabBringsItsPage) {
+TEST_F(OptionsBody, AClickOnABackRowTabBringsItsPageAndTheRowsStay) {
     state.page = 0;
     run();
     // The back row (Proxy / Socks first) stands from y 9 to 26.
     click_at(20, 15);
     EXPECT_EQ(state.page, 5U);
+    // The front row stays in front: General is still where it was drawn.
+    click_at(20, 36);
+    EXPECT_EQ(state.page, 0U);
+    click_at(20, 15);
+    EXPECT_EQ(state.page, 5U);
 }
 
-TEST_F(OptionsBody, EscapeCancelsEnterAndOkAcceptUnlessAChildIsOpen) {
+TEST_F(OptionsBody, EscapeAndCancelCloseEnterAndOkAcceptUnlessAChildIsOpen) {
+    // Clicks at OK (188 to 261) or Cancel (269 to 342).
     struct Case {
         bool child;
         Key key;
-        bool click_ok;
+        float click_x;
         BodyAnswer answer;
     };
     const Case cases[] = {
-        {false, Key::Escape, false, BodyAnswer::cancel}, {false, Key::Enter, false, BodyAnswer::ok},
-        {false, Key::Unknown, true, BodyAnswer::ok},         {true, Key::Escape, false, BodyAnswer::nothing},
-        {true, Key::Enter, false, BodyAnswer::nothing},   {true, Key::Unknown, true, BodyAnswer::nothing},
+        {false, Key::Escape, 0, BodyAnswer::cancel},   {false, Key::Enter, 0, BodyAnswer::ok},
+        {false, Key::Unknown, 220, BodyAnswer::ok},    {false, Key::Unknown, 300, BodyAnswer::cancel},
+        {true, Key::Escape, 0, BodyAnswer::nothing},   {true, Key::Enter, 0, BodyAnswer::nothing},
+        {true, Key::Unknown, 220, BodyAnswer::nothing}, {true, Key::Unknown, 300, BodyAnswer::nothing},
     };
     run();
     for (const Case& c : cases) {
         state.child_open = c.child;
-        if (c.click_ok) {
-            window.push(move_to(300, 487));
+        if (c.click_x > 0) {
+            window.push(move_to(c.click_x, 487));
             run();
             window.push(button(true));
             run();
@@ -132,7 +140,7 @@ TEST_F(OptionsBody, EscapeCancelsEnterAndOkAcceptUnlessAChildIsOpen) {
             window.push(release(c.key));
         }
         run();
-        EXPECT_EQ(answer, c.answer) << c.child << " " << c.click_ok;
+        EXPECT_EQ(answer, c.answer) << c.child << " " << c.click_x;
     }
 }
 

@@ -2,7 +2,8 @@
 own with openbox. Through the dialog rig (the real host): "Harvel
 Configuration" with an inner size of 430 x 506, Ctrl+Tab from Connection
 to Remote and then to Proxy / Socks, Ctrl+Shift+Tab from General to
-Archives, Escape closing it, Enter applying it; under LANGUAGE=fa the same
+Archives, Escape closing it, Enter applying it, a click on a back-row tab
+leaving both rows in place, Cancel closing it unapplied; under LANGUAGE=fa the same
 window mirrored. With the built `harvel`: the show/hide shortcut of the
 settings minimizes and restores the main window from another client's key
 presses with one grab thread, and a shortcut another X client holds first
@@ -29,6 +30,9 @@ from dialog_rig_support import Rig, geometry, window_id
 HARVEL = sys.argv[2]
 MAIN = "Harvel 0.5.3"
 TITLE = "Harvel Configuration"
+CANCEL = (305, 487)
+PROXY_TAB = (30, 17)            # the back row's first tab
+FRONT_ROW_TABS = (90, 28, 240, 16)  # File types to Connection, under General's raised edge
 
 
 def prepared(display, data, change, harvel=None):
@@ -103,8 +107,26 @@ def english_window(display):
         if window is not None:
             display.keys(window, "Return")
             check("Enter applies it", [rig.next_line(30), rig.next_line(30)], ["applied", "answer Done"])
+        rig.send("open")
+        check("it opens once more", [rig.next_line(30)[:11] for _ in range(3)], ["dialog pass"] * 3)
+        window = shown_options(display, rig, TITLE)
+        if window is not None:
+            rows_stay(display, rig, window)
+            display.click(window, *CANCEL)
+            check("Cancel closes it without applying", rig.next_line(30), "answer Closed")
     finally:
         rig.end()
+
+
+def rows_stay(display, rig, window):
+    """A tab of the back row chosen: both rows stay where they were drawn,
+    so the front row's unchosen tabs keep their pixels."""
+    before = display.probe(window, FRONT_ROW_TABS, "options-rows-before.png")
+    display.click(window, *PROXY_TAB)
+    check("a click on Proxy / Socks in the back row", rig.next_line(30), "page 5")
+    time.sleep(0.8)
+    after = display.probe(window, FRONT_ROW_TABS, "options-rows-after.png")
+    check("the front row stays in front", after == before, True)
 
 
 def persian_window(display):

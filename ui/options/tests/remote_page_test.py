@@ -1,8 +1,11 @@
 """The Options Remote page and "Pair a device" in the built `harvel` on an
-Xvfb of the test's own with openbox, over the phone remote's real HTTPS
-server on 127.0.0.1 and curl pinned to its certificate as the phone:
+Xvfb of the test's own with openbox, inside a network namespace of its own
+(`unshare -rn`, the script starting itself there) whose dummy0 holds
+10.9.9.9, over the phone remote's real HTTPS server on that address and
+curl pinned to its certificate as the phone:
 - `/show options:remote` shows the server's address in a copyable field,
-  and openssl s_client sees the certificate the remote keeps;
+  and openssl s_client sees the certificate the remote keeps; "Copy" puts
+  its whole fingerprint on the clipboard;
 - a port below 1024 or letters is no change (the address stays shown), a
   valid new port hides it;
 - a port held by another program and "Pair a device..." give the error
@@ -16,10 +19,13 @@ server on 127.0.0.1 and curl pinned to its certificate as the phone:
 - with the switch off, "Pair a device..." opens nothing and tells why;
 - with a 4-second code life, "This code can't be used any more." and
   "New code" (a new code and QR);
+- bound to 127.0.0.1 only, the page shows no address, and "Pair a device"
+  no QR code and no address, in English and in Persian;
 - in Persian, both windows mirrored.
 Leaves remote-*.png and pair-*.png in the working folder.
 
-Usage: remote_page_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no Xvfb or openbox)"""
+Usage: remote_page_test.py DIALOG_RIG HARVEL_PROGRAM (exit 77: no user
+namespace, no Xvfb or openbox)"""
 import json
 import os
 import re
@@ -28,6 +34,18 @@ import socket
 import subprocess
 import sys
 import time
+
+INSIDE = "HARVEL_REMOTE_NAMESPACE"
+
+if os.environ.get(INSIDE) != "1":
+    if shutil.which("unshare") is None:
+        print("no unshare: skipped")
+        sys.exit(77)
+    if subprocess.run(["unshare", "-rn", "true"], capture_output=True).returncode != 0:
+        print("user namespaces are refused here: skipped")
+        sys.exit(77)
+    sys.exit(subprocess.run(["unshare", "-rn", sys.executable, *sys.argv],
+                            env=dict(os.environ, **{INSIDE: "1"})).returncode)
 
 import x_display
 from checks import check, finish, wait_for
@@ -41,12 +59,14 @@ TITLES = {"en": (TITLE, "Pair a device"), "fa": ("پیکربندی Harvel", "ج�
 ADDRESS_FIELD = (200, 225)      # the Status group's address field
 FIELD_EDGE = (300, 212, 80, 6)  # the top edge of that field, right of its text
 PORT_BOX = (160, 156)
-PAIR_BUTTON = (80, 408)
-REMOVE_BUTTON = (199, 408)
-FIRST_DEVICE = (60, 333)
+PAIR_BUTTON = (80, 420)
+REMOVE_BUTTON = (199, 420)
+FIRST_DEVICE = (60, 359)
+COPY_BUTTON = (357, 253)        # beside "Certificate (SHA-256):"
 REMOTE_SWITCH = (27, 98)
 NEW_CODE = (64, 328)            # in the pairing window
 STATE_LINE = (30, 194, 400, 211)
+NETWORK = "10.9.9.9"            # dummy0's address in the namespace
 
 
 def free_port():
@@ -74,7 +94,7 @@ class Phone:
     def ask(self, method, path, body=None):
         address = f"localhost:{self.port}"
         command = ["curl", "-sS", "--http1.1", "-o", "-", "-w", "\n%{http_code}", "--cacert", self.pem,
-                   "--resolve", f"{address}:127.0.0.1", "-X", method]
+                   "--resolve", f"{address}:{NETWORK}", "-X", method]
         if self.token:
             command += ["-H", f"Authorization: Bearer {self.token}"]
         if body is not None:
@@ -85,12 +105,12 @@ class Phone:
 
 
 class Remote:
-    """`harvel` over a data folder whose remote listens on 127.0.0.1:port."""
+    """`harvel` over a data folder whose remote listens on `listen`:port."""
 
-    def __init__(self, display, data, port, language="en", **extra):
-        self.display, self.data, self.port = display, data, port
+    def __init__(self, display, data, port, language="en", listen=NETWORK, **extra):
+        self.display, self.data, self.port, self.address = display, data, port, f"https://{listen}:{port}/"
         prepared(display, data, lambda settings: settings.update(
-            {"remote_on": True, "remote_listen": "127.0.0.1", "remote_port": port, "language": language,
+            {"remote_on": True, "remote_listen": listen, "remote_port": port, "language": language,
              "language_asked": True}))
         self.title, self.pair = TITLES[language]
         self.harvel = Session(display, HARVEL, data, **extra)
@@ -123,6 +143,10 @@ class Remote:
     def field_edge(self):
         return self.harvel.probe(FIELD_EDGE, window=self.title)
 
+    def field_shown(self):
+        """Whether the address field's edge is drawn (else one colour)."""
+        return len({pixel for row in self.field_edge() for pixel in row}) > 1
+
     def type_port(self, text):
         self.options.click(*PORT_BOX)
         self.options.type("ctrl+a", "BackSpace", text=text)
@@ -143,13 +167,17 @@ def page_and_port_rule(remote):
     if not remote.show("remote"):
         return
     remote.options.shot("remote-page.png")
-    check("the address to open", remote.options.copied(*ADDRESS_FIELD), f"https://127.0.0.1:{remote.port}/")
-    served = shell(f"openssl s_client -connect 127.0.0.1:{remote.port} </dev/null 2>/dev/null"
+    check("the address to open", remote.options.copied(*ADDRESS_FIELD), remote.address)
+    served = shell(f"openssl s_client -connect {NETWORK}:{remote.port} </dev/null 2>/dev/null"
                    " | openssl x509 -noout -fingerprint -sha256")
     kept = shell(f"openssl x509 -inform der -in {os.path.join(remote.data, 'remote', 'cert.der')}"
                  " -noout -fingerprint -sha256")
     check("s_client sees the certificate the page reads", (served != "", served), (True, kept))
     print("the certificate served:", served)
+    remote.options.click(*COPY_BUTTON)
+    check("Copy puts the whole fingerprint on the clipboard",
+          wait_for("the fingerprint copied", lambda: remote.options.clipboard() == kept.partition("=")[2],
+                   seconds=20), True)
     shown = remote.field_edge()
     other = free_port()
     for text, changed in (("80", False), ("abcd", False), (str(other), True), (str(remote.port), False)):
@@ -163,7 +191,7 @@ def port_in_use_and_cancel(remote):
     """Another program's port and "Pair a device...": the error line; then
     Cancel puts the server back on its port."""
     held = free_port()
-    holder = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(held)],
+    holder = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", NETWORK, str(held)],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_for("the other program listens", lambda: listening(held), seconds=30)
@@ -187,7 +215,7 @@ def port_in_use_and_cancel(remote):
 
 
 def code_of(remote, text):
-    found = re.fullmatch(re.escape(f"https://127.0.0.1:{remote.port}/") + r"#pair=(\d{8})", text)
+    found = re.fullmatch(re.escape(remote.address) + r"#pair=(\d{8})", text)
     check("the QR code reads the address, #pair= and 8 digits", (bool(found), text), (True, text))
     return found.group(1) if found else ""
 
@@ -273,10 +301,28 @@ def expiry(display, work):
         first = code_of(remote, remote.qr_text("pair-short.png"))
         time.sleep(5)
         check("an expired code leaves the address alone in the QR code", remote.qr_text("pair-expired.png"),
-              f"https://127.0.0.1:{port}/")
+              remote.address)
         remote.harvel.click(*NEW_CODE, window=remote.pair, settle=1)
         second = code_of(remote, remote.qr_text("pair-new-code.png"))
         check("New code gives another code", second != first, True)
+    finally:
+        remote.end()
+
+
+def this_computer_only(display, work, language):
+    """Bound to 127.0.0.1 only: no address on the page, and no QR code or
+    address in the pairing window."""
+    port = free_port()
+    remote = Remote(display, os.path.join(work, f"local-{language}"), port, language=language, listen="127.0.0.1")
+    try:
+        if not remote.ready or not remote.show("remote"):
+            return
+        remote.options.shot(f"remote-local-only-{language}.png")
+        check(f"{language}: no address field for this computer only", remote.field_shown(), False)
+        remote.show("pair")
+        if remote.pair_window() is None:
+            return
+        check(f"{language}: no QR code for this computer only", remote.qr_text(f"pair-local-only-{language}.png"), "")
     finally:
         remote.end()
 
@@ -296,7 +342,21 @@ def persian(display, work):
         remote.end()
 
 
+def network():
+    """lo up and dummy0 (a bridge where the kernel offers no dummy links)
+    holding the address the remote listens on."""
+    def ip(*arguments):
+        return subprocess.run(["ip", *arguments], capture_output=True).returncode == 0
+    ip("link", "set", "lo", "up")
+    if not ip("link", "add", "dummy0", "type", "dummy") and not ip("link", "add", "dummy0", "type", "bridge"):
+        print("no link can be made in the namespace: skipped")
+        sys.exit(77)
+    ip("address", "add", f"{NETWORK}/24", "dev", "dummy0")
+    ip("link", "set", "dummy0", "up")
+
+
 def main():
+    network()
     with x_display.display_or_skip() as display:
         work = os.path.abspath("remote-page")
         shutil.rmtree(work, ignore_errors=True)
@@ -304,6 +364,8 @@ def main():
         english(display, work)
         expiry(display, work)
         persian(display, work)
+        this_computer_only(display, work, "en")
+        this_computer_only(display, work, "fa")
     finish()
 
 

@@ -49,7 +49,7 @@ PLAY = (277, 381)
 OWN_WAY = (38, 146)
 ORDER_COMBO = (290, 178)
 CLOCK_COMBO = (290, 208)
-OK = (305, 487)
+OK = (224, 487)
 
 
 def row_y(row):

@@ -17,7 +17,8 @@ five downloads (four in the main queue, one in the synchronization queue):
 - the download limits page: on, 1 MB every 1 hour, Close; the main queue
   started stops once about 1 MiB came (the server's count), with the limit
   notice;
-- with `language` "fa", the window mirrored.
+- with `language` "fa", the window mirrored, and Alt+C (the Latin letter
+  of "&Close") closing it on a Latin keyboard layout.
 
 Leaves sched-schedule.png, sched-files.png, sched-name-clash.png,
 sched-night-files.png, sched-calendar.png, sched-limits.png,
@@ -284,6 +285,12 @@ def persian(program, folder, server, client):
     if wait_for("the scheduler is active", lambda: active_size() == (651, 505), seconds=60):
         time.sleep(1.5)
         program.shot("sched-fa.png")
+        # "&Close" is "&بستن" here; on the display's Latin layout Alt+C
+        # still closes it.
+        program.press("alt+c", settle=1)
+        check("Alt+C closes the Persian scheduler on a Latin layout",
+              wait_for("the main window is active again", lambda: program.display.active() == int(program.main, 0),
+                       seconds=30), True)
 
 
 def run(display, folder, server, name, steps, **settings):

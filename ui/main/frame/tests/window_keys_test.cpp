@@ -53,6 +53,38 @@ TEST(MenuKeys, AltTapF10AndAltLetter) {
     }
 }
 
+// Persian titles' own keys, with the English letters standing in for them.
+TEST(MenuKeys, TranslatedKeysFirstThenTheLatinLetters) {
+    const chrome::MenubarTexts persian{"ک", "ف", "د", "ن", "ر"};
+    const chrome::MenubarTexts latin{"t", "f", "d", "v", "h"};
+    Modifiers alt;
+    alt.alt = true;
+    const struct {
+        const char* what;
+        WindowEvent press;
+        std::optional<std::size_t> menu;
+    } cases[] = {
+        {"Alt+T on a Latin layout opens Tasks", key(Key::T, true, alt, "t"), 0},
+        {"Alt+H on a Latin layout opens Help", key(Key::H, true, alt, "h"), 4},
+        {"the Persian key of File, on the T key of a Persian layout", key(Key::T, true, alt, "ف"), 1},
+        {"a letter no title stands for", key(Key::Q, true, alt, "q"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ui_input::AltFlags flags;
+        const auto keys = ui_input::menu_bar_keys(input_of({key(Key::Alt, true), c.press}), flags);
+        EXPECT_EQ(menu_from_keys(keys, persian, latin), c.menu) << c.what;
+    }
+}
+
+TEST(MenuKeys, OnlyTitlesWithoutALatinKeyBorrowTheEnglishLetter) {
+    const chrome::MenubarTexts english = chrome::menubar_sources();
+    EXPECT_EQ(chrome::menubar_latin_keys(english), chrome::MenubarTexts{});
+    chrome::MenubarTexts mixed = english;
+    mixed[0] = "&کارها";
+    mixed[1] = "&Datei";
+    EXPECT_EQ(chrome::menubar_latin_keys(mixed), (chrome::MenubarTexts{"t", "", "", "", ""}));
+}
+
 TEST(Shortcuts, TheFirstOfTheTableWins) {
     using K = app::CommandKind;
     ShortcutKeys find_and_batch;
