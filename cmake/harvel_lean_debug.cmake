@@ -18,13 +18,16 @@
 #
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
-# lldb's unwinding of a dump stops early in lld's output.
+# lldb's unwinding of a dump stops early in lld's output. GNU ld also lays
+# the code run only at the start (.text.startup) and the code seldom run
+# (.text.unlikely) apart from the rest, so a start maps a few megabytes
+# fewer of the program (harvel-console's `--version`: 29 MiB against 32).
 
 set(harvel_gnu_ld_programs app_crash_driver)
 
 set(harvel_read_debug_programs app_crash_driver)
 
-set(harvel_programs harvel harvel-cli harvel-mcp harvel-nmhost harvel-pac)
+set(harvel_programs harvel harvel-console harvel-cli harvel-mcp harvel-nmhost harvel-pac)
 
 # Every target a program links, directly or through others.
 function(harvel_link_closure out)

@@ -208,14 +208,23 @@ SharedNumberFormat Catalog::number_format() const {
         if (number_format_) return number_format_;
     }
     const std::unique_lock lock(number_mutex_);
-    if (!number_format_)
-        number_format_ = std::make_shared<const NumberFormat>(system_regional_prefs());
+    if (!number_format_) {
+        number_format_ = make_number_format_
+                             ? make_number_format_()
+                             : std::make_shared<const NumberFormat>(system_regional_prefs());
+    }
     return number_format_;
 }
 
 void Catalog::set_number_format(SharedNumberFormat format) {
     const std::unique_lock lock(number_mutex_);
     number_format_ = std::move(format);
+}
+
+void Catalog::set_number_format_maker(std::function<SharedNumberFormat()> make) {
+    const std::unique_lock lock(number_mutex_);
+    number_format_ = nullptr;
+    make_number_format_ = std::move(make);
 }
 
 std::string pseudo_marks(std::string_view text) {
