@@ -18,10 +18,8 @@
 #
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
-# lldb's unwinding of a dump stops early in lld's output. GNU ld also lays
-# the code run only at the start (.text.startup) and the code seldom run
-# (.text.unlikely) apart from the rest, so a start maps a few megabytes
-# fewer of the program (harvel-console's `--version`: 29 MiB against 32).
+# lldb's unwinding of a dump stops early in lld's output. harvel-console
+# is the one program lld links (program/CMakeLists.txt says why).
 
 set(harvel_gnu_ld_programs app_crash_driver)
 
