@@ -1,7 +1,8 @@
 #pragma once
 // Finding the user's default browser on the thread "default-browser", so
-// that links added by hand go with its User-Agent. The program starts it
-// first thing and goes on; the commands that download wait for it, at most
+// that links added by hand go with its User-Agent. A window or the
+// window-less mode starts it first thing, a console command once its line
+// is read, and goes on; the commands that download wait for it, at most
 // three seconds, before they take the agent.
 
 #include <chrono>

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "cli/default_browser.h"
 #include "cli/failure_output.h"
 #include "cli/output.h"
 #include "cli/parse.h"
@@ -56,6 +57,9 @@ int run_cli(std::vector<std::string> args, const DebridHook* debrid, const Comma
         if (cli.error().json_error) write_console(*cli.error().json_error);
         return cli.error().code;
     }
+    // Only a command that runs looks for the browser: help, the version and
+    // a refused line end without the thread and the desktop files it reads.
+    start_default_browser_detection();
     auto started = command_runtime();
     if (!started) {
         write_console(

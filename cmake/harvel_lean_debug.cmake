@@ -18,13 +18,14 @@
 #
 # The same programs are linked by lld where it is installed. The programs
 # keep GNU ld, and so does the crash driver, which stands in for them:
-# lldb's unwinding of a dump stops early in lld's output.
+# lldb's unwinding of a dump stops early in lld's output. harvel-console
+# is the one program lld links (program/CMakeLists.txt says why).
 
 set(harvel_gnu_ld_programs app_crash_driver)
 
 set(harvel_read_debug_programs app_crash_driver)
 
-set(harvel_programs harvel harvel-cli harvel-mcp harvel-nmhost harvel-pac)
+set(harvel_programs harvel harvel-console harvel-cli harvel-mcp harvel-nmhost harvel-pac)
 
 # Every target a program links, directly or through others.
 function(harvel_link_closure out)

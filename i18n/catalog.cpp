@@ -1,5 +1,6 @@
 // The locales built with their fallback chains (pt-br, then pt), each parsed
-// on its first lookup, and a plural's form chosen by the locale's rules.
+// with its plural rules on its first lookup, and a plural's form chosen by
+// those rules.
 
 #include "i18n/catalog.h"
 
@@ -69,12 +70,7 @@ Catalog::Built Catalog::build(std::span<const CatalogSource> sources,
             continue;
         }
         auto locale = built_in_locale(code);
-        locale->plurals = PluralRules::for_code(code);
-        if (locale->plurals) {
-            locale->forms = locale->plurals->categories().size();
-        } else {
-            built.warnings.push_back(code + ": no plural rules; plurals show in English");
-        }
+        locale->embedded = true;
         locale->automatic = std::ranges::any_of(
             auto_codes, [&](const std::string& c) { return equals_ignoring_ascii_case(c, code); });
         locale->common = source.common;
@@ -93,6 +89,15 @@ const Catalog::Locale* Catalog::parsed_locale(std::size_t index) const {
     if (index >= locales_.size()) return nullptr;
     Locale& locale = *locales_[index];
     std::call_once(locale.parsed, [&] {
+        // The rules come from the locale data, read only for a locale that
+        // is looked in: a run in English reads none.
+        if (locale.embedded) {
+            locale.plurals = PluralRules::for_code(locale.code);
+            if (locale.plurals)
+                locale.forms = locale.plurals->categories().size();
+            else
+                log_catalog_warning(locale.code + ": no plural rules; plurals show in English");
+        }
         add_domain(locale, "common", locale.common);
         add_domain(locale, "app", locale.app);
     });
@@ -208,14 +213,23 @@ SharedNumberFormat Catalog::number_format() const {
         if (number_format_) return number_format_;
     }
     const std::unique_lock lock(number_mutex_);
-    if (!number_format_)
-        number_format_ = std::make_shared<const NumberFormat>(system_regional_prefs());
+    if (!number_format_) {
+        number_format_ = make_number_format_
+                             ? make_number_format_()
+                             : std::make_shared<const NumberFormat>(system_regional_prefs());
+    }
     return number_format_;
 }
 
 void Catalog::set_number_format(SharedNumberFormat format) {
     const std::unique_lock lock(number_mutex_);
     number_format_ = std::move(format);
+}
+
+void Catalog::set_number_format_maker(std::function<SharedNumberFormat()> make) {
+    const std::unique_lock lock(number_mutex_);
+    number_format_ = nullptr;
+    make_number_format_ = std::move(make);
 }
 
 std::string pseudo_marks(std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -80,9 +81,12 @@ public:
                             std::string_view unit) const;
     std::string_view pseudo_translate(std::string_view source) const;
 
-    // Built from the system's regional preferences on first use.
+    // Made on first use: by the maker last given, else from the system's
+    // regional preferences. Building one reads the locale data, which a
+    // run that writes no number never needs.
     SharedNumberFormat number_format() const;
     void set_number_format(SharedNumberFormat format);
+    void set_number_format_maker(std::function<SharedNumberFormat()> make);
 
     // One locale as the catalogue keeps it (i18n/detail/catalog_locale.h).
     struct Locale;
@@ -98,6 +102,7 @@ private:
     mutable std::size_t default_index_ = english_locale;
     mutable std::shared_mutex number_mutex_;
     mutable SharedNumberFormat number_format_;
+    std::function<SharedNumberFormat()> make_number_format_;
 };
 
 struct Catalog::Built {

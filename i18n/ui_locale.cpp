@@ -90,7 +90,10 @@ void apply_ui_locale(std::size_t index) {
         const std::unique_lock lock(current.mutex);
         current.index = index;
     }
-    catalog.set_number_format(number_format_for(catalog.locale_code(index), system_regional_prefs()));
+    // Made when the first number is written: a run that writes none (help,
+    // the version) reads no locale data.
+    catalog.set_number_format_maker(
+        [code = std::string(catalog.locale_code(index))] { return number_format_for(code, system_regional_prefs()); });
 }
 
 SharedNumberFormat number_format_for(std::string_view ui_code, const RegionalPrefs& prefs) {

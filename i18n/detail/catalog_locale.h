@@ -1,6 +1,6 @@
 #pragma once
 // One locale of the catalogue set as the catalogue keeps it: its code, the
-// locales a lookup searches, its plural rules, and its rows, parsed once on
+// locales a lookup searches, and its plural rules and rows, made once on
 // the first lookup that visits it.
 
 #include <cstddef>
@@ -30,7 +30,8 @@ using ContextRows = std::unordered_map<std::string, SourceRows, TextHash, std::e
 struct Catalog::Locale {
     std::string code;                 // ASCII lower case
     std::vector<std::size_t> chain;   // empty for English and pseudo
-    std::optional<PluralRules> plurals;
+    bool embedded = false;            // from a source, not English or pseudo
+    std::optional<PluralRules> plurals;  // made when the rows are parsed
     std::size_t forms = 1;            // forms an "@plural" row must have
     std::string_view common;
     std::string_view app;

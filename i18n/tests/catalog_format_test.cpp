@@ -1,5 +1,6 @@
 // Catalogue rows: every refusal with its own text, escapes read, a broken
-// file's warnings logged once by locale, domain and line, app over common.
+// file's warnings logged once by locale, domain and line (a locale without
+// plural rules by its code), app over common.
 
 #include "i18n/catalog_format.h"
 
@@ -135,6 +136,19 @@ TEST(CatalogRows, BrokenCatalogueWarnsWithLocaleDomainAndLine) {
     // Parsed once: a second lookup logs nothing more.
     EXPECT_EQ(catalog.translate(2, "Wait…"), "Wait…");
     EXPECT_EQ(log.lines().size(), expected.size());
+}
+
+TEST(CatalogRows, LocaleWithoutPluralRulesWarnsAtItsFirstLookup) {
+    const CatalogSource source{.code = "x-klingon", .app = "\tOpen\tpoSmoH\n"};
+    auto built = Catalog::build({&source, 1}, std::vector<std::string>{"x-klingon"});
+    ASSERT_TRUE(built.warnings.empty());
+
+    const CatalogLog log;
+    const Catalog& catalog = *built.catalog;
+    EXPECT_EQ(catalog.translate(2, "Open"), "poSmoH");
+    EXPECT_EQ(catalog.translate_plural(2, 3, "{n} file", "{n} files"), "3 files");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "warning translation catalog: x-klingon: no plural rules; plurals show in English"}));
 }
 
 TEST(CatalogRows, AppRowsWinOverCommonRows) {

@@ -50,7 +50,6 @@ TEST(CatalogSet, EnglishAndPseudoComeFirstAndCodesAreChecked) {
                                     "en: reserved or embedded twice; skipped",
                                     "pseudo: reserved or embedded twice; skipped",
                                     "fa: reserved or embedded twice; skipped",
-                                    "x-klingon: no plural rules; plurals show in English",
                                 }));
     ASSERT_EQ(catalog.locale_count(), 6u);
     const std::array codes{"en", "pseudo", "fa", "x-klingon", "pt", "pt-br"};

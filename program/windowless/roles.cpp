@@ -39,7 +39,6 @@ int run_command_line(cli::CliArguments line) {
     // command's: a closed pipe must not end the process with SIGPIPE.
     signal(SIGPIPE, SIG_IGN);
     if (line.launcher_pid) cli::watch_launcher(*line.launcher_pid);
-    cli::start_default_browser_detection();
     const app::accounts::CliAccounts accounts;
     const int code = cli::run_cli(std::move(line.args), &accounts);
     // A command that ends at once (help, a refused line) would otherwise
