@@ -18,7 +18,10 @@ FormatSizeTexts format_size_texts(const model::video::VideoFormatRow& row) {
         return {unknown, unknown};
     }
     const std::string size = dialogs::size_label(*row.size);
-    if (row.approx) return {i18n::isolate_ltr("~" + size), i18n::format_named(i18n::tr("about {size}"), {{"size", size}})};
+    if (row.approx) {
+        const std::string about = i18n::format_named(i18n::tr("about {size}"), {{"size", size}});
+        return {about, about};
+    }
     return {size, size};
 }
 

@@ -15,7 +15,7 @@ struct FormatSizeTexts {
     std::string shown;
     std::string spoken;
 };
-// "~" and "about" for an estimate, "size unknown" without a size.
+// "about" for an estimate, "size unknown" without a size.
 FormatSizeTexts format_size_texts(const model::video::VideoFormatRow& row);
 }  // namespace videodlg
 
